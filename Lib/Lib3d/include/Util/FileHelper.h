@@ -1,0 +1,61 @@
+// File and path operations used throughout the system. Paths are '/'-separated; a folder text ends in '/'.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+namespace UTIL {
+
+class FileHelper {
+ public:
+  // The path of a file operation that failed.
+  class FileHelperExceptionA {
+   public:
+    explicit FileHelperExceptionA(CString path) : m_path(std::move(path)) {}
+    virtual ~FileHelperExceptionA() = default;
+    CString m_path;
+  };
+  // Thrown as a pointer by DeleteFile; the catcher deletes it.
+  class FileHelperExceptionDeleteFile : public FileHelperExceptionA {
+   public:
+    using FileHelperExceptionA::FileHelperExceptionA;
+    virtual CString GetMessageText() const;
+  };
+
+  // True unless the path does not exist (a path that exists but cannot be read counts as existing).
+  static bool IsFileExist(const CString& path);
+  // True when the path exists; otherwise throws the CString "There is no file or folder such as '1%s'.".
+  static bool CheckFileExist(const CString& path);
+  // Copies source to target. The source must exist (assertion); an existing target without overwrite throws
+  // GE3D::Exception. The target is replaced in one step, and a copy that fails throws GE3D::Exception.
+  static void Copy(const CString& source, const CString& target, bool overwrite);
+  // Deletes a file; a failure throws a new FileHelperExceptionDeleteFile by pointer.
+  static void DeleteFile(const CString& path);
+  // Appends the file's lines (line ends dropped) to lines. The file must exist (assertion).
+  static void ReadAll(const CString& path, std::vector<CStringA>& lines);
+  // Creates a new, empty, private temporary file with a unique name and returns its path.
+  static CString GetTempFileName();
+  static CString GetModuleFileName();
+  static CString GetModuleFolder();
+  static CString GetExt(const CString& path);
+  static CString GetFileTitle(const CString& path);
+  static CString GetFileName(const CString& path);
+  static CString GetFolder(const CString& path);
+  // Entries of the pattern's folder that match its name part ('*' and '?'; "*.*" matches every name,
+  // "." and ".." included), as folder + name, sorted by name.
+  static std::vector<CString> FindFiles(const CString& pattern);
+  // The numbered backup copies "<name>.<number>~" beside path, by number.
+  static std::map<int, CString> GetBackupFiles(const CString& path);
+  // Creates every missing folder of the chain; true when the whole path is a folder afterwards.
+  static bool CreateFolders(const CString& path);
+  // The settings file used when the settings are kept in a file: in the application's configuration folder,
+  // named after the executable.
+  static CString GetIniFilePath();
+};
+
+// Local time as "%a %b %d %H:%M:%S %Y" (English names), from seconds since 1970.
+CString FormatTime(long long time);
+
+}  // namespace UTIL

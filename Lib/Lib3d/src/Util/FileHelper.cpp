@@ -1,0 +1,215 @@
+// File and path operations used throughout the system.
+#include "Util/FileHelper.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <fstream>
+
+#include "Ge3d/Assert.h"
+#include "LibPlatform/Application.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
+#include "LibPlatform/PlatformError.h"
+
+namespace UTIL {
+
+using PLATFORM::ToNativePath;
+
+CString FileHelper::FileHelperExceptionDeleteFile::GetMessageText() const {
+  CString text;
+  text.Format(L"failed to delete [%s]", m_path);
+  return text;
+}
+
+bool FileHelper::IsFileExist(const CString& path) {
+  if (::access(ToNativePath(path).c_str(), F_OK) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool FileHelper::CheckFileExist(const CString& path) {
+  if (IsFileExist(path)) return true;
+  CString text;
+  text.Format(L"There is no file or folder such as '1%s'.", path);
+  throw text;
+}
+
+void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool overwrite) {
+  GE3D_ASSERT(FileHelper::IsFileExist(fileNameOrg));
+  if (!overwrite && IsFileExist(target)) {
+    CString text;
+    text.Format(L"File exists already and can not overrite it.[%s]", target);
+    throw GE3D::Exception(text);
+  }
+  try {
+    const int in = ::open(ToNativePath(fileNameOrg).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{in};
+    PLATFORM::AtomicFileWriter writer(target);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      const ssize_t n = ::read(in, buffer.data(), buffer.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
+      }
+      if (n == 0) break;
+      writer.Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    }
+    writer.Commit();
+  } catch (const PLATFORM::PlatformError& e) {
+    throw GE3D::Exception(e.Message());
+  }
+}
+
+void FileHelper::DeleteFile(const CString& path) {
+  if (::unlink(ToNativePath(path).c_str()) != 0) throw new FileHelperExceptionDeleteFile(path);
+}
+
+void FileHelper::ReadAll(const CString& fileName, std::vector<CStringA>& lines) {
+  GE3D_ASSERT(FileHelper::IsFileExist(fileName));
+  std::ifstream in(ToNativePath(fileName), std::ios::binary);
+  if (!in) {
+    CString text;
+    text.Format(L"Cannot open the file.[%s]", fileName);
+    throw GE3D::Exception(text);
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.emplace_back(std::move(line));
+  }
+  if (in.bad()) {
+    CString text;
+    text.Format(L"Cannot read the file.[%s]", fileName);
+    throw GE3D::Exception(text);
+  }
+}
+
+CString FileHelper::GetTempFileName() {
+  try {
+    // The temporary-file prefix keeps its first three letters, as it always has ("MyT").
+    return PLATFORM::MakeTempFile(PLATFORM::GetTempFolder(), L"MyT");
+  } catch (const PLATFORM::PlatformError& e) {
+    throw GE3D::Exception(e.Message());
+  }
+}
+
+CString FileHelper::GetModuleFileName() { return PLATFORM::GetModulePath(); }
+
+CString FileHelper::GetModuleFolder() { return GetFolder(GetModuleFileName()); }
+
+namespace {
+// Splits path into folder (with its trailing '/'), title and extension (with its dot).
+void SplitPath(const CString& path, CString* folder, CString* title, CString* ext) {
+  const int slash = path.ReverseFind(L'/');
+  const CString name = path.Mid(slash + 1);
+  const int dot = name.ReverseFind(L'.');
+  if (folder) *folder = path.Left(slash + 1);
+  if (title) *title = dot < 0 ? name : name.Left(dot);
+  if (ext) *ext = dot < 0 ? CString() : name.Mid(dot);
+}
+}  // namespace
+
+CString FileHelper::GetExt(const CString& path) {
+  CString ext;
+  SplitPath(path, nullptr, nullptr, &ext);
+  return ext;
+}
+
+CString FileHelper::GetFileTitle(const CString& path) {
+  CString title;
+  SplitPath(path, nullptr, &title, nullptr);
+  return title;
+}
+
+CString FileHelper::GetFileName(const CString& path) { return GetFileTitle(path) + GetExt(path); }
+
+CString FileHelper::GetFolder(const CString& path) {
+  CString folder;
+  SplitPath(path, &folder, nullptr, nullptr);
+  return folder;
+}
+
+std::vector<CString> FileHelper::FindFiles(const CString& pattern) {
+  std::vector<CString> found;
+  const CString folder = GetFolder(pattern);
+  CString namePattern = GetFileName(pattern);
+  if (namePattern == L"*.*") namePattern = L"*";  // every name, with or without a dot
+  const std::string nativePattern = ToNativePath(namePattern);
+  DIR* dir = ::opendir(folder.IsEmpty() ? "." : ToNativePath(folder).c_str());
+  if (!dir) return found;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::fnmatch(nativePattern.c_str(), entry->d_name, 0) == 0) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  found.reserve(names.size());
+  for (const auto& name : names) found.push_back(folder + PLATFORM::FromNativePath(name));
+  return found;
+}
+
+std::map<int, CString> FileHelper::GetBackupFiles(const CString& path) {
+  std::map<int, CString> backups;
+  const CString folder = GetFolder(path);
+  const CString name = GetFileName(path);
+  if (name.IsEmpty()) return backups;
+  for (const CString& entry : FindFiles(folder + L"*.*")) {
+    const CString entryName = GetFileName(entry);
+    // Only "<name>.<digits>~" is a backup copy: anything else beside the file is the user's.
+    if (entryName.GetLength() < name.GetLength() + 3 || entryName.Left(name.GetLength()) != name) continue;
+    const CString rest = entryName.Mid(name.GetLength());
+    if (rest[0] != L'.' || rest[rest.GetLength() - 1] != L'~') continue;
+    const CString digits = rest.Mid(1, rest.GetLength() - 2);
+    if (digits.IsEmpty() || digits.GetLength() > 9) continue;
+    if (!std::all_of(digits.Str().begin(), digits.Str().end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+      continue;
+    const int number = static_cast<int>(std::wcstol(digits.GetString(), nullptr, 10));
+    backups.emplace(number, entry);  // the first entry with a number keeps it
+  }
+  return backups;
+}
+
+bool FileHelper::CreateFolders(const CString& path) {
+  if (path.IsEmpty()) return false;
+  CString full = path;
+  full.TrimRight(L'/');
+  full += L'/';
+  // Each '/' after the first character ends a prefix of the path: create the ones that are missing.
+  for (int i = 1; i < full.GetLength(); ++i) {
+    if (full[i] != L'/') continue;
+    const std::string prefix = ToNativePath(full.Left(i));
+    struct stat st {};
+    if (::stat(prefix.c_str(), &st) != 0) ::mkdir(prefix.c_str(), 0777);
+  }
+  struct stat st {};
+  return ::stat(ToNativePath(full).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+CString FileHelper::GetIniFilePath() {
+  return PLATFORM::GetApplicationConfigFolder() + L"/" + GetFileTitle(GetModuleFileName()) + L".ini";
+}
+
+CString FormatTime(long long time) {
+  const time_t t = static_cast<time_t>(time);
+  struct tm local {};
+  if (::localtime_r(&t, &local) == nullptr) throw GE3D::Exception(L"The parameter is incorrect.");
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  char buf[128];
+  const size_t n = ::strftime_l(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &local, cLocale);
+  if (n == 0) return CString();
+  return CString(std::string(buf, n));
+}
+
+}  // namespace UTIL

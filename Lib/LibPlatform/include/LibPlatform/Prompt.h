@@ -1,0 +1,91 @@
+// The prompt service: every message box and yes/no/cancel question of the system goes through it.
+//
+// The user interface installs a service that shows real dialogs; tests install a ScriptedPrompt with the
+// answers they expect to give. Without a service the process is headless and an unanswered question is
+// an error (PromptUnanswered), never a wait for a user who is not there.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+// Button sets and icons of a message box, and the answers, with their Windows values.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_TYPEMASK = 0xF;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONSTOP = MB_ICONERROR;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONEXCLAMATION = MB_ICONWARNING;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_ICONMASK = 0xF0;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+namespace PLATFORM {
+
+class PromptIF {
+ public:
+  virtual ~PromptIF() = default;
+  // Shows text with a caption and the buttons of type; returns the ID of the chosen button.
+  virtual int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) = 0;
+};
+
+class PromptUnanswered : public std::runtime_error {
+ public:
+  explicit PromptUnanswered(const CString& text);
+  const CString& Text() const { return m_text; }
+
+ private:
+  CString m_text;
+};
+
+// Installs the service (nullptr goes back to headless) and returns the previous one.
+PromptIF* SetPromptService(PromptIF* service);
+PromptIF* GetPromptService();
+
+// Asks the installed service; headless, throws PromptUnanswered.
+int MessageBox(const CString& text, const CString& caption = CString(), unsigned type = MB_OK);
+
+// True when the answer is one of the buttons that the type offers.
+bool IsAnswerOf(unsigned type, int answer);
+
+// Answers from a script, in order, and records what was asked. Installs itself for its lifetime.
+class ScriptedPrompt : public PromptIF {
+ public:
+  struct Asked {
+    CString text;
+    CString caption;
+    unsigned type = 0;
+  };
+
+  ScriptedPrompt();
+  ~ScriptedPrompt() override;
+  ScriptedPrompt(const ScriptedPrompt&) = delete;
+  ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+  void Answer(int id) { m_answers.push_back(id); }
+  const std::vector<Asked>& GetAsked() const { return m_asked; }
+  size_t Pending() const { return m_answers.size(); }
+
+  int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
+
+ private:
+  std::deque<int> m_answers;
+  std::vector<Asked> m_asked;
+  PromptIF* m_previous = nullptr;
+};
+
+}  // namespace PLATFORM

@@ -1,0 +1,54 @@
+// The prompt service: every message box and yes/no/cancel question of the system goes through it.
+#include "LibPlatform/Prompt.h"
+
+#include <atomic>
+
+namespace PLATFORM {
+
+namespace {
+std::atomic<PromptIF*> g_service{nullptr};
+}
+
+PromptUnanswered::PromptUnanswered(const CString& text)
+    : std::runtime_error("No answer for the question: " + WideToUtf8(text.View())), m_text(text) {}
+
+PromptIF* SetPromptService(PromptIF* service) { return g_service.exchange(service); }
+PromptIF* GetPromptService() { return g_service.load(); }
+
+int MessageBox(const CString& text, const CString& caption, unsigned type) {
+  PromptIF* service = g_service.load();
+  if (!service) throw PromptUnanswered(text);
+  return service->PromptIF_MessageBox(text, caption, type);
+}
+
+bool IsAnswerOf(unsigned type, int answer) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OK:
+      return answer == IDOK;
+    case MB_OKCANCEL:
+      return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL:
+      return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO:
+      return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL:
+      return answer == IDRETRY || answer == IDCANCEL;
+    default:
+      return false;
+  }
+}
+
+ScriptedPrompt::ScriptedPrompt() { m_previous = SetPromptService(this); }
+ScriptedPrompt::~ScriptedPrompt() { SetPromptService(m_previous); }
+
+int ScriptedPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) {
+  m_asked.push_back({text, caption, type});
+  if (m_answers.empty()) throw PromptUnanswered(text);
+  const int answer = m_answers.front();
+  m_answers.pop_front();
+  return answer;
+}
+
+}  // namespace PLATFORM
