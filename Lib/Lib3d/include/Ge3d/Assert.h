@@ -16,13 +16,15 @@ CString FormatAssertMessage(CString expression, CString message, CString functio
 // True when the environment variable DEVTEST holds a non-zero number; read afresh on every call.
 bool IsDevTest();
 
-// Checks a condition; the expression text is the condition as written in the source.
-#define GE3D_ASSERT(cond) GE3D_ASSERT_MSG(cond, L"")
-#define GE3D_ASSERT_MSG(cond, msg)                                                                          \
-  do {                                                                                                      \
-    if (!(cond)) [[unlikely]]                                                                               \
-      ::AssertOrThrow(false, CString(L"" #cond), CString(msg), CString(__func__), CString(__FILE__), __LINE__, \
-                      CString(__DATE__), CString(__TIME__));                                                \
-  } while (0)
+// Checks a condition; the expression text is the condition as written in the source (not macro-expanded).
+#define GE3D_ASSERT(cond) GE3D_ASSERT_IMPL(cond, L"" #cond, L"")
+#define GE3D_ASSERT_MSG(cond, msg) GE3D_ASSERT_IMPL(cond, L"" #cond, msg)
 // An unsupported operation or a branch that must not be reached.
-#define GE3D_ASSERT_FALSE() GE3D_ASSERT(FALSE)
+#define GE3D_ASSERT_FALSE() GE3D_ASSERT_IMPL(false, L"FALSE", L"")
+
+#define GE3D_ASSERT_IMPL(cond, text, msg)                                                                    \
+  do {                                                                                                       \
+    if (!(cond)) [[unlikely]]                                                                                \
+      ::AssertOrThrow(false, CString(text), CString(msg), CString(__func__), CString(__FILE__), __LINE__,    \
+                      CString(__DATE__), CString(__TIME__));                                                 \
+  } while (0)
