@@ -1,0 +1,324 @@
+// Automation values: VARIANT with its type codes, BSTR texts and SAFEARRAY arrays.
+#include "LibPlatform/Variant.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace {
+
+// A BSTR is preceded by its length in bytes, as the automation interface keeps it.
+using BstrHeader = uint32_t;
+static_assert(sizeof(BstrHeader) % alignof(OLECHAR) == 0);
+
+// Arrays larger than this are refused rather than attempted (each element is one VARIANT).
+constexpr unsigned long long kMaxArrayElements = 1ull << 26;
+
+bool IsArrayElementType(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_DATE:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_BSTR:
+    case VT_VARIANT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Size of the C type through which an element of a scalar array type is read and written.
+size_t ScalarSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+    case VT_R4:
+      return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_DATE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+void CopyBits(VARIANT* dest, const VARIANT* src) {
+  std::memcpy(static_cast<void*>(&dest->llVal), static_cast<const void*>(&src->llVal), sizeof(LONGLONG));
+}
+
+// Position of an element in SAFEARRAY::elements, or -1 when an index lies outside its dimension.
+long long FlatIndex(const SAFEARRAY* array, const LONG* indices) {
+  long long flat = 0;
+  const UINT dims = array->cDims;
+  for (UINT d = 0; d < dims; ++d) {
+    // indices[0] belongs to the last dimension.
+    const LONG index = indices[dims - 1 - d];
+    const SAFEARRAYBOUND& b = array->bounds[d];
+    const long long offset = static_cast<long long>(index) - b.lLbound;
+    if (offset < 0 || offset >= static_cast<long long>(b.cElements)) return -1;
+    flat = flat * b.cElements + offset;
+  }
+  return flat;
+}
+
+}  // namespace
+
+VARIANT::VARIANT(const VARIANT& other) : llVal(0) {
+  if (FAILED(VariantCopy(this, &other))) throw std::bad_alloc();
+}
+
+VARIANT::VARIANT(VARIANT&& other) noexcept : vt(other.vt), llVal(0) {
+  CopyBits(this, &other);
+  VariantInit(&other);
+}
+
+VARIANT& VARIANT::operator=(const VARIANT& other) {
+  if (this != &other) {
+    VARIANT copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+VARIANT& VARIANT::operator=(VARIANT&& other) noexcept {
+  if (this != &other) {
+    VariantClear(this);
+    vt = other.vt;
+    CopyBits(this, &other);
+    VariantInit(&other);
+  }
+  return *this;
+}
+
+VARIANT::~VARIANT() { VariantClear(this); }
+
+void VariantInit(VARIANT* v) {
+  v->vt = VT_EMPTY;
+  v->llVal = 0;
+}
+
+HRESULT VariantClear(VARIANT* v) {
+  if (!v) return E_POINTER;
+  if (!(v->vt & VT_BYREF)) {
+    if (v->vt & VT_ARRAY) {
+      SafeArrayDestroy(v->parray);
+    } else if (v->vt == VT_BSTR) {
+      SysFreeString(v->bstrVal);
+    }
+  }
+  VariantInit(v);
+  return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
+  if (!dest || !src) return E_POINTER;
+  if (dest == src) return S_OK;
+  VariantClear(dest);
+  if (src->vt & VT_BYREF) {
+    // A reference is copied as a reference, as the automation interface does.
+    dest->vt = src->vt;
+    CopyBits(dest, src);
+    return S_OK;
+  }
+  if (src->vt & VT_ARRAY) {
+    SAFEARRAY* copy = nullptr;
+    if (src->parray) {
+      const HRESULT hr = SafeArrayCopy(src->parray, &copy);
+      if (FAILED(hr)) return hr;
+    }
+    dest->vt = src->vt;
+    dest->parray = copy;
+    return S_OK;
+  }
+  if (src->vt == VT_BSTR) {
+    BSTR copy = nullptr;
+    if (src->bstrVal) {
+      copy = SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal));
+      if (!copy) return E_OUTOFMEMORY;
+    }
+    dest->vt = VT_BSTR;
+    dest->bstrVal = copy;
+    return S_OK;
+  }
+  dest->vt = src->vt;
+  CopyBits(dest, src);
+  return S_OK;
+}
+
+BSTR SysAllocString(const OLECHAR* text) {
+  if (!text) return nullptr;
+  return SysAllocStringLen(text, static_cast<UINT>(std::wcslen(text)));
+}
+
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+  const size_t bytes = static_cast<size_t>(length) * sizeof(OLECHAR);
+  if (bytes > std::numeric_limits<BstrHeader>::max() - sizeof(OLECHAR)) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(sizeof(BstrHeader) + bytes + sizeof(OLECHAR)));
+  if (!block) return nullptr;
+  const BstrHeader header = static_cast<BstrHeader>(bytes);
+  std::memcpy(block, &header, sizeof header);
+  BSTR result = reinterpret_cast<BSTR>(block + sizeof(BstrHeader));
+  if (text) {
+    std::wmemcpy(result, text, length);
+  } else {
+    std::wmemset(result, L'\0', length);
+  }
+  result[length] = L'\0';
+  return result;
+}
+
+void SysFreeString(BSTR text) {
+  if (text) std::free(reinterpret_cast<unsigned char*>(text) - sizeof(BstrHeader));
+}
+
+UINT SysStringLen(BSTR text) {
+  if (!text) return 0;
+  BstrHeader header = 0;
+  std::memcpy(&header, reinterpret_cast<const unsigned char*>(text) - sizeof(BstrHeader), sizeof header);
+  return header / sizeof(OLECHAR);
+}
+
+SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds) {
+  if (!IsArrayElementType(vt) || dims == 0 || !bounds || dims > 0xFFFF) return nullptr;
+  unsigned long long count = 1;
+  for (UINT d = 0; d < dims; ++d) {
+    count *= bounds[d].cElements;
+    if (count > kMaxArrayElements) return nullptr;
+  }
+  try {
+    auto* array = new SAFEARRAY;
+    array->cDims = static_cast<USHORT>(dims);
+    array->vt = vt;
+    array->bounds.assign(bounds, bounds + dims);
+    VARIANT zero;
+    if (vt != VT_VARIANT) zero.vt = vt;  // a zero number, VARIANT_FALSE or a null BSTR
+    try {
+      array->elements.assign(static_cast<size_t>(count), zero);
+    } catch (...) {
+      delete array;
+      throw;
+    }
+    return array;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
+  SAFEARRAYBOUND bound;
+  bound.cElements = count;
+  bound.lLbound = lowerBound;
+  return SafeArrayCreate(vt, 1, &bound);
+}
+
+HRESULT SafeArrayDestroy(SAFEARRAY* array) {
+  delete array;
+  return S_OK;
+}
+
+HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy) {
+  if (!copy) return E_POINTER;
+  *copy = nullptr;
+  if (!array) return S_OK;
+  try {
+    *copy = new SAFEARRAY(*array);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+UINT SafeArrayGetDim(const SAFEARRAY* array) { return array ? array->cDims : 0; }
+
+HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt) {
+  if (!array || !vt) return E_INVALIDARG;
+  *vt = array->vt;
+  return S_OK;
+}
+
+HRESULT SafeArrayGetLBound(const SAFEARRAY* array, UINT dim, LONG* bound) {
+  if (!array || !bound) return E_INVALIDARG;
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  *bound = array->bounds[dim - 1].lLbound;
+  return S_OK;
+}
+
+HRESULT SafeArrayGetUBound(const SAFEARRAY* array, UINT dim, LONG* bound) {
+  if (!array || !bound) return E_INVALIDARG;
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  const SAFEARRAYBOUND& b = array->bounds[dim - 1];
+  *bound = static_cast<LONG>(static_cast<long long>(b.lLbound) + static_cast<long long>(b.cElements) - 1);
+  return S_OK;
+}
+
+HRESULT SafeArrayGetElement(const SAFEARRAY* array, const LONG* indices, void* value) {
+  if (!array || !indices || !value) return E_INVALIDARG;
+  const long long flat = FlatIndex(array, indices);
+  if (flat < 0) return DISP_E_BADINDEX;
+  const VARIANT& element = array->elements[static_cast<size_t>(flat)];
+  if (array->vt == VT_VARIANT) {
+    // The caller's variant is cleared first: what it held is released, as VariantCopy does.
+    return VariantCopy(static_cast<VARIANT*>(value), &element);
+  }
+  if (array->vt == VT_BSTR) {
+    BSTR copy = nullptr;
+    if (element.bstrVal) {
+      copy = SysAllocStringLen(element.bstrVal, SysStringLen(element.bstrVal));
+      if (!copy) return E_OUTOFMEMORY;
+    }
+    std::memcpy(value, &copy, sizeof copy);
+    return S_OK;
+  }
+  std::memcpy(value, &element.llVal, ScalarSize(array->vt));
+  return S_OK;
+}
+
+HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* value) {
+  if (!array || !indices || !value) return E_INVALIDARG;
+  const long long flat = FlatIndex(array, indices);
+  if (flat < 0) return DISP_E_BADINDEX;
+  VARIANT& element = array->elements[static_cast<size_t>(flat)];
+  if (array->vt == VT_VARIANT) return VariantCopy(&element, static_cast<const VARIANT*>(value));
+  if (array->vt == VT_BSTR) {
+    BSTR text = nullptr;
+    std::memcpy(&text, value, sizeof text);
+    BSTR copy = nullptr;
+    if (text) {
+      copy = SysAllocStringLen(text, SysStringLen(text));
+      if (!copy) return E_OUTOFMEMORY;
+    }
+    SysFreeString(element.bstrVal);
+    element.bstrVal = copy;
+    return S_OK;
+  }
+  element.llVal = 0;
+  std::memcpy(&element.llVal, value, ScalarSize(array->vt));
+  return S_OK;
+}
