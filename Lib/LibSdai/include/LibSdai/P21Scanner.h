@@ -1,0 +1,92 @@
+// Reader of the ISO 10303-21 text form: tokens, whitespace and comments, and whole instances parsed into raw
+// values with an explicit stack, so that hostile nesting cannot exhaust the call stack.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LibSdai/Arena.h"
+#include "LibSdai/RawValue.h"
+#include "LibSdai/ReadIssue.h"
+
+namespace SDAI {
+
+class P21Scanner {
+ public:
+  // Lists nested deeper than this are refused (no schema nests more than a few levels).
+  static constexpr std::size_t kMaxDepth = 64;
+
+  enum class Result {
+    Instance,  // an instance (or header entity) was read into the output
+    Skipped,   // a malformed instance was reported and skipped up to its ';'
+    EndSec,    // "ENDSEC;" was read
+    End        // the text ended
+  };
+
+  // Scans text from position pos. Raw values are built in scratch (texts point into the text); problems go to
+  // issues with lines counted from pos.
+  P21Scanner(std::string_view text, std::size_t pos, Arena& scratch, IssueList& issues);
+
+  // Data section: "#id=NAME(...);", "#id=(A(...)B(...));" or "ENDSEC;".
+  Result NextInstance(RawInstance& out);
+  // Header section: "NAME(...);" or "ENDSEC;".
+  Result NextHeaderEntity(RawInstance& out);
+  // One parameter value alone (the text of an attribute value); false with an issue when malformed.
+  bool ReadValue(RawValue& out);
+
+  // Skips whitespace and comments.
+  void SkipSpace();
+  // Reads the keyword at the position (letters, digits, '_' and '-'); empty when there is none.
+  std::string_view ReadKeyword();
+  // Skips whitespace, then consumes c when it is next.
+  bool Accept(char c);
+  // Skips to just after the next ';' outside strings and comments (or to the end).
+  void SkipStatement();
+
+  std::size_t Pos() const { return static_cast<std::size_t>(m_p - m_begin); }
+  std::uint64_t Lines() const { return m_lines; }
+  bool AtEnd() const { return m_p >= m_end; }
+  char Peek() const { return m_p < m_end ? *m_p : '\0'; }
+  // Moves the position (lines are not recounted).
+  void Seek(std::size_t pos) { m_p = m_begin + pos; }
+  // Texts of issues that concern no instance are reported with this id (0 by default).
+  IssueList& Issues() { return m_issues; }
+
+ private:
+  struct Frame {
+    std::size_t base;
+    const char* name;
+    std::uint32_t nameLength;
+    bool typed;
+  };
+
+  Result ReadEntityBody(RawInstance& out, bool header);
+  bool ParseList(RawValue& out);
+  bool ParseScalar(RawValue& out);
+  bool ScanString(RawValue& out);
+  bool ScanBinary(RawValue& out);
+  bool ScanEnum(RawValue& out);
+  bool ScanNumber(RawValue& out);
+  bool ScanId(std::uint64_t& id);
+  RawValue FinishFrame(const Frame& frame);
+  void Fail(std::string message);
+  void Note(int severity, std::string message);
+
+  const char* m_begin;
+  const char* m_p;
+  const char* m_end;
+  std::uint64_t m_lines = 0;
+  Arena& m_scratch;
+  IssueList& m_issues;
+  std::vector<RawValue> m_values;
+  std::vector<Frame> m_frames;
+  // The instance being read, for the texts of issues.
+  std::uint64_t m_currentId = 0;
+  std::uint64_t m_currentLine = 0;
+  bool m_failed = false;
+};
+
+}  // namespace SDAI

@@ -1,0 +1,29 @@
+// Problems met while reading an exchange file.
+#include "LibSdai/ReadIssue.h"
+
+namespace SDAI {
+
+void IssueList::Add(int severity, std::uint64_t id, std::uint64_t line, std::string message) {
+  ++m_count;
+  if (severity < m_worst) m_worst = severity;
+  if (m_items.size() < m_kept) m_items.push_back(ReadIssue{severity, id, line, std::move(message)});
+}
+
+void IssueList::Append(const IssueList& other, std::uint64_t lineBase) {
+  for (const ReadIssue& issue : other.m_items) {
+    if (m_items.size() >= m_kept) break;
+    ReadIssue copy = issue;
+    if (copy.line != 0) copy.line += lineBase;
+    m_items.push_back(std::move(copy));
+  }
+  m_count += other.m_count;
+  if (other.m_worst < m_worst) m_worst = other.m_worst;
+}
+
+void IssueList::Clear() {
+  m_items.clear();
+  m_count = 0;
+  m_worst = IssueSeverity::kNone;
+}
+
+}  // namespace SDAI
