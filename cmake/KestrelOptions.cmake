@@ -50,3 +50,6 @@ function(kestrel_tests label)
   kestrel_warnings(${exe})
   gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).
+include(KestrelResources)

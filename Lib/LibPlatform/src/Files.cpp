@@ -92,7 +92,9 @@ void AtomicFileWriter::Commit() {
   const std::string target = ToNativePath(m_target);
   struct stat st {};
   mode_t mode = 0;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (m_mode >= 0) {
+    mode = static_cast<mode_t>(m_mode);
+  } else if (::stat(target.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -24,6 +24,8 @@ class AtomicFileWriter {
 
   void Write(std::string_view bytes);  // throws PlatformError
   void Commit();                       // throws PlatformError
+  // Permissions of the committed file (for example 0600 for a private file) in place of the target's own.
+  void SetMode(unsigned mode) { m_mode = static_cast<int>(mode & 07777); }
   const CString& TempPath() const { return m_tempPath; }
 
  private:
@@ -32,6 +34,7 @@ class AtomicFileWriter {
   CString m_target;
   CString m_tempPath;
   int m_fd = -1;
+  int m_mode = -1;  // -1: keep the target's permissions (or the umask's for a new file)
   bool m_committed = false;
 };
 

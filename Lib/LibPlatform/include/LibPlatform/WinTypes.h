@@ -14,6 +14,13 @@ using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
 using COLORREF = uint32_t;  // 0x00BBGGRR
 
+// One colour as three bytes, blue first (the order of a 24-bit bitmap's pixels).
+struct RGBTRIPLE {
+  BYTE rgbtBlue = 0;
+  BYTE rgbtGreen = 0;
+  BYTE rgbtRed = 0;
+};
+
 // GLib defines these too, with the same values; define them only once.
 #ifndef TRUE
 #define TRUE 1

@@ -1,0 +1,27 @@
+// Small text functions: number test, padding, splitting and regular-expression matching.
+#pragma once
+
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+namespace UTIL {
+
+// True when every character is one of "-0123456789. Ee" or a tab; the order is not looked at, so "1-2"
+// and "e" are numeric and "+1" is not. An empty text is numeric.
+bool IsNumeric(const CString& text);
+
+// The text padded with blanks on the right to the width; a longer text comes back whole.
+CString FormatFixedWidth(const CString& text, int width);
+
+// The pieces between the occurrences of the delimiter (case-sensitive, from the left, without overlap),
+// empty pieces included: "1,,2" gives "1", "" and "2"; an empty text gives one empty piece. An empty
+// delimiter gives the whole text as the one piece.
+std::vector<CString> SplitText(const CString& text, const CString& delimiter);
+
+// The first match of the ECMAScript pattern anywhere in the text: the whole match, then each capture group
+// (empty for a group that took no part). No match gives an empty list. A pattern that does not compile
+// throws a CString "[<pattern>]\r\nregex_error caught: <reason>".
+std::vector<CString> RegexMatch(const CString& text, const CString& pattern);
+
+}  // namespace UTIL

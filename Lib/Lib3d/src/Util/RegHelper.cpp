@@ -1,0 +1,255 @@
+// The settings store: named texts kept between runs, grouped in sections, in the per-user settings file.
+#include "Util/RegHelper.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "LibPlatform/Application.h"
+#include "LibPlatform/PlatformError.h"
+#include "LibPlatform/SettingsFile.h"
+#include "NumberText.h"
+#include "Util/FileHelper.h"
+
+namespace UTIL {
+
+namespace {
+
+using NUMBERTEXT::ParseError;
+
+struct StoreState {
+  std::mutex mutex;
+  CString registryKey;
+  CString profileName;
+  RegHelper::WarningHandler warningHandler;
+  // One object per path, alive for the whole process; a path seen once stays in the map.
+  std::map<CString, std::unique_ptr<PLATFORM::SettingsFile>> files;
+};
+
+StoreState& State() {
+  static StoreState* state = new StoreState();  // never destroyed: settings are written while statics go away
+  return *state;
+}
+
+void Warn(const CString& text) {
+  RegHelper::WarningHandler handler;
+  {
+    std::lock_guard lock(State().mutex);
+    handler = State().warningHandler;
+  }
+  if (handler) {
+    handler(text);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", PLATFORM::WideToUtf8(PLATFORM::GetApplicationName()).c_str(),
+                 PLATFORM::WideToUtf8(text.View()).c_str());
+  }
+}
+
+CString RegistryModePath() {
+  return PLATFORM::GetApplicationConfigFolder() + L"/" + PLATFORM::GetApplicationName() + L".ini";
+}
+
+PLATFORM::SettingsFile& FileAt(const CString& path) {
+  std::lock_guard lock(State().mutex);
+  auto& slot = State().files[path];
+  if (!slot) slot = std::make_unique<PLATFORM::SettingsFile>(path);
+  return *slot;
+}
+
+PLATFORM::SettingsFile& CurrentFile() { return FileAt(GetSettingsFilePath()); }
+
+void ForwardFileWarnings(PLATFORM::SettingsFile& file) {
+  for (const CString& w : file.TakeWarnings()) Warn(w);
+}
+
+std::optional<CString> ReadStored(const CString& section, const CString& key) {
+  PLATFORM::SettingsFile& file = CurrentFile();
+  auto value = file.Get(section, key);
+  ForwardFileWarnings(file);
+  return value;
+}
+
+void WarnUnreadable(const CString& section, const CString& key, const CString& text, ParseError error) {
+  CString message;
+  message.Format(L"The stored value \"%s\" of \"%s\" in [%s] cannot be read (%s); the default is used.", text, key,
+                 section, NUMBERTEXT::DescribeParseError(error));
+  Warn(message);
+}
+
+}  // namespace
+
+void SetRegistryKey(const CString& registryKey, const CString& profileName) {
+  std::lock_guard lock(State().mutex);
+  State().registryKey = registryKey;
+  State().profileName = profileName;
+}
+
+bool IsRegistryMode() {
+  std::lock_guard lock(State().mutex);
+  return !State().registryKey.IsEmpty();
+}
+
+CString GetSettingsFilePath() { return IsRegistryMode() ? RegistryModePath() : FileHelper::GetIniFilePath(); }
+
+bool DeleteApplicationKeysAll() noexcept {
+  bool ok = true;
+  try {
+    for (const CString& path : {RegistryModePath(), FileHelper::GetIniFilePath()}) {
+      try {
+        FileAt(path).Remove();
+      } catch (const PLATFORM::PlatformError& e) {
+        ok = false;
+        Warn(e.Message());
+      }
+    }
+  } catch (...) {
+    ok = false;
+  }
+  return ok;
+}
+
+RegHelper::RegHelper(const CString& section) : m_section(section) {}
+
+RegHelper::~RegHelper() = default;
+
+CString RegHelper::Read(const CString& key, const CString& def) {
+  const auto value = ReadStored(m_section, key);
+  return value ? *value : def;
+}
+
+void RegHelper::Write(const CString& key, const CString& text) {
+  if (s_bClearAll) return;
+  PLATFORM::SettingsFile& file = CurrentFile();
+  try {
+    file.Set(m_section, key, text);
+  } catch (const PLATFORM::PlatformError& e) {
+    CString message;
+    message.Format(L"The setting \"%s\" in [%s] could not be saved: %s", key, m_section, e.Message());
+    Warn(message);
+  }
+  ForwardFileWarnings(file);
+}
+
+double RegHelper::ReadReal(const CString& key, double def) {
+  const auto text = ReadStored(m_section, key);
+  if (!text) return def;
+  double value = 0;
+  const ParseError error = NUMBERTEXT::ParseReal(*text, value);
+  if (error != ParseError::None) {
+    WarnUnreadable(m_section, key, *text, error);
+    return def;
+  }
+  return value;
+}
+
+void RegHelper::WriteReal(const CString& key, double value) {
+  Write(key, NUMBERTEXT::FormatFixed(value, static_cast<unsigned>(m_precision)));
+}
+
+int RegHelper::ReadInt(const CString& key, int def) {
+  const auto text = ReadStored(m_section, key);
+  if (!text) return def;
+  double value = 0;
+  ParseError error = NUMBERTEXT::ParseReal(*text, value);
+  const double truncated = std::trunc(value);
+  // Exact bounds: every int is a double, and a truncated double inside them converts without loss.
+  if (error == ParseError::None && (truncated < -2147483648.0 || truncated > 2147483647.0)) {
+    error = ParseError::OutOfRange;
+  }
+  if (error != ParseError::None) {
+    WarnUnreadable(m_section, key, *text, error);
+    return def;
+  }
+  return static_cast<int>(truncated);
+}
+
+void RegHelper::WriteInt(const CString& key, int value) { WriteReal(key, static_cast<double>(value)); }
+
+namespace {
+CString SideKey(const wchar_t* format, const CString& key) {
+  CString text;
+  text.Format(format, key);
+  return text;
+}
+}  // namespace
+
+CRect RegHelper::ReadRect(const CString& key, const CRect& def) {
+  CRect rect;
+  rect.top = ReadInt(SideKey(L"%s_TOP", key), def.top);
+  rect.left = ReadInt(SideKey(L"%s_LEFT", key), def.left);
+  rect.bottom = ReadInt(SideKey(L"%s_BOTTOM", key), def.bottom);
+  rect.right = ReadInt(SideKey(L"%s_RIGHT", key), def.right);
+  return rect;
+}
+
+void RegHelper::WriteRect(const CString& key, const CRect& rect) {
+  Batch batch;
+  WriteInt(SideKey(L"%s_TOP", key), rect.top);
+  WriteInt(SideKey(L"%s_LEFT", key), rect.left);
+  WriteInt(SideKey(L"%s_BOTTOM", key), rect.bottom);
+  WriteInt(SideKey(L"%s_RIGHT", key), rect.right);
+}
+
+std::vector<double> RegHelper::ReadReals(const CString& key, const std::vector<double>& def) {
+  const auto text = ReadStored(m_section, key);
+  if (!text) return def;
+  std::vector<double> values;
+  const ParseError error = NUMBERTEXT::ParseRealList(*text, def.size(), values);
+  if (error != ParseError::None) {
+    WarnUnreadable(m_section, key, *text, error);
+    return def;
+  }
+  return values;
+}
+
+void RegHelper::WriteReals(const CString& key, std::span<const double> values) {
+  Write(key, NUMBERTEXT::FormatFixedList(values, static_cast<unsigned>(m_precision)));
+}
+
+int RegHelper::GetInt(const CString& section, const CString& key, int def) {
+  return RegHelper(section).ReadInt(key, def);
+}
+double RegHelper::GetReal(const CString& section, const CString& key, double def) {
+  return RegHelper(section).ReadReal(key, def);
+}
+CString RegHelper::GetStr(const CString& section, const CString& key, const CString& def) {
+  return RegHelper(section).Read(key, def);
+}
+CRect RegHelper::GetRect(const CString& section, const CString& key, const CRect& def) {
+  return RegHelper(section).ReadRect(key, def);
+}
+void RegHelper::SetInt(const CString& section, const CString& key, int value) {
+  RegHelper(section).WriteInt(key, value);
+}
+void RegHelper::SetReal(const CString& section, const CString& key, double value) {
+  RegHelper(section).WriteReal(key, value);
+}
+void RegHelper::SetStr(const CString& section, const CString& key, const CString& value) {
+  RegHelper(section).Write(key, value);
+}
+void RegHelper::SetRect(const CString& section, const CString& key, const CRect& rect) {
+  RegHelper(section).WriteRect(key, rect);
+}
+
+RegHelper::WarningHandler RegHelper::SetWarningHandler(WarningHandler handler) {
+  std::lock_guard lock(State().mutex);
+  WarningHandler previous = std::move(State().warningHandler);
+  State().warningHandler = std::move(handler);
+  return previous;
+}
+
+RegHelper::Batch::Batch() : m_file(&CurrentFile()) { m_file->BeginDefer(); }
+
+RegHelper::Batch::~Batch() {
+  try {
+    m_file->EndDefer();
+  } catch (const PLATFORM::PlatformError& e) {
+    Warn(CString(L"The settings could not be saved: ") + e.Message());
+  } catch (...) {
+  }
+}
+
+}  // namespace UTIL

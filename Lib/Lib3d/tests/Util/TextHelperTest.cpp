@@ -1,0 +1,74 @@
+// Tests of the small text functions.
+#include <gtest/gtest.h>
+
+#include "Util/TextHelper.h"
+
+namespace {
+
+struct NumericCase {
+  const wchar_t* text;
+  bool numeric;
+};
+
+void PrintTo(const NumericCase& c, std::ostream* os) { *os << "\"" << PLATFORM::WideToUtf8(c.text) << "\""; }
+
+class IsNumericTest : public ::testing::TestWithParam<NumericCase> {};
+
+TEST_P(IsNumericTest, LooksAtCharactersOnly) {
+  EXPECT_EQ(UTIL::IsNumeric(GetParam().text), GetParam().numeric) << PLATFORM::WideToUtf8(GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IsNumericTest,
+                         ::testing::Values(NumericCase{L"12.5", true}, NumericCase{L"-1E5", true},
+                                           NumericCase{L"", true}, NumericCase{L" 3\t", true},
+                                           NumericCase{L"1-2", true}, NumericCase{L"e", true},
+                                           NumericCase{L"+1", false}, NumericCase{L"1,5", false},
+                                           NumericCase{L"abc", false}, NumericCase{L"１２", false}));
+
+TEST(FormatFixedWidthTest, PadsOnTheRight) {
+  EXPECT_EQ(UTIL::FormatFixedWidth(L"ab", 5), CString(L"ab   "));
+  EXPECT_EQ(UTIL::FormatFixedWidth(L"abcdef", 3), CString(L"abcdef"));
+  EXPECT_EQ(UTIL::FormatFixedWidth(L"%d", 4), CString(L"%d  "));
+}
+
+struct SplitCase {
+  const wchar_t* text;
+  const wchar_t* delimiter;
+  std::vector<CString> pieces;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << "\"" << PLATFORM::WideToUtf8(c.text) << "\" at \"" << PLATFORM::WideToUtf8(c.delimiter) << "\"";
+}
+
+class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTextTest, KeepsEmptyPieces) {
+  EXPECT_EQ(UTIL::SplitText(GetParam().text, GetParam().delimiter), GetParam().pieces)
+      << PLATFORM::WideToUtf8(GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SplitTextTest,
+                         ::testing::Values(SplitCase{L"a,b", L",", {L"a", L"b"}}, SplitCase{L"a,", L",", {L"a", L""}},
+                                           SplitCase{L"1,,2", L",", {L"1", L"", L"2"}}, SplitCase{L"", L",", {L""}},
+                                           SplitCase{L"aXXbXXXc", L"XX", {L"a", L"b", L"Xc"}},
+                                           SplitCase{L"AxB", L"X", {L"AxB"}}, SplitCase{L"a,b", L"", {L"a,b"}}));
+
+TEST(RegexMatchTest, GivesTheMatchAndItsGroups) {
+  EXPECT_EQ(UTIL::RegexMatch(L"Wall-12", L"([A-Za-z]+)-(\\d+)"), (std::vector<CString>{L"Wall-12", L"Wall", L"12"}));
+  EXPECT_EQ(UTIL::RegexMatch(L"x Wall-12 y", L"(\\w+)-(\\d+)(z)?"),
+            (std::vector<CString>{L"Wall-12", L"Wall", L"12", L""}));
+  EXPECT_TRUE(UTIL::RegexMatch(L"Wall", L"\\d+").empty());
+  EXPECT_EQ(UTIL::RegexMatch(L"壁-12", L"(.)-(\\d+)"), (std::vector<CString>{L"壁-12", L"壁", L"12"}));
+}
+
+TEST(RegexMatchTest, BadPatternThrowsItsText) {
+  try {
+    UTIL::RegexMatch(L"Wall", L"(ab");
+    FAIL() << "no exception";
+  } catch (const CString& text) {
+    EXPECT_EQ(text.Find(L"[(ab]\r\nregex_error caught: "), 0) << PLATFORM::WideToUtf8(text.View());
+  }
+}
+
+}  // namespace

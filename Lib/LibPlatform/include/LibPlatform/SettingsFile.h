@@ -1,0 +1,108 @@
+// The per-user settings file that stands in for the registry: INI-style sections of key=text lines.
+//
+// The whole file is held in memory and written through: every change replaces the file atomically
+// (temporary file in the same folder, fsync, rename) with mode 0600. Section and key names compare
+// ignoring the case of the letters A to Z, as the registry does; the first spelling written is kept.
+// When the file changes on disk (another process wrote it), the next call reads it again, so a change
+// is applied on top of what is on disk rather than on a stale copy.
+//
+// Text form, UTF-8, one entry per line (LF written, CRLF accepted):
+//   [Section]
+//   Key=Text
+// In section names, keys and texts a backslash starts an escape: \n \r \t \0 stand for the control
+// characters, a backslash before any other character stands for that character (\\ for a backslash,
+// \= for '=' in a key, \] for ']' in a section name, "\ " for a blank that would otherwise be trimmed).
+// Lines that are neither (comments, blank lines, anything else) are kept as they are and written back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+namespace PLATFORM {
+
+class SettingsFile {
+ public:
+  // One line of a section: a key with its text, or a line kept verbatim.
+  struct Entry {
+    bool isValue = false;
+    CString key;
+    CString value;
+    std::string raw;  // the original line when !isValue
+  };
+  struct Section {
+    CString name;  // "" for the lines before the first section header
+    std::vector<Entry> entries;
+  };
+
+  explicit SettingsFile(CString path);
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+  const CString& GetPath() const { return m_path; }
+
+  // The stored text of the key, or nothing when the section or the key is absent.
+  std::optional<CString> Get(const CString& section, const CString& key);
+  // Stores the text and writes the file. Throws PlatformError when the file cannot be written (or could
+  // not be read, so writing would lose what it holds); the value is then kept in memory only.
+  void Set(const CString& section, const CString& key, const CString& value);
+  // Remove a key or a whole section; false when there was none. Write failures throw as Set does.
+  bool RemoveKey(const CString& section, const CString& key);
+  bool RemoveSection(const CString& section);
+  // Names in file order.
+  std::vector<CString> GetSections();
+  std::vector<CString> GetKeys(const CString& section);
+
+  // Deletes the file and forgets every value. Throws PlatformError when an existing file cannot be removed.
+  void Remove();
+
+  // While deferred (the calls nest), changes stay in memory; the last EndDefer writes them in one go and
+  // throws PlatformError when that fails (the changes stay in memory and the next write retries).
+  void BeginDefer();
+  void EndDefer();
+
+  // What was wrong with the file when it was last read (unreadable, invalid text); emptied by the call.
+  std::vector<CString> TakeWarnings();
+
+  // The text form, exposed for tests.
+  static std::string Format(const std::vector<Section>& sections);
+  static std::vector<Section> Parse(std::string_view text);
+
+ private:
+  struct Stamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+
+  void RefreshLocked();
+  void SaveLocked();
+  void ChangedLocked();
+  Section* FindSectionLocked(const CString& name);
+  Stamp ReadStamp() const;
+
+  CString m_path;
+  std::mutex m_mutex;
+  std::vector<Section> m_sections;
+  bool m_loaded = false;
+  bool m_unreadable = false;  // the file exists but could not be read: never overwrite it
+  bool m_dirty = false;
+  int m_defer = 0;
+  Stamp m_stamp;
+  std::vector<CString> m_warnings;
+};
+
+// Equality of section and key names: the letters A to Z match their lower case; nothing else is folded,
+// so the result never depends on the process locale.
+bool EqualNamesNoCase(std::wstring_view a, std::wstring_view b);
+
+}  // namespace PLATFORM

@@ -1,0 +1,379 @@
+// The per-user settings file that stands in for the registry.
+#include "LibPlatform/SettingsFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
+#include "LibPlatform/PlatformError.h"
+
+namespace PLATFORM {
+
+namespace {
+
+// A settings file is small; anything bigger is not ours and is left alone.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+// Escapes a name or text for one line of the file. `special` lists the characters that need a backslash
+// in this position besides the backslash itself; `leading` those that need one only as the first character.
+std::string Escape(std::wstring_view text, std::wstring_view special, std::wstring_view leading) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    switch (c) {
+      case L'\\':
+        out += L"\\\\";
+        continue;
+      case L'\n':
+        out += L"\\n";
+        continue;
+      case L'\r':
+        out += L"\\r";
+        continue;
+      case L'\t':
+        out += L"\\t";
+        continue;
+      case L'\0':
+        out += L"\\0";
+        continue;
+      default:
+        break;
+    }
+    const bool edgeBlank = c == L' ' && (i == 0 || i + 1 == text.size());
+    const bool escape = edgeBlank || special.find(c) != std::wstring_view::npos ||
+                        (i == 0 && leading.find(c) != std::wstring_view::npos);
+    if (escape) out += L'\\';
+    out += c;
+  }
+  return WideToUtf8(out);
+}
+
+// Undoes Escape and trims the blanks and tabs that were not escaped at both ends. `stop` ends the text at
+// the first unescaped occurrence of that character (returned through `end`, npos when not found).
+std::wstring Unescape(std::wstring_view text, wchar_t stop, size_t* end) {
+  std::wstring out;
+  size_t firstKept = std::wstring::npos;  // index in out of the first character that trimming keeps
+  size_t lastKept = 0;                    // one past the last character that trimming keeps
+  if (end) *end = std::wstring_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    bool escaped = false;
+    if (c == L'\\' && i + 1 < text.size()) {
+      escaped = true;
+      c = text[++i];
+      switch (c) {
+        case L'n':
+          c = L'\n';
+          break;
+        case L'r':
+          c = L'\r';
+          break;
+        case L't':
+          c = L'\t';
+          break;
+        case L'0':
+          c = L'\0';
+          break;
+        default:
+          break;
+      }
+    } else if (stop != 0 && c == stop) {
+      if (end) *end = i;
+      break;
+    }
+    out += c;
+    if (escaped || (c != L' ' && c != L'\t')) {
+      if (firstKept == std::wstring::npos) firstKept = out.size() - 1;
+      lastKept = out.size();
+    }
+  }
+  if (firstKept == std::wstring::npos) return std::wstring();
+  return out.substr(firstKept, lastKept - firstKept);
+}
+
+bool IsBlankLine(std::wstring_view line) {
+  return std::all_of(line.begin(), line.end(), [](wchar_t c) { return c == L' ' || c == L'\t'; });
+}
+
+// Creates the missing folders of a path; the ones created are private to the user.
+void CreateFoldersPrivate(const std::string& folder) {
+  for (size_t pos = 1; pos <= folder.size(); ++pos) {
+    if (pos != folder.size() && folder[pos] != '/') continue;
+    const std::string part = folder.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw PlatformError(DescribeSystemError(L"Cannot create the folder", FromNativePath(part), errno));
+    }
+  }
+}
+
+}  // namespace
+
+bool EqualNamesNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+SettingsFile::SettingsFile(CString path) : m_path(std::move(path)) {}
+
+std::string SettingsFile::Format(const std::vector<Section>& sections) {
+  std::string text;
+  for (const Section& section : sections) {
+    const bool header = !section.name.IsEmpty() || &section != &sections.front();
+    if (header) text += "[" + Escape(section.name.View(), L"]", L"") + "]\n";
+    for (const Entry& e : section.entries) {
+      if (e.isValue) {
+        text += Escape(e.key.View(), L"=", L"[;#") + "=" + Escape(e.value.View(), L"", L"") + "\n";
+      } else {
+        text += e.raw + "\n";
+      }
+    }
+  }
+  return text;
+}
+
+std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<Section> sections(1);
+  while (!text.empty()) {
+    size_t eol = text.find('\n');
+    std::string_view rawLine = text.substr(0, eol);
+    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+    if (!rawLine.empty() && rawLine.back() == '\r') rawLine.remove_suffix(1);
+    const std::wstring line = Utf8ToWide(rawLine);
+
+    size_t first = 0;
+    while (first < line.size() && (line[first] == L' ' || line[first] == L'\t')) ++first;
+    const std::wstring_view rest = std::wstring_view(line).substr(first);
+    if (!rest.empty() && rest[0] == L'[') {
+      size_t close = 0;
+      const std::wstring name = Unescape(rest.substr(1), L']', &close);
+      if (close != std::wstring_view::npos && IsBlankLine(rest.substr(1 + close + 1))) {
+        sections.push_back(Section{CString(name), {}});
+        continue;
+      }
+    }
+    Entry entry;
+    if (!rest.empty() && rest[0] != L';' && rest[0] != L'#' && !IsBlankLine(rest)) {
+      size_t eq = 0;
+      const std::wstring key = Unescape(rest, L'=', &eq);
+      if (eq != std::wstring_view::npos) {
+        entry.isValue = true;
+        entry.key = CString(key);
+        entry.value = CString(Unescape(rest.substr(eq + 1), 0, nullptr));
+      }
+    }
+    if (!entry.isValue) entry.raw = std::string(rawLine);
+    sections.back().entries.push_back(std::move(entry));
+  }
+  if (sections.front().entries.empty() && sections.size() > 1) sections.erase(sections.begin());
+  return sections;
+}
+
+SettingsFile::Stamp SettingsFile::ReadStamp() const {
+  Stamp s;
+  struct stat st {};
+  if (::stat(ToNativePath(m_path).c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = st.st_size;
+  s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return s;
+}
+
+void SettingsFile::RefreshLocked() {
+  const Stamp now = ReadStamp();
+  if (m_loaded && now == m_stamp) return;
+  // Changes not yet written (deferred or failed) are not thrown away by a reload.
+  if (m_loaded && m_dirty) return;
+  m_loaded = true;
+  m_stamp = now;
+  m_sections.clear();
+  m_unreadable = false;
+  if (!now.exists) return;
+
+  const std::string native = ToNativePath(m_path);
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string bytes;
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      err = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+      err = EINVAL;
+    } else if (st.st_size > kMaxFileSize) {
+      err = EFBIG;
+    } else {
+      char buffer[8192];
+      for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          err = errno;
+          break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > static_cast<size_t>(kMaxFileSize)) {
+          err = EFBIG;
+          break;
+        }
+      }
+    }
+    ::close(fd);
+  }
+  if (err != 0) {
+    m_unreadable = true;
+    m_warnings.push_back(DescribeSystemError(L"The settings file cannot be read; it is left as it is", m_path, err));
+    return;
+  }
+  m_sections = Parse(bytes);
+}
+
+void SettingsFile::SaveLocked() {
+  if (m_unreadable) {
+    throw PlatformError(CString(L"The settings file could not be read, so it is not overwritten [") + m_path + L"]");
+  }
+  const int slash = m_path.ReverseFind(L'/');
+  if (slash > 0) CreateFoldersPrivate(ToNativePath(m_path.Left(slash)));
+  AtomicFileWriter writer(m_path);
+  writer.SetMode(0600);
+  writer.Write(Format(m_sections));
+  writer.Commit();
+  m_dirty = false;
+  m_stamp = ReadStamp();
+}
+
+void SettingsFile::ChangedLocked() {
+  m_dirty = true;
+  if (m_defer == 0) SaveLocked();
+}
+
+SettingsFile::Section* SettingsFile::FindSectionLocked(const CString& name) {
+  for (Section& s : m_sections)
+    if (EqualNamesNoCase(s.name.View(), name.View())) return &s;
+  return nullptr;
+}
+
+std::optional<CString> SettingsFile::Get(const CString& section, const CString& key) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  if (Section* s = FindSectionLocked(section)) {
+    for (const Entry& e : s->entries)
+      if (e.isValue && EqualNamesNoCase(e.key.View(), key.View())) return e.value;
+  }
+  return std::nullopt;
+}
+
+void SettingsFile::Set(const CString& section, const CString& key, const CString& value) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  Section* s = FindSectionLocked(section);
+  if (!s) {
+    m_sections.push_back(Section{section, {}});
+    s = &m_sections.back();
+  }
+  auto it = std::find_if(s->entries.begin(), s->entries.end(),
+                         [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), key.View()); });
+  if (it != s->entries.end()) {
+    if (it->value == value && !m_dirty) return;
+    it->value = value;
+  } else {
+    Entry e;
+    e.isValue = true;
+    e.key = key;
+    e.value = value;
+    // New keys go after the section's last key, before trailing blank lines and comments.
+    auto pos = s->entries.end();
+    while (pos != s->entries.begin() && !std::prev(pos)->isValue) --pos;
+    if (pos == s->entries.begin()) pos = s->entries.end();
+    s->entries.insert(pos, std::move(e));
+  }
+  ChangedLocked();
+}
+
+bool SettingsFile::RemoveKey(const CString& section, const CString& key) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  Section* s = FindSectionLocked(section);
+  if (!s) return false;
+  auto it = std::find_if(s->entries.begin(), s->entries.end(),
+                         [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), key.View()); });
+  if (it == s->entries.end()) return false;
+  s->entries.erase(it);
+  ChangedLocked();
+  return true;
+}
+
+bool SettingsFile::RemoveSection(const CString& section) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  const auto before = m_sections.size();
+  std::erase_if(m_sections, [&](const Section& s) { return EqualNamesNoCase(s.name.View(), section.View()); });
+  if (m_sections.size() == before) return false;
+  ChangedLocked();
+  return true;
+}
+
+std::vector<CString> SettingsFile::GetSections() {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  std::vector<CString> names;
+  for (const Section& s : m_sections) names.push_back(s.name);
+  return names;
+}
+
+std::vector<CString> SettingsFile::GetKeys(const CString& section) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  std::vector<CString> keys;
+  if (Section* s = FindSectionLocked(section)) {
+    for (const Entry& e : s->entries)
+      if (e.isValue) keys.push_back(e.key);
+  }
+  return keys;
+}
+
+void SettingsFile::Remove() {
+  std::lock_guard lock(m_mutex);
+  m_sections.clear();
+  m_dirty = false;
+  m_unreadable = false;
+  m_loaded = true;
+  if (::unlink(ToNativePath(m_path).c_str()) != 0 && errno != ENOENT) {
+    const int err = errno;
+    m_stamp = ReadStamp();
+    throw PlatformError(DescribeSystemError(L"Cannot delete the settings file", m_path, err));
+  }
+  m_stamp = ReadStamp();
+}
+
+void SettingsFile::BeginDefer() {
+  std::lock_guard lock(m_mutex);
+  ++m_defer;
+}
+
+void SettingsFile::EndDefer() {
+  std::lock_guard lock(m_mutex);
+  if (m_defer > 0) --m_defer;
+  if (m_defer == 0 && m_dirty) SaveLocked();
+}
+
+std::vector<CString> SettingsFile::TakeWarnings() {
+  std::lock_guard lock(m_mutex);
+  std::vector<CString> w;
+  w.swap(m_warnings);
+  return w;
+}
+
+}  // namespace PLATFORM

@@ -1,0 +1,205 @@
+// Tests of the per-user settings file: text form, case rules, atomic private writes and outside changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/PlatformError.h"
+#include "LibPlatform/SettingsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using PLATFORM::SettingsFile;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = PLATFORM::ToNativePath(PLATFORM::GetTempFolder()) + "settingsfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  CString PathOf(const std::string& name) const { return PLATFORM::FromNativePath((m_dir / name).string()); }
+  static std::string ReadAll(const CString& path) {
+    std::ifstream in(PLATFORM::ToNativePath(path), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void WriteAll(const CString& path, const std::string& text) {
+    std::ofstream(PLATFORM::ToNativePath(path), std::ios::binary) << text;
+  }
+
+  fs::path m_dir;
+};
+
+struct TextCase {
+  const wchar_t* section;
+  const wchar_t* key;
+  const wchar_t* value;
+};
+
+// Control characters shown as their codes, so that test names stay on one line.
+std::string Visible(const wchar_t* text) {
+  std::string out;
+  for (const wchar_t* p = text; *p; ++p) {
+    if (*p < 0x20) {
+      out += "<" + std::to_string(static_cast<int>(*p)) + ">";
+    } else {
+      out += PLATFORM::WideToUtf8(std::wstring_view(p, 1));
+    }
+  }
+  return out;
+}
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << "[" << Visible(c.section) << "] " << Visible(c.key) << "=" << Visible(c.value);
+}
+
+class SettingsFileRoundTrip : public SettingsFileTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(SettingsFileRoundTrip, KeepsEveryCharacter) {
+  const TextCase& c = GetParam();
+  const CString path = PathOf("a.ini");
+  {
+    SettingsFile file(path);
+    file.Set(c.section, c.key, c.value);
+  }
+  SettingsFile again(path);
+  const auto value = again.Get(c.section, c.key);
+  ASSERT_TRUE(value.has_value()) << PLATFORM::WideToUtf8(c.value);
+  EXPECT_EQ(*value, CString(c.value)) << ReadAll(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingsFileRoundTrip,
+    ::testing::Values(TextCase{L"Main", L"Key", L"plain text"}, TextCase{L"Main", L"Key", L""},
+                      TextCase{L"Main", L"Key", L"  blanks around  "}, TextCase{L"Main", L"Key", L"line1\r\nline2"},
+                      TextCase{L"Main", L"Key", L"C:\\Apps\\Viewer.exe"}, TextCase{L"Main", L"Key", L"a=b=c"},
+                      TextCase{L"Main", L"Key", L"\ttab\t"}, TextCase{L"Main", L"a=b", L"key with equals"},
+                      TextCase{L"Main", L"[NotASection]", L"x"}, TextCase{L"Main", L";NotAComment", L"x"},
+                      TextCase{L"Sec]tion", L"Key", L"x"}, TextCase{L"表示", L"色", L"プロジェクト"},
+                      TextCase{L"Main", L" Key ", L"x"}, TextCase{L"Main", L"Key", L"trailing backslash\\"}));
+
+TEST_F(SettingsFileTest, NamesCompareIgnoringCaseAndKeepTheFirstSpelling) {
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"ViewConfig", L"ColorLine", L"1");
+  file.Set(L"VIEWCONFIG", L"colorline", L"2");
+  EXPECT_EQ(file.Get(L"viewconfig", L"COLORLINE").value(), CString(L"2"));
+  EXPECT_EQ(ReadAll(path), "[ViewConfig]\nColorLine=2\n");
+}
+
+TEST_F(SettingsFileTest, MissingSectionOrKeyIsAbsent) {
+  SettingsFile file(PathOf("none.ini"));
+  EXPECT_FALSE(file.Get(L"S", L"K").has_value());
+  file.Set(L"S", L"K", L"v");
+  EXPECT_FALSE(file.Get(L"S", L"Other").has_value());
+  EXPECT_FALSE(file.Get(L"Other", L"K").has_value());
+}
+
+TEST_F(SettingsFileTest, CommentsAndForeignLinesSurviveAWrite) {
+  const CString path = PathOf("a.ini");
+  WriteAll(path, "; written by hand\r\n[A]\r\nx=1\r\nnot a key line\r\n\r\n# note\r\n[B]\r\ny=2\r\n");
+  SettingsFile file(path);
+  EXPECT_EQ(file.Get(L"A", L"x").value(), CString(L"1"));
+  file.Set(L"A", L"z", L"3");
+  file.Set(L"B", L"y", L"4");
+  EXPECT_EQ(ReadAll(path), "; written by hand\n[A]\nx=1\nz=3\nnot a key line\n\n# note\n[B]\ny=4\n");
+}
+
+TEST_F(SettingsFileTest, NewFileIsPrivateAndAnExistingOneBecomesPrivate) {
+  const CString fresh = PathOf("sub/dir/fresh.ini");
+  SettingsFile file(fresh);
+  file.Set(L"S", L"K", L"v");
+  struct stat st {};
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(fresh).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((m_dir / "sub").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  const CString open = PathOf("open.ini");
+  WriteAll(open, "[S]\nK=v\n");
+  ::chmod(PLATFORM::ToNativePath(open).c_str(), 0644);
+  SettingsFile existing(open);
+  existing.Set(L"S", L"K", L"w");
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(open).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsFileTest, AChangeOnDiskIsSeenByTheNextCall) {
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"S", L"Mine", L"1");
+  // Another process rewrites the file (a different size, so the change shows whatever the clock).
+  WriteAll(path, "[S]\nMine=1\nTheirs=22\n");
+  EXPECT_EQ(file.Get(L"S", L"Theirs").value(), CString(L"22"));
+  file.Set(L"S", L"Mine", L"3");
+  EXPECT_EQ(ReadAll(path), "[S]\nMine=3\nTheirs=22\n");
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNeverOverwritten) {
+  // A folder where the file should be: it cannot be read as a settings file.
+  const CString path = PathOf("folder.ini");
+  fs::create_directory(m_dir / "folder.ini");
+  fs::create_directory(m_dir / "folder.ini" / "keep");
+  SettingsFile file(path);
+  EXPECT_FALSE(file.Get(L"S", L"K").has_value());
+  EXPECT_EQ(file.TakeWarnings().size(), 1u);
+  EXPECT_THROW(file.Set(L"S", L"K", L"v"), PLATFORM::PlatformError);
+  EXPECT_TRUE(fs::is_directory(m_dir / "folder.ini" / "keep"));
+  // The value is kept for the rest of the run.
+  EXPECT_EQ(file.Get(L"S", L"K").value(), CString(L"v"));
+}
+
+TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.BeginDefer();
+  file.BeginDefer();
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  file.EndDefer();
+  EXPECT_FALSE(fs::exists(m_dir / "a.ini"));
+  file.EndDefer();
+  EXPECT_EQ(ReadAll(path), "[S]\nA=1\nB=2\n");
+}
+
+TEST_F(SettingsFileTest, RemoveDeletesTheFileAndForgetsTheValues) {
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"S", L"A", L"1");
+  file.Remove();
+  EXPECT_FALSE(fs::exists(m_dir / "a.ini"));
+  EXPECT_FALSE(file.Get(L"S", L"A").has_value());
+  EXPECT_TRUE(file.GetSections().empty());
+}
+
+TEST_F(SettingsFileTest, RemoveKeyAndSection) {
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  file.Set(L"T", L"C", L"3");
+  EXPECT_TRUE(file.RemoveKey(L"s", L"a"));
+  EXPECT_FALSE(file.RemoveKey(L"S", L"A"));
+  EXPECT_TRUE(file.RemoveSection(L"t"));
+  EXPECT_FALSE(file.RemoveSection(L"T"));
+  EXPECT_EQ(ReadAll(path), "[S]\nB=2\n");
+}
+
+TEST(SettingsFileText, InvalidUtf8BecomesReplacementCharacters) {
+  const auto sections = SettingsFile::Parse(
+      "[S]\nK=a\xFF"
+      "b\n");
+  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_EQ(sections[0].entries.size(), 1u);
+  EXPECT_EQ(sections[0].entries[0].value, CString(L"a\uFFFDb"));
+}
+
+}  // namespace
