@@ -40,9 +40,12 @@ class TypeDescriptor {
   // The type's own code: a built-in code, sdaiENUMERATION, sdaiSELECT, sdaiINSTANCE, an aggregate code, or
   // REFERENCE_TYPE for a defined type whose underlying type is another named type.
   PrimitiveType Type() const { return m_type; }
-  // The code after following defined types to the first that is not a reference (the fundamental type).
+  // The code after following defined types to the first that is not a reference.
   PrimitiveType NonRefType() const { return m_nonRef->m_type; }
-  PrimitiveType FundamentalType() const { return m_nonRef->m_type; }
+  // The code the type was declared with, as the published library gives it: the same as Type(), so a defined
+  // type over another named type (IfcPositiveLengthMeasure = IfcLengthMeasure) answers REFERENCE_TYPE. Use
+  // NonRefType() for the resolved code.
+  PrimitiveType FundamentalType() const { return m_type; }
   // The fundamental type, with aggregates followed down to their innermost element type.
   PrimitiveType BaseType() const { return m_base->m_type; }
   SDAI::ValueKind Kind() const { return m_kind; }
