@@ -79,11 +79,15 @@ class SchemaBuilder {
     return m_types[static_cast<std::uint32_t>(ref)];
   }
 
+  // Converts in place: the build makes thousands of names and each temporary would cost an allocation.
   static void SetName(TypeDescriptor& d, const char* original) {
     d.m_originalName = original;
     if (d.m_originalName.empty()) return;
-    d.m_name = LibrarySpelling(d.m_originalName);
-    d.m_upperName = ToUpperAscii(d.m_originalName);
+    d.m_name = d.m_originalName;
+    for (char& c : d.m_name) c = LowerAscii(c);
+    d.m_name[0] = UpperAscii(d.m_name[0]);
+    d.m_upperName = d.m_originalName;
+    for (char& c : d.m_upperName) c = UpperAscii(c);
     d.m_nameHash = NameHash(d.m_originalName);
   }
 
@@ -168,6 +172,8 @@ class SchemaBuilder {
         case kEnumeration: {
           auto& en = static_cast<EnumTypeDescriptor&>(d);
           CheckRange(row.first, row.count, m_t.listCount, "enumeration items");
+          en.m_elements.reserve(row.count);
+          en.m_hashes.reserve(row.count);
           for (std::uint32_t k = 0; k < row.count; ++k) {
             en.m_elements.push_back(ToUpperAscii(Str(static_cast<std::uint32_t>(ListItem(row.first + k)))));
             en.m_hashes.push_back(NameHash(en.m_elements.back()));
@@ -177,6 +183,7 @@ class SchemaBuilder {
         case kSelect: {
           auto& sel = static_cast<SelectTypeDescriptor&>(d);
           CheckRange(row.first, row.count, m_t.listCount, "select members");
+          sel.m_elements.reserve(row.count);
           for (std::uint32_t k = 0; k < row.count; ++k) sel.m_elements.push_back(Ref(ListItem(row.first + k)));
           break;
         }
@@ -267,14 +274,14 @@ class SchemaBuilder {
       case kEnumeration: {
         s = "ENUMERATION OF (";
         const auto& items = static_cast<EnumTypeDescriptor&>(d).m_elements;
-        for (std::size_t k = 0; k < items.size(); ++k) s += (k ? ", " : "") + items[k];
+        for (std::size_t k = 0; k < items.size(); ++k) s.append(k ? ", " : "").append(items[k]);
         s += ")";
         break;
       }
       case kSelect: {
         s = "SELECT (";
         const auto& members = static_cast<SelectTypeDescriptor&>(d).m_elements;
-        for (std::size_t k = 0; k < members.size(); ++k) s += (k ? ", " : "") + members[k]->m_name;
+        for (std::size_t k = 0; k < members.size(); ++k) s.append(k ? ", " : "").append(members[k]->m_name);
         s += ")";
         break;
       }
@@ -309,11 +316,23 @@ class SchemaBuilder {
   }
 
   void LinkEntities() {
+    std::vector<std::uint32_t> subtypeCount(m_t.entityCount, 0);
+    for (std::uint32_t i = 0; i < m_t.entityCount; ++i) {
+      const EntityRow& row = m_t.entities[i];
+      CheckRange(row.superFirst, row.superCount, m_t.listCount, "supertypes");
+      for (std::uint32_t k = 0; k < row.superCount; ++k) {
+        const std::int32_t s = ListItem(row.superFirst + k);
+        if (s < 0 || static_cast<std::uint32_t>(s) >= m_t.entityCount) Fail("supertype index");
+        ++subtypeCount[static_cast<std::uint32_t>(s)];
+      }
+    }
+    for (std::uint32_t i = 0; i < m_t.entityCount; ++i) m_st->entities[i].m_subtypes.reserve(subtypeCount[i]);
     for (std::uint32_t i = 0; i < m_t.entityCount; ++i) {
       const EntityRow& row = m_t.entities[i];
       EntityDescriptor& e = m_st->entities[i];
       e.m_abstract = (row.flags & kAbstract) != 0;
       CheckRange(row.superFirst, row.superCount, m_t.listCount, "supertypes");
+      e.m_supertypes.reserve(row.superCount);
       for (std::uint32_t k = 0; k < row.superCount; ++k) {
         const std::int32_t s = ListItem(row.superFirst + k);
         if (s < 0 || static_cast<std::uint32_t>(s) >= m_t.entityCount) Fail("supertype index");
@@ -322,6 +341,7 @@ class SchemaBuilder {
         super.m_subtypes.push_back(&e);
       }
       CheckRange(row.attrFirst, row.attrCount, m_t.attrCount, "attributes");
+      e.m_explicit.reserve(row.attrCount);
       for (std::uint32_t k = row.attrFirst; k < row.attrFirst + row.attrCount; ++k) {
         const AttrRow& ar = m_t.attrs[k];
         AttrDescriptor& a = m_st->attrs[k];
@@ -357,9 +377,12 @@ class SchemaBuilder {
     bits[i >> 6] |= std::uint64_t{1} << (i & 63);
     e.m_ancestors = bits;
     std::vector<const AttrDescriptor*>& record = e.m_record;
+    for (const EntityDescriptor* super : e.m_supertypes) Flatten(static_cast<std::uint32_t>(super->m_index));
+    std::size_t capacity = m_t.entities[i].attrCount;
+    for (const EntityDescriptor* super : e.m_supertypes) capacity += super->m_record.size();
+    record.reserve(capacity);
     for (const EntityDescriptor* super : e.m_supertypes) {
       const auto si = static_cast<std::uint32_t>(super->m_index);
-      Flatten(si);
       const std::uint64_t* sb = &m_st->ancestorBits[words * si];
       for (std::size_t w = 0; w < words; ++w) bits[w] |= sb[w];
       for (const AttrDescriptor* a : super->m_record) {
