@@ -1,0 +1,16 @@
+// The holder of the GUI definitions: the ribbon, icons, menus and the captions of dialogs and controls.
+#include "Global/GlobalGuiDef.h"
+
+#include "Ge3d/Assert.h"
+
+namespace GLOBAL {
+
+GlobalGuiDef::GlobalGuiDef() {
+  std::unique_ptr<XMLIF::Element> elm = ReadLibraryDef(kLibraryResourceId);
+  GE3D_ASSERT(elm);
+  AddXmlDef(nullptr, std::move(elm));
+}
+
+GlobalGuiDef::~GlobalGuiDef() = default;
+
+}  // namespace GLOBAL

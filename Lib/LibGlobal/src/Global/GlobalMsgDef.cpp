@@ -1,0 +1,16 @@
+// The holder of the message texts.
+#include "Global/GlobalMsgDef.h"
+
+#include "Ge3d/Assert.h"
+
+namespace GLOBAL {
+
+GlobalMsgDef::GlobalMsgDef() {
+  std::unique_ptr<XMLIF::Element> elm = ReadLibraryDef(kLibraryResourceId);
+  GE3D_ASSERT(elm);
+  AddXmlDef(nullptr, std::move(elm));
+}
+
+GlobalMsgDef::~GlobalMsgDef() = default;
+
+}  // namespace GLOBAL
