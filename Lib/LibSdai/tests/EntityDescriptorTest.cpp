@@ -7,21 +7,9 @@
 
 #include "LibSdai/Registry.h"
 #include "LibSdai/SchemaInit.h"
+#include "SchemaRegistries.h"
 
 namespace {
-
-const Registry& Ifc2x3() {
-  static const Registry reg(ifc2x3::SchemaInit_IFC2X3);
-  return reg;
-}
-const Registry& Ifc4() {
-  static const Registry reg(ifc4::SchemaInit_IFC4);
-  return reg;
-}
-const Registry& Ap214() {
-  static const Registry reg(SchemaInit_AP214);
-  return reg;
-}
 
 const EntityDescriptor& Entity(const Registry& reg, const char* name) {
   const EntityDescriptor* e = reg.FindEntity(name);

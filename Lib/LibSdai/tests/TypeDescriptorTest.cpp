@@ -9,22 +9,10 @@
 #include "LibSdai/EnumTypeDescriptor.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/SchemaInit.h"
+#include "SchemaRegistries.h"
 #include "LibSdai/SelectTypeDescriptor.h"
 
 namespace {
-
-const Registry& Ifc2x3() {
-  static const Registry reg(ifc2x3::SchemaInit_IFC2X3);
-  return reg;
-}
-const Registry& Ifc4() {
-  static const Registry reg(ifc4::SchemaInit_IFC4);
-  return reg;
-}
-const Registry& Ap214() {
-  static const Registry reg(SchemaInit_AP214);
-  return reg;
-}
 
 using Strings = std::vector<std::string>;
 

@@ -263,6 +263,19 @@ class Parser {
     return names;
   }
 
+  static void AddAttrs(EntityDecl& e, const std::vector<DeclaredName>& names, const TypeSpec& type, bool optional,
+                       bool derived) {
+    for (const DeclaredName& d : names) {
+      AttrDecl a;
+      a.name = d.name;
+      a.redeclaredEntity = d.entity;
+      a.optional = optional;
+      a.derived = derived;
+      a.type = type;
+      e.attrs.push_back(std::move(a));
+    }
+  }
+
   EntityDecl ParseEntity() {
     Expect("ENTITY");
     EntityDecl e;
@@ -294,15 +307,8 @@ class Parser {
       }
       const TypeSpec type = ParseTypeSpec(false);
       ExpectSymbol(";");
-      for (const DeclaredName& d : names) {
-        AttrDecl a;
-        a.name = d.name;
-        a.redeclaredEntity = d.entity;
-        a.optional = optional;
-        a.type = type;
-        e.attrs.push_back(std::move(a));
-      }
       if (names.empty()) throw ExpressError("attribute without a name", line);
+      AddAttrs(e, names, type, optional, false);
     }
     for (;;) {
       const Token& t = Peek();
@@ -318,14 +324,7 @@ class Parser {
           const TypeSpec type = ParseTypeSpec(false);
           ExpectSymbol(":=");
           SkipStatement();
-          for (const DeclaredName& d : names) {
-            AttrDecl a;
-            a.name = d.name;
-            a.redeclaredEntity = d.entity;
-            a.derived = true;
-            a.type = type;
-            e.attrs.push_back(std::move(a));
-          }
+          AddAttrs(e, names, type, false, true);
         }
       } else if (Is(t, "INVERSE")) {
         Next();

@@ -1,5 +1,6 @@
 // The registry of one or more schemas, filled by a schema's init function: entity, type and schema lists
-// with cursors, and case-insensitive lookups by name.
+// with cursors, and case-insensitive lookups by name. The descriptors are shared and never change, so lookups
+// may run on several threads at once; the cursors belong to one thread.
 #pragma once
 
 #include <cstddef>

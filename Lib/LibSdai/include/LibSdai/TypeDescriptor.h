@@ -75,6 +75,10 @@ class TypeDescriptor {
   // Whether the name matches this type's name, case-insensitively.
   bool CurrName(std::string_view name) const;
 
+  // Width of a STRING or BINARY defined type ("STRING(22) FIXED"); -1 when the source gives none.
+  std::int32_t Width() const { return m_width; }
+  bool FixedWidth() const { return m_fixedWidth; }
+
  protected:
   friend class SDAI::SchemaBuilder;
   friend class SDAI::BuiltinTypes;
@@ -90,13 +94,8 @@ class TypeDescriptor {
   PrimitiveType m_type = UNKNOWN_TYPE;
   SDAI::ValueKind m_kind = SDAI::ValueKind::Unknown;
   std::uint32_t m_nameHash = 0;
-  // Width of a STRING or BINARY type in the source, -1 when none was given; m_fixedWidth for "FIXED".
   std::int32_t m_width = -1;
   bool m_fixedWidth = false;
-
- public:
-  std::int32_t Width() const { return m_width; }
-  bool FixedWidth() const { return m_fixedWidth; }
 };
 
 namespace SDAI {
