@@ -1,0 +1,16 @@
+// The clipboard service of the program: wxWidgets' clipboard.
+#include "UtilWx/WxClipboard.h"
+
+#include <wx/clipbrd.h>
+
+namespace UTIL {
+
+bool WxClipboard::ClipboardIF_SetText(const CString& text) {
+  if (!wxTheClipboard->Open()) return false;
+  // The clipboard takes the data object over.
+  const bool ok = wxTheClipboard->SetData(new wxTextDataObject(wxString(text.GetString())));
+  wxTheClipboard->Close();
+  return ok;
+}
+
+}  // namespace UTIL
