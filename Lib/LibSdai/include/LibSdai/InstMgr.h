@@ -1,0 +1,71 @@
+// The instance list of a model: instances in file order (new ones appended), an index by STEP file id, and the
+// instances of entities the schema does not know kept beside them in their places.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "LibSdai/IdIndex.h"
+#include "LibSdai/SdaiTypes.h"
+
+class SDAI_Application_instance;
+
+namespace SDAI {
+struct ModelStore;
+}
+
+class InstMgr {
+ public:
+  // Not owning (0): the instances live until DeleteInstances; those read from a file live in the list's
+  // storage and end with the list at the latest. Owning (1): the destructor deletes every instance.
+  explicit InstMgr(int ownsInstances = 0);
+  ~InstMgr();
+  InstMgr(const InstMgr&) = delete;
+  InstMgr& operator=(const InstMgr&) = delete;
+
+  // Instances of schema entities, in file order, then the appended ones; deleted (marked) ones included.
+  int InstanceCount() const { return static_cast<int>(m_list.size()); }
+  SDAI_Application_instance* GetSTEPentity(int index) const;
+  SDAI_Application_instance* GetApplication_instance(int index) const { return GetSTEPentity(index); }
+  const std::vector<SDAI_Application_instance*>& Instances() const { return m_list; }
+
+  // The instance with the STEP file id (also one of an unknown entity); null when none.
+  SDAI_Application_instance* FindFileId(std::int64_t id) const { return m_index.Find(id); }
+
+  // Appends the instance. With newSE, or when it has no id yet, it gets the next free id. An instance whose id
+  // is already taken is appended but not found by id. Returns the instance's id.
+  std::int64_t Append(SDAI_Application_instance* instance, stateEnum state);
+  std::int64_t MaxFileId() const { return m_maxId; }
+  std::int64_t NextFileId() const { return m_maxId + 1; }
+
+  // Deletes every instance (also those of unknown entities) and empties the list.
+  void DeleteInstances();
+
+  // Instances of entities the schema does not know, each with the number of listed instances before it in the
+  // file; the writer puts them back in their places.
+  const std::vector<std::pair<std::size_t, SDAI_Application_instance*>>& OpaqueInstances() const { return m_opaque; }
+
+  // For the reader: appends an instance read from a file (not indexed here), an unknown one in its place, and
+  // takes over the memory they live in.
+  void AppendRead(SDAI_Application_instance* instance) { m_list.push_back(instance); }
+  void AppendReadOpaque(SDAI_Application_instance* instance) { m_opaque.emplace_back(m_list.size(), instance); }
+  SDAI::IdIndex& Index() { return m_index; }
+  void NoteId(std::int64_t id) {
+    if (id > m_maxId) m_maxId = id;
+  }
+  void AdoptStore(std::unique_ptr<SDAI::ModelStore> store);
+  void Reserve(std::size_t n) { m_list.reserve(m_list.size() + n); }
+
+ private:
+  void DestroyStoredInstances();
+
+  std::vector<SDAI_Application_instance*> m_list;
+  std::vector<std::pair<std::size_t, SDAI_Application_instance*>> m_opaque;
+  SDAI::IdIndex m_index;
+  std::int64_t m_maxId = 0;
+  std::vector<std::unique_ptr<SDAI::ModelStore>> m_stores;
+  bool m_owns;
+};

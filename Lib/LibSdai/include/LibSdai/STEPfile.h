@@ -1,0 +1,91 @@
+// An ISO 10303-21 exchange file: reading it into an instance list (header instances into a list of its own),
+// with progress, messages and a cancel query through a callback, and writing the model back.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "LibSdai/DataSectionReader.h"
+#include "LibSdai/ErrorDescriptor.h"
+#include "LibSdai/ReadIssue.h"
+
+class InstMgr;
+class Registry;
+
+// What a file object tells its user while it reads. Called only on the thread that built the file object.
+class STEPfileIF {
+ public:
+  virtual void Progress(double fraction) = 0;  // 0 .. 1
+  virtual void Message(std::string text) = 0;
+  virtual bool IsCancel() = 0;  // true stops the read; what was read so far is kept
+  virtual void Done() = 0;      // the read has ended
+
+ protected:
+  ~STEPfileIF() = default;
+};
+
+class STEPfile {
+ public:
+  // With a non-empty name the whole file is read while the object is built, into instances (data) and into a
+  // header list of the object's own; with an empty name nothing is read. The registries are only read: the
+  // header one may be null (the file object then uses the header schema of the library). Failures do not throw:
+  // Error() and Issues() tell what happened.
+  STEPfile(STEPfileIF* callback, Registry* headerRegistry, Registry& registry, InstMgr& instances,
+           const std::string& fileName = std::string(), bool strict = true);
+  ~STEPfile();
+  STEPfile(const STEPfile&) = delete;
+  STEPfile& operator=(const STEPfile&) = delete;
+
+  // How the DATA section is read (chunks and threads); takes effect for the next read.
+  void SetReadOptions(const SDAI::DataSectionReader::Options& options) { m_readOptions = options; }
+  // Reads a file, or bytes held in memory, into the instance lists. Returns the worst severity met.
+  Severity ReadExchangeFile(const std::string& fileName);
+  Severity ReadExchangeBytes(std::string_view bytes, const std::string& name = std::string());
+
+  InstMgr* HeaderInstances() { return m_header.get(); }
+  InstMgr& Instances() { return m_instances; }
+  const std::string& FileName() const { return m_fileName; }
+
+  // The worst severity of the last read or write, a short user message and the detail: one line per problem,
+  // with its line and instance id.
+  ErrorDescriptor& Error() { return m_error; }
+  // The problems of the last read or write, each with severity, instance id and line.
+  const SDAI::IssueList& Issues() const { return m_issues; }
+
+  // Line end of written files: "\r\n" (the default) or "\n".
+  void SetLineEnd(std::string_view lineEnd) { m_lineEnd = std::string(lineEnd); }
+  // Writes the model: header (FILE_DESCRIPTION, FILE_NAME, FILE_SCHEMA first), the data instances without the
+  // ones with the deletion mark, with their ids. A reference to a left-out instance is written "$" (an element of
+  // an aggregate is left out) and counted in Error(). With validate, unset attributes that are not optional make
+  // the result SEVERITY_INCOMPLETE. A failed write of the stream gives SEVERITY_EXIT. Returns the severity.
+  Severity WriteExchangeFile(std::ostream& out, int validate = 1, int clearError = 1, int writeComments = 1);
+  // Writes the file through a temporary file beside it that replaces it only when the whole content is on disk
+  // and the severity is at least SEVERITY_USERMSG; otherwise the file is left as it was.
+  Severity WriteExchangeFile(const std::string& fileName, int validate = 1, int clearError = 1,
+                             int writeComments = 1);
+  // Writes the exchange-file text into a string.
+  Severity WriteExchangeText(std::string& out, int validate = 1);
+
+ private:
+  class Reader;
+  class Writer;
+
+  Severity Read(class SDAI::InputFile& file);
+  void Finish(Severity worst);
+
+  STEPfileIF* m_callback;
+  std::unique_ptr<Registry> m_ownHeaderRegistry;
+  Registry* m_headerRegistry;
+  Registry& m_registry;
+  InstMgr& m_instances;
+  std::unique_ptr<InstMgr> m_header;
+  std::string m_fileName;
+  bool m_strict;
+  SDAI::DataSectionReader::Options m_readOptions;
+  ErrorDescriptor m_error;
+  SDAI::IssueList m_issues;
+  std::string m_lineEnd = "\r\n";
+};

@@ -1,0 +1,68 @@
+// Turns the raw instances of one chunk of a file into typed instances of a schema, in the chunk's own arena,
+// keeping references as ids until the whole file is read; and resolves those ids afterwards.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LibSdai/DataSectionReader.h"
+#include "LibSdai/IdIndex.h"
+#include "LibSdai/Registry.h"
+#include "LibSdai/SDAI_Application_instance.h"
+#include "ModelStore.h"
+
+namespace SDAI {
+
+// What the chunks of one read share: the registry (only read) and the layouts of complex instances (made once
+// per combination of parts, under a lock).
+class ReadContext {
+ public:
+  explicit ReadContext(const Registry& registry) : m_registry(registry) {}
+  const Registry& registry() const { return m_registry; }
+  const ComplexLayout* Layout(const std::vector<const EntityDescriptor*>& parts);
+  // Hands the layouts to the store of the model that uses them.
+  void MoveLayouts(ModelStore& store);
+
+ private:
+  const Registry& m_registry;
+  std::mutex m_mutex;
+  std::map<std::vector<const EntityDescriptor*>, ComplexLayout*> m_byParts;
+  std::vector<std::unique_ptr<ComplexLayout>> m_layouts;
+};
+
+class InstanceBinder : public InstanceSinkIF {
+ public:
+  explicit InstanceBinder(ReadContext& context);
+  void OnInstance(const RawInstance& raw, IssueList& issues) override;
+
+  struct Opaque {
+    std::size_t position;  // number of schema instances of the chunk before it
+    SDAI_Application_instance* instance;
+    std::uint32_t line;
+  };
+  Arena m_arena;
+  std::vector<SDAI_Application_instance*> m_instances;
+  std::vector<std::uint32_t> m_lines;  // line of each instance, relative to the chunk
+  std::vector<Opaque> m_opaque;
+  std::map<std::string, std::size_t> m_unknownNames;  // entity names the schema does not know, with counts
+
+ private:
+  void BindAttributes(SDAI_Application_instance& inst, std::uint32_t first, const AttrDescriptor* const* descs,
+                      std::uint32_t count, const RawValue& params, std::string_view entityName,
+                      const RawInstance& raw, IssueList& issues);
+  void MakeOpaque(const RawInstance& raw, const char* reason);
+
+  ReadContext& m_context;
+  std::uint64_t m_line = 0;
+};
+
+// Resolves the references an instance holds as ids; one that names no instance is left unset and reported.
+// Returns the number of references resolved.
+std::size_t ResolveReferences(SDAI_Application_instance& inst, const IdIndex& index, IssueList& issues,
+                              std::uint64_t line);
+
+}  // namespace SDAI

@@ -1,0 +1,393 @@
+// Aggregate values and their element nodes.
+#include "LibSdai/STEPaggregate.h"
+
+#include <istream>
+#include <iterator>
+
+#include "LibSdai/AggrTypeDescriptor.h"
+#include "LibSdai/SDAI_Application_instance.h"
+#include "ValueCodec.h"
+
+namespace SDAI {
+std::string& LastReadError();
+
+namespace {
+
+Severity Refuse(ErrorDescriptor* err, const std::string& error) {
+  LastReadError() = error;
+  if (err != nullptr) {
+    err->GreaterSeverity(SEVERITY_WARNING);
+    err->AppendToDetailMsg(error + "\n");
+  }
+  return SEVERITY_WARNING;
+}
+
+// Reads text into a fresh node of the same kind (built by make) and, on success, assigns it to the node.
+template <class Node, class Make>
+Severity ReadNode(Node& node, const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId,
+                  const TypeDescriptor* type, Make make) {
+  Arena scratch(4096);
+  RawValue raw;
+  std::string error;
+  if (!ParseValueText(text == nullptr ? "" : text, raw, scratch, error)) return Refuse(err, error);
+  Node fresh = make();
+  BindState st;
+  st.instances = instances;
+  st.addFileId = addFileId;
+  if (!BindNode(raw, type, fresh, st)) return Refuse(err, st.error);
+  node = fresh;
+  return SEVERITY_NULL;
+}
+
+}  // namespace
+}  // namespace SDAI
+
+// Nodes
+
+void SingleLinkNode::operator delete(SingleLinkNode* p, std::destroying_delete_t) {
+  const bool arena = (p->m_flags & SDAI::StorageFlag::kArena) != 0;
+  p->~SingleLinkNode();
+  if (!arena) ::operator delete(p);
+}
+
+std::string IntNode::asStr() const {
+  if (is_null()) return std::string();
+  std::string out;
+  SDAI::WriteInteger(out, value);
+  return out;
+}
+void IntNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity IntNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  return SDAI::ReadNode(*this, text, err, instances, addFileId, t_sdaiINTEGER, [] { return IntNode(); });
+}
+
+std::string RealNode::asStr() const {
+  if (is_null()) return std::string();
+  std::string out;
+  SDAI::WriteNode(out, *this, nullptr);
+  return out;
+}
+void RealNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity RealNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  return SDAI::ReadNode(*this, text, err, instances, addFileId, t_sdaiREAL, [] { return RealNode(); });
+}
+
+std::string StringNode::asStr() const { return is_null() ? std::string() : value.asStr(); }
+void StringNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity StringNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  return SDAI::ReadNode(*this, text, err, instances, addFileId, t_sdaiSTRING, [] { return StringNode(); });
+}
+
+BinaryNode::BinaryNode(const char* text) : SingleLinkNode(Kind::Binary) {
+  m_null = 1;
+  if (text != nullptr && value.Assign(text)) m_null = 0;
+}
+std::string BinaryNode::asStr() const { return is_null() ? std::string() : value.asStr(); }
+void BinaryNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity BinaryNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  (void)instances;
+  (void)addFileId;
+  std::string_view t = text == nullptr ? "" : text;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (t.empty() || t == "$") {
+    value.set_null();
+    m_null = 1;
+    return SEVERITY_NULL;
+  }
+  if (!value.Assign(t)) return SDAI::Refuse(err, std::string(t) + " is not a binary value");
+  m_null = 0;
+  return SEVERITY_NULL;
+}
+
+// EnumNode
+
+EnumNode::EnumNode(SDAI_Enum* e) : SingleLinkNode(Kind::Enum) {
+  if (e == nullptr) {
+    m_null = 1;
+    return;
+  }
+  if (e->StorageFlags() & SDAI::StorageFlag::kOwned) {
+    node = e->Clone();
+  } else {
+    node = e;
+  }
+  node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  m_null = node->is_null() ? 1 : 0;
+}
+
+EnumNode::EnumNode(const EnumNode& other) : SingleLinkNode(other) {
+  if (other.node != nullptr) {
+    node = other.node->Clone();
+    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  }
+}
+
+EnumNode& EnumNode::operator=(const EnumNode& other) {
+  if (this == &other) return *this;
+  if (other.node == nullptr) {
+    if (node != nullptr) node->set_null();
+  } else if (node == nullptr) {
+    node = other.node->Clone();
+    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  } else {
+    node->put(other.node->asInt());
+  }
+  CopyState(other);
+  return *this;
+}
+
+EnumNode::~EnumNode() { delete node; }
+
+std::string EnumNode::asStr() const { return (is_null() || node == nullptr) ? std::string() : node->asStr(); }
+void EnumNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity EnumNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  (void)instances;
+  (void)addFileId;
+  if (node == nullptr) return SDAI::Refuse(err, "the element knows no enumeration type");
+  std::string_view t = text == nullptr ? "" : text;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (t.empty() || t == "$") {
+    node->set_null();
+    m_null = 1;
+    return SEVERITY_NULL;
+  }
+  if (!node->put(t)) return SDAI::Refuse(err, "'" + std::string(t) + "' is not an item of the enumeration");
+  m_null = 0;
+  return SEVERITY_NULL;
+}
+
+// EntityNode
+
+std::string EntityNode::asStr() const {
+  if (is_null() || node == nullptr || SDAI::IsPendingRef(node)) return std::string();
+  std::string out;
+  SDAI::WriteInstanceRef(out, node, nullptr);
+  return out;
+}
+void EntityNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity EntityNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  SDAI::Arena scratch(1024);
+  SDAI::RawValue raw;
+  std::string error;
+  if (!SDAI::ParseValueText(text == nullptr ? "" : text, raw, scratch, error)) return SDAI::Refuse(err, error);
+  if (raw.kind == SDAI::RawKind::Null) {
+    m_null = 1;
+    return SEVERITY_NULL;
+  }
+  EntityNode fresh;
+  SDAI::BindState st;
+  st.instances = instances;
+  st.addFileId = addFileId;
+  if (!SDAI::BindNode(raw, nullptr, fresh, st)) return SDAI::Refuse(err, st.error);
+  *this = fresh;
+  return SEVERITY_NULL;
+}
+
+// SelectNode
+
+SelectNode::SelectNode(SDAI_Select* s) : SingleLinkNode(Kind::Select) {
+  if (s == nullptr) {
+    m_null = 1;
+    return;
+  }
+  if (s->StorageFlags() & SDAI::StorageFlag::kOwned) {
+    node = new SDAI_Select(*s);
+  } else {
+    node = s;
+  }
+  node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  m_null = node->is_null() ? 1 : 0;
+}
+
+SelectNode::SelectNode(const SelectNode& other) : SingleLinkNode(other) {
+  if (other.node != nullptr) {
+    node = new SDAI_Select(*other.node);
+    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  }
+}
+
+SelectNode& SelectNode::operator=(const SelectNode& other) {
+  if (this == &other) return *this;
+  if (other.node == nullptr) {
+    if (node != nullptr) node->set_null();
+  } else if (node == nullptr) {
+    node = new SDAI_Select(*other.node);
+    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+  } else {
+    *node = *other.node;
+  }
+  CopyState(other);
+  return *this;
+}
+
+SelectNode::~SelectNode() { delete node; }
+
+std::string SelectNode::asStr() const { return (is_null() || node == nullptr) ? std::string() : node->asStr(); }
+void SelectNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity SelectNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  if (node == nullptr) return SDAI::Refuse(err, "the element knows no select type");
+  const Severity s = node->StrToVal(text, err, instances, addFileId);
+  if (s == SEVERITY_NULL) m_null = node->is_null() ? 1 : 0;
+  return s;
+}
+
+// GenericAggrNode
+
+GenericAggrNode::GenericAggrNode(STEPaggregate* aggregate) : SingleLinkNode(Kind::Aggregate), value(aggregate) {
+  m_null = (value == nullptr || value->is_null()) ? 1 : 0;
+}
+
+GenericAggrNode::GenericAggrNode(const GenericAggrNode& other) : SingleLinkNode(other) {
+  if (other.value != nullptr) value = new STEPaggregate(*other.value);
+}
+
+GenericAggrNode& GenericAggrNode::operator=(const GenericAggrNode& other) {
+  if (this == &other) return *this;
+  if (other.value == nullptr) {
+    if (value != nullptr) value->set_null();
+  } else if (value == nullptr) {
+    value = new STEPaggregate(*other.value);
+  } else {
+    *value = *other.value;
+  }
+  CopyState(other);
+  return *this;
+}
+
+GenericAggrNode::~GenericAggrNode() { delete value; }
+
+std::string GenericAggrNode::asStr() const {
+  return (is_null() || value == nullptr) ? std::string() : value->asStr();
+}
+void GenericAggrNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
+Severity GenericAggrNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
+  if (value == nullptr) return SDAI::Refuse(err, "the element knows no aggregate type");
+  const Severity s = value->StrToVal(text, err, nullptr, instances, addFileId);
+  if (s == SEVERITY_NULL) m_null = value->is_null() ? 1 : 0;
+  return s;
+}
+
+// STEPaggregate
+
+STEPaggregate::STEPaggregate(const STEPaggregate& other) : m_elementType(other.m_elementType) { *this = other; }
+
+STEPaggregate& STEPaggregate::operator=(const STEPaggregate& other) {
+  if (this == &other) return *this;
+  Empty();
+  if (m_elementType == nullptr) m_elementType = other.m_elementType;
+  m_state = other.m_state;
+  for (const SingleLinkNode* n = other.m_head; n != nullptr; n = n->NextNode()) {
+    SingleLinkNode* copy = n->Clone();
+    copy->SetDeleted(n->IsDeleted());
+    AppendBuilt(copy);
+  }
+  return *this;
+}
+
+int STEPaggregate::EntryCount() const {
+  int n = 0;
+  for (const SingleLinkNode* p = m_head; p != nullptr; p = p->m_next) ++n;
+  return n;
+}
+
+void STEPaggregate::AppendBuilt(SingleLinkNode* node) {
+  node->m_next = nullptr;
+  node->m_flags |= SingleLinkNode::kLinked;
+  if (m_tail == nullptr) {
+    m_head = m_tail = node;
+  } else {
+    m_tail->m_next = node;
+    m_tail = node;
+  }
+}
+
+void STEPaggregate::AddNode(SingleLinkNode* node) {
+  if (node == nullptr || node->IsLinked()) return;
+  AppendBuilt(node);
+  m_state |= kSet;
+}
+
+SingleLinkNode* STEPaggregate::TakeHead() {
+  SingleLinkNode* head = m_head;
+  if (head == nullptr) return nullptr;
+  m_head = head->m_next;
+  if (m_head == nullptr) m_tail = nullptr;
+  head->m_next = nullptr;
+  head->m_flags &= static_cast<std::uint8_t>(~SingleLinkNode::kLinked);
+  return head;
+}
+
+SingleLinkNode* STEPaggregate::Unlink(SingleLinkNode* prev, SingleLinkNode* node) {
+  if (prev == nullptr) m_head = node->m_next;
+  else prev->m_next = node->m_next;
+  if (m_tail == node) m_tail = prev;
+  node->m_next = nullptr;
+  node->m_flags &= static_cast<std::uint8_t>(~SingleLinkNode::kLinked);
+  return node;
+}
+
+SingleLinkNode* STEPaggregate::NewNode() const { return SDAI::MakeNode(m_elementType, nullptr); }
+
+void STEPaggregate::Empty() {
+  SingleLinkNode* n = m_head;
+  m_head = m_tail = nullptr;
+  while (n != nullptr) {
+    SingleLinkNode* next = n->m_next;
+    delete n;
+    n = next;
+  }
+}
+
+std::string STEPaggregate::asStr(const char* currSch) const {
+  (void)currSch;
+  if (is_null()) return std::string();
+  std::string out;
+  SDAI::WriteAggregate(out, *this, nullptr);
+  return out;
+}
+
+void STEPaggregate::STEPwrite(std::string& out) const { SDAI::WriteAggregate(out, *this, nullptr); }
+
+Severity STEPaggregate::StrToVal(const char* text, ErrorDescriptor* err, const TypeDescriptor* elementType,
+                                 InstMgr* instances, int addFileId) {
+  std::string_view t = text == nullptr ? "" : text;
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  std::string wrapped;
+  if (!t.empty() && t.front() != '(' && t != "$") {
+    // Elements without their parentheses ("1,2" or a single ".T.").
+    wrapped = "(" + std::string(t) + ")";
+    t = wrapped;
+  }
+  SDAI::Arena scratch(4096);
+  SDAI::RawValue raw;
+  std::string error;
+  if (!SDAI::ParseValueText(t, raw, scratch, error)) return SDAI::Refuse(err, error);
+  STEPaggregate fresh(elementType != nullptr ? elementType : m_elementType);
+  SDAI::BindState st;
+  st.instances = instances;
+  st.addFileId = addFileId;
+  if (!SDAI::BindAggregate(raw, fresh.m_elementType, fresh, st)) return SDAI::Refuse(err, st.error);
+  // Take the fresh nodes over.
+  Empty();
+  if (m_elementType == nullptr) m_elementType = fresh.m_elementType;
+  m_head = fresh.m_head;
+  m_tail = fresh.m_tail;
+  m_state = fresh.m_state;
+  fresh.m_head = fresh.m_tail = nullptr;
+  return SEVERITY_NULL;
+}
+
+Severity STEPaggregate::STEPread(std::istream& in, ErrorDescriptor* err, const TypeDescriptor* elementType,
+                                 InstMgr* instances, int addFileId, const char* currSch) {
+  (void)currSch;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return StrToVal(text.c_str(), err, elementType, instances, addFileId);
+}
+
+void STEPaggregate::operator delete(STEPaggregate* p, std::destroying_delete_t) {
+  const bool arena = (p->m_flags & SDAI::StorageFlag::kArena) != 0;
+  p->~STEPaggregate();
+  if (!arena) ::operator delete(p);
+}

@@ -1,0 +1,606 @@
+// An ISO 10303-21 exchange file: reading it into instance lists and writing the model back.
+#include "LibSdai/STEPfile.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+
+#include "InstanceBinder.h"
+#include "InstanceWriter.h"
+#include "LibPlatform/Files.h"
+#include "LibPlatform/PlatformError.h"
+#include "LibPlatform/TextConv.h"
+#include "LibSdai/InputFile.h"
+#include "LibSdai/InstMgr.h"
+#include "LibSdai/NameHash.h"
+#include "LibSdai/P21Scanner.h"
+#include "LibSdai/Registry.h"
+#include "LibSdai/SchemaInit.h"
+#include "ModelStore.h"
+#include "ParallelFor.h"
+#include "ValueCodec.h"
+
+namespace SDAI {
+namespace {
+
+// Problems met while reading or writing, kept with their severities.
+constexpr std::size_t kKeptIssues = 200;
+
+std::string IssueLine(const ReadIssue& issue) {
+  std::string line;
+  if (issue.line != 0) line += "Line " + std::to_string(issue.line);
+  if (issue.id != 0) line += (line.empty() ? "#" : ", #") + std::to_string(issue.id);
+  if (!line.empty()) line += ": ";
+  return line + issue.message;
+}
+
+void Summarize(const IssueList& issues, ErrorDescriptor& error, const std::string& what) {
+  error.severity(static_cast<Severity>(std::min<int>(issues.Worst(), error.severity())));
+  if (issues.Empty()) return;
+  std::string detail;
+  for (const ReadIssue& issue : issues.Items()) detail += IssueLine(issue) + "\n";
+  if (issues.Count() > issues.Items().size()) {
+    detail += "... and " + std::to_string(issues.Count() - issues.Items().size()) + " more problems\n";
+  }
+  error.AppendToDetailMsg(detail);
+  if (error.UserMsg().empty()) {
+    error.UserMsg(what + ": " + std::to_string(issues.Count()) + (issues.Count() == 1 ? " problem" : " problems") +
+                  "; the first: " + IssueLine(issues.Items().front()));
+  }
+}
+
+}  // namespace
+}  // namespace SDAI
+
+using SDAI::IssueList;
+namespace IssueSeverity = SDAI::IssueSeverity;
+
+STEPfile::STEPfile(STEPfileIF* callback, Registry* headerRegistry, Registry& registry, InstMgr& instances,
+                   const std::string& fileName, bool strict)
+    : m_callback(callback),
+      m_headerRegistry(headerRegistry),
+      m_registry(registry),
+      m_instances(instances),
+      m_header(std::make_unique<InstMgr>(0)),
+      m_fileName(fileName),
+      m_strict(strict),
+      m_issues(SDAI::kKeptIssues) {
+  if (m_headerRegistry == nullptr) {
+    m_ownHeaderRegistry = std::make_unique<Registry>(HeaderSchemaInit);
+    m_headerRegistry = m_ownHeaderRegistry.get();
+  }
+  if (!fileName.empty()) ReadExchangeFile(fileName);
+}
+
+STEPfile::~STEPfile() = default;
+
+Severity STEPfile::ReadExchangeFile(const std::string& fileName) {
+  m_fileName = fileName;
+  m_issues.Clear();
+  m_error.ClearErrorMsg();
+  std::string error;
+  std::unique_ptr<SDAI::InputFile> file = SDAI::InputFile::Open(fileName, error);
+  if (!file) {
+    m_issues.Add(IssueSeverity::kFatal, 0, 0, error);
+    Finish(SEVERITY_EXIT);
+    return m_error.severity();
+  }
+  return Read(*file);
+}
+
+Severity STEPfile::ReadExchangeBytes(std::string_view bytes, const std::string& name) {
+  m_fileName = name;
+  m_issues.Clear();
+  m_error.ClearErrorMsg();
+  std::unique_ptr<SDAI::InputFile> file = SDAI::InputFile::Borrow(bytes);
+  return Read(*file);
+}
+
+void STEPfile::Finish(Severity worst) {
+  m_error.severity(worst);
+  SDAI::Summarize(m_issues, m_error, m_fileName.empty() ? std::string("Reading") : "Reading " + m_fileName);
+  if (m_callback != nullptr) {
+    if (!m_error.UserMsg().empty()) m_callback->Message(m_error.UserMsg());
+    m_callback->Done();
+  }
+}
+
+namespace {
+
+// Moves the instances read by the binders into the list, in file order, indexing them by id; a second instance
+// with an id already taken is left out (the first one wins). Returns the binders' instances that were kept
+// (null where one was left out), for resolving their references.
+struct Merged {
+  SDAI::InstanceBinder* binder;
+  std::uint64_t lineBase;
+};
+
+void MergeInto(InstMgr& list, std::vector<Merged>& parts, IssueList& issues) {
+  std::size_t total = 0;
+  for (const Merged& m : parts) total += m.binder->m_instances.size() + m.binder->m_opaque.size();
+  list.Reserve(total);
+  list.Index().Reserve(total);
+  for (Merged& m : parts) {
+    SDAI::InstanceBinder& b = *m.binder;
+    auto take = [&](SDAI_Application_instance*& inst, std::uint32_t line, bool opaque) {
+      const std::int64_t id = inst->StepFileId();
+      SDAI_Application_instance* holder = list.Index().Insert(id, inst);
+      if (holder != inst) {
+        issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(id), line + m.lineBase,
+                   "The id #" + std::to_string(id) + " is given twice; the first instance with it is kept, this " +
+                       inst->EntityName() + " is left out");
+        delete inst;
+        inst = nullptr;
+        return;
+      }
+      list.NoteId(id);
+      if (opaque) list.AppendReadOpaque(inst);
+      else list.AppendRead(inst);
+    };
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < b.m_instances.size(); ++i) {
+      while (o < b.m_opaque.size() && b.m_opaque[o].position == i) {
+        take(b.m_opaque[o].instance, b.m_opaque[o].line, true);
+        ++o;
+      }
+      take(b.m_instances[i], b.m_lines[i], false);
+    }
+    for (; o < b.m_opaque.size(); ++o) take(b.m_opaque[o].instance, b.m_opaque[o].line, true);
+  }
+}
+
+}  // namespace
+
+Severity STEPfile::Read(SDAI::InputFile& file) {
+  const std::string_view text = file.Bytes();
+  if (m_callback != nullptr) {
+    m_callback->Message("Reading " + (m_fileName.empty() ? std::string("the exchange file") : m_fileName));
+    m_callback->Progress(0.0);
+  }
+  SDAI::Arena scratch(64 * 1024);
+  IssueList local(SDAI::kKeptIssues);
+  std::size_t pos = (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") ? 3 : 0;  // a UTF-8 byte order mark
+  std::uint64_t lineBase = 0;
+
+  auto flushLocal = [&](std::uint64_t base) {
+    m_issues.Append(local, base);
+    local.Clear();
+  };
+
+  // Magic and header.
+  {
+    SDAI::P21Scanner sc(text, pos, scratch, local);
+    sc.SkipSpace();
+    const std::string_view magic = sc.ReadKeyword();
+    if (magic != "ISO-10303-21") {
+      flushLocal(0);
+      m_issues.Add(IssueSeverity::kFatal, 0, 1,
+                   text.empty() ? "The file is empty"
+                                : "The file is not an ISO 10303-21 exchange file: it does not begin with "
+                                  "\"ISO-10303-21;\"");
+      Finish(SEVERITY_EXIT);
+      return m_error.severity();
+    }
+    if (!sc.Accept(';')) local.Add(IssueSeverity::kWarning, 0, sc.Lines() + 1, "ISO-10303-21 is not followed by ';'");
+    sc.SkipSpace();
+    const std::size_t beforeHeader = sc.Pos();
+    if (sc.ReadKeyword() != "HEADER") {
+      local.Add(IssueSeverity::kInputError, 0, sc.Lines() + 1, "The HEADER section is missing");
+      sc.Seek(beforeHeader);
+    } else {
+      sc.Accept(';');
+      SDAI::ReadContext context(*m_headerRegistry);
+      SDAI::InstanceBinder binder(context);
+      SDAI::RawInstance raw;
+      std::uint64_t headerId = 0;
+      for (bool more = true; more;) {
+        switch (sc.NextHeaderEntity(raw)) {
+          case SDAI::P21Scanner::Result::Instance:
+            raw.id = ++headerId;
+            binder.OnInstance(raw, local);
+            scratch.Reset();
+            break;
+          case SDAI::P21Scanner::Result::Skipped:
+            break;
+          case SDAI::P21Scanner::Result::EndSec:
+            more = false;
+            break;
+          case SDAI::P21Scanner::Result::End:
+            local.Add(IssueSeverity::kInputError, 0, sc.Lines() + 1, "The file ends inside the HEADER section");
+            more = false;
+            break;
+        }
+      }
+      std::vector<Merged> parts{{&binder, 0}};
+      MergeInto(*m_header, parts, local);
+      auto store = std::make_unique<SDAI::ModelStore>();
+      store->arenas.push_back(std::move(binder.m_arena));
+      context.MoveLayouts(*store);
+      m_header->AdoptStore(std::move(store));
+    }
+    pos = sc.Pos();
+    lineBase = sc.Lines();
+    flushLocal(0);
+  }
+
+  // Sections up to END-ISO-10303-21.
+  SDAI::ReadContext context(m_registry);
+  std::vector<SDAI::DataSectionReader::Chunk> chunks;
+  bool dataFound = false;
+  bool cancelled = false;
+  bool ended = false;
+  std::size_t dataBytes = 0;
+  for (;;) {
+    SDAI::P21Scanner sc(text, pos, scratch, local);
+    sc.SkipSpace();
+    if (sc.AtEnd()) break;
+    const std::uint64_t line = sc.Lines() + 1;
+    const std::string_view word = sc.ReadKeyword();
+    if (word == "DATA") {
+      sc.SkipSpace();
+      if (sc.Peek() == '(') {
+        SDAI::RawValue ignored;
+        sc.ReadValue(ignored);
+      }
+      if (!sc.Accept(';')) local.Add(IssueSeverity::kWarning, 0, line, "DATA is not followed by ';'");
+      dataFound = true;
+      const std::size_t begin = sc.Pos();
+      const std::uint64_t linesBefore = lineBase + sc.Lines();
+      flushLocal(lineBase);
+      SDAI::DataSectionReader::Monitor monitor;
+      if (m_callback != nullptr) {
+        monitor.progress = [&](double f) { m_callback->Progress(0.9 * f); };
+        monitor.cancel = [&] { return m_callback->IsCancel(); };
+      }
+      auto result = SDAI::DataSectionReader::Read(
+          file, begin, linesBefore, [&] { return std::make_unique<SDAI::InstanceBinder>(context); }, m_readOptions,
+          monitor);
+      dataBytes += result.endPos - begin;
+      for (auto& c : result.chunks) chunks.push_back(std::move(c));
+      if (result.cancelled) {
+        cancelled = true;
+        m_issues.Add(IssueSeverity::kWarning, 0, 0, "Reading was cancelled; the instances read so far are kept");
+        break;
+      }
+      pos = result.endPos;
+      lineBase = result.endLines;
+      if (!result.endSec) {
+        m_issues.Add(IssueSeverity::kInputError, 0, lineBase + 1,
+                     "The file ends inside the DATA section: it is cut off");
+        break;
+      }
+      continue;
+    }
+    if (word == "END-ISO-10303-21") {
+      sc.Accept(';');
+      ended = true;
+      flushLocal(lineBase);
+      break;
+    }
+    if (word == "ANCHOR" || word == "REFERENCE" || word == "SIGNATURE") {
+      local.Add(IssueSeverity::kNote, 0, line, "The " + std::string(word) + " section is not read");
+      sc.Accept(';');
+      SDAI::RawInstance raw;
+      for (;;) {
+        const auto r = sc.NextHeaderEntity(raw);
+        scratch.Reset();
+        if (r == SDAI::P21Scanner::Result::EndSec || r == SDAI::P21Scanner::Result::End) break;
+      }
+    } else {
+      local.Add(IssueSeverity::kInputError, 0, line,
+                word.empty() ? "Unexpected text between the sections" : "Unexpected " + std::string(word) +
+                                                                              " between the sections");
+      sc.SkipStatement();
+    }
+    pos = sc.Pos();
+    const std::uint64_t consumed = sc.Lines();
+    flushLocal(lineBase);
+    lineBase += consumed;
+  }
+  if (!ended && !cancelled && dataFound && m_issues.Worst() > IssueSeverity::kInputError) {
+    m_issues.Add(IssueSeverity::kInputError, 0, lineBase + 1, "The file ends without \"END-ISO-10303-21;\"");
+  }
+  if (!dataFound) m_issues.Add(IssueSeverity::kInputError, 0, 0, "The file has no DATA section");
+
+  // Instances into the list, in file order; then the references, on every thread.
+  if (m_callback != nullptr) m_callback->Message("Resolving references");
+  std::vector<Merged> parts;
+  for (auto& c : chunks) {
+    m_issues.Append(c.issues, c.lineBase);
+    c.issues.Clear();
+    parts.push_back(Merged{static_cast<SDAI::InstanceBinder*>(c.sink.get()), c.lineBase});
+  }
+  IssueList mergeIssues(SDAI::kKeptIssues);
+  MergeInto(m_instances, parts, mergeIssues);
+  m_issues.Append(mergeIssues);
+  if (m_callback != nullptr) m_callback->Progress(0.92);
+  std::vector<IssueList> resolveIssues(parts.size(), IssueList(SDAI::kKeptIssues));
+  const SDAI::IdIndex& index = m_instances.Index();
+  SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
+    SDAI::InstanceBinder& b = *parts[k].binder;
+    for (std::size_t i = 0; i < b.m_instances.size(); ++i) {
+      if (b.m_instances[i] != nullptr) SDAI::ResolveReferences(*b.m_instances[i], index, resolveIssues[k], b.m_lines[i]);
+    }
+  }, m_readOptions.threads == 0 ? 0 : m_readOptions.threads + 1);
+  for (std::size_t k = 0; k < parts.size(); ++k) m_issues.Append(resolveIssues[k], parts[k].lineBase);
+
+  // What the schema does not know is kept: say so once per entity name.
+  std::map<std::string, std::size_t> unknown;
+  for (const Merged& m : parts) {
+    for (const auto& [name, n] : m.binder->m_unknownNames) unknown[name] += n;
+  }
+  for (const auto& [name, n] : unknown) {
+    m_issues.Add(IssueSeverity::kNote, 0, 0,
+                 "The schema does not know the entity " + name + ": " + std::to_string(n) +
+                     (n == 1 ? " instance is" : " instances are") + " kept as read and written back unchanged");
+  }
+
+  // The memory of the instances goes to the list.
+  auto store = std::make_unique<SDAI::ModelStore>();
+  for (const Merged& m : parts) store->arenas.push_back(std::move(m.binder->m_arena));
+  context.MoveLayouts(*store);
+  m_instances.AdoptStore(std::move(store));
+  chunks.clear();
+  (void)dataBytes;
+
+  if (m_callback != nullptr) m_callback->Progress(1.0);
+  Finish(static_cast<Severity>(std::min<int>(m_issues.Worst(), SEVERITY_NULL)));
+  return m_error.severity();
+}
+
+// Writing
+
+namespace {
+
+bool IsEntity(const SDAI_Application_instance* inst, const char* name) {
+  return inst->eDesc != nullptr && SDAI::EqualsNoCase(inst->eDesc->Name(), name);
+}
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+  return buf;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out;
+  SDAI::WriteStringValue(out, "'" + text + "'");
+  return out;
+}
+
+// The text written for an unset attribute of a standard header entity.
+std::string HeaderDefault(const std::string& entity, const std::string& attribute, const std::string& fileName,
+                          const std::string& schemaName) {
+  if (entity == "FILE_DESCRIPTION") {
+    if (attribute == "description") return "('')";
+    if (attribute == "implementation_level") return "'2;1'";
+  } else if (entity == "FILE_NAME") {
+    if (attribute == "name") return Quoted(BaseName(fileName));
+    if (attribute == "time_stamp") return Quoted(TimeStamp());
+    if (attribute == "author" || attribute == "organization") return "('')";
+    if (attribute == "preprocessor_version" || attribute == "originating_system") return "'Kestrel'";
+    if (attribute == "authorization") return "''";
+  } else if (entity == "FILE_SCHEMA") {
+    if (attribute == "schema_identifiers") return "(" + Quoted(schemaName) + ")";
+  }
+  return "$";
+}
+
+}  // namespace
+
+class STEPfile::Writer {
+ public:
+  Writer(STEPfile& file, const std::string& targetName, bool validate)
+      : m_file(file), m_targetName(targetName), m_validate(validate) {}
+
+  // Writes everything through sink, which takes blocks of text and answers false when it cannot write.
+  template <class Sink>
+  Severity Run(Sink&& sink, IssueList& issues) {
+    std::string buf;
+    buf.reserve(kBlock + 4096);
+    bool failed = false;
+    auto flush = [&] {
+      if (!failed && !buf.empty() && !sink(std::string_view(buf))) failed = true;
+      buf.clear();
+    };
+    const std::string& eol = m_file.m_lineEnd;
+    buf += "ISO-10303-21;" + eol + "HEADER;" + eol;
+    WriteHeader(buf, eol);
+    buf += "ENDSEC;" + eol + "DATA;" + eol;
+
+    const InstMgr& list = m_file.m_instances;
+    const auto& opaque = list.OpaqueInstances();
+    std::size_t o = 0;
+    const auto& all = list.Instances();
+    auto writeOne = [&](const SDAI_Application_instance* inst) {
+      if (inst->IsDeleted()) return;
+      if (m_validate) Validate(*inst, issues);
+      SDAI::WriteInstance(buf, *inst, &m_state, &list);
+      buf += eol;
+      if (buf.size() >= kBlock) flush();
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      while (o < opaque.size() && opaque[o].first == i) writeOne(opaque[o++].second);
+      writeOne(all[i]);
+    }
+    while (o < opaque.size()) writeOne(opaque[o++].second);
+    buf += "ENDSEC;" + eol + "END-ISO-10303-21;" + eol;
+    flush();
+
+    if (m_state.cutReferences != 0) {
+      issues.Add(IssueSeverity::kNote, 0, 0,
+                 std::to_string(m_state.cutReferences) +
+                     " references to deleted instances were cut: written as unset, or left out of their lists");
+    }
+    if (m_state.nonFinite != 0) {
+      issues.Add(IssueSeverity::kNote, 0, 0,
+                 std::to_string(m_state.nonFinite) +
+                     " real values that are not finite numbers were written as unset");
+    }
+    if (m_invalid > issues.Items().size() && m_invalid > kShownInvalid) {
+      issues.Add(IssueSeverity::kIncomplete, 0, 0,
+                 std::to_string(m_invalid) + " attributes that are not optional are unset in all");
+    }
+    if (failed) return SEVERITY_EXIT;
+    return static_cast<Severity>(std::min<int>(issues.Worst(), SEVERITY_NULL));
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kShownInvalid = 50;
+
+  void Validate(const SDAI_Application_instance& inst, IssueList& issues) {
+    if (inst.IsOpaque()) return;
+    for (const STEPattribute& a : inst.attributes) {
+      if (a.IsDerived() || a.Nullable() || !a.is_null()) continue;
+      if (++m_invalid <= kShownInvalid) {
+        issues.Add(IssueSeverity::kIncomplete, static_cast<std::uint64_t>(inst.StepFileId()), 0,
+                   inst.EntityName() + " attribute '" + a.getADesc()->Name() + "' is not optional but unset");
+      }
+    }
+  }
+
+  void WriteHeader(std::string& buf, const std::string& eol) {
+    InstMgr* header = m_file.m_header.get();
+    std::vector<const SDAI_Application_instance*> rest;
+    const char* const standard[] = {"FILE_DESCRIPTION", "FILE_NAME", "FILE_SCHEMA"};
+    std::vector<const SDAI_Application_instance*> found(3, nullptr);
+    std::vector<const SDAI_Application_instance*> all;
+    for (const SDAI_Application_instance* inst : header->Instances()) all.push_back(inst);
+    for (const auto& entry : header->OpaqueInstances()) all.push_back(entry.second);
+    for (const SDAI_Application_instance* inst : all) {
+      if (inst->IsDeleted()) continue;
+      bool isStandard = false;
+      for (int k = 0; k < 3; ++k) {
+        if (found[k] == nullptr && IsEntity(inst, standard[k])) {
+          found[k] = inst;
+          isStandard = true;
+        }
+      }
+      if (!isStandard) rest.push_back(inst);
+    }
+    const Schema* schema = nullptr;
+    m_file.m_registry.ResetSchemas();
+    schema = m_file.m_registry.NextSchema();
+    const std::string schemaName = schema != nullptr ? schema->Name() : std::string();
+    for (int k = 0; k < 3; ++k) {
+      const std::string entity = standard[k];
+      buf += entity;
+      buf.push_back('(');
+      if (found[k] != nullptr) {
+        bool first = true;
+        for (const STEPattribute& a : found[k]->attributes) {
+          if (!first) buf.push_back(',');
+          first = false;
+          if (a.is_null() && !a.IsDerived()) {
+            buf += HeaderDefault(entity, a.getADesc()->Name(), m_targetName, schemaName);
+          } else {
+            std::string value;
+            a.STEPwrite(value);
+            buf += value;
+          }
+        }
+      } else {
+        const EntityDescriptor* desc = m_file.m_headerRegistry->FindEntity(entity);
+        bool first = true;
+        if (desc != nullptr) {
+          for (const AttrDescriptor* a : desc->Part21Attrs()) {
+            if (!first) buf.push_back(',');
+            first = false;
+            buf += HeaderDefault(entity, a->Name(), m_targetName, schemaName);
+          }
+        }
+      }
+      buf += ");" + eol;
+    }
+    for (const SDAI_Application_instance* inst : rest) {
+      SDAI::WriteHeaderInstance(buf, *inst, nullptr);
+      buf += eol;
+    }
+  }
+
+  STEPfile& m_file;
+  std::string m_targetName;
+  bool m_validate;
+  SDAI::WriteState m_state;
+  std::size_t m_invalid = 0;
+};
+
+Severity STEPfile::WriteExchangeFile(std::ostream& out, int validate, int clearError, int writeComments) {
+  (void)writeComments;
+  if (clearError) m_error.ClearErrorMsg();
+  m_issues.Clear();
+  Writer writer(*this, m_fileName, validate != 0);
+  Severity s = writer.Run(
+      [&](std::string_view block) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        return static_cast<bool>(out);
+      },
+      m_issues);
+  out.flush();
+  if (auto* file = dynamic_cast<std::ofstream*>(&out)) {
+    // Some errors of a file (a full disk, a lost network share) show only when it is closed.
+    if (file->is_open()) file->close();
+  }
+  if (!out) {
+    m_issues.Add(IssueSeverity::kFatal, 0, 0, "The exchange file could not be written completely");
+    s = SEVERITY_EXIT;
+  }
+  m_error.severity(s);
+  SDAI::Summarize(m_issues, m_error, "Writing");
+  return m_error.severity();
+}
+
+Severity STEPfile::WriteExchangeText(std::string& out, int validate) {
+  m_error.ClearErrorMsg();
+  m_issues.Clear();
+  out.clear();
+  Writer writer(*this, m_fileName, validate != 0);
+  const Severity s = writer.Run(
+      [&](std::string_view block) {
+        out.append(block);
+        return true;
+      },
+      m_issues);
+  m_error.severity(s);
+  SDAI::Summarize(m_issues, m_error, "Writing");
+  return m_error.severity();
+}
+
+Severity STEPfile::WriteExchangeFile(const std::string& fileName, int validate, int clearError, int writeComments) {
+  (void)writeComments;
+  if (clearError) m_error.ClearErrorMsg();
+  m_issues.Clear();
+  const CString target(PLATFORM::Utf8ToWide(fileName).c_str());
+  Severity s = SEVERITY_NULL;
+  try {
+    PLATFORM::AtomicFileWriter file(target);
+    Writer writer(*this, fileName, validate != 0);
+    s = writer.Run(
+        [&](std::string_view block) {
+          file.Write(block);
+          return true;
+        },
+        m_issues);
+    if (s >= SEVERITY_USERMSG) {
+      file.Commit();
+    } else {
+      m_issues.Add(IssueSeverity::kIncomplete, 0, 0, "The file " + fileName + " is left as it was");
+    }
+  } catch (const PLATFORM::PlatformError& e) {
+    m_issues.Add(IssueSeverity::kFatal, 0, 0, e.what());
+    s = SEVERITY_EXIT;
+  }
+  m_error.severity(static_cast<Severity>(std::min<int>(s, m_issues.Worst())));
+  SDAI::Summarize(m_issues, m_error, "Writing " + fileName);
+  return m_error.severity();
+}
