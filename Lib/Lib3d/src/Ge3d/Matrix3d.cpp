@@ -1,0 +1,182 @@
+// The 4x4 transform: products, determinant and inverse, coordinate systems, and its text and OpenGL forms.
+#include "Ge3d/Matrix3d.h"
+
+#include <cmath>
+
+#include "Ge3d/Assert.h"
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Point3d.h"
+#include "Ge3d/Tolerance.h"
+#include "Ge3d/Vector3d.h"
+#include "Pset/PropertyKinds.h"
+#include "Pset/PropertySet.h"
+#include "ValueDump.h"
+
+namespace GE3D {
+
+namespace {
+
+// The determinant of the 3x3 minor of m without row r and column c: six triple products.
+double Minor(const double (&m)[4][4], int r, int c) {
+  int rows[3];
+  int cols[3];
+  for (int i = 0, k = 0; i < 4; ++i)
+    if (i != r) rows[k++] = i;
+  for (int j = 0, k = 0; j < 4; ++j)
+    if (j != c) cols[k++] = j;
+  const auto a = [&](int i, int j) { return m[rows[i]][cols[j]]; };
+  return a(0, 0) * a(1, 1) * a(2, 2) + a(0, 1) * a(1, 2) * a(2, 0) + a(0, 2) * a(1, 0) * a(2, 1) -
+         a(0, 2) * a(1, 1) * a(2, 0) - a(0, 1) * a(1, 0) * a(2, 2) - a(0, 0) * a(1, 2) * a(2, 1);
+}
+
+double Cofactor(const double (&m)[4][4], int r, int c) { return ((r + c) % 2 == 0 ? 1.0 : -1.0) * Minor(m, r, c); }
+
+}  // namespace
+
+Matrix3d::Matrix3d(const Matrix2d& a) : Matrix3d() {
+  entry[0][0] = a.entry[0][0];
+  entry[0][1] = a.entry[0][1];
+  entry[1][0] = a.entry[1][0];
+  entry[1][1] = a.entry[1][1];
+  entry[0][3] = a.entry[0][2];
+  entry[1][3] = a.entry[1][2];
+}
+
+Matrix3d::Matrix3d(CArchive& ar) : Matrix3d() {
+  GE3D_ASSERT(!ar.IsStoring());
+  Serialize(ar);
+}
+
+Matrix3d& Matrix3d::setToIdentity() {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) entry[r][c] = r == c ? 1.0 : 0.0;
+  return *this;
+}
+
+Matrix3d Matrix3d::operator*(const Matrix3d& other) const {
+  Matrix3d result;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0.0;
+      for (int k = 0; k < 4; ++k) sum += entry[i][k] * other.entry[k][j];
+      result.entry[i][j] = sum;
+    }
+  }
+  return result;
+}
+
+Matrix3d& Matrix3d::operator*=(const Matrix3d& other) {
+  *this = *this * other;
+  return *this;
+}
+
+double Matrix3d::determinant() const {
+  double det = 0.0;
+  for (int c = 0; c < 4; ++c) det += entry[0][c] * Cofactor(entry, 0, c);
+  return det;
+}
+
+Matrix3d Matrix3d::inverse() const {
+  Matrix3d adjugate;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) adjugate.entry[c][r] = Cofactor(entry, r, c);
+  double det = 0.0;
+  for (int c = 0; c < 4; ++c) det += entry[0][c] * adjugate.entry[c][0];
+  // No test for a singular matrix: its reciprocal is infinite and the entries become infinite or NaN.
+  const double r = 1.0 / det;
+  for (auto& row : adjugate.entry)
+    for (double& value : row) value *= r;
+  return adjugate;
+}
+
+bool Matrix3d::isEqualTo(const Matrix3d& other) const {
+  const double tol = GTOL::kDefault.GetSclTol();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!(std::fabs(entry[r][c] - other.entry[r][c]) < tol)) return false;
+  return true;
+}
+
+bool Matrix3d::IsNan() const {
+  for (const auto& row : entry)
+    for (const double value : row)
+      if (!std::isfinite(value)) return true;
+  return false;
+}
+
+Matrix3d& Matrix3d::setCoordSystem(const Point3d& origin, const Vector3d& xAxis, const Vector3d& yAxis,
+                                   const Vector3d& zAxis) {
+  const Vector3d* axes[3] = {&xAxis, &yAxis, &zAxis};
+  for (int c = 0; c < 3; ++c) {
+    entry[0][c] = axes[c]->x;
+    entry[1][c] = axes[c]->y;
+    entry[2][c] = axes[c]->z;
+    entry[3][c] = 0.0;
+  }
+  entry[0][3] = origin.x;
+  entry[1][3] = origin.y;
+  entry[2][3] = origin.z;
+  entry[3][3] = 1.0;
+  return *this;
+}
+
+void Matrix3d::getCoordSystem(Point3d& origin, Vector3d& xAxis, Vector3d& yAxis, Vector3d& zAxis) const {
+  origin = getOrigin();
+  Vector3d* axes[3] = {&xAxis, &yAxis, &zAxis};
+  for (int c = 0; c < 3; ++c) *axes[c] = Vector3d(entry[0][c], entry[1][c], entry[2][c]);
+}
+
+Matrix3d& Matrix3d::setOrigin(const Point3d& point) {
+  entry[0][3] = point.x;
+  entry[1][3] = point.y;
+  entry[2][3] = point.z;
+  return *this;
+}
+
+Point3d Matrix3d::getOrigin() const { return Point3d(entry[0][3], entry[1][3], entry[2][3]); }
+
+Vector3d Matrix3d::getZAxis() const { return Vector3d(entry[0][2], entry[1][2], entry[2][2]); }
+
+void Matrix3d::getGLMatrix(float out[16]) const {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[c * 4 + r] = static_cast<float>(entry[r][c]);
+}
+
+CString Matrix3d::ToStr(int decimals) const { return NumbersToStr(&entry[0][0], 16, decimals); }
+
+int Matrix3d::Parse(const CString& text) {
+  const std::vector<double> values = ParseDoubles(text);
+  if (values.size() != 16) return POINT_PARSE_ERR_COUNT;
+  for (int i = 0; i < 16; ++i) entry[i / 4][i % 4] = values[static_cast<std::size_t>(i)];
+  return POINT_PARSE_OK;
+}
+
+CString Matrix3d::Debug() const {
+  CString text;
+  text.Format(L"Matrix3d[%d] start\n", GetDebugId(this));
+  for (const auto& row : entry) {
+    text += GetIndentStr(1);
+    text.AppendFormat(L"%f, %f, %f, %f\n", row[0], row[1], row[2], row[3]);
+  }
+  return text;
+}
+
+void Matrix3d::Serialize(CArchive& ar) {
+  SerializeInt(ar, 0);
+  for (auto& row : entry)
+    for (double& value : row) SerializeDouble(ar, value);
+}
+
+PSET::PropertySet* Matrix3d::GetPset() const {
+  std::vector<PSET::Property*> children;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      CString name;
+      name.Format(L"[%d][%d]", r, c);
+      children.push_back(new PSET::PropertyReal(nullptr, name, entry[r][c]));
+    }
+  }
+  return new PSET::PropertySet(nullptr, GetPsetName<Matrix3d>(), std::move(children));
+}
+
+}  // namespace GE3D
