@@ -36,6 +36,11 @@ inline constinit thread_local StepData StepData::kDefault{};
 class ScopedStepData {
  public:
   ScopedStepData() : m_pTarget(&StepData::kDefault), m_saved(StepData::kDefault) {}
+  // Also puts the given step length in force for the scope (asserts "SanityCheck(stepLength)"): work handed
+  // to another thread takes the step length of the thread that handed it over this way.
+  explicit ScopedStepData(double stepLength) : ScopedStepData() {
+    m_pTarget->m_stepLength = StepData(stepLength).m_stepLength;
+  }
   ~ScopedStepData() { m_pTarget->m_stepLength = m_saved.m_stepLength; }
   ScopedStepData(const ScopedStepData&) = delete;
   ScopedStepData& operator=(const ScopedStepData&) = delete;

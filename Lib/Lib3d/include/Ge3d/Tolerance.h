@@ -32,6 +32,12 @@ inline constinit thread_local GTOL GTOL::kDefault{1e-8, 1e-9};
 class GTOL::ScopedTol {
  public:
   ScopedTol() : m_pTarget(&GTOL::kDefault), m_saved(GTOL::kDefault) {}
+  // Also puts the given tolerances in force for the scope: work handed to another thread takes the
+  // tolerances of the thread that handed it over this way. Asserts "tol > 0" for both.
+  explicit ScopedTol(const GTOL& tolerances) : ScopedTol() {
+    SetPtTol(tolerances.m_ptTol);
+    SetSclTol(tolerances.m_sclTol);
+  }
   ~ScopedTol() { *m_pTarget = m_saved; }
   ScopedTol(const ScopedTol&) = delete;
   ScopedTol& operator=(const ScopedTol&) = delete;

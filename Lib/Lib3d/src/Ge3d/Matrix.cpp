@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "Ge3d/Assert.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
-#include "ValueDump.h"
+#include "SquareMatrix.h"
 
 namespace GE3D {
 
@@ -74,16 +72,9 @@ void Matrix::Serialize(CArchive& ar) {
 }
 
 PSET::PropertySet* Matrix::GetPset() const {
-  std::vector<PSET::Property*> children;
-  for (std::uint64_t i = 0; i < m_iRow; ++i) {
-    for (std::uint64_t j = 0; j < m_iCol; ++j) {
-      CString name;
-      name.Format(L"[%d][%d]", i, j);
-      children.push_back(
-          new PSET::PropertyReal(nullptr, name, GetEntry(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j))));
-    }
-  }
-  return new PSET::PropertySet(nullptr, GetPsetName<Matrix>(), std::move(children));
+  return SQUARE::NewEntrySet(GetPsetName<Matrix>(), m_iRow, m_iCol, [this](std::uint64_t r, std::uint64_t c) {
+    return GetEntry(static_cast<std::int64_t>(r), static_cast<std::int64_t>(c));
+  });
 }
 
 }  // namespace GE3D

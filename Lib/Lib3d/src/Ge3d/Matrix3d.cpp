@@ -8,30 +8,9 @@
 #include "Ge3d/Point3d.h"
 #include "Ge3d/Tolerance.h"
 #include "Ge3d/Vector3d.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
-#include "ValueDump.h"
+#include "SquareMatrix.h"
 
 namespace GE3D {
-
-namespace {
-
-// The determinant of the 3x3 minor of m without row r and column c: six triple products.
-double Minor(const double (&m)[4][4], int r, int c) {
-  int rows[3];
-  int cols[3];
-  for (int i = 0, k = 0; i < 4; ++i)
-    if (i != r) rows[k++] = i;
-  for (int j = 0, k = 0; j < 4; ++j)
-    if (j != c) cols[k++] = j;
-  const auto a = [&](int i, int j) { return m[rows[i]][cols[j]]; };
-  return a(0, 0) * a(1, 1) * a(2, 2) + a(0, 1) * a(1, 2) * a(2, 0) + a(0, 2) * a(1, 0) * a(2, 1) -
-         a(0, 2) * a(1, 1) * a(2, 0) - a(0, 1) * a(1, 0) * a(2, 2) - a(0, 0) * a(1, 2) * a(2, 1);
-}
-
-double Cofactor(const double (&m)[4][4], int r, int c) { return ((r + c) % 2 == 0 ? 1.0 : -1.0) * Minor(m, r, c); }
-
-}  // namespace
 
 Matrix3d::Matrix3d(const Matrix2d& a) : Matrix3d() {
   entry[0][0] = a.entry[0][0];
@@ -48,20 +27,13 @@ Matrix3d::Matrix3d(CArchive& ar) : Matrix3d() {
 }
 
 Matrix3d& Matrix3d::setToIdentity() {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) entry[r][c] = r == c ? 1.0 : 0.0;
+  SQUARE::SetIdentity(entry);
   return *this;
 }
 
 Matrix3d Matrix3d::operator*(const Matrix3d& other) const {
   Matrix3d result;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += entry[i][k] * other.entry[k][j];
-      result.entry[i][j] = sum;
-    }
-  }
+  SQUARE::Product(entry, other.entry, result.entry);
   return result;
 }
 
@@ -70,23 +42,12 @@ Matrix3d& Matrix3d::operator*=(const Matrix3d& other) {
   return *this;
 }
 
-double Matrix3d::determinant() const {
-  double det = 0.0;
-  for (int c = 0; c < 4; ++c) det += entry[0][c] * Cofactor(entry, 0, c);
-  return det;
-}
+double Matrix3d::determinant() const { return SQUARE::Determinant(entry); }
 
 Matrix3d Matrix3d::inverse() const {
-  Matrix3d adjugate;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) adjugate.entry[c][r] = Cofactor(entry, r, c);
-  double det = 0.0;
-  for (int c = 0; c < 4; ++c) det += entry[0][c] * adjugate.entry[c][0];
-  // No test for a singular matrix: its reciprocal is infinite and the entries become infinite or NaN.
-  const double r = 1.0 / det;
-  for (auto& row : adjugate.entry)
-    for (double& value : row) value *= r;
-  return adjugate;
+  Matrix3d result;
+  SQUARE::Inverse(entry, result.entry);
+  return result;
 }
 
 bool Matrix3d::isEqualTo(const Matrix3d& other) const {
@@ -151,32 +112,12 @@ int Matrix3d::Parse(const CString& text) {
   return POINT_PARSE_OK;
 }
 
-CString Matrix3d::Debug() const {
-  CString text;
-  text.Format(L"Matrix3d[%d] start\n", GetDebugId(this));
-  for (const auto& row : entry) {
-    text += GetIndentStr(1);
-    text.AppendFormat(L"%f, %f, %f, %f\n", row[0], row[1], row[2], row[3]);
-  }
-  return text;
-}
+CString Matrix3d::Debug() const { return SQUARE::DumpRows(L"Matrix3d", this, entry); }
 
-void Matrix3d::Serialize(CArchive& ar) {
-  SerializeInt(ar, 0);
-  for (auto& row : entry)
-    for (double& value : row) SerializeDouble(ar, value);
-}
+void Matrix3d::Serialize(CArchive& ar) { SQUARE::SerializeEntries(ar, entry); }
 
 PSET::PropertySet* Matrix3d::GetPset() const {
-  std::vector<PSET::Property*> children;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      CString name;
-      name.Format(L"[%d][%d]", r, c);
-      children.push_back(new PSET::PropertyReal(nullptr, name, entry[r][c]));
-    }
-  }
-  return new PSET::PropertySet(nullptr, GetPsetName<Matrix3d>(), std::move(children));
+  return SQUARE::NewEntrySet(GetPsetName<Matrix3d>(), 4, 4, [this](auto r, auto c) { return entry[r][c]; });
 }
 
 }  // namespace GE3D

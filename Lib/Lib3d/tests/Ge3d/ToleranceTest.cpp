@@ -118,6 +118,38 @@ TEST(Tolerance, TwoThreadsChangeTheirOwnTolerancesAtOnce) {
   EXPECT_EQ(GTOL::kDefault.GetSclTol(), 0.5);
 }
 
+TEST(Tolerance, WorkHandedToAThreadTakesTheCallersTolerancesAndStepLength) {
+  GTOL::ScopedTol scope;
+  GTOL::SetPtTol(1e-3);
+  GE3D::ScopedStepData step;
+  GE3D::StepData::kDefault.m_stepLength = 100.0;
+  const GTOL callerTol = GTOL::kDefault;
+  const double callerStep = GE3D::StepData::kDefault.m_stepLength;
+  double seenPt = 0, seenStep = 0, afterPt = 0, afterStep = 0;
+  std::thread worker([&] {
+    {
+      GTOL::ScopedTol tol(callerTol);
+      GE3D::ScopedStepData data(callerStep);
+      seenPt = GTOL::kDefault.GetPtTol();
+      seenStep = GE3D::StepData::kDefault.m_stepLength;
+    }
+    afterPt = GTOL::kDefault.GetPtTol();
+    afterStep = GE3D::StepData::kDefault.m_stepLength;
+  });
+  worker.join();
+  EXPECT_EQ(seenPt, 1e-3);
+  EXPECT_EQ(seenStep, 100.0);
+  EXPECT_EQ(afterPt, 1e-8);
+  EXPECT_EQ(afterStep, 1.0);
+}
+
+TEST(Tolerance, ScopesGivenBadValuesFailAndChangeNothing) {
+  EXPECT_EQ(AssertExpression([] { GTOL::ScopedTol tol(GTOL(1e-3, 0.0)); }), "tol > 0");
+  EXPECT_EQ(GTOL::kDefault.GetPtTol(), 1e-8);
+  EXPECT_EQ(AssertExpression([] { GE3D::ScopedStepData data(-1.0); }), "SanityCheck(stepLength)");
+  EXPECT_EQ(GE3D::StepData::kDefault.m_stepLength, 1.0);
+}
+
 TEST(StepData, DefaultIsOne) {
   EXPECT_EQ(GE3D::StepData().m_stepLength, 1.0);
   EXPECT_EQ(GE3D::StepData::kDefault.m_stepLength, 1.0);
