@@ -1,10 +1,42 @@
 // Bump allocator for the many small objects of a model read from a file.
 #include "LibSdai/Arena.h"
+#include "LibSdai/PageArray.h"
+
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace SDAI {
+
+namespace {
+constexpr std::size_t kHugePage = 2u << 20;
+}
+
+Arena::Block* Arena::NewBlock(std::size_t size) {
+  if (size < kHugePage) return static_cast<Block*>(::operator new(size));
+  void* p = ::operator new(size, std::align_val_t(kHugePage));
+  ::madvise(p, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+  return static_cast<Block*>(p);
+}
+
+void* AllocateLarge(std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes == 0 ? 1 : bytes);
+  void* p = ::operator new(bytes, std::align_val_t(kHugePage));
+  ::madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreeLarge(void* p, std::size_t bytes) noexcept {
+  if (p == nullptr) return;
+  if (bytes < kHugePage) ::operator delete(p);
+  else ::operator delete(p, std::align_val_t(kHugePage));
+}
+
+void Arena::FreeBlock(Block* block) noexcept {
+  if (block->size < kHugePage) ::operator delete(block);
+  else ::operator delete(block, std::align_val_t(kHugePage));
+}
 
 void* Arena::AllocateSlow(std::size_t bytes) {
   constexpr std::size_t kAlign = alignof(std::max_align_t);
@@ -12,7 +44,7 @@ void* Arena::AllocateSlow(std::size_t bytes) {
   // the current block stays in use.
   if (bytes > m_blockSize / 4 && m_head != nullptr) {
     const std::size_t size = kHeader + bytes;
-    auto* block = static_cast<Block*>(::operator new(size));
+    auto* block = NewBlock(size);
     block->size = size;
     block->next = m_head->next;
     m_head->next = block;
@@ -20,8 +52,8 @@ void* Arena::AllocateSlow(std::size_t bytes) {
     m_reserved += size;
     return reinterpret_cast<char*>(block) + kHeader;
   }
-  const std::size_t size = kHeader + (bytes + kAlign > m_blockSize ? bytes + kAlign : m_blockSize);
-  auto* block = static_cast<Block*>(::operator new(size));
+  const std::size_t size = bytes + kAlign + kHeader > m_blockSize ? kHeader + bytes + kAlign : m_blockSize;
+  auto* block = NewBlock(size);
   block->size = size;
   block->next = m_head;
   m_head = block;
@@ -38,7 +70,7 @@ void Arena::FreeBlocks() noexcept {
   Block* b = m_head;
   while (b != nullptr) {
     Block* next = b->next;
-    ::operator delete(b);
+    FreeBlock(b);
     b = next;
   }
 }
@@ -51,7 +83,7 @@ void Arena::Reset() {
   keep->next = nullptr;
   while (b != nullptr) {
     Block* next = b->next;
-    ::operator delete(b);
+    FreeBlock(b);
     b = next;
   }
   m_ptr = reinterpret_cast<char*>(keep) + kHeader;

@@ -57,11 +57,11 @@ struct ChunkWork {
 // Reads instances from begin while they start before stop. With a hard end below the end of the text, an
 // instance that runs past it ends the chunk as Overrun.
 void ReadChunk(std::string_view text, std::size_t begin, std::size_t stop, std::size_t hardEnd,
-               const DataSectionReader::SinkFactory& factory, Arena& scratch, const std::atomic<bool>& cancel,
-               ChunkWork& work) {
+               const DataSectionReader::SinkFactory& factory, unsigned worker, Arena& scratch,
+               const std::atomic<bool>& cancel, ChunkWork& work) {
   work.begin = begin;
   work.stop = stop;
-  work.chunk.sink = factory();
+  work.chunk.sink = factory(worker);
   work.chunk.issues.Clear();
   work.chunk.instances = 0;
   const bool limited = hardEnd < text.size();
@@ -114,8 +114,9 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
   unsigned threads = options.threads;
   if (threads == 0) {
     const unsigned hw = std::thread::hardware_concurrency();
-    threads = hw == 0 ? 1 : std::min(hw, 16u);
+    threads = hw == 0 ? 1 : hw;
   }
+  threads = std::min(threads, kMaxThreads);
   std::size_t chunkSize = options.chunkSize;
   if (chunkSize == 0) {
     // Enough chunks to balance the threads, none so small that guessing costs more than reading.
@@ -147,7 +148,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
   const std::size_t overrun = std::max<std::size_t>(2 * chunkSize, 1u << 20);
   std::exception_ptr failure;  // written under the mutex, read after the workers have stopped
   std::atomic<bool> failed{false};
-  auto worker = [&] {
+  auto worker = [&](unsigned index) {
     try {
       Arena scratch(64 * 1024);
       for (;;) {
@@ -155,7 +156,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
         const std::size_t k = next.fetch_add(1);
         if (k >= count) break;
         const std::size_t hardEnd = k == 0 ? text.size() : std::min(text.size(), stopOf(k) + overrun);
-        ReadChunk(text, starts[k], stopOf(k), hardEnd, factory, scratch, cancel, works[k]);
+        ReadChunk(text, starts[k], stopOf(k), hardEnd, factory, index, scratch, cancel, works[k]);
         bytesDone.fetch_add(stopOf(k) - starts[k], std::memory_order_relaxed);
         {
           std::lock_guard<std::mutex> lock(mutex);
@@ -180,7 +181,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
   if (parallel) {
     const unsigned n = static_cast<unsigned>(std::min<std::size_t>(threads, count));
     pool.reserve(n);
-    for (unsigned i = 0; i < n; ++i) pool.emplace_back(worker);
+    for (unsigned i = 0; i < n; ++i) pool.emplace_back(worker, i);
   }
 
   auto report = [&](double fraction) {
@@ -227,7 +228,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
       if (!parallel || work.begin != expected || work.state == ChunkState::Overrun) {
         // Sequential reading, or the guess was wrong, or the speculative reading gave up: read from the true
         // start, on this thread.
-        ReadChunk(text, expected, stopOf(k), text.size(), factory, scratch, cancel, work);
+        ReadChunk(text, expected, stopOf(k), text.size(), factory, kMaxThreads, scratch, cancel, work);
         if (cancel.load()) {
           result.cancelled = true;
           last = ChunkState::Cancelled;

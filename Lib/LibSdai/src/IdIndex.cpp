@@ -46,7 +46,7 @@ SDAI_Application_instance* IdIndex::Insert(std::int64_t id, SDAI_Application_ins
   if (SDAI_Application_instance* existing = Find(id)) return existing;
   if (id >= 0 && static_cast<std::uint64_t>(id) < DenseLimit()) {
     const auto i = static_cast<std::size_t>(id);
-    if (i >= m_dense.size()) m_dense.resize(std::max(i + 1, m_dense.size() + m_dense.size() / 2), nullptr);
+    if (i >= m_dense.size()) m_dense.resize(std::max(i + 1, m_dense.size() + m_dense.size() / 2));
     m_dense[i] = instance;
   } else {
     if ((m_hashed + 1) * 2 > m_slots.size()) Grow();
@@ -57,13 +57,11 @@ SDAI_Application_instance* IdIndex::Insert(std::int64_t id, SDAI_Application_ins
 }
 
 void IdIndex::Reserve(std::size_t n) {
-  const std::size_t want = 2 * (m_count + n) + 1024;
-  if (m_dense.capacity() < want) m_dense.reserve(want);
+  m_dense.reserve(2 * (m_count + n) + 1024);
 }
 
 void IdIndex::Clear() {
   m_dense.clear();
-  m_dense.shrink_to_fit();
   m_slots.clear();
   m_slots.shrink_to_fit();
   m_hashed = 0;

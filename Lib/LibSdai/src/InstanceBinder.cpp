@@ -1,6 +1,8 @@
 // Turns raw instances into typed instances of a schema, and resolves their references.
 #include "InstanceBinder.h"
 
+#include <algorithm>
+
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/NameHash.h"
 #include "LibSdai/SelectTypeDescriptor.h"
@@ -64,7 +66,7 @@ void ReadContext::MoveLayouts(ModelStore& store) {
   m_byParts.clear();
 }
 
-InstanceBinder::InstanceBinder(ReadContext& context) : m_arena(Arena::kDefaultBlock), m_context(context) {}
+InstanceBinder::InstanceBinder(ReadContext& context, Arena& arena) : m_arena(arena), m_context(context) {}
 
 void InstanceBinder::MakeOpaque(const RawInstance& raw, const char* reason) {
   (void)reason;
@@ -75,11 +77,14 @@ void InstanceBinder::MakeOpaque(const RawInstance& raw, const char* reason) {
   SDAI_Application_instance* inst = SDAI_Application_instance::Place(
       memory, nullptr, 0, SDAI_Application_instance::kArena | SDAI_Application_instance::kOpaque, record);
   inst->StepFileId(static_cast<std::int64_t>(raw.id));
-  m_opaque.push_back(Opaque{m_instances.size(), inst, static_cast<std::uint32_t>(raw.line)});
+  m_opaque.push_back(
+      Opaque{m_instances.size(), inst, static_cast<std::int64_t>(raw.id), static_cast<std::uint32_t>(raw.line)});
 }
 
 void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
   m_line = raw.line;
+  m_minId = std::min(m_minId, static_cast<std::int64_t>(raw.id));
+  m_maxId = std::max(m_maxId, static_cast<std::int64_t>(raw.id));
   const Registry& registry = m_context.registry();
   if (!raw.complex) {
     const EntityDescriptor* entity = registry.FindEntity(raw.name);
@@ -107,6 +112,7 @@ void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
       inst->SetExtra(extra);
     }
     m_instances.push_back(inst);
+    m_ids.push_back(inst->StepFileId());
     m_lines.push_back(static_cast<std::uint32_t>(raw.line));
     return;
   }
@@ -149,6 +155,7 @@ void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
     first = end;
   }
   m_instances.push_back(inst);
+  m_ids.push_back(inst->StepFileId());
   m_lines.push_back(static_cast<std::uint32_t>(raw.line));
 }
 

@@ -36,19 +36,24 @@ class ReadContext {
 
 class InstanceBinder : public InstanceSinkIF {
  public:
-  explicit InstanceBinder(ReadContext& context);
+  // New objects go into arena, which belongs to the reading thread and outlives the binder.
+  InstanceBinder(ReadContext& context, Arena& arena);
   void OnInstance(const RawInstance& raw, IssueList& issues) override;
 
   struct Opaque {
     std::size_t position;  // number of schema instances of the chunk before it
     SDAI_Application_instance* instance;
+    std::int64_t id;
     std::uint32_t line;
   };
-  Arena m_arena;
+  Arena& m_arena;
   std::vector<SDAI_Application_instance*> m_instances;
+  std::vector<std::int64_t> m_ids;     // id of each instance (read without touching the instance)
   std::vector<std::uint32_t> m_lines;  // line of each instance, relative to the chunk
   std::vector<Opaque> m_opaque;
   std::map<std::string, std::size_t> m_unknownNames;  // entity names the schema does not know, with counts
+  std::int64_t m_minId = INT64_MAX;
+  std::int64_t m_maxId = INT64_MIN;
 
  private:
   void BindAttributes(SDAI_Application_instance& inst, std::uint32_t first, const AttrDescriptor* const* descs,

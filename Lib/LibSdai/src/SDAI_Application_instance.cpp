@@ -9,7 +9,6 @@ SDAI_Application_instance* SDAI_Application_instance::Place(void* memory, const 
                                                             std::uint32_t count, std::uint32_t flags, void* extra) {
   auto* inst = ::new (memory) SDAI_Application_instance();
   inst->eDesc = entity;
-  inst->attributes.m_items = inst->AttributeStorage();
   inst->attributes.m_count = count;
   inst->m_flags = flags;
   inst->m_extra = extra;

@@ -45,7 +45,7 @@ Severity ReadNode(Node& node, const char* text, ErrorDescriptor* err, InstMgr* i
 // Nodes
 
 void SingleLinkNode::operator delete(SingleLinkNode* p, std::destroying_delete_t) {
-  const bool arena = (p->m_flags & SDAI::StorageFlag::kArena) != 0;
+  const bool arena = p->InArena();
   p->~SingleLinkNode();
   if (!arena) ::operator delete(p);
 }
@@ -78,9 +78,8 @@ Severity StringNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
   return SDAI::ReadNode(*this, text, err, instances, addFileId, t_sdaiSTRING, [] { return StringNode(); });
 }
 
-BinaryNode::BinaryNode(const char* text) : SingleLinkNode(Kind::Binary) {
-  m_null = 1;
-  if (text != nullptr && value.Assign(text)) m_null = 0;
+BinaryNode::BinaryNode(const char* text) {
+  if (text != nullptr && value.Assign(text)) SetNull(false);
 }
 std::string BinaryNode::asStr() const { return is_null() ? std::string() : value.asStr(); }
 void BinaryNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
@@ -92,28 +91,25 @@ Severity BinaryNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   if (t.empty() || t == "$") {
     value.set_null();
-    m_null = 1;
+    SetNull(true);
     return SEVERITY_NULL;
   }
   if (!value.Assign(t)) return SDAI::Refuse(err, std::string(t) + " is not a binary value");
-  m_null = 0;
+  SetNull(false);
   return SEVERITY_NULL;
 }
 
 // EnumNode
 
-EnumNode::EnumNode(SDAI_Enum* e) : SingleLinkNode(Kind::Enum) {
-  if (e == nullptr) {
-    m_null = 1;
-    return;
-  }
+EnumNode::EnumNode(SDAI_Enum* e) {
+  if (e == nullptr) return;
   if (e->StorageFlags() & SDAI::StorageFlag::kOwned) {
     node = e->Clone();
   } else {
     node = e;
   }
   node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  m_null = node->is_null() ? 1 : 0;
+  SetNull(node->is_null());
 }
 
 EnumNode::EnumNode(const EnumNode& other) : SingleLinkNode(other) {
@@ -150,11 +146,11 @@ Severity EnumNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* ins
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   if (t.empty() || t == "$") {
     node->set_null();
-    m_null = 1;
+    SetNull(true);
     return SEVERITY_NULL;
   }
   if (!node->put(t)) return SDAI::Refuse(err, "'" + std::string(t) + "' is not an item of the enumeration");
-  m_null = 0;
+  SetNull(false);
   return SEVERITY_NULL;
 }
 
@@ -173,7 +169,7 @@ Severity EntityNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
   std::string error;
   if (!SDAI::ParseValueText(text == nullptr ? "" : text, raw, scratch, error)) return SDAI::Refuse(err, error);
   if (raw.kind == SDAI::RawKind::Null) {
-    m_null = 1;
+    SetNull(true);
     return SEVERITY_NULL;
   }
   EntityNode fresh;
@@ -187,18 +183,15 @@ Severity EntityNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
 
 // SelectNode
 
-SelectNode::SelectNode(SDAI_Select* s) : SingleLinkNode(Kind::Select) {
-  if (s == nullptr) {
-    m_null = 1;
-    return;
-  }
+SelectNode::SelectNode(SDAI_Select* s) {
+  if (s == nullptr) return;
   if (s->StorageFlags() & SDAI::StorageFlag::kOwned) {
     node = new SDAI_Select(*s);
   } else {
     node = s;
   }
   node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  m_null = node->is_null() ? 1 : 0;
+  SetNull(node->is_null());
 }
 
 SelectNode::SelectNode(const SelectNode& other) : SingleLinkNode(other) {
@@ -229,14 +222,14 @@ void SelectNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this,
 Severity SelectNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
   if (node == nullptr) return SDAI::Refuse(err, "the element knows no select type");
   const Severity s = node->StrToVal(text, err, instances, addFileId);
-  if (s == SEVERITY_NULL) m_null = node->is_null() ? 1 : 0;
+  if (s == SEVERITY_NULL) SetNull(node->is_null());
   return s;
 }
 
 // GenericAggrNode
 
-GenericAggrNode::GenericAggrNode(STEPaggregate* aggregate) : SingleLinkNode(Kind::Aggregate), value(aggregate) {
-  m_null = (value == nullptr || value->is_null()) ? 1 : 0;
+GenericAggrNode::GenericAggrNode(STEPaggregate* aggregate) : value(aggregate) {
+  SetNull(value == nullptr || value->is_null());
 }
 
 GenericAggrNode::GenericAggrNode(const GenericAggrNode& other) : SingleLinkNode(other) {
@@ -265,19 +258,22 @@ void GenericAggrNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *
 Severity GenericAggrNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
   if (value == nullptr) return SDAI::Refuse(err, "the element knows no aggregate type");
   const Severity s = value->StrToVal(text, err, nullptr, instances, addFileId);
-  if (s == SEVERITY_NULL) m_null = value->is_null() ? 1 : 0;
+  if (s == SEVERITY_NULL) SetNull(value->is_null());
   return s;
 }
 
 // STEPaggregate
 
-STEPaggregate::STEPaggregate(const STEPaggregate& other) : m_elementType(other.m_elementType) { *this = other; }
+STEPaggregate::STEPaggregate(const STEPaggregate& other)
+    : m_type(reinterpret_cast<std::uintptr_t>(other.ElementType())) {
+  *this = other;
+}
 
 STEPaggregate& STEPaggregate::operator=(const STEPaggregate& other) {
   if (this == &other) return *this;
   Empty();
-  if (m_elementType == nullptr) m_elementType = other.m_elementType;
-  m_state = other.m_state;
+  if (ElementType() == nullptr) ElementType(other.ElementType());
+  m_type = (m_type & ~kSet) | (other.m_type & kSet);
   for (const SingleLinkNode* n = other.m_head; n != nullptr; n = n->NextNode()) {
     SingleLinkNode* copy = n->Clone();
     copy->SetDeleted(n->IsDeleted());
@@ -288,17 +284,17 @@ STEPaggregate& STEPaggregate::operator=(const STEPaggregate& other) {
 
 int STEPaggregate::EntryCount() const {
   int n = 0;
-  for (const SingleLinkNode* p = m_head; p != nullptr; p = p->m_next) ++n;
+  for (const SingleLinkNode* p = m_head; p != nullptr; p = p->NextNode()) ++n;
   return n;
 }
 
 void STEPaggregate::AppendBuilt(SingleLinkNode* node) {
-  node->m_next = nullptr;
-  node->m_flags |= SingleLinkNode::kLinked;
+  node->SetNext(nullptr);
+  node->SetBit(SingleLinkNode::kLinked, true);
   if (m_tail == nullptr) {
     m_head = m_tail = node;
   } else {
-    m_tail->m_next = node;
+    m_tail->SetNext(node);
     m_tail = node;
   }
 }
@@ -306,35 +302,35 @@ void STEPaggregate::AppendBuilt(SingleLinkNode* node) {
 void STEPaggregate::AddNode(SingleLinkNode* node) {
   if (node == nullptr || node->IsLinked()) return;
   AppendBuilt(node);
-  m_state |= kSet;
+  m_type |= kSet;
 }
 
 SingleLinkNode* STEPaggregate::TakeHead() {
   SingleLinkNode* head = m_head;
   if (head == nullptr) return nullptr;
-  m_head = head->m_next;
+  m_head = head->NextNode();
   if (m_head == nullptr) m_tail = nullptr;
-  head->m_next = nullptr;
-  head->m_flags &= static_cast<std::uint8_t>(~SingleLinkNode::kLinked);
+  head->SetNext(nullptr);
+  head->SetBit(SingleLinkNode::kLinked, false);
   return head;
 }
 
 SingleLinkNode* STEPaggregate::Unlink(SingleLinkNode* prev, SingleLinkNode* node) {
-  if (prev == nullptr) m_head = node->m_next;
-  else prev->m_next = node->m_next;
+  if (prev == nullptr) m_head = node->NextNode();
+  else prev->SetNext(node->NextNode());
   if (m_tail == node) m_tail = prev;
-  node->m_next = nullptr;
-  node->m_flags &= static_cast<std::uint8_t>(~SingleLinkNode::kLinked);
+  node->SetNext(nullptr);
+  node->SetBit(SingleLinkNode::kLinked, false);
   return node;
 }
 
-SingleLinkNode* STEPaggregate::NewNode() const { return SDAI::MakeNode(m_elementType, nullptr); }
+SingleLinkNode* STEPaggregate::NewNode() const { return SDAI::MakeNode(ElementType(), nullptr); }
 
 void STEPaggregate::Empty() {
   SingleLinkNode* n = m_head;
   m_head = m_tail = nullptr;
   while (n != nullptr) {
-    SingleLinkNode* next = n->m_next;
+    SingleLinkNode* next = n->NextNode();
     delete n;
     n = next;
   }
@@ -364,17 +360,17 @@ Severity STEPaggregate::StrToVal(const char* text, ErrorDescriptor* err, const T
   SDAI::RawValue raw;
   std::string error;
   if (!SDAI::ParseValueText(t, raw, scratch, error)) return SDAI::Refuse(err, error);
-  STEPaggregate fresh(elementType != nullptr ? elementType : m_elementType);
+  STEPaggregate fresh(elementType != nullptr ? elementType : ElementType());
   SDAI::BindState st;
   st.instances = instances;
   st.addFileId = addFileId;
-  if (!SDAI::BindAggregate(raw, fresh.m_elementType, fresh, st)) return SDAI::Refuse(err, st.error);
+  if (!SDAI::BindAggregate(raw, fresh.ElementType(), fresh, st)) return SDAI::Refuse(err, st.error);
   // Take the fresh nodes over.
   Empty();
-  if (m_elementType == nullptr) m_elementType = fresh.m_elementType;
+  if (ElementType() == nullptr) ElementType(fresh.ElementType());
   m_head = fresh.m_head;
   m_tail = fresh.m_tail;
-  m_state = fresh.m_state;
+  m_type = (m_type & ~kSet) | (fresh.m_type & kSet);
   fresh.m_head = fresh.m_tail = nullptr;
   return SEVERITY_NULL;
 }
@@ -387,7 +383,7 @@ Severity STEPaggregate::STEPread(std::istream& in, ErrorDescriptor* err, const T
 }
 
 void STEPaggregate::operator delete(STEPaggregate* p, std::destroying_delete_t) {
-  const bool arena = (p->m_flags & SDAI::StorageFlag::kArena) != 0;
+  const bool arena = (p->m_type & kArena) != 0;
   p->~STEPaggregate();
   if (!arena) ::operator delete(p);
 }

@@ -2,8 +2,14 @@
 #include "LibSdai/STEPfile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <ostream>
 
 #include "InstanceBinder.h"
@@ -23,6 +29,10 @@
 
 namespace SDAI {
 namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Problems met while reading or writing, kept with their severities.
 constexpr std::size_t kKeptIssues = 200;
@@ -123,8 +133,7 @@ void MergeInto(InstMgr& list, std::vector<Merged>& parts, IssueList& issues) {
   list.Index().Reserve(total);
   for (Merged& m : parts) {
     SDAI::InstanceBinder& b = *m.binder;
-    auto take = [&](SDAI_Application_instance*& inst, std::uint32_t line, bool opaque) {
-      const std::int64_t id = inst->StepFileId();
+    auto take = [&](SDAI_Application_instance*& inst, std::int64_t id, std::uint32_t line, bool opaque) {
       SDAI_Application_instance* holder = list.Index().Insert(id, inst);
       if (holder != inst) {
         issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(id), line + m.lineBase,
@@ -141,19 +150,146 @@ void MergeInto(InstMgr& list, std::vector<Merged>& parts, IssueList& issues) {
     std::size_t o = 0;
     for (std::size_t i = 0; i < b.m_instances.size(); ++i) {
       while (o < b.m_opaque.size() && b.m_opaque[o].position == i) {
-        take(b.m_opaque[o].instance, b.m_opaque[o].line, true);
+        take(b.m_opaque[o].instance, b.m_opaque[o].id, b.m_opaque[o].line, true);
         ++o;
       }
-      take(b.m_instances[i], b.m_lines[i], false);
+      take(b.m_instances[i], b.m_ids[i], b.m_lines[i], false);
     }
-    for (; o < b.m_opaque.size(); ++o) take(b.m_opaque[o].instance, b.m_opaque[o].line, true);
+    for (; o < b.m_opaque.size(); ++o) take(b.m_opaque[o].instance, b.m_opaque[o].id, b.m_opaque[o].line, true);
   }
+}
+
+// Calls fn(id, instance, line, opaque, j) for the instances of a binder in file order, j counting from 0.
+template <class Fn>
+void ForEachInOrder(SDAI::InstanceBinder& b, Fn fn) {
+  std::size_t o = 0;
+  std::uint32_t j = 0;
+  for (std::size_t i = 0; i < b.m_instances.size(); ++i) {
+    for (; o < b.m_opaque.size() && b.m_opaque[o].position == i; ++o) {
+      fn(b.m_opaque[o].id, b.m_opaque[o].instance, b.m_opaque[o].line, true, j++);
+    }
+    fn(b.m_ids[i], b.m_instances[i], b.m_lines[i], false, j++);
+  }
+  for (; o < b.m_opaque.size(); ++o) fn(b.m_opaque[o].id, b.m_opaque[o].instance, b.m_opaque[o].line, true, j++);
+}
+
+// The same as MergeInto, on every thread, for the usual case: an empty list and ids that fit a table indexed by
+// id. The first instance of an id wins as in file order: the smallest (chunk, position) key of each id is found
+// with an atomic minimum. False, with nothing done, when the case does not apply.
+bool MergeParallel(InstMgr& list, std::vector<Merged>& parts, IssueList& issues, unsigned threads) {
+  if (!list.Instances().empty() || !list.OpaqueInstances().empty() || list.Index().Size() != 0) return false;
+  std::size_t total = 0;
+  std::int64_t minId = INT64_MAX;
+  std::int64_t maxId = INT64_MIN;
+  for (const Merged& m : parts) {
+    total += m.binder->m_instances.size() + m.binder->m_opaque.size();
+    minId = std::min(minId, m.binder->m_minId);
+    maxId = std::max(maxId, m.binder->m_maxId);
+  }
+  if (total == 0 || parts.size() >= (std::size_t(1) << 31)) return false;
+  if (minId < 0 || static_cast<std::uint64_t>(maxId) >= 2 * total + 1024) return false;
+  const std::size_t n = static_cast<std::size_t>(maxId) + 1;
+
+  // The table by id holds first the smallest key of each id (0: no instance; a key orders by chunk, then by
+  // place in the chunk), then the instance of that key. Its memory is touched first on every thread.
+  SDAI::PageArray<SDAI_Application_instance*> dense;
+  dense.resize(n);
+  auto keyOf = [](std::size_t k, std::uint32_t j) { return ((static_cast<std::uint64_t>(k) + 1) << 32) | j; };
+  auto slotOf = [&](std::int64_t id) {
+    return std::atomic_ref<std::uintptr_t>(reinterpret_cast<std::uintptr_t&>(dense[static_cast<std::size_t>(id)]));
+  };
+  SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
+    ForEachInOrder(*parts[k].binder, [&](std::int64_t id, SDAI_Application_instance*, std::uint32_t, bool,
+                                         std::uint32_t j) {
+      const std::uint64_t key = keyOf(k, j);
+      auto slot = slotOf(id);
+      std::uintptr_t current = slot.load(std::memory_order_relaxed);
+      while ((current == 0 || key < current) && !slot.compare_exchange_weak(current, key, std::memory_order_relaxed)) {
+      }
+    });
+  }, threads);
+
+  std::vector<std::vector<std::uint8_t>> won(parts.size());
+  std::vector<std::size_t> winners(parts.size(), 0);  // instances of schema entities that keep their id
+  std::vector<std::size_t> indexed(parts.size(), 0);  // all instances that keep their id
+  std::vector<std::uint8_t> anyLost(parts.size(), 0);
+  SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
+    SDAI::InstanceBinder& b = *parts[k].binder;
+    won[k].assign(b.m_instances.size() + b.m_opaque.size(), 0);
+    ForEachInOrder(b, [&](std::int64_t id, SDAI_Application_instance*, std::uint32_t, bool opaque, std::uint32_t j) {
+      if (slotOf(id).load(std::memory_order_relaxed) != keyOf(k, j)) {
+        anyLost[k] = 1;
+        return;
+      }
+      won[k][j] = 1;
+      ++indexed[k];
+      if (!opaque) ++winners[k];
+    });
+  }, threads);
+  SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
+    ForEachInOrder(*parts[k].binder, [&](std::int64_t id, SDAI_Application_instance* inst, std::uint32_t, bool,
+                                         std::uint32_t j) {
+      if (won[k][j]) dense[static_cast<std::size_t>(id)] = inst;
+    });
+  }, threads);
+  // Ids no instance has still hold 0, that is null.
+
+  // The list: every chunk's winners at its offset.
+  std::vector<std::size_t> offsets(parts.size() + 1, 0);
+  for (std::size_t k = 0; k < parts.size(); ++k) offsets[k + 1] = offsets[k] + winners[k];
+  SDAI::PageArray<SDAI_Application_instance*>& out = list.ReadList();
+  out.resize(offsets.back());
+  SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
+    std::size_t at = offsets[k];
+    ForEachInOrder(*parts[k].binder, [&](std::int64_t id, SDAI_Application_instance* inst, std::uint32_t, bool opaque,
+                                         std::uint32_t) {
+      if (!opaque && dense[static_cast<std::size_t>(id)] == inst) out[at++] = inst;
+    });
+  }, threads);
+
+  // In file order, on this thread: the unknown instances in their places, and the instances left out.
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    SDAI::InstanceBinder& b = *parts[k].binder;
+    std::size_t at = offsets[k];
+    std::size_t o = 0;
+    for (std::size_t i = 0; i <= b.m_instances.size(); ++i) {
+      for (; o < b.m_opaque.size() && b.m_opaque[o].position == i; ++o) {
+        auto& entry = b.m_opaque[o];
+        if (dense[static_cast<std::size_t>(entry.id)] == entry.instance) {
+          list.AppendReadOpaqueAt(at, entry.instance);
+        } else {
+          issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(entry.id), entry.line + parts[k].lineBase,
+                     "The id #" + std::to_string(entry.id) + " is given twice; the first instance with it is kept, "
+                     "this " + entry.instance->EntityName() + " is left out");
+          delete entry.instance;
+          entry.instance = nullptr;
+        }
+      }
+      if (i == b.m_instances.size()) break;
+      if (dense[static_cast<std::size_t>(b.m_ids[i])] == b.m_instances[i]) {
+        ++at;
+      } else if (anyLost[k]) {
+        issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(b.m_ids[i]), b.m_lines[i] + parts[k].lineBase,
+                   "The id #" + std::to_string(b.m_ids[i]) + " is given twice; the first instance with it is kept, "
+                   "this " + b.m_instances[i]->EntityName() + " is left out");
+        delete b.m_instances[i];
+        b.m_instances[i] = nullptr;
+      }
+    }
+  }
+  std::size_t count = 0;
+  for (std::size_t c : indexed) count += c;
+  list.Index().AdoptDense(std::move(dense), count);
+  list.NoteId(maxId);
+  return true;
 }
 
 }  // namespace
 
 Severity STEPfile::Read(SDAI::InputFile& file) {
   const std::string_view text = file.Bytes();
+  m_stats = ReadStats();
+  m_stats.bytes = text.size();
   if (m_callback != nullptr) {
     m_callback->Message("Reading " + (m_fileName.empty() ? std::string("the exchange file") : m_fileName));
     m_callback->Progress(0.0);
@@ -191,7 +327,8 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     } else {
       sc.Accept(';');
       SDAI::ReadContext context(*m_headerRegistry);
-      SDAI::InstanceBinder binder(context);
+      SDAI::Arena arena;
+      SDAI::InstanceBinder binder(context, arena);
       SDAI::RawInstance raw;
       std::uint64_t headerId = 0;
       for (bool more = true; more;) {
@@ -215,7 +352,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
       std::vector<Merged> parts{{&binder, 0}};
       MergeInto(*m_header, parts, local);
       auto store = std::make_unique<SDAI::ModelStore>();
-      store->arenas.push_back(std::move(binder.m_arena));
+      store->arenas.push_back(std::move(arena));
       context.MoveLayouts(*store);
       m_header->AdoptStore(std::move(store));
     }
@@ -226,11 +363,13 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
 
   // Sections up to END-ISO-10303-21.
   SDAI::ReadContext context(m_registry);
+  // One arena per reading thread: a chunk read again leaves its first objects behind unused (they own no other
+  // memory), which costs less than an arena per chunk with its partly filled blocks.
+  std::vector<std::unique_ptr<SDAI::Arena>> arenas(SDAI::DataSectionReader::kMaxWorkers);
   std::vector<SDAI::DataSectionReader::Chunk> chunks;
   bool dataFound = false;
   bool cancelled = false;
   bool ended = false;
-  std::size_t dataBytes = 0;
   for (;;) {
     SDAI::P21Scanner sc(text, pos, scratch, local);
     sc.SkipSpace();
@@ -253,10 +392,16 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
         monitor.progress = [&](double f) { m_callback->Progress(0.9 * f); };
         monitor.cancel = [&] { return m_callback->IsCancel(); };
       }
+      const auto dataStart = std::chrono::steady_clock::now();
       auto result = SDAI::DataSectionReader::Read(
-          file, begin, linesBefore, [&] { return std::make_unique<SDAI::InstanceBinder>(context); }, m_readOptions,
-          monitor);
-      dataBytes += result.endPos - begin;
+          file, begin, linesBefore,
+          [&](unsigned worker) {
+            auto& arena = arenas[worker];
+            if (!arena) arena = std::make_unique<SDAI::Arena>(SDAI::Arena::kHugeBlock);
+            return std::make_unique<SDAI::InstanceBinder>(context, *arena);
+          },
+          m_readOptions, monitor);
+      m_stats.dataMs += SDAI::MsSince(dataStart);
       for (auto& c : result.chunks) chunks.push_back(std::move(c));
       if (result.cancelled) {
         cancelled = true;
@@ -312,9 +457,14 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     parts.push_back(Merged{static_cast<SDAI::InstanceBinder*>(c.sink.get()), c.lineBase});
   }
   IssueList mergeIssues(SDAI::kKeptIssues);
-  MergeInto(m_instances, parts, mergeIssues);
+  const auto mergeStart = std::chrono::steady_clock::now();
+  if (!MergeParallel(m_instances, parts, mergeIssues, m_readOptions.threads == 0 ? 0 : m_readOptions.threads + 1)) {
+    MergeInto(m_instances, parts, mergeIssues);
+  }
   m_issues.Append(mergeIssues);
+  m_stats.mergeMs = SDAI::MsSince(mergeStart);
   if (m_callback != nullptr) m_callback->Progress(0.92);
+  const auto resolveStart = std::chrono::steady_clock::now();
   std::vector<IssueList> resolveIssues(parts.size(), IssueList(SDAI::kKeptIssues));
   const SDAI::IdIndex& index = m_instances.Index();
   SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
@@ -324,6 +474,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     }
   }, m_readOptions.threads == 0 ? 0 : m_readOptions.threads + 1);
   for (std::size_t k = 0; k < parts.size(); ++k) m_issues.Append(resolveIssues[k], parts[k].lineBase);
+  m_stats.resolveMs = SDAI::MsSince(resolveStart);
 
   // What the schema does not know is kept: say so once per entity name.
   std::map<std::string, std::size_t> unknown;
@@ -338,11 +489,14 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
 
   // The memory of the instances goes to the list.
   auto store = std::make_unique<SDAI::ModelStore>();
-  for (const Merged& m : parts) store->arenas.push_back(std::move(m.binder->m_arena));
+  for (auto& arena : arenas) {
+    if (!arena) continue;
+    m_stats.modelBytes += arena->BytesReserved();
+    store->arenas.push_back(std::move(*arena));
+  }
   context.MoveLayouts(*store);
   m_instances.AdoptStore(std::move(store));
   chunks.clear();
-  (void)dataBytes;
 
   if (m_callback != nullptr) m_callback->Progress(1.0);
   Finish(static_cast<Severity>(std::min<int>(m_issues.Worst(), SEVERITY_NULL)));
@@ -417,22 +571,101 @@ class STEPfile::Writer {
     WriteHeader(buf, eol);
     buf += "ENDSEC;" + eol + "DATA;" + eol;
 
+    flush();
+
+    // The data section in blocks of instances, formatted on every thread and written in order; formatting runs at
+    // most a ring of blocks ahead of writing, so that little text is held at once.
     const InstMgr& list = m_file.m_instances;
-    const auto& opaque = list.OpaqueInstances();
-    std::size_t o = 0;
     const auto& all = list.Instances();
-    auto writeOne = [&](const SDAI_Application_instance* inst) {
-      if (inst->IsDeleted()) return;
-      if (m_validate) Validate(*inst, issues);
-      SDAI::WriteInstance(buf, *inst, &m_state, &list);
-      buf += eol;
-      if (buf.size() >= kBlock) flush();
+    const auto& opaque = list.OpaqueInstances();
+    const std::size_t blocks = (all.size() + kBlockInstances - 1) / kBlockInstances + 1;
+    struct Block {
+      std::string text;
+      SDAI::WriteState state;
+      IssueList issues{kShownInvalid};
+      std::size_t invalid = 0;
     };
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      while (o < opaque.size() && opaque[o].first == i) writeOne(opaque[o++].second);
-      writeOne(all[i]);
+    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    // A ring of buffers, reused: block k is formatted into slot k % ring once block k - ring has been written.
+    const std::size_t ring = 2 * static_cast<std::size_t>(threads);
+    std::vector<Block> slots(ring);
+    std::vector<std::size_t> ready(ring, SIZE_MAX);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t written = 0;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr error;
+    auto format = [&](std::size_t k, Block& block) {
+      block.text.clear();
+      block.state = SDAI::WriteState();
+      block.issues.Clear();
+      block.invalid = 0;
+      // Block k holds the listed instances [begin, end) and the unknown ones placed among them; the last block
+      // holds the unknown ones placed after every listed instance.
+      const std::size_t begin = std::min(k * kBlockInstances, all.size());
+      const std::size_t end = k + 1 == blocks ? all.size() + 1 : std::min(begin + kBlockInstances, all.size());
+      auto o = std::lower_bound(opaque.begin(), opaque.end(), begin,
+                                [](const auto& entry, std::size_t pos) { return entry.first < pos; });
+      for (std::size_t i = begin; i < end; ++i) {
+        for (; o != opaque.end() && o->first == i; ++o) {
+          WriteOne(*o->second, block.text, block.state, block.issues, block.invalid, list, eol);
+        }
+        if (i < all.size()) WriteOne(*all[i], block.text, block.state, block.issues, block.invalid, list, eol);
+      }
+    };
+    auto worker = [&] {
+      try {
+        for (;;) {
+          const std::size_t k = next.fetch_add(1);
+          if (k >= blocks) return;
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return stop.load() || k < written + ring; });
+            if (stop.load()) return;
+          }
+          format(k, slots[k % ring]);
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[k % ring] = k;
+          }
+          changed.notify_all();
+        }
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!error) error = std::current_exception();
+        stop.store(true);
+        changed.notify_all();
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (std::size_t k = 0; k < blocks; ++k) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return stop.load() || ready[k % ring] == k; });
+        if (stop.load()) break;
+      }
+      Block& block = slots[k % ring];
+      if (!failed && !block.text.empty() && !sink(std::string_view(block.text))) failed = true;
+      m_state.cutReferences += block.state.cutReferences;
+      m_state.nonFinite += block.state.nonFinite;
+      m_invalid += block.invalid;
+      issues.Append(block.issues);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        written = k + 1;
+        if (failed) stop.store(true);
+      }
+      changed.notify_all();
     }
-    while (o < opaque.size()) writeOne(opaque[o++].second);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop.store(true);
+    }
+    changed.notify_all();
+    for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
     buf += "ENDSEC;" + eol + "END-ISO-10303-21;" + eol;
     flush();
 
@@ -446,7 +679,7 @@ class STEPfile::Writer {
                  std::to_string(m_state.nonFinite) +
                      " real values that are not finite numbers were written as unset");
     }
-    if (m_invalid > issues.Items().size() && m_invalid > kShownInvalid) {
+    if (m_invalid > kShownInvalid) {
       issues.Add(IssueSeverity::kIncomplete, 0, 0,
                  std::to_string(m_invalid) + " attributes that are not optional are unset in all");
     }
@@ -456,13 +689,22 @@ class STEPfile::Writer {
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kBlockInstances = 16384;
   static constexpr std::size_t kShownInvalid = 50;
 
-  void Validate(const SDAI_Application_instance& inst, IssueList& issues) {
+  void WriteOne(const SDAI_Application_instance& inst, std::string& out, SDAI::WriteState& state, IssueList& issues,
+                std::size_t& invalid, const InstMgr& list, const std::string& eol) const {
+    if (inst.IsDeleted()) return;
+    if (m_validate) Validate(inst, issues, invalid);
+    SDAI::WriteInstance(out, inst, &state, &list);
+    out += eol;
+  }
+
+  static void Validate(const SDAI_Application_instance& inst, IssueList& issues, std::size_t& invalid) {
     if (inst.IsOpaque()) return;
     for (const STEPattribute& a : inst.attributes) {
       if (a.IsDerived() || a.Nullable() || !a.is_null()) continue;
-      if (++m_invalid <= kShownInvalid) {
+      if (++invalid <= kShownInvalid) {
         issues.Add(IssueSeverity::kIncomplete, static_cast<std::uint64_t>(inst.StepFileId()), 0,
                    inst.EntityName() + " attribute '" + a.getADesc()->Name() + "' is not optional but unset");
       }

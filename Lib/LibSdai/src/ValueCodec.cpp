@@ -20,7 +20,7 @@ namespace {
 
 template <class T>
 T* Owned(T* p) {
-  p->StorageFlags() |= StorageFlag::kOwned;
+  if constexpr (requires { p->StorageFlags(); }) p->StorageFlags() |= StorageFlag::kOwned;
   return p;
 }
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "LibSdai/SingleLinkNode.h"
 
 #include "LibSdai/Arena.h"
 #include "LibSdai/PrimitiveType.h"
@@ -25,7 +28,11 @@ template <class T, class... Args>
 T* NewIn(Arena* arena, Args&&... args) {
   if (arena == nullptr) return new T(std::forward<Args>(args)...);
   T* p = arena->New<T>(std::forward<Args>(args)...);
-  p->StorageFlags() |= StorageFlag::kArena;
+  if constexpr (requires { p->MarkInArena(); }) {
+    p->MarkInArena();
+  } else {
+    p->StorageFlags() |= StorageFlag::kArena;
+  }
   return p;
 }
 

@@ -42,7 +42,7 @@ Outcome Read(SDAI::InputFile& file, std::size_t begin, std::size_t chunkSize, un
   const std::string_view text = file.Bytes();
   const auto linesBefore = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + begin, '\n'));
   auto result = DataSectionReader::Read(
-      file, begin, linesBefore, [] { return std::make_unique<RecordingSink>(); }, options, {});
+      file, begin, linesBefore, [](unsigned) { return std::make_unique<RecordingSink>(); }, options, {});
   Outcome out;
   SDAI::IssueList all(100000);
   for (auto& chunk : result.chunks) {
@@ -173,7 +173,7 @@ TEST(DataSectionReader, CancelStopsTheReading) {
   DataSectionReader::Monitor monitor;
   monitor.cancel = [] { return true; };
   auto result = DataSectionReader::Read(
-      *file, 6, 0, [] { return std::make_unique<RecordingSink>(); }, options, monitor);
+      *file, 6, 0, [](unsigned) { return std::make_unique<RecordingSink>(); }, options, monitor);
   EXPECT_TRUE(result.cancelled);
   EXPECT_FALSE(result.endSec);
 }
@@ -192,7 +192,7 @@ TEST(DataSectionReader, AnErrorOfASinkReachesTheCaller) {
   DataSectionReader::Options options;
   options.chunkSize = 256;
   options.threads = 4;
-  EXPECT_THROW(DataSectionReader::Read(*file, 6, 0, [] { return std::make_unique<Throwing>(); }, options, {}),
+  EXPECT_THROW(DataSectionReader::Read(*file, 6, 0, [](unsigned) { return std::make_unique<Throwing>(); }, options, {}),
                std::runtime_error);
 }
 

@@ -15,6 +15,10 @@ class Arena {
  public:
   static constexpr std::size_t kDefaultBlock = 256 * 1024;
 
+  // Blocks of 2 MB or more for a model: aligned and advised for huge pages, so that filling them costs few page
+  // faults.
+  static constexpr std::size_t kHugeBlock = 4u << 20;
+
   explicit Arena(std::size_t blockSize = kDefaultBlock) : m_blockSize(blockSize) {}
   ~Arena() { FreeBlocks(); }
   Arena(const Arena&) = delete;
@@ -79,6 +83,8 @@ class Arena {
     std::swap(m_reserved, other.m_reserved);
     std::swap(m_blockSize, other.m_blockSize);
   }
+  static Block* NewBlock(std::size_t size);
+  static void FreeBlock(Block* block) noexcept;
 
   Block* m_head = nullptr;  // the current block first; large single objects are linked behind it
   char* m_ptr = nullptr;

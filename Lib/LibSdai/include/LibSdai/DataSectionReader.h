@@ -58,7 +58,11 @@ class DataSectionReader {
     std::uint64_t endLines = 0;  // newlines between the start of the text and endPos
   };
 
-  using SinkFactory = std::function<std::unique_ptr<InstanceSinkIF>()>;
+  // Makes the sink of a chunk on the thread that reads it; worker numbers the threads from 0 (below kMaxWorkers),
+  // so that a factory can give each thread memory of its own.
+  using SinkFactory = std::function<std::unique_ptr<InstanceSinkIF>(unsigned worker)>;
+  static constexpr unsigned kMaxThreads = 16;
+  static constexpr unsigned kMaxWorkers = kMaxThreads + 1;
 
   // Reads the section that starts at begin (just after "DATA;"); linesBefore is the number of newlines before
   // begin. The factory is called on worker threads and must be safe to call concurrently.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "LibSdai/PageArray.h"
+
 class SDAI_Application_instance;
 
 namespace SDAI {
@@ -23,6 +25,11 @@ class IdIndex {
   SDAI_Application_instance* Insert(std::int64_t id, SDAI_Application_instance* instance);
   // Room for n more ids.
   void Reserve(std::size_t n);
+  // Takes over a table indexed by id holding count instances; the index must be empty.
+  void AdoptDense(PageArray<SDAI_Application_instance*>&& dense, std::size_t count) {
+    m_dense = std::move(dense);
+    m_count = count;
+  }
   void Clear();
   std::size_t Size() const { return m_count; }
 
@@ -37,7 +44,7 @@ class IdIndex {
   void Grow();
   std::size_t DenseLimit() const { return 2 * m_count + 1024; }
 
-  std::vector<SDAI_Application_instance*> m_dense;
+  PageArray<SDAI_Application_instance*> m_dense;
   std::vector<Slot> m_slots;
   std::size_t m_hashed = 0;
   std::size_t m_count = 0;

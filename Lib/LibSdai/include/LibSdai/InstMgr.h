@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "LibSdai/IdIndex.h"
+#include "LibSdai/PageArray.h"
 #include "LibSdai/SdaiTypes.h"
 
 class SDAI_Application_instance;
@@ -30,7 +32,7 @@ class InstMgr {
   int InstanceCount() const { return static_cast<int>(m_list.size()); }
   SDAI_Application_instance* GetSTEPentity(int index) const;
   SDAI_Application_instance* GetApplication_instance(int index) const { return GetSTEPentity(index); }
-  const std::vector<SDAI_Application_instance*>& Instances() const { return m_list; }
+  std::span<SDAI_Application_instance* const> Instances() const { return {m_list.data(), m_list.size()}; }
 
   // The instance with the STEP file id (also one of an unknown entity); null when none.
   SDAI_Application_instance* FindFileId(std::int64_t id) const { return m_index.Find(id); }
@@ -52,6 +54,10 @@ class InstMgr {
   // takes over the memory they live in.
   void AppendRead(SDAI_Application_instance* instance) { m_list.push_back(instance); }
   void AppendReadOpaque(SDAI_Application_instance* instance) { m_opaque.emplace_back(m_list.size(), instance); }
+  void AppendReadOpaqueAt(std::size_t position, SDAI_Application_instance* instance) {
+    m_opaque.emplace_back(position, instance);
+  }
+  SDAI::PageArray<SDAI_Application_instance*>& ReadList() { return m_list; }
   SDAI::IdIndex& Index() { return m_index; }
   void NoteId(std::int64_t id) {
     if (id > m_maxId) m_maxId = id;
@@ -62,7 +68,7 @@ class InstMgr {
  private:
   void DestroyStoredInstances();
 
-  std::vector<SDAI_Application_instance*> m_list;
+  SDAI::PageArray<SDAI_Application_instance*> m_list;
   std::vector<std::pair<std::size_t, SDAI_Application_instance*>> m_opaque;
   SDAI::IdIndex m_index;
   std::int64_t m_maxId = 0;

@@ -31,20 +31,25 @@ struct OpaqueRecord {
 
 }  // namespace SDAI
 
+// The attributes of an instance. They are stored right after the instance object, of which this list is the
+// last member, so the list itself holds only their number.
 class STEPattributeList {
  public:
   int list_length() const { return static_cast<int>(m_count); }
   std::size_t size() const { return m_count; }
-  STEPattribute& operator[](int i) { return m_items[i]; }
-  const STEPattribute& operator[](int i) const { return m_items[i]; }
-  STEPattribute* begin() { return m_items; }
-  STEPattribute* end() { return m_items + m_count; }
-  const STEPattribute* begin() const { return m_items; }
-  const STEPattribute* end() const { return m_items + m_count; }
+  STEPattribute& operator[](int i) { return Items()[i]; }
+  const STEPattribute& operator[](int i) const { return Items()[i]; }
+  STEPattribute* begin() { return Items(); }
+  STEPattribute* end() { return Items() + m_count; }
+  const STEPattribute* begin() const { return Items(); }
+  const STEPattribute* end() const { return Items() + m_count; }
 
  private:
   friend class SDAI_Application_instance;
-  STEPattribute* m_items = nullptr;
+  STEPattribute* Items() const {
+    return reinterpret_cast<STEPattribute*>(const_cast<char*>(reinterpret_cast<const char*>(this)) +
+                                            sizeof(STEPattributeList));
+  }
   std::uint32_t m_count = 0;
 };
 
@@ -60,7 +65,6 @@ class SDAI_Application_instance {
   // The entity; for a complex instance its main part (a part no other part derives from); null for an entity
   // the schema does not know.
   const EntityDescriptor* eDesc = nullptr;
-  STEPattributeList attributes;
 
   std::int64_t StepFileId() const { return m_id; }
   void StepFileId(std::int64_t id) { m_id = id; }
@@ -114,6 +118,7 @@ class SDAI_Application_instance {
   static SDAI_Application_instance* Place(void* memory, const EntityDescriptor* entity, std::uint32_t count,
                                           std::uint32_t flags, void* extra);
   STEPattribute* AttributeStorage() { return reinterpret_cast<STEPattribute*>(this + 1); }
+  const STEPattribute* AttributeStorage() const { return reinterpret_cast<const STEPattribute*>(this + 1); }
   std::uint32_t Flags() const { return m_flags; }
   void SetFlags(std::uint32_t flags) { m_flags = flags; }
   void SetExtra(void* extra) { m_extra = extra; }
@@ -124,5 +129,9 @@ class SDAI_Application_instance {
   std::int64_t m_id = 0;
   void* m_extra = nullptr;  // ComplexLayout, OpaqueRecord or the RawValue of extra parameters
   std::uint32_t m_flags = 0;
+
+ public:
+  // The explicit attributes in exchange-file order (the last member: the attributes follow the object).
+  STEPattributeList attributes;
 };
-static_assert(sizeof(SDAI_Application_instance) % alignof(STEPattribute) == 0, "attributes follow the instance");
+static_assert(sizeof(SDAI_Application_instance) == 32, "the attributes follow the instance's 32 bytes");

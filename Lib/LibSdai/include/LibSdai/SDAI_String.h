@@ -43,8 +43,6 @@ class TextCell {
   std::string_view View() const { return {m_data == nullptr ? "" : m_data, m_size}; }
   bool Equals(const TextCell& other) const { return IsNull() == other.IsNull() && View() == other.View(); }
 
-  std::uint8_t m_flags = 0;  // StorageFlag of the object holding the cell
-
  private:
   static constexpr std::uint8_t kSet = 1;
   static constexpr std::uint8_t kHeap = 2;
@@ -56,7 +54,11 @@ class TextCell {
   const char* m_data = nullptr;
   std::uint32_t m_size = 0;
   std::uint8_t m_state = 0;
+
+ public:
+  std::uint8_t m_flags = 0;  // StorageFlag of the object holding the cell
 };
+static_assert(sizeof(TextCell) == 16, "a text cell is sixteen bytes");
 
 }  // namespace SDAI
 

@@ -16,14 +16,15 @@ class InstMgr;
 class STEPaggregate {
  public:
   // An unset aggregate of elements of the type (null when not known).
-  explicit STEPaggregate(const TypeDescriptor* elementType = nullptr) : m_elementType(elementType) {}
+  explicit STEPaggregate(const TypeDescriptor* elementType = nullptr)
+      : m_type(reinterpret_cast<std::uintptr_t>(elementType)) {}
   // A deep copy: every node is cloned.
   STEPaggregate(const STEPaggregate& other);
   STEPaggregate& operator=(const STEPaggregate& other);
   ~STEPaggregate() { Empty(); }
 
-  const TypeDescriptor* ElementType() const { return m_elementType; }
-  void ElementType(const TypeDescriptor* type) { m_elementType = type; }
+  const TypeDescriptor* ElementType() const { return reinterpret_cast<const TypeDescriptor*>(m_type & ~kBits); }
+  void ElementType(const TypeDescriptor* type) { m_type = (m_type & kBits) | reinterpret_cast<std::uintptr_t>(type); }
 
   SingleLinkNode* GetHead() const { return m_head; }
   SingleLinkNode* GetTail() const { return m_tail; }
@@ -38,12 +39,12 @@ class STEPaggregate {
   // Deletes every node; the aggregate stays set (an empty list).
   void Empty();
 
-  bool is_null() const { return (m_state & kSet) == 0; }
+  bool is_null() const { return (m_type & kSet) == 0; }
   void set_null() {
     Empty();
-    m_state &= static_cast<std::uint8_t>(~kSet);
+    m_type &= ~kSet;
   }
-  void MarkSet() { m_state |= kSet; }
+  void MarkSet() { m_type |= kSet; }
 
   // The list in exchange-file form, "(1.,2.)"; the nodes with the deletion mark are left out. Empty when unset.
   std::string asStr(const char* currSch = nullptr) const;
@@ -57,21 +58,24 @@ class STEPaggregate {
                     InstMgr* instances = nullptr, int addFileId = 0, const char* currSch = nullptr);
 
   void operator delete(STEPaggregate* p, std::destroying_delete_t);
-  std::uint8_t& StorageFlags() { return m_flags; }
+  // For the library's reader: the aggregate lives in an arena (deleting it only destroys it).
+  void MarkInArena() { m_type |= kArena; }
   // For the library's reader: appends a node built in place (no checks); takes the node after prev (the head
   // when prev is null) out of the list and returns it.
   void AppendBuilt(SingleLinkNode* node);
   SingleLinkNode* Unlink(SingleLinkNode* prev, SingleLinkNode* node);
 
  private:
-  static constexpr std::uint8_t kSet = 1;
+  // The element type, with the state in the low bits a descriptor's address leaves free.
+  static constexpr std::uintptr_t kSet = 1;
+  static constexpr std::uintptr_t kArena = 2;
+  static constexpr std::uintptr_t kBits = 7;
 
-  const TypeDescriptor* m_elementType;
+  std::uintptr_t m_type;
   SingleLinkNode* m_head = nullptr;
   SingleLinkNode* m_tail = nullptr;
-  std::uint8_t m_state = 0;
-  std::uint8_t m_flags = 0;
 };
+static_assert(sizeof(STEPaggregate) == 24, "an aggregate is 24 bytes");
 
 // Aggregates of a fixed element type, as the published library names them.
 class LOGICALS final : public STEPaggregate {

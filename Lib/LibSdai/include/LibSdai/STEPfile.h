@@ -55,6 +55,16 @@ class STEPfile {
   // The problems of the last read or write, each with severity, instance id and line.
   const SDAI::IssueList& Issues() const { return m_issues; }
 
+  // Where the time of the last read went, and the memory of the model it made.
+  struct ReadStats {
+    std::size_t bytes = 0;
+    double dataMs = 0;     // the DATA section: scanning and typed instances, on every thread
+    double mergeMs = 0;    // instances into the list and the index by id
+    double resolveMs = 0;  // references from ids to instances
+    std::size_t modelBytes = 0;
+  };
+  const ReadStats& Stats() const { return m_stats; }
+
   // Line end of written files: "\r\n" (the default) or "\n".
   void SetLineEnd(std::string_view lineEnd) { m_lineEnd = std::string(lineEnd); }
   // Writes the model: header (FILE_DESCRIPTION, FILE_NAME, FILE_SCHEMA first), the data instances without the
@@ -88,4 +98,5 @@ class STEPfile {
   ErrorDescriptor m_error;
   SDAI::IssueList m_issues;
   std::string m_lineEnd = "\r\n";
+  ReadStats m_stats;
 };

@@ -21,19 +21,19 @@ class SingleLinkNode {
 
   virtual ~SingleLinkNode() = default;
 
-  SingleLinkNode* NextNode() const { return m_next; }
-  Kind NodeKind() const { return m_kind; }
+  SingleLinkNode* NextNode() const { return reinterpret_cast<SingleLinkNode*>(m_link & kPointer); }
+  virtual Kind NodeKind() const = 0;
 
   // Deletion mark: clear after construction and after reading; set and cleared by the program. The writer leaves
   // marked nodes out.
-  bool IsDeleted() const { return m_deleted != 0; }
-  void SetDeleted(bool deleted) { m_deleted = deleted ? 1 : 0; }
-  // Null flag: 1 when the element is unset ("$").
-  bool is_null() const { return m_null != 0; }
-  void set_null() { m_null = 1; }
-  void SetNull(bool null) { m_null = null ? 1 : 0; }
+  bool IsDeleted() const { return (m_link & kDeleted) != 0; }
+  void SetDeleted(bool deleted) { SetBit(kDeleted, deleted); }
+  // Null flag: set when the element is unset ("$").
+  bool is_null() const { return (m_link & kNull) != 0; }
+  void set_null() { SetBit(kNull, true); }
+  void SetNull(bool null) { SetBit(kNull, null); }
   // Whether the node is in an aggregate's list.
-  bool IsLinked() const { return (m_flags & kLinked) != 0; }
+  bool IsLinked() const { return (m_link & kLinked) != 0; }
 
   // The program's text of the element (see each node class); empty when unset.
   virtual std::string asStr() const = 0;
@@ -47,27 +47,38 @@ class SingleLinkNode {
   virtual SingleLinkNode* Clone() const = 0;
 
   void operator delete(SingleLinkNode* p, std::destroying_delete_t);
-  std::uint8_t& StorageFlags() { return m_flags; }
+  // For the library's reader: the node lives in an arena (deleting it only destroys it).
+  void MarkInArena() { m_link |= kArena; }
 
  protected:
   friend class STEPaggregate;
-  static constexpr std::uint8_t kLinked = 4;
 
-  explicit SingleLinkNode(Kind kind) : m_kind(kind) {}
-  SingleLinkNode(const SingleLinkNode& other) : m_kind(other.m_kind), m_null(other.m_null) {}
-  void CopyState(const SingleLinkNode& other) { m_null = other.m_null; }
+  SingleLinkNode() = default;
+  SingleLinkNode(const SingleLinkNode& other) : m_link(other.m_link & kNull) {}
+  SingleLinkNode& operator=(const SingleLinkNode&) = delete;
+  void CopyState(const SingleLinkNode& other) { SetBit(kNull, other.is_null()); }
 
-  SingleLinkNode* m_next = nullptr;
-  Kind m_kind;
-  std::uint8_t m_deleted = 0;
-  std::uint8_t m_null = 0;
-  std::uint8_t m_flags = 0;
+ private:
+  // The next node, with the node's flags in bits a pointer does not use: its three low bits (nodes are aligned
+  // to eight bytes) and its top bit (never set in a user-space address).
+  static constexpr std::uintptr_t kDeleted = 1;
+  static constexpr std::uintptr_t kNull = 2;
+  static constexpr std::uintptr_t kLinked = 4;
+  static constexpr std::uintptr_t kArena = std::uintptr_t(1) << (sizeof(std::uintptr_t) * 8 - 1);
+  static constexpr std::uintptr_t kPointer = ~(kDeleted | kNull | kLinked | kArena);
+
+  void SetBit(std::uintptr_t bit, bool on) { m_link = on ? (m_link | bit) : (m_link & ~bit); }
+  void SetNext(SingleLinkNode* next) { m_link = (m_link & ~kPointer) | reinterpret_cast<std::uintptr_t>(next); }
+  bool InArena() const { return (m_link & kArena) != 0; }
+
+  std::uintptr_t m_link = kNull;
 };
 
 class IntNode final : public SingleLinkNode {
  public:
-  IntNode() : SingleLinkNode(Kind::Integer) { m_null = 1; }
-  explicit IntNode(SDAI_Integer v) : SingleLinkNode(Kind::Integer), value(v) {}
+  Kind NodeKind() const override { return Kind::Integer; }
+  IntNode() = default;
+  explicit IntNode(SDAI_Integer v) : value(v) { SetNull(false); }
   IntNode(const IntNode& other) : SingleLinkNode(other), value(other.value) {}
   IntNode& operator=(const IntNode& other) {
     value = other.value;
@@ -85,8 +96,9 @@ class IntNode final : public SingleLinkNode {
 
 class RealNode final : public SingleLinkNode {
  public:
-  RealNode() : SingleLinkNode(Kind::Real) { m_null = 1; }
-  explicit RealNode(SDAI_Real v) : SingleLinkNode(Kind::Real), value(v) {}
+  Kind NodeKind() const override { return Kind::Real; }
+  RealNode() : SingleLinkNode() {}
+  explicit RealNode(SDAI_Real v) : value(v) { SetNull(false); }
   RealNode(const RealNode& other) : SingleLinkNode(other), value(other.value) {}
   RealNode& operator=(const RealNode& other) {
     value = other.value;
@@ -105,9 +117,10 @@ class RealNode final : public SingleLinkNode {
 // Its text is the stored string with its apostrophes ("'abc'").
 class StringNode final : public SingleLinkNode {
  public:
-  StringNode() : SingleLinkNode(Kind::String) { m_null = 1; }
-  explicit StringNode(const SDAI_String& v) : SingleLinkNode(Kind::String), value(v) { m_null = v.is_null(); }
-  explicit StringNode(const char* text) : SingleLinkNode(Kind::String), value(text) { m_null = value.is_null(); }
+  Kind NodeKind() const override { return Kind::String; }
+  StringNode() : SingleLinkNode() {}
+  explicit StringNode(const SDAI_String& v) : SingleLinkNode(), value(v) { SetNull(v.is_null()); }
+  explicit StringNode(const char* text) : SingleLinkNode(), value(text) { SetNull(value.is_null()); }
   StringNode(const StringNode& other) : SingleLinkNode(other), value(other.value) {}
   StringNode& operator=(const StringNode& other) {
     value = other.value;
@@ -126,8 +139,9 @@ class StringNode final : public SingleLinkNode {
 // Its text is the bytes as hex digits (see SDAI_Binary).
 class BinaryNode final : public SingleLinkNode {
  public:
-  BinaryNode() : SingleLinkNode(Kind::Binary) { m_null = 1; }
-  explicit BinaryNode(const SDAI_Binary& v) : SingleLinkNode(Kind::Binary), value(v) { m_null = v.is_null(); }
+  Kind NodeKind() const override { return Kind::Binary; }
+  BinaryNode() : SingleLinkNode() {}
+  explicit BinaryNode(const SDAI_Binary& v) : SingleLinkNode(), value(v) { SetNull(v.is_null()); }
   // Hex digits of whole bytes, or the exchange-file form (see SDAI_Binary::Assign).
   explicit BinaryNode(const char* text);
   BinaryNode(const BinaryNode& other) : SingleLinkNode(other), value(other.value) {}
@@ -150,7 +164,8 @@ class BinaryNode final : public SingleLinkNode {
 // items and reads no text: make it with STEPaggregate::NewNode, or from a value object.
 class EnumNode final : public SingleLinkNode {
  public:
-  EnumNode() : SingleLinkNode(Kind::Enum) { m_null = 1; }
+  Kind NodeKind() const override { return Kind::Enum; }
+  EnumNode() : SingleLinkNode() {}
   // Adopts the value object, or copies it when it already belongs to a node or an attribute.
   explicit EnumNode(SDAI_Enum* e);
   EnumNode(const EnumNode& other);
@@ -168,9 +183,10 @@ class EnumNode final : public SingleLinkNode {
 // An element of an aggregate of entity references. Its text is "#n".
 class EntityNode final : public SingleLinkNode {
  public:
-  EntityNode() : SingleLinkNode(Kind::Entity) { m_null = 1; }
-  explicit EntityNode(SDAI_Application_instance* instance) : SingleLinkNode(Kind::Entity), node(instance) {
-    m_null = instance == nullptr;
+  Kind NodeKind() const override { return Kind::Entity; }
+  EntityNode() : SingleLinkNode() {}
+  explicit EntityNode(SDAI_Application_instance* instance) : SingleLinkNode(), node(instance) {
+    SetNull(instance == nullptr);
   }
   EntityNode(const EntityNode& other) : SingleLinkNode(other), node(other.node) {}
   EntityNode& operator=(const EntityNode& other) {
@@ -192,7 +208,8 @@ class EntityNode final : public SingleLinkNode {
 // made without a select knows no member types and reads no text: make it with STEPaggregate::NewNode.
 class SelectNode final : public SingleLinkNode {
  public:
-  SelectNode() : SingleLinkNode(Kind::Select) { m_null = 1; }
+  Kind NodeKind() const override { return Kind::Select; }
+  SelectNode() : SingleLinkNode() {}
   // Adopts the select, or copies it when it already belongs to a node or an attribute.
   explicit SelectNode(SDAI_Select* s);
   SelectNode(const SelectNode& other);
@@ -210,7 +227,8 @@ class SelectNode final : public SingleLinkNode {
 // An element that is itself an aggregate (LIST OF LIST ...). Its text is the inner list "(1.,2.)".
 class GenericAggrNode final : public SingleLinkNode {
  public:
-  GenericAggrNode() : SingleLinkNode(Kind::Aggregate) { m_null = 1; }
+  Kind NodeKind() const override { return Kind::Aggregate; }
+  GenericAggrNode() : SingleLinkNode() {}
   // Adopts the aggregate.
   explicit GenericAggrNode(STEPaggregate* aggregate);
   GenericAggrNode(const GenericAggrNode& other);
