@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Ge3d/StepData.h"
+#include "Ge3d/Tolerance.h"
 #include "Util/ProgressBar.h"
 
 namespace UTIL {
@@ -73,8 +75,14 @@ class Parallel {
   static void RunParallel(std::vector<T>& chunk, Work& work) {
     std::mutex failureLock;
     std::exception_ptr failure;
+    // Each thread keeps its own tolerances and default step length: every item runs with those of the
+    // calling thread, in scopes that end with the item.
+    const GTOL tolerances = GTOL::kDefault;
+    const double stepLength = GE3D::StepData::kDefault.m_stepLength;
     std::for_each(std::execution::par, chunk.begin(), chunk.end(), [&](T& item) {
       try {
+        const GTOL::ScopedTol tol(tolerances);
+        const GE3D::ScopedStepData step(stepLength);
         work(item);
       } catch (...) {
         const std::lock_guard<std::mutex> lock(failureLock);

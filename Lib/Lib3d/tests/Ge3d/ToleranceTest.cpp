@@ -2,10 +2,14 @@
 // independence of threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <latch>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +19,7 @@
 #include "Pset/PropertyKinds.h"
 #include "Pset/PropertySet.h"
 #include "TestSupport.h"
+#include "Util/Parallel.h"
 
 namespace {
 
@@ -141,6 +146,33 @@ TEST(Tolerance, WorkHandedToAThreadTakesTheCallersTolerancesAndStepLength) {
   EXPECT_EQ(seenStep, 100.0);
   EXPECT_EQ(afterPt, 1e-8);
   EXPECT_EQ(afterStep, 1.0);
+}
+
+TEST(Tolerance, ParallelWorkRunsWithTheCallersTolerancesAndStepLength) {
+  GTOL::ScopedTol scope;
+  GTOL::SetSclTol(1e-4);
+  GE3D::ScopedStepData step(100.0);
+  std::vector<int> items(64);
+  for (int i = 0; i < 64; ++i) items[static_cast<std::size_t>(i)] = i;
+  std::vector<double> seenTol(64), seenStep(64);
+  std::mutex lock;
+  std::set<std::thread::id> threads;
+  std::atomic<int> inside{0};
+  UTIL::Parallel<int>(true, nullptr).Run(items, [&](int i) {
+    seenTol[static_cast<std::size_t>(i)] = GTOL::kDefault.GetSclTol();
+    seenStep[static_cast<std::size_t>(i)] = GE3D::StepData::kDefault.m_stepLength;
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      threads.insert(std::this_thread::get_id());
+    }
+    // Wait a little for company, so that the items spread over the pool's threads; bounded in time.
+    ++inside;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (inside.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  });
+  ASSERT_GT(threads.size(), 1u);
+  EXPECT_EQ(seenTol, std::vector<double>(64, 1e-4));
+  EXPECT_EQ(seenStep, std::vector<double>(64, 100.0));
 }
 
 TEST(Tolerance, ScopesGivenBadValuesFailAndChangeNothing) {
