@@ -18,8 +18,6 @@ namespace SDAI {
 
 namespace {
 
-constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
-
 // Where the instance after the ';' at or after pos begins: the first character that is neither blank nor
 // inside a comment. A guess only: the ';' may stand inside a string or comment.
 std::size_t GuessInstanceStart(std::string_view text, std::size_t pos) {
@@ -150,7 +148,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
   std::atomic<bool> failed{false};
   auto worker = [&](unsigned index) {
     try {
-      Arena scratch(64 * 1024);
+      Arena scratch(16 * 1024);
       for (;;) {
         if (noMore.load(std::memory_order_relaxed)) break;
         const std::size_t k = next.fetch_add(1);
@@ -190,7 +188,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
   };
 
   // Check the chunks in order. 'expected' is where the previous chunk really ended.
-  Arena scratch(64 * 1024);
+  Arena scratch(16 * 1024);
   std::size_t expected = begin;
   std::uint64_t newlines = linesBefore;
   ChunkState last = ChunkState::TextEnd;
@@ -214,6 +212,10 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
         }
       } else {
         report(static_cast<double>(expected - begin) / static_cast<double>(std::max<std::size_t>(sectionBytes, 1)));
+        if (options.speculate) {
+          const std::size_t hardEnd = k == 0 ? text.size() : std::min(text.size(), stopOf(k) + overrun);
+          ReadChunk(text, starts[k], stopOf(k), hardEnd, factory, kMaxThreads, scratch, cancel, work);
+        }
       }
       if (failed.load() || cancel.load()) {
         result.cancelled = !failed.load();
@@ -225,7 +227,7 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
         work.chunk.sink.reset();
         continue;
       }
-      if (!parallel || work.begin != expected || work.state == ChunkState::Overrun) {
+      if ((!parallel && !options.speculate) || work.begin != expected || work.state == ChunkState::Overrun) {
         // Sequential reading, or the guess was wrong, or the speculative reading gave up: read from the true
         // start, on this thread.
         ReadChunk(text, expected, stopOf(k), text.size(), factory, kMaxThreads, scratch, cancel, work);

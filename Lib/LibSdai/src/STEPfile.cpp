@@ -30,6 +30,9 @@
 namespace SDAI {
 namespace {
 
+// Below this many instances a model is merged, resolved and written on the calling thread alone.
+constexpr std::size_t kParallelInstances = 50000;
+
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -77,8 +80,9 @@ STEPfile::STEPfile(STEPfileIF* callback, Registry* headerRegistry, Registry& reg
       m_strict(strict),
       m_issues(SDAI::kKeptIssues) {
   if (m_headerRegistry == nullptr) {
-    m_ownHeaderRegistry = std::make_unique<Registry>(HeaderSchemaInit);
-    m_headerRegistry = m_ownHeaderRegistry.get();
+    // The library's own header registry, made once: registries are only read while files are read and written.
+    static Registry header(HeaderSchemaInit);
+    m_headerRegistry = &header;
   }
   if (!fileName.empty()) ReadExchangeFile(fileName);
 }
@@ -186,7 +190,8 @@ bool MergeParallel(InstMgr& list, std::vector<Merged>& parts, IssueList& issues,
     minId = std::min(minId, m.binder->m_minId);
     maxId = std::max(maxId, m.binder->m_maxId);
   }
-  if (total == 0 || parts.size() >= (std::size_t(1) << 31)) return false;
+  // Threads pay only for large models.
+  if (total < SDAI::kParallelInstances || parts.size() >= (std::size_t(1) << 31)) return false;
   if (minId < 0 || static_cast<std::uint64_t>(maxId) >= 2 * total + 1024) return false;
   const std::size_t n = static_cast<std::size_t>(maxId) + 1;
 
@@ -294,7 +299,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     m_callback->Message("Reading " + (m_fileName.empty() ? std::string("the exchange file") : m_fileName));
     m_callback->Progress(0.0);
   }
-  SDAI::Arena scratch(64 * 1024);
+  SDAI::Arena scratch(16 * 1024);
   IssueList local(SDAI::kKeptIssues);
   std::size_t pos = (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") ? 3 : 0;  // a UTF-8 byte order mark
   std::uint64_t lineBase = 0;
@@ -327,7 +332,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     } else {
       sc.Accept(';');
       SDAI::ReadContext context(*m_headerRegistry);
-      SDAI::Arena arena;
+      SDAI::Arena arena(16 * 1024);
       SDAI::InstanceBinder binder(context, arena);
       SDAI::RawInstance raw;
       std::uint64_t headerId = 0;
@@ -366,6 +371,9 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
   // One arena per reading thread: a chunk read again leaves its first objects behind unused (they own no other
   // memory), which costs less than an arena per chunk with its partly filled blocks.
   std::vector<std::unique_ptr<SDAI::Arena>> arenas(SDAI::DataSectionReader::kMaxWorkers);
+  // A model takes about three times the bytes of its text; small files get small blocks.
+  const std::size_t arenaBlock =
+      std::clamp<std::size_t>(text.size() * 3, 16 * 1024, SDAI::Arena::kHugeBlock);
   std::vector<SDAI::DataSectionReader::Chunk> chunks;
   bool dataFound = false;
   bool cancelled = false;
@@ -397,7 +405,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
           file, begin, linesBefore,
           [&](unsigned worker) {
             auto& arena = arenas[worker];
-            if (!arena) arena = std::make_unique<SDAI::Arena>(SDAI::Arena::kHugeBlock);
+            if (!arena) arena = std::make_unique<SDAI::Arena>(arenaBlock);
             return std::make_unique<SDAI::InstanceBinder>(context, *arena);
           },
           m_readOptions, monitor);
@@ -467,12 +475,15 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
   const auto resolveStart = std::chrono::steady_clock::now();
   std::vector<IssueList> resolveIssues(parts.size(), IssueList(SDAI::kKeptIssues));
   const SDAI::IdIndex& index = m_instances.Index();
+  const unsigned resolveThreads = m_instances.Instances().size() < SDAI::kParallelInstances ? 1
+                                  : m_readOptions.threads == 0                           ? 0
+                                                                                          : m_readOptions.threads + 1;
   SDAI::ParallelFor(parts.size(), [&](std::size_t k) {
     SDAI::InstanceBinder& b = *parts[k].binder;
     for (std::size_t i = 0; i < b.m_instances.size(); ++i) {
       if (b.m_instances[i] != nullptr) SDAI::ResolveReferences(*b.m_instances[i], index, resolveIssues[k], b.m_lines[i]);
     }
-  }, m_readOptions.threads == 0 ? 0 : m_readOptions.threads + 1);
+  }, resolveThreads);
   for (std::size_t k = 0; k < parts.size(); ++k) m_issues.Append(resolveIssues[k], parts[k].lineBase);
   m_stats.resolveMs = SDAI::MsSince(resolveStart);
 
@@ -560,7 +571,7 @@ class STEPfile::Writer {
   template <class Sink>
   Severity Run(Sink&& sink, IssueList& issues) {
     std::string buf;
-    buf.reserve(kBlock + 4096);
+    buf.reserve(4096);
     bool failed = false;
     auto flush = [&] {
       if (!failed && !buf.empty() && !sink(std::string_view(buf))) failed = true;
@@ -585,9 +596,12 @@ class STEPfile::Writer {
       IssueList issues{kShownInvalid};
       std::size_t invalid = 0;
     };
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    const unsigned threads =
+        all.size() < SDAI::kParallelInstances
+            ? 0
+            : static_cast<unsigned>(std::min<std::size_t>({std::thread::hardware_concurrency(), 16, blocks - 1}));
     // A ring of buffers, reused: block k is formatted into slot k % ring once block k - ring has been written.
-    const std::size_t ring = 2 * static_cast<std::size_t>(threads);
+    const std::size_t ring = std::max<std::size_t>(2, 2 * static_cast<std::size_t>(threads));
     std::vector<Block> slots(ring);
     std::vector<std::size_t> ready(ring, SIZE_MAX);
     std::mutex mutex;
@@ -641,6 +655,11 @@ class STEPfile::Writer {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (std::size_t k = 0; k < blocks; ++k) {
+      if (threads == 0) {
+        // A small model: format each block here, just before writing it.
+        format(k, slots[k % ring]);
+        ready[k % ring] = k;
+      }
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return stop.load() || ready[k % ring] == k; });
@@ -688,7 +707,6 @@ class STEPfile::Writer {
   }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 20;
   static constexpr std::size_t kBlockInstances = 16384;
   static constexpr std::size_t kShownInvalid = 50;
 
@@ -730,10 +748,8 @@ class STEPfile::Writer {
       }
       if (!isStandard) rest.push_back(inst);
     }
-    const Schema* schema = nullptr;
-    m_file.m_registry.ResetSchemas();
-    schema = m_file.m_registry.NextSchema();
-    const std::string schemaName = schema != nullptr ? schema->Name() : std::string();
+    const auto& schemas = m_file.m_registry.Schemas();
+    const std::string schemaName = schemas.empty() ? std::string() : schemas.front()->Name();
     for (int k = 0; k < 3; ++k) {
       const std::string entity = standard[k];
       buf += entity;

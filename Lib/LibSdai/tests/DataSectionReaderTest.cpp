@@ -35,10 +35,12 @@ struct Outcome {
   std::uint64_t endLines = 0;
 };
 
-Outcome Read(SDAI::InputFile& file, std::size_t begin, std::size_t chunkSize, unsigned threads) {
+Outcome Read(SDAI::InputFile& file, std::size_t begin, std::size_t chunkSize, unsigned threads,
+             bool speculate = false) {
   DataSectionReader::Options options;
   options.chunkSize = chunkSize;
   options.threads = threads;
+  options.speculate = speculate;
   const std::string_view text = file.Bytes();
   const auto linesBefore = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + begin, '\n'));
   auto result = DataSectionReader::Read(
@@ -119,6 +121,9 @@ TEST(DataSectionReader, ChunkedReadingEqualsSequentialReading) {
         ASSERT_EQ(got.endPos, reference.endPos);
         ASSERT_EQ(got.endLines, reference.endLines);
       }
+      const Outcome speculative = Read(*file, 6, chunk, 1, true);
+      ASSERT_EQ(speculative.instances, reference.instances) << "speculative, seed " << seed << " chunk " << chunk;
+      ASSERT_EQ(speculative.issues, reference.issues) << "speculative, seed " << seed << " chunk " << chunk;
     }
   }
 }

@@ -87,7 +87,6 @@ class STEPfile {
   void Finish(Severity worst);
 
   STEPfileIF* m_callback;
-  std::unique_ptr<Registry> m_ownHeaderRegistry;
   Registry* m_headerRegistry;
   Registry& m_registry;
   InstMgr& m_instances;

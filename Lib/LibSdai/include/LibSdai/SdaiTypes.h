@@ -42,13 +42,13 @@ union ValueCell {
 static_assert(sizeof(ValueCell) == 8, "a value cell is eight bytes");
 
 // Tagged ids of references that wait for the whole file to be read.
-constexpr bool IsPendingRef(const SDAI_Application_instance* p) {
+inline bool IsPendingRef(const SDAI_Application_instance* p) {
   return (reinterpret_cast<std::uintptr_t>(p) & 1u) != 0;
 }
 inline SDAI_Application_instance* MakePendingRef(std::uint64_t id) {
   return reinterpret_cast<SDAI_Application_instance*>(static_cast<std::uintptr_t>((id << 1) | 1u));
 }
-constexpr std::uint64_t PendingRefId(const SDAI_Application_instance* p) {
+inline std::uint64_t PendingRefId(const SDAI_Application_instance* p) {
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 1);
 }
 
