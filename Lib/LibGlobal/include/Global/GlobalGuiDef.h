@@ -15,6 +15,13 @@ class GlobalGuiDef : public GlobalDefA {
   // assertion and the holder is not made.
   GlobalGuiDef();
   ~GlobalGuiDef() override;
+
+  // The Dlg element of that name in the application's GUI definition (null: the libraries'). An application
+  // without a definition fails the assertion "root"; a name missing or given twice fails the search.
+  XMLIF::Element* GetDlgElement(App app, const CString& dlgName) const;
+  // The caption of the dialog's Ctrl, and the text of its Msg, of that name, in the current language.
+  CString GetCtrlCaption(App app, const CString& dlgName, const CString& ctrlName) const;
+  CString GetDlgMsg(App app, const CString& dlgName, const CString& msgName) const;
 };
 
 }  // namespace GLOBAL

@@ -1,0 +1,191 @@
+// The holder of all system variables, their definition documents and their stored values.
+#include "Global/GlobalSysValContainer.h"
+
+#include <cstdio>
+#include <set>
+
+#include "Ge3d/Assert.h"
+#include "Global/LibraryResources.h"
+#include "Global/SysValBool.h"
+#include "Global/SysValDef.h"
+#include "Global/SysValInt.h"
+#include "Global/SysValPoint.h"
+#include "Global/SysValReal.h"
+#include "Global/SysValStr.h"
+#include "LibPlatform/Application.h"
+#include "Util/RegHelper.h"
+#include "Util/Resources.h"
+#include "XmlIFXml/XmlIF.h"
+
+namespace GLOBAL {
+
+namespace {
+
+constexpr int kLibrarySysValResource = 4002;
+
+// Reports through the settings store's warning handler, where unreadable settings are reported.
+void Warn(const CString& text) {
+  UTIL::RegHelper::WarningHandler handler = UTIL::RegHelper::SetWarningHandler({});
+  UTIL::RegHelper::SetWarningHandler(handler);
+  if (handler) {
+    handler(text);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", PLATFORM::WideToUtf8(PLATFORM::GetApplicationName()).c_str(),
+                 PLATFORM::WideToUtf8(text.View()).c_str());
+  }
+}
+
+std::vector<double> Entries(const double* first, size_t count) { return std::vector<double>(first, first + count); }
+
+// Loads one variable; throws what the variable's SetValue throws for a stored value it refuses.
+void LoadValue(SysVal* v) {
+  UTIL::RegHelper store(kSysValSection);
+  const CString& name = v->GetName();
+  if (auto* b = dynamic_cast<SysValBool*>(v)) {
+    b->SetValue(store.ReadInt(name, b->GetValue() ? 1 : 0) != 0);
+  } else if (auto* f = dynamic_cast<SysValFlg*>(v)) {
+    // A choice must be one of the items: a stored "Language" of 7 would make every caption fail.
+    const int stored = store.ReadInt(name, f->GetValue());
+    if (!f->HasItemValue(stored)) throw CString(L"no choice has the value ") + CString(std::to_wstring(stored));
+    f->SetValue(stored);
+  } else if (auto* i = dynamic_cast<SysValInt*>(v)) {
+    i->SetValue(store.ReadInt(name, i->GetValue()));
+  } else if (auto* r = dynamic_cast<SysValReal*>(v)) {
+    r->SetValue(store.ReadReal(name, r->GetValue()));
+  } else if (auto* s = dynamic_cast<SysValStr*>(v)) {
+    s->SetValue(store.Read(name, s->GetValue()).GetString());
+  } else if (auto* p3 = dynamic_cast<SysValPt3d*>(v)) {
+    const auto& p = p3->GetValue();
+    const auto n = store.ReadReals(name, {p.x, p.y, p.z});
+    p3->SetValue(GE3D::Point3d(n[0], n[1], n[2]));
+  } else if (auto* p2 = dynamic_cast<SysValPt2d*>(v)) {
+    const auto& p = p2->GetValue();
+    const auto n = store.ReadReals(name, {p.x, p.y});
+    p2->SetValue(GE3D::Point2d(n[0], n[1]));
+  } else if (auto* m3 = dynamic_cast<SysValMatrix3d*>(v)) {
+    const auto n = store.ReadReals(name, Entries(&m3->GetValue().entry[0][0], 16));
+    GE3D::Matrix3d m;
+    for (int k = 0; k < 16; ++k) m.entry[k / 4][k % 4] = n[static_cast<size_t>(k)];
+    m3->SetValue(m);
+  } else if (auto* m2 = dynamic_cast<SysValMatrix2d*>(v)) {
+    const auto n = store.ReadReals(name, Entries(&m2->GetValue().entry[0][0], 9));
+    GE3D::Matrix2d m;
+    for (int k = 0; k < 9; ++k) m.entry[k / 3][k % 3] = n[static_cast<size_t>(k)];
+    m2->SetValue(m);
+  } else {
+    GE3D_ASSERT_IMPL(false, L"FALSE", L"");
+  }
+}
+
+}  // namespace
+
+GlobalSysValContainer::GlobalSysValContainer() {
+  RegisterLibraryResources();
+  std::unique_ptr<XMLIF::Element> elm = XMLIF::ReadFromXmlStr(UTIL::GetText(kLibrarySysValResource).GetString());
+  GE3D_ASSERT(elm);
+  AddXmlDef(nullptr, std::move(elm));
+}
+
+GlobalSysValContainer::~GlobalSysValContainer() {
+  try {
+    UTIL::RegHelper::Batch batch;  // one write of the settings file for all the variables
+    for (const auto& [name, sysVal] : m_sysVals) WriteReg(sysVal.get());
+  } catch (const std::exception& e) {
+    Warn(CString(L"The system variables could not be stored: ") + CString(e.what()));
+  } catch (...) {
+    Warn(L"The system variables could not be stored.");
+  }
+}
+
+void GlobalSysValContainer::AddXmlDef(App app, std::unique_ptr<XMLIF::Element> root) {
+  const XMLIF::Element* elm = root.get();
+  GlobalDefA::AddXmlDef(app, std::move(root));
+  std::set<CString> before;
+  for (const auto& [name, sysVal] : m_sysVals) before.insert(name);
+  ReadDefFromXml(elm);
+  std::vector<SysVal*> added;
+  for (const auto& [name, sysVal] : m_sysVals)
+    if (!before.count(name)) added.push_back(sysVal.get());
+  ReadReg(added);
+}
+
+void GlobalSysValContainer::RemoveXmlDef(App app) {
+  std::unique_ptr<XMLIF::Element> root = TakeXmlDef(app);
+  m_removedRoots.push_back(std::move(root));
+}
+
+std::vector<const XMLIF::Element*> GlobalSysValContainer::CollectSysValElements(const XMLIF::Element* root) {
+  std::vector<const XMLIF::Element*> elms;
+  if (root->GetTag() == L"SysVal") elms.push_back(root);
+  for (const auto& child : root->GetChildren()) {
+    for (const XMLIF::Element* e : XMLIF::FindElementsByAttr(child.get(), 0, -1, L"SysVal", {}, 1)) elms.push_back(e);
+  }
+  return elms;
+}
+
+void GlobalSysValContainer::ReadDefFromXml(const XMLIF::Element* elmRoot) {
+  GE3D_ASSERT(elmRoot);
+  for (const XMLIF::Element* elm : CollectSysValElements(elmRoot)) {
+    std::unique_ptr<SysVal> ptr = _GetSysValDef(elm);
+    GE3D_ASSERT(!Find(ptr->GetName()));
+    const CString name = ptr->GetName();
+    m_sysVals.emplace(name, std::move(ptr));
+  }
+}
+
+SysVal* GlobalSysValContainer::Find(const CString& name) const {
+  const auto it = m_sysVals.find(name);
+  return it == m_sysVals.end() ? nullptr : it->second.get();
+}
+
+void GlobalSysValContainer::ReadReg(const std::vector<SysVal*>& sysVals) {
+  for (SysVal* v : sysVals) {
+    try {
+      LoadValue(v);
+    } catch (const CString& refused) {
+      // A stored value the variable does not take (a hand-edited file, a range that changed since it was
+      // stored) must not stop the program: the variable keeps its default.
+      Warn(CString(L"The stored value of the system variable ") + v->GetName() + L" is not used: " + refused);
+    }
+  }
+}
+
+void GlobalSysValContainer::WriteReg(App app) {
+  const XMLIF::Element* elmRoot = FindXmlDef(app);
+  GE3D_ASSERT(elmRoot);
+  for (const XMLIF::Element* elm : CollectSysValElements(elmRoot)) {
+    const CString name = elm->HasAttr(L"Name") ? elm->GetAttr(L"Name") : CString();
+    WriteReg(Find(name));
+  }
+}
+
+void GlobalSysValContainer::WriteReg(const SysVal* ptr) {
+  GE3D_ASSERT(ptr);
+  UTIL::RegHelper store(kSysValSection);
+  const CString& name = ptr->GetName();
+  if (auto* b = dynamic_cast<const SysValBool*>(ptr)) {
+    store.WriteInt(name, b->GetValue() ? 1 : 0);
+  } else if (auto* i = dynamic_cast<const SysValInt*>(ptr)) {
+    store.WriteInt(name, i->GetValue());
+  } else if (auto* r = dynamic_cast<const SysValReal*>(ptr)) {
+    store.WriteReal(name, r->GetValue());
+  } else if (auto* s = dynamic_cast<const SysValStr*>(ptr)) {
+    store.Write(name, s->GetValue());
+  } else if (auto* p3 = dynamic_cast<const SysValPt3d*>(ptr)) {
+    const auto& p = p3->GetValue();
+    const double n[3] = {p.x, p.y, p.z};
+    store.WriteReals(name, n);
+  } else if (auto* p2 = dynamic_cast<const SysValPt2d*>(ptr)) {
+    const auto& p = p2->GetValue();
+    const double n[2] = {p.x, p.y};
+    store.WriteReals(name, n);
+  } else if (auto* m3 = dynamic_cast<const SysValMatrix3d*>(ptr)) {
+    store.WriteReals(name, std::span<const double>(&m3->GetValue().entry[0][0], 16));
+  } else if (auto* m2 = dynamic_cast<const SysValMatrix2d*>(ptr)) {
+    store.WriteReals(name, std::span<const double>(&m2->GetValue().entry[0][0], 9));
+  } else {
+    GE3D_ASSERT_FALSE();
+  }
+}
+
+}  // namespace GLOBAL

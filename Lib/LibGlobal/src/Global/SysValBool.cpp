@@ -1,0 +1,31 @@
+// A switch system variable.
+#include "Global/SysValBool.h"
+
+#include "Ge3d/Exception.h"
+#include "Global/Captions.h"
+#include "Global/VariantConv.h"
+#include "NumberRead.h"
+
+namespace GLOBAL {
+
+SysValBool::SysValBool(const XMLIF::Element* elm) : SysVal(elm) {
+  const CString text = GetAttrOrEmpty(elm, L"Value");
+  m_value = !text.IsEmpty() && ReadLeadingInt(text) != 0;
+}
+
+bool SysValBool::CheckValue(const VARIANT& candidate, CString& message) {
+  return ConvertsOrRefuses(candidate, message, ConvAsBool);
+}
+
+void SysValBool::SetValue(VARIANT value) { SetValue(ConvAsBool(value)); }
+
+VARIANT SysValBool::GetVariant() const {
+  VARIANT v;
+  v.vt = VT_BOOL;
+  v.boolVal = m_value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
+std::unique_ptr<SysVal> SysValBool::Clone() const { return std::make_unique<SysValBool>(*this); }
+
+}  // namespace GLOBAL

@@ -1,0 +1,91 @@
+// Test support: a private settings and state folder, the application's embedded documents, and a started
+// definitions object with the application's documents registered as the application does it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "GetAppResources.h"
+#include "Global/Global.h"
+#include "Global/GlobalGuiDef.h"
+#include "Global/GlobalMsgDef.h"
+#include "Global/SysValInt.h"
+#include "LibPlatform/Environment.h"
+#include "Util/RegHelper.h"
+#include "Util/Resources.h"
+#include "XmlIFXml/XmlIF.h"
+
+namespace GLOBALTEST {
+
+// Stands in for the application object, the key of the application's definitions.
+inline const int kApp = 0;
+inline GLOBAL::GlobalDefA::App App() { return &kApp; }
+
+// XDG_CONFIG_HOME and XDG_STATE_HOME point into a fresh temporary folder for the life of the object.
+class TempXdg {
+ public:
+  TempXdg() {
+    m_dir = std::filesystem::temp_directory_path() / ("kestrel-global-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    m_config = PLATFORM::GetEnv(L"XDG_CONFIG_HOME");
+    m_state = PLATFORM::GetEnv(L"XDG_STATE_HOME");
+    PLATFORM::SetEnv(L"XDG_CONFIG_HOME", PLATFORM::FromNativePath((m_dir / "config").string()));
+    PLATFORM::SetEnv(L"XDG_STATE_HOME", PLATFORM::FromNativePath((m_dir / "state").string()));
+  }
+  ~TempXdg() {
+    Restore(L"XDG_CONFIG_HOME", m_config);
+    Restore(L"XDG_STATE_HOME", m_state);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  const std::filesystem::path& Dir() const { return m_dir; }
+
+ private:
+  static void Restore(const wchar_t* name, const std::optional<CString>& value) {
+    if (value) {
+      PLATFORM::SetEnv(name, *value);
+    } else {
+      PLATFORM::UnsetEnv(name);
+    }
+  }
+  std::filesystem::path m_dir;
+  std::optional<CString> m_config;
+  std::optional<CString> m_state;
+};
+
+inline void RegisterAppResources() { UTIL::RegisterResources(GetAppResources()); }
+
+// Reads an application document and registers it with a holder, as the application's start-up does.
+inline void AddAppDef(GLOBAL::GlobalDefA& holder, int id) {
+  holder.AddXmlDef(App(), XMLIF::ReadFromXmlStr(UTIL::GetText(id).GetString()));
+}
+
+// A started definitions object in a private XDG folder, English, with the application's documents.
+class GlobalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UTIL::RegHelper::s_bClearAll = false;
+    RegisterAppResources();
+    m_global = std::make_unique<GLOBAL::Global>();
+    m_global->Initialize({});
+    AddAppDef(*m_global->m_pSysValContainer, 301);
+    AddAppDef(*m_global->m_pGuiDef, 299);
+    AddAppDef(*m_global->m_pMsgDef, 300);
+  }
+  void TearDown() override {
+    m_global.reset();
+    UTIL::RegHelper::s_bClearAll = false;
+  }
+  void SetLanguage(int language) { GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"Language")->SetValue(language); }
+
+  TempXdg m_xdg;
+  std::unique_ptr<GLOBAL::Global> m_global;
+};
+
+}  // namespace GLOBALTEST
