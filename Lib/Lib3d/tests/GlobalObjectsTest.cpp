@@ -1,6 +1,11 @@
 // The ordered construction and reverse destruction of the process's global objects.
 #include <gtest/gtest.h>
 
+#include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Matrix3d.h"
+#include "Ge3d/StepData.h"
+#include "Ge3d/Vector3d.h"
 #include "Util/GlobalObjects.h"
 
 namespace {
@@ -104,6 +109,42 @@ TEST(GlobalInstance, ExistsOnlyBetweenBuildAndRelease) {
   EXPECT_EQ(0, Counted::s_alive);
   EXPECT_FALSE(g_counted.IsConstructed());
   EXPECT_THROW(g_counted.Get(), GE3D::Exception);
+}
+
+// What the geometry constants hold when this file's static initialisation runs: before main, before any
+// global object is built, in whatever order the files of the program happen to be initialised.
+struct EarlyLook {
+  bool matrix2dIdentity = true;
+  bool matrix3dIdentity = true;
+  bool zAxis = false;
+  bool placement = false;
+  bool stepLength = false;
+};
+
+EarlyLook LookEarly() {
+  EarlyLook look;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      look.matrix3dIdentity &= GE3D::Matrix3d::kIdentity.entry[r][c] == (r == c ? 1.0 : 0.0);
+      if (r < 3 && c < 3) look.matrix2dIdentity &= GE3D::Matrix2d::kIdentity.entry[r][c] == (r == c ? 1.0 : 0.0);
+    }
+  }
+  const GE3D::Vector3d& z = GE3D::Vector3d::kZAxis;
+  look.zAxis = z.x == 0.0 && z.y == 0.0 && z.z == 1.0;
+  const GE3D::LocalPlacement3d& p = GE3D::LocalPlacement3d::kDefault;
+  look.placement = p.m_xAxis.x == 1.0 && p.m_zAxis.z == 1.0 && p.m_origin.x == 0.0;
+  look.stepLength = GE3D::StepData::kDefault.m_stepLength == 1.0;
+  return look;
+}
+
+const EarlyLook g_early = LookEarly();
+
+TEST(GeometryConstants, AreCompleteBeforeAnyStartUpCodeRuns) {
+  EXPECT_TRUE(g_early.matrix2dIdentity);
+  EXPECT_TRUE(g_early.matrix3dIdentity);
+  EXPECT_TRUE(g_early.zAxis);
+  EXPECT_TRUE(g_early.placement);
+  EXPECT_TRUE(g_early.stepLength);
 }
 
 }  // namespace

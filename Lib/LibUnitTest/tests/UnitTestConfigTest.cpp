@@ -3,9 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <optional>
 
 #include "LibPlatform/Environment.h"
+#include "Global/ProcessGlobal.h"
+#include "Global/SysValInt.h"
 #include "LibUnitTest/UnitTestConfig.h"
 
 namespace {
@@ -93,14 +98,16 @@ TEST(GlobalUnitTestConfig, LivesOnlyWhileTheGlobalObjectsAreBuilt) {
 void JoinAll() {
   UTIL::GlobalObjects& list = UTIL::GlobalObjects::Get();
   LIBUNITTEST::JoinGlobalObjects(list);
+  GLOBAL::JoinGlobalObjects(list);
   list.Join(
       UTIL::GlobalRow::kSelfTestFolders, "probe", [] {},
       [] {
         try {
           LIBUNITTEST::GetUnitTestConfig();
-          std::fprintf(stderr, "probe destroyed before the configuration\n");
+          GLOBAL::GetProcessGlobal();
+          std::fprintf(stderr, "probe destroyed before the others\n");
         } catch (const GE3D::Exception&) {
-          std::fprintf(stderr, "probe destroyed after the configuration\n");
+          std::fprintf(stderr, "probe destroyed after one of the others\n");
         }
       });
 }
@@ -109,20 +116,45 @@ void PrintOrder() {
   for (const std::string& id : UTIL::GlobalObjects::Get().GetOrder()) std::fprintf(stderr, "built %s\n", id.c_str());
 }
 
-TEST(GlobalObjectsProcess, BuildsAndTearsDownAndExitsCleanly) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// A settings folder of the test's own, so that the child process writes nothing of the user's.
+std::filesystem::path ChildXdgFolder() {
+  return std::filesystem::temp_directory_path() / ("kestrel-globals-" + std::to_string(::getpid()));
+}
+
+TEST(GlobalObjectsProcess, BuildsStartsAndTearsDownAndExitsCleanly) {
+  // Forked without exec (this test process runs no other threads), so the child writes where the parent looks.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::filesystem::path xdg = ChildXdgFolder();
+  std::filesystem::remove_all(xdg);
   EXPECT_EXIT(
       {
+        PLATFORM::SetEnv(L"XDG_CONFIG_HOME", PLATFORM::FromNativePath((xdg / "config").string()));
+        PLATFORM::SetEnv(L"XDG_STATE_HOME", PLATFORM::FromNativePath((xdg / "state").string()));
         JoinAll();
         {
           UTIL::GlobalObjectsScope globals;
-          LIBUNITTEST::GetUnitTestConfig().m_dataFolder = L"/tmp";
           PrintOrder();
+          GLOBAL::Global& global = GLOBAL::GetProcessGlobal();
+          if (GLOBAL::Global::Current() != &global) std::exit(2);
+          global.Initialize({});  // the start-up reads the libraries' definitions
+          GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->SetValue(7);
+          LIBUNITTEST::GetUnitTestConfig().m_dataFolder = L"/tmp";
         }
-        std::exit(UTIL::GlobalObjects::Get().IsBuilt() ? 1 : 0);
+        std::exit(UTIL::GlobalObjects::Get().IsBuilt() || GLOBAL::Global::Current() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0),
-      "built LIBUNITTEST::UnitTestConfig\nbuilt probe\nprobe destroyed before the configuration");
+      "built GLOBAL::Global\nbuilt LIBUNITTEST::UnitTestConfig\nbuilt probe\nprobe destroyed before the others");
+  // The definitions wrote their variables back on the way out, into the test's folder.
+  std::string settings;
+  if (std::filesystem::exists(xdg / "config")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(xdg / "config")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  EXPECT_NE(std::string::npos, settings.find("MakeBackUpFileCount")) << xdg;
+  std::filesystem::remove_all(xdg);
 }
 
 TEST(GlobalObjectsProcess, ExitDuringTheRunStillTearsDown) {
@@ -133,7 +165,7 @@ TEST(GlobalObjectsProcess, ExitDuringTheRunStillTearsDown) {
         UTIL::GlobalObjects::Get().Build();
         std::exit(0);  // the list releases the objects as the process ends
       },
-      ::testing::ExitedWithCode(0), "probe destroyed before the configuration");
+      ::testing::ExitedWithCode(0), "probe destroyed before the others");
 }
 
 }  // namespace
