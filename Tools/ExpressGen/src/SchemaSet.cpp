@@ -1,4 +1,4 @@
-// The four schemas of LibSdai and the generation of one file.
+// The four schemas of LibSdai, the name tables of the schema helpers, and the generation of one file.
 #include "ExpressGen/SchemaSet.h"
 
 #include <fstream>
@@ -50,21 +50,50 @@ const std::vector<SchemaJob>& LibSdaiSchemas() {
     j[3].options.initFunction = "SchemaInit_AP214";
     j[3].options.attribution = "ISO 10303-214 edition 3 (AP214, schema AUTOMOTIVE_DESIGN), AIM long form.";
     for (SchemaJob& job : j) job.options.sourceName = job.expFile;
+
+    // The header helper shows the library's spelling ("File_name"); the IFC helpers show the schema's own.
+    j[0].namesOutputFile = "EntityNamesHeader.cpp";
+    j[0].names.spelling = NameTableOptions::Spelling::Library;
+    j[0].names.tableVariable = "kHeader";
+    j[1].namesOutputFile = "EntityNamesIFC2X3.cpp";
+    j[1].names.order = NameTableOptions::Order::CodeUnits;
+    j[1].names.tableVariable = "kIFC2X3";
+    j[2].namesOutputFile = "EntityNamesIFC4.cpp";
+    j[2].names.order = NameTableOptions::Order::IgnoringCase;
+    j[2].names.tableVariable = "kIFC4";
+    // Entities of later IFC4 releases that files written for them carry: shown in their own spelling, but the
+    // 2013 schema has no type and no create row for them.
+    j[2].names.extraNames = {"IfcCartesianPointList2D", "IfcIndexedPolyCurve", "IfcIndexedPolygonalFace",
+                             "IfcIndexedPolygonalFaceWithVoids", "IfcIntersectionCurve", "IfcPolygonalFaceSet",
+                             "IfcSeamCurve", "IfcSphericalSurface", "IfcSurfaceCurve", "IfcToroidalSurface"};
     return j;
   }();
   return jobs;
 }
 
-std::string GenerateFromFile(const std::string& expPath, const TableOptions& options) {
+namespace {
+
+template <class Generate>
+std::string FromFile(const std::string& expPath, Generate&& generate) {
   std::ifstream in(expPath, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + expPath);
   std::ostringstream text;
   text << in.rdbuf();
   try {
-    return TableWriter::Write(ExpressParser::Parse(text.str()), options);
+    return generate(ExpressParser::Parse(text.str()));
   } catch (const std::exception& e) {
     throw std::runtime_error(expPath + ": " + e.what());
   }
+}
+
+}  // namespace
+
+std::string GenerateFromFile(const std::string& expPath, const TableOptions& options) {
+  return FromFile(expPath, [&](const SchemaDecl& s) { return TableWriter::Write(s, options); });
+}
+
+std::string GenerateNamesFromFile(const std::string& expPath, const SchemaJob& job) {
+  return FromFile(expPath, [&](const SchemaDecl& s) { return NameTableWriter::Write(s, job.options, job.names); });
 }
 
 }  // namespace EXPRESSGEN

@@ -1,5 +1,6 @@
 // ExpressGen: compiles EXPRESS schemas into the table sources of LibSdai.
 //   ExpressGen --all SHARED_SCHEMA_DIR HAND_SCHEMA_DIR OUT_DIR   regenerates the four schemas of LibSdai
+//   ExpressGen --names SHARED_SCHEMA_DIR HAND_SCHEMA_DIR OUT_DIR  regenerates the entity-name tables of LibStepcode
 //   ExpressGen IN.exp OUT.cpp INIT_FUNCTION [NAMESPACE [SCHEMA_NAME]]   one schema
 // A file is written only when its text changed, through a temporary file renamed over it.
 #include <cstdio>
@@ -34,6 +35,7 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
 
 int Usage() {
   std::cerr << "usage: ExpressGen --all SHARED_SCHEMA_DIR HAND_SCHEMA_DIR OUT_DIR\n"
+               "       ExpressGen --names SHARED_SCHEMA_DIR HAND_SCHEMA_DIR OUT_DIR\n"
                "       ExpressGen IN.exp OUT.cpp INIT_FUNCTION [NAMESPACE [SCHEMA_NAME]]\n";
   return 2;
 }
@@ -42,11 +44,16 @@ int Usage() {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 5 && std::string(argv[1]) == "--all") {
+    if (argc == 5 && (std::string(argv[1]) == "--all" || std::string(argv[1]) == "--names")) {
+      const bool names = std::string(argv[1]) == "--names";
       for (const EXPRESSGEN::SchemaJob& job : EXPRESSGEN::LibSdaiSchemas()) {
+        if (names && job.namesOutputFile.empty()) continue;
         const std::filesystem::path in = std::filesystem::path(job.handWritten ? argv[3] : argv[2]) / job.expFile;
-        const std::filesystem::path out = std::filesystem::path(argv[4]) / job.outputFile;
-        const bool changed = WriteIfChanged(out, EXPRESSGEN::GenerateFromFile(in.string(), job.options));
+        const std::filesystem::path out =
+            std::filesystem::path(argv[4]) / (names ? job.namesOutputFile : job.outputFile);
+        const std::string text = names ? EXPRESSGEN::GenerateNamesFromFile(in.string(), job)
+                                       : EXPRESSGEN::GenerateFromFile(in.string(), job.options);
+        const bool changed = WriteIfChanged(out, text);
         std::cout << out.string() << (changed ? ": written" : ": unchanged") << "\n";
       }
       return 0;

@@ -21,6 +21,8 @@ class TableWriter {
  public:
   // The whole C++ source. Throws ExpressError when a name does not resolve. Same input, same bytes.
   static std::string Write(const SchemaDecl& schema, const TableOptions& options);
+  // The comment block that opens every generated file: title, source, attribution and the source's notice.
+  static std::string Notice(const SchemaDecl& schema, const TableOptions& options, const std::string& title);
 };
 
 }  // namespace EXPRESSGEN

@@ -1,0 +1,40 @@
+// Queries shared by everything that reads a STEP model; here the STEP string escapes: the stored form of texts
+// in exchange files (ISO 10303-21) and the program's wide text.
+//
+// Narrow text is UTF-8. A stored string value is "'" + EncodeStepString(text) + "'": apostrophes and backslashes
+// of the text are doubled, every character outside printable ASCII is written as a \X2\ run of UTF-16 code units
+// (surrogate pairs above the basic plane). A caller that builds a larger value ("IFCLABEL('...')") encodes only
+// the text and adds the delimiters itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "LibPlatform/CString.h"
+#include "LibSdai/SDAI_String.h"
+
+namespace STPIF {
+
+class LibStepcodeCommon {
+ public:
+  // Decodes a STEP text as the library hands it over: a string value with its apostrophes ("'O''Brien'"), a
+  // typed value ("IFCLABEL('caf\X2\00E9\X0\')"), a list, or a bare text. Read left to right: inside a string
+  // value a doubled apostrophe gives one; everywhere a doubled backslash gives one, and \X2\...\X0\, \X4\...\X0\,
+  // \X\hh, \S\c (with the page directives \PA\ to \PI\) give their characters. The delimiting apostrophes stay.
+  // A malformed escape stays as literal text; an escaped NUL gives nothing. The result is UTF-8 text; the
+  // decoder never reads past the input.
+  static std::string DecodeStepString(std::string_view stepText);
+
+  // Encodes a text for storage inside a string value, without the delimiting apostrophes. Pure ASCII. A NUL
+  // character cannot be stored and is left out.
+  static std::string EncodeStepString(const CString& text);
+};
+
+// The stored form of a text, as the string setters store it: "'" + EncodeStepString(text) + "'".
+SDAI_String CStringToSdaiString(const CString& text);
+
+// The text of a stored string value as the library hands it over ("'O''Brien'" gives O'Brien): decoded, and the
+// delimiting apostrophes removed. A value of two characters or fewer is the empty text.
+CString StepStringValueToCString(std::string_view storedValue);
+
+}  // namespace STPIF
