@@ -22,7 +22,8 @@ void Fill(std::unordered_map<std::string, std::uint32_t>& index, const char* con
 
 }  // namespace
 
-EntityNameIndex::EntityNameIndex(const NameTables::EntityNameTable& tables, CF_init init) : m_tables(tables) {
+EntityNameIndex::EntityNameIndex(const NameTables::EntityNameTable& tables, CF_init init)
+    : m_tables(tables), m_init(init) {
   const Registry registry(init);
   m_schema = registry.FindSchema(tables.schemaName);
   GE3D_ASSERT_MSG(m_schema != nullptr, L"The entity-name tables name a schema that the init function does not add.");

@@ -32,6 +32,8 @@ class EntityNameIndex {
   SDAI_Application_instance* CreateInstance(std::wstring_view name) const;
 
   const NameTables::EntityNameTable& Tables() const { return m_tables; }
+  // The schema's init function, for new registries.
+  CF_init Init() const { return m_init; }
   const Schema& GetSchema() const { return *m_schema; }
 
   // The lookup key of a name: ASCII letters folded to lower case. False when the name holds a character outside
@@ -40,6 +42,7 @@ class EntityNameIndex {
 
  private:
   const NameTables::EntityNameTable& m_tables;
+  CF_init m_init;
   const Schema* m_schema = nullptr;
   std::unordered_map<std::string, std::uint32_t> m_canonical;  // key to row of the canonical table
   std::unordered_map<std::string, std::uint32_t> m_create;     // key to row of the create chain

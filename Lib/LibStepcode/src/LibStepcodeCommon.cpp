@@ -33,22 +33,6 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
   return at <= text.size() && text.substr(at, prefix.size()) == prefix;
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsScalarValue(std::int64_t cp) { return cp >= 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
-
-// One code point as UTF-16 code units; anything that is not a Unicode scalar value becomes U+FFFD.
-void AppendUtf16(std::u16string& units, std::int64_t cp) {
-  if (!IsScalarValue(cp)) cp = kReplacement;
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    units.push_back(static_cast<char16_t>(cp));
-  }
-}
-
 class Decoder {
  public:
   explicit Decoder(std::string_view in) : m_in(in) { m_out.reserve(in.size()); }
@@ -128,6 +112,7 @@ class Decoder {
   std::size_t CodeRun(std::size_t at, std::size_t digits) {
     std::size_t p = at + 4;
     std::u16string units;
+    std::wstring points;
     bool ended = false;
     for (;;) {
       if (StartsWith(m_in, p, "\\X0\\")) break;
@@ -139,9 +124,11 @@ class Decoder {
       if (digits == 4) {
         units.push_back(static_cast<char16_t>(value));
       } else {
-        AppendUtf16(units, value);
+        // Anything that is not a Unicode scalar value becomes U+FFFD.
+        points.push_back(value <= 0x10FFFF ? static_cast<wchar_t>(value) : static_cast<wchar_t>(0xFFFD));
       }
     }
+    if (!points.empty()) units = PLATFORM::WideToUtf16(points);
     // Code units of adjacent runs join, so a surrogate pair split over two runs still makes one character.
     m_pending += units;
     if (digits == 8) Flush();
@@ -177,18 +164,19 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(static_cast<std::size_t>(text.GetLength()));
-  std::u16string run;
+  std::wstring run;
   const auto flushRun = [&] {
     if (run.empty()) return;
     out += "\\X2\\";
-    for (char16_t u : run) {
+    // Above the basic plane as surrogate pairs; what is not a Unicode scalar value as U+FFFD.
+    for (char16_t u : PLATFORM::WideToUtf16(run)) {
       for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xF];
     }
     out += "\\X0\\";
     run.clear();
   };
   for (wchar_t ch : text.View()) {
-    const auto cp = static_cast<std::int64_t>(static_cast<std::uint32_t>(ch));
+    const auto cp = static_cast<std::uint32_t>(ch);
     if (cp == 0) continue;
     if (cp >= 0x20 && cp <= 0x7e) {
       flushRun();
@@ -197,7 +185,7 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
       continue;
     }
     // Control characters and everything outside ASCII: one run for each stretch of them.
-    AppendUtf16(run, cp);
+    run.push_back(ch);
   }
   flushRun();
   return out;

@@ -2,15 +2,13 @@
 #include "LibStepcode/RegHelperIFC4.h"
 
 #include "EntityNameIndex.h"
-#include "Ge3d/Assert.h"
-#include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SchemaInit.h"
 
 namespace STPIF {
 
 namespace {
 
-const EntityNameIndex& Names() {
+const EntityNameIndex& Index() {
   static const EntityNameIndex index(NameTables::kIFC4, ifc4::SchemaInit_IFC4);
   return index;
 }
@@ -19,25 +17,15 @@ const EntityNameIndex& Names() {
 // a message that names it.
 SDAI_Application_instance* _CreateInstance(const wchar_t* name) {
   const std::wstring_view text = name != nullptr ? name : L"";
-  SDAI_Application_instance* instance = Names().CreateInstance(text);
+  SDAI_Application_instance* instance = Index().CreateInstance(text);
   if (instance == nullptr) FailNoEntityType(text, __FILE__, __LINE__);
   return instance;
 }
 
 }  // namespace
 
-CString RegHelperIFC4::ConvEntityName(CString name) const { return Names().ConvEntityName(name); }
+const EntityNameIndex& RegHelperIFC4::Names() const { return Index(); }
 
-std::unique_ptr<Registry> RegHelperIFC4::CreateRegistry() const {
-  return std::make_unique<Registry>(ifc4::SchemaInit_IFC4);
-}
-
-std::unique_ptr<SDAI_Application_instance> RegHelperIFC4::STPHelperIF_CreateInstance(const wchar_t* name) const {
-  std::unique_ptr<SDAI_Application_instance> ptr(_CreateInstance(name));
-  GE3D_ASSERT(ptr);
-  return ptr;
-}
-
-void* RegHelperIFC4::STPHelperIF_CreateSelectTypeCreator() const { return nullptr; }
+SDAI_Application_instance* RegHelperIFC4::CreateByName(const wchar_t* name) const { return _CreateInstance(name); }
 
 }  // namespace STPIF

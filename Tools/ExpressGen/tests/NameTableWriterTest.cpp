@@ -2,16 +2,14 @@
 // matches the committed tables of LibStepcode.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ExpressGen/ExpressLexer.h"
 #include "ExpressGen/ExpressParser.h"
 #include "ExpressGen/NameTableWriter.h"
 #include "ExpressGen/SchemaSet.h"
+#include "SchemaFiles.h"
 
 namespace EXPRESSGEN {
 namespace {
@@ -119,18 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, NameTableFault,
                                            NameFault{"Quote", "Ifc\"Beam", "not plain ASCII"},
                                            NameFault{"NotAscii", "Ifc\xc3\xa9", "not plain ASCII"}),
                          [](const auto& info) { return std::string(info.param.label); });
-
-std::filesystem::path SharedSchemas() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR) / "schemas";
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The name tables that LibStepcode carries are what the generator writes from the schemas.
 TEST(NameTableWriter, CommittedTablesAreUpToDate) {

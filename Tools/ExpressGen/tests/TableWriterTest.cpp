@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ExpressGen/ExpressLexer.h"
 #include "ExpressGen/ExpressParser.h"
 #include "ExpressGen/SchemaSet.h"
 #include "ExpressGen/TableWriter.h"
+#include "SchemaFiles.h"
 
 namespace EXPRESSGEN {
 namespace {
@@ -82,18 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "no attribute missing"},
                       WriterFault{"TypeOverEntity", "TYPE t = A; END_TYPE; ENTITY A; END_ENTITY;", "unknown type A"}),
     [](const auto& info) { return std::string(info.param.label); });
-
-std::filesystem::path SharedSchemas() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR) / "schemas";
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Two runs over each schema give the same text, and that text is what LibSdai carries: a schema compiler
 // change or a stale table shows here.

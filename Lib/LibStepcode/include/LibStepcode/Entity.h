@@ -8,6 +8,7 @@
 
 #include "LibPlatform/CString.h"
 #include "LibStepcode/ComInterface.h"
+#include "LibStepcode/StpObject.h"
 
 class EntityDescriptor;
 
@@ -19,7 +20,7 @@ class RegFacade;
 // of its attributes that point back.
 using InverseAttrGroups = std::vector<std::pair<CString, std::vector<CString>>>;
 
-class Entity : public LibComServer::ComSTEPEntity {
+class Entity : public OBJECT, public LibComServer::ComSTEPEntity {
  public:
   class Imp;
   // Built by the schema's registry facade, once per entity type and process.

@@ -2,16 +2,14 @@
 // and creation by name.
 #pragma once
 
-#include "LibStepcode/RegHelperIFA.h"
+#include "LibStepcode/RegHelperTableA.h"
 
 namespace STPIF {
 
-class RegHelperIFC4 : public RegHelperIFA {
- public:
-  CString ConvEntityName(CString name) const override;
-  std::unique_ptr<Registry> CreateRegistry() const override;
-  std::unique_ptr<SDAI_Application_instance> STPHelperIF_CreateInstance(const wchar_t* name) const override;
-  void* STPHelperIF_CreateSelectTypeCreator() const override;
+class RegHelperIFC4 : public RegHelperTableA {
+ protected:
+  const EntityNameIndex& Names() const override;
+  SDAI_Application_instance* CreateByName(const wchar_t* name) const override;
 };
 
 }  // namespace STPIF

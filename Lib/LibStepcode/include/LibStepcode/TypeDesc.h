@@ -6,12 +6,13 @@
 #include "LibPlatform/CString.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/ComInterface.h"
+#include "LibStepcode/StpObject.h"
 
 class TypeDescriptor;
 
 namespace STPIF {
 
-class TypeDesc : public LibComServer::ComSTEPTypeDesc {
+class TypeDesc : public OBJECT, public LibComServer::ComSTEPTypeDesc {
  public:
   class Imp;
   // The descriptor must not be null (assertion "m_TypeDescriptor").
