@@ -19,9 +19,17 @@ SDAI_Application_instance* InstMgr::GetSTEPentity(int index) const {
   return m_list[static_cast<std::size_t>(index)];
 }
 
+std::int64_t InstMgr::NextFreeId() const {
+  if (m_maxId < INT64_MAX) return m_maxId + 1;
+  // The largest id is taken: take the smallest free one (there is one among the first count + 1).
+  for (std::int64_t id = 1;; ++id) {
+    if (FindFileId(id) == nullptr) return id;
+  }
+}
+
 std::int64_t InstMgr::Append(SDAI_Application_instance* instance, stateEnum state) {
   if (instance == nullptr) return 0;
-  if (state == newSE || instance->StepFileId() <= 0) instance->StepFileId(m_maxId + 1);
+  if (state == newSE || instance->StepFileId() <= 0) instance->StepFileId(NextFreeId());
   const std::int64_t id = instance->StepFileId();
   m_index.Insert(id, instance);
   NoteId(id);

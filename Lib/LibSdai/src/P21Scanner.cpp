@@ -554,6 +554,12 @@ P21Scanner::Result P21Scanner::ReadEntityBody(RawInstance& out, bool header) {
 }
 
 P21Scanner::Result P21Scanner::NextInstance(RawInstance& out) {
+  const Result r = ReadInstance(out);
+  m_currentId = 0;  // what follows the instance is no longer its business
+  return r;
+}
+
+P21Scanner::Result P21Scanner::ReadInstance(RawInstance& out) {
   m_failed = false;
   m_currentId = 0;
   SkipSpace();

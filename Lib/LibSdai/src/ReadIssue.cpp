@@ -1,6 +1,8 @@
 // Problems met while reading an exchange file.
 #include "LibSdai/ReadIssue.h"
 
+#include <algorithm>
+
 namespace SDAI {
 
 void IssueList::Add(int severity, std::uint64_t id, std::uint64_t line, std::string message) {
@@ -18,6 +20,14 @@ void IssueList::Append(const IssueList& other, std::uint64_t lineBase) {
   }
   m_count += other.m_count;
   if (other.m_worst < m_worst) m_worst = other.m_worst;
+}
+
+void IssueList::SortByLine() {
+  std::stable_sort(m_items.begin(), m_items.end(), [](const ReadIssue& a, const ReadIssue& b) {
+    const std::uint64_t la = a.line == 0 ? UINT64_MAX : a.line;
+    const std::uint64_t lb = b.line == 0 ? UINT64_MAX : b.line;
+    return la < lb;
+  });
 }
 
 void IssueList::Clear() {

@@ -112,6 +112,7 @@ Severity STEPfile::ReadExchangeBytes(std::string_view bytes, const std::string& 
 }
 
 void STEPfile::Finish(Severity worst) {
+  m_issues.SortByLine();
   m_error.severity(worst);
   SDAI::Summarize(m_issues, m_error, m_fileName.empty() ? std::string("Reading") : "Reading " + m_fileName);
   if (m_callback != nullptr) {

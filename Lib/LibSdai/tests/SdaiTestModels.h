@@ -33,6 +33,9 @@ inline std::string Wrap(const std::string& data, const std::string& schema = "IF
 }
 
 struct Model {
+  // The list does not own its instances: as the program does, delete them before the list goes.
+  ~Model() { instances.DeleteInstances(); }
+
   InstMgr instances;
   std::unique_ptr<STEPfile> file;
   std::string text;  // kept alive: the file object reads it in place

@@ -41,7 +41,9 @@ class InstMgr {
   // is already taken is appended but not found by id. Returns the instance's id.
   std::int64_t Append(SDAI_Application_instance* instance, stateEnum state);
   std::int64_t MaxFileId() const { return m_maxId; }
-  std::int64_t NextFileId() const { return m_maxId + 1; }
+  // The id Append gives a new instance: one above the largest, or the smallest free one when the largest id
+  // is the largest possible.
+  std::int64_t NextFreeId() const;
 
   // Deletes every instance (also those of unknown entities) and empties the list.
   void DeleteInstances();

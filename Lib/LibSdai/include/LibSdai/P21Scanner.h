@@ -63,6 +63,7 @@ class P21Scanner {
     bool typed;
   };
 
+  Result ReadInstance(RawInstance& out);
   Result ReadEntityBody(RawInstance& out, bool header);
   bool ParseList(RawValue& out);
   bool ParseScalar(RawValue& out);

@@ -36,6 +36,8 @@ class IssueList {
   // Appends another list (kept items in order, counts and worst severity); lineBase is added to its lines.
   void Append(const IssueList& other, std::uint64_t lineBase = 0);
   void Clear();
+  // Orders the kept problems by line; those without a line go last.
+  void SortByLine();
 
   const std::vector<ReadIssue>& Items() const { return m_items; }
   std::size_t Count() const { return m_count; }

@@ -1,0 +1,163 @@
+// Tests of writing exchange files: header order and defaults, deletion marks and the references they cut, text
+// that must read back, failures of the file or stream.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "SdaiTestModels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kModel =
+    "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.,0.));\n#3=IFCPOLYLOOP((#1,#2,#1));\n"
+    "#4=IFCAXIS2PLACEMENT3D(#2,$,$);\n#5=IFCTRIMMEDCURVE($,(IFCPARAMETERVALUE(0.5),#2),(#1),.T.,.PARAMETER.);\n"
+    "#6=IFCLOCALPLACEMENT($,#4);\n";
+
+TEST(WriteFile, LeavesMarkedInstancesOutAndCutsTheirReferences) {
+  auto m = SdaiTest::ReadData(kModel);
+  m->instances.FindFileId(2)->SetDeleted(true);
+  m->instances.FindFileId(4)->SetDeleted(true);
+  EXPECT_EQ(m->WrittenData(),
+            "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#3=IFCPOLYLOOP((#1,#1));\n"
+            "#5=IFCTRIMMEDCURVE($,(IFCPARAMETERVALUE(0.5)),(#1),.T.,.PARAMETER.);\n#6=IFCLOCALPLACEMENT($,$);\n");
+  EXPECT_EQ(m->file->Error().severity(), SEVERITY_USERMSG);
+  EXPECT_NE(m->file->Error().DetailMsg().find("3 references to deleted instances were cut"), std::string::npos)
+      << m->file->Error().DetailMsg();
+  // Clearing the marks brings everything back.
+  m->instances.FindFileId(2)->SetDeleted(false);
+  m->instances.FindFileId(4)->SetDeleted(false);
+  EXPECT_EQ(m->WrittenData(), kModel);
+  EXPECT_EQ(m->file->Error().severity(), SEVERITY_NULL);
+}
+
+TEST(WriteFile, LeavesMarkedNodesOut) {
+  auto m = SdaiTest::ReadData(kModel);
+  m->Attr(1, "Coordinates").Aggregate()->GetHead()->NextNode()->SetDeleted(true);
+  m->Attr(3, "Polygon").Aggregate()->GetHead()->SetDeleted(true);
+  const std::string data = m->WrittenData();
+  EXPECT_NE(data.find("#1=IFCCARTESIANPOINT((0.,0.));"), std::string::npos) << data;
+  EXPECT_NE(data.find("#3=IFCPOLYLOOP((#2,#1));"), std::string::npos) << data;
+  EXPECT_EQ(m->Attr(3, "Polygon").asStr(), "(#2,#1)");
+}
+
+TEST(WriteFile, WritesNewInstancesWithTheirIds) {
+  auto m = SdaiTest::ReadData(kModel);
+  SDAI_Application_instance* point =
+      SDAI_Application_instance::Create(SdaiTest::Ifc2x3Registry().FindEntity("IfcCartesianPoint"));
+  m->instances.Append(point, newSE);
+  ASSERT_EQ(point->GetSTEPattribute("Coordinates")->StrToVal("(1.5E-07,2,-0.)"), SEVERITY_NULL);
+  SDAI_Application_instance* person = SDAI_Application_instance::Create(SdaiTest::Ifc2x3Registry().FindEntity("IfcPerson"));
+  m->instances.Append(person, newSE);
+  *person->GetSTEPattribute("FamilyName")->String() = "'it's'";  // a lone apostrophe, as a program may leave it
+  const std::string data = m->WrittenData();
+  EXPECT_NE(data.find("#7=IFCCARTESIANPOINT((1.5E-07,2.,-0.));\n#8=IFCPERSON($,'it''s',$,$,$,$,$,$);\n"),
+            std::string::npos)
+      << data;
+}
+
+TEST(WriteFile, RealsThatAreNotNumbersAreWrittenUnsetAndReported) {
+  auto m = SdaiTest::ReadData("#1=IFCVECTOR($,1.);\n#2=IFCVECTOR($,2.);\n");
+  *m->Attr(1, "Magnitude").Real() = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(m->WrittenData(), "#1=IFCVECTOR($,$);\n#2=IFCVECTOR($,2.);\n");
+  EXPECT_NE(m->file->Error().DetailMsg().find("1 real values that are not finite numbers were written as unset"),
+            std::string::npos);
+}
+
+TEST(WriteFile, HeaderComesFirstWithItsStandardEntities) {
+  auto m = SdaiTest::ReadFixture("kinds_ifc2x3.ifc");
+  m->file->SetLineEnd("\r\n");
+  std::string text;
+  m->file->WriteExchangeText(text, 0);
+  const std::string head =
+      "ISO-10303-21;\r\nHEADER;\r\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\r\n"
+      "FILE_NAME('kinds.ifc','2024-01-01T00:00:00',('Author'),('Org'),'Pre','Sys','');\r\n"
+      "FILE_SCHEMA(('IFC2X3'));\r\nENDSEC;\r\nDATA;\r\n#1=IFCPERSON(";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_TRUE(text.ends_with(");\r\nENDSEC;\r\nEND-ISO-10303-21;\r\n")) << text.substr(text.size() - 40);
+}
+
+TEST(WriteFile, ANewModelGetsAHeaderOfItsSchema) {
+  InstMgr instances;
+  STEPfile file(nullptr, nullptr, SdaiTest::Ifc4Registry(), instances);
+  file.SetLineEnd("\n");
+  std::string text;
+  EXPECT_EQ(file.WriteExchangeText(text, 1), SEVERITY_NULL);
+  EXPECT_NE(text.find("FILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','"), std::string::npos) << text;
+  EXPECT_NE(text.find("',(''),(''),'Kestrel','Kestrel','');\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\nENDSEC;\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(WriteFile, ValidationReportsUnsetAttributesThatAreNotOptional) {
+  auto m = SdaiTest::ReadData("#1=IFCVECTOR($,1.);\n");
+  std::string text;
+  EXPECT_EQ(m->file->WriteExchangeText(text, 1), SEVERITY_INCOMPLETE);
+  EXPECT_NE(m->file->Error().DetailMsg().find("#1: Ifcvector attribute 'Orientation' is not optional but unset"),
+            std::string::npos)
+      << m->file->Error().DetailMsg();
+  EXPECT_EQ(m->file->WriteExchangeText(text, 0), SEVERITY_NULL);
+}
+
+TEST(WriteFile, AStreamThatFailsIsNeverSuccess) {
+  auto m = SdaiTest::ReadData(kModel);
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  EXPECT_EQ(m->file->WriteExchangeFile(broken, 0), SEVERITY_EXIT);
+  if (fs::exists("/dev/full")) {
+    std::ofstream full("/dev/full");
+    EXPECT_LT(m->file->WriteExchangeFile(full, 0), SEVERITY_USERMSG);
+  }
+}
+
+TEST(WriteFile, WritesAFileThroughATemporaryOneAndReadsItBack) {
+  auto m = SdaiTest::ReadData(kModel);
+  const fs::path folder = fs::path(::testing::TempDir()) / "sdai_write_test";
+  fs::create_directories(folder);
+  const std::string target = (folder / "model.ifc").string();
+  ASSERT_EQ(m->file->WriteExchangeFile(target, 0), SEVERITY_NULL) << m->file->Error().DetailMsg();
+  auto back = SdaiTest::Read([&] {
+    std::ifstream in(target, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }());
+  EXPECT_EQ(back->WrittenData(), kModel);
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), "model.ifc");
+  fs::remove_all(folder);
+}
+
+TEST(WriteFile, AFailedWriteLeavesTheTargetAsItWas) {
+  auto m = SdaiTest::ReadData("#1=IFCVECTOR($,1.);\n");
+  const fs::path folder = fs::path(::testing::TempDir()) / "sdai_write_fail";
+  fs::create_directories(folder);
+  const std::string target = (folder / "model.ifc").string();
+  { std::ofstream(target) << "old content"; }
+  // Validation fails: the target keeps its content and no temporary file is left.
+  EXPECT_EQ(m->file->WriteExchangeFile(target, 1), SEVERITY_INCOMPLETE);
+  std::ifstream in(target);
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "old content");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) (void)entry, ++files;
+  EXPECT_EQ(files, 1);
+  // A folder that cannot be written to.
+  if (::geteuid() != 0) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(m->file->WriteExchangeFile(target, 0), SEVERITY_EXIT);
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  EXPECT_EQ(m->file->WriteExchangeFile((folder / "missing" / "x.ifc").string(), 0), SEVERITY_EXIT);
+  EXPECT_NE(m->file->Error().DetailMsg().find("missing"), std::string::npos) << m->file->Error().DetailMsg();
+  fs::remove_all(folder);
+}
+
+}  // namespace
