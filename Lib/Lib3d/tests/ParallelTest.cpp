@@ -71,6 +71,18 @@ TEST_P(RunMode, ReportsEighthsThenZeroAndProcessesEveryItemOnce) {
   }
 }
 
+// Cancelling is the owners' business, between their passes: the loop neither asks nor stops.
+TEST_P(RunMode, NeverAsksAboutCancellingAndRunsEveryItemWhenCancelled) {
+  RecordingProgress progress;
+  progress.ProgressBarIF1_SetFlag();
+  IntParallel loop(GetParam(), &progress);
+  std::atomic<int> done{0};
+  loop.Run(Numbers(40), [&](int) { ++done; });
+  EXPECT_EQ(40, done.load());
+  EXPECT_EQ(0, progress.m_flagQueries);
+  EXPECT_TRUE(progress.ProgressBarIF1_IsFlagSet());
+}
+
 TEST_P(RunMode, WithoutProgressStillProcessesEveryItem) {
   IntParallel loop(GetParam(), nullptr);
   std::atomic<long> sum{0};

@@ -15,11 +15,15 @@ class RecordingProgress : public UTIL::ProgressBarIF1 {
     m_messages.push_back(text);
     m_calls.push_back(L"SetMessage");
   }
-  bool ProgressBarIF1_IsFlagSet() override { return m_flag; }
+  bool ProgressBarIF1_IsFlagSet() override {
+    ++m_flagQueries;
+    return m_flag;
+  }
   void ProgressBarIF1_SetFlag() override { m_flag = true; }
 
   std::vector<double> m_positions;
   std::vector<CString> m_messages;
   std::vector<CString> m_calls;  // the operations in call order
   bool m_flag = false;
+  int m_flagQueries = 0;
 };
