@@ -11,6 +11,10 @@ namespace SDAI {
 namespace {
 
 void WriteAttributes(std::string& out, const STEPattribute* begin, const STEPattribute* end, WriteState* ws) {
+  // The instances referred to are read for their ids and marks: ask for them all before the first is needed.
+  for (const STEPattribute* a = begin; a != end; ++a) {
+    if (a->Kind() == ValueKind::Entity && a->Cell().instance != nullptr) __builtin_prefetch(a->Cell().instance);
+  }
   out.push_back('(');
   for (const STEPattribute* a = begin; a != end; ++a) {
     if (a != begin) out.push_back(',');
@@ -87,14 +91,14 @@ void WriteBody(std::string& out, const SDAI_Application_instance& inst, WriteSta
     out.push_back('(');
     std::uint32_t first = 0;
     for (std::size_t k = 0; k < c->parts.size(); ++k) {
-      WriteUpper(out, c->parts[k]->Name());
+      out.append(c->parts[k]->UpperName());
       WriteAttributes(out, attrs + first, attrs + c->partEnds[k], ws);
       first = c->partEnds[k];
     }
     out.push_back(')');
     return;
   }
-  WriteUpper(out, inst.eDesc != nullptr ? std::string_view(inst.eDesc->Name()) : std::string_view("UNKNOWN"));
+  out.append(inst.eDesc != nullptr ? std::string_view(inst.eDesc->UpperName()) : std::string_view("UNKNOWN"));
   WriteAttributes(out, inst.attributes.begin(), inst.attributes.end(), ws);
   if (const RawValue* extra = inst.ExtraParameters()) {
     out.pop_back();  // the ')' of the attributes

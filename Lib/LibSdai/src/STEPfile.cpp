@@ -1,8 +1,13 @@
 // An ISO 10303-21 exchange file: reading it into instance lists and writing the model back.
 #include "LibSdai/STEPfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +19,7 @@
 
 #include "InstanceBinder.h"
 #include "InstanceWriter.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/TextConv.h"
@@ -256,6 +262,7 @@ bool MergeParallel(InstMgr& list, std::vector<Merged>& parts, IssueList& issues,
   // In file order, on this thread: the unknown instances in their places, and the instances left out.
   for (std::size_t k = 0; k < parts.size(); ++k) {
     SDAI::InstanceBinder& b = *parts[k].binder;
+    if (!anyLost[k] && b.m_opaque.empty()) continue;
     std::size_t at = offsets[k];
     std::size_t o = 0;
     for (std::size_t i = 0; i <= b.m_instances.size(); ++i) {
@@ -563,59 +570,74 @@ std::string HeaderDefault(const std::string& entity, const std::string& attribut
 
 }  // namespace
 
+// Where written text goes: appended in order, or, when the output can, written at offsets by several threads.
+class STEPfile::Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool Append(std::string_view bytes) = 0;
+  virtual bool Positional() const { return false; }
+  // Safe to call from several threads for ranges that do not overlap.
+  virtual bool WriteAt(std::uint64_t offset, std::string_view bytes) {
+    (void)offset;
+    (void)bytes;
+    return false;
+  }
+};
+
 class STEPfile::Writer {
  public:
   Writer(STEPfile& file, const std::string& targetName, bool validate)
       : m_file(file), m_targetName(targetName), m_validate(validate) {}
 
-  // Writes everything through sink, which takes blocks of text and answers false when it cannot write.
-  template <class Sink>
-  Severity Run(Sink&& sink, IssueList& issues) {
-    std::string buf;
-    buf.reserve(4096);
-    bool failed = false;
-    auto flush = [&] {
-      if (!failed && !buf.empty() && !sink(std::string_view(buf))) failed = true;
-      buf.clear();
-    };
+  Severity Run(Output& out, IssueList& issues) {
     const std::string& eol = m_file.m_lineEnd;
-    buf += "ISO-10303-21;" + eol + "HEADER;" + eol;
-    WriteHeader(buf, eol);
-    buf += "ENDSEC;" + eol + "DATA;" + eol;
+    std::string head = "ISO-10303-21;" + eol + "HEADER;" + eol;
+    WriteHeader(head, eol);
+    head += "ENDSEC;" + eol + "DATA;" + eol;
+    bool failed = !out.Append(head);
 
-    flush();
-
-    // The data section in blocks of instances, formatted on every thread and written in order; formatting runs at
-    // most a ring of blocks ahead of writing, so that little text is held at once.
+    // The data section in blocks of instances, formatted on every thread. An output that takes offsets is written
+    // by the threads themselves, each block as soon as the sizes of the blocks before it are known; otherwise
+    // this thread writes the blocks in order. Formatting runs at most a ring of blocks ahead, so that little
+    // text is held at once.
     const InstMgr& list = m_file.m_instances;
-    const auto& all = list.Instances();
+    const auto all = list.Instances();
     const auto& opaque = list.OpaqueInstances();
     const std::size_t blocks = (all.size() + kBlockInstances - 1) / kBlockInstances + 1;
-    struct Block {
-      std::string text;
+    struct BlockStats {
       SDAI::WriteState state;
       IssueList issues{kShownInvalid};
       std::size_t invalid = 0;
     };
+    std::vector<BlockStats> stats(blocks);
     const unsigned threads =
         all.size() < SDAI::kParallelInstances
             ? 0
             : static_cast<unsigned>(std::min<std::size_t>({std::thread::hardware_concurrency(), 16, blocks - 1}));
-    // A ring of buffers, reused: block k is formatted into slot k % ring once block k - ring has been written.
+    const bool positional = threads > 0 && out.Positional();
     const std::size_t ring = std::max<std::size_t>(2, 2 * static_cast<std::size_t>(threads));
-    std::vector<Block> slots(ring);
-    std::vector<std::size_t> ready(ring, SIZE_MAX);
+    std::vector<std::string> slots(ring);
+    // Room for a block of average instances up front: growing text copies it, and fresh pages are dear.
+    if (threads > 0) {
+      for (std::string& slot : slots) slot.reserve(kBlockInstances * 96);
+    }
+    std::vector<std::size_t> slotFor(ring);  // the block a slot may take next
+    for (std::size_t i = 0; i < ring; ++i) slotFor[i] = i;
+    std::vector<std::size_t> sizes(blocks, 0);
+    std::vector<std::uint8_t> formatted(blocks, 0);
+    std::vector<std::uint64_t> offsets(blocks + 1, 0);
+    offsets[0] = head.size();
+    std::size_t placed = 0;   // blocks whose offsets are known
+    std::size_t finished = 0;  // blocks written
     std::mutex mutex;
     std::condition_variable changed;
-    std::size_t written = 0;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{failed};
     std::exception_ptr error;
-    auto format = [&](std::size_t k, Block& block) {
-      block.text.clear();
-      block.state = SDAI::WriteState();
-      block.issues.Clear();
-      block.invalid = 0;
+
+    auto format = [&](std::size_t k, std::string& text) {
+      text.clear();
+      BlockStats& b = stats[k];
       // Block k holds the listed instances [begin, end) and the unknown ones placed among them; the last block
       // holds the unknown ones placed after every listed instance.
       const std::size_t begin = std::min(k * kBlockInstances, all.size());
@@ -623,10 +645,17 @@ class STEPfile::Writer {
       auto o = std::lower_bound(opaque.begin(), opaque.end(), begin,
                                 [](const auto& entry, std::size_t pos) { return entry.first < pos; });
       for (std::size_t i = begin; i < end; ++i) {
-        for (; o != opaque.end() && o->first == i; ++o) {
-          WriteOne(*o->second, block.text, block.state, block.issues, block.invalid, list, eol);
-        }
-        if (i < all.size()) WriteOne(*all[i], block.text, block.state, block.issues, block.invalid, list, eol);
+        for (; o != opaque.end() && o->first == i; ++o) WriteOne(*o->second, text, b.state, b.issues, b.invalid, list, eol);
+        if (i < all.size()) WriteOne(*all[i], text, b.state, b.issues, b.invalid, list, eol);
+      }
+    };
+    // Under the lock: block k is formatted; the offsets of the blocks whose predecessors are all formatted follow.
+    auto markFormatted = [&](std::size_t k, std::size_t size) {
+      sizes[k] = size;
+      formatted[k] = 1;
+      while (placed < blocks && formatted[placed]) {
+        offsets[placed + 1] = offsets[placed] + sizes[placed];
+        ++placed;
       }
     };
     auto worker = [&] {
@@ -634,15 +663,27 @@ class STEPfile::Writer {
         for (;;) {
           const std::size_t k = next.fetch_add(1);
           if (k >= blocks) return;
+          std::string& text = slots[k % ring];
           {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return stop.load() || k < written + ring; });
+            changed.wait(lock, [&] { return stop.load() || slotFor[k % ring] == k; });
             if (stop.load()) return;
           }
-          format(k, slots[k % ring]);
+          format(k, text);
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            markFormatted(k, text.size());
+            changed.notify_all();
+            if (!positional) continue;  // this thread's writer takes it from here
+            changed.wait(lock, [&] { return stop.load() || placed > k; });
+            if (stop.load()) return;
+          }
+          const bool ok = text.empty() || out.WriteAt(offsets[k], text);
           {
             std::lock_guard<std::mutex> lock(mutex);
-            ready[k % ring] = k;
+            if (!ok) stop.store(true);
+            slotFor[k % ring] = k + ring;
+            ++finished;
           }
           changed.notify_all();
         }
@@ -655,29 +696,33 @@ class STEPfile::Writer {
     };
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-    for (std::size_t k = 0; k < blocks; ++k) {
-      if (threads == 0) {
-        // A small model: format each block here, just before writing it.
-        format(k, slots[k % ring]);
-        ready[k % ring] = k;
-      }
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop.load() || ready[k % ring] == k; });
-        if (stop.load()) break;
-      }
-      Block& block = slots[k % ring];
-      if (!failed && !block.text.empty() && !sink(std::string_view(block.text))) failed = true;
-      m_state.cutReferences += block.state.cutReferences;
-      m_state.nonFinite += block.state.nonFinite;
-      m_invalid += block.invalid;
-      issues.Append(block.issues);
-      {
+    if (positional) {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return stop.load() || finished == blocks; });
+      failed = failed || finished != blocks;
+    } else {
+      for (std::size_t k = 0; k < blocks && !stop.load(); ++k) {
+        std::string& text = slots[k % ring];
+        if (threads == 0) {
+          // A small model: format each block here, just before writing it.
+          format(k, text);
+          markFormatted(k, text.size());
+        } else {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return stop.load() || formatted[k]; });
+          if (stop.load()) break;
+        }
+        const bool ok = text.empty() || out.Append(text);
         std::lock_guard<std::mutex> lock(mutex);
-        written = k + 1;
-        if (failed) stop.store(true);
+        if (!ok) {
+          failed = true;
+          stop.store(true);
+        }
+        slotFor[k % ring] = k + ring;
+        ++finished;
+        changed.notify_all();
       }
-      changed.notify_all();
+      failed = failed || finished != blocks;
     }
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -686,9 +731,16 @@ class STEPfile::Writer {
     changed.notify_all();
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);
-    buf += "ENDSEC;" + eol + "END-ISO-10303-21;" + eol;
-    flush();
 
+    const std::string tail = "ENDSEC;" + eol + "END-ISO-10303-21;" + eol;
+    if (!failed) failed = positional ? !out.WriteAt(offsets[blocks], tail) : !out.Append(tail);
+
+    for (BlockStats& b : stats) {
+      m_state.cutReferences += b.state.cutReferences;
+      m_state.nonFinite += b.state.nonFinite;
+      m_invalid += b.invalid;
+      issues.Append(b.issues);
+    }
     if (m_state.cutReferences != 0) {
       issues.Add(IssueSeverity::kNote, 0, 0,
                  std::to_string(m_state.cutReferences) +
@@ -708,7 +760,7 @@ class STEPfile::Writer {
   }
 
  private:
-  static constexpr std::size_t kBlockInstances = 16384;
+  static constexpr std::size_t kBlockInstances = 4096;
   static constexpr std::size_t kShownInvalid = 50;
 
   void WriteOne(const SDAI_Application_instance& inst, std::string& out, SDAI::WriteState& state, IssueList& issues,
@@ -794,17 +846,101 @@ class STEPfile::Writer {
   std::size_t m_invalid = 0;
 };
 
+namespace {
+
+class StreamOutput : public STEPfile::Output {
+ public:
+  explicit StreamOutput(std::ostream& out) : m_out(out) {}
+  bool Append(std::string_view bytes) override {
+    m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(m_out);
+  }
+
+ private:
+  std::ostream& m_out;
+};
+
+class StringOutput : public STEPfile::Output {
+ public:
+  explicit StringOutput(std::string& out) : m_out(out) {}
+  bool Append(std::string_view bytes) override {
+    m_out.append(bytes);
+    return true;
+  }
+
+ private:
+  std::string& m_out;
+};
+
+// The temporary file of an atomic writer, written at offsets through a descriptor of its own (the writer's
+// fsync on commit covers what is written through any descriptor of the file).
+class FileOutput : public STEPfile::Output {
+ public:
+  explicit FileOutput(PLATFORM::AtomicFileWriter& writer) : m_writer(writer) {
+    m_fd = ::open(PLATFORM::ToNativePath(writer.TempPath()).c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  ~FileOutput() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  bool Append(std::string_view bytes) override {
+    if (m_fd < 0) {
+      m_writer.Write(bytes);
+      return true;
+    }
+    const bool ok = WriteAt(m_end, bytes);
+    m_end += bytes.size();
+    return ok;
+  }
+  bool Positional() const override { return m_fd >= 0; }
+  bool WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t n = ::pwrite(m_fd, p, left, static_cast<off_t>(offset));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno);
+        return false;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+      offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  }
+  // Closes the descriptor; false (with the cause) when that fails.
+  bool Close() {
+    if (m_fd >= 0 && ::close(m_fd) != 0) Fail(errno);
+    m_fd = -1;
+    return m_error.empty();
+  }
+  std::string Error() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+  }
+
+ private:
+  void Fail(int err) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_error.empty()) m_error = std::strerror(err);
+  }
+
+  PLATFORM::AtomicFileWriter& m_writer;
+  int m_fd = -1;
+  std::uint64_t m_end = 0;
+  mutable std::mutex m_mutex;
+  std::string m_error;
+};
+
+}  // namespace
+
 Severity STEPfile::WriteExchangeFile(std::ostream& out, int validate, int clearError, int writeComments) {
   (void)writeComments;
   if (clearError) m_error.ClearErrorMsg();
   m_issues.Clear();
   Writer writer(*this, m_fileName, validate != 0);
-  Severity s = writer.Run(
-      [&](std::string_view block) {
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        return static_cast<bool>(out);
-      },
-      m_issues);
+  StreamOutput output(out);
+  Severity s = writer.Run(output, m_issues);
   out.flush();
   if (auto* file = dynamic_cast<std::ofstream*>(&out)) {
     // Some errors of a file (a full disk, a lost network share) show only when it is closed.
@@ -824,12 +960,8 @@ Severity STEPfile::WriteExchangeText(std::string& out, int validate) {
   m_issues.Clear();
   out.clear();
   Writer writer(*this, m_fileName, validate != 0);
-  const Severity s = writer.Run(
-      [&](std::string_view block) {
-        out.append(block);
-        return true;
-      },
-      m_issues);
+  StringOutput output(out);
+  const Severity s = writer.Run(output, m_issues);
   m_error.severity(s);
   SDAI::Summarize(m_issues, m_error, "Writing");
   return m_error.severity();
@@ -844,17 +976,16 @@ Severity STEPfile::WriteExchangeFile(const std::string& fileName, int validate, 
   try {
     PLATFORM::AtomicFileWriter file(target);
     Writer writer(*this, fileName, validate != 0);
-    s = writer.Run(
-        [&](std::string_view block) {
-          file.Write(block);
-          return true;
-        },
-        m_issues);
-    if (s >= SEVERITY_USERMSG) {
+    FileOutput output(file);
+    s = writer.Run(output, m_issues);
+    if (!output.Close() || s == SEVERITY_EXIT) {
+      m_issues.Add(IssueSeverity::kFatal, 0, 0,
+                   "Cannot write " + fileName + (output.Error().empty() ? std::string() : ": " + output.Error()));
+      s = SEVERITY_EXIT;
+    } else if (s >= SEVERITY_USERMSG) {
       file.Commit();
-    } else {
-      m_issues.Add(IssueSeverity::kIncomplete, 0, 0, "The file " + fileName + " is left as it was");
     }
+    if (s < SEVERITY_USERMSG) m_issues.Add(IssueSeverity::kIncomplete, 0, 0, "The file " + fileName + " is left as it was");
   } catch (const PLATFORM::PlatformError& e) {
     m_issues.Add(IssueSeverity::kFatal, 0, 0, e.what());
     s = SEVERITY_EXIT;

@@ -684,7 +684,7 @@ void WriteSelect(std::string& out, const SDAI_Select& select, WriteState* ws) {
     WriteInstanceRef(out, select.Cell().instance, ws);
     return;
   }
-  WriteUpper(out, current->Name());
+  out.append(current->UpperName());
   out.push_back('(');
   WriteValue(out, current->Kind(), select.Cell(), ws);
   out.push_back(')');
@@ -778,6 +778,12 @@ void WriteAggregate(std::string& out, const STEPaggregate& aggregate, WriteState
   out.push_back('(');
   bool first = true;
   for (const SingleLinkNode* n = aggregate.GetHead(); n != nullptr; n = n->NextNode()) {
+    // Ask for the instance two elements on, which the list will read for its id.
+    if (const SingleLinkNode* ahead = n->NextNode()) {
+      if ((ahead = ahead->NextNode()) != nullptr && ahead->NodeKind() == SingleLinkNode::Kind::Entity) {
+        __builtin_prefetch(static_cast<const EntityNode*>(ahead)->node);
+      }
+    }
     if (NodeIsCut(*n, ws)) continue;
     if (!first) out.push_back(',');
     first = false;

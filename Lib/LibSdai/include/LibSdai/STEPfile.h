@@ -80,9 +80,12 @@ class STEPfile {
   Severity WriteExchangeText(std::string& out, int validate = 1);
 
  private:
-  class Reader;
   class Writer;
 
+ public:
+  class Output;
+
+ private:
   Severity Read(class SDAI::InputFile& file);
   void Finish(Severity worst);
 
