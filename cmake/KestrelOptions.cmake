@@ -48,7 +48,8 @@ function(kestrel_tests label)
     KESTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KESTREL_SHARED_DATA_DIR="${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})
-  gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # Parameterised cases are named by index: printed values may hold addresses that change from run to run.
+  gtest_discover_tests(${exe} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).
