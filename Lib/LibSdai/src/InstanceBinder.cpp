@@ -134,7 +134,7 @@ void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
     if (raw.params[k].Inner().size > n) {
       // A part with more values than the schema knows: keep the whole instance as read.
       issues.Add(IssueSeverity::kNote, raw.id, raw.line,
-                 "The part " + UpperName(raw.params[k].Text()) + " of a complex instance gives more values than the "
+                 std::string("The part ") + UpperName(raw.params[k].Text()) + " of a complex instance gives more values than the "
                  "schema knows; the instance is kept as read and written back unchanged");
       MakeOpaque(raw, nullptr);
       return;
@@ -166,11 +166,11 @@ void InstanceBinder::BindAttributes(SDAI_Application_instance& inst, std::uint32
   const std::uint32_t given = params.size;
   if (given < count) {
     issues.Add(IssueSeverity::kWarning, raw.id, raw.line,
-               UpperName(entityName) + " has " + std::to_string(count) + " attributes, the file gives " +
+               UpperName(entityName) + std::string(" has ") + std::to_string(count) + " attributes, the file gives " +
                    std::to_string(given) + "; the missing ones are left unset");
   } else if (given > count) {
     issues.Add(IssueSeverity::kNote, raw.id, raw.line,
-               UpperName(entityName) + " has " + std::to_string(count) + " attributes, the file gives " +
+               UpperName(entityName) + std::string(" has ") + std::to_string(count) + " attributes, the file gives " +
                    std::to_string(given) + "; the values beyond are kept as read and written back unchanged");
   }
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -234,7 +234,7 @@ struct Resolver {
     SDAI_Application_instance* target = index.Find(static_cast<std::int64_t>(id));
     if (target == nullptr) {
       issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(owner.StepFileId()), line,
-                 Where() + " refers to #" + std::to_string(id) + ", which the file does not hold; the reference is left out");
+                 Where() + std::string(" refers to #") + std::to_string(id) + ", which the file does not hold; the reference is left out");
     } else {
       ++resolved;
     }
@@ -247,8 +247,8 @@ struct Resolver {
     if (t->Kind() != ValueKind::Entity) return;
     if (!target->IsA(static_cast<const EntityDescriptor*>(t))) {
       issues.Add(IssueSeverity::kNote, static_cast<std::uint64_t>(owner.StepFileId()), line,
-                 Where() + " refers to #" + std::to_string(target->StepFileId()) + ", a " +
-                     UpperName(target->eDesc->Name()) + ", where a " + UpperName(t->Name()) +
+                 Where() + std::string(" refers to #") + std::to_string(target->StepFileId()) + ", a " +
+                     UpperName(target->eDesc->Name()) + std::string(", where a ") + UpperName(t->Name()) +
                      " is expected; kept as it is");
     }
   }
@@ -264,7 +264,7 @@ struct Resolver {
     const SelectTypeDescriptor* type = sel.SelectType();
     if (type != nullptr && target->eDesc != nullptr && !type->CanHoldEntity(target->eDesc) && !target->IsComplex()) {
       issues.Add(IssueSeverity::kNote, static_cast<std::uint64_t>(owner.StepFileId()), line,
-                 Where() + " refers to #" + std::to_string(target->StepFileId()) + ", a " +
+                 Where() + std::string(" refers to #") + std::to_string(target->StepFileId()) + ", a " +
                      UpperName(target->eDesc->Name()) + ", which the select " + type->Name() +
                      " does not name; kept as it is");
     }

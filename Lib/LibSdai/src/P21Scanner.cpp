@@ -148,7 +148,7 @@ bool P21Scanner::ScanId(std::uint64_t& id) {
     const std::uint64_t digit = static_cast<std::uint64_t>(*m_p - '0');
     if (value > (static_cast<std::uint64_t>(INT64_MAX) - digit) / 10) {
       while (m_p < m_end && IsDigit(*m_p)) ++m_p;
-      Fail("The instance id #" + std::string(start, m_p) + " is too large");
+      Fail(std::string("The instance id #") + std::string(start, m_p) + " is too large");
       return false;
     }
     value = value * 10 + digit;
@@ -294,7 +294,7 @@ bool P21Scanner::ScanNumber(RawValue& out) {
     double value = 0;
     const auto r = std::from_chars(first, p, value);
     if (r.ec != std::errc() || r.ptr != p) {
-      Fail("The real number " + std::string(start, p) + " is out of range");
+      Fail(std::string("The real number ") + std::string(start, p) + " is out of range");
       return false;
     }
     out.kind = RawKind::Real;
@@ -303,7 +303,7 @@ bool P21Scanner::ScanNumber(RawValue& out) {
     std::int64_t value = 0;
     const auto r = std::from_chars(first, p, value);
     if (r.ec != std::errc() || r.ptr != p) {
-      Fail("The integer " + std::string(start, p) + " is out of range");
+      Fail(std::string("The integer ") + std::string(start, p) + " is out of range");
       return false;
     }
     out.kind = RawKind::Integer;
@@ -386,7 +386,7 @@ bool P21Scanner::ParseList(RawValue& out) {
         return false;
       }
       if (frame.typed && m_values.size() - frame.base != 1) {
-        Fail("The typed value " + std::string(frame.name, frame.nameLength) + "(...) does not hold exactly one value");
+        Fail(std::string("The typed value ") + std::string(frame.name, frame.nameLength) + "(...) does not hold exactly one value");
         return false;
       }
       ++m_p;
@@ -420,7 +420,7 @@ bool P21Scanner::ParseList(RawValue& out) {
       if (c != '(') {
         const std::string_view name = ReadKeyword();
         if (!Accept('(')) {
-          Fail("The type name " + std::string(name) + " is not followed by '('");
+          Fail(std::string("The type name ") + std::string(name) + " is not followed by '('");
           return false;
         }
         frame.name = name.data();
@@ -430,7 +430,7 @@ bool P21Scanner::ParseList(RawValue& out) {
         ++m_p;
       }
       if (m_frames.size() >= kMaxDepth) {
-        Fail("Lists are nested more than " + std::to_string(kMaxDepth) + " deep");
+        Fail(std::string("Lists are nested more than ") + std::to_string(kMaxDepth) + " deep");
         return false;
       }
       m_frames.push_back(frame);
@@ -457,13 +457,13 @@ bool P21Scanner::ReadValue(RawValue& out) {
     const std::string_view name = ReadKeyword();
     SkipSpace();
     if (m_p >= m_end || *m_p != '(') {
-      Fail("The type name " + std::string(name) + " is not followed by '('");
+      Fail(std::string("The type name ") + std::string(name) + " is not followed by '('");
       return false;
     }
     RawValue inner;
     if (!ParseList(inner)) return false;
     if (inner.size != 1) {
-      Fail("The typed value " + std::string(name) + "(...) does not hold exactly one value");
+      Fail(std::string("The typed value ") + std::string(name) + "(...) does not hold exactly one value");
       return false;
     }
     out.kind = RawKind::Typed;
@@ -473,6 +473,20 @@ bool P21Scanner::ReadValue(RawValue& out) {
     return true;
   }
   return ParseScalar(out);
+}
+
+bool P21Scanner::ReadNamedList(std::string_view& name, RawValue& params, const char* what, const char* named) {
+  name = ReadKeyword();
+  if (name.empty()) {
+    Fail("Unexpected " + Quote(*m_p) + " where " + what + " should stand");
+    return false;
+  }
+  SkipSpace();
+  if (m_p >= m_end || *m_p != '(') {
+    Fail(std::string(named) + std::string(name) + " is not followed by '('");
+    return false;
+  }
+  return ParseList(params);
 }
 
 P21Scanner::Result P21Scanner::ReadEntityBody(RawInstance& out, bool header) {
@@ -496,18 +510,9 @@ P21Scanner::Result P21Scanner::ReadEntityBody(RawInstance& out, bool header) {
         ++m_p;
         break;
       }
-      const std::string_view name = ReadKeyword();
-      if (name.empty()) {
-        Fail("Unexpected " + Quote(*m_p) + " where the name of a partial entity should stand");
-        return Result::Skipped;
-      }
-      SkipSpace();
-      if (m_p >= m_end || *m_p != '(') {
-        Fail("The partial entity " + std::string(name) + " is not followed by '('");
-        return Result::Skipped;
-      }
+      std::string_view name;
       RawValue params;
-      if (!ParseList(params)) return Result::Skipped;
+      if (!ReadNamedList(name, params, "the name of a partial entity", "The partial entity ")) return Result::Skipped;
       RawValue* inner = m_scratch.New<RawValue>(params);
       RawValue part;
       part.kind = RawKind::Typed;
@@ -529,19 +534,8 @@ P21Scanner::Result P21Scanner::ReadEntityBody(RawInstance& out, bool header) {
     out.params.size = static_cast<std::uint32_t>(parts.size());
     out.params.items = items;
   } else {
-    const std::string_view name = ReadKeyword();
-    if (name.empty()) {
-      Fail("Unexpected " + Quote(*m_p) + " where an entity name should stand");
-      return Result::Skipped;
-    }
-    SkipSpace();
-    if (m_p >= m_end || *m_p != '(') {
-      Fail("The entity name " + std::string(name) + " is not followed by '('");
-      return Result::Skipped;
-    }
     out.complex = false;
-    out.name = name;
-    if (!ParseList(out.params)) return Result::Skipped;
+    if (!ReadNamedList(out.name, out.params, "an entity name", "The entity name ")) return Result::Skipped;
   }
   SkipSpace();
   if (m_p < m_end && *m_p == ';') {
@@ -593,7 +587,7 @@ P21Scanner::Result P21Scanner::ReadInstance(RawInstance& out) {
   }
   m_p = save;
   Fail(word.empty() ? "Unexpected " + Quote(c) + " where an instance '#n=' should begin"
-                    : "Unexpected " + std::string(word) + " where an instance '#n=' should begin");
+                    : std::string("Unexpected ") + std::string(word) + " where an instance '#n=' should begin");
   SkipStatement();
   return Result::Skipped;
 }

@@ -66,7 +66,9 @@ Severity SDAI_Enum::StrToVal(const char* text, ErrorDescriptor* err) {
   if (put(name)) return SEVERITY_NULL;
   if (err != nullptr) {
     err->GreaterSeverity(SEVERITY_WARNING);
-    err->AppendToDetailMsg("'" + std::string(name) + "' is not an item of the enumeration.\n");
+    std::string message = "'";
+    message.append(name).append("' is not an item of the enumeration.\n");
+    err->AppendToDetailMsg(message);
   }
   return SEVERITY_WARNING;
 }

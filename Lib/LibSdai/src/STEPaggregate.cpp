@@ -101,34 +101,48 @@ Severity BinaryNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
 
 // EnumNode
 
-EnumNode::EnumNode(SDAI_Enum* e) {
-  if (e == nullptr) return;
-  if (e->StorageFlags() & SDAI::StorageFlag::kOwned) {
-    node = e->Clone();
-  } else {
-    node = e;
-  }
-  node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  SetNull(node->is_null());
+namespace SDAI {
+namespace {
+
+SDAI_Enum* CopyOf(const SDAI_Enum& v) { return v.Clone(); }
+SDAI_Select* CopyOf(const SDAI_Select& v) { return new SDAI_Select(v); }
+void AssignValue(SDAI_Enum& to, const SDAI_Enum& from) { to.put(from.asInt()); }
+void AssignValue(SDAI_Select& to, const SDAI_Select& from) { to = from; }
+
+// The value object a node holds from now on: the given one, or a copy when a node or attribute owns it.
+template <class T>
+T* TakeValue(T* v) {
+  if (v == nullptr) return nullptr;
+  if (v->StorageFlags() & StorageFlag::kOwned) v = CopyOf(*v);
+  v->StorageFlags() |= StorageFlag::kOwned;
+  return v;
 }
 
-EnumNode::EnumNode(const EnumNode& other) : SingleLinkNode(other) {
-  if (other.node != nullptr) {
-    node = other.node->Clone();
-    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
+// Assignment of the node's value object: the value only, the object stays.
+template <class T>
+void AssignOwned(T*& to, const T* from) {
+  if (from == nullptr) {
+    if (to != nullptr) to->set_null();
+  } else if (to == nullptr) {
+    to = TakeValue(CopyOf(*from));
+  } else {
+    AssignValue(*to, *from);
   }
 }
+
+}  // namespace
+}  // namespace SDAI
+
+EnumNode::EnumNode(SDAI_Enum* e) : node(SDAI::TakeValue(e)) {
+  if (node != nullptr) SetNull(node->is_null());
+}
+
+EnumNode::EnumNode(const EnumNode& other)
+    : SingleLinkNode(other), node(other.node == nullptr ? nullptr : SDAI::TakeValue(other.node->Clone())) {}
 
 EnumNode& EnumNode::operator=(const EnumNode& other) {
   if (this == &other) return *this;
-  if (other.node == nullptr) {
-    if (node != nullptr) node->set_null();
-  } else if (node == nullptr) {
-    node = other.node->Clone();
-    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  } else {
-    node->put(other.node->asInt());
-  }
+  SDAI::AssignOwned(node, other.node);
   CopyState(other);
   return *this;
 }
@@ -149,7 +163,7 @@ Severity EnumNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* ins
     SetNull(true);
     return SEVERITY_NULL;
   }
-  if (!node->put(t)) return SDAI::Refuse(err, "'" + std::string(t) + "' is not an item of the enumeration");
+  if (!node->put(t)) return SDAI::Refuse(err, std::string("'") + std::string(t) + "' is not an item of the enumeration");
   SetNull(false);
   return SEVERITY_NULL;
 }
@@ -183,34 +197,16 @@ Severity EntityNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* i
 
 // SelectNode
 
-SelectNode::SelectNode(SDAI_Select* s) {
-  if (s == nullptr) return;
-  if (s->StorageFlags() & SDAI::StorageFlag::kOwned) {
-    node = new SDAI_Select(*s);
-  } else {
-    node = s;
-  }
-  node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  SetNull(node->is_null());
+SelectNode::SelectNode(SDAI_Select* s) : node(SDAI::TakeValue(s)) {
+  if (node != nullptr) SetNull(node->is_null());
 }
 
-SelectNode::SelectNode(const SelectNode& other) : SingleLinkNode(other) {
-  if (other.node != nullptr) {
-    node = new SDAI_Select(*other.node);
-    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  }
-}
+SelectNode::SelectNode(const SelectNode& other)
+    : SingleLinkNode(other), node(other.node == nullptr ? nullptr : SDAI::TakeValue(new SDAI_Select(*other.node))) {}
 
 SelectNode& SelectNode::operator=(const SelectNode& other) {
   if (this == &other) return *this;
-  if (other.node == nullptr) {
-    if (node != nullptr) node->set_null();
-  } else if (node == nullptr) {
-    node = new SDAI_Select(*other.node);
-    node->StorageFlags() |= SDAI::StorageFlag::kOwned;
-  } else {
-    *node = *other.node;
-  }
+  SDAI::AssignOwned(node, other.node);
   CopyState(other);
   return *this;
 }
@@ -353,7 +349,7 @@ Severity STEPaggregate::StrToVal(const char* text, ErrorDescriptor* err, const T
   std::string wrapped;
   if (!t.empty() && t.front() != '(' && t != "$") {
     // Elements without their parentheses ("1,2" or a single ".T.").
-    wrapped = "(" + std::string(t) + ")";
+    wrapped = std::string("(") + std::string(t) + ")";
     t = wrapped;
   }
   SDAI::Arena scratch(4096);

@@ -48,7 +48,7 @@ constexpr std::size_t kKeptIssues = 200;
 
 std::string IssueLine(const ReadIssue& issue) {
   std::string line;
-  if (issue.line != 0) line += "Line " + std::to_string(issue.line);
+  if (issue.line != 0) line += std::string("Line ") + std::to_string(issue.line);
   if (issue.id != 0) line += (line.empty() ? "#" : ", #") + std::to_string(issue.id);
   if (!line.empty()) line += ": ";
   return line + issue.message;
@@ -60,11 +60,11 @@ void Summarize(const IssueList& issues, ErrorDescriptor& error, const std::strin
   std::string detail;
   for (const ReadIssue& issue : issues.Items()) detail += IssueLine(issue) + "\n";
   if (issues.Count() > issues.Items().size()) {
-    detail += "... and " + std::to_string(issues.Count() - issues.Items().size()) + " more problems\n";
+    detail += std::string("... and ") + std::to_string(issues.Count() - issues.Items().size()) + " more problems\n";
   }
   error.AppendToDetailMsg(detail);
   if (error.UserMsg().empty()) {
-    error.UserMsg(what + ": " + std::to_string(issues.Count()) + (issues.Count() == 1 ? " problem" : " problems") +
+    error.UserMsg(what + std::string(": ") + std::to_string(issues.Count()) + (issues.Count() == 1 ? " problem" : " problems") +
                   "; the first: " + IssueLine(issues.Items().front()));
   }
 }
@@ -148,7 +148,7 @@ void MergeInto(InstMgr& list, std::vector<Merged>& parts, IssueList& issues) {
       SDAI_Application_instance* holder = list.Index().Insert(id, inst);
       if (holder != inst) {
         issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(id), line + m.lineBase,
-                   "The id #" + std::to_string(id) + " is given twice; the first instance with it is kept, this " +
+                   std::string("The id #") + std::to_string(id) + " is given twice; the first instance with it is kept, this " +
                        inst->EntityName() + " is left out");
         delete inst;
         inst = nullptr;
@@ -272,7 +272,7 @@ bool MergeParallel(InstMgr& list, std::vector<Merged>& parts, IssueList& issues,
           list.AppendReadOpaqueAt(at, entry.instance);
         } else {
           issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(entry.id), entry.line + parts[k].lineBase,
-                     "The id #" + std::to_string(entry.id) + " is given twice; the first instance with it is kept, "
+                     std::string("The id #") + std::to_string(entry.id) + " is given twice; the first instance with it is kept, "
                      "this " + entry.instance->EntityName() + " is left out");
           delete entry.instance;
           entry.instance = nullptr;
@@ -283,7 +283,7 @@ bool MergeParallel(InstMgr& list, std::vector<Merged>& parts, IssueList& issues,
         ++at;
       } else if (anyLost[k]) {
         issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(b.m_ids[i]), b.m_lines[i] + parts[k].lineBase,
-                   "The id #" + std::to_string(b.m_ids[i]) + " is given twice; the first instance with it is kept, "
+                   std::string("The id #") + std::to_string(b.m_ids[i]) + " is given twice; the first instance with it is kept, "
                    "this " + b.m_instances[i]->EntityName() + " is left out");
         delete b.m_instances[i];
         b.m_instances[i] = nullptr;
@@ -440,7 +440,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
       break;
     }
     if (word == "ANCHOR" || word == "REFERENCE" || word == "SIGNATURE") {
-      local.Add(IssueSeverity::kNote, 0, line, "The " + std::string(word) + " section is not read");
+      local.Add(IssueSeverity::kNote, 0, line, std::string("The ") + std::string(word) + " section is not read");
       sc.Accept(';');
       SDAI::RawInstance raw;
       for (;;) {
@@ -450,7 +450,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
       }
     } else {
       local.Add(IssueSeverity::kInputError, 0, line,
-                word.empty() ? "Unexpected text between the sections" : "Unexpected " + std::string(word) +
+                word.empty() ? "Unexpected text between the sections" : std::string("Unexpected ") + std::string(word) +
                                                                               " between the sections");
       sc.SkipStatement();
     }
@@ -502,7 +502,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
   }
   for (const auto& [name, n] : unknown) {
     m_issues.Add(IssueSeverity::kNote, 0, 0,
-                 "The schema does not know the entity " + name + ": " + std::to_string(n) +
+                 "The schema does not know the entity " + name + std::string(": ") + std::to_string(n) +
                      (n == 1 ? " instance is" : " instances are") + " kept as read and written back unchanged");
   }
 

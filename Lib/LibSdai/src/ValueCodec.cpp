@@ -31,21 +31,21 @@ std::string Describe(const RawValue& raw) {
     case RawKind::Derived:
       return "*";
     case RawKind::Integer:
-      return "the integer " + std::to_string(raw.integer);
+      return std::string("the integer ") + std::to_string(raw.integer);
     case RawKind::Real:
       return "the real " + RealToText(raw.real);
     case RawKind::String:
-      return raw.size > 40 ? "a string" : "the string " + std::string(raw.Text());
+      return raw.size > 40 ? "a string" : std::string("the string ") + std::string(raw.Text());
     case RawKind::Binary:
       return "a binary value";
     case RawKind::Enum:
-      return "." + std::string(raw.Text()) + ".";
+      return std::string(".") + std::string(raw.Text()) + ".";
     case RawKind::Ref:
-      return "#" + std::to_string(raw.ref);
+      return std::string("#") + std::to_string(raw.ref);
     case RawKind::List:
       return "a list";
     case RawKind::Typed:
-      return "the typed value " + std::string(raw.Text()) + "(...)";
+      return std::string("the typed value ") + std::string(raw.Text()) + "(...)";
   }
   return "a value";
 }
@@ -57,7 +57,7 @@ std::string TypeLabel(const TypeDescriptor* type) {
 }
 
 bool Mismatch(const RawValue& raw, const TypeDescriptor* type, BindState& st) {
-  st.Fail(Describe(raw) + " is not a value of " + TypeLabel(type));
+  st.Fail(Describe(raw) + std::string(" is not a value of ") + TypeLabel(type));
   return false;
 }
 
@@ -74,7 +74,7 @@ SDAI_Application_instance* BindRef(const RawValue& raw, BindState& st) {
   if (st.addFileId != 0) {
     const std::int64_t shifted = static_cast<std::int64_t>(id) + st.addFileId;
     if (shifted <= 0) {
-      st.Fail("#" + std::to_string(raw.ref) + " moved by " + std::to_string(st.addFileId) + " is no instance id");
+      st.Fail(std::string("#") + std::to_string(raw.ref) + std::string(" moved by ") + std::to_string(st.addFileId) + " is no instance id");
       return nullptr;
     }
     id = static_cast<std::uint64_t>(shifted);
@@ -85,10 +85,10 @@ SDAI_Application_instance* BindRef(const RawValue& raw, BindState& st) {
   }
   if (st.instances != nullptr) {
     SDAI_Application_instance* inst = st.instances->FindFileId(static_cast<std::int64_t>(id));
-    if (inst == nullptr) st.Fail("#" + std::to_string(id) + " is not an instance of the model");
+    if (inst == nullptr) st.Fail(std::string("#") + std::to_string(id) + " is not an instance of the model");
     return inst;
   }
-  st.Fail("#" + std::to_string(id) + " cannot be resolved without the instance list");
+  st.Fail(std::string("#") + std::to_string(id) + " cannot be resolved without the instance list");
   return nullptr;
 }
 
@@ -401,7 +401,7 @@ bool BindSelect(const RawValue& raw, SDAI_Select& select, BindState& st) {
     case RawKind::Typed: {
       const TypeDescriptor* leaf = selType != nullptr ? selType->FindLeafElement(raw.Text()) : nullptr;
       if (leaf == nullptr || leaf->Kind() == ValueKind::Entity) {
-        st.Fail(std::string(raw.Text()) + " is not a type of the select " + TypeLabel(selType));
+        st.Fail(std::string(raw.Text()) + std::string(" is not a type of the select ") + TypeLabel(selType));
         return false;
       }
       ValueCell cell = MakeStorage(leaf, st.arena);
@@ -429,7 +429,7 @@ bool BindSelect(const RawValue& raw, SDAI_Select& select, BindState& st) {
     }
   }
   if (matches != 1) {
-    st.Fail(Describe(raw) + " does not name its type, as a value of the select " + TypeLabel(selType) +
+    st.Fail(Describe(raw) + std::string(" does not name its type, as a value of the select ") + TypeLabel(selType) +
             " must (NAME(value))");
     return false;
   }
@@ -461,7 +461,7 @@ bool BindAggregate(const RawValue& raw, const TypeDescriptor* elementType, STEPa
   for (std::uint32_t i = 0; i < raw.size; ++i) {
     SingleLinkNode* node = MakeNode(elementType, st.arena);
     if (node == nullptr) {
-      st.Fail("the elements of " + TypeLabel(elementType) + " cannot be held");
+      st.Fail(std::string("the elements of ") + TypeLabel(elementType) + " cannot be held");
       return false;
     }
     if (!BindNode(raw[i], elementType, *node, st)) {

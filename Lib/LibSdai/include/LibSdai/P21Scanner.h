@@ -65,6 +65,8 @@ class P21Scanner {
 
   Result ReadInstance(RawInstance& out);
   Result ReadEntityBody(RawInstance& out, bool header);
+  // NAME(...): the name, then the list of parameters; what and named word the messages.
+  bool ReadNamedList(std::string_view& name, RawValue& params, const char* what, const char* named);
   bool ParseList(RawValue& out);
   bool ParseScalar(RawValue& out);
   bool ScanString(RawValue& out);
