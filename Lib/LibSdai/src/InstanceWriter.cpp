@@ -70,6 +70,17 @@ void WriteRaw(std::string& out, const RawValue& v, WriteState* ws, const InstMgr
   }
 }
 
+// The parameters of an instance: their places count, so a reference that is cut stands as "$" (in a list value
+// below them it is left out).
+void WriteRawParams(std::string& out, const RawValue& params, WriteState* ws, const InstMgr* instances) {
+  out.push_back('(');
+  for (std::uint32_t i = 0; i < params.size; ++i) {
+    if (i != 0) out.push_back(',');
+    WriteRaw(out, params[i], ws, instances);
+  }
+  out.push_back(')');
+}
+
 void WriteBody(std::string& out, const SDAI_Application_instance& inst, WriteState* ws, const InstMgr* instances) {
   if (const OpaqueRecord* r = inst.Opaque()) {
     if (r->name.empty()) {
@@ -77,12 +88,12 @@ void WriteBody(std::string& out, const SDAI_Application_instance& inst, WriteSta
       out.push_back('(');
       for (std::uint32_t i = 0; i < r->params.size; ++i) {
         WriteUpper(out, r->params[i].Text());
-        WriteRaw(out, r->params[i].Inner(), ws, instances);
+        WriteRawParams(out, r->params[i].Inner(), ws, instances);
       }
       out.push_back(')');
     } else {
       WriteUpper(out, r->name);
-      WriteRaw(out, r->params, ws, instances);
+      WriteRawParams(out, r->params, ws, instances);
     }
     return;
   }

@@ -38,6 +38,14 @@ TEST(WriteFile, LeavesMarkedInstancesOutAndCutsTheirReferences) {
   EXPECT_EQ(m->file->Error().severity(), SEVERITY_NULL);
 }
 
+TEST(WriteFile, CutsReferencesInTheParametersOfInstancesKeptAsRead) {
+  // In the parameters a cut reference keeps its place as "$"; in a list below them it is left out.
+  auto m = SdaiTest::ReadData("#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCFUTURETHING(#1,(#1,#3),#3);\n"
+                              "#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA(#1)IFCB((#1)));\n");
+  m->instances.FindFileId(1)->SetDeleted(true);
+  EXPECT_EQ(m->WrittenData(), "#2=IFCFUTURETHING($,(#3),#3);\n#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA($)IFCB(()));\n");
+}
+
 TEST(WriteFile, LeavesMarkedNodesOut) {
   auto m = SdaiTest::ReadData(kModel);
   m->Attr(1, "Coordinates").Aggregate()->GetHead()->NextNode()->SetDeleted(true);
