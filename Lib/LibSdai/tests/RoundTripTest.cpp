@@ -114,4 +114,30 @@ TEST_P(RoundTrip, ReadWriteReadKeepsEveryInstance) {
 
 INSTANTIATE_TEST_SUITE_P(SharedModels, RoundTrip, ::testing::Values("ifc", "step"));
 
+TEST(SharedModelChunks, ReadingInChunksOnThreadsGivesTheSequentialModel) {
+  const std::string path = SharedData() + "/ifc/duplex.ifc";
+  if (!fs::exists(path)) GTEST_SKIP() << "the shared model is not at " << path;
+  const std::string text = ReadFile(path);
+  Registry* registry = RegistryFor(text);
+  ASSERT_NE(registry, nullptr);
+  auto read = [&](unsigned threads, std::size_t chunk, InstMgr& list) {
+    STEPfile file(nullptr, nullptr, *registry, list);
+    SDAI::DataSectionReader::Options options;
+    options.threads = threads;
+    options.chunkSize = chunk;
+    file.SetReadOptions(options);
+    file.ReadExchangeBytes(text);
+    return file.Error().DetailMsg();
+  };
+  InstMgr sequential;
+  InstMgr chunked;
+  const std::string a = read(1, std::size_t(1) << 30, sequential);
+  const std::string b = read(4, 16 * 1024, chunked);
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(sequential.InstanceCount(), chunked.InstanceCount());
+  for (int i = 0; i < sequential.InstanceCount(); ++i) {
+    ASSERT_EQ(sequential.GetSTEPentity(i)->STEPwrite(), chunked.GetSTEPentity(i)->STEPwrite()) << i;
+  }
+}
+
 }  // namespace
