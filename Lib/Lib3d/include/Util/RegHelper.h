@@ -22,6 +22,10 @@
 #include <span>
 #include <vector>
 
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Matrix3d.h"
+#include "Ge3d/Point2d.h"
+#include "Ge3d/Point3d.h"
 #include "LibPlatform/CString.h"
 #include "LibPlatform/Rect.h"
 
@@ -54,6 +58,18 @@ class RegHelper {
   // Exactly def.size() comma-separated numbers, or the default.
   std::vector<double> ReadReals(const CString& key, const std::vector<double>& def);
   void WriteReals(const CString& key, std::span<const double> values);
+
+  // Points and matrices: exactly 2, 3, 9 or 16 comma-separated numbers (matrices row by row), or the default.
+  GE3D::Point2d GetPt2d(const CString& key, GE3D::Point2d def);
+  GE3D::Point3d GetPt3d(const CString& key, GE3D::Point3d def);
+  GE3D::Matrix2d GetMatrix2d(const CString& key, GE3D::Matrix2d def);
+  GE3D::Matrix3d GetMatrix3d(const CString& key, GE3D::Matrix3d def);
+  // GetMatrix3d into a matrix the caller owns (the display settings read their "matUCS" with it).
+  void Read(const CString& key, GE3D::Matrix3d& value, const GE3D::Matrix3d& def);
+  void WritePt2d(const CString& key, const GE3D::Point2d& value);
+  void WritePt3d(const CString& key, const GE3D::Point3d& value);
+  void WriteMatrix2d(const CString& key, const GE3D::Matrix2d& value);
+  void WriteMatrix3d(const CString& key, const GE3D::Matrix3d& value);
 
   // The same for a section given per call, through a temporary store.
   static int GetInt(const CString& section, const CString& key, int def);

@@ -11,14 +11,14 @@
 #include "LibPlatform/Application.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
-#include "NumberText.h"
+#include "StoredNumbers.h"
 #include "Util/FileHelper.h"
 
 namespace UTIL {
 
 namespace {
 
-using NUMBERTEXT::ParseError;
+using STOREDNUMBERS::ParseError;
 
 struct StoreState {
   std::mutex mutex;
@@ -75,7 +75,7 @@ std::optional<CString> ReadStored(const CString& section, const CString& key) {
 void WarnUnreadable(const CString& section, const CString& key, const CString& text, ParseError error) {
   CString message;
   message.Format(L"The stored value \"%s\" of \"%s\" in [%s] cannot be read (%s); the default is used.", text, key,
-                 section, NUMBERTEXT::DescribeParseError(error));
+                 section, STOREDNUMBERS::DescribeParseError(error));
   Warn(message);
 }
 
@@ -137,7 +137,7 @@ double RegHelper::ReadReal(const CString& key, double def) {
   const auto text = ReadStored(m_section, key);
   if (!text) return def;
   double value = 0;
-  const ParseError error = NUMBERTEXT::ParseReal(*text, value);
+  const ParseError error = STOREDNUMBERS::ParseReal(*text, value);
   if (error != ParseError::None) {
     WarnUnreadable(m_section, key, *text, error);
     return def;
@@ -146,14 +146,14 @@ double RegHelper::ReadReal(const CString& key, double def) {
 }
 
 void RegHelper::WriteReal(const CString& key, double value) {
-  Write(key, NUMBERTEXT::FormatFixed(value, static_cast<unsigned>(m_precision)));
+  Write(key, STOREDNUMBERS::FormatFixed(value, static_cast<unsigned>(m_precision)));
 }
 
 int RegHelper::ReadInt(const CString& key, int def) {
   const auto text = ReadStored(m_section, key);
   if (!text) return def;
   double value = 0;
-  ParseError error = NUMBERTEXT::ParseReal(*text, value);
+  ParseError error = STOREDNUMBERS::ParseReal(*text, value);
   const double truncated = std::trunc(value);
   // Exact bounds: every int is a double, and a truncated double inside them converts without loss.
   if (error == ParseError::None && (truncated < -2147483648.0 || truncated > 2147483647.0)) {
@@ -197,7 +197,7 @@ std::vector<double> RegHelper::ReadReals(const CString& key, const std::vector<d
   const auto text = ReadStored(m_section, key);
   if (!text) return def;
   std::vector<double> values;
-  const ParseError error = NUMBERTEXT::ParseRealList(*text, def.size(), values);
+  const ParseError error = STOREDNUMBERS::ParseRealList(*text, def.size(), values);
   if (error != ParseError::None) {
     WarnUnreadable(m_section, key, *text, error);
     return def;
@@ -206,7 +206,61 @@ std::vector<double> RegHelper::ReadReals(const CString& key, const std::vector<d
 }
 
 void RegHelper::WriteReals(const CString& key, std::span<const double> values) {
-  Write(key, NUMBERTEXT::FormatFixedList(values, static_cast<unsigned>(m_precision)));
+  Write(key, STOREDNUMBERS::FormatFixedList(values, static_cast<unsigned>(m_precision)));
+}
+
+namespace {
+// The entries of a matrix row by row, and back.
+template <size_t N>
+std::vector<double> Entries(const double (&entry)[N][N]) {
+  std::vector<double> values;
+  for (const auto& row : entry) values.insert(values.end(), std::begin(row), std::end(row));
+  return values;
+}
+template <size_t N>
+void SetEntries(double (&entry)[N][N], const std::vector<double>& values) {
+  for (size_t i = 0; i < N * N; ++i) entry[i / N][i % N] = values[i];
+}
+}  // namespace
+
+GE3D::Point2d RegHelper::GetPt2d(const CString& key, GE3D::Point2d def) {
+  const std::vector<double> v = ReadReals(key, {def.x, def.y});
+  return GE3D::Point2d(v[0], v[1]);
+}
+
+GE3D::Point3d RegHelper::GetPt3d(const CString& key, GE3D::Point3d def) {
+  const std::vector<double> v = ReadReals(key, {def.x, def.y, def.z});
+  return GE3D::Point3d(v[0], v[1], v[2]);
+}
+
+GE3D::Matrix2d RegHelper::GetMatrix2d(const CString& key, GE3D::Matrix2d def) {
+  SetEntries(def.entry, ReadReals(key, Entries(def.entry)));
+  return def;
+}
+
+GE3D::Matrix3d RegHelper::GetMatrix3d(const CString& key, GE3D::Matrix3d def) {
+  SetEntries(def.entry, ReadReals(key, Entries(def.entry)));
+  return def;
+}
+
+void RegHelper::Read(const CString& key, GE3D::Matrix3d& value, const GE3D::Matrix3d& def) {
+  value = GetMatrix3d(key, def);
+}
+
+void RegHelper::WritePt2d(const CString& key, const GE3D::Point2d& value) {
+  Write(key, value.ToStr(static_cast<int>(m_precision)));
+}
+
+void RegHelper::WritePt3d(const CString& key, const GE3D::Point3d& value) {
+  Write(key, value.ToStr(static_cast<int>(m_precision)));
+}
+
+void RegHelper::WriteMatrix2d(const CString& key, const GE3D::Matrix2d& value) {
+  Write(key, value.ToStr(static_cast<int>(m_precision)));
+}
+
+void RegHelper::WriteMatrix3d(const CString& key, const GE3D::Matrix3d& value) {
+  Write(key, value.ToStr(static_cast<int>(m_precision)));
 }
 
 int RegHelper::GetInt(const CString& section, const CString& key, int def) {

@@ -82,6 +82,52 @@ TEST_F(RegHelperTest, EveryKindReadsBackWhatWasWritten) {
   EXPECT_TRUE(m_warnings.empty());
 }
 
+TEST_F(RegHelperTest, PointsAndMatricesReadBackWhatWasWritten) {
+  GE3D::Matrix3d m3;
+  GE3D::Matrix2d m2;
+  for (int i = 0; i < 16; ++i) m3.entry[i / 4][i % 4] = i * 0.125 - 1;
+  for (int i = 0; i < 9; ++i) m2.entry[i / 3][i % 3] = i * -0.5;
+  RegHelper reg(L"GLCONFIG_UCSConfig");
+  reg.WritePt2d(L"Pt2d", GE3D::Point2d(1.5, -2));
+  reg.WritePt3d(L"Pt3d", GE3D::Point3d(1, 2, 3));
+  reg.WriteMatrix2d(L"Matrix2d", m2);
+  reg.WriteMatrix3d(L"matUCS", m3);
+  EXPECT_EQ(reg.Read(L"Pt3d", L""), CString(L"1.00000000000,2.00000000000,3.00000000000"));
+
+  RegHelper again(L"GLCONFIG_UCSConfig");
+  const GE3D::Point2d p2 = again.GetPt2d(L"Pt2d", GE3D::Point2d());
+  EXPECT_EQ(p2.x, 1.5);
+  EXPECT_EQ(p2.y, -2);
+  const GE3D::Point3d p3 = again.GetPt3d(L"Pt3d", GE3D::Point3d());
+  EXPECT_EQ(std::vector<double>({p3.x, p3.y, p3.z}), (std::vector<double>{1, 2, 3}));
+  const GE3D::Matrix2d r2 = again.GetMatrix2d(L"Matrix2d", GE3D::Matrix2d());
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(r2.entry[i / 3][i % 3], m2.entry[i / 3][i % 3]) << i;
+  GE3D::Matrix3d r3;
+  again.Read(L"matUCS", r3, GE3D::Matrix3d());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(r3.entry[i / 4][i % 4], m3.entry[i / 4][i % 4]) << i;
+  EXPECT_TRUE(again.GetMatrix3d(L"matUCS", GE3D::Matrix3d()).isEqualTo(m3));
+  EXPECT_TRUE(m_warnings.empty());
+}
+
+TEST_F(RegHelperTest, PointOrMatrixWithTheWrongCountGivesTheDefault) {
+  RegHelper reg(L"S");
+  reg.Write(L"Pt3d", L"1,2");
+  reg.Write(L"matUCS", L"1,0,0,0,0,1,0,0,0,0,1,0,0,0,0");
+  const GE3D::Point3d p = reg.GetPt3d(L"Pt3d", GE3D::Point3d(7, 8, 9));
+  EXPECT_EQ(std::vector<double>({p.x, p.y, p.z}), (std::vector<double>{7, 8, 9}));
+  GE3D::Matrix3d def;
+  def.entry[0][3] = 5;
+  GE3D::Matrix3d m;
+  reg.Read(L"matUCS", m, def);
+  EXPECT_EQ(m.entry[0][3], 5);
+  EXPECT_EQ(m_warnings.size(), 2u);
+}
+
+TEST_F(RegHelperTest, AbsentPointGivesTheDefaultUnrounded) {
+  const GE3D::Point3d p = RegHelper(L"S").GetPt3d(L"Absent", GE3D::Point3d(1.23456789, 0, 0));
+  EXPECT_EQ(p.x, 1.23456789);
+}
+
 TEST_F(RegHelperTest, IntegersAreTruncatedTowardZero) {
   RegHelper::SetStr(L"S", L"Up", L"7.9");
   RegHelper::SetStr(L"S", L"Down", L"-7.9");

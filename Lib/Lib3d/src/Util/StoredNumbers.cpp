@@ -1,28 +1,20 @@
-// Numbers as the settings store writes and reads them: fixed notation in the C locale, strict parsing.
-#include "NumberText.h"
+// Numbers as the settings store writes and reads them: the geometry's number text (fixed notation in the C
+// locale), and strict parsing.
+#include "StoredNumbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-namespace UTIL::NUMBERTEXT {
+#include "Ge3d/NumberText.h"
 
-CString FormatFixed(double value, unsigned decimals) {
-  // Large enough for DBL_MAX in fixed notation (309 digits) with the decimals.
-  std::string buffer(340 + decimals, '\0');
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
-                                    static_cast<int>(decimals));
-  buffer.resize(result.ec == std::errc() ? static_cast<size_t>(result.ptr - buffer.data()) : 0);
-  return CString(buffer.c_str());
-}
+namespace UTIL::STOREDNUMBERS {
+
+CString FormatFixed(double value, unsigned decimals) { return FormatFixedList(std::span(&value, 1), decimals); }
 
 CString FormatFixedList(std::span<const double> values, unsigned decimals) {
-  CString text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += L',';
-    text += FormatFixed(values[i], decimals);
-  }
-  return text;
+  if (values.empty()) return CString();
+  return GE3D::NumbersToStr(values.data(), static_cast<unsigned>(values.size()), static_cast<int>(decimals));
 }
 
 const wchar_t* DescribeParseError(ParseError error) {
@@ -82,4 +74,4 @@ ParseError ParseRealList(const CString& text, size_t count, std::vector<double>&
   return ParseError::None;
 }
 
-}  // namespace UTIL::NUMBERTEXT
+}  // namespace UTIL::STOREDNUMBERS

@@ -1,4 +1,5 @@
-// Numbers as the settings store writes and reads them: fixed notation in the C locale, strict parsing.
+// Numbers as the settings store writes and reads them: the geometry's number text (fixed notation in the C
+// locale), and strict parsing.
 #pragma once
 
 #include <span>
@@ -6,7 +7,7 @@
 
 #include "LibPlatform/CString.h"
 
-namespace UTIL::NUMBERTEXT {
+namespace UTIL::STOREDNUMBERS {
 
 // The number in fixed notation with the given count of decimals, as printf's %.*f writes it in the C locale.
 CString FormatFixed(double value, unsigned decimals);
@@ -22,4 +23,4 @@ ParseError ParseReal(const CString& text, double& value);
 // A comma-separated list of exactly `count` finite numbers (blanks around each allowed).
 ParseError ParseRealList(const CString& text, size_t count, std::vector<double>& values);
 
-}  // namespace UTIL::NUMBERTEXT
+}  // namespace UTIL::STOREDNUMBERS
