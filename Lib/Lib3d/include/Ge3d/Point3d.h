@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "Ge3d/Assert.h"
@@ -19,6 +20,8 @@ class Point3d : public Object {
   constexpr Point3d() : x(0.0), y(0.0), z(0.0) {}
   constexpr Point3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
   explicit Point3d(CArchive& ar);
+  // The centroid of the points: kOrigin plus their sum divided by their count; asserts "pts.size() > 0".
+  explicit Point3d(const std::vector<Point3d>& pts);
 
   // The vector from other to this.
   Vector3d operator-(const Point3d& other) const { return Vector3d(x - other.x, y - other.y, z - other.z); }
@@ -34,6 +37,9 @@ class Point3d : public Object {
   Point3d& transformBy(const Matrix3d& mat);
   // Turns in place by the angle in radians about the line through the origin along the axis.
   Point3d& rotateBy(double angle, const Vector3d& axis);
+  // The index of the point of pts nearest to this one, the lowest index on a tie; asserts
+  // "pts.size() > 0".
+  std::size_t GetNearestPt(const std::vector<Point3d>& pts) const;
   // The coordinates comma-separated with the given decimals, for example 1.000,-2.500,0.000.
   CString ToStr(int decimals) const;
 

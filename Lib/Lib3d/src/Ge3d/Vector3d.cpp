@@ -1,5 +1,8 @@
-// The object operations of the 3D vectors and points, and the conversion of point lists to the plane.
+// The object operations of the 3D vectors and points, the centroid and nearest point of a point list, and
+// the conversion of point lists to the plane.
 #include "Ge3d/Vector3d.h"
+
+#include <cfloat>
 
 #include "Ge3d/Common.h"
 #include "Ge3d/NumberText.h"
@@ -48,6 +51,28 @@ void Point3d::Serialize(CArchive& ar) { SerializeDoubles(ar, {&x, &y, &z}); }
 
 PSET::PropertySet* Point3d::GetPset() const {
   return PSET::NewRealSet(GetPsetName<Point3d>(), {{L"x", x}, {L"y", y}, {L"z", z}});
+}
+
+Point3d::Point3d(const std::vector<Point3d>& pts) : Point3d() {
+  GE3D_ASSERT(pts.size() > 0);
+  Vector3d sum;
+  for (const Point3d& pt : pts) sum = sum + (pt - kOrigin);
+  const double count = static_cast<double>(pts.size());
+  *this = kOrigin + Vector3d(sum.x / count, sum.y / count, sum.z / count);
+}
+
+std::size_t Point3d::GetNearestPt(const std::vector<Point3d>& pts) const {
+  GE3D_ASSERT(pts.size() > 0);
+  std::size_t nearest = 0;
+  double minDist = DBL_MAX;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const double dist = distanceTo(pts[i]);
+    if (dist < minDist) {
+      minDist = dist;
+      nearest = i;
+    }
+  }
+  return nearest;
 }
 
 std::vector<Point2d> ConvertPts3dTo2d(const std::vector<Point3d>& pts) {

@@ -382,4 +382,18 @@ TEST(Constants, AreSetBeforeAnyCodeRuns) {
   EXPECT_EQ(GE3D::Point2d::kOrigin.x, 0);
 }
 
+TEST(Point3d, CentroidOfAList) {
+  const Point3d c(std::vector<Point3d>{Point3d(0, 0, 1), Point3d(1, 0, 1), Point3d(1, 1, 1), Point3d(0, 1, 1)});
+  EXPECT_EQ(c.x, 0.5);
+  EXPECT_EQ(c.y, 0.5);
+  EXPECT_EQ(c.z, 1);
+  EXPECT_EQ(AssertExpression([] { Point3d p(std::vector<Point3d>{}); }), "pts.size() > 0");
+}
+
+TEST(Point3d, NearestPointTakesTheLowestIndexOnATie) {
+  EXPECT_EQ(Point3d(0, 0, 0).GetNearestPt({Point3d(1, 0, 0), Point3d(-1, 0, 0)}), 0u);
+  EXPECT_EQ(Point3d(0, 0, 0).GetNearestPt({Point3d(2, 0, 0), Point3d(0, 0.5, 0), Point3d(0, -0.5, 0)}), 1u);
+  EXPECT_EQ(AssertExpression([] { Point3d().GetNearestPt({}); }), "pts.size() > 0");
+}
+
 }  // namespace
