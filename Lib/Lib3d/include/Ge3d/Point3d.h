@@ -15,6 +15,8 @@
 
 namespace GE3D {
 
+class Quaternion;
+
 class Point3d : public Object {
  public:
   constexpr Point3d() : x(0.0), y(0.0), z(0.0) {}
@@ -37,6 +39,8 @@ class Point3d : public Object {
   Point3d& transformBy(const Matrix3d& mat);
   // Turns in place by the angle in radians about the line through the origin along the axis.
   Point3d& rotateBy(double angle, const Vector3d& axis);
+  // Turns in place about the origin by the rotation of q, as Vector3d::rotateBy does.
+  Point3d& rotateBy(const Quaternion& q);
   // The index of the point of pts nearest to this one, the lowest index on a tie; asserts
   // "pts.size() > 0".
   std::size_t GetNearestPt(const std::vector<Point3d>& pts) const;

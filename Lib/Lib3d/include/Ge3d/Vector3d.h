@@ -10,6 +10,8 @@
 
 namespace GE3D {
 
+class Quaternion;
+
 class Vector3d : public Object {
  public:
   constexpr Vector3d() : x(0.0), y(0.0), z(0.0) {}
@@ -39,6 +41,8 @@ class Vector3d : public Object {
   // Turns in place by the angle in radians about the axis through the origin (right-hand rule); a zero
   // axis fails in "normalize".
   Vector3d& rotateBy(double angle, const Vector3d& axis);
+  // Turns in place by the rotation of q: the vector part of q (0, v) q^-1, q of any length but zero.
+  Vector3d& rotateBy(const Quaternion& q);
   // True when any component is NaN or infinite.
   bool IsNan() const { return !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z); }
 

@@ -1,5 +1,5 @@
 // Quaternions: construction from an angle and axis or a rotation matrix, product, inverse, rotation
-// matrix and spherical interpolation.
+// matrix, spherical interpolation, and the rotation of points and vectors by a quaternion.
 #include "Ge3d/Quaternion.h"
 
 #include <cmath>
@@ -134,6 +134,26 @@ void GetQuaternionFromRotation(double& w, double& x, double& y, double& z, const
   x /= norm;
   y /= norm;
   z /= norm;
+}
+
+Vector3d& Vector3d::rotateBy(const Quaternion& q) {
+  // The vector part of q (0, v) q^-1; q need not be of unit length.
+  Quaternion r = q;
+  r *= Quaternion(0.0, x, y, z);
+  r *= q.inverse();
+  x = r.x;
+  y = r.y;
+  z = r.z;
+  return *this;
+}
+
+Point3d& Point3d::rotateBy(const Quaternion& q) {
+  Vector3d v(x, y, z);
+  v.rotateBy(q);
+  x = v.x;
+  y = v.y;
+  z = v.z;
+  return *this;
 }
 
 }  // namespace GE3D

@@ -138,6 +138,22 @@ TEST(Quaternion, MatrixWithAZeroColumnFails) {
   EXPECT_EQ(AssertExpression([] { Quaternion(0, 0.5, 0, 0.5).getMatrix3d(); }), "!IsNan()");
 }
 
+TEST(Quaternion, RotatesPointsAndVectorsWhateverItsLength) {
+  const Quaternion q(kPi / 2, UnitVector3d(0, 0, 1));
+  Vector3d v(1, 0, 0);
+  v.rotateBy(q);
+  GE3DTEST::ExpectPt(GE3D::Point3d(v.x, v.y, v.z), 0, 1, 0);
+  GE3D::Point3d p(1, 2, 3);
+  p.rotateBy(Quaternion(2 * q.w, 2 * q.x, 2 * q.y, 2 * q.z));
+  GE3DTEST::ExpectPt(p, -2, 1, 3);
+  // The same as the rotation by angle and axis.
+  GE3D::Point3d r(0.3, -1, 2);
+  GE3D::Point3d s = r;
+  r.rotateBy(Quaternion(1.1, UnitVector3d(1, 2, 3)));
+  s.rotateBy(1.1, Vector3d(1, 2, 3));
+  GE3DTEST::ExpectPt(r, s.x, s.y, s.z);
+}
+
 TEST(Slerp, InterpolatesAlongTheArc) {
   const Quaternion q1;
   const Quaternion q2(kPi / 2, UnitVector3d(0, 0, 1));
