@@ -1,0 +1,150 @@
+// The planar full circle: evaluation, parameters, feet, tangent points, containment, transformation, dump,
+// archive and property set.
+#include "Ge3d/Circle2d.h"
+
+#include <cmath>
+
+#include "Ge3d/Angle.h"
+#include "Ge3d/Assert.h"
+#include "Ge3d/Common.h"
+#include "Ge3d/GeomFunctions.h"
+#include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/Serialize.h"
+#include "Ge3d/StepData.h"
+#include "Pset/PropertyKinds.h"
+#include "Pset/PropertySet.h"
+
+namespace GE3D {
+
+Circle2d::Circle2d(CArchive& ar) : m_pt(), m_rad(0.0) {
+  GE3D_ASSERT(!ar.IsStoring());
+  Serialize(ar);
+}
+
+bool Circle2d::SanityCheck(const Point2d& pt, const double& rad) {
+  if (pt.IsNan() || Common::IsNan(rad)) return false;
+  return !(rad < GTOL::kDefault.GetPtTol());
+}
+
+CString Circle2d::Debug() const {
+  CString text;
+  text.Format(L"Circle2d[%d] start\n%sr=%f\n", GetDebugId(this), GetIndentStr(1), m_rad);
+  text += GetIndentStr(1) + m_pt.ToStr(4) + L"\n";
+  return text;
+}
+
+void Circle2d::Serialize(CArchive& ar) {
+  SerializeInt(ar, 0);
+  m_pt.Serialize(ar);
+  SerializeDouble(ar, m_rad);
+}
+
+PSET::PropertySet* Circle2d::GetPset() const {
+  return new PSET::PropertySet(nullptr, GetPsetName<Circle2d>(),
+                               {Curve2d::GetPset(), m_pt.GetPset(), new PSET::PropertyReal(nullptr, L"rad", m_rad)});
+}
+
+bool Circle2d::isEqualTo(const Entity* other) const {
+  const auto* circle = dynamic_cast<const Circle2d*>(other);
+  if (!circle) return false;
+  return m_pt.isEqualTo(circle->m_pt) && _Equal(m_rad, circle->m_rad);
+}
+
+ParamDomain Circle2d::GetParamDomain() const { return ParamDomain(0.0, k2Pi, true); }
+
+std::vector<double> Circle2d::GetParamSegments(const ParamDomain& paramDomain) const {
+  GE3D_ASSERT(GetParamDomain().IsContain(paramDomain, BORDER_INCLUDE));
+  // One angle step spans about one step length of arc.
+  return paramDomain.GetParamSegments(StepData::kDefault.m_stepLength / m_rad);
+}
+
+double Circle2d::GetLength() const { return k2Pi * m_rad; }
+
+double Circle2d::GetCurvature(const double& t) const {
+  GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));
+  return 1.0 / m_rad;
+}
+
+Vector2d Circle2d::FirstDerivative(const double& t) const {
+  GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));
+  return Vector2d(-m_rad * std::sin(t), m_rad * std::cos(t));
+}
+
+Vector2d Circle2d::SecondDerivative(const double& t) const {
+  GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));
+  return Vector2d(-m_rad * std::cos(t), -m_rad * std::sin(t));
+}
+
+double Circle2d::GetParamByPt(const Point2d& pt) const {
+  GE3D_ASSERT(IsOn(pt));
+  return GetAngle(pt - m_pt, ANGLE_RANGE_0_2PI);
+}
+
+Point2d Circle2d::GetPtByParam(const double& param) const {
+  return Point2d(m_pt.x + m_rad * std::cos(param), m_pt.y + m_rad * std::sin(param));
+}
+
+UnitVector2d Circle2d::GetTanByParam(const double& param) const {
+  GE3D_ASSERT(IsContainParam(param, BORDER_INCLUDE));
+  return UnitVector2d(-std::sin(param), std::cos(param));
+}
+
+UnitVector2d Circle2d::GetNormalByParam(const double& param) const {
+  GE3D_ASSERT(IsContainParam(param, BORDER_INCLUDE));
+  return UnitVector2d(-std::cos(param), -std::sin(param));
+}
+
+std::vector<Point2d> Circle2d::GetVectorizedPt(const std::vector<double>& params) const {
+  return GetPtsByParams(params);
+}
+
+void Circle2d::GetPerpPt(const Point2d& pt, std::vector<Point2d>& feet) const {
+  feet.clear();
+  const Vector2d v = pt - m_pt;
+  if (v.length() < GTOL::kDefault.GetPtTol()) return;
+  const Vector2d u = v.normalized();
+  feet.push_back(m_pt + u * m_rad);
+  feet.push_back(m_pt - u * m_rad);
+}
+
+void Circle2d::GetTanPt(const Point2d& pt, std::vector<Point2d>& pts) const {
+  pts.clear();
+  const double d = pt.distanceTo(m_pt);
+  if (m_rad >= d) return;
+  const double h = std::sqrt(d * d - m_rad * m_rad);
+  const double theta = std::acos((h * h - d * d - m_rad * m_rad) / (-2.0 * d * m_rad));
+  const Vector2d u = (pt - m_pt).normalized();
+  for (const double angle : {theta, -theta}) {
+    Vector3d r(u.x, u.y, 0.0);
+    r.rotateBy(angle, Vector3d::kZAxis);
+    pts.push_back(m_pt + Vector2d(r.x, r.y) * m_rad);
+  }
+}
+
+bool Circle2d::IsOn(const Point2d& pt) const {
+  return std::fabs(pt.distanceTo(m_pt) - m_rad) < GTOL::kDefault.GetPtTol();
+}
+
+bool Circle2d::IsContain(const Point2d& pt, const int& mode) const {
+  const double d = pt.distanceTo(m_pt);
+  if (d < GTOL::kDefault.GetPtTol()) return true;
+  // The border band is the scale tolerance, narrower than the point tolerance of IsOn.
+  if (_Equal(d, 0.0) || _Equal(d, m_rad)) return mode == BORDER_INCLUDE;
+  return d <= m_rad;
+}
+
+void Circle2d::transformBy(const Matrix2d& mat2d) {
+  GE3D_ASSERT(LocalPlacement2d::SanityCheck(mat2d));
+  m_pt.transformBy(mat2d);
+}
+
+void Circle2d::OffSet(const double& dist, const bool& side) { m_rad = side ? m_rad - dist : m_rad + dist; }
+
+Extent2d Circle2d::GetExtent() const { return Extent2d(GetQuadPts()); }
+
+std::vector<Point2d> Circle2d::GetQuadPts() const {
+  return {Point2d(m_pt.x + m_rad, m_pt.y), Point2d(m_pt.x, m_pt.y + m_rad), Point2d(m_pt.x - m_rad, m_pt.y),
+          Point2d(m_pt.x, m_pt.y - m_rad)};
+}
+
+}  // namespace GE3D
