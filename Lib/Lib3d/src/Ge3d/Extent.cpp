@@ -38,13 +38,12 @@ bool IsInsideBox(const Point2d& pt, const Extent2d& box, double tol) {
 // The outline points of a valid box: the rectangle's corners and the first again, or the two ends of the
 // segment a flat box becomes. A box that is one point within the point tolerance cannot become a curve;
 // its outline is its two coinciding corners.
-std::vector<Point2d> OutlinePts(const Extent2d& box) {
+std::vector<Point2d> OutlinePts(const Extent2d& box, const wchar_t* typeCheck) {
   const Point2d minPt(box.m_minX, box.m_minY);
   const Point2d maxPt(box.m_maxX, box.m_maxY);
   if (minPt.isEqualTo(maxPt)) return {minPt, maxPt};
   const std::unique_ptr<Curve2d> curve(box.CreateCurve2d());
-  GE3D_ASSERT_IMPL(curve->GetType() == kTypeLine2d || curve->GetType() == kTypeRect2d,
-                   L"c1->GetType() == TypeLine2d || c1->GetType() == TypeRect2d", L"");
+  GE3D_ASSERT_IMPL(curve->GetType() == kTypeLine2d || curve->GetType() == kTypeRect2d, typeCheck, L"");
   return curve->GetVectorizedPt();
 }
 
@@ -112,8 +111,8 @@ std::vector<Point2d> Extent2d::GetBoxPts() const {
 bool Extent2d::IsOverlap(const Extent2d& other) const {
   GE3D_ASSERT(IsValid());
   GE3D_ASSERT(other.IsValid());
-  const std::vector<Point2d> pts1 = OutlinePts(*this);
-  const std::vector<Point2d> pts2 = OutlinePts(other);
+  const std::vector<Point2d> pts1 = OutlinePts(*this, L"c1->GetType() == TypeLine2d || c1->GetType() == TypeRect2d");
+  const std::vector<Point2d> pts2 = OutlinePts(other, L"c2->GetType() == TypeLine2d || c2->GetType() == TypeRect2d");
   const double tol = GTOL::kDefault.GetSclTol();
   for (const Point2d& pt : pts1) {
     if (IsInsideBox(pt, other, tol)) return true;

@@ -152,9 +152,7 @@ CString ParamDomainUV::Debug() const {
   text += m_domainU.Debug();
   text += m_domainV.Debug();
   text.Truncate(text.GetLength() - 1);
-  text.Replace(L"\n", CString(L"\n") + GetIndentStr(1));
-  text += L"\n";
-  return text;
+  return IndentNestedLines(text);
 }
 
 void ParamDomainUV::Serialize(CArchive& ar) {

@@ -13,6 +13,7 @@
 #include "Ge3d/Serialize.h"
 #include "Pset/PropertyKinds.h"
 #include "Pset/PropertySet.h"
+#include "ValueDump.h"
 
 namespace GE3D {
 
@@ -91,9 +92,7 @@ CString Rect2d::Debug() const {
   CString text;
   text.Format(L"LineSegments2d[%d] start", GetDebugId(this));
   for (const Point2d& pt : outline) text += CString(L"\n") + pt.ToStr(4);
-  text.Replace(L"\n", CString(L"\n") + GetIndentStr(1));
-  text += L"\n";
-  return text;
+  return IndentNestedLines(text);
 }
 
 void Rect2d::Serialize(CArchive& ar) {

@@ -16,6 +16,14 @@ inline CString DumpOneLine(const wchar_t* className, const void* object, const C
   return text;
 }
 
+// The text with every line break followed by one indentation level, and a final line break: the body of a
+// dump whose nested lines are indented under its header.
+inline CString IndentNestedLines(CString text) {
+  text.Replace(L"\n", CString(L"\n") + GetIndentStr(1));
+  text += L"\n";
+  return text;
+}
+
 // The version word, then each field as one double.
 inline void SerializeDoubles(CArchive& ar, std::initializer_list<double*> fields) {
   SerializeInt(ar, 0);
