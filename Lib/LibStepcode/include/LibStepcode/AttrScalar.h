@@ -1,0 +1,301 @@
+// The scalar attribute wrappers: INTEGER, REAL and NUMBER, BOOLEAN, LOGICAL, STRING, ENUMERATION, entity
+// reference and BINARY, each over an implementation that reads and writes one library attribute with undo, and
+// the hex text of BINARY values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Ge3d/Logical.h"
+#include "LibPlatform/CString.h"
+#include "LibSdai/SDAI_Enum.h"
+#include "LibSdai/SDAI_String.h"
+#include "LibStepcode/Attr.h"
+#include "Util/UndoUnit.h"
+
+class SDAI_Application_instance;
+
+namespace STPIF {
+
+class Entity;
+class Instance;
+
+// Bytes as text, two lower-case hex digits per byte ("0aff"); no bytes give the empty text.
+CStringA BinaryToStr(std::vector<std::uint8_t> bytes);
+// Hex text to bytes: n characters give n/2 bytes (an odd last character is not read); a pair that is not hex
+// gives the byte of its leading hex digits (0 when none).
+std::vector<std::uint8_t> StrToBinary(const char* text);
+
+// The items of an enumeration type text: the characters between the first "(" (or the start) and the next ")",
+// split at ",", each trimmed, empty items kept. Asserts that the text is not empty.
+std::vector<CString> GetEnumsSub(const CString& str);
+
+// ---- INTEGER
+
+class AttrInt : public AttrKindA<ATTRTYPE_INT, LibComServer::ComTwinKind::STEPAttributeInt> {
+ public:
+  class Imp;
+  explicit AttrInt(Imp* imp);
+  // Throws through CheckNotNull when unset.
+  int GetValue() const;
+  void SetValue(int value);
+  Imp* m_impInt;
+};
+
+class AttrInt::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(int value);
+  virtual int GetValue() const;
+  class UndoUnitModSTEPattributeInt;
+};
+
+// ---- REAL and NUMBER
+
+class AttrReal : public AttrKindA<ATTRTYPE_REAL, LibComServer::ComTwinKind::STEPAttributeReal> {
+ public:
+  class Imp;
+  explicit AttrReal(Imp* imp);
+  double GetValue() const;
+  void SetValue(double value);
+  Imp* m_impReal;
+};
+
+class AttrReal::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  // Writes nothing for an attribute that is neither REAL nor NUMBER (the listener is told all the same).
+  virtual void SetValue(double value);
+  virtual double GetValue() const;
+  class UndoUnitModSTEPattributeReal;
+};
+
+// ---- BOOLEAN
+
+class AttrBool : public AttrKindA<ATTRTYPE_BOOL, LibComServer::ComTwinKind::STEPAttributeBool> {
+ public:
+  class Imp;
+  explicit AttrBool(Imp* imp);
+  bool GetValue() const;
+  void SetValue(bool value);
+  Imp* m_impBool;
+};
+
+class AttrBool::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(bool value);
+  virtual bool GetValue() const;
+  class UndoUnitModSTEPattributeBool;
+};
+
+// ---- LOGICAL
+
+class AttrLogical : public AttrKindA<ATTRTYPE_LOGICAL, LibComServer::ComTwinKind::STEPAttributeLogical> {
+ public:
+  class Imp;
+  explicit AttrLogical(Imp* imp);
+  // LOGICAL_UNSET for an unset value; never throws for it.
+  GE3D::LOGICAL GetValue() const;
+  // Codes 0 to 3; any other code writes nothing (the undo unit and the notice are made all the same).
+  void SetValue(GE3D::LOGICAL value);
+  Imp* m_impLogical;
+};
+
+class AttrLogical::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(GE3D::LOGICAL value);
+  virtual GE3D::LOGICAL GetValue() const;
+  class UndoUnitModSTEPattributeLogical;
+};
+
+// ---- STRING
+
+class AttrStr : public AttrKindA<ATTRTYPE_STR, LibComServer::ComTwinKind::STEPAttributeStr> {
+ public:
+  class Imp;
+  explicit AttrStr(Imp* imp);
+  // The decoded text; the empty text for an unset value.
+  CString GetValue() const;
+  void SetValue(const CString& value);
+  Imp* m_impStr;
+};
+
+class AttrStr::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(const CString& value);
+  virtual CString GetValue() const;
+  class UndoUnitModSTEPattributeStr;
+};
+
+// ---- ENUMERATION
+
+class AttrEnum : public AttrKindA<ATTRTYPE_ENUM, LibComServer::ComTwinKind::STEPAttributeEnum> {
+ public:
+  class Imp;
+  explicit AttrEnum(Imp* imp);
+  // The current item as one text; empty for an unset value.
+  std::vector<CString> GetValues() const;
+  // One item name without the periods ("READWRITE"), any case. An item the enumeration does not have throws
+  // GE3D::Exception and changes nothing.
+  void SetValue(const CString& value);
+  // The allowed items, in the order of the type text.
+  std::vector<CString> GetEnums() const;
+  Imp* m_impEnum;
+};
+
+class AttrEnum::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(const CString& value);
+  virtual std::vector<CString> GetValue() const;
+  virtual std::vector<CString> GetEnums() const;
+  class UndoUnitModSTEPattributeEnum;
+
+ protected:
+  // The item text of a value as the library gives it, split at "," with the pieces trimmed and empty ones
+  // dropped.
+  static std::vector<CString> SplitValues(const std::string& text);
+  // Throws when the enumeration has no item of that name.
+  static void ThrowUnknownItem(const CString& value);
+};
+
+// ---- entity reference
+
+class AttrInst : public AttrKindA<ATTRTYPE_INST, LibComServer::ComTwinKind::STEPAttributeInst> {
+ public:
+  class Imp;
+  explicit AttrInst(Imp* imp);
+  // The wrapper of the referenced instance; null when unset or not wrapped.
+  Instance* GetValue() const;
+  // Sets the reference (after the reference-cycle guard) or clears it with null.
+  void SetValue(Instance* value);
+  // The entity type the attribute accepts; null when its domain is not an entity of the document's schema.
+  Entity* GetEntity() const;
+  Imp* m_impInst;
+};
+
+class AttrInst::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(Instance* value);
+  virtual Instance* GetValue() const;
+  class UndoUnitModSTEPattributeInst;
+};
+
+// ---- BINARY
+
+class AttrBinary : public AttrKindA<ATTRTYPE_BINARY, LibComServer::ComTwinKind::STEPAttributeBinary> {
+ public:
+  class Imp;
+  explicit AttrBinary(Imp* imp);
+  // The bytes of the value; throws through CheckNotNull when unset.
+  std::vector<std::uint8_t> GetValue() const;
+  // Records undo, stores the hex text of the bytes and tells the listener.
+  void SetValue(std::vector<std::uint8_t> bytes);
+  Imp* m_impBinary;
+};
+
+class AttrBinary::Imp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+  virtual void RecordUndo();
+  virtual void SetValue(std::vector<std::uint8_t> bytes);
+  virtual std::vector<std::uint8_t> GetValue() const;
+  class UndoUnitModSTEPattributeBinary;
+};
+
+// Value-change units of the scalar kinds: each holds the library attribute and the value it had before the
+// change, and swaps that value with the attribute's on undo and again on redo.
+
+class AttrInt::Imp::UndoUnitModSTEPattributeInt : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeInt(STEPattribute* attr, SDAI_Integer value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_Integer m_value;
+};
+
+class AttrReal::Imp::UndoUnitModSTEPattributeReal : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeReal(STEPattribute* attr, SDAI_Real value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_Real m_value;
+};
+
+class AttrBool::Imp::UndoUnitModSTEPattributeBool : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeBool(STEPattribute* attr, const SDAI_BOOLEAN& value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_BOOLEAN m_value;
+};
+
+class AttrLogical::Imp::UndoUnitModSTEPattributeLogical : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeLogical(STEPattribute* attr, const SDAI_LOGICAL& value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_LOGICAL m_value;
+};
+
+class AttrStr::Imp::UndoUnitModSTEPattributeStr : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeStr(STEPattribute* attr, const SDAI_String& value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_String m_value;  // the stored form: encoded, with its apostrophes
+};
+
+class AttrBinary::Imp::UndoUnitModSTEPattributeBinary : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeBinary(STEPattribute* attr, const SDAI_Binary& value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_Binary m_value;
+};
+
+class AttrEnum::Imp::UndoUnitModSTEPattributeEnum : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeEnum(STEPattribute* attr, int value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  int m_value;  // the item number; -1 unset
+};
+
+class AttrInst::Imp::UndoUnitModSTEPattributeInst : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeInst(STEPattribute* attr, SDAI_Application_instance* value)
+      : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  SDAI_Application_instance* m_value;  // not owned; null when unset
+};
+
+}  // namespace STPIF

@@ -1,0 +1,453 @@
+// The scalar attribute wrappers: reading, writing with undo and notice, and the undo units of each kind.
+#include "LibStepcode/AttrScalar.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Ge3d/Assert.h"
+#include "Ge3d/Exception.h"
+#include "LibSdai/EntityDescriptor.h"
+#include "LibSdai/STEPattribute.h"
+#include "LibStepcode/AttrOwnerIF.h"
+#include "LibStepcode/LibStepcodeCommon.h"
+#include "LibStepcode/RegFacade.h"
+
+namespace STPIF {
+
+namespace {
+
+// The narrow text the library takes, from the program's wide text.
+std::string Narrow(const CString& text) { return std::string(CStringA(text).GetString()); }
+
+}  // namespace
+
+// ---- hex text of BINARY values
+
+CStringA BinaryToStr(std::vector<std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const std::uint8_t b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 0x0f]);
+  }
+  return CStringA(text.c_str());
+}
+
+std::vector<std::uint8_t> StrToBinary(const char* text) {
+  const std::size_t n = text == nullptr ? 0 : std::char_traits<char>::length(text);
+  std::vector<std::uint8_t> bytes(n / 2, 0);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    unsigned value = 0;
+    for (std::size_t i = 2 * k; i < 2 * k + 2; ++i) {
+      const char c = text[i];
+      unsigned digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<unsigned>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<unsigned>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      } else {
+        break;  // like "%02x": the leading hex digits only
+      }
+      value = value * 16 + digit;
+    }
+    bytes[k] = static_cast<std::uint8_t>(value);
+  }
+  return bytes;
+}
+
+std::vector<CString> GetEnumsSub(const CString& str) {
+  if (str.IsEmpty()) {
+    AssertOrThrow(false, CString(L"str != _T(\"\")"), CString(), CString(__func__), CString(__FILE__), __LINE__,
+                  CString(__DATE__), CString(__TIME__));
+  }
+  int open = str.Find(L'(');
+  const int start = open < 0 ? 0 : open + 1;
+  const int close = str.Find(L')', start);
+  const CString items = close < 0 ? CString() : str.Mid(start, close - start);
+  std::vector<CString> result;
+  int from = 0;
+  for (;;) {
+    const int comma = items.Find(L',', from);
+    CString piece = comma < 0 ? items.Mid(from) : items.Mid(from, comma - from);
+    piece.Trim();
+    result.push_back(piece);
+    if (comma < 0) break;
+    from = comma + 1;
+  }
+  return result;
+}
+
+// ---- INTEGER
+
+AttrInt::AttrInt(Imp* imp) : AttrKindA(imp), m_impInt(imp) {}
+int AttrInt::GetValue() const { return m_impInt->GetValue(); }
+void AttrInt::SetValue(int value) { m_impInt->SetValue(value); }
+
+bool AttrInt::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrInt::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_Integer* storage = m_stepAttr->Integer();
+  AddUndoUnit(new UndoUnitModSTEPattributeInt(m_stepAttr, storage != nullptr ? *storage : S_INT_NULL));
+}
+
+void AttrInt::Imp::SetValue(int value) {
+  RecordUndo();
+  if (SDAI_Integer* storage = m_stepAttr->Integer()) *storage = value;
+  NotifyChanged();
+}
+
+int AttrInt::Imp::GetValue() const {
+  Attr::CheckNotNull(this);
+  const SDAI_Integer* storage = m_stepAttr->Integer();
+  return storage != nullptr ? static_cast<int>(*storage) : 0;
+}
+
+void AttrInt::Imp::UndoUnitModSTEPattributeInt::Undo() {
+  SDAI_Integer* storage = m_attr->Integer();
+  if (storage == nullptr) return;
+  std::swap(*storage, m_value);
+}
+
+// ---- REAL and NUMBER
+
+AttrReal::AttrReal(Imp* imp) : AttrKindA(imp), m_impReal(imp) {}
+double AttrReal::GetValue() const { return m_impReal->GetValue(); }
+void AttrReal::SetValue(double value) { m_impReal->SetValue(value); }
+
+bool AttrReal::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrReal::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_Real* storage = m_stepAttr->Real();
+  AddUndoUnit(new UndoUnitModSTEPattributeReal(m_stepAttr, storage != nullptr ? *storage : S_REAL_NULL));
+}
+
+void AttrReal::Imp::SetValue(double value) {
+  RecordUndo();
+  const PrimitiveType type = m_stepAttr->NonRefType();
+  if (type == sdaiREAL) {
+    if (SDAI_Real* storage = m_stepAttr->Real()) *storage = value;
+  } else if (type == sdaiNUMBER) {
+    if (SDAI_Number* storage = m_stepAttr->Number()) *storage = value;
+  }
+  NotifyChanged();
+}
+
+double AttrReal::Imp::GetValue() const {
+  Attr::CheckNotNull(this);
+  const PrimitiveType type = m_stepAttr->NonRefType();
+  if (type == sdaiREAL) {
+    const SDAI_Real* x = m_stepAttr->Real();
+    GE3D_ASSERT(x);
+    return *x;
+  }
+  if (type == sdaiNUMBER) {
+    const SDAI_Number* x = m_stepAttr->Number();
+    GE3D_ASSERT(x);
+    return *x;
+  }
+  GE3D_ASSERT_FALSE();
+  return 0.0;
+}
+
+void AttrReal::Imp::UndoUnitModSTEPattributeReal::Undo() {
+  SDAI_Real* storage = m_attr->Real();
+  if (storage == nullptr) return;
+  std::swap(*storage, m_value);
+}
+
+// ---- BOOLEAN
+
+AttrBool::AttrBool(Imp* imp) : AttrKindA(imp), m_impBool(imp) {}
+bool AttrBool::GetValue() const { return m_impBool->GetValue(); }
+void AttrBool::SetValue(bool value) { m_impBool->SetValue(value); }
+
+bool AttrBool::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrBool::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_BOOLEAN* value = m_stepAttr->Boolean();
+  AddUndoUnit(new UndoUnitModSTEPattributeBool(m_stepAttr, value != nullptr ? *value : SDAI_BOOLEAN()));
+}
+
+void AttrBool::Imp::SetValue(bool value) {
+  RecordUndo();
+  if (SDAI_BOOLEAN* storage = m_stepAttr->Boolean()) storage->put(value ? 1 : 0);
+  NotifyChanged();
+}
+
+bool AttrBool::Imp::GetValue() const {
+  Attr::CheckNotNull(this);
+  const SDAI_BOOLEAN* value = m_stepAttr->Boolean();
+  return value != nullptr && value->asInt() != 0;
+}
+
+void AttrBool::Imp::UndoUnitModSTEPattributeBool::Undo() {
+  SDAI_BOOLEAN* storage = m_attr->Boolean();
+  if (storage == nullptr) return;
+  const SDAI_BOOLEAN current(*storage);
+  storage->put(m_value.asInt());
+  m_value.put(current.asInt());
+}
+
+// ---- LOGICAL
+
+AttrLogical::AttrLogical(Imp* imp) : AttrKindA(imp), m_impLogical(imp) {}
+GE3D::LOGICAL AttrLogical::GetValue() const { return m_impLogical->GetValue(); }
+void AttrLogical::SetValue(GE3D::LOGICAL value) { m_impLogical->SetValue(value); }
+
+bool AttrLogical::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrLogical::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_LOGICAL* value = m_stepAttr->Logical();
+  AddUndoUnit(new UndoUnitModSTEPattributeLogical(m_stepAttr, value != nullptr ? *value : SDAI_LOGICAL()));
+}
+
+void AttrLogical::Imp::SetValue(GE3D::LOGICAL value) {
+  RecordUndo();
+  const int code = static_cast<int>(value);
+  if (code >= GE3D::LOGICAL_FALSE && code <= GE3D::LOGICAL_UNKNOWN) {
+    // The library numbers its values as the program does: 2 leaves the value unset.
+    if (SDAI_LOGICAL* storage = m_stepAttr->Logical()) storage->put(code);
+  }
+  NotifyChanged();
+}
+
+GE3D::LOGICAL AttrLogical::Imp::GetValue() const {
+  if (IsNull()) return GE3D::LOGICAL_UNSET;
+  const SDAI_LOGICAL* value = m_stepAttr->Logical();
+  if (value == nullptr) return GE3D::LOGICAL_UNKNOWN;
+  switch (value->asInt()) {
+    case 0:
+      return GE3D::LOGICAL_FALSE;
+    case 1:
+      return GE3D::LOGICAL_TRUE;
+    case 3:
+      return GE3D::LOGICAL_UNKNOWN;
+    default:
+      return GE3D::LOGICAL_UNSET;
+  }
+}
+
+void AttrLogical::Imp::UndoUnitModSTEPattributeLogical::Undo() {
+  SDAI_LOGICAL* storage = m_attr->Logical();
+  if (storage == nullptr) return;
+  const SDAI_LOGICAL current(*storage);
+  storage->put(m_value.asInt());
+  m_value.put(current.asInt());
+}
+
+// ---- STRING
+
+AttrStr::AttrStr(Imp* imp) : AttrKindA(imp), m_impStr(imp) {}
+CString AttrStr::GetValue() const { return m_impStr->GetValue(); }
+void AttrStr::SetValue(const CString& value) { m_impStr->SetValue(value); }
+
+bool AttrStr::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrStr::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_String* value = m_stepAttr->String();
+  AddUndoUnit(new UndoUnitModSTEPattributeStr(m_stepAttr, value != nullptr ? *value : SDAI_String()));
+}
+
+void AttrStr::Imp::SetValue(const CString& value) {
+  RecordUndo();
+  if (SDAI_String* storage = m_stepAttr->String()) *storage = CStringToSdaiString(value);
+  NotifyChanged();
+}
+
+CString AttrStr::Imp::GetValue() const {
+  if (IsNull()) return CString();
+  const SDAI_String* value = m_stepAttr->String();
+  if (value == nullptr) return CString();
+  return StepStringValueToCString(value->View());
+}
+
+void AttrStr::Imp::UndoUnitModSTEPattributeStr::Undo() {
+  SDAI_String* storage = m_attr->String();
+  if (storage == nullptr) return;
+  const SDAI_String current(*storage);
+  *storage = m_value;
+  m_value = current;
+}
+
+// ---- ENUMERATION
+
+AttrEnum::AttrEnum(Imp* imp) : AttrKindA(imp), m_impEnum(imp) {}
+std::vector<CString> AttrEnum::GetValues() const { return m_impEnum->GetValue(); }
+void AttrEnum::SetValue(const CString& value) { m_impEnum->SetValue(value); }
+std::vector<CString> AttrEnum::GetEnums() const { return m_impEnum->GetEnums(); }
+
+bool AttrEnum::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrEnum::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_Enum* value = m_stepAttr->Enum();
+  AddUndoUnit(new UndoUnitModSTEPattributeEnum(m_stepAttr, value == nullptr || value->is_null() ? -1 : value->asInt()));
+}
+
+void AttrEnum::Imp::SetValue(const CString& value) {
+  SDAI_Enum* storage = m_stepAttr->Enum();
+  const std::string name = Narrow(value);
+  // An item the enumeration lacks is refused before anything is recorded or told.
+  if (storage != nullptr) {
+    const std::unique_ptr<SDAI_Enum> probe(storage->Clone());
+    if (!probe->put(std::string_view(name))) ThrowUnknownItem(value);
+  }
+  RecordUndo();
+  if (storage != nullptr) storage->put(std::string_view(name));
+  NotifyChanged();
+}
+
+std::vector<CString> AttrEnum::Imp::GetValue() const {
+  const SDAI_Enum* value = m_stepAttr->Enum();
+  return SplitValues(value != nullptr ? value->asStr() : std::string());
+}
+
+std::vector<CString> AttrEnum::Imp::GetEnums() const { return GetEnumsSub(m_wrapper->GetTypeString()); }
+
+std::vector<CString> AttrEnum::Imp::SplitValues(const std::string& text) {
+  const CString wide(text.c_str());
+  std::vector<CString> result;
+  int from = 0;
+  for (;;) {
+    const int comma = wide.Find(L',', from);
+    CString piece = comma < 0 ? wide.Mid(from) : wide.Mid(from, comma - from);
+    piece.Trim();
+    if (!piece.IsEmpty()) result.push_back(piece);
+    if (comma < 0) break;
+    from = comma + 1;
+  }
+  return result;
+}
+
+void AttrEnum::Imp::ThrowUnknownItem(const CString& value) {
+  CString message;
+  message.Format(L"[%s] is not an item of the enumeration.", value.GetString());
+  throw GE3D::Exception(message);
+}
+
+void AttrEnum::Imp::UndoUnitModSTEPattributeEnum::Undo() {
+  SDAI_Enum* storage = m_attr->Enum();
+  if (storage == nullptr) return;
+  const int current = storage->is_null() ? -1 : storage->asInt();
+  storage->put(m_value);
+  m_value = current;
+}
+
+// ---- entity reference
+
+AttrInst::AttrInst(Imp* imp) : AttrKindA(imp), m_impInst(imp) {}
+Instance* AttrInst::GetValue() const { return m_impInst->GetValue(); }
+void AttrInst::SetValue(Instance* value) { m_impInst->SetValue(value); }
+
+Entity* AttrInst::GetEntity() const {
+  const STEPattribute* m_stepAttr = m_imp->m_stepAttr;
+  GE3D_ASSERT(m_stepAttr);
+  const TypeDescriptor* domain = m_stepAttr->NonRefTypeDescriptor();
+  if (domain == nullptr || domain->Type() != sdaiINSTANCE) return nullptr;
+  return RegFacadeManager::GetReg(m_imp->GetSchemaId())->FindEntity(static_cast<const EntityDescriptor*>(domain));
+}
+
+bool AttrInst::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrInst::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  AddUndoUnit(new UndoUnitModSTEPattributeInst(m_stepAttr, m_stepAttr->Entity()));
+}
+
+void AttrInst::Imp::SetValue(Instance* value) {
+  if (value != nullptr) {
+    GE3D_ASSERT(m_inst);
+    m_inst->AttrOwnerIF_CheckInfiniteLoops(value);
+    SDAI_Application_instance* target = m_inst->AttrOwnerIF_GetSdaiInstance(value);
+    GE3D_ASSERT(target);
+    RecordUndo();
+    m_stepAttr->Entity(target);
+  } else {
+    RecordUndo();
+    m_stepAttr->set_null();
+  }
+  NotifyChanged();
+}
+
+Instance* AttrInst::Imp::GetValue() const {
+  const SDAI_Application_instance* target = m_stepAttr->Entity();
+  if (target == nullptr || m_inst == nullptr) return nullptr;
+  return m_inst->AttrOwnerIF_FindInstance(target);
+}
+
+void AttrInst::Imp::UndoUnitModSTEPattributeInst::Undo() {
+  SDAI_Application_instance* current = m_attr->Entity();
+  m_attr->Entity(m_value);
+  m_value = current;
+}
+
+// ---- BINARY
+
+AttrBinary::AttrBinary(Imp* imp) : AttrKindA(imp), m_impBinary(imp) {}
+
+std::vector<std::uint8_t> AttrBinary::GetValue() const { return m_impBinary->GetValue(); }
+void AttrBinary::SetValue(std::vector<std::uint8_t> bytes) { m_impBinary->SetValue(std::move(bytes)); }
+
+std::vector<std::uint8_t> AttrBinary::Imp::GetValue() const {
+  Attr::CheckNotNull(this);
+  const SDAI_Binary* value = m_stepAttr->Binary();
+  if (value == nullptr) return {};
+  return StrToBinary(value->asStr().c_str());
+}
+
+void AttrBinary::Imp::SetValue(std::vector<std::uint8_t> bytes) {
+  RecordUndo();
+  if (SDAI_Binary* storage = m_stepAttr->Binary()) *storage = BinaryToStr(std::move(bytes)).GetString();
+  NotifyChanged();
+}
+
+bool AttrBinary::Imp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+void AttrBinary::Imp::RecordUndo() {
+  if (m_undoMgr == nullptr) return;
+  const SDAI_Binary* value = m_stepAttr->Binary();
+  AddUndoUnit(new UndoUnitModSTEPattributeBinary(m_stepAttr, value != nullptr ? *value : SDAI_Binary()));
+}
+
+void AttrBinary::Imp::UndoUnitModSTEPattributeBinary::Undo() {
+  SDAI_Binary* storage = m_attr->Binary();
+  if (storage == nullptr) return;
+  const SDAI_Binary current(*storage);
+  *storage = m_value;
+  m_value = current;
+}
+
+}  // namespace STPIF
