@@ -59,7 +59,8 @@ class Curve2d : public Curve {
   virtual bool IsOn(const Point2d& pt) const;
   // A closed curve contains pt; a point on the border counts for BORDER_INCLUDE.
   virtual bool IsContain(const Point2d& pt, const int& mode) const;
-  // A closed curve contains the whole of other.
+  // A closed curve contains the whole of other. Shared by the closed classes: GE3D::IsContain with other as
+  // the inner curve and this one as the outer (CurveContain.h); an open curve answers false.
   virtual bool IsContain(const Curve2d* other, const int& mode) const;
   // Applies a rigid placement in place.
   virtual void transformBy(const Matrix2d& mat2d);

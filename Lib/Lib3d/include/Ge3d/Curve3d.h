@@ -45,7 +45,8 @@ class Curve3d : public Curve {
   virtual void GetTanPt(const Point3d& pt, std::vector<Point3d>& tans) const;
   // The intersection points with another space curve.
   virtual void GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const;
-  // The smallest or largest distance between the curve and the ray; 0 when they meet.
+  // The smallest or largest distance between the curve and the ray; 0 when they meet. Shared:
+  // _GetDistanceToRayT (CurveSolverFunc.h).
   virtual double GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const;
   // Shared: the distance to the nearest perpendicular foot, or without a foot to the nearest end point;
   // asserts "min_dist != DBL_MAX" when the curve gives neither.

@@ -8,6 +8,8 @@
 
 namespace GE3D {
 
+class Line3d;
+
 // Domain [0, L] upward, L the distance between the ends; the point at t is m_pt1 + t u, u the unit vector
 // from m_pt1 to m_pt2. Only the constructor from two points checks that the ends differ.
 class Line2d : public LinearEnt2d {
@@ -18,6 +20,9 @@ class Line2d : public LinearEnt2d {
 
   // The ends are at least the point tolerance apart.
   static bool SanityCheck(const Point2d& pt1, const Point2d& pt2);
+
+  // new: the space segment from (x1, y1, 0) to (x2, y2, 0).
+  Line3d* ToLine3d() const;
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
@@ -55,6 +60,11 @@ class Line2d : public LinearEnt2d {
   void GetQuadPt(std::vector<Point2d>& /*pts*/) const override {}
   void GetPerpPt(const Point2d& pt, std::vector<Point2d>& feet) const override;
   void GetTanPt(const Point2d& /*pt*/, std::vector<Point2d>& /*pts*/) const override {}
+  // The intersections of the ray laid along this segment with ptrOther, kept where they lie on this segment,
+  // duplicates within the point tolerance removed.
+  void GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const override;
+  // 0 when the segment meets the ray's line, else the ray's distance to the nearer or farther end point.
+  double GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const override;
   bool IsOn(const Point2d& pt) const override;
   bool IsContain(const Point2d& /*pt*/, const int& /*mode*/) const override { return false; }
   bool IsContain(const Curve2d* /*other*/, const int& /*mode*/) const override { return false; }
@@ -63,6 +73,8 @@ class Line2d : public LinearEnt2d {
   // Moves the segment by dist to its left (side true) or right; asserts "!m_pt1.isEqualTo(m_pt2)".
   void OffSet(const double& dist, const bool& side) override;
   Extent2d GetExtent() const override;
+  // new pieces [0, param] and [param, L], or one copy when param lies at an end.
+  std::vector<Curve2d*> Split(const double& param) const override;
 
   Point2d m_pt1;  // parameter 0
   Point2d m_pt2;  // parameter = length

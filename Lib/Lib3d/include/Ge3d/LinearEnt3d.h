@@ -10,6 +10,10 @@ class LinearEnt3d : public Curve3d {
   // The base's part of a straight curve's property set: a set named after LinearEnt3d whose only child is
   // the Curve3d set.
   PSET::PropertySet* GetPset() const override;
+
+  using Curve3d::GetVectorizedPt;
+  // The straight classes' whole curve: the first form with an empty list (their defining points).
+  std::vector<Point3d> GetVectorizedPt() const override { return GetVectorizedPt(std::vector<double>()); }
 };
 
 }  // namespace GE3D

@@ -33,9 +33,16 @@ class Solver1d {
   class func {
    public:
     virtual double GetValue(const double& t) = 0;
-    // The forward difference (f(t + h) - f(t)) / h with h = kSettings.m_diffStep, f(t + h) evaluated first.
+    // The difference quotient with the step h = kSettings.m_diffStep times max(1, |t|), so that the step
+    // still moves the parameter when t is large (millimetre chains, kernel edge parameters): forward,
+    // (f(t + h) - f(t)) / h with f(t + h) evaluated first, unless t + h lies beyond the upper bound of
+    // m_pDomain; then backward, (f(t) - f(t - h)) / h. The probe thus never leaves the domain the solver
+    // works in.
     virtual double GetDerivative(const double& t);
     virtual ~func() = default;
+
+    // The domain of the solver that runs the function, set for the length of its run; null outside one.
+    const ParamDomain* m_pDomain = nullptr;
   };
 
   // Result codes of Execute.

@@ -9,7 +9,10 @@
 #include "Ge3d/Assert.h"
 #include "Ge3d/Curve2d.h"
 #include "Ge3d/Curve3d.h"
+#include "Ge3d/CurveContain.h"
+#include "Ge3d/CurveSolverFunc.h"
 #include "Ge3d/LinearEnt3d.h"
+#include "Ge3d/Ray3d.h"
 #include "Pset/PropertySet.h"
 
 namespace GE3D {
@@ -146,10 +149,7 @@ bool Curve2d::IsContain(const Point2d& /*pt*/, const int& /*mode*/) const {
   return false;
 }
 
-bool Curve2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
-  GE3D_ASSERT_FALSE();
-  return false;
-}
+bool Curve2d::IsContain(const Curve2d* other, const int& mode) const { return GE3D::IsContain(other, this, mode); }
 
 void Curve2d::transformBy(const Matrix2d& /*mat2d*/) { GE3D_ASSERT_FALSE(); }
 
@@ -277,9 +277,8 @@ void Curve3d::GetTanPt(const Point3d& /*pt*/, std::vector<Point3d>& /*tans*/) co
 
 void Curve3d::GetIntPt(const Curve3d* /*ptrOther*/, std::vector<Point3d>& /*pts*/) const { GE3D_ASSERT_FALSE(); }
 
-double Curve3d::GetDistanceToRay(const Ray3d& /*ray*/, NEARFAR /*nf*/) const {
-  GE3D_ASSERT_FALSE();
-  return 0.0;
+double Curve3d::GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const {
+  return _GetDistanceToRayT<Curve3d, Ray3d, Point3d>(*this, ray, nf);
 }
 
 double Curve3d::GetDistanceTo(const Point3d& pt) const {

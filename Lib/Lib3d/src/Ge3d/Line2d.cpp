@@ -7,7 +7,11 @@
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/Line3d.h"
+#include "Ge3d/LineRoutines.h"
 #include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/PointList.h"
+#include "Ge3d/Ray2d.h"
 #include "Ge3d/Serialize.h"
 #include "Pset/PropertySet.h"
 
@@ -21,6 +25,8 @@ Line2d::Line2d(CArchive& ar) {
 }
 
 bool Line2d::SanityCheck(const Point2d& pt1, const Point2d& pt2) { return !pt1.isEqualTo(pt2); }
+
+Line3d* Line2d::ToLine3d() const { return new Line3d(Point3d(m_pt1.x, m_pt1.y, 0.0), Point3d(m_pt2.x, m_pt2.y, 0.0)); }
 
 CString Line2d::Debug() const {
   CString text;
@@ -109,6 +115,22 @@ void Line2d::GetPerpPt(const Point2d& pt, std::vector<Point2d>& feet) const {
   if (_Equal(s, 0.0) || _Equal(s, length) || (0.0 <= s && s <= length)) feet.push_back(m_pt1 + u * s);
 }
 
+void Line2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
+  GE3D_ASSERT(this != ptrOther);
+  pts.clear();
+  if (IsExtentApart(ptrOther)) return;
+  // The ray's table bounds the points to the other curve; this segment bounds them to itself.
+  const Ray2d ray(m_pt1, UnitVector2d(m_pt2 - m_pt1));
+  std::vector<Point2d> linePts;
+  ray.Ray2d::GetIntPt(ptrOther, linePts);
+  for (const Point2d& p : linePts) {
+    if (IsOn(p)) pts.push_back(p);
+  }
+  RemoveDuplicatePts(pts);
+}
+
+double Line2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const { return _Line2d3dGetDistanceToRayT(*this, ray, nf); }
+
 bool Line2d::IsOn(const Point2d& pt) const { return IsOnSegment(m_pt1, m_pt2, pt); }
 
 void Line2d::transformBy(const Matrix2d& mat2d) {
@@ -129,5 +151,7 @@ void Line2d::OffSet(const double& dist, const bool& side) {
 }
 
 Extent2d Line2d::GetExtent() const { return Extent2d({m_pt1, m_pt2}); }
+
+std::vector<Curve2d*> Line2d::Split(const double& param) const { return GE3D::Split<Line2d, Curve2d>(*this, param); }
 
 }  // namespace GE3D

@@ -1,6 +1,7 @@
 // Newton's method from one start value and from evenly spread start values.
 #include "Ge3d/Solver1d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Ge3d/Assert.h"
@@ -10,12 +11,24 @@
 namespace GE3D {
 
 double Solver1d::func::GetDerivative(const double& t) {
-  const double h = kSettings.m_diffStep;
+  // A fixed step of 1e-13 is below the spacing of doubles beyond a few hundred: t + h would equal t.
+  const double h = kSettings.m_diffStep * std::max(1.0, std::fabs(t));
+  if (m_pDomain && t + h > m_pDomain->GetUpper()) {
+    const double here = GetValue(t);
+    return (here - GetValue(t - h)) / h;
+  }
   const double ahead = GetValue(t + h);
   return (ahead - GetValue(t)) / h;
 }
 
 int Solver1d::Execute(const double& start, double& root) {
+  // The function's difference quotient stays inside this solver's domain for the length of the run.
+  struct DomainScope {
+    func* f;
+    const ParamDomain* saved;
+    ~DomainScope() { f->m_pDomain = saved; }
+  } domainScope{m_func, m_func->m_pDomain};
+  m_func->m_pDomain = &m_domain;
   root = start;
   for (std::uint64_t i = 0;; ++i) {
     if (i > kSettings.m_maxIteration) return kNoConvergence;
