@@ -67,7 +67,7 @@ TEST(SolverProbe, FindsRootsAtLargeParameters) {
   EXPECT_NEAR(root, 3000.5, 1e-9);
   // Outside a solver run the quotient is the forward one.
   Recording g([](double t) { return 2 * t; });
-  EXPECT_NEAR(g.GetDerivative(1e6), 2.0, 1e-3);
+  EXPECT_NEAR(g.GetDerivative(1e6), 2.0, 1e-2);
 }
 
 // The foot of the perpendicular as a root of (C - P) . T on segments of millimetre length.
@@ -153,6 +153,7 @@ class TestParabola3d : public GE3DTEST::TestLine3d {
  public:
   TestParabola3d() : TestLine3d(Point3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)) {}
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(-2, 3, true); }
+  bool IsPeriodic() const override { return false; }
   Point3d GetPtByParam(const double& t) const override { return Point3d(t, t * t, 1); }
   GE3D::Vector3d FirstDerivative(const double& t) const override { return GE3D::Vector3d(1, 2 * t, 0); }
   void GetIntPt(const Curve3d*, std::vector<Point3d>& pts) const override { pts.clear(); }

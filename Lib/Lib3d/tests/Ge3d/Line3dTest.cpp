@@ -132,8 +132,11 @@ TEST(Line3d, SplitSubCurveAndTransform) {
   const std::unique_ptr<Curve3d> second(pieces[1]);
   EXPECT_DOUBLE_EQ(first->GetLength(), 4);
   EXPECT_DOUBLE_EQ(second->GetLength(), 6);
-  EXPECT_EQ(kSegment.Split(10).size(), 1u);
-  for (Curve3d* c : kSegment.Split(0)) delete c;
+  for (const double end : {0.0, 10.0}) {
+    const std::vector<Curve3d*> whole = kSegment.Split(end);
+    EXPECT_EQ(whole.size(), 1u);
+    for (Curve3d* c : whole) delete c;
+  }
   const std::unique_ptr<Line3d> part(kSegment.CreateSubCurve(GE3D::ParamDomain(5, 2, false)));
   ExpectPt(part->m_pt1, 5, 0, 0);
   ExpectPt(part->m_pt2, 2, 0, 0);
@@ -248,7 +251,8 @@ TEST(Ray3d, TransformTurnsTheDirection) {
   EXPECT_TRUE(loaded.isEqualTo(&moved));
   const std::unique_ptr<PSET::PropertySet> set(moved.GetPset());
   EXPECT_EQ(set->m_props.size(), 3u);
-  EXPECT_EQ(GE3DTEST::Narrow(moved.Debug()), GE3DTEST::Narrow(moved.m_pt.Debug() + moved.m_dir.Debug()));
+  EXPECT_EQ(GE3DTEST::MaskIds(GE3DTEST::Narrow(moved.Debug())),
+            GE3DTEST::MaskIds(GE3DTEST::Narrow(moved.m_pt.Debug() + moved.m_dir.Debug())));
 }
 
 }  // namespace

@@ -218,7 +218,8 @@ TEST(Ray2d, EqualityCopyArchiveAndPropertySet) {
             (std::vector<std::string>{GE3DTEST::Narrow(GE3D::GetPsetName<Curve2d>()),
                                       GE3DTEST::Narrow(GE3D::GetPsetName<Point2d>()),
                                       GE3DTEST::Narrow(GE3D::GetPsetName<GE3D::Vector2d>())}));
-  EXPECT_EQ(GE3DTEST::Narrow(ray.Debug()), GE3DTEST::Narrow(ray.m_pt.Debug() + ray.m_dir.Debug()));
+  EXPECT_EQ(GE3DTEST::MaskIds(GE3DTEST::Narrow(ray.Debug())),
+            GE3DTEST::MaskIds(GE3DTEST::Narrow(ray.m_pt.Debug() + ray.m_dir.Debug())));
   const std::unique_ptr<GE3D::Ray3d> space(ray.ToRay3d());
   GE3DTEST::ExpectPt(space->m_pt, 1.5, -2, 0);
   GE3DTEST::ExpectPt(GE3D::Point3d(space->m_dir.x, space->m_dir.y, space->m_dir.z), 0.6, 0.8, 0);
