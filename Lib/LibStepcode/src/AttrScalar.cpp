@@ -12,6 +12,7 @@
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
+#include "Util/SplitString.h"
 
 namespace STPIF {
 
@@ -19,6 +20,13 @@ namespace {
 
 // The narrow text the library takes, from the program's wide text.
 std::string Narrow(const CString& text) { return std::string(CStringA(text).GetString()); }
+
+// The pieces of a text between commas, trimmed.
+std::vector<CString> SplitAtCommas(const CString& text, bool dropEmpty) {
+  std::vector<CString> pieces;
+  for (const CStringA& piece : SplitString(CStringA(text), ",", dropEmpty)) pieces.emplace_back(piece);
+  return pieces;
+}
 
 }  // namespace
 
@@ -64,21 +72,11 @@ std::vector<CString> GetEnumsSub(const CString& str) {
     AssertOrThrow(false, CString(L"str != _T(\"\")"), CString(), CString(__func__), CString(__FILE__), __LINE__,
                   CString(__DATE__), CString(__TIME__));
   }
-  int open = str.Find(L'(');
+  const int open = str.Find(L'(');
   const int start = open < 0 ? 0 : open + 1;
   const int close = str.Find(L')', start);
   const CString items = close < 0 ? CString() : str.Mid(start, close - start);
-  std::vector<CString> result;
-  int from = 0;
-  for (;;) {
-    const int comma = items.Find(L',', from);
-    CString piece = comma < 0 ? items.Mid(from) : items.Mid(from, comma - from);
-    piece.Trim();
-    result.push_back(piece);
-    if (comma < 0) break;
-    from = comma + 1;
-  }
-  return result;
+  return SplitAtCommas(items, false);
 }
 
 // ---- INTEGER
@@ -332,18 +330,7 @@ std::vector<CString> AttrEnum::Imp::GetValue() const {
 std::vector<CString> AttrEnum::Imp::GetEnums() const { return GetEnumsSub(m_wrapper->GetTypeString()); }
 
 std::vector<CString> AttrEnum::Imp::SplitValues(const std::string& text) {
-  const CString wide(text.c_str());
-  std::vector<CString> result;
-  int from = 0;
-  for (;;) {
-    const int comma = wide.Find(L',', from);
-    CString piece = comma < 0 ? wide.Mid(from) : wide.Mid(from, comma - from);
-    piece.Trim();
-    if (!piece.IsEmpty()) result.push_back(piece);
-    if (comma < 0) break;
-    from = comma + 1;
-  }
-  return result;
+  return SplitAtCommas(CString(text.c_str()), true);
 }
 
 void AttrEnum::Imp::ThrowUnknownItem(const CString& value) {

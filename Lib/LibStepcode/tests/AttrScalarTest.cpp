@@ -291,3 +291,41 @@ TEST(BinaryText, OddLengthReadsWholeBytesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first explicit attribute of the schema whose type is NUMBER, with a new instance that holds it.
+std::pair<SDAI_Application_instance*, STEPattribute*> FirstNumberAttribute(TestModel& model) {
+  for (const STPIF::Entity* entity : STPIF::RegFacadeManager::GetReg(model.m_scm)->EntityList()) {
+    SDAI_Application_instance* inst = nullptr;
+    try {
+      inst = model.Create(std::string(CStringA(entity->GetName()).GetString()).c_str());
+    } catch (...) {
+      continue;  // abstract entities cannot be made
+    }
+    for (STEPattribute& attr : inst->attributes) {
+      if (!attr.IsDerived() && attr.NonRefType() == sdaiNUMBER) return {inst, &attr};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
+TEST(AttrReal, NumberAttributeReadsAndWritesItsNumber) {
+  bool found = false;
+  for (int scm : {STPIF::kSchemaIFC2X3, STPIF::kSchemaIFC4}) {
+    TestModel model(scm);
+    const auto [inst, raw] = FirstNumberAttribute(model);
+    if (raw == nullptr) continue;
+    found = true;
+    auto attr = STPIFTEST::MakeAttr(raw, &model);
+    auto& number = As<STPIF::AttrReal>(*attr);
+    number.SetValue(0.25);
+    EXPECT_DOUBLE_EQ(number.GetValue(), 0.25) << raw->Name();
+    EXPECT_DOUBLE_EQ(*raw->Number(), 0.25);
+    model.m_undo->Undo();
+    EXPECT_TRUE(attr->IsNull());
+  }
+  if (!found) GTEST_SKIP() << "neither IFC schema has an explicit NUMBER attribute";
+}
+
+}  // namespace

@@ -146,6 +146,16 @@ TEST_P(SelectAttr, RefusedWritesChangeNothing) {
   refused("list for a single value", [&] { value.SetValueAsIntAggrs(L"IfcInteger", {1, 2}); });
 }
 
+TEST_P(SelectAttr, UnsetInALogicalListIsRefusedBeforeAnyChange) {
+  STPIF::AttrSelect& value = Make("IfcPropertySingleValue", "NominalValue");
+  const STPIFTEST::AssertFailure failure = STPIFTEST::CaptureAssert(
+      [&] { value.SetValueAsLogicalAggrs(L"IfcLogical", {GE3D::LOGICAL_TRUE, GE3D::LOGICAL_UNSET}); });
+  EXPECT_TRUE(failure.thrown);
+  EXPECT_EQ(failure.expression, L"FALSE");
+  EXPECT_TRUE(value.IsNull());
+  EXPECT_EQ(m_model.UnitCount(), 0);
+}
+
 TEST_P(SelectAttr, UnsetReadsFailOrGiveNeutralValues) {
   STPIF::AttrSelect& value = Make("IfcPropertySingleValue", "NominalValue");
   EXPECT_THROW(value.GetValueAsBool(), GE3D::Exception);
