@@ -243,3 +243,30 @@ TEST(SelectElement, ChangeRecordsTheElementUnitAndSendsNoNotice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectElement, ClearedElementIsUnsetUntilUndone) {
+  TestModel model(STPIF::kSchemaIFC2X3);
+  SDAI_Application_instance* list = model.Create("IfcPropertyListValue");
+  STEPattribute* values = TestModel::AttrOf(list, "ListValues");
+  ASSERT_EQ(values->StrToVal("(IFCLABEL('a'))"), SEVERITY_NULL);
+  auto* node = static_cast<SelectNode*>(values->Aggregate()->GetHead());
+  auto* variant = new STPIF::AttrSelectNode(values, &model, nullptr, node);
+  STPIF::AttrSelect element(variant);
+  EXPECT_EQ(variant->GetCurrentSelectTypeChecked(), STPIF::ATTRTYPE_STR);
+  model.Mark();
+  element.SetValueAsInst(nullptr);
+  EXPECT_TRUE(element.IsNull());
+  try {
+    variant->GetCurrentSelectTypeChecked();
+    FAIL() << "an unset element answered its type";
+  } catch (const GE3D::Exception& e) {
+    EXPECT_EQ(e.m_msg, CString(L"Attr::Imp::m_attr is NULL2"));
+  }
+  model.m_undo->Undo();
+  EXPECT_FALSE(element.IsNull());
+  EXPECT_EQ(element.GetValueText(), "IFCLABEL('a')");
+}
+
+}  // namespace
