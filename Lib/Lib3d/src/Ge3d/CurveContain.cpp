@@ -5,6 +5,7 @@
 
 #include "Ge3d/Assert.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Rect2d.h"
@@ -61,8 +62,8 @@ bool IsContain(const Curve2d* inner, const Curve2d* outer, const int& mode) {
     return IsContainAtPoints(inner, outer, mode);
   }
   // LineSegments2d: tested at its vertices; comes with the planar polyline.
-  // Arc2d, EllipseArc2d, Ellipse2d, Bezier2d, CompositeCurve2d: by the solver; each comes with its class.
-  if (dynamic_cast<const Circle2d*>(inner)) {
+  // Arc2d, EllipseArc2d, Ellipse2d, Bezier2d: by the solver; each comes with its class.
+  if (dynamic_cast<const Circle2d*>(inner) || dynamic_cast<const CompositeCurve2d*>(inner)) {
     return FuncIsContain::Execute(inner, outer, mode);
   }
   if (dynamic_cast<const Ray2d*>(inner)) return false;

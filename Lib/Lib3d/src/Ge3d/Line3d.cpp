@@ -4,9 +4,11 @@
 
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/LineRoutines.h"
 #include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray3d.h"
 #include "Ge3d/Serialize.h"
 #include "Pset/PropertySet.h"
@@ -127,10 +129,17 @@ void Line3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const 
     ray->GetIntPt(this, pts);
   }
   // LineSegments3d: handed over to the polyline; comes with the space polyline.
-  // CompositeCurve3d: handed over to the composite curve; comes with the space composite curve.
+  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
+    chain->GetIntPt(this, pts);
+  }
   // Helix3d: handed over to the helix; comes with it.
-  // PlanerCurve3d: the ray along this segment intersects it, the points on this segment are kept; comes with
-  // the planar curve in space.
+  else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // the points on this segment
+    std::vector<Point3d> linePts;
+    planer->GetIntPtWithRay(Ray3d(m_pt1, UnitVector3d(m_pt2 - m_pt1)), linePts);
+    for (const Point3d& p : linePts) {
+      if (IsOn(p)) pts.push_back(p);
+    }
+  }
   // PCurveA: handed over to the parametric curve (adds nothing); comes with it.
   else {
     GE3D_ASSERT_FALSE();

@@ -7,6 +7,7 @@
 #include "Ge3d/Assert.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LocalPlacement2d.h"
@@ -148,7 +149,12 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
   // 6: EllipseArc2d, handed over to the elliptical arc; comes with it.
   // 7: Ellipse2d, handed over to the ellipse; comes with it.
   // 8: LineSegments2d, segment by segment; comes with the planar polyline.
-  // 9: CompositeCurve2d, member by member; comes with the planar composite curve.
+  else if (const auto* chain = dynamic_cast<const CompositeCurve2d*>(ptrOther)) {  // 9: member by member
+    for (const Curve2d* member : chain->GetCurves()) {
+      const std::vector<Point2d> found = member->GetIntPts(this);
+      pts.insert(pts.end(), found.begin(), found.end());
+    }
+  }
   // 10: Bezier2d, handed over to the Bezier curve; comes with it.
   else {
     GE3D_ASSERT_FALSE();

@@ -6,9 +6,11 @@
 
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Serialize.h"
 #include "Pset/PropertySet.h"
@@ -110,10 +112,13 @@ void Ray3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const {
     if (GetIntPtLineAndLine(m_pt, m_dir, ray->m_pt, ray->m_dir, p, t1, t2)) pts.push_back(p);
   }
   // LineSegments3d: handed over to the polyline; comes with the space polyline.
-  // CompositeCurve3d: handed over to the composite curve; comes with the space composite curve.
+  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
+    chain->GetIntPt(this, pts);
+  }
   // Helix3d: handed over to the helix; comes with it.
-  // PlanerCurve3d: through the curve's plane; comes with the planar curve in space.
-  else {
+  else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // through its plane
+    planer->GetIntPtWithRay(*this, pts);
+  } else {
     GE3D_ASSERT_FALSE();
   }
 }
