@@ -99,6 +99,7 @@ Severity STEPfile::ReadExchangeFile(const std::string& fileName) {
   m_fileName = fileName;
   m_issues.Clear();
   m_error.ClearErrorMsg();
+  m_dataFound = false;
   std::string error;
   std::unique_ptr<SDAI::InputFile> file = SDAI::InputFile::Open(fileName, error);
   if (!file) {
@@ -113,6 +114,7 @@ Severity STEPfile::ReadExchangeBytes(std::string_view bytes, const std::string& 
   m_fileName = name;
   m_issues.Clear();
   m_error.ClearErrorMsg();
+  m_dataFound = false;
   std::unique_ptr<SDAI::InputFile> file = SDAI::InputFile::Borrow(bytes);
   return Read(*file);
 }
@@ -463,6 +465,7 @@ Severity STEPfile::Read(SDAI::InputFile& file) {
     m_issues.Add(IssueSeverity::kInputError, 0, lineBase + 1, "The file ends without \"END-ISO-10303-21;\"");
   }
   if (!dataFound) m_issues.Add(IssueSeverity::kInputError, 0, 0, "The file has no DATA section");
+  m_dataFound = dataFound;
 
   // Instances into the list, in file order; then the references, on every thread.
   if (m_callback != nullptr) m_callback->Message("Resolving references");

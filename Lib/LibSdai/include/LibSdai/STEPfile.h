@@ -54,6 +54,8 @@ class STEPfile {
   ErrorDescriptor& Error() { return m_error; }
   // The problems of the last read or write, each with severity, instance id and line.
   const SDAI::IssueList& Issues() const { return m_issues; }
+  // Whether the last read met a DATA section.
+  bool DataSectionFound() const { return m_dataFound; }
 
   // Where the time of the last read went, and the memory of the model it made.
   struct ReadStats {
@@ -101,4 +103,5 @@ class STEPfile {
   SDAI::IssueList m_issues;
   std::string m_lineEnd = "\r\n";
   ReadStats m_stats;
+  bool m_dataFound = false;
 };

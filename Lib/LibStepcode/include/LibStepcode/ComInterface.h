@@ -79,5 +79,7 @@ class ComInterfaceB : public ComInterfaceA {
 
 using ComSTEPEntity = ComInterfaceB<ComTwinKind::STEPEntity>;
 using ComSTEPTypeDesc = ComInterfaceB<ComTwinKind::STEPTypeDesc>;
+using ComSTEPDocument = ComInterfaceB<ComTwinKind::STEPDocument>;
+using ComSTEPInstance = ComInterfaceB<ComTwinKind::STEPInstance>;
 
 }  // namespace LibComServer

@@ -1,5 +1,6 @@
-// Queries shared by everything that reads a STEP model; here the STEP string escapes: the stored form of texts
-// in exchange files (ISO 10303-21) and the program's wide text.
+// Queries shared by everything that reads a STEP model: the STEP string escapes (the stored form of texts in
+// exchange files, ISO 10303-21, and the program's wide text) and the conversion of entity and attribute names
+// between the schemas.
 //
 // Narrow text is UTF-8. A stored string value is "'" + EncodeStepString(text) + "'": apostrophes and backslashes
 // of the text are doubled, every character outside printable ASCII is written as a \X2\ run of UTF-16 code units
@@ -15,8 +16,27 @@
 
 namespace STPIF {
 
+class Instance;
+class STPHelper;
+
 class LibStepcodeCommon {
  public:
+  LibStepcodeCommon() = default;
+  virtual ~LibStepcodeCommon() = default;
+
+  // An entity name as the document's schema writes it: for IFC2X3 and IFC4 "Ifc" and the name without its "_"
+  // ("axis2_placement_2d" gives "Ifcaxis2placement2d": for comparisons that ignore case); for AP214 unchanged.
+  // Other schemas fail the assertion "FALSE".
+  CString ConvClassName(const STPHelper* document, const CString& name) const;
+  // An attribute name as the document's schema writes it: without "_" for IFC2X3 and IFC4 ("Direction_Ratios"
+  // gives "DirectionRatios"), unchanged for AP214; other schemas fail the assertion "FALSE".
+  CString ConvAttrName(const STPHelper* document, const CString& name) const;
+  // Whether the instance's entity is exactly the named one (any case); supertypes do not count.
+  bool IsEntity(const Instance* inst, const CString& name) const;
+  // The coordinate attribute of a direction ("DirectionRatios") or a cartesian point ("Coordinates") in the
+  // instance's schema; any other entity, subtypes included, fails the assertion "FALSE".
+  CString GetAttrNameForVector(const Instance* inst) const;
+
   // Decodes a STEP text as the library hands it over: a string value with its apostrophes ("'O''Brien'"), a
   // typed value ("IFCLABEL('caf\X2\00E9\X0\')"), a list, or a bare text. Read left to right: inside a string
   // value a doubled apostrophe gives one; everywhere a doubled backslash gives one, and \X2\...\X0\, \X4\...\X0\,

@@ -1,0 +1,65 @@
+// The wrapped instances of one library instance list: wrapping after a read, searches by entity name or
+// supertype, lookups by STEP id and by library instance, and creation by entity name with undo.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+#include "Util/DocUndoMgr.h"
+#include "Util/ProgressBar.h"
+
+class InstMgr;
+class SDAI_Application_instance;
+
+namespace STPIF {
+
+class Instance;
+class STPHelper;
+class STPHelperIF;
+
+class STPInstMgr {
+ public:
+  class Imp;
+  using Pair = std::pair<SDAI_Application_instance*, Instance*>;
+
+  // An empty manager of the schema id (0 for the header) with an empty, not owning library list.
+  STPInstMgr(int scm, STPHelper* owner, STPHelperIF* listener, UTIL::DocUndoMgr* undoMgr,
+             UTIL::ProgressBarIF1* progress);
+  virtual ~STPInstMgr();
+  STPInstMgr(const STPInstMgr&) = delete;
+  STPInstMgr& operator=(const STPInstMgr&) = delete;
+
+  int GetSchema() const;
+  // Pairs (library instance, wrapper) in wrapping order: the library list's order at read time, then the
+  // created ones. Deleted (marked) instances stay in it.
+  const std::vector<Pair>& GetInstances() const;
+  InstMgr& GetSdaiInstMgr() const;
+
+  // Wraps every instance of the library list, with progress every 500 instances.
+  void ReadInstances();
+  // Wraps one library instance and appends the pair.
+  Instance* AddInstance(SDAI_Application_instance* instance);
+  // The live instances whose entity is the name (any case), or with derived also a subtype of it, in list order.
+  std::vector<Instance*> FindInstances(const CString& name, bool derived) const;
+  // A new instance of the entity, appended to the library list (state new), with an undo unit and a notice.
+  Instance* CreateInstance(const CString& entityName);
+
+  // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
+  Instance* FindInstance(const SDAI_Application_instance* instance) const;
+  // The first wrapper of an instance with the STEP file id; null when none.
+  Instance* FindInstanceById(std::int64_t id) const;
+
+  // For the document: puts another library list in place of this manager's own (the header list of the file
+  // object, not owned), or drops the own list.
+  void ReplaceSdaiInstMgr(InstMgr* borrowed);
+
+  Imp* GetImp() const { return m_imp.get(); }
+
+ private:
+  std::unique_ptr<Imp> m_imp;
+};
+
+}  // namespace STPIF

@@ -1,0 +1,143 @@
+// The wrapped instances of one library instance list.
+#include "LibStepcode/STPInstMgr.h"
+
+#include "Ge3d/Assert.h"
+#include "LibSdai/InstMgr.h"
+#include "LibSdai/SDAI_Application_instance.h"
+#include "LibStepcode/Entity.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/InstanceImp.h"
+#include "LibStepcode/RegFacade.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPHelperIF.h"
+#include "Util/UndoUnit.h"
+#include "WrapperIndex.h"
+
+namespace STPIF {
+
+class STPInstMgr::Imp : public UTIL::ProgressBar1 {
+ public:
+  Imp(int scm, STPHelper* owner, STPHelperIF* listener, UTIL::DocUndoMgr* undoMgr, UTIL::ProgressBarIF1* progress)
+      : UTIL::ProgressBar1(progress),
+        m_owner(owner),
+        m_scm(scm),
+        m_undoMgr(undoMgr),
+        m_listener(listener),
+        m_ownList(std::make_unique<InstMgr>(0)),
+        m_list(m_ownList.get()) {}
+
+  ~Imp() override {
+    for (Pair& pair : m_instances) delete pair.second;
+    m_instances.clear();
+    if (m_ownList) m_ownList->DeleteInstances();
+  }
+
+  void SetPos(double fraction) {
+    if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetPos(fraction);
+  }
+
+  STPHelper* m_owner;
+  int m_scm;
+  UTIL::DocUndoMgr* m_undoMgr;
+  STPHelperIF* m_listener;
+  std::unique_ptr<InstMgr> m_ownList;  // null once a borrowed list replaced it
+  InstMgr* m_list;
+  std::vector<Pair> m_instances;
+  WrapperIndex m_index;  // positions in m_instances by STEP id
+};
+
+STPInstMgr::STPInstMgr(int scm, STPHelper* owner, STPHelperIF* listener, UTIL::DocUndoMgr* undoMgr,
+                       UTIL::ProgressBarIF1* progress)
+    : m_imp(std::make_unique<Imp>(scm, owner, listener, undoMgr, progress)) {}
+
+STPInstMgr::~STPInstMgr() = default;
+
+int STPInstMgr::GetSchema() const { return m_imp->m_scm; }
+const std::vector<STPInstMgr::Pair>& STPInstMgr::GetInstances() const { return m_imp->m_instances; }
+InstMgr& STPInstMgr::GetSdaiInstMgr() const { return *m_imp->m_list; }
+
+void STPInstMgr::ReplaceSdaiInstMgr(InstMgr* borrowed) {
+  if (m_imp->m_ownList) m_imp->m_ownList->DeleteInstances();
+  m_imp->m_ownList.reset();
+  m_imp->m_list = borrowed;
+}
+
+void STPInstMgr::ReadInstances() {
+  if (m_imp->m_pProgressBar != nullptr) {
+    CString message;
+    message.Format(L"Read instances[%s]", s_schemaNames[m_imp->m_scm]);
+    m_imp->m_pProgressBar->ProgressBarIF1_SetMessage(message);
+    m_imp->SetPos(0.0);
+  }
+  const int count = m_imp->m_list->InstanceCount();
+  m_imp->m_instances.reserve(m_imp->m_instances.size() + static_cast<std::size_t>(count));
+  m_imp->m_index.Reserve(m_imp->m_instances.size() + static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    AddInstance(m_imp->m_list->GetSTEPentity(i));
+    if (i % 500 == 0) m_imp->SetPos(static_cast<double>(i) / count);
+  }
+}
+
+Instance* STPInstMgr::AddInstance(SDAI_Application_instance* instance) {
+  auto imp = std::make_unique<Instance::Imp>(m_imp->m_owner, RegFacadeManager::GetReg(m_imp->m_scm), instance);
+  Instance::Imp* raw = imp.get();
+  auto wrapper = std::make_unique<Instance>(std::move(imp));
+  raw->m_wrapper = wrapper.get();
+  m_imp->m_instances.emplace_back(instance, wrapper.get());
+  m_imp->m_index.Insert(instance->StepFileId(), m_imp->m_instances.size() - 1);
+  return wrapper.release();
+}
+
+std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool derived) const {
+  std::vector<Instance*> found;
+  for (const Pair& pair : m_imp->m_instances) {
+    if (pair.first->IsDeleted()) continue;
+    const Entity* entity = pair.second->GetEntity();
+    if (derived ? entity->IsDerivedFrom(name) : entity->GetName().CompareNoCase(name) == 0) {
+      found.push_back(pair.second);
+    }
+  }
+  return found;
+}
+
+Instance* STPInstMgr::CreateInstance(const CString& entityName) {
+  const RegFacade* facade = RegFacadeManager::GetReg(m_imp->m_scm);
+  std::unique_ptr<SDAI_Application_instance> instance = facade->GetHelper().STPHelperIF_CreateInstance(entityName);
+  CString message;
+  message.Format(L"No entity types were found for an instance with the specified name \"%s\".", entityName);
+  AssertOrThrow(instance != nullptr, L"instance", message, L"CreateInstance", CString(__FILE__), __LINE__,
+                CString(__DATE__), CString(__TIME__));
+  // Wrapped before it joins the library list, so that a wrapping failure leaves the list as it was.
+  auto imp = std::make_unique<Instance::Imp>(m_imp->m_owner, facade, instance.get());
+  Instance::Imp* raw = imp.get();
+  auto wrapper = std::make_unique<Instance>(std::move(imp));
+  raw->m_wrapper = wrapper.get();
+  SDAI_Application_instance* library = instance.release();
+  m_imp->m_list->Append(library, newSE);
+  m_imp->m_instances.emplace_back(library, wrapper.get());
+  m_imp->m_index.Insert(library->StepFileId(), m_imp->m_instances.size() - 1);
+  Instance* result = wrapper.release();
+  if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitNew2<SDAI_Application_instance>(library));
+  if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceCreated(result);
+  return result;
+}
+
+Instance* STPInstMgr::FindInstance(const SDAI_Application_instance* instance) const {
+  if (instance == nullptr) return nullptr;
+  const std::size_t at = m_imp->m_index.Find(instance->StepFileId());
+  // Every wrapped instance was entered under its id, which never changes afterwards: no entry means no wrapper.
+  if (at == WrapperIndex::kNone) return nullptr;
+  if (m_imp->m_instances[at].first == instance) return m_imp->m_instances[at].second;
+  // Another instance holds the id (it was given twice): the search from the front.
+  for (const Pair& pair : m_imp->m_instances) {
+    if (pair.first == instance) return pair.second;
+  }
+  return nullptr;
+}
+
+Instance* STPInstMgr::FindInstanceById(std::int64_t id) const {
+  const std::size_t at = m_imp->m_index.Find(id);
+  return at == WrapperIndex::kNone ? nullptr : m_imp->m_instances[at].second;
+}
+
+}  // namespace STPIF

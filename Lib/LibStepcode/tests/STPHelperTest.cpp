@@ -1,0 +1,444 @@
+// The STEP document: schema detection and its messages, the bounded pre-scan, reading with its problems kept,
+// the default header, instances by type, creation and deletion with undo, and writing that never leaves a
+// broken target.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "DocumentSupport.h"
+#include "LibSdai/InstMgr.h"
+#include "LibSdai/SDAI_Application_instance.h"
+#include "LibStepcode/Header.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "SchemaNames.h"
+#include "TestSupport.h"
+
+using namespace STPIFTEST;
+using namespace STPIFDOCTEST;
+using STPIF::STPHelper;
+
+namespace {
+
+std::unique_ptr<STPHelper> OpenFile(const std::filesystem::path& path, STPIF::STPHelperIF* listener = nullptr,
+                                    UTIL::DocUndoMgr* undo = nullptr, UTIL::ProgressBarIF1* progress = nullptr) {
+  return std::unique_ptr<STPHelper>(STPHelper::Open(ToCString(path), listener, undo, progress));
+}
+
+// The message of the CString the call throws; "<no throw>" when it returns.
+template <class Call>
+std::string ThrownText(Call&& call) {
+  try {
+    call();
+  } catch (const CString& text) {
+    return PLATFORM::WideToUtf8(text.View());
+  }
+  return "<no throw>";
+}
+
+struct SchemaValueCase {
+  const wchar_t* value;
+  int scm;
+};
+
+class SchemaOfFileSchema : public ::testing::TestWithParam<SchemaValueCase> {};
+
+TEST_P(SchemaOfFileSchema, GivesTheSchemaId) {
+  EXPECT_EQ(STPIF::SchemaIdOfFileSchema(GetParam().value), GetParam().scm) << PLATFORM::WideToUtf8(GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SchemaOfFileSchema,
+    ::testing::Values(SchemaValueCase{L"('IFC2X3')", 1}, SchemaValueCase{L"('IFC4')", 2},
+                      SchemaValueCase{L"('AP214')", 3}, SchemaValueCase{L"('AUTOMOTIVE_DESIGN')", 3},
+                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }')", 3},
+                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 3 1 1 }')", 3},
+                      SchemaValueCase{L"('IFC2x3')", -1}, SchemaValueCase{L"('IFC4 ')", -1},
+                      SchemaValueCase{L"( 'IFC4')", -1}, SchemaValueCase{L"('ifc4')", -1},
+                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN_CC2')", -1},
+                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN junk')", -1},
+                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 x }')", -1}, SchemaValueCase{L"('IFC2X3','IFC4')", -1},
+                      SchemaValueCase{L"", -1}));
+
+// What Open makes of a file: the schema id, or the text it throws.
+struct OpenCase {
+  const char* what;
+  std::string bytes;
+  int scm;  // -1: fails
+  std::string error;
+};
+
+std::string Lines(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "/* filler */\n";
+  return text;
+}
+
+std::vector<OpenCase> OpenCases() {
+  const std::string data = "#1=IFCCARTESIANPOINT((0.,0.,0.));\n";
+  std::vector<OpenCase> cases;
+  cases.push_back({"blank before the parenthesis",
+                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_SCHEMA (('IFC4'));\nENDSEC;\nDATA;\n" +
+                       data + "ENDSEC;\nEND-ISO-10303-21;\n",
+                   2, ""});
+  cases.push_back({"IFC2X3", ExchangeFile("IFC2X3", data), 1, ""});
+  cases.push_back({"lower-case x", ExchangeFile("IFC2x3", data), -1, "FILE_SCHEMA[('IFC2x3')] not supported."});
+  cases.push_back({"blank inside the quotes", ExchangeFile("IFC4 ", data), -1, "FILE_SCHEMA[('IFC4 ')] not supported."});
+  cases.push_back({"split over lines",
+                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_SCHEMA((\n'IFC4'\n));\nENDSEC;\nDATA;\n" +
+                       data + "ENDSEC;\nEND-ISO-10303-21;\n",
+                   2, ""});
+  cases.push_back({"first occurrence in a comment",
+                   "ISO-10303-21;\nHEADER;\n/* FILE_SCHEMA(('IFC2X3')); */\nFILE_DESCRIPTION((''),'2;1');\n"
+                   "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" +
+                       data + "ENDSEC;\nEND-ISO-10303-21;\n",
+                   1, ""});
+  cases.push_back({"header after line 501", Lines(501) + ExchangeFile("IFC4", data), -1,
+                   "ISO - 10303 - 21 not found in the file."});
+  cases.push_back({"FILE_SCHEMA after line 501",
+                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n" + Lines(500) +
+                       "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n",
+                   -1, "Section name[FILE_SCHEMA] doesn't exist."});
+  cases.push_back({"FILE_SCHEMA without its closing", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4')\n", -1,
+                   "Error found. section name [FILE_SCHEMA]"});
+  cases.push_back({"not an exchange file", "hello\n", -1, "ISO - 10303 - 21 not found in the file."});
+  cases.push_back({"no DATA section",
+                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_SCHEMA(('IFC4'));\nENDSEC;\n"
+                   "END-ISO-10303-21;\n",
+                   -1, "has no DATA section."});
+  cases.push_back({"AP214 with its object identifier",
+                   ExchangeFile("AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }", "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"),
+                   3, ""});
+  cases.push_back({"AP214 by its short name", ExchangeFile("AP214", "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"), 3, ""});
+  return cases;
+}
+
+class OpenDetectsSchema : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenDetectsSchema, OpensOrSaysWhy) {
+  const OpenCase& c = GetParam();
+  TempFolder folder;
+  const auto path = folder.Write("model.ifc", c.bytes);
+  std::unique_ptr<STPHelper> document;
+  const std::string thrown = ThrownText([&] { document = OpenFile(path); });
+  if (c.scm >= 0) {
+    ASSERT_EQ(thrown, "<no throw>") << c.what;
+    ASSERT_TRUE(document) << c.what;
+    EXPECT_EQ(document->GetSchema(), c.scm) << c.what;
+    EXPECT_EQ(document->GetInstMgr()->GetSchema(), c.scm) << c.what;
+  } else {
+    EXPECT_NE(thrown.find(c.error), std::string::npos) << c.what << ": " << thrown;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenDetectsSchema, ::testing::ValuesIn(OpenCases()));
+
+TEST(STPHelperOpen, MissingFileIsReported) {
+  TempFolder folder;
+  const std::string thrown = ThrownText([&] { OpenFile(folder.Path() / "absent.ifc"); });
+  EXPECT_NE(thrown.find("absent.ifc"), std::string::npos) << thrown;
+}
+
+// The AP214 registry names its schema AUTOMOTIVE_DESIGN: a direct read of such a file matches it.
+TEST(STPHelperRead, AutomotiveDesignMatchesTheAp214Registry) {
+  TempFolder folder;
+  const auto path = folder.Write(
+      "part.stp", ExchangeFile("AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }", "#7=CARTESIAN_POINT('',(1.,2.,3.));\n"));
+  STPHelper document(3, nullptr, nullptr, nullptr);
+  document.Read(ToCString(path));
+  ASSERT_EQ(document.GetInstMgr()->GetInstances().size(), 1u);
+  EXPECT_EQ(document.GetInstMgr()->GetInstances()[0].second->GetId(), 7);
+}
+
+TEST(STPHelperRead, SchemaMismatchLeavesNoModel) {
+  TempFolder folder;
+  const auto path = folder.Write("model.ifc", ExchangeFile("IFC2X3", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n"));
+  STPHelper document(2, nullptr, nullptr, nullptr);
+  const std::string thrown = ThrownText([&] { document.Read(ToCString(path)); });
+  EXPECT_EQ(thrown.rfind("Schema not supported.\nfileName[", 0), 0u) << thrown;
+  EXPECT_NE(thrown.find("Schema[('IFC2X3')]"), std::string::npos) << thrown;
+  EXPECT_TRUE(document.GetInstMgr()->GetInstances().empty());
+}
+
+// A file without line breaks is not read whole by the pre-scan.
+TEST(HeaderInfo, StopsAfter64KiBWithoutLineBreaks) {
+  TempFolder folder;
+  std::string bytes = "ISO-10303-21;HEADER;FILE_DESCRIPTION(('";
+  bytes += std::string(200 * 1024, 'x');
+  bytes += "'),'2;1');FILE_SCHEMA(('IFC4'));ENDSEC;";
+  const auto path = folder.Write("long.ifc", bytes);
+  const STPIF::HeaderInfo info(ToCString(path));
+  EXPECT_EQ(static_cast<std::size_t>(info.GetText().GetLength()), STPIF::HeaderInfo::kMaxBytes);
+  EXPECT_EQ(ThrownText([&] { info.GetValue(L"FILE_SCHEMA"); }), "Section name[FILE_SCHEMA] doesn't exist.");
+}
+
+TEST(HeaderInfo, ReadsTheFirstLineAndFiveHundredMore) {
+  TempFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += "L" + std::to_string(i) + "\r\n";
+  const STPIF::HeaderInfo info(ToCString(folder.Write("lines.txt", bytes)));
+  const std::string text = PLATFORM::WideToUtf8(info.GetText().View());
+  EXPECT_EQ(text.rfind("L0L1L2", 0), 0u);
+  EXPECT_NE(text.find("L500"), std::string::npos);
+  EXPECT_EQ(text.find("L501"), std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+// Problems inside the data do not stop the open; the document keeps them with their instance ids.
+TEST(STPHelperRead, KeepsTheProblemsOfTheRead) {
+  TempFolder folder;
+  const auto path = folder.Write("model.ifc", ExchangeFile("IFC4",
+                                                           "#1=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                                                           "#2=IFCDIRECTION('not a list');\n"
+                                                           "#3=IFCCARTESIANPOINT((1.,0.,0.));\n"));
+  auto document = OpenFile(path);
+  EXPECT_LT(document->GetReadSeverity(), 3);
+  EXPECT_GE(document->GetReadIssues().Count(), 1u);
+  const std::vector<CString> messages = document->GetReadMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.front().Find(L"#2"), -1) << PLATFORM::WideToUtf8(messages.front().View());
+  EXPECT_NE(document->FindInstanceById(1), nullptr);
+  EXPECT_NE(document->FindInstanceById(3), nullptr);
+}
+
+TEST(STPHelperRead, CleanFileHasNoProblems) {
+  TempFolder folder;
+  auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n")));
+  EXPECT_EQ(document->GetReadSeverity(), 3);
+  EXPECT_TRUE(document->GetReadMessages().empty());
+}
+
+TEST(STPHelperCreateNew, DefaultHeaderOfAnIfc4Model) {
+  UndoSetup undo;
+  RecordingListener listener;
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, &listener, &undo.mgr, nullptr));
+  const std::vector<STPIF::Header*> headers = document->GetHeaders();
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[0]->GetName().CompareNoCase(L"FILE_DESCRIPTION"), 0);
+  EXPECT_EQ(headers[1]->GetName().CompareNoCase(L"FILE_NAME"), 0);
+  EXPECT_EQ(headers[2]->GetName().CompareNoCase(L"FILE_SCHEMA"), 0);
+  ASSERT_EQ(headers[2]->GetValues().size(), 1u);
+  EXPECT_EQ(headers[2]->GetValues()[0], L"('IFC4')");
+  EXPECT_TRUE(document->GetInstMgr()->GetInstances().empty());
+  EXPECT_EQ(document->GetInstMgr()->GetSchema(), 2);
+  // Three creations and the schema identifier, each recorded; the three creations were announced.
+  EXPECT_EQ(undo.mgr.GetUnits().size(), 4u);
+  EXPECT_EQ(listener.m_created.size(), 3u);
+}
+
+TEST(STPHelperCreateNew, WrittenModelOpensAgain) {
+  TempFolder folder;
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(1, nullptr, nullptr, nullptr));
+  document->CreateInstance(L"IfcProject");
+  const auto path = folder.Path() / "new.ifc";
+  document->Write(ToCString(path).GetString(), false);
+  auto again = OpenFile(path);
+  EXPECT_EQ(again->GetSchema(), 1);
+  ASSERT_EQ(again->GetInstMgr()->GetInstances().size(), 1u);
+  EXPECT_EQ(again->GetInstMgr()->GetInstances()[0].second->GetEntName(), L"IfcProject");
+}
+
+// GetInstance with zero, one and two live matches, and a supertype matched only by a subtype.
+TEST(STPHelperGetInstance, AnswersTheOneInstanceOfAType) {
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  EXPECT_EQ(document->GetInstance(L"IfcProject"), nullptr);
+  STPIF::Instance* project = document->CreateInstance(L"IfcProject");
+  EXPECT_EQ(document->GetInstance(L"IFCPROJECT"), project);
+  STPIF::Instance* wall = document->CreateInstance(L"IfcWallStandardCase");
+  EXPECT_EQ(document->GetInstance(L"IfcWall"), wall);
+  document->CreateInstance(L"IfcWall");
+  const AssertFailure failure = CaptureAssert([&] { document->GetInstance(L"IfcWall"); });
+  EXPECT_TRUE(failure.thrown);
+  EXPECT_EQ(failure.expression, L"Instances.size() == 1 || Instances.size() == 0");
+  EXPECT_EQ(failure.function, L"GetInstance()");
+  // A deleted one does not count.
+  wall->Delete();
+  EXPECT_NE(document->GetInstance(L"IfcWall"), nullptr);
+}
+
+TEST(STPHelperCreate, UnknownNameFailsAndAppendsNothing) {
+  UndoSetup undo;
+  RecordingListener listener;
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, &listener, &undo.mgr, nullptr));
+  const std::size_t units = undo.mgr.GetUnits().size();
+  const std::size_t created = listener.m_created.size();
+  EXPECT_THROW(document->CreateInstance(L"IfcNoSuchThing"), EXCEPTION::ExceptionAssert);
+  EXPECT_TRUE(document->GetInstMgr()->GetInstances().empty());
+  EXPECT_EQ(document->GetInstMgr()->GetSdaiInstMgr().InstanceCount(), 0);
+  EXPECT_EQ(undo.mgr.GetUnits().size(), units);
+  EXPECT_EQ(listener.m_created.size(), created);
+}
+
+TEST(STPHelperCreate, Ap214RefusesNewInstances) {
+  TempFolder folder;
+  auto document = OpenFile(folder.Write(
+      "part.stp", ExchangeFile("AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }", "#1=CARTESIAN_POINT('',(1.,2.,3.));\n")));
+  EXPECT_THROW(document->CreateInstance(L"CARTESIAN_POINT"), EXCEPTION::ExceptionAssert);
+  EXPECT_EQ(document->GetInstMgr()->GetInstances().size(), 1u);
+}
+
+// Creation and deletion, each with its undo unit and listener call; undo and redo flip the marks silently.
+TEST(STPHelperUndo, CreateAndDeleteWithUndoAndRedo) {
+  UndoSetup undo;
+  RecordingListener listener;
+  TempFolder folder;
+  auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4",
+                                                                  "#1=IFCWALL('0001',$,$,$,$,$,$,$,$);\n"
+                                                                  "#2=IFCWALL('0002',$,$,$,$,$,$,$,$);\n")),
+                           &listener, &undo.mgr, nullptr);
+  STPIF::STPInstMgr& mgr = *document->GetInstMgr();
+  auto names = [&] {
+    std::vector<std::int64_t> ids;
+    for (STPIF::Instance* i : mgr.FindInstances(L"IfcWall", false)) ids.push_back(i->GetId());
+    return ids;
+  };
+  ASSERT_EQ(names(), (std::vector<std::int64_t>{1, 2}));
+
+  undo.mgr.Add(new UTIL::UndoUnitMark());
+  STPIF::Instance* created = document->CreateInstance(L"IfcWall");
+  ASSERT_EQ(listener.m_created, std::vector<STPIF::Instance*>{created});
+  EXPECT_EQ(created->GetId(), 3);
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(document->FindInstance(created->GetSdaiInstance()), created);
+  undo.mgr.Undo();
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{1, 2}));
+  undo.mgr.Redo();
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{1, 2, 3}));
+
+  undo.mgr.Add(new UTIL::UndoUnitMark());
+  STPIF::Instance* first = mgr.GetInstances()[0].second;
+  document->DeleteInstances({first});
+  ASSERT_EQ(listener.m_deleted, std::vector<STPIF::Instance*>{first});
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{2, 3}));
+  // A second deletion changes nothing and records nothing.
+  const std::size_t units = undo.mgr.GetUnits().size();
+  first->Delete();
+  EXPECT_EQ(undo.mgr.GetUnits().size(), units);
+  EXPECT_EQ(listener.m_deleted.size(), 1u);
+  undo.mgr.Undo();
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{1, 2, 3}));
+  undo.mgr.Redo();
+  EXPECT_EQ(names(), (std::vector<std::int64_t>{2, 3}));
+  // Neither undo nor redo told the listener.
+  EXPECT_EQ(listener.m_created.size(), 1u);
+  EXPECT_EQ(listener.m_deleted.size(), 1u);
+  // The deleted instance still answers and is still found as the wrapper of its library instance.
+  EXPECT_EQ(first->GetId(), 1);
+  EXPECT_EQ(document->FindInstance(first->GetSdaiInstance()), first);
+}
+
+TEST(STPInstMgrFind, DerivedFlagIncludesSubtypes) {
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(1, nullptr, nullptr, nullptr));
+  STPIF::Instance* wall = document->CreateInstance(L"IfcWall");
+  STPIF::Instance* standard = document->CreateInstance(L"IfcWallStandardCase");
+  STPIF::STPInstMgr& mgr = *document->GetInstMgr();
+  EXPECT_EQ(mgr.FindInstances(L"ifcwall", false), std::vector<STPIF::Instance*>{wall});
+  EXPECT_EQ(mgr.FindInstances(L"IfcWall", true), (std::vector<STPIF::Instance*>{wall, standard}));
+  EXPECT_TRUE(mgr.FindInstances(L"IfcSlab", true).empty());
+}
+
+// Wrapping reports its progress every 500 instances: 1,200 instances give 0 (with the message), 0, 500/1200
+// and 1000/1200.
+TEST(STPInstMgrRead, ReportsProgressEveryFiveHundredInstances) {
+  std::string data;
+  for (int i = 1; i <= 1200; ++i) data += "#" + std::to_string(i) + "=IFCCARTESIANPOINT((0.,0.,0.));\n";
+  TempFolder folder;
+  RecordingProgress progress;
+  auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4", data)), nullptr, nullptr, &progress);
+  const auto& events = progress.m_events;
+  const auto start = std::find(events.begin(), events.end(), "m:Read instances[IFC4]");
+  ASSERT_NE(start, events.end());
+  const std::vector<std::string> wrapping(start, events.end());
+  const std::vector<std::string> expected = {"m:Read instances[IFC4]", "p:0.000000", "p:0.000000",
+                                             "p:" + std::to_string(500.0 / 1200), "p:" + std::to_string(1000.0 / 1200),
+                                             "p:0.000000", "m:"};
+  EXPECT_EQ(wrapping, expected);
+  EXPECT_EQ(document->GetInstMgr()->GetInstances().size(), 1200u);
+}
+
+TEST(STPInstMgrFind, InstancesById) {
+  TempFolder folder;
+  auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4",
+                                                                  "#10=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                                                                  "#5=IFCCARTESIANPOINT((1.,0.,0.));\n"
+                                                                  "#900000000=IFCCARTESIANPOINT((2.,0.,0.));\n")));
+  for (std::int64_t id : {10, 5, 900000000}) {
+    STPIF::Instance* inst = document->FindInstanceById(id);
+    ASSERT_NE(inst, nullptr) << id;
+    EXPECT_EQ(inst->GetId(), id);
+    EXPECT_EQ(document->FindInstance(inst->GetSdaiInstance()), inst);
+  }
+  EXPECT_EQ(document->FindInstanceById(6), nullptr);
+  EXPECT_EQ(document->FindInstance(nullptr), nullptr);
+}
+
+// A write that fails leaves the target as it was and no temporary file behind.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(STPHelperWrite, FailingSeverityLeavesTheTarget) {
+  TempFolder folder;
+  const auto target = folder.Write("target.ifc", "old content");
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  document->CreateInstance(L"IfcProject");  // its GlobalId is not optional and unset
+  const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), true); });
+  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  EXPECT_EQ(ReadBytes(target), "old content");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
+}
+
+TEST(STPHelperWrite, FullDiskLeavesTheTarget) {
+  TempFolder folder;
+  const auto target = folder.Write("target.ifc", "old content");
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  for (int i = 0; i < 2000; ++i) document->CreateInstance(L"IfcCartesianPoint");
+  // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), false); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  EXPECT_EQ(ReadBytes(target), "old content");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
+}
+
+TEST(STPHelperWrite, ReadOnlyFolderLeavesTheTarget) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempFolder folder;
+  const auto target = folder.Write("target.ifc", "old content");
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), false); });
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  EXPECT_EQ(ReadBytes(target), "old content");
+}
+
+TEST(STPHelperWrite, ReplacesTheTargetKeepingItsPermissions) {
+  TempFolder folder;
+  const auto target = folder.Write("target.ifc", "old content");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  document->CreateInstance(L"IfcCartesianPoint");
+  document->Write(ToCString(target).GetString(), false);
+  EXPECT_NE(ReadBytes(target).find("IFCCARTESIANPOINT"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
+}
+
+}  // namespace
