@@ -37,6 +37,18 @@ class CompositeCurve2d3dImp : public CurveT {
   // Two different members cross away from their end points (both orders of every pair are asked).
   bool IsSelfInt() const;
 
+  // What both composite curves do with their chain.
+  // Each curve ends within the point tolerance of the next one's start, in their own parameter directions.
+  static bool IsJoined(const std::vector<CurveT*>& curves);
+  // The same ownership and, position by position, members equal by their own isEqualTo.
+  bool HasEqualMembers(const CompositeCurve2d3dImp& other) const;
+  // Reverses the member order, then every member.
+  void ReverseMembers();
+  // The members' lengths in member order.
+  std::vector<double> GetSegmentLengths() const;
+  // pts becomes the one point in the middle of the chain by length.
+  void GetMidParamPt(std::vector<PointT>& pts) const;
+
   // The members' texts, concatenated.
   CString Debug() const override;
   // A version word 0, then the members, each behind its type code; loading sets m_bOwnCurves to 1.

@@ -2,7 +2,6 @@
 // set, point containment, and the operations it forwards to its chain.
 #include "Ge3d/CompositeCurve2d.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "Ge3d/Assert.h"
@@ -56,12 +55,7 @@ bool CompositeCurve2d::SanityCheck(const std::vector<Curve2d*>& curves) {
         type != kTypeCompositeCurve2d)
       return false;
   }
-  for (std::size_t i = 0; i + 1 < curves.size(); ++i) {
-    const Point2d end = curves[i]->GetPtByParam(curves[i]->GetParamDomain().m_max);
-    const Point2d start = curves[i + 1]->GetPtByParam(curves[i + 1]->GetParamDomain().m_min);
-    if (!(end.distanceTo(start) < GTOL::kDefault.GetPtTol())) return false;
-  }
-  return true;
+  return CompositeCurve2dImp::IsJoined(curves);
 }
 
 std::vector<Curve2d*>& CompositeCurve2d::GetCurves() const { return m_imp->m_curves; }
@@ -85,14 +79,7 @@ PSET::PropertySet* CompositeCurve2d::GetPset() const {
 bool CompositeCurve2d::isEqualTo(const Entity* other) const {
   const auto* chain = dynamic_cast<const CompositeCurve2d*>(other);
   if (!chain) return false;
-  if (m_imp->m_bOwnCurves != chain->m_imp->m_bOwnCurves) return false;
-  const auto& mine = m_imp->m_curves;
-  const auto& theirs = chain->m_imp->m_curves;
-  if (mine.size() != theirs.size()) return false;
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    if (!mine[i]->isEqualTo(theirs[i])) return false;
-  }
-  return true;
+  return m_imp->HasEqualMembers(*chain->m_imp);
 }
 
 ParamDomain CompositeCurve2d::GetParamDomain() const { return m_imp->GetParamDomain(); }
@@ -104,8 +91,7 @@ double CompositeCurve2d::GetLength() const { return m_imp->GetLength(); }
 bool CompositeCurve2d::IsClosed() const { return m_imp->IsClosed(); }
 
 void CompositeCurve2d::Reverse() {
-  std::reverse(m_imp->m_curves.begin(), m_imp->m_curves.end());
-  for (Curve2d* curve : m_imp->m_curves) curve->Reverse();
+  m_imp->ReverseMembers();
 }
 
 double CompositeCurve2d::GetCurvature(const double& t) const { return m_imp->GetCurvature(t); }
@@ -170,15 +156,8 @@ void CompositeCurve2d::OffSet(const double& dist, const bool& side) { m_imp->Off
 Extent2d CompositeCurve2d::GetExtent() const { return m_imp->GetExtent(); }
 std::vector<Curve2d*> CompositeCurve2d::Split(const double& param) const { return m_imp->Split(param); }
 
-void CompositeCurve2d::GetMidParamPt(std::vector<Point2d>& pts) const {
-  pts.resize(1);
-  pts[0] = m_imp->GetPtByParam(GetLength() / 2.0);
-}
+void CompositeCurve2d::GetMidParamPt(std::vector<Point2d>& pts) const { m_imp->GetMidParamPt(pts); }
 
-std::vector<double> CompositeCurve2d::GetSegmentLengths() const {
-  std::vector<double> lengths;
-  for (const Curve2d* curve : m_imp->m_curves) lengths.push_back(curve->GetLength());
-  return lengths;
-}
+std::vector<double> CompositeCurve2d::GetSegmentLengths() const { return m_imp->GetSegmentLengths(); }
 
 }  // namespace GE3D

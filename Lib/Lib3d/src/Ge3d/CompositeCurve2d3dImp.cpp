@@ -93,6 +93,45 @@ bool COMPOSITE_IMP::IsSelfInt() const {
 }
 
 COMPOSITE_TEMPLATE
+bool COMPOSITE_IMP::IsJoined(const std::vector<CurveT*>& curves) {
+  for (std::size_t i = 0; i + 1 < curves.size(); ++i) {
+    const PointT end = curves[i]->GetPtByParam(curves[i]->GetParamDomain().m_max);
+    const PointT start = curves[i + 1]->GetPtByParam(curves[i + 1]->GetParamDomain().m_min);
+    if (!(end.distanceTo(start) < GTOL::kDefault.GetPtTol())) return false;
+  }
+  return true;
+}
+
+COMPOSITE_TEMPLATE
+bool COMPOSITE_IMP::HasEqualMembers(const CompositeCurve2d3dImp& other) const {
+  if (m_bOwnCurves != other.m_bOwnCurves) return false;
+  if (m_curves.size() != other.m_curves.size()) return false;
+  for (std::size_t i = 0; i < m_curves.size(); ++i) {
+    if (!m_curves[i]->isEqualTo(other.m_curves[i])) return false;
+  }
+  return true;
+}
+
+COMPOSITE_TEMPLATE
+void COMPOSITE_IMP::ReverseMembers() {
+  std::reverse(m_curves.begin(), m_curves.end());
+  for (CurveT* curve : m_curves) curve->Reverse();
+}
+
+COMPOSITE_TEMPLATE
+std::vector<double> COMPOSITE_IMP::GetSegmentLengths() const {
+  std::vector<double> lengths;
+  for (const CurveT* curve : m_curves) lengths.push_back(curve->GetLength());
+  return lengths;
+}
+
+COMPOSITE_TEMPLATE
+void COMPOSITE_IMP::GetMidParamPt(std::vector<PointT>& pts) const {
+  pts.resize(1);
+  pts[0] = GetPtByParam(GetLength() / 2.0);
+}
+
+COMPOSITE_TEMPLATE
 CString COMPOSITE_IMP::Debug() const {
   CString text;
   for (const CurveT* curve : m_curves) text += curve->Debug();

@@ -2,7 +2,6 @@
 // set, and the operations it forwards to its chain.
 #include "Ge3d/CompositeCurve3d.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "Ge3d/Assert.h"
@@ -54,12 +53,7 @@ bool CompositeCurve3d::SanityCheck(const std::vector<Curve3d*>& ents) {
         type != kTypePlanerCurve3d)
       return false;
   }
-  for (std::size_t i = 0; i + 1 < ents.size(); ++i) {
-    const Point3d end = ents[i]->GetPtByParam(ents[i]->GetParamDomain().m_max);
-    const Point3d start = ents[i + 1]->GetPtByParam(ents[i + 1]->GetParamDomain().m_min);
-    if (!(end.distanceTo(start) < GTOL::kDefault.GetPtTol())) return false;
-  }
-  return true;
+  return CompositeCurve3dImp::IsJoined(ents);
 }
 
 std::vector<Curve3d*>& CompositeCurve3d::GetCurves() const { return m_imp->m_curves; }
@@ -82,14 +76,7 @@ PSET::PropertySet* CompositeCurve3d::GetPset() const {
 bool CompositeCurve3d::isEqualTo(const Entity* other) const {
   const auto* chain = dynamic_cast<const CompositeCurve3d*>(other);
   if (!chain) return false;
-  if (m_imp->m_bOwnCurves != chain->m_imp->m_bOwnCurves) return false;
-  const auto& mine = m_imp->m_curves;
-  const auto& theirs = chain->m_imp->m_curves;
-  if (mine.size() != theirs.size()) return false;
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    if (!mine[i]->isEqualTo(theirs[i])) return false;
-  }
-  return true;
+  return m_imp->HasEqualMembers(*chain->m_imp);
 }
 
 ParamDomain CompositeCurve3d::GetParamDomain() const { return m_imp->GetParamDomain(); }
@@ -101,8 +88,7 @@ double CompositeCurve3d::GetLength() const { return m_imp->GetLength(); }
 bool CompositeCurve3d::IsClosed() const { return m_imp->IsClosed(); }
 
 void CompositeCurve3d::Reverse() {
-  std::reverse(m_imp->m_curves.begin(), m_imp->m_curves.end());
-  for (Curve3d* curve : m_imp->m_curves) curve->Reverse();
+  m_imp->ReverseMembers();
 }
 
 double CompositeCurve3d::GetCurvature(const double& t) const { return m_imp->GetCurvature(t); }
@@ -152,15 +138,8 @@ Curve3d* CompositeCurve3d::CreateSubCurve(const ParamDomain& paramInterval) cons
   return m_imp->CreateSubCurve(paramInterval);
 }
 
-void CompositeCurve3d::GetMidParamPt(std::vector<Point3d>& pts) const {
-  pts.resize(1);
-  pts[0] = m_imp->GetPtByParam(GetLength() / 2.0);
-}
+void CompositeCurve3d::GetMidParamPt(std::vector<Point3d>& pts) const { m_imp->GetMidParamPt(pts); }
 
-std::vector<double> CompositeCurve3d::GetSegmentLengths() const {
-  std::vector<double> lengths;
-  for (const Curve3d* curve : m_imp->m_curves) lengths.push_back(curve->GetLength());
-  return lengths;
-}
+std::vector<double> CompositeCurve3d::GetSegmentLengths() const { return m_imp->GetSegmentLengths(); }
 
 }  // namespace GE3D
