@@ -234,6 +234,66 @@ TEST(CompositeCurve2d, ContainmentOfPointsAndCurves) {
   EXPECT_FALSE(square->IsContain(leaving.get(), BORDER_EXCLUDE));
 }
 
+// The outline of an I-section 200 wide and 300 deep, flanges 20 thick, web 10 thick, counter-clockwise
+// from the lower left corner (millimetres: parameters run up to 1380).
+std::unique_ptr<CompositeCurve2d> ISection() {
+  return Chain({Point2d(-100, -150), Point2d(100, -150), Point2d(100, -130), Point2d(5, -130), Point2d(5, 130),
+                Point2d(100, 130), Point2d(100, 150), Point2d(-100, 150), Point2d(-100, 130), Point2d(-5, 130),
+                Point2d(-5, -130), Point2d(-100, -130), Point2d(-100, -150)});
+}
+
+struct SectionPointCase {
+  const char* name;
+  Point2d pt;
+  bool inside;
+};
+
+class ISectionContains : public ::testing::TestWithParam<SectionPointCase> {};
+
+TEST_P(ISectionContains, PointsOfWebFlangesAndNotches) {
+  const auto section = ISection();
+  EXPECT_EQ(section->IsContain(GetParam().pt, BORDER_EXCLUDE), GetParam().inside) << GetParam().name;
+  CompositeCurve2d reversed(*section);
+  reversed.Reverse();
+  EXPECT_EQ(reversed.IsContain(GetParam().pt, BORDER_EXCLUDE), GetParam().inside) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ISectionContains,
+                         ::testing::Values(SectionPointCase{"web", Point2d(0, 0), true},
+                                           SectionPointCase{"lowerFlange", Point2d(50, -140), true},
+                                           SectionPointCase{"onAnEdgeOfTheUpperFlange", Point2d(-50, 130), false},
+                                           SectionPointCase{"upperFlange", Point2d(-50, 140), true},
+                                           SectionPointCase{"rightNotch", Point2d(50, 0), false},
+                                           SectionPointCase{"leftOfItLevelWithFourCorners", Point2d(-150, 130), false},
+                                           SectionPointCase{"outside", Point2d(0, 200), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompositeCurve2d, ISectionAcrossItsJoints) {
+  const auto section = ISection();
+  EXPECT_TRUE(section->IsClosed());
+  EXPECT_FALSE(section->IsSelfInt());
+  EXPECT_DOUBLE_EQ(section->GetLength(), 1380);
+  EXPECT_EQ(section->GetParamSegments(section->GetParamDomain()).size(), 13u);
+  // Parameters of hundreds of millimetres land on their own members.
+  ExpectPt(section->GetPtByParam(200 + 20 + 95 + 130), 5, 0);
+  EXPECT_DOUBLE_EQ(section->GetParamByPt(Point2d(-5, 0)), 1380 - 20 - 95 - 130);
+  // A piece across four joints, and the same piece asked downward.
+  const std::unique_ptr<Curve2d> up(section->CreateSubCurve(GE3D::ParamDomain(150, 600, true)));
+  const std::unique_ptr<Curve2d> down(section->CreateSubCurve(GE3D::ParamDomain(600, 150, false)));
+  EXPECT_DOUBLE_EQ(up->GetLength(), 450);
+  EXPECT_DOUBLE_EQ(down->GetLength(), 450);
+  ExpectPt(up->GetPtByParam(0), 50, -150);
+  ExpectPt(down->GetPtByParam(0), up->GetPtByParam(450).x, up->GetPtByParam(450).y);
+  ExpectPt(down->GetPtByParam(450), 50, -150);
+  // A circle in the web, one reaching into a notch.
+  const GE3D::Circle2d inWeb(Point2d(0, 0), 4);
+  const GE3D::Circle2d intoNotch(Point2d(0, 0), 20);
+  EXPECT_TRUE(section->IsContain(&inWeb, BORDER_EXCLUDE));
+  EXPECT_TRUE(section->IsContain(&inWeb, BORDER_INCLUDE));
+  EXPECT_FALSE(section->IsContain(&intoNotch, BORDER_INCLUDE));
+  EXPECT_FALSE(section->IsContain(&intoNotch, BORDER_EXCLUDE));
+}
+
 TEST(CompositeCurve2d, UnsupportedOperations) {
   const auto chain = ThreeFour();
   EXPECT_EQ(AssertExpression([&] { chain->GetTanByParam(1); }), "FALSE");
