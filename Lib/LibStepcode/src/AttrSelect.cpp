@@ -108,7 +108,7 @@ void AttrSelect::SetValueAsEnum(const CString& typeName, const CString& item) {
 }
 
 void AttrSelect::SetValueAsBinary(const CString& typeName, std::vector<std::uint8_t> bytes) {
-  m_impSelect->SetValue(typeName, CString(BinaryToStr(std::move(bytes)).GetString()));
+  m_impSelect->SetValue(typeName, CString(BinaryToStepText(bytes).c_str()));
 }
 
 void AttrSelect::SetValueAsLogical(const CString& typeName, const GE3D::LOGICAL& value) {
@@ -188,10 +188,7 @@ std::vector<Instance*> AttrSelect::GetValueAsInstAggrs() const {
 
 std::vector<std::vector<std::uint8_t>> AttrSelect::GetValueAsBinaryAggrs() const {
   std::vector<std::vector<std::uint8_t>> values;
-  for (CString piece : ListPieces()) {
-    piece.Trim(L'\'');
-    values.push_back(StrToBinary(Narrow(piece).c_str()));
-  }
+  for (const CString& piece : ListPieces()) values.push_back(StepTextToBinary(Narrow(piece)));
   return values;
 }
 
@@ -235,7 +232,7 @@ void AttrSelect::SetValueAsEnumAggrs(const CString& typeName, const std::vector<
 
 void AttrSelect::SetValueAsBinaryAggrs(const CString& typeName, std::vector<std::vector<std::uint8_t>> values) {
   const std::string text = ListText(typeName, values, [](const std::vector<std::uint8_t>& v) {
-    return "'" + std::string(BinaryToStr(v).GetString()) + "'";
+    return BinaryToStepText(v);
   });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsBinaryAggrs");
 }

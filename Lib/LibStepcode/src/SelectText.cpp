@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <climits>
+#include <string_view>
 #include <cstdlib>
 
 #include "Ge3d/Assert.h"
 #include "LibStepcode/AttrOwnerIF.h"
+#include "LibStepcode/AttrScalar.h"
 
 namespace STPIF {
 
@@ -128,6 +130,23 @@ CString RealToStr(const double& value) {
   CString text;
   text.Format(L"%.15f", value);
   return text;
+}
+
+std::string BinaryToStepText(const std::vector<std::uint8_t>& bytes) {
+  CStringA hex = BinaryToStr(bytes);
+  hex.MakeUpper();
+  return "\"0" + std::string(hex.GetString()) + "\"";
+}
+
+std::vector<std::uint8_t> StepTextToBinary(const std::string& text) {
+  std::string_view digits = text;
+  if (digits.size() >= 2 && digits.front() == '"' && digits.back() == '"') {
+    digits = digits.substr(1, digits.size() - 2);
+    if (!digits.empty()) digits.remove_prefix(1);  // the count of unused bits; whole bytes have none
+  } else if (digits.size() >= 2 && digits.front() == '\'' && digits.back() == '\'') {
+    digits = digits.substr(1, digits.size() - 2);
+  }
+  return StrToBinary(std::string(digits).c_str());
 }
 
 std::vector<CString> SplitSelectList(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AttrTestSupport.h"
+#include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/SelectText.h"
 
 namespace {
@@ -124,5 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"NAME(('a,b','c)d'))", {L"'a,b'", L"'c)d'"}}, ListCase{"NAME((1,2", {L""}},
                       ListCase{"((#1,#2))", {L"#1", L"#2"}}),
     [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
+
+namespace {
+
+TEST(BinaryStepText, ExchangeFormTheLibraryReads) {
+  const std::vector<std::uint8_t> bytes{0x0a, 0xff};
+  const std::string text = STPIF::BinaryToStepText(bytes);
+  EXPECT_EQ(text, "\"00AFF\"");
+  SDAI_Binary value;
+  ASSERT_TRUE(value.Assign(text));
+  EXPECT_EQ(STPIF::StrToBinary(value.asStr().c_str()), bytes);
+  EXPECT_EQ(STPIF::BinaryToStepText({}), "\"0\"");
+}
+
+class BinaryValueText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BinaryValueText, ReadsAsTheSameBytes) {
+  EXPECT_EQ(STPIF::StepTextToBinary(GetParam()), (std::vector<std::uint8_t>{0x0a, 0xff})) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BinaryValueText, ::testing::Values("\"00AFF\"", "'0aff'", "0aff", "0AFF"),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

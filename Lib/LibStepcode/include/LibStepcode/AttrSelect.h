@@ -51,6 +51,7 @@ class AttrSelect : public AttrKindA<ATTRTYPE_SELECT, LibComServer::ComTwinKind::
   void SetValueAsReal(const CString& typeName, const double& value);
   void SetValueAsStr(const CString& typeName, const CString& value);
   void SetValueAsEnum(const CString& typeName, const CString& item);
+  // The bytes in the exchange-file form of binary values ("TYPE(\"00AFF\")").
   void SetValueAsBinary(const CString& typeName, std::vector<std::uint8_t> bytes);
   void SetValueAsLogical(const CString& typeName, const GE3D::LOGICAL& value);
   // With an instance: the reference-cycle guard runs first; null clears the value.

@@ -41,6 +41,12 @@ std::string __LogicalToText(int value);
 // A typed real value's number text: fixed notation with 15 decimals, C locale ("0.500000000000000").
 CString RealToStr(const double& value);
 
+// A BINARY value as an exchange file writes it: the bytes as upper-case hex digits after the count of unused
+// bits, between double quotes ({0x0a, 0xff} gives "00AFF"). The library reads binary values only in this form.
+std::string BinaryToStepText(const std::vector<std::uint8_t>& bytes);
+// The bytes of a binary value text: the exchange-file form above, or hex digits bare or between apostrophes.
+std::vector<std::uint8_t> StepTextToBinary(const std::string& text);
+
 // The element texts of a typed list "NAME((a,b,c))": the characters between "((" and the first ")", cut at every
 // ",", each trimmed; empty pieces are kept ("NAME(())" gives one empty piece). Commas and parentheses inside
 // quoted strings stay in their element. Without a closing parenthesis the list is one empty piece.
