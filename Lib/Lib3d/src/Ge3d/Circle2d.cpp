@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "Ge3d/Angle.h"
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/Line2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/Serialize.h"
 #include "Ge3d/StepData.h"
@@ -75,6 +77,10 @@ Vector2d Circle2d::SecondDerivative(const double& t) const {
   return Vector2d(-m_rad * std::cos(t), -m_rad * std::sin(t));
 }
 
+Curve2d* Circle2d::CreateSubCurve(const ParamDomain& paramInterval) const {
+  return Arc2d(m_pt, m_rad, 0.0, k2Pi, true).CreateSubCurve(paramInterval);
+}
+
 double Circle2d::GetParamByPt(const Point2d& pt) const {
   GE3D_ASSERT(IsOn(pt));
   return GetAngle(pt - m_pt, ANGLE_RANGE_0_2PI);
@@ -96,6 +102,11 @@ UnitVector2d Circle2d::GetNormalByParam(const double& param) const {
 
 std::vector<Point2d> Circle2d::GetVectorizedPt(const std::vector<double>& params) const {
   return GetPtsByParams(params);
+}
+
+std::vector<Point2d> Circle2d::GetVectorizedPt() const {
+  // Through the full arc, so that circle and arc step their polygons alike.
+  return Arc2d(m_pt, m_rad, 0.0, k2Pi, true).GetVectorizedPt();
 }
 
 void Circle2d::GetPerpPt(const Point2d& pt, std::vector<Point2d>& feet) const {
@@ -121,6 +132,55 @@ void Circle2d::GetTanPt(const Point2d& pt, std::vector<Point2d>& pts) const {
   }
 }
 
+void Circle2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
+  GE3D_ASSERT(this != ptrOther);
+  pts.clear();
+  if (IsExtentApart(ptrOther)) return;
+  Point2d p1;
+  Point2d p2;
+  if (const auto* line = dynamic_cast<const Line2d*>(ptrOther)) {
+    const int count = GetIntPtCircleAndLine(false, *this, *line, p1, p2);
+    if (count > 0) pts.push_back(p1);
+    if (count > 1) pts.push_back(p2);
+    return;
+  }
+  switch (ptrOther->GetType()) {
+    // Classes that compute their pair with a circle themselves.
+    case kTypeRay2d:
+    case kTypeRect2d:
+    case kTypeEllipseArc2d:
+    case kTypeEllipse2d:
+    case kTypeLineSegments2d:
+    case kTypeCompositeCurve2d:
+    case kTypeBezier2d:
+      ptrOther->GetIntPt(this, pts);
+      return;
+    default:
+      break;
+  }
+  if (const auto* other = dynamic_cast<const Circle2d*>(ptrOther)) {
+    const int count = GetIntPtCircleAndCircle(*this, *other, p1, p2);
+    const auto* arc = dynamic_cast<const Arc2d*>(other);
+    if (count > 0 && (!arc || arc->IsOn(p1))) pts.push_back(p1);
+    if (count > 1 && (!arc || arc->IsOn(p2))) pts.push_back(p2);
+    return;
+  }
+  GE3D_ASSERT_FALSE();
+}
+
+double Circle2d::GetDistanceToRay(const Ray2d& /*ray*/, NEARFAR /*nf*/) const {
+  GE3D_ASSERT_FALSE();
+  return 0.0;
+}
+
+double Circle2d::GetDistanceTo(const Point2d& pt) const {
+  // Every point of the circle lies at the radius from its centre. (The feet have no direction there, and a
+  // full circle has no end points, so the shared routine would find nothing to measure: a pick ray along a
+  // cylinder's axis asks exactly this.)
+  if (pt.distanceTo(m_pt) < GTOL::kDefault.GetPtTol()) return m_rad;
+  return Curve2d::GetDistanceTo(pt);
+}
+
 bool Circle2d::IsOn(const Point2d& pt) const {
   return std::fabs(pt.distanceTo(m_pt) - m_rad) < GTOL::kDefault.GetPtTol();
 }
@@ -133,6 +193,11 @@ bool Circle2d::IsContain(const Point2d& pt, const int& mode) const {
   return d <= m_rad;
 }
 
+bool Circle2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
+  GE3D_ASSERT_FALSE();
+  return false;
+}
+
 void Circle2d::transformBy(const Matrix2d& mat2d) {
   GE3D_ASSERT(LocalPlacement2d::SanityCheck(mat2d));
   m_pt.transformBy(mat2d);
@@ -141,6 +206,10 @@ void Circle2d::transformBy(const Matrix2d& mat2d) {
 void Circle2d::OffSet(const double& dist, const bool& side) { m_rad = side ? m_rad - dist : m_rad + dist; }
 
 Extent2d Circle2d::GetExtent() const { return Extent2d(GetQuadPts()); }
+
+std::vector<Curve2d*> Circle2d::Split(const double& param) const {
+  return {new Arc2d(m_pt, m_rad, param, param + k2Pi, true)};
+}
 
 std::vector<Point2d> Circle2d::GetQuadPts() const {
   return {Point2d(m_pt.x + m_rad, m_pt.y), Point2d(m_pt.x, m_pt.y + m_rad), Point2d(m_pt.x - m_rad, m_pt.y),

@@ -239,7 +239,7 @@ TEST(Circle2d, FeetAndTangentPoints) {
   unit.GetTanPt(Point2d(0, 0), pts);
   EXPECT_TRUE(pts.empty());
   EXPECT_EQ(unit.GetDistanceTo(Point2d(3, 0)), 2);
-  EXPECT_EQ(AssertExpression([&] { unit.GetDistanceTo(Point2d(0, 0)); }), "perps.size() > 0");
+  EXPECT_EQ(unit.GetDistanceTo(Point2d(0, 0)), 1);  // from the centre: the radius
 }
 
 TEST(Circle2d, ContainmentBorderIsTheScaleTolerance) {

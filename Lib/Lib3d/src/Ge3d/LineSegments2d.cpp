@@ -1,0 +1,99 @@
+// The planar polyline: its implementation instance, and what the public polyline answers itself (dump,
+// archive, copy, property set, normals, containment and the checks of placements and partners).
+#include "Ge3d/LineSegments2d.h"
+
+#include <memory>
+
+#include "Ge3d/Assert.h"
+#include "Ge3d/Line2d.h"
+#include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/Serialize.h"
+#include "LineSegments2d3dImp.inl"
+#include "Pset/PropertySet.h"
+#include "ValueDump.h"
+
+namespace GE3D {
+
+template class LineSegments2d3dImp<kTypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d, Point2d,
+                                   Vector2d, UnitVector2d, Matrix2d>;
+
+LineSegments2d::LineSegments2d(const std::vector<Point2d>& pts) : m_imp(new LineSegments2dImp(pts)) {}
+
+LineSegments2d::LineSegments2d(CArchive& ar) : m_imp(nullptr) {
+  GE3D_ASSERT(!ar.IsStoring());
+  // Held until the whole form has loaded: a truncated archive leaves nothing behind.
+  auto imp = std::make_unique<LineSegments2dImp>();
+  SerializeInt(ar, 0);
+  imp->Serialize(ar);
+  m_imp = imp.release();
+}
+
+LineSegments2d::~LineSegments2d() { delete m_imp; }
+
+CString LineSegments2d::Debug() const {
+  CString text;
+  text.Format(L"LineSegments2d[%d] start", GetDebugId(this));
+  for (const Point2d& pt : m_imp->m_Pts) text += CString(L"\n") + pt.ToStr(4);
+  return IndentNestedLines(text);
+}
+
+void LineSegments2d::Serialize(CArchive& ar) {
+  SerializeInt(ar, 0);
+  m_imp->Serialize(ar);
+}
+
+LineSegments2d* LineSegments2d::Copy() const {
+  auto* imp = new LineSegments2dImp();
+  *imp = *m_imp;
+  return new LineSegments2d(imp);
+}
+
+PSET::PropertySet* LineSegments2d::GetPset() const {
+  return new PSET::PropertySet(nullptr, GetPsetName<LineSegments2d>(), {Curve2d::GetPset(), m_imp->GetPset()});
+}
+
+UnitVector2d LineSegments2d::GetTanByParam(const double& param) const {
+  GE3D_ASSERT(IsContainParam(param, BORDER_INCLUDE));
+  return m_imp->GetTanByParam(param);
+}
+
+UnitVector2d LineSegments2d::GetNormalByParam(const double& param) const {
+  GE3D_ASSERT(IsContainParam(param, BORDER_INCLUDE));
+  const UnitVector2d tan = m_imp->GetTanByParam(param);
+  return UnitVector2d(-tan.y, tan.x);
+}
+
+void LineSegments2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
+  GE3D_ASSERT(this != ptrOther);
+  m_imp->GetIntPt(ptrOther, pts);
+}
+
+bool LineSegments2d::IsContain(const Point2d& /*pt*/, const int& /*mode*/) const {
+  GE3D_ASSERT_FALSE();
+  return false;
+}
+
+bool LineSegments2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
+  GE3D_ASSERT_FALSE();
+  return false;
+}
+
+void LineSegments2d::transformBy(const Matrix2d& mat2d) {
+  GE3D_ASSERT(LocalPlacement2d::SanityCheck(mat2d));
+  m_imp->transformBy(mat2d);
+}
+
+void LineSegments2d::GetMidParamPt(std::vector<Point2d>& pts) const {
+  const ParamDomain domain = m_imp->GetParamDomain();
+  pts.resize(1);
+  pts[0] = m_imp->GetPtByParam((domain.m_min + domain.m_max) * 0.5);
+}
+
+std::vector<double> LineSegments2d::GetSegmentLengths() const {
+  const std::vector<double>& params = m_imp->m_Params;
+  std::vector<double> lengths;
+  for (std::size_t i = 1; i < params.size(); ++i) lengths.push_back(std::fabs(params[i] - params[i - 1]));
+  return lengths;
+}
+
+}  // namespace GE3D
