@@ -10,8 +10,11 @@
 #include "Ge3d/Angle.h"
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CurveContain.h"
+#include "Ge3d/Extent1d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/Ray2d.h"
 #include "Ge3d/Serialize.h"
 #include "Ge3d/StepData.h"
 #include "Pset/PropertyKinds.h"
@@ -185,7 +188,31 @@ void Arc2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
   }
 }
 
-double Arc2d::GetDistanceToRay(const Ray2d& /*ray*/, NEARFAR /*nf*/) const {
+double Arc2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const {
+  std::vector<Point2d> candidates;
+  GetIntPt(&ray, candidates);
+  if (!candidates.empty()) return 0.0;
+  std::vector<Point2d> feet;
+  ray.GetPerpPt(m_pt, feet);
+  const Point2d foot = feet.at(0);
+  // The points of the circle nearest to and farthest from the ray's line lie on the perpendicular from the
+  // centre; those on the arc are candidates besides its ends. A line through the centre has no such
+  // direction (every point of the circle then lies on one side at the same distance as its mirror image):
+  // the ends decide alone.
+  if (!(foot.distanceTo(m_pt) < GTOL::kDefault.GetPtTol())) {
+    const Ray2d towardsFoot(m_pt, UnitVector2d(foot - m_pt));
+    towardsFoot.GetIntPt(this, candidates);
+  }
+  candidates.push_back(GetPtByParam(m_startAngle));
+  candidates.push_back(GetPtByParam(m_endAngle));
+  Extent1d range;
+  for (const Point2d& pt : candidates) {
+    const double d = ray.GetDistanceTo(pt);
+    range.m_min = std::min(range.m_min, d);
+    range.m_max = std::max(range.m_max, d);
+  }
+  if (nf == NEARFAR_NEAR) return range.m_min;
+  if (nf == NEARFAR_FAR) return range.m_max;
   GE3D_ASSERT_FALSE();
   return 0.0;
 }
@@ -224,10 +251,9 @@ bool Arc2d::IsContain(const Point2d& pt, const int& mode) const {
   return d <= m_rad;
 }
 
-bool Arc2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
+bool Arc2d::IsContain(const Curve2d* other, const int& mode) const {
   GE3D_ASSERT(IsClosed());
-  GE3D_ASSERT_FALSE();
-  return false;
+  return GE3D::IsContain(other, this, mode);
 }
 
 void Arc2d::transformBy(const Matrix2d& mat2d) {

@@ -2,15 +2,18 @@
 // archive and property set.
 #include "Ge3d/Circle2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Ge3d/Angle.h"
 #include "Ge3d/Arc2d.h"
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CurveContain.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/Ray2d.h"
 #include "Ge3d/Serialize.h"
 #include "Ge3d/StepData.h"
 #include "Pset/PropertyKinds.h"
@@ -168,7 +171,22 @@ void Circle2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) cons
   GE3D_ASSERT_FALSE();
 }
 
-double Circle2d::GetDistanceToRay(const Ray2d& /*ray*/, NEARFAR /*nf*/) const {
+double Circle2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const {
+  std::vector<Point2d> ptInts;
+  GetIntPt(&ray, ptInts);
+  if (!ptInts.empty()) return 0.0;
+  // The ray's line misses the circle: the nearest and farthest points lie on the perpendicular from the
+  // centre, where the line through the centre towards the foot cuts the circle.
+  std::vector<Point2d> feet;
+  ray.GetPerpPt(m_pt, feet);
+  const Point2d foot = feet.at(0);
+  const Ray2d towardsFoot(m_pt, UnitVector2d(foot - m_pt));
+  towardsFoot.GetIntPt(this, ptInts);
+  GE3D_ASSERT(ptInts.size() == 2);
+  const double d1 = foot.distanceTo(ptInts[0]);
+  const double d2 = foot.distanceTo(ptInts[1]);
+  if (nf == NEARFAR_NEAR) return std::min(d1, d2);
+  if (nf == NEARFAR_FAR) return std::max(d1, d2);
   GE3D_ASSERT_FALSE();
   return 0.0;
 }
@@ -193,10 +211,7 @@ bool Circle2d::IsContain(const Point2d& pt, const int& mode) const {
   return d <= m_rad;
 }
 
-bool Circle2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
-  GE3D_ASSERT_FALSE();
-  return false;
-}
+bool Circle2d::IsContain(const Curve2d* other, const int& mode) const { return GE3D::IsContain(other, this, mode); }
 
 void Circle2d::transformBy(const Matrix2d& mat2d) {
   GE3D_ASSERT(LocalPlacement2d::SanityCheck(mat2d));

@@ -7,6 +7,7 @@
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Rect2d.h"
 
@@ -58,11 +59,11 @@ bool IsContainByPoly(const Curve2d* outer, const Point2d& pt, const int& mode) {
 // The table by the inner curve's class; a derived class comes before its base.
 bool IsContain(const Curve2d* inner, const Curve2d* outer, const int& mode) {
   if (!outer->IsClosed()) return false;
-  if (dynamic_cast<const Line2d*>(inner) || dynamic_cast<const Rect2d*>(inner)) {
+  if (dynamic_cast<const Line2d*>(inner) || dynamic_cast<const Rect2d*>(inner) ||
+      dynamic_cast<const LineSegments2d*>(inner)) {
     return IsContainAtPoints(inner, outer, mode);
   }
-  // LineSegments2d: tested at its vertices; comes with the planar polyline.
-  // Arc2d, EllipseArc2d, Ellipse2d, Bezier2d: by the solver; each comes with its class.
+  // Arc2d (as a circle), EllipseArc2d, Ellipse2d, Bezier2d: by the solver; each comes with its class.
   if (dynamic_cast<const Circle2d*>(inner) || dynamic_cast<const CompositeCurve2d*>(inner)) {
     return FuncIsContain::Execute(inner, outer, mode);
   }

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "Ge3d/Assert.h"
+#include "Ge3d/CurveContain.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/Ray2d.h"
 #include "Ge3d/Serialize.h"
 #include "LineSegments2d3dImp.inl"
 #include "Pset/PropertySet.h"
@@ -68,14 +70,10 @@ void LineSegments2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts
   m_imp->GetIntPt(ptrOther, pts);
 }
 
-bool LineSegments2d::IsContain(const Point2d& /*pt*/, const int& /*mode*/) const {
-  GE3D_ASSERT_FALSE();
-  return false;
-}
+bool LineSegments2d::IsContain(const Point2d& pt, const int& mode) const { return IsContainByPoly(this, pt, mode); }
 
-bool LineSegments2d::IsContain(const Curve2d* /*other*/, const int& /*mode*/) const {
-  GE3D_ASSERT_FALSE();
-  return false;
+bool LineSegments2d::IsContain(const Curve2d* other, const int& mode) const {
+  return GE3D::IsContain(other, this, mode);
 }
 
 void LineSegments2d::transformBy(const Matrix2d& mat2d) {

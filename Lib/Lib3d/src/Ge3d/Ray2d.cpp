@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Assert.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/Common.h"
 #include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/PointList.h"
 #include "Ge3d/Ray3d.h"
@@ -138,8 +140,13 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
     }
   }
   // 3: Rect2d, through its closed polyline; comes with the planar polyline.
-  // 4: Arc2d, the circle's points that lie on the arc; comes with the arc.
-  else if (const auto* circle = dynamic_cast<const Circle2d*>(ptrOther)) {  // 5: full circle
+  else if (const auto* arc = dynamic_cast<const Arc2d*>(ptrOther)) {  // 4: arc, before the full circle
+    Point2d p1;
+    Point2d p2;
+    const int n = GetIntPtCircleAndLine(true, *arc, unitLine(), p1, p2);
+    if (n >= 1 && arc->IsOn(p1)) pts.push_back(p1);
+    if (n == 2 && arc->IsOn(p2)) pts.push_back(p2);
+  } else if (const auto* circle = dynamic_cast<const Circle2d*>(ptrOther)) {  // 5: full circle
     Point2d p1;
     Point2d p2;
     const int n = GetIntPtCircleAndLine(true, *circle, unitLine(), p1, p2);
@@ -148,8 +155,20 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
   }
   // 6: EllipseArc2d, handed over to the elliptical arc; comes with it.
   // 7: Ellipse2d, handed over to the ellipse; comes with it.
-  // 8: LineSegments2d, segment by segment; comes with the planar polyline.
-  else if (const auto* chain = dynamic_cast<const CompositeCurve2d*>(ptrOther)) {  // 9: member by member
+  else if (const auto* polyline = dynamic_cast<const LineSegments2d*>(ptrOther)) {  // 8: segment by segment
+    std::vector<Line2d*> lines = polyline->GetLines();
+    std::vector<Point2d> found;
+    try {
+      for (const Line2d* line : lines) {
+        line->GetIntPt(this, found);
+        pts.insert(pts.end(), found.begin(), found.end());
+      }
+    } catch (...) {
+      for (Line2d* line : lines) delete line;
+      throw;
+    }
+    for (Line2d* line : lines) delete line;
+  } else if (const auto* chain = dynamic_cast<const CompositeCurve2d*>(ptrOther)) {  // 9: member by member
     for (const Curve2d* member : chain->GetCurves()) {
       const std::vector<Point2d> found = member->GetIntPts(this);
       pts.insert(pts.end(), found.begin(), found.end());

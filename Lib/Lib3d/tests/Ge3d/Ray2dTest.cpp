@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Ge3d/Angle.h"
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Ray3d.h"
 #include "Ge3d/Rect2d.h"
@@ -132,7 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"rayOnTheSameLine", [] { return new Ray2d(Point2d(4, 0), UnitVector2d(-1, 0)); }, {}},
         IntCase{"circleTwice", [] { return new Circle2d(Point2d(5, 0), 1); }, {Point2d(6, 0), Point2d(4, 0)}},
         IntCase{"circleTouching", [] { return new Circle2d(Point2d(5, 1), 1); }, {Point2d(5, 0)}},
-        IntCase{"circleApart", [] { return new Circle2d(Point2d(5, 3), 1); }, {}}),
+        IntCase{"circleApart", [] { return new Circle2d(Point2d(5, 3), 1); }, {}},
+        IntCase{"arcBeforeCircle", [] { return new GE3D::Arc2d(Point2d(5, 0), 1, 0, GE3D::kPi / 2, true); },
+                {Point2d(6, 0)}},
+        IntCase{"polylineSegmentBySegment",
+                [] { return new GE3D::LineSegments2d({Point2d(2, -1), Point2d(2, 1), Point2d(4, -1)}); },
+                {Point2d(2, 0), Point2d(3, 0)}},
+        IntCase{"polylineVertexOnce",
+                [] { return new GE3D::LineSegments2d({Point2d(1, -1), Point2d(2, 0), Point2d(3, -1)}); },
+                {Point2d(2, 0)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ray2d, IntersectionWithItselfOrAnUnknownClassFails) {
