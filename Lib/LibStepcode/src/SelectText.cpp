@@ -9,6 +9,7 @@
 #include "Ge3d/Assert.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/STPHelper.h"
 
 namespace STPIF {
 
@@ -102,6 +103,11 @@ CString __GetValueAsStr(const std::string& text) {
 Instance* __GetValueAsInst(const std::string& text, const AttrOwnerIF* owner) {
   if (text.empty() || owner == nullptr) return nullptr;
   return owner->AttrOwnerIF_FindInstanceById(ParseInteger(text.substr(1)));
+}
+
+Instance* __GetValueAsInst(const std::string& text, const STPHelper* document) {
+  if (text.empty() || document == nullptr) return nullptr;
+  return document->FindInstanceById(ParseInteger(text.substr(1)));
 }
 
 CString GetSelectTypeName(const std::string& text) {

@@ -5,6 +5,8 @@
 
 #include "AttrTestSupport.h"
 #include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
 #include "LibStepcode/SelectText.h"
 
 namespace {
@@ -106,7 +108,16 @@ TEST(ValueAsInst, ReferencesResolvedById) {
   EXPECT_EQ(STPIF::__GetValueAsInst("#2", &model), TestModel::WrapperOf(second));
   EXPECT_EQ(STPIF::__GetValueAsInst("", &model), nullptr);
   EXPECT_EQ(STPIF::__GetValueAsInst("#999", &model), nullptr);
-  EXPECT_EQ(STPIF::__GetValueAsInst("#2", nullptr), nullptr);
+  EXPECT_EQ(STPIF::__GetValueAsInst("#2", static_cast<const STPIF::AttrOwnerIF*>(nullptr)), nullptr);
+}
+
+TEST(ValueAsInst, ReferencesResolvedInADocument) {
+  std::unique_ptr<STPIF::STPHelper> doc(STPIF::STPHelper::CreateNew(STPIF::kSchemaIFC4, nullptr, nullptr, nullptr));
+  STPIF::Instance* point = doc->CreateInstance(L"IfcCartesianPoint");
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(STPIF::__GetValueAsInst("#" + std::to_string(point->GetId()), doc.get()), point);
+  EXPECT_EQ(STPIF::__GetValueAsInst("#99999", doc.get()), nullptr);
+  EXPECT_EQ(STPIF::__GetValueAsInst("", doc.get()), nullptr);
 }
 
 struct ListCase {

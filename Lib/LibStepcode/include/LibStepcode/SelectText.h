@@ -15,6 +15,7 @@ namespace STPIF {
 
 class AttrOwnerIF;
 class Instance;
+class STPHelper;
 
 // The letter at two past the first "(" (at 1 without one): "T" true, "F" false; anything else fails the
 // assertion "FALSE".
@@ -33,6 +34,8 @@ CString __GetValueAsStr(const std::string& text);
 // The instance wrapper that "#n" names, searched among the owner document's data instances; null for an empty
 // text, a missing owner or an id without instance.
 Instance* __GetValueAsInst(const std::string& text, const AttrOwnerIF* owner);
+// The same over a document's data instances (first match in load order, marked instances included).
+Instance* __GetValueAsInst(const std::string& text, const STPHelper* document);
 // The type name before the first "(", upper-cased; empty without "(" ("#12", an unset value).
 CString GetSelectTypeName(const std::string& text);
 // One LOGICAL value as a select writes it: ".F.", ".T.", ".U." for unset and for unknown; other codes the empty
