@@ -41,6 +41,10 @@ class LineSegments2d3dImp : public CurveBase {
   int GetStartIndexOfSegment(const double& param) const;
   // new: one segment per pair of consecutive vertices, in order; the caller deletes them.
   std::vector<Line*> GetLines() const;
+  // What both wrappers answer alike: pts becomes the one point at the middle of the domain (half the
+  // length along the chain), and the length of each segment in order.
+  void GetMidParamPt(std::vector<Point>& pts) const;
+  std::vector<double> GetSegmentLengths() const;
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;

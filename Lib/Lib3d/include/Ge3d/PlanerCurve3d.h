@@ -78,6 +78,9 @@ class PlanerCurve3d : public Curve3d {
   void GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const override;
   // Unsupported.
   double GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const override;
+  // The shared distance over feet and end points; a point that has neither (above the centre of a full
+  // circle) is measured through the planar curve: its height over the plane with the planar distance.
+  double GetDistanceTo(const Point3d& pt) const override;
   // On the plane, and nearer to the curve than the scale tolerance.
   bool IsOn(const Point3d& pt) const override;
   // Asserts "LocalPlacement3d::SanityCheck(mat3d)"; the placement becomes mat3d times it.

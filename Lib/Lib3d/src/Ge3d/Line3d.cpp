@@ -7,6 +7,7 @@
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/LineRoutines.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray3d.h"
@@ -128,8 +129,9 @@ void Line3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const 
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {  // ray: its own row
     ray->GetIntPt(this, pts);
   }
-  // LineSegments3d: handed over to the polyline; comes with the space polyline.
-  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
+  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // handed over
+    polyline->GetIntPt(this, pts);
+  } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
     chain->GetIntPt(this, pts);
   }
   // Helix3d: handed over to the helix; comes with it.

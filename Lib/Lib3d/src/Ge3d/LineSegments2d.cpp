@@ -81,17 +81,8 @@ void LineSegments2d::transformBy(const Matrix2d& mat2d) {
   m_imp->transformBy(mat2d);
 }
 
-void LineSegments2d::GetMidParamPt(std::vector<Point2d>& pts) const {
-  const ParamDomain domain = m_imp->GetParamDomain();
-  pts.resize(1);
-  pts[0] = m_imp->GetPtByParam((domain.m_min + domain.m_max) * 0.5);
-}
+void LineSegments2d::GetMidParamPt(std::vector<Point2d>& pts) const { m_imp->GetMidParamPt(pts); }
 
-std::vector<double> LineSegments2d::GetSegmentLengths() const {
-  const std::vector<double>& params = m_imp->m_Params;
-  std::vector<double> lengths;
-  for (std::size_t i = 1; i < params.size(); ++i) lengths.push_back(std::fabs(params[i] - params[i - 1]));
-  return lengths;
-}
+std::vector<double> LineSegments2d::GetSegmentLengths() const { return m_imp->GetSegmentLengths(); }
 
 }  // namespace GE3D

@@ -88,6 +88,20 @@ std::vector<Line*> GE3D_LINESEGMENTS_IMP::GetLines() const {
 }
 
 GE3D_LINESEGMENTS_TEMPLATE
+void GE3D_LINESEGMENTS_IMP::GetMidParamPt(std::vector<Point>& pts) const {
+  const ParamDomain domain = GetParamDomain();
+  pts.resize(1);
+  pts[0] = GetPtByParam((domain.m_min + domain.m_max) * 0.5);
+}
+
+GE3D_LINESEGMENTS_TEMPLATE
+std::vector<double> GE3D_LINESEGMENTS_IMP::GetSegmentLengths() const {
+  std::vector<double> lengths;
+  for (std::size_t i = 1; i < m_Params.size(); ++i) lengths.push_back(std::fabs(m_Params[i] - m_Params[i - 1]));
+  return lengths;
+}
+
+GE3D_LINESEGMENTS_TEMPLATE
 CString GE3D_LINESEGMENTS_IMP::Debug() const {
   GE3D_ASSERT_FALSE();
   return CString();
@@ -276,6 +290,7 @@ void GE3D_LINESEGMENTS_IMP::GetMidPt(std::vector<Point>& pts) const {
   const LineSegmentsDetail::OwnedLines<Line> lines(GetLines());
   std::vector<Point> mid;
   for (const Line* line : lines.m_lines) {
+    mid.clear();
     line->GetMidPt(mid);
     pts.insert(pts.end(), mid.begin(), mid.end());
   }
@@ -287,6 +302,7 @@ void GE3D_LINESEGMENTS_IMP::GetPerpPt(const Point& pt, std::vector<Point>& feet)
   std::vector<Point> found;
   for (std::size_t i = 0; i + 1 < m_Pts.size(); ++i) {
     const Line line(m_Pts[i], m_Pts[i + 1]);
+    found.clear();  // a segment without a foot may leave the list as it was
     line.GetPerpPt(pt, found);
     feet.insert(feet.end(), found.begin(), found.end());
   }

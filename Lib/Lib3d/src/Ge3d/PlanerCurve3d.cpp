@@ -11,6 +11,7 @@
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Ray3d.h"
@@ -287,8 +288,20 @@ void PlanerCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts)
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {
     ray->GetIntPt(this, pts);
   }
-  // LineSegments3d: this curve with each of its segments; comes with the space polyline.
-  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {
+  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // segment by segment
+    std::vector<Line3d*> lines = polyline->GetLines();
+    try {
+      for (const Line3d* line : lines) {
+        std::vector<Point3d> found;
+        GetIntPt(line, found);
+        pts.insert(pts.end(), found.begin(), found.end());
+      }
+    } catch (...) {
+      for (Line3d* line : lines) delete line;
+      throw;
+    }
+    for (Line3d* line : lines) delete line;
+  } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {
     for (const Curve3d* member : chain->GetCurves()) {
       std::vector<Point3d> found;
       GetIntPt(member, found);
@@ -329,6 +342,17 @@ void PlanerCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts)
 double PlanerCurve3d::GetDistanceToRay(const Ray3d& /*ray*/, NEARFAR /*nf*/) const {
   GE3D_ASSERT_FALSE();
   return 0.0;
+}
+
+double PlanerCurve3d::GetDistanceTo(const Point3d& pt) const {
+  GE3D_ASSERT(m_curve);
+  std::vector<Point3d> perps;
+  GetPerpPt(pt, perps);
+  if (perps.empty()) GetEndPt(perps);
+  if (!perps.empty()) return Curve3d::GetDistanceTo(pt);
+  // Every point of the curve lies in the plane, so the height and the distance within the plane combine.
+  const double height = pt.distanceTo(m_plane.GetPerpPt(pt));
+  return std::hypot(height, m_curve->GetDistanceTo(GetPtOnUCS(pt)));
 }
 
 bool PlanerCurve3d::IsOn(const Point3d& pt) const {

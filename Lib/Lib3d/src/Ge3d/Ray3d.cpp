@@ -9,6 +9,7 @@
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line3d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray2d.h"
@@ -111,8 +112,9 @@ void Ray3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const {
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {  // ray: the two lines meet
     if (GetIntPtLineAndLine(m_pt, m_dir, ray->m_pt, ray->m_dir, p, t1, t2)) pts.push_back(p);
   }
-  // LineSegments3d: handed over to the polyline; comes with the space polyline.
-  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
+  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // handed over
+    polyline->GetIntPt(this, pts);
+  } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
     chain->GetIntPt(this, pts);
   }
   // Helix3d: handed over to the helix; comes with it.
