@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Ge3d/Angle.h"
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/CompositeCurve2d3dImp.h"
@@ -292,6 +294,64 @@ TEST(CompositeCurve2d, ISectionAcrossItsJoints) {
   EXPECT_TRUE(section->IsContain(&inWeb, BORDER_INCLUDE));
   EXPECT_FALSE(section->IsContain(&intoNotch, BORDER_INCLUDE));
   EXPECT_FALSE(section->IsContain(&intoNotch, BORDER_EXCLUDE));
+}
+
+// The I-section above with root fillets of radius 10 where the web meets the flanges: lines and clockwise
+// quarter arcs, counter-clockwise round the section.
+std::vector<Curve2d*> FilletedISection() {
+  using GE3D::Arc2d;
+  using GE3D::kPi;
+  const auto line = [](double x1, double y1, double x2, double y2) -> Curve2d* {
+    return new Line2d(Point2d(x1, y1), Point2d(x2, y2));
+  };
+  return {line(-100, -150, 100, -150),
+          line(100, -150, 100, -130),
+          line(100, -130, 15, -130),
+          new Arc2d(Point2d(15, -120), 10, 3 * kPi / 2, kPi, false),
+          line(5, -120, 5, 120),
+          new Arc2d(Point2d(15, 120), 10, kPi, kPi / 2, false),
+          line(15, 130, 100, 130),
+          line(100, 130, 100, 150),
+          line(100, 150, -100, 150),
+          line(-100, 150, -100, 130),
+          line(-100, 130, -15, 130),
+          new Arc2d(Point2d(-15, 120), 10, kPi / 2, 0, false),
+          line(-5, 120, -5, -120),
+          new Arc2d(Point2d(-15, -120), 10, 0, -kPi / 2, false),
+          line(-15, -130, -100, -130),
+          line(-100, -130, -100, -150)};
+}
+
+TEST(CompositeCurve2d, FilletedISection) {
+  const std::vector<Curve2d*> members = FilletedISection();
+  ASSERT_TRUE(CompositeCurve2d::SanityCheck(members));
+  CompositeCurve2d section(members);
+  EXPECT_TRUE(section.IsClosed());
+  EXPECT_FALSE(section.IsSelfInt());
+  const double quarter = 5 * GE3D::kPi;  // a quarter turn of radius 10
+  EXPECT_NEAR(section.GetLength(), 1300 + 4 * quarter, 1e-9);
+  // The joint of a line and a fillet belongs to the line; the middle of the fillet lies on its bisector.
+  ExpectPt(section.GetPtByParam(305), 15, -130, 1e-9);
+  const double h = 10 / std::sqrt(2.0);
+  ExpectPt(section.GetPtByParam(305 + quarter / 2), 15 - h, -120 - h, 1e-9);
+  EXPECT_NEAR(section.GetParamByPt(Point2d(5, 0)), 305 + quarter + 120, 1e-9);
+  // The fillet is material; the corner it rounds off is not.
+  EXPECT_TRUE(section.IsContain(Point2d(6, -126), BORDER_EXCLUDE));
+  EXPECT_FALSE(section.IsContain(Point2d(12, -124), BORDER_EXCLUDE));
+  EXPECT_TRUE(section.IsContain(Point2d(0, 0), BORDER_EXCLUDE));
+  EXPECT_TRUE(section.IsContain(Point2d(15 - h, -120 - h), BORDER_INCLUDE));
+  EXPECT_FALSE(section.IsContain(Point2d(15 - h, -120 - h), BORDER_EXCLUDE));
+  // A ray along the web's axis leaves through both flanges.
+  const std::vector<Point2d> crossings = Ray2d(Point2d(0, 0), UnitVector2d(0, 1)).GetIntPts(&section);
+  EXPECT_EQ(crossings.size(), 2u);
+  // Reversed, the section runs clockwise and holds the same points.
+  section.Reverse();
+  EXPECT_TRUE(section.IsContain(Point2d(6, -126), BORDER_EXCLUDE));
+  EXPECT_FALSE(section.IsContain(Point2d(12, -124), BORDER_EXCLUDE));
+  ExpectPt(section.GetPtByParam(section.GetLength() - 305), 15, -130, 1e-9);
+  // A piece from the lower flange round the fillet up the web, as one composite.
+  const std::unique_ptr<Curve2d> piece(section.CreateSubCurve(GE3D::ParamDomain(20, 120, true)));
+  EXPECT_NEAR(piece->GetLength(), 100, 1e-9);
 }
 
 TEST(CompositeCurve2d, UnsupportedOperations) {
