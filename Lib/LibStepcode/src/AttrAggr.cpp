@@ -10,6 +10,7 @@
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
+#include "LibSdai/SDAI_Select.h"
 #include "LibSdai/STEPaggregate.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibStepcode/AttrNodeUndo.h"
@@ -305,13 +306,35 @@ std::vector<std::uint8_t> AttrAggr::Imp::GetValueAsBinary(const std::size_t& i) 
   return StrToBinary(NodeAs<BinaryNode>(LiveNode(i))->asStr().c_str());
 }
 
-// Writing one element
+void AttrAggr::Imp::GetReferencedInstances(std::vector<Instance*>& out) const {
+  if (m_inst == nullptr) return;
+  for (Attr* element : Live()) {
+    const auto* variant = dynamic_cast<const AttrNodeA*>(element->GetImp());
+    if (variant == nullptr) continue;
+    const SingleLinkNode* node = variant->GetNode();
+    const SDAI_Application_instance* target = nullptr;
+    if (node->NodeKind() == SingleLinkNode::Kind::Entity) {
+      if (!node->is_null()) target = static_cast<const EntityNode*>(node)->node;
+    } else if (node->NodeKind() == SingleLinkNode::Kind::Select) {
+      const SDAI_Select* sel = static_cast<const SelectNode*>(node)->node;
+      if (sel != nullptr) target = sel->Entity();
+    } else if (const auto* inner = dynamic_cast<const AttrAggr::Imp*>(element->GetImp())) {
+      inner->GetReferencedInstances(out);
+    }
+    if (target == nullptr) continue;
+    if (Instance* wrapped = m_inst->AttrOwnerIF_FindInstance(target)) out.push_back(wrapped);
+  }
+}
+
+// Writing one element. A write clears the element's null flag: an unset element that was given a value would
+// otherwise still be written "$" (or left out, for a reference). Undo puts the old value and flag back.
 
 void AttrAggr::Imp::SetValueAsInt(const std::size_t& i, const int& value) {
   GE3D_ASSERT(GetValueType(i) == ATTRTYPE_INT);
   IntNode* node = NodeAs<IntNode>(LiveNode(i));
   RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode1<IntNode>>(node);
   node->value = value;
+  node->SetNull(false);
   NotifyAggrChanged();
 }
 
@@ -320,6 +343,7 @@ void AttrAggr::Imp::SetValueAsReal(const std::size_t& i, const double& value) {
   RealNode* node = NodeAs<RealNode>(LiveNode(i));
   RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode1<RealNode>>(node);
   node->value = value;
+  node->SetNull(false);
   NotifyAggrChanged();
 }
 
@@ -328,6 +352,7 @@ void AttrAggr::Imp::SetValueAsStr(const std::size_t& i, const CString& value) {
   StringNode* node = NodeAs<StringNode>(LiveNode(i));
   RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode3<StringNode>>(node);
   node->value = CStringToSdaiString(value);
+  node->SetNull(false);
   NotifyAggrChanged();
 }
 
@@ -337,6 +362,7 @@ void AttrAggr::Imp::SetValueAsInst(const std::size_t& i, Instance* value) {
   EntityNode* node = NodeAs<EntityNode>(LiveNode(i));
   RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode2<EntityNode>>(node);
   node->node = SdaiInstanceOf(value);
+  node->SetNull(false);
   NotifyAggrChanged();
 }
 

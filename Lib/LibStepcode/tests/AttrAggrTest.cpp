@@ -72,9 +72,9 @@ struct KindCase {
   std::size_t appendNotices = 1;  // a typed select value is announced once filled and once appended
 };
 
-class ElementKinds : public ::testing::TestWithParam<KindCase> {};
+class AggrElementKinds : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(ElementKinds, SetAppendReplaceAndRemoveWithUndo) {
+TEST_P(AggrElementKinds, SetAppendReplaceAndRemoveWithUndo) {
   const KindCase& c = GetParam();
   AggrFixture f(c.entity, c.attr, c.text);
   ASSERT_EQ(f.wrapper->size(), 2u);
@@ -117,7 +117,7 @@ TEST_P(ElementKinds, SetAppendReplaceAndRemoveWithUndo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ElementKinds,
+    Cases, AggrElementKinds,
     ::testing::Values(
         KindCase{"int", "IfcBSplineCurveWithKnots", "KnotMultiplicities", "(2,3)", STPIF::ATTRTYPE_INT,
                  [](AggrFixture& f) { f.Imp().SetValueAsInt(1, 7); }, "(2,7)",
@@ -154,7 +154,7 @@ TEST(AggrRemoval, IndicesInAnyOrderLeaveTheOthersAndUndoBringsThemBack) {
   f.Step();
   f.Imp().DeleteByIndices({2, 0}, true);
   EXPECT_EQ(f.wrapper->GetValuesAsReal(), (std::vector<double>{2., 4.}));
-  EXPECT_EQ(f.model.UnitCount(), 1 + 4) << "a mark and two units per element";
+  EXPECT_EQ(f.model.UnitCount(), 4) << "two units per element";
   f.Undo();
   EXPECT_EQ(f.wrapper->GetValuesAsReal(), (std::vector<double>{1., 2., 3., 4.}));
   f.Redo();
@@ -258,6 +258,16 @@ TEST(AggrDefaults, AddNodeMakesAnElementOfTheElementType) {
   STPIF::Attr* added = f.Imp().AddNode();
   EXPECT_EQ(added->GetType(), STPIF::ATTRTYPE_INST);
   EXPECT_TRUE(added->IsNull());
+  EXPECT_EQ(f.Text(), "(#1,$)");
+  // Setting the new element gives it a value that the file gets; undo makes it unset again.
+  f.Step();
+  f.Imp().SetValueAsInst(1, f.W(f.p3));
+  EXPECT_EQ(f.wrapper->GetValueAsInst(1), f.W(f.p3));
+  EXPECT_FALSE(added->IsNull());
+  EXPECT_EQ(f.Text(), "(#1,#3)");
+  f.Undo();
+  EXPECT_TRUE(added->IsNull());
+  EXPECT_EQ(f.Text(), "(#1,$)");
   AggrFixture g("IfcCartesianPointList3D", "CoordList", "((1.,2.,3.))");
   STPIF::Attr* inner = g.Imp().AddNode();
   ASSERT_EQ(inner->GetType(), STPIF::ATTRTYPE_AGGR);
@@ -304,6 +314,18 @@ TEST(AggrNested, ReferencesInsideInnerListsAreSeenAndReplaced) {
   EXPECT_EQ(refused.expression, L"err.severity() == SEVERITY_NULL");
   EXPECT_TRUE(STPIFTEST::CaptureAssert([&] { f.Imp().SetValueAsAggrText(1, L"(1.,2.)"); }).thrown);
   EXPECT_EQ(f.Text(), "((#2,#3),(#3,#1))") << "refused texts change nothing";
+}
+
+TEST(AggrNested, ReferenceWalksSeeInnerListsAndSelects) {
+  AggrFixture f("IfcBSplineSurfaceWithKnots", "ControlPointsList", "((#1,#2),(#3,#1))");
+  f.Imp().DeleteByIndex(0);
+  std::vector<STPIF::Instance*> seen;
+  f.Imp().GetReferencedInstances(seen);
+  EXPECT_EQ(seen, (std::vector<STPIF::Instance*>{f.W(f.p3), f.W(f.p1)}));
+  AggrFixture g("IfcTrimmedCurve", "Trim1", "(IFCPARAMETERVALUE(0.5),#2)");
+  seen.clear();
+  g.Imp().GetReferencedInstances(seen);
+  EXPECT_EQ(seen, (std::vector<STPIF::Instance*>{g.W(g.p2)}));
 }
 
 // Indexed access and the vector getters stay linear on long lists, also right after a removal.

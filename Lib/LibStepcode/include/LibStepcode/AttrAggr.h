@@ -127,6 +127,10 @@ class AttrAggr::Imp : public Attr::Imp {
   void DeleteByIndices(std::vector<std::size_t> indices, bool notify);
   void DeleteByIndex(const std::size_t& i);
 
+  // The wrapped instances the live elements refer to, in element order, inner lists of lists and SELECT
+  // elements included (the reference walks over a model use it); references to unwrapped instances are left out.
+  void GetReferencedInstances(std::vector<Instance*>& out) const;
+
   // Elements that are lists themselves (lists of lists): their text "(1.,2.)", a whole new inner list from such a
   // text (its old elements removed, the new ones appended, with undo), and a new inner list appended. A text the
   // inner list's type does not take fails the assertion "err.severity() == SEVERITY_NULL" and changes nothing.
