@@ -120,7 +120,7 @@ void AttrAggr::Imp::SetSelectValue(SDAI_Select* sel, const CString& typeName, co
   ErrorDescriptor err;
   sel->STEPread(in, &err, nullptr, nullptr, 0, nullptr);
   GE3D_ASSERT(err.severity() == SEVERITY_NULL);
-  NotifyChanged();
+  NotifyAggrChanged();
 }
 
 void AttrAggr::Imp::SetSelectValueInst(SDAI_Select* sel, const std::int64_t& stepId) const {
@@ -130,7 +130,7 @@ void AttrAggr::Imp::SetSelectValueInst(SDAI_Select* sel, const std::int64_t& ste
   ErrorDescriptor err;
   sel->STEPread(in, &err, InstMgrOf(), nullptr, 0, nullptr);
   GE3D_ASSERT_MSG(err.severity() > SEVERITY_INCOMPLETE, L"SetSelectValueInst() err.severity()>SEVERITY_INCOMPLETE");
-  NotifyChanged();
+  NotifyAggrChanged();
 }
 
 SelectNode* AttrAggr::Imp::CreateSelectNodeAsLogical(const CString& typeName, const int& value) const {
@@ -171,17 +171,13 @@ Attr* AttrAggr::Imp::AddSelectValueAsEnum(const CString& typeName, const CString
 }
 
 Attr* AttrAggr::Imp::AddSelectValueAsBinary(const CString& typeName, std::vector<std::uint8_t> value) {
-  // Bare hex digits are no value in an exchange file: the bytes go in the file's binary form, in double quotes
-  // after the digit that counts the unused leading bits (none, whole bytes).
-  CString text(L"\"0");
-  text += CString(BinaryToStr(std::move(value)));
-  text += L"\"";
-  return AddNode(new SelectNode(FilledSelect(*this, typeName, text).release()));
+  // Bare hex digits are no value in an exchange file: the bytes go in the file's binary form.
+  return AddNode(new SelectNode(FilledSelect(*this, typeName, CString(BinaryToStepText(value).c_str())).release()));
 }
 
 void AttrAggr::Imp::AddSelectValueAsReal(const CString& typeName, const double& value, bool notify) {
   AddNode(new SelectNode(FilledSelect(*this, typeName, RealToStr(value)).release()));
-  if (notify) NotifyChanged();
+  if (notify) NotifyAggrChanged();
 }
 
 void AttrAggr::Imp::AddSelectValueAsInst(int unused, Instance* val, bool notify) {
@@ -190,7 +186,7 @@ void AttrAggr::Imp::AddSelectValueAsInst(int unused, Instance* val, bool notify)
   std::unique_ptr<SDAI_Select> sel(CreateSelect());
   SetSelectValueInst(sel.get(), SdaiInstanceOf(val)->StepFileId());
   AddNode(new SelectNode(sel.release()));
-  if (notify) NotifyChanged();
+  if (notify) NotifyAggrChanged();
 }
 
 void AttrAggr::Imp::SetSelectValues(const std::vector<SelectValueA*>& values) {
@@ -229,7 +225,7 @@ void AttrAggr::Imp::SetSelectValues(const std::vector<SelectValueA*>& values) {
       AddSelectValueAsBinary(y->m_typeName, y->m_value);
     }
   }
-  NotifyChanged();
+  NotifyAggrChanged();
 }
 
 }  // namespace STPIF
