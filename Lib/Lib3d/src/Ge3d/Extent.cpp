@@ -182,9 +182,11 @@ std::vector<Point3d> Extent3d::GetCornerPts() const {
 
 std::vector<Point3d> Extent3d::GetBoxPts() const {
   GE3D_ASSERT(Rect2d::SanityCheck(Point2d::kOrigin, 0.0, GetWidth(), GetHeight()));
-  const Rect2d rect(Point2d::kOrigin, 0.0, GetWidth(), GetHeight());
-  std::vector<Point2d> outline = rect.GetVectorizedPt();
-  outline.pop_back();  // the first corner repeated
+  // The corners of the axis-parallel rectangle of the box about the origin, counter-clockwise. (A box of one
+  // point has no outline polyline, so the corners are taken without building the rectangle.)
+  const double w = GetWidth() / 2.0;
+  const double h = GetHeight() / 2.0;
+  const std::vector<Point2d> outline = {Point2d(-w, -h), Point2d(w, -h), Point2d(w, h), Point2d(-w, h)};
   std::vector<Point3d> pts;
   pts.reserve(8);
   for (const Point2d& pt : outline) pts.emplace_back(pt.x, pt.y, 0.0);

@@ -3,6 +3,7 @@
 #include "Ge3d/Ray2d.h"
 
 #include <cmath>
+#include <memory>
 
 #include "Ge3d/Arc2d.h"
 #include "Ge3d/Assert.h"
@@ -15,6 +16,7 @@
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/PointList.h"
 #include "Ge3d/Ray3d.h"
+#include "Ge3d/Rect2d.h"
 #include "Ge3d/Serialize.h"
 #include "Pset/PropertySet.h"
 
@@ -139,8 +141,10 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
       pts.push_back(o + d * s);
     }
   }
-  // 3: Rect2d, through its closed polyline; comes with the planar polyline.
-  else if (const auto* arc = dynamic_cast<const Arc2d*>(ptrOther)) {  // 4: arc, before the full circle
+  else if (const auto* rect = dynamic_cast<const Rect2d*>(ptrOther)) {  // 3: through its closed polyline
+    const std::unique_ptr<LineSegments2d> outline(rect->CreateLineSegments());
+    GetIntPt(outline.get(), pts);
+  } else if (const auto* arc = dynamic_cast<const Arc2d*>(ptrOther)) {  // 4: arc, before the full circle
     Point2d p1;
     Point2d p2;
     const int n = GetIntPtCircleAndLine(true, *arc, unitLine(), p1, p2);

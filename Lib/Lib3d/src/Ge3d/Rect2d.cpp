@@ -3,11 +3,14 @@
 #include "Ge3d/Rect2d.h"
 
 #include <cmath>
+#include <memory>
 
 #include "Ge3d/Angle.h"
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CurveContain.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/PointList.h"
 #include "Ge3d/Serialize.h"
@@ -18,15 +21,56 @@
 namespace GE3D {
 
 Rect2d::Rect2d(const Point2d& center, const double& angle, const double& width, const double& height)
-    : m_center(center), m_angle(angle), m_width(width), m_height(height) {}
+    : m_center(center), m_angle(angle), m_width(width), m_height(height), m_lineSegments(nullptr) {
+  UpdateLineSegments();
+}
 
 Rect2d::Rect2d(const Point2d& p1, const Point2d& p2)
     : m_center((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0),
       m_angle(0.0),
       m_width(std::fabs(p2.x - p1.x)),
-      m_height(std::fabs(p2.y - p1.y)) {}
+      m_height(std::fabs(p2.y - p1.y)),
+      m_lineSegments(nullptr) {
+  UpdateLineSegments();
+}
 
-Rect2d::Rect2d(const std::vector<Point2d>& pts2d) : m_center(), m_angle(0.0), m_width(0.0), m_height(0.0) {
+Rect2d::Rect2d(const Rect2d& other)
+    : LinearEnt2d(other),
+      m_center(other.m_center),
+      m_angle(other.m_angle),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_lineSegments(nullptr) {
+  UpdateLineSegments();
+}
+
+Rect2d& Rect2d::operator=(const Rect2d& other) {
+  if (this == &other) return *this;
+  m_center = other.m_center;
+  m_angle = other.m_angle;
+  m_width = other.m_width;
+  m_height = other.m_height;
+  UpdateLineSegments();
+  return *this;
+}
+
+Rect2d::~Rect2d() { delete m_lineSegments; }
+
+void Rect2d::UpdateLineSegments() {
+  LineSegments2d* fresh = CreateLineSegments();
+  delete m_lineSegments;
+  m_lineSegments = fresh;
+}
+
+LineSegments2d* Rect2d::CreateLineSegments() const {
+  std::vector<Point2d> pts = GetCornerPts();
+  pts.push_back(pts.front());
+  RemoveAdjacentDuplicatePts(pts);
+  return new LineSegments2d(pts);
+}
+
+Rect2d::Rect2d(const std::vector<Point2d>& pts2d)
+    : m_center(), m_angle(0.0), m_width(0.0), m_height(0.0), m_lineSegments(nullptr) {
   GE3D_ASSERT_IMPL(SanityCheck(pts2d) == 0, L"SanityCheck(pts2d)", L"");
   const Vector2d s1 = pts2d[1] - pts2d[0];
   const Vector2d s3 = pts2d[3] - pts2d[0];
@@ -34,11 +78,13 @@ Rect2d::Rect2d(const std::vector<Point2d>& pts2d) : m_center(), m_angle(0.0), m_
   m_height = s3.length();
   m_center = pts2d[0] + s1 * 0.5 + s3 * 0.5;
   m_angle = GetAngle(s1, ANGLE_RANGE_0_2PI);
+  UpdateLineSegments();
 }
 
-Rect2d::Rect2d(CArchive& ar) : m_center(), m_angle(0.0), m_width(0.0), m_height(0.0) {
+Rect2d::Rect2d(CArchive& ar) : m_center(), m_angle(0.0), m_width(0.0), m_height(0.0), m_lineSegments(nullptr) {
   GE3D_ASSERT(!ar.IsStoring());
   Serialize(ar);
+  UpdateLineSegments();
 }
 
 int Rect2d::SanityCheck(const std::vector<Point2d>& pts2d) {
@@ -86,13 +132,8 @@ std::vector<Point2d> Rect2d::GetCornerPts() const {
 }
 
 CString Rect2d::Debug() const {
-  // The text of the closed outline polyline through the corners.
-  std::vector<Point2d> outline = GetVectorizedPt();
-  RemoveAdjacentDuplicatePts(outline);
-  CString text;
-  text.Format(L"LineSegments2d[%d] start", GetDebugId(this));
-  for (const Point2d& pt : outline) text += CString(L"\n") + pt.ToStr(4);
-  return IndentNestedLines(text);
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->Debug();
 }
 
 void Rect2d::Serialize(CArchive& ar) {
@@ -125,6 +166,109 @@ std::vector<Point2d> Rect2d::GetVectorizedPt(const std::vector<double>& /*params
   return pts;
 }
 
+std::vector<double> Rect2d::GetParamSegments(const ParamDomain& paramDomain) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetParamSegments(paramDomain);
+}
+
+double Rect2d::GetLength() const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetLength();
+}
+
+double Rect2d::GetCurvature(const double& t) const {
+  GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetCurvature(t);
+}
+
+Vector2d Rect2d::FirstDerivative(const double& t) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->FirstDerivative(t);
+}
+
+Vector2d Rect2d::SecondDerivative(const double& t) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->SecondDerivative(t);
+}
+
+Curve2d* Rect2d::CreateSubCurve(const ParamDomain& paramInterval) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->CreateSubCurve(paramInterval);
+}
+
+double Rect2d::GetParamByPt(const Point2d& pt) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetParamByPt(pt);
+}
+
+Point2d Rect2d::GetPtByParam(const double& param) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetPtByParam(param);
+}
+
+UnitVector2d Rect2d::GetTanByParam(const double& param) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetTanByParam(param);
+}
+
+UnitVector2d Rect2d::GetNormalByParam(const double& param) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->GetNormalByParam(param);
+}
+
+void Rect2d::GetMidPt(std::vector<Point2d>& pts) const {
+  GE3D_ASSERT(m_lineSegments);
+  m_lineSegments->GetMidPt(pts);
+}
+
+void Rect2d::GetPerpPt(const Point2d& pt, std::vector<Point2d>& feet) const {
+  GE3D_ASSERT(m_lineSegments);
+  m_lineSegments->GetPerpPt(pt, feet);
+}
+
+void Rect2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
+  GE3D_ASSERT(this != ptrOther);
+  if (const auto* rect = dynamic_cast<const Rect2d*>(ptrOther)) {
+    const std::unique_ptr<LineSegments2d> other(rect->CreateLineSegments());
+    const LineSegments2d* e1 = m_lineSegments;
+    const LineSegments2d* e2 = other.get();
+    GE3D_ASSERT(e1);
+    GE3D_ASSERT(e2);
+    e1->GetIntPt(e2, pts);
+    return;
+  }
+  switch (ptrOther->GetType()) {
+    case kTypeLine2d:
+    case kTypeRay2d:
+    case kTypeCircle2d:
+    case kTypeArc2d:
+    case kTypeEllipse2d:
+    case kTypeEllipseArc2d:
+    case kTypeLineSegments2d:
+    case kTypeCompositeCurve2d:
+    case kTypeBezier2d:
+      GE3D_ASSERT(m_lineSegments);
+      m_lineSegments->GetIntPt(ptrOther, pts);
+      return;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+}
+
+double Rect2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const {
+  return m_lineSegments->GetDistanceToRay(ray, nf);
+}
+
+bool Rect2d::IsOn(const Point2d& pt) const {
+  GE3D_ASSERT(m_lineSegments);
+  return m_lineSegments->IsOn(pt);
+}
+
+bool Rect2d::IsContain(const Point2d& pt, const int& mode) const { return m_lineSegments->IsContain(pt, mode); }
+
+bool Rect2d::IsContain(const Curve2d* other, const int& mode) const { return GE3D::IsContain(other, this, mode); }
+
 void Rect2d::transformBy(const Matrix2d& mat2d) {
   GE3D_ASSERT(LocalPlacement2d::SanityCheck(mat2d));
   std::vector<Point2d> corners = GetCornerPts();
@@ -134,12 +278,14 @@ void Rect2d::transformBy(const Matrix2d& mat2d) {
   m_angle = moved.m_angle;
   m_width = moved.m_width;
   m_height = moved.m_height;
+  UpdateLineSegments();
 }
 
 void Rect2d::OffSet(const double& dist, const bool& side) {
   const double change = side ? -2.0 * dist : 2.0 * dist;
   m_width += change;
   m_height += change;
+  UpdateLineSegments();
 }
 
 Extent2d Rect2d::GetExtent() const { return Extent2d(GetCornerPts()); }

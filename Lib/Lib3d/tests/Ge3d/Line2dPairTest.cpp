@@ -66,7 +66,9 @@ TEST(Line2d, IntersectionWithItselfFailsAndWithACopyRuns) {
   const Line2d copy = kSegment;
   EXPECT_TRUE(kSegment.GetIntPts(&copy).empty());  // collinear: parallel lines give no point
   const GE3D::Rect2d rect(Point2d(0, 0), 0.0, 4.0, 2.0);
-  EXPECT_EQ(AssertExpression([&] { kSegment.GetIntPts(&rect); }), "FALSE");  // row comes with the polyline
+  const std::vector<Point2d> pts = kSegment.GetIntPts(&rect);  // through the rectangle's polyline
+  ASSERT_EQ(pts.size(), 1u);
+  ExpectPt(pts[0], 2, 0);
 }
 
 struct RayDistCase {

@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "Ge3d/Circle2d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LineSegments2d.h"
+#include "Ge3d/Ray2d.h"
+#include "Ge3d/Rect2d.h"
 #include "Util/Archive.h"
 #include "ValueTestSupport.h"
 
@@ -276,6 +279,88 @@ TEST(LineSegments2d, DumpArchiveAndPropertySet) {
   EXPECT_EQ(GE3DTEST::ChildNames(*set),
             (std::vector<std::string>{"GE3D::Curve2d const*", "GE3D::LineSegments2dImp const*"}));
   EXPECT_EQ(static_cast<const PSET::PropertySet*>(set->m_props[1])->m_props.size(), 2u);
+}
+
+}  // namespace
+
+// ---- the rectangle answers by its closed polyline ------------------------------------------------------
+
+namespace {
+
+using GE3D::Rect2d;
+
+TEST(Rect2dPolyline, ParametersAlongTheOutline) {
+  const Rect2d rect(Point2d(0, 0), 0.0, 4.0, 2.0);
+  ExpectPts(rect.GetLineSegments()->GetPtsRef(),
+            {Point2d(-2, -1), Point2d(2, -1), Point2d(2, 1), Point2d(-2, 1), Point2d(-2, -1)});
+  EXPECT_EQ(rect.GetParamDomain().m_max, 12);
+  EXPECT_EQ(rect.GetLength(), 12);
+  ExpectPt(rect.GetPtByParam(5), 2, 0);
+  EXPECT_EQ(rect.GetParamByPt(Point2d(2, 0)), 5);
+  EXPECT_EQ(rect.GetLengthByPt(Point2d(0, 1)), 8);
+  ExpectPt(Point2d() + rect.GetTanByParam(5), 0, 1);
+  ExpectPt(Point2d() + rect.GetNormalByParam(5), -1, 0);
+  EXPECT_EQ(rect.GetCurvature(1), 0);
+  EXPECT_EQ(AssertExpression([&] { rect.GetCurvature(13); }), "IsContainParam(t, BORDER_INCLUDE)");
+  EXPECT_EQ(rect.GetParamSegments(rect.GetParamDomain()), (std::vector<double>{0, 4, 6, 10, 12}));
+  std::vector<Point2d> pts;
+  rect.GetMidPt(pts);
+  ExpectPts(pts, {Point2d(0, -1), Point2d(2, 0), Point2d(0, 1), Point2d(-2, 0)});
+  rect.GetPerpPt(Point2d(0, 0), pts);
+  EXPECT_EQ(pts.size(), 4u);
+  EXPECT_EQ(rect.GetDistanceTo(Point2d(0, 3)), 2);
+  EXPECT_TRUE(rect.IsOn(Point2d(2, 0.5)));
+  const std::unique_ptr<GE3D::Curve2d> sub(rect.CreateSubCurve(ParamDomain(3, 5, true)));
+  ExpectPts(dynamic_cast<const LineSegments2d&>(*sub).GetPtsRef(), {Point2d(1, -1), Point2d(2, -1), Point2d(2, 0)});
+}
+
+TEST(Rect2dPolyline, ContainmentAndIntersections) {
+  const Rect2d rect(Point2d(0, 0), 0.0, 4.0, 2.0);
+  EXPECT_TRUE(rect.IsContain(Point2d(0, 0), GE3D::BORDER_EXCLUDE));
+  EXPECT_TRUE(rect.IsContain(Point2d(0, 0), GE3D::BORDER_INCLUDE));
+  EXPECT_TRUE(rect.IsContain(Point2d(2, 0), GE3D::BORDER_INCLUDE));
+  EXPECT_FALSE(rect.IsContain(Point2d(2, 0), GE3D::BORDER_EXCLUDE));
+  EXPECT_FALSE(rect.IsContain(Point2d(2 + 1e-6, 0), GE3D::BORDER_INCLUDE));
+  const Rect2d inner(Point2d(0, 0), 0.3, 1.0, 1.0);
+  EXPECT_TRUE(rect.IsContain(&inner, GE3D::BORDER_EXCLUDE));
+  const Rect2d crossing(Point2d(0, 0), 0.0, 2.0, 4.0);
+  EXPECT_FALSE(rect.IsContain(&crossing, GE3D::BORDER_INCLUDE));
+  ExpectPts(rect.GetIntPts(&crossing), {Point2d(1, -1), Point2d(-1, -1), Point2d(1, 1), Point2d(-1, 1)});
+  const GE3D::Line2d across(Point2d(0, -5), Point2d(0, 5));
+  ExpectPts(rect.GetIntPts(&across), {Point2d(0, -1), Point2d(0, 1)});
+  const GE3D::Circle2d circle(Point2d(2, 0), 0.5);
+  ExpectPts(rect.GetIntPts(&circle), {Point2d(2, 0.5), Point2d(2, -0.5)});
+  ExpectPts(circle.GetIntPts(&rect), {Point2d(2, 0.5), Point2d(2, -0.5)});
+  std::vector<Point2d> pts;
+  EXPECT_EQ(AssertExpression([&] { rect.GetIntPt(&rect, pts); }), "this != ptrOther");
+  EXPECT_EQ(rect.GetDistanceToRay(GE3D::Ray2d(Point2d(0, 3), GE3D::UnitVector2d(1, 0)), GE3D::NEARFAR_NEAR), 2);
+}
+
+TEST(Rect2dPolyline, RebuiltWhenTheFieldsChange) {
+  Rect2d rect(Point2d(0, 0), 0.0, 4.0, 2.0);
+  rect.OffSet(0.5, true);
+  EXPECT_EQ(rect.GetWidth(), 3);
+  EXPECT_EQ(rect.GetHeight(), 1);
+  EXPECT_EQ(rect.GetLength(), 8);
+  GE3D::Matrix2d move;
+  move.entry[0][2] = 10;
+  rect.transformBy(move);
+  ExpectPt(rect.GetLineSegments()->GetPtsRef()[0], 8.5, -0.5);
+  const Rect2d copy(rect);
+  EXPECT_NE(copy.GetLineSegments(), rect.GetLineSegments());
+  EXPECT_TRUE(copy.isEqualTo(&rect));
+  Rect2d assigned(Point2d(0, 0), 0.0, 1.0, 1.0);
+  assigned = rect;
+  ExpectPt(assigned.GetLineSegments()->GetPtsRef()[0], 8.5, -0.5);
+  const Rect2d loaded = GE3DTEST::LoadValue<Rect2d>(GE3DTEST::Store(rect));
+  EXPECT_EQ(loaded.GetLength(), 8);
+  // A rectangle without width still has an outline: there and back again.
+  const Rect2d flat(Point2d(0, 0), 0.0, 0.0, 2.0);
+  EXPECT_EQ(flat.GetLineSegments()->GetPtsRef().size(), 3u);
+  EXPECT_EQ(AssertExpression([] { Rect2d(Point2d(0, 0), 0.0, 0.0, 0.0); }), "SanityCheck(pts)");
+  Rect2d refused(Point2d(0, 0), 0.0, 1.0, 1.0);
+  EXPECT_EQ(AssertExpression([&] { refused.Reverse(); }), "FALSE");
+  EXPECT_EQ(AssertExpression([&] { refused.Split(1); }), "FALSE");
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"polylineSegmentBySegment",
                 [] { return new GE3D::LineSegments2d({Point2d(2, -1), Point2d(2, 1), Point2d(4, -1)}); },
                 {Point2d(2, 0), Point2d(3, 0)}},
+        IntCase{"rectangleThroughItsPolyline", [] { return new GE3D::Rect2d(Point2d(0, 0), 0.0, 4.0, 2.0); },
+                {Point2d(2, 0), Point2d(-2, 0)}},
         IntCase{"polylineVertexOnce",
                 [] { return new GE3D::LineSegments2d({Point2d(1, -1), Point2d(2, 0), Point2d(3, -1)}); },
                 {Point2d(2, 0)}}),
@@ -154,13 +156,6 @@ TEST(Ray2d, IntersectionWithItselfOrAnUnknownClassFails) {
   const Ray2d same = kRay;
   EXPECT_TRUE(kRay.GetIntPts(&same).empty());  // an identical copy runs normally
   EXPECT_EQ(AssertExpression([] { kRay.GetIntPts(std::make_unique<Unknown2d>().get()); }), "FALSE");
-}
-
-// Classes whose row comes with a later class fail "FALSE" until then; the rectangle's row comes with the
-// planar polyline, when this case moves into the table above.
-TEST(Ray2d, RowsOfLaterClassesFailFalse) {
-  const GE3D::Rect2d rect(Point2d(0, 0), 0.0, 4.0, 2.0);
-  EXPECT_EQ(AssertExpression([&] { kRay.GetIntPts(&rect); }), "FALSE");
 }
 
 TEST(Ray2d, DistanceToAnotherRay) {
