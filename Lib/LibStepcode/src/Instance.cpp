@@ -4,10 +4,16 @@
 #include <unordered_set>
 
 #include "Ge3d/Assert.h"
+#include "LibSdai/EntityDescriptor.h"
+#include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SDAI_Select.h"
 #include "LibSdai/STEPaggregate.h"
 #include "LibSdai/SingleLinkNode.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/AttrSelect.h"
+#include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/RegFacade.h"
@@ -18,20 +24,90 @@
 
 namespace STPIF {
 
-Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance)
+bool Instance::Imp::HasAttrKinds(const SDAI_Application_instance* instance) {
+  for (const STEPattribute& attr : instance->attributes) {
+    if (!attr.IsDerived() && ConvPrimitiveType(attr.NonRefType()) == ATTRTYPE_END) return false;
+  }
+  return true;
+}
+
+Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance,
+                   bool attrsChecked)
     : m_document(document), m_sdaiInstance(instance) {
   GE3D_ASSERT(m_sdaiInstance);
-  m_entity = facade->FindEntity(m_sdaiInstance->eDesc);
-  AssertOrThrow(m_entity != nullptr,
-                L"regFacade->m_entities.find(m_sdaiInstance->eDesc)!= regFacade->m_entities.end()", L"", L"Imp",
-                CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  // The facade lists its entities in the schema's order, which is the descriptors' index.
+  const EntityDescriptor* descriptor = m_sdaiInstance->eDesc;
+  const std::vector<Entity*>& entities = facade->EntityList();
+  const std::size_t index = descriptor != nullptr ? static_cast<std::size_t>(descriptor->Index()) : SIZE_MAX;
+  if (index < entities.size() && entities[index]->GetDescriptor() == descriptor) {
+    m_entity = entities[index];
+  } else {
+    m_entity = facade->FindEntity(descriptor);
+  }
+  if (m_entity == nullptr) {
+    AssertOrThrow(false, L"regFacade->m_entities.find(m_sdaiInstance->eDesc)!= regFacade->m_entities.end()", L"",
+                  L"Imp", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  }
+  m_scm = facade->GetSchemaId();
+  // The wrappers are made on first use; a type no wrapper kind takes fails now, as if they were made here.
+  if (!attrsChecked && !HasAttrKinds(m_sdaiInstance)) {
+    AssertOrThrow(false, L"FALSE", L"", L"CreateAttr", CString(__FILE__), __LINE__, CString(__DATE__),
+                  CString(__TIME__));
+  }
   if (m_document != nullptr) {
     m_undoMgr = m_document->GetUndoMgr();
     m_listener = m_document->GetListener();
   }
 }
 
-Instance::Imp::~Imp() = default;
+namespace {
+
+void DeleteAttrs(std::vector<Attr*>* attrs) {
+  for (Attr* attr : *attrs) delete attr;
+  delete attrs;
+}
+
+}  // namespace
+
+Instance::Imp::~Imp() {
+  if (std::vector<Attr*>* attrs = m_attrs.load(std::memory_order_acquire)) DeleteAttrs(attrs);
+}
+
+const std::vector<Attr*>& Instance::Imp::GetAttrs() const {
+  if (std::vector<Attr*>* attrs = m_attrs.load(std::memory_order_acquire)) return *attrs;
+  std::unique_ptr<std::vector<Attr*>, void (*)(std::vector<Attr*>*)> made(new std::vector<Attr*>(), &DeleteAttrs);
+  Imp* self = const_cast<Imp*>(this);
+  for (STEPattribute& attr : m_sdaiInstance->attributes) {
+    if (!attr.IsDerived()) made->push_back(CreateAttr(self, &attr));
+  }
+  // Several threads may build the list at once; the first one stored is kept, so that every caller sees the
+  // same wrappers, and the others are dropped.
+  std::vector<Attr*>* expected = nullptr;
+  if (m_attrs.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *expected;
+}
+
+int Instance::Imp::AttrOwnerIF_GetSchemaId() const { return m_scm; }
+
+Instance* Instance::Imp::AttrOwnerIF_FindInstance(const SDAI_Application_instance* instance) const {
+  return m_document != nullptr ? m_document->FindInstance(instance) : nullptr;
+}
+
+Instance* Instance::Imp::AttrOwnerIF_FindInstanceById(std::int64_t id) const {
+  return m_document != nullptr ? m_document->FindInstanceById(id) : nullptr;
+}
+
+SDAI_Application_instance* Instance::Imp::AttrOwnerIF_GetSdaiInstance(const Instance* instance) const {
+  return instance != nullptr ? instance->GetSdaiInstance() : nullptr;
+}
+
+InstMgr* Instance::Imp::AttrOwnerIF_GetInstMgr() const {
+  return m_document != nullptr ? &m_document->GetDataInstMgr()->GetSdaiInstMgr() : nullptr;
+}
+
+void Instance::Imp::AttrOwnerIF_CheckInfiniteLoops(Instance* start) const {
+  if (start != nullptr) CheckInfiniteLoops(start->GetImp(), this);
+}
 
 int Instance::Imp::GetSchema() const { return m_document->GetSchema(); }
 
@@ -101,7 +177,17 @@ void Instance::Imp::CheckInfiniteLoops(const Imp* start, const Imp* owner) {
   }
 }
 
-Instance::Instance(std::unique_ptr<Imp> imp) : m_imp(std::move(imp)) {}
+void Instance::ImpDelete::operator()(Imp* imp) const {
+  if (m_free) {
+    delete imp;
+  } else {
+    imp->~Imp();
+  }
+}
+
+Instance::Instance(std::unique_ptr<Imp> imp) : m_imp(imp.release(), ImpDelete{true}) {}
+
+Instance::Instance(Imp* imp, bool inStore) : m_imp(imp, ImpDelete{!inStore}) {}
 
 // The implementation goes first; the twin is released after it by the base.
 Instance::~Instance() { m_imp.reset(); }
@@ -112,7 +198,7 @@ std::int64_t Instance::GetId() const { return m_imp->m_sdaiInstance->StepFileId(
 
 CString Instance::GetDispName() const {
   CString text;
-  text.Format(L"%s (#%d) %s", GetEntName(), GetId(), CString());
+  text.Format(L"%s (#%d) %s", GetEntName(), GetId(), HasAttr(L"name") ? GetStr(L"name") : CString());
   return text;
 }
 
@@ -131,6 +217,162 @@ void Instance::Delete() {
   if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitDel2<SDAI_Application_instance>(instance));
   instance->SetDeleted(true);
   if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceDeleted(this);
+}
+
+Attr* Instance::CreateAttr(Imp* owner, STEPattribute* attr) {
+  GE3D_ASSERT(attr);
+  GE3D_ASSERT(!attr->IsDerived());
+  // Every attribute kind plugs in here.
+  switch (ConvPrimitiveType(attr->NonRefType())) {
+    case ATTRTYPE_INT:
+      return new AttrInt(new AttrInt::Imp(attr, owner));
+    case ATTRTYPE_REAL:
+      return new AttrReal(new AttrReal::Imp(attr, owner));
+    case ATTRTYPE_BOOL:
+      return new AttrBool(new AttrBool::Imp(attr, owner));
+    case ATTRTYPE_LOGICAL:
+      return new AttrLogical(new AttrLogical::Imp(attr, owner));
+    case ATTRTYPE_STR:
+      return new AttrStr(new AttrStr::Imp(attr, owner));
+    case ATTRTYPE_BINARY:
+      return new AttrBinary(new AttrBinary::Imp(attr, owner));
+    case ATTRTYPE_ENUM:
+      return new AttrEnum(new AttrEnum::Imp(attr, owner));
+    case ATTRTYPE_SELECT:
+      return new AttrSelect(new AttrSelect::Imp(attr, owner));
+    case ATTRTYPE_INST:
+      return new AttrInst(new AttrInst::Imp(attr, owner));
+    case ATTRTYPE_AGGR:
+      return new AttrAggr(new AttrAggr::Imp(attr, owner));
+    default:
+      GE3D_ASSERT_FALSE();
+      return nullptr;
+  }
+}
+
+Attr* Instance::GetAttr(const CString& name) const {
+  for (Attr* attr : m_imp->GetAttrs()) {
+    if (attr->GetName().CompareNoCase(name) == 0) return attr;
+  }
+  return nullptr;
+}
+
+bool Instance::HasAttr(const CString& name) const { return GetAttr(name) != nullptr; }
+
+std::vector<Attr*> Instance::GetAttrs() const { return m_imp->GetAttrs(); }
+
+AttrAggr* Instance::FindAttrAggr(const CString& name) const { return dynamic_cast<AttrAggr*>(GetAttr(name)); }
+
+bool Instance::IsNull(const CString& name) const {
+  const Attr* attr = GetAttr(name);
+  GE3D_ASSERT(attr);
+  return attr->IsNull();
+}
+
+int Instance::GetInt(const CString& name) const {
+  const auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
+  GE3D_ASSERT(attrInt);
+  return attrInt->GetValue();
+}
+
+void Instance::SetInt(const CString& name, int value) {
+  auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
+  GE3D_ASSERT(attrInt);
+  attrInt->SetValue(value);
+}
+
+double Instance::GetReal(const CString& name) const {
+  const auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
+  GE3D_ASSERT(attrReal);
+  return attrReal->GetValue();
+}
+
+void Instance::SetReal(const CString& name, double value) {
+  auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
+  GE3D_ASSERT(attrReal);
+  attrReal->SetValue(value);
+}
+
+bool Instance::GetBool(const CString& name) const {
+  const auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
+  GE3D_ASSERT(attrBool);
+  return attrBool->GetValue();
+}
+
+void Instance::SetBool(const CString& name, bool value) {
+  auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
+  GE3D_ASSERT(attrBool);
+  attrBool->SetValue(value);
+}
+
+void Instance::SetLogical(const CString& name, GE3D::LOGICAL value) {
+  auto* attrLogical = dynamic_cast<AttrLogical*>(GetAttr(name));
+  GE3D_ASSERT(attrLogical);
+  attrLogical->SetValue(value);
+}
+
+CString Instance::GetStr(const CString& name) const {
+  const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
+  GE3D_ASSERT(attrStr);
+  return attrStr->GetValue();
+}
+
+void Instance::SetStr(const CString& name, const CString& value) {
+  auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
+  GE3D_ASSERT(attrStr);
+  attrStr->SetValue(value);
+}
+
+std::vector<CString> Instance::GetEnums(const CString& name) const {
+  const auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
+  GE3D_ASSERT(attrEnum);
+  return attrEnum->GetValues();
+}
+
+CString Instance::GetEnum(const CString& name) const {
+  const std::vector<CString> es = GetEnums(name);
+  GE3D_ASSERT(es.size() == 1);
+  return es.front();
+}
+
+void Instance::SetEnum(const CString& name, const CString& value) {
+  auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
+  GE3D_ASSERT(attrEnum);
+  attrEnum->SetValue(value);
+}
+
+void Instance::SetInstance(const CString& name, Instance* value) {
+  auto* attrInst = dynamic_cast<AttrInst*>(GetAttr(name));
+  GE3D_ASSERT(attrInst);
+  attrInst->SetValue(value);
+}
+
+Instance* Instance::GetInstance(const CString& name) const {
+  Attr* attr = GetAttr(name);
+  if (const auto* reference = dynamic_cast<AttrInst*>(attr)) return reference->GetValue();
+  if (const auto* select = dynamic_cast<AttrSelect*>(attr)) {
+    if (select->GetCurrentSelectType() == ATTRTYPE_INST) return select->GetValueAsInst();
+  }
+  return nullptr;
+}
+
+AttrAggr* Instance::GetAttrAggr(const CString& name) const {
+  auto* attrAggr = dynamic_cast<AttrAggr*>(GetAttr(name));
+  GE3D_ASSERT(attrAggr);
+  return attrAggr;
+}
+
+std::vector<Instance*> Instance::GetInstances(const CString& name) const {
+  const auto* g = dynamic_cast<AttrAggr*>(GetAttr(name));
+  GE3D_ASSERT(g);
+  std::vector<Instance*> instances;
+  for (std::size_t i = 0; i < g->size(); ++i) {
+    if (g->GetValueType(i) != ATTRTYPE_INST) continue;
+    Instance* inst = g->GetValueAsInst(i);
+    GE3D_ASSERT(inst);
+    instances.push_back(inst);
+  }
+  return instances;
 }
 
 ABSTRUCT::OBJECT* Instance::GetAuxData() const { return m_imp->m_auxData.get(); }

@@ -1,6 +1,9 @@
 // Entity and attribute names across the schemas, the exact-entity test and the coordinate attribute of points
 // and directions.
 #include "Ge3d/Assert.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
@@ -54,6 +57,26 @@ CString LibStepcodeCommon::GetAttrNameForVector(const Instance* inst) const {
   if (IsEntity(inst, ConvClassName(document, L"Cartesian_Point"))) return ConvAttrName(document, L"Coordinates");
   GE3D_ASSERT_FALSE();
   return CString();
+}
+
+std::vector<Instance*> LibStepcodeCommon::GetAttrInstances(const Instance* inst, const CString& attrName) {
+  std::vector<Instance*> instances;
+  auto take = [&](const Attr* attr) {
+    Instance* found = nullptr;
+    if (const auto* reference = dynamic_cast<const AttrInst*>(attr)) {
+      found = reference->GetValue();
+    } else if (const auto* select = dynamic_cast<const AttrSelect*>(attr)) {
+      if (select->GetCurrentSelectType() == ATTRTYPE_INST) found = select->GetValueAsInst();
+    }
+    if (found != nullptr) instances.push_back(found);
+  };
+  const Attr* attr = inst->GetAttr(attrName);
+  if (const auto* aggregate = dynamic_cast<const AttrAggr*>(attr)) {
+    for (const Attr* element : aggregate->GetAttrs()) take(element);
+  } else if (attr != nullptr) {
+    take(attr);
+  }
+  return instances;
 }
 
 }  // namespace STPIF

@@ -10,9 +10,8 @@
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/SDAI_Application_instance.h"
-#include "LibSdai/STEPaggregate.h"
 #include "LibSdai/STEPfile.h"
-#include "LibSdai/SingleLinkNode.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Header.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/InstanceImp.h"
@@ -22,7 +21,6 @@
 #include "LibStepcode/STPInstMgr.h"
 #include "SchemaNames.h"
 #include "Util/FileHelper.h"
-#include "Util/UndoUnit.h"
 
 namespace STPIF {
 
@@ -94,17 +92,9 @@ class HeaderCurrent {
   STPHelper::Imp& m_imp;
 };
 
-// The FILE_SCHEMA instance of a new model names the data schema: one string element, recorded for undo.
+// The FILE_SCHEMA instance of a new model names the data schema: one string element, recorded and announced.
 void AddSchemaIdentifier(Instance& fileSchema, const CString& name) {
-  STEPattribute* attr = fileSchema.GetSdaiInstance()->GetSTEPattribute("schema_identifiers");
-  GE3D_ASSERT(attr);
-  STEPaggregate* aggregate = attr->Aggregate();
-  GE3D_ASSERT(aggregate);
-  auto* node = new StringNode(CStringToSdaiString(name));
-  aggregate->AddNode(node);
-  if (UTIL::DocUndoMgr* undoMgr = fileSchema.GetImp()->GetUndoMgr()) {
-    undoMgr->Add(new UTIL::UndoUnitNew2<SingleLinkNode>(node));
-  }
+  fileSchema.GetAttrAggr(L"schema_identifiers")->GetAggrImp()->AddValueAsStr(name, true);
 }
 
 }  // namespace
@@ -268,6 +258,7 @@ void STPHelper::DeleteInstances(std::vector<Instance*> instances) {
 }
 
 STPInstMgr* STPHelper::GetInstMgr() const { return m_imp->m_currentMgr; }
+STPInstMgr* STPHelper::GetDataInstMgr() const { return m_imp->m_dataMgr.get(); }
 
 const SDAI::IssueList& STPHelper::GetReadIssues() const { return m_imp->m_readIssues; }
 

@@ -1,7 +1,10 @@
 // The wrapped instances of one library instance list.
 #include "LibStepcode/STPInstMgr.h"
 
+#include <new>
+
 #include "Ge3d/Assert.h"
+#include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibStepcode/Entity.h"
@@ -27,9 +30,35 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
         m_list(m_ownList.get()) {}
 
   ~Imp() override {
-    for (Pair& pair : m_instances) delete pair.second;
+    for (Pair& pair : m_instances) pair.second->~Instance();
     m_instances.clear();
     if (m_ownList) m_ownList->DeleteInstances();
+  }
+
+  // Wraps a library instance in the store: the wrapper and its implementation share one slot, and slots come in
+  // blocks, so that wrapping a large model costs few allocations. Nothing is taken from the store when wrapping
+  // fails.
+  Instance* Wrap(SDAI_Application_instance* instance) {
+    if (m_used == kSlotsPerBlock * m_blocks.size()) m_blocks.emplace_back(new Slot[kSlotsPerBlock]);
+    Slot& slot = m_blocks.back()[m_used % kSlotsPerBlock];
+    // Instances of one entity (complex ones aside) have the same attributes: their kinds are checked once.
+    const EntityDescriptor* entity = instance->eDesc;
+    const bool simple = entity != nullptr && !instance->IsComplex() && entity->Index() >= 0;
+    const std::size_t index = simple ? static_cast<std::size_t>(entity->Index()) : 0;
+    if (simple && index >= m_kindsChecked.size()) m_kindsChecked.resize(index + 1, 0);
+    const bool checked = simple && m_kindsChecked[index] != 0;
+    auto* imp = new (slot.imp) Instance::Imp(m_owner, m_facade, instance, checked);
+    if (simple) m_kindsChecked[index] = 1;
+    Instance* wrapper = nullptr;
+    try {
+      wrapper = new (slot.instance) Instance(imp, true);
+    } catch (...) {
+      imp->~Imp();
+      throw;
+    }
+    imp->m_wrapper = wrapper;
+    ++m_used;
+    return wrapper;
   }
 
   void SetPos(double fraction) {
@@ -44,6 +73,17 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   InstMgr* m_list;
   std::vector<Pair> m_instances;
   WrapperIndex m_index;  // positions in m_instances by STEP id
+  const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
+
+ private:
+  struct Slot {
+    alignas(Instance::Imp) unsigned char imp[sizeof(Instance::Imp)];
+    alignas(Instance) unsigned char instance[sizeof(Instance)];
+  };
+  static constexpr std::size_t kSlotsPerBlock = 4096;
+  std::vector<std::unique_ptr<Slot[]>> m_blocks;
+  std::vector<std::uint8_t> m_kindsChecked;  // by entity index: instances of it have wrapper kinds
+  std::size_t m_used = 0;
 };
 
 STPInstMgr::STPInstMgr(int scm, STPHelper* owner, STPHelperIF* listener, UTIL::DocUndoMgr* undoMgr,
@@ -79,13 +119,10 @@ void STPInstMgr::ReadInstances() {
 }
 
 Instance* STPInstMgr::AddInstance(SDAI_Application_instance* instance) {
-  auto imp = std::make_unique<Instance::Imp>(m_imp->m_owner, RegFacadeManager::GetReg(m_imp->m_scm), instance);
-  Instance::Imp* raw = imp.get();
-  auto wrapper = std::make_unique<Instance>(std::move(imp));
-  raw->m_wrapper = wrapper.get();
-  m_imp->m_instances.emplace_back(instance, wrapper.get());
+  Instance* wrapper = m_imp->Wrap(instance);
+  m_imp->m_instances.emplace_back(instance, wrapper);
   m_imp->m_index.Insert(instance->StepFileId(), m_imp->m_instances.size() - 1);
-  return wrapper.release();
+  return wrapper;
 }
 
 std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool derived) const {
@@ -101,22 +138,18 @@ std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool deriv
 }
 
 Instance* STPInstMgr::CreateInstance(const CString& entityName) {
-  const RegFacade* facade = RegFacadeManager::GetReg(m_imp->m_scm);
+  const RegFacade* facade = m_imp->m_facade;
   std::unique_ptr<SDAI_Application_instance> instance = facade->GetHelper().STPHelperIF_CreateInstance(entityName);
   CString message;
   message.Format(L"No entity types were found for an instance with the specified name \"%s\".", entityName);
   AssertOrThrow(instance != nullptr, L"instance", message, L"CreateInstance", CString(__FILE__), __LINE__,
                 CString(__DATE__), CString(__TIME__));
   // Wrapped before it joins the library list, so that a wrapping failure leaves the list as it was.
-  auto imp = std::make_unique<Instance::Imp>(m_imp->m_owner, facade, instance.get());
-  Instance::Imp* raw = imp.get();
-  auto wrapper = std::make_unique<Instance>(std::move(imp));
-  raw->m_wrapper = wrapper.get();
+  Instance* result = m_imp->Wrap(instance.get());
   SDAI_Application_instance* library = instance.release();
   m_imp->m_list->Append(library, newSE);
-  m_imp->m_instances.emplace_back(library, wrapper.get());
+  m_imp->m_instances.emplace_back(library, result);
   m_imp->m_index.Insert(library->StepFileId(), m_imp->m_instances.size() - 1);
-  Instance* result = wrapper.release();
   if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitNew2<SDAI_Application_instance>(library));
   if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceCreated(result);
   return result;

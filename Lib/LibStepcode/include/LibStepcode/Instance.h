@@ -7,22 +7,34 @@
 #include <vector>
 
 #include "Ge3d/AbstructObject.h"
+#include "Ge3d/Logical.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/StpObject.h"
 
 class SDAI_Application_instance;
+class STEPattribute;
 
 namespace STPIF {
 
+class Attr;
+class AttrAggr;
 class Entity;
 class STPHelper;
 
 class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
  public:
   class Imp;
+  // Ends the implementation with the wrapper: deletes it, or only destroys it when its memory belongs to the
+  // instance manager's store.
+  struct ImpDelete {
+    bool m_free = true;
+    void operator()(Imp* imp) const;
+  };
   // Made by the instance manager around a new implementation, which it then points back at this wrapper.
   explicit Instance(std::unique_ptr<Imp> imp);
+  // Around an implementation placed in the instance manager's store.
+  Instance(Imp* imp, bool inStore);
   ~Instance() override;
 
   // The entity name as the schema writes it ("IfcWall").
@@ -39,6 +51,46 @@ class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
   // The library's deletion mark.
   bool IsDeleted() const;
 
+  // Attributes by name. Names are compared without regard to case; the first wrapper in attribute order that
+  // matches is used. One wrapper per explicit attribute (derived ones have none), in the library's attribute
+  // order; the wrappers are made on first use, once, also when several threads ask at once.
+  Attr* GetAttr(const CString& name) const;
+  bool HasAttr(const CString& name) const;
+  std::vector<Attr*> GetAttrs() const;
+  // The aggregate of that name, or null (also for an attribute of another kind).
+  AttrAggr* FindAttrAggr(const CString& name) const;
+
+  // Typed access. A missing attribute or one of another kind fails the assertion named after the kind ("attr",
+  // "attrInt", "attrReal", "attrBool", "attrLogical", "attrStr", "attrEnum", "attrInst", "attrAggr"). Setters
+  // record undo and tell the listener as the attribute kinds do.
+  bool IsNull(const CString& name) const;
+  int GetInt(const CString& name) const;
+  void SetInt(const CString& name, int value);
+  double GetReal(const CString& name) const;
+  void SetReal(const CString& name, double value);
+  bool GetBool(const CString& name) const;
+  void SetBool(const CString& name, bool value);
+  void SetLogical(const CString& name, GE3D::LOGICAL value);
+  CString GetStr(const CString& name) const;
+  void SetStr(const CString& name, const CString& value);
+  std::vector<CString> GetEnums(const CString& name) const;
+  // The only text of GetEnums (assertion "es.size() == 1").
+  CString GetEnum(const CString& name) const;
+  void SetEnum(const CString& name, const CString& value);
+  // Sets or clears an entity reference; a reference that would close a cycle through this instance throws
+  // GE3D::Exception "There are infinite loops." and changes nothing.
+  void SetInstance(const CString& name, Instance* value);
+  // The instance an entity reference or a SELECT holding an instance refers to; null for any other attribute,
+  // an unset one or a missing name.
+  Instance* GetInstance(const CString& name) const;
+  AttrAggr* GetAttrAggr(const CString& name) const;
+  // The instances of the entity-reference elements of an aggregate (assertion "g"), in element order; an element
+  // that does not resolve fails "inst". SELECT elements are skipped.
+  std::vector<Instance*> GetInstances(const CString& name) const;
+
+  // The wrapper of the attribute's kind; an attribute whose type is of no kind fails the assertion "FALSE".
+  static Attr* CreateAttr(Imp* owner, STEPattribute* attr);
+
   // Marks the instance deleted, with an undo unit and a notice to the listener. An instance that is already
   // marked is left alone.
   void Delete();
@@ -54,7 +106,7 @@ class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
   Imp* GetImp() const { return m_imp.get(); }
 
  private:
-  std::unique_ptr<Imp> m_imp;
+  std::unique_ptr<Imp, ImpDelete> m_imp;
 };
 
 }  // namespace STPIF

@@ -1,9 +1,12 @@
 // The state of a wrapped STEP instance, as the attribute wrappers reach their document through it.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 #include "Ge3d/AbstructObject.h"
+#include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/Instance.h"
 #include "Util/DocUndoMgr.h"
 
@@ -16,10 +19,14 @@ class RegFacade;
 class STPHelper;
 class STPHelperIF;
 
-class Instance::Imp {
+class Instance::Imp : public AttrOwnerIF {
  public:
-  // Asserts that the instance's entity is registered in the facade of the document's schema.
-  Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance);
+  // Asserts that the instance's entity is registered in the facade of the document's schema, and, unless the
+  // caller has checked it already for instances of the same attributes, that every explicit attribute has a
+  // wrapper kind (as if the wrappers were made now).
+  Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance, bool attrsChecked = false);
+  // Whether every explicit attribute of the instance has a wrapper kind.
+  static bool HasAttrKinds(const SDAI_Application_instance* instance);
   virtual ~Imp();
   Imp(const Imp&) = delete;
   Imp& operator=(const Imp&) = delete;
@@ -33,6 +40,19 @@ class Instance::Imp {
   STPHelperIF* GetListener() const { return m_listener; }
   // The schema id of the document's data instances.
   int GetSchema() const;
+
+  // The attribute wrappers, made on the first call (once, whichever thread asks first).
+  const std::vector<Attr*>& GetAttrs() const;
+
+  // AttrOwnerIF
+  UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return m_undoMgr; }
+  STPHelperIF* AttrOwnerIF_GetListener() const override { return m_listener; }
+  int AttrOwnerIF_GetSchemaId() const override;
+  Instance* AttrOwnerIF_FindInstance(const SDAI_Application_instance* instance) const override;
+  Instance* AttrOwnerIF_FindInstanceById(std::int64_t id) const override;
+  SDAI_Application_instance* AttrOwnerIF_GetSdaiInstance(const Instance* instance) const override;
+  InstMgr* AttrOwnerIF_GetInstMgr() const override;
+  void AttrOwnerIF_CheckInfiniteLoops(Instance* start) const override;
 
   // The reference-cycle guard: throws GE3D::Exception "There are infinite loops." when the owner's instance can
   // be reached from start (start itself included) by following set references: entity references, SELECT values
@@ -48,6 +68,10 @@ class Instance::Imp {
   std::unique_ptr<ABSTRUCT::OBJECT> m_auxData;       // the application's
   UTIL::DocUndoMgr* m_undoMgr = nullptr;             // not owned
   STPHelperIF* m_listener = nullptr;                 // not owned
+  int m_scm;                                         // of the facade: 0 for header instances
+
+ private:
+  mutable std::atomic<std::vector<Attr*>*> m_attrs{nullptr};  // owned, with the wrappers; made on first use
 };
 
 }  // namespace STPIF

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LibPlatform/CString.h"
 #include "LibSdai/SDAI_String.h"
@@ -36,6 +37,10 @@ class LibStepcodeCommon {
   // The coordinate attribute of a direction ("DirectionRatios") or a cartesian point ("Coordinates") in the
   // instance's schema; any other entity, subtypes included, fails the assertion "FALSE".
   CString GetAttrNameForVector(const Instance* inst) const;
+  // The instances an attribute references, whatever its kind: an entity reference, a SELECT holding an instance,
+  // or the entity-reference and SELECT elements of an aggregate (nested aggregates are not entered), in element
+  // order. A missing attribute, an unset value or a reference without a wrapper only shortens the list.
+  static std::vector<Instance*> GetAttrInstances(const Instance* inst, const CString& attrName);
 
   // Decodes a STEP text as the library hands it over: a string value with its apostrophes ("'O''Brien'"), a
   // typed value ("IFCLABEL('caf\X2\00E9\X0\')"), a list, or a bare text. Read left to right: inside a string

@@ -64,6 +64,8 @@ class STPHelper : public LibComServer::ComSTEPDocument {
   void DeleteInstances(std::vector<Instance*> instances);
   // The current instance manager: the data manager except while the header is wrapped or made.
   STPInstMgr* GetInstMgr() const;
+  // The data instance manager, whichever is current.
+  STPInstMgr* GetDataInstMgr() const;
 
   // The problems the last read met, in line order (the first ones kept, all counted), and the worst severity
   // among them on the library's scale (SEVERITY_NULL, 3, when there were none).

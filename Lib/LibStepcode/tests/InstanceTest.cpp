@@ -1,0 +1,227 @@
+// The instance wrapper: attributes by name in any case, derived attributes without wrappers, the label, typed
+// access with undo and notices, references and their cycle guard, and wrappers made once on first use.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "DocumentSupport.h"
+#include "Ge3d/Exception.h"
+#include "LibStepcode/Attr.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/InstanceImp.h"
+#include "LibStepcode/LibStepcodeCommon.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "TestSupport.h"
+
+using namespace STPIFTEST;
+using namespace STPIFDOCTEST;
+using STPIF::Instance;
+
+namespace {
+
+struct Model {
+  Model() {
+    const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/instance_ifc4.ifc");
+    document.reset(STPIF::STPHelper::Open(path, &listener, &undo.mgr, nullptr));
+  }
+  Instance* operator[](std::int64_t id) const { return document->FindInstanceById(id); }
+
+  UndoSetup undo;
+  RecordingListener listener;
+  std::unique_ptr<STPIF::STPHelper> document;
+};
+
+std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
+
+TEST(InstanceAttrs, NamesMatchInAnyCase) {
+  Model model;
+  Instance* wall = model[1];
+  STPIF::Attr* globalId = wall->GetAttr(L"globalid");
+  ASSERT_NE(globalId, nullptr);
+  EXPECT_EQ(globalId->GetName(), L"GlobalId");
+  EXPECT_EQ(wall->GetStr(L"GLOBALID"), L"2O2Fr$t4X7Zf8NOew3FLOH");
+  EXPECT_FALSE(wall->HasAttr(L"NoSuchAttribute"));
+  EXPECT_EQ(wall->GetAttr(L"NoSuchAttribute"), nullptr);
+  EXPECT_EQ(wall->FindAttrAggr(L"Name"), nullptr);
+  std::vector<CString> names;
+  for (STPIF::Attr* attr : wall->GetAttrs()) names.push_back(attr->GetName());
+  EXPECT_EQ(names, (std::vector<CString>{L"GlobalId", L"OwnerHistory", L"Name", L"Description", L"ObjectType",
+                                         L"ObjectPlacement", L"Representation", L"Tag", L"PredefinedType"}));
+}
+
+// Attributes a subtype redeclares as derived have no wrapper.
+TEST(InstanceAttrs, DerivedAttributesHaveNoWrapper) {
+  Model model;
+  Instance* sub = model[10];
+  EXPECT_FALSE(sub->HasAttr(L"WorldCoordinateSystem"));
+  EXPECT_EQ(sub->GetInstance(L"WorldCoordinateSystem"), nullptr);
+  const AssertFailure failure = CaptureAssert([&] { sub->IsNull(L"Precision"); });
+  EXPECT_EQ(failure.expression, L"attr");
+  EXPECT_EQ(failure.function, L"IsNull()");
+  EXPECT_EQ(sub->GetInstance(L"ParentContext"), model[9]);
+  EXPECT_FALSE(model[11]->HasAttr(L"Dimensions"));
+}
+
+TEST(InstanceLabel, EntityIdAndName) {
+  Model model;
+  EXPECT_EQ(Text(model[1]->GetDispName()), "IfcWall (#1) Wall one");
+  EXPECT_EQ(Text(model[8]->GetDispName()), "IfcWall (#8) ");
+  EXPECT_EQ(Text(model[4]->GetDispName()), "IfcCartesianPoint (#4) ");
+}
+
+// Typed access: the kind's assertion for a missing attribute and for one of another kind.
+struct KindCase {
+  const char* what;
+  std::int64_t id;
+  std::function<void(Instance&)> call;
+  const wchar_t* expression;
+  const wchar_t* function;
+};
+
+class InstanceKindAssertion : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(InstanceKindAssertion, FailsTheKindsAssertion) {
+  Model model;
+  const KindCase& c = GetParam();
+  const AssertFailure failure = CaptureAssert([&] { c.call(*model[c.id]); });
+  EXPECT_TRUE(failure.thrown) << c.what;
+  EXPECT_EQ(failure.expression, c.expression) << c.what;
+  EXPECT_EQ(failure.function, c.function) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InstanceKindAssertion,
+    ::testing::Values(
+        KindCase{"GetInt of a string", 1, [](Instance& i) { i.GetInt(L"Name"); }, L"attrInt", L"GetInt()"},
+        KindCase{"SetInt of a missing name", 1, [](Instance& i) { i.SetInt(L"Nope", 1); }, L"attrInt", L"SetInt()"},
+        KindCase{"GetReal of a string", 1, [](Instance& i) { i.GetReal(L"Name"); }, L"attrReal", L"GetReal()"},
+        KindCase{"SetReal of a reference", 1, [](Instance& i) { i.SetReal(L"ObjectPlacement", 1.0); }, L"attrReal",
+                 L"SetReal()"},
+        KindCase{"GetBool of a string", 1, [](Instance& i) { i.GetBool(L"Name"); }, L"attrBool", L"GetBool()"},
+        KindCase{"SetBool of a string", 1, [](Instance& i) { i.SetBool(L"Name", true); }, L"attrBool", L"SetBool()"},
+        KindCase{"SetLogical of a string", 1, [](Instance& i) { i.SetLogical(L"Name", GE3D::LOGICAL_TRUE); },
+                 L"attrLogical", L"SetLogical()"},
+        KindCase{"GetStr of an enumeration", 1, [](Instance& i) { i.GetStr(L"PredefinedType"); }, L"attrStr",
+                 L"GetStr()"},
+        KindCase{"SetStr of a reference", 1, [](Instance& i) { i.SetStr(L"ObjectPlacement", L"x"); }, L"attrStr",
+                 L"SetStr()"},
+        KindCase{"GetEnums of a string", 1, [](Instance& i) { i.GetEnums(L"Name"); }, L"attrEnum", L"GetEnums()"},
+        KindCase{"SetEnum of a string", 1, [](Instance& i) { i.SetEnum(L"Name", L"STANDARD"); }, L"attrEnum",
+                 L"SetEnum()"},
+        KindCase{"SetInstance of a string", 1, [](Instance& i) { i.SetInstance(L"Name", nullptr); }, L"attrInst",
+                 L"SetInstance()"},
+        KindCase{"GetAttrAggr of a string", 1, [](Instance& i) { i.GetAttrAggr(L"Name"); }, L"attrAggr",
+                 L"GetAttrAggr()"},
+        KindCase{"GetInstances of a reference", 1, [](Instance& i) { i.GetInstances(L"ObjectPlacement"); }, L"g",
+                 L"GetInstances()"},
+        KindCase{"IsNull of a missing name", 1, [](Instance& i) { i.IsNull(L"Nope"); }, L"attr", L"IsNull()"}));
+
+// Each setter records one unit and sends one notice; undo and redo swap the values silently.
+TEST(InstanceSetters, RecordUndoAndNotify) {
+  Model model;
+  Instance* wall = model[1];
+  Instance* storey = model[6];
+  struct Step {
+    std::function<void()> set;
+    std::function<std::string()> read;
+  };
+  const std::vector<Step> steps = {
+      {[&] { wall->SetStr(L"Name", L"Renamed"); }, [&] { return Text(wall->GetStr(L"Name")); }},
+      {[&] { wall->SetEnum(L"PredefinedType", L"MOVABLE"); }, [&] { return Text(wall->GetEnum(L"PredefinedType")); }},
+      {[&] { storey->SetReal(L"Elevation", 3.5); }, [&] { return std::to_string(storey->GetReal(L"Elevation")); }},
+      {[&] { wall->SetInstance(L"ObjectPlacement", nullptr); },
+       [&] { return std::to_string(wall->GetInstance(L"ObjectPlacement") != nullptr); }},
+  };
+  for (const Step& step : steps) {
+    const std::string before = step.read();
+    const std::size_t notices = model.listener.m_changed.size();
+    model.undo.mgr.Add(new UTIL::UndoUnitMark());
+    step.set();
+    const std::string after = step.read();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(model.listener.m_changed.size(), notices + 1);
+    model.undo.mgr.Undo();
+    EXPECT_EQ(step.read(), before);
+    model.undo.mgr.Redo();
+    EXPECT_EQ(step.read(), after);
+    EXPECT_EQ(model.listener.m_changed.size(), notices + 1);
+  }
+}
+
+TEST(InstanceReferences, InstanceAndSelectValues) {
+  Model model;
+  EXPECT_EQ(model[1]->GetInstance(L"ObjectPlacement"), model[2]);
+  EXPECT_EQ(model[2]->GetInstance(L"RelativePlacement"), model[3]);  // a SELECT holding an instance
+  EXPECT_EQ(model[5]->GetInstance(L"NominalValue"), nullptr);        // a SELECT holding a label
+  EXPECT_EQ(model[1]->GetInstance(L"Name"), nullptr);
+  EXPECT_EQ(model[1]->GetInstance(L"OwnerHistory"), nullptr);  // unset
+  EXPECT_EQ(model[7]->GetInstances(L"RelatedElements"), (std::vector<Instance*>{model[1], model[8]}));
+  // A reference to an instance marked deleted still resolves.
+  model[2]->Delete();
+  EXPECT_EQ(model[1]->GetInstance(L"ObjectPlacement"), model[2]);
+}
+
+TEST(InstanceReferences, ACycleIsRefusedAndNothingChanges) {
+  Model model;
+  Instance* placement = model[2];
+  const std::size_t units = model.undo.mgr.GetUnits().size();
+  const std::size_t notices = model.listener.m_changed.size();
+  // #2 is relative to nothing yet; placing it relative to itself closes a cycle.
+  try {
+    placement->SetInstance(L"PlacementRelTo", placement);
+    ADD_FAILURE() << "a reference to itself was accepted";
+  } catch (const GE3D::Exception& e) {
+    EXPECT_EQ(e.m_msg, L"There are infinite loops.");
+  }
+  EXPECT_TRUE(placement->IsNull(L"PlacementRelTo"));
+  EXPECT_EQ(model.undo.mgr.GetUnits().size(), units);
+  EXPECT_EQ(model.listener.m_changed.size(), notices);
+  // A new placement relative to #2 is fine; then #2 relative to it is a cycle.
+  Instance* other = model.document->CreateInstance(L"IfcLocalPlacement");
+  other->SetInstance(L"PlacementRelTo", placement);
+  EXPECT_THROW(placement->SetInstance(L"PlacementRelTo", other), GE3D::Exception);
+  EXPECT_TRUE(placement->IsNull(L"PlacementRelTo"));
+}
+
+// The instances an attribute references, whatever its kind.
+TEST(GetAttrInstances, CollectsWhatAttributesReference) {
+  Model model;
+  using Common = STPIF::LibStepcodeCommon;
+  EXPECT_EQ(Common::GetAttrInstances(model[1], L"ObjectPlacement"), std::vector<Instance*>{model[2]});
+  EXPECT_EQ(Common::GetAttrInstances(model[2], L"RelativePlacement"), std::vector<Instance*>{model[3]});
+  EXPECT_TRUE(Common::GetAttrInstances(model[5], L"NominalValue").empty());  // a label
+  EXPECT_EQ(Common::GetAttrInstances(model[7], L"RelatedElements"), (std::vector<Instance*>{model[1], model[8]}));
+  EXPECT_TRUE(Common::GetAttrInstances(model[1], L"OwnerHistory").empty());  // unset
+  EXPECT_TRUE(Common::GetAttrInstances(model[1], L"NoSuchAttribute").empty());
+  EXPECT_TRUE(Common::GetAttrInstances(model[1], L"Name").empty());
+}
+
+// The wrappers are made once, on first use, whichever thread asks first.
+TEST(InstanceAttrs, WrappersAreMadeOnceFromManyThreads) {
+  Model model;
+  const auto& pairs = model.document->GetInstMgr()->GetInstances();
+  std::vector<std::vector<std::vector<STPIF::Attr*>>> seen(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (const auto& pair : pairs) seen[t].push_back(pair.second->GetAttrs());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 1; t < seen.size(); ++t) EXPECT_EQ(seen[t], seen[0]) << t;
+  for (std::size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(pairs[i].second->GetAttrs(), seen[0][i]);
+}
+
+// An aggregate attribute reports its elements through the instance.
+TEST(InstanceAttrs, AggregatesByName) {
+  Model model;
+  STPIF::AttrAggr* coordinates = model[12]->GetAttrAggr(L"coordinates");
+  ASSERT_NE(coordinates, nullptr);
+  EXPECT_EQ(coordinates->GetValuesAsReal(), (std::vector<double>{1., 2., 3.}));
+  EXPECT_EQ(model[12]->FindAttrAggr(L"Coordinates"), coordinates);
+}
+
+}  // namespace
