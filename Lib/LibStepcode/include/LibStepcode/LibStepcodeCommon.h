@@ -8,10 +8,14 @@
 // the text and adds the delimiters itself.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Matrix3d.h"
+#include "Ge3d/Vector3d.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/SDAI_String.h"
 
@@ -22,8 +26,31 @@ class STPHelper;
 
 class LibStepcodeCommon {
  public:
-  LibStepcodeCommon() = default;
-  virtual ~LibStepcodeCommon() = default;
+  class Imp;
+  LibStepcodeCommon();
+  virtual ~LibStepcodeCommon();
+  LibStepcodeCommon(const LibStepcodeCommon&) = delete;
+  LibStepcodeCommon& operator=(const LibStepcodeCommon&) = delete;
+
+  // The value of a vector (its orientation times its magnitude), a direction or a cartesian point; a
+  // missing value of three is 0. GetVector3d asserts "inst"; an attribute that is not an aggregate fails "a".
+  GE3D::Vector3d GetVector3d(const Instance* inst) const;
+  // T is GE3D::Vector3d or GE3D::Point3d.
+  template <class T>
+  T GetVector3dT(const Instance* inst) const;
+  // T is GE3D::Vector2d or GE3D::Point2d; the value must have exactly two numbers ("v.size() == 2").
+  template <class T>
+  T GetVector2dT(const Instance* inst) const;
+
+  // The matrix of a 2D axis placement or a 2D cartesian transformation operator; "instance" for null, "FALSE"
+  // for any other type.
+  GE3D::Matrix2d GetMatrix2d(const Instance* instance) const;
+  // The matrix of the IFC 3D cartesian transformation operator, a 3D or 2D axis placement, or a local placement
+  // (accumulated along its PlacementRelTo chain); null gives the identity, any other type fails "FALSE". A 3D
+  // placement whose RefDirection is parallel to its Axis, and a placement chain that loops or is absurdly deep,
+  // throw a CString naming the instance. Placement matrices are cached by instance for the life of this object;
+  // any number of threads may ask at once while the model does not change.
+  GE3D::Matrix3d GetMatrix3d(const Instance* instance) const;
 
   // An entity name as the document's schema writes it: for IFC2X3 and IFC4 "Ifc" and the name without its "_"
   // ("axis2_placement_2d" gives "Ifcaxis2placement2d": for comparisons that ignore case); for AP214 unchanged.
@@ -53,6 +80,9 @@ class LibStepcodeCommon {
   // Encodes a text for storage inside a string value, without the delimiting apostrophes. Pure ASCII. A NUL
   // character cannot be stored and is left out.
   static std::string EncodeStepString(const CString& text);
+
+ private:
+  std::unique_ptr<Imp> m_imp;
 };
 
 // The stored form of a text, as the string setters store it: "'" + EncodeStepString(text) + "'".

@@ -1,0 +1,34 @@
+// Any wrapped STEP instance as a typed property tree: one property per attribute, references expanded into
+// nested sets of the referenced instance's attributes, aggregates into lists of element properties, SELECT values
+// into the kind of the value they hold; every property points back at the wrapper it was made from.
+#pragma once
+
+#include <memory>
+
+namespace PSET {
+class PropertySet;
+}
+
+namespace STPIF {
+
+class Instance;
+class STPHelper;
+
+class AttributesGet {
+ public:
+  class Imp;
+  explicit AttributesGet(STPHelper* document);
+  virtual ~AttributesGet();
+  AttributesGet(const AttributesGet&) = delete;
+  AttributesGet& operator=(const AttributesGet&) = delete;
+
+  // A new tree that the caller owns, named by the instance's display label. An instance met again on the path
+  // from the root (a reference cycle) or below a depth no real model reaches gives a set without children
+  // there, so the expansion always ends.
+  PSET::PropertySet* GetPropertySet(Instance* instance);
+
+ private:
+  std::unique_ptr<Imp> m_imp;
+};
+
+}  // namespace STPIF

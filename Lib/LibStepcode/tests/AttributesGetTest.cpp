@@ -1,0 +1,113 @@
+// Instances as property trees: kinds and null values, names of aggregates and nested sets, SELECT values, and
+// reference cycles that end.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DocumentSupport.h"
+#include "LibStepcode/AttributesGet.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "Pset/PropertyKinds.h"
+#include "Pset/PropertySet.h"
+#include "TestSupport.h"
+
+using namespace STPIFTEST;
+using namespace STPIFDOCTEST;
+
+namespace {
+
+std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
+
+// The tree as indented lines "name:kind[:null]".
+void Dump(const PSET::Property* p, int depth, std::string& out) {
+  std::string kind = "?";
+  if (dynamic_cast<const PSET::PropertyAggr*>(p)) kind = "aggr";
+  else if (dynamic_cast<const PSET::PropertySet*>(p)) kind = "set";
+  else if (auto* i = dynamic_cast<const PSET::PropertyInt*>(p)) kind = "int=" + std::to_string(i->GetValue());
+  else if (auto* r = dynamic_cast<const PSET::PropertyReal*>(p)) kind = "real=" + std::to_string(r->GetValue());
+  else if (auto* s = dynamic_cast<const PSET::PropertyStr*>(p)) kind = "str=" + Text(s->GetValue());
+  else if (auto* b = dynamic_cast<const PSET::PropertyBool*>(p)) kind = std::string("bool=") + (b->GetValue() ? "1" : "0");
+  else if (auto* l = dynamic_cast<const PSET::PropertyLogical*>(p)) kind = "logical=" + std::to_string(l->GetValue());
+  else if (auto* e = dynamic_cast<const PSET::PropertyEnum*>(p)) kind = "enum=" + Text(e->GetValues().empty() ? CString() : e->GetValues()[0]);
+  out += std::string(2 * depth, ' ') + Text(p->m_name) + ":" + kind + (p->IsNull() ? ":null" : "") + "\n";
+  if (auto* set = dynamic_cast<const PSET::PropertySet*>(p); set != nullptr && !set->IsNull()) {
+    for (const PSET::Property* child : set->GetProperties()) Dump(child, depth + 1, out);
+  }
+}
+
+struct Trees {
+  Trees() {
+    const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/properties_ifc4.ifc");
+    document.reset(STPIF::STPHelper::Open(path, nullptr, nullptr, nullptr));
+  }
+  std::string Of(std::int64_t id) {
+    STPIF::AttributesGet get(document.get());
+    std::unique_ptr<PSET::PropertySet> tree(get.GetPropertySet(document->FindInstanceById(id)));
+    EXPECT_EQ(tree->m_pData, document->FindInstanceById(id));
+    std::string out;
+    Dump(tree.get(), 0, out);
+    return out;
+  }
+  std::unique_ptr<STPIF::STPHelper> document;
+};
+
+TEST(AttributesGet, SingleValueWithARealAndUnsetAttributes) {
+  Trees trees;
+  EXPECT_EQ(trees.Of(1),
+            "IfcPropertySingleValue (#1) Width:set\n"
+            "  Name:str=Width\n"
+            "  Description:str=:null\n"
+            "  NominalValue:real=2.500000\n"
+            "  Unit:set\n");
+  EXPECT_EQ(trees.Of(2).find("  NominalValue:str=abc\n") != std::string::npos, true) << trees.Of(2);
+  EXPECT_NE(trees.Of(10).find("  NominalValue:bool=1\n"), std::string::npos) << trees.Of(10);
+}
+
+TEST(AttributesGet, AggregatesAndReferencesAreNamedByCountAndIndex) {
+  Trees trees;
+  const std::string tree = trees.Of(5);
+  EXPECT_EQ(tree,
+            "IfcPolyline (#5) :set\n"
+            "  Points(2):aggr\n"
+            "    Points(0) <IfcCartesianPoint> #4:set\n"
+            "      Coordinates(3):aggr\n"
+            "        Coordinates(0):real=1.000000\n"
+            "        Coordinates(1):real=2.000000\n"
+            "        Coordinates(2):real=3.000000\n"
+            "    Points(1) <IfcCartesianPoint> #6:set\n"
+            "      Coordinates(3):aggr\n"
+            "        Coordinates(0):real=4.000000\n"
+            "        Coordinates(1):real=5.000000\n"
+            "        Coordinates(2):real=6.000000\n");
+}
+
+TEST(AttributesGet, PropertySetExpandsItsProperties) {
+  Trees trees;
+  const std::string tree = trees.Of(3);
+  EXPECT_NE(tree.find("  HasProperties(2):aggr\n    HasProperties(0) <IfcPropertySingleValue> #1:set\n"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("  OwnerHistory:set:null\n"), std::string::npos) << tree;
+}
+
+TEST(AttributesGet, EnumerationsAndUnsetKinds) {
+  Trees trees;
+  const std::string tree = trees.Of(9);
+  EXPECT_NE(tree.find("  CompositionType:enum=ELEMENT\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("  Elevation:real=0.000000:null\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("  ObjectPlacement:set:null\n"), std::string::npos) << tree;
+}
+
+// Two placements relative to each other: each is expanded once on the path, then cut off.
+TEST(AttributesGet, ReferenceCyclesEnd) {
+  Trees trees;
+  EXPECT_EQ(trees.Of(7),
+            "IfcLocalPlacement (#7) :set\n"
+            "  PlacementRelTo <IfcLocalPlacement> #8:set\n"
+            "    PlacementRelTo <IfcLocalPlacement> #7:set\n"
+            "    RelativePlacement:set\n"
+            "  RelativePlacement:set\n");
+}
+
+}  // namespace
