@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Ge3d/Assert.h"
+#include "Ge3d/Object.h"
 #include "Util/Archive.h"
 
 namespace GE3D {
@@ -56,6 +58,72 @@ void SerializePts(CArchive& ar, std::vector<P>& pts) {
   if (count > ar.GetRemaining() / kMinPointBytes) throw CArchiveException(CArchiveException::endOfFile);
   pts.reserve(pts.size() + count);
   for (std::uint64_t i = 0; i < count; ++i) pts.emplace_back(ar);
+}
+
+// The polymorphic form. Storing writes obj's type code and then its body; obj must not be null
+// ("obj != nullptr"). Loading reads a type code, builds the object of that class from the body that follows
+// and sets obj to it (the caller owns it). A code without a loader fails "FALSE"; when the body cannot be
+// read the new object is released and the archive's exception passes on. On any failure obj keeps its
+// value.
+void Serialize2(CArchive& ar, Object*& obj);
+
+// Builds an object from its body, the type code already read.
+using ArchiveLoader = Object* (*)(CArchive& ar);
+
+// The loader of a class: its loading constructor.
+template <class T>
+Object* LoadFromArchive(CArchive& ar) {
+  return new T(ar);
+}
+
+// The loader of the class with the given type code, or null when the code has none: codes of no class,
+// the values that are never archived alone, and classes not yet in the list of loaders.
+ArchiveLoader FindArchiveLoader(std::int32_t code);
+
+// One owned polymorphic member held by pointer. Storing asserts "ee" (the member is set) and writes its
+// polymorphic form. Loading reads one object and keeps it when it is a T (or derives from T), else
+// releases it and sets the member to null; the member's previous object is overwritten, not released.
+template <class T>
+void _SERIALIZE_GE(CArchive& ar, T*& member) {
+  if (ar.IsStoring()) {
+    Object* ee = member;
+    GE3D_ASSERT(ee);
+    Serialize2(ar, ee);
+    return;
+  }
+  Object* loaded = nullptr;
+  Serialize2(ar, loaded);
+  T* ee = dynamic_cast<T*>(loaded);
+  if (!ee) delete loaded;
+  member = ee;
+}
+
+// A list of owned polymorphic objects: the 64-bit count, then each object's polymorphic form. Storing
+// asserts "ee" for a null element. Loading appends; an object that is not a T is released and fails "ee";
+// the elements read before a failure stay in the list (the caller owns them).
+template <class T>
+void _SERIALIZE_GE_VEC(CArchive& ar, std::vector<T*>& list) {
+  if (ar.IsStoring()) {
+    ar << static_cast<std::uint64_t>(list.size());
+    for (T* element : list) {
+      Object* ee = element;
+      GE3D_ASSERT(ee);
+      Serialize2(ar, ee);
+    }
+    return;
+  }
+  std::uint64_t count = 0;
+  ar >> count;
+  // Every element takes at least its type code and version word: nothing is reserved beyond what the
+  // archive can hold.
+  for (std::uint64_t i = 0; i < count; ++i) {
+    Object* loaded = nullptr;
+    Serialize2(ar, loaded);
+    T* ee = dynamic_cast<T*>(loaded);
+    if (!ee) delete loaded;
+    GE3D_ASSERT(ee);
+    list.push_back(ee);
+  }
 }
 
 }  // namespace GE3D

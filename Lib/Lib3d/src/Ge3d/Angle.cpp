@@ -96,3 +96,20 @@ void GetNormAngle(bool sense, double start, double end, double& ang) {
 // clang-format on
 
 }  // namespace GE3D
+
+namespace GE3D {
+
+double GetNearestAngle(double a, double b) {
+  const double c = std::fabs(a - b);
+  const double e = std::fabs((a + k2Pi) - b);
+  const double f = std::fabs((a - k2Pi) - b);
+  double nearest = a;
+  double dist = c;
+  if (e < c) {
+    nearest = a + k2Pi;
+    dist = e;
+  }
+  return f < dist ? a - k2Pi : nearest;
+}
+
+}  // namespace GE3D

@@ -1,0 +1,81 @@
+// The list of loaders by type code: every class that can be read back from its polymorphic archive form
+// joins here with its code and its loading constructor.
+#include <iterator>
+
+#include "Ge3d/Circle2d.h"
+#include "Ge3d/Extent2d.h"
+#include "Ge3d/Extent3d.h"
+#include "Ge3d/Line2d.h"
+#include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/Matrix.h"
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Matrix3d.h"
+#include "Ge3d/ParamDomain.h"
+#include "Ge3d/Plane.h"
+#include "Ge3d/Point2d.h"
+#include "Ge3d/Point3d.h"
+#include "Ge3d/Polygon2d.h"
+#include "Ge3d/Polygon3d.h"
+#include "Ge3d/Quaternion.h"
+#include "Ge3d/Rect2d.h"
+#include "Ge3d/Serialize.h"
+#include "Ge3d/Tetra2d.h"
+#include "Ge3d/Tetra3d.h"
+#include "Ge3d/Transform3d.h"
+#include "Ge3d/UnitVector2d.h"
+#include "Ge3d/UnitVector3d.h"
+#include "Ge3d/Vector2d.h"
+#include "Ge3d/Vector3d.h"
+
+namespace GE3D {
+
+namespace {
+
+struct LoaderEntry {
+  std::int32_t code;
+  ArchiveLoader loader;
+};
+
+// Values that are never archived alone (step data, surface parameters, 4D values, the interval, bounding
+// spheres) and the plane surface have no entry: their codes fail like the codes of no class. A class built
+// later joins with one line here.
+constexpr LoaderEntry kLoaders[] = {
+    {kTypeParamDomain, &LoadFromArchive<ParamDomain>},
+    {kTypeMatrix, &LoadFromArchive<Matrix>},
+    {kTypeMatrix2d, &LoadFromArchive<Matrix2d>},
+    {kTypeMatrix3d, &LoadFromArchive<Matrix3d>},
+    {kTypeLocalPlacement2d, &LoadFromArchive<LocalPlacement2d>},
+    {kTypeLocalPlacement3d, &LoadFromArchive<LocalPlacement3d>},
+    {kTypeVector2d, &LoadFromArchive<Vector2d>},
+    {kTypeVector3d, &LoadFromArchive<Vector3d>},
+    {kTypeUnitVector2d, &LoadFromArchive<UnitVector2d>},
+    {kTypeUnitVector3d, &LoadFromArchive<UnitVector3d>},
+    {kTypePoint2d, &LoadFromArchive<Point2d>},
+    {kTypePoint3d, &LoadFromArchive<Point3d>},
+    {kTypeQuaternion, &LoadFromArchive<Quaternion>},
+    {kTypePlane, &LoadFromArchive<Plane>},
+    {kTypeTransform3d, &LoadFromArchive<Transform3d>},
+    {kTypeExtent2d, &LoadFromArchive<Extent2d>},
+    {kTypeExtent3d, &LoadFromArchive<Extent3d>},
+    {kTypeTetra2d, &LoadFromArchive<Tetra2d>},
+    {kTypeTetra3d, &LoadFromArchive<Tetra3d>},
+    {kTypePolygon2d, &LoadFromArchive<Polygon2d>},
+    {kTypePolygon3d, &LoadFromArchive<Polygon3d>},
+    // Planar curves.
+    {kTypeLine2d, &LoadFromArchive<Line2d>},
+    {kTypeRect2d, &LoadFromArchive<Rect2d>},
+    {kTypeCircle2d, &LoadFromArchive<Circle2d>},
+    // Space curves.
+    // Surfaces (codes 46 to 50) join when they are built.
+};
+
+}  // namespace
+
+ArchiveLoader FindArchiveLoader(std::int32_t code) {
+  for (const LoaderEntry& entry : kLoaders)
+    if (entry.code == code) return entry.loader;
+  return nullptr;
+}
+
+}  // namespace GE3D

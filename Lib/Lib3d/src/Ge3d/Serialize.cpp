@@ -1,0 +1,21 @@
+// The polymorphic archive form of the geometric values.
+#include "Ge3d/Serialize.h"
+
+namespace GE3D {
+
+void Serialize2(CArchive& ar, Object*& obj) {
+  if (ar.IsStoring()) {
+    GE3D_ASSERT(obj != nullptr);
+    ar << obj->GetType();
+    obj->Serialize(ar);
+    return;
+  }
+  std::int32_t code = 0;
+  ar >> code;
+  const ArchiveLoader loader = FindArchiveLoader(code);
+  if (!loader) GE3D_ASSERT_FALSE();
+  // A loading constructor that throws releases its own memory; obj is set only after a complete load.
+  obj = loader(ar);
+}
+
+}  // namespace GE3D

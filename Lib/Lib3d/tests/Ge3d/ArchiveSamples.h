@@ -1,0 +1,83 @@
+// One sample object of every class that can be read back from its polymorphic archive form.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "Ge3d/Circle2d.h"
+#include "Ge3d/Entity.h"
+#include "Ge3d/Extent2d.h"
+#include "Ge3d/Extent3d.h"
+#include "Ge3d/Line2d.h"
+#include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/Matrix.h"
+#include "Ge3d/Matrix2d.h"
+#include "Ge3d/Matrix3d.h"
+#include "Ge3d/ParamDomain.h"
+#include "Ge3d/Plane.h"
+#include "Ge3d/Point2d.h"
+#include "Ge3d/Point3d.h"
+#include "Ge3d/Polygon2d.h"
+#include "Ge3d/Polygon3d.h"
+#include "Ge3d/Quaternion.h"
+#include "Ge3d/Rect2d.h"
+#include "Ge3d/Tetra2d.h"
+#include "Ge3d/Tetra3d.h"
+#include "Ge3d/Transform3d.h"
+#include "Ge3d/UnitVector2d.h"
+#include "Ge3d/UnitVector3d.h"
+#include "Ge3d/Vector2d.h"
+#include "Ge3d/Vector3d.h"
+
+namespace GE3DTEST {
+
+struct ArchiveSample {
+  const char* name;
+  std::function<GE3D::Object*()> make;
+  // For entities: whether the loaded object equals the stored one by its own test.
+  std::function<bool(const GE3D::Object&, const GE3D::Object&)> equal;
+  friend void PrintTo(const ArchiveSample& s, std::ostream* os) { *os << s.name; }
+};
+
+inline bool EntitiesEqual(const GE3D::Object& a, const GE3D::Object& b) {
+  const auto* ea = dynamic_cast<const GE3D::Entity*>(&a);
+  const auto* eb = dynamic_cast<const GE3D::Entity*>(&b);
+  return ea && eb && ea->isEqualTo(eb) && eb->isEqualTo(ea);
+}
+
+// Every loadable class once; a class that joins the loaders adds its sample here.
+inline std::vector<ArchiveSample> ArchiveSamples() {
+  using namespace GE3D;
+  return {
+      {"ParamDomain", [] { return new ParamDomain(1, 4, true); }, nullptr},
+      {"Matrix", [] { return new Matrix(2, 3, {1, 2, 3, 4, 5, 6}); }, nullptr},
+      {"Matrix2d", [] { return new Matrix2d(Matrix2d().setToRotation(0.5)); }, nullptr},
+      {"Matrix3d", [] { return new Matrix3d(Matrix3d().setOrigin({4, 5, 6})); }, nullptr},
+      {"LocalPlacement2d", [] { return new LocalPlacement2d(); }, nullptr},
+      {"LocalPlacement3d", [] { return new LocalPlacement3d(); }, nullptr},
+      {"Vector2d", [] { return new Vector2d(1, -2); }, nullptr},
+      {"Vector3d", [] { return new Vector3d(1, -2, 3); }, nullptr},
+      {"UnitVector2d", [] { return new UnitVector2d(3, 4); }, nullptr},
+      {"UnitVector3d", [] { return new UnitVector3d(0, 3, 4); }, nullptr},
+      {"Point2d", [] { return new Point2d(1, 2); }, nullptr},
+      {"Point3d", [] { return new Point3d(1, 2, 3); }, nullptr},
+      {"Quaternion", [] { return new Quaternion(0.5, 0.5, 0.5, 0.5); }, nullptr},
+      {"Plane", [] { return new Plane(Point3d(0, 0, 2), UnitVector3d(0, 0, 1)); }, nullptr},
+      {"Transform3d", [] { return new Transform3d(); }, nullptr},
+      {"Extent2d", [] { return new Extent2d(std::vector<Point2d>{{0, 0}, {2, 3}}); }, nullptr},
+      {"Extent3d", [] { return new Extent3d(std::vector<Point3d>{{0, 0, 0}, {2, 3, 4}}); }, nullptr},
+      {"Tetra2d", [] { return new Tetra2d({0, 0}, {1, 0}, {0, 1}); }, nullptr},
+      {"Tetra3d", [] { return new Tetra3d({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true); }, nullptr},
+      {"Polygon2d", [] { return new Polygon2d({{0, 0}, {1, 0}, {0, 1}}); }, nullptr},
+      {"Polygon3d", [] { return new Polygon3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}); }, nullptr},
+      // Planar curves.
+      {"Line2d", [] { return new Line2d({0, 0}, {3, 4}); }, EntitiesEqual},
+      {"Rect2d", [] { return new Rect2d({1, 2}, 0.5, 4, 3); }, EntitiesEqual},
+      {"Circle2d", [] { return new Circle2d({1, 2}, 3); }, EntitiesEqual},
+      // Space curves.
+  };
+}
+
+}  // namespace GE3DTEST
