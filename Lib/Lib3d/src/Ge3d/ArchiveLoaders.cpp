@@ -2,10 +2,15 @@
 // joins here with its code and its loading constructor.
 #include <iterator>
 
+#include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/Ellipse2d.h"
+#include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Extent2d.h"
 #include "Ge3d/Extent3d.h"
+#include "Ge3d/Helix3d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/Line3d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -18,6 +23,8 @@
 #include "Ge3d/Polygon2d.h"
 #include "Ge3d/Polygon3d.h"
 #include "Ge3d/Quaternion.h"
+#include "Ge3d/Ray2d.h"
+#include "Ge3d/Ray3d.h"
 #include "Ge3d/Rect2d.h"
 #include "Ge3d/Serialize.h"
 #include "Ge3d/Tetra2d.h"
@@ -64,9 +71,16 @@ constexpr LoaderEntry kLoaders[] = {
     {kTypePolygon3d, &LoadFromArchive<Polygon3d>},
     // Planar curves.
     {kTypeLine2d, &LoadFromArchive<Line2d>},
+    {kTypeRay2d, &LoadFromArchive<Ray2d>},
     {kTypeRect2d, &LoadFromArchive<Rect2d>},
     {kTypeCircle2d, &LoadFromArchive<Circle2d>},
+    {kTypeEllipse2d, &LoadFromArchive<Ellipse2d>},
+    {kTypeEllipseArc2d, &LoadFromArchive<EllipseArc2d>},
+    {kTypeBezier2d, &LoadFromArchive<Bezier2d>},
     // Space curves.
+    {kTypeLine3d, &LoadFromArchive<Line3d>},
+    {kTypeRay3d, &LoadFromArchive<Ray3d>},
+    {kTypeHelix3d, &LoadFromArchive<Helix3d>},
     // Surfaces (codes 46 to 50) join when they are built.
 };
 

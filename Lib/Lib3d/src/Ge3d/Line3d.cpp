@@ -6,9 +6,11 @@
 #include "Ge3d/Common.h"
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/Helix3d.h"
 #include "Ge3d/LineRoutines.h"
 #include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
+#include "Ge3d/PCurveA.h"
 #include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray3d.h"
 #include "Ge3d/Serialize.h"
@@ -134,7 +136,9 @@ void Line3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const 
   } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
     chain->GetIntPt(this, pts);
   }
-  // Helix3d: handed over to the helix; comes with it.
+  else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
+    helix->GetIntPt(this, pts);
+  }
   else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // the points on this segment
     std::vector<Point3d> linePts;
     planer->GetIntPtWithRay(Ray3d(m_pt1, UnitVector3d(m_pt2 - m_pt1)), linePts);
@@ -142,7 +146,9 @@ void Line3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const 
       if (IsOn(p)) pts.push_back(p);
     }
   }
-  // PCurveA: handed over to the parametric curve (adds nothing); comes with it.
+  else if (const auto* pcurve = dynamic_cast<const PCurveA*>(ptrOther)) {  // handed over (adds nothing)
+    pcurve->GetIntPt(this, pts);
+  }
   else {
     GE3D_ASSERT_FALSE();
   }

@@ -7,9 +7,11 @@
 
 #include "Ge3d/Arc2d.h"
 #include "Ge3d/Assert.h"
+#include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/Common.h"
 #include "Ge3d/CompositeCurve2d.h"
+#include "Ge3d/Ellipse2d.h"
 #include "Ge3d/GeomFunctions.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LineSegments2d.h"
@@ -157,9 +159,10 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
     if (n >= 1) pts.push_back(p1);
     if (n == 2) pts.push_back(p2);
   }
-  // 6: EllipseArc2d, handed over to the elliptical arc; comes with it.
-  // 7: Ellipse2d, handed over to the ellipse; comes with it.
-  else if (const auto* polyline = dynamic_cast<const LineSegments2d*>(ptrOther)) {  // 8: segment by segment
+  // 6, 7: EllipseArc2d and Ellipse2d, handed over (the arc's own routine keeps the points on the arc).
+  else if (const auto* ellipse = dynamic_cast<const Ellipse2d*>(ptrOther)) {
+    ellipse->GetIntPt(this, pts);
+  } else if (const auto* polyline = dynamic_cast<const LineSegments2d*>(ptrOther)) {  // 8: segment by segment
     std::vector<Line2d*> lines = polyline->GetLines();
     std::vector<Point2d> found;
     try {
@@ -178,7 +181,9 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
       pts.insert(pts.end(), found.begin(), found.end());
     }
   }
-  // 10: Bezier2d, handed over to the Bezier curve; comes with it.
+  else if (const auto* bezier = dynamic_cast<const Bezier2d*>(ptrOther)) {  // 10: handed over
+    bezier->GetIntPt(this, pts);
+  }
   else {
     GE3D_ASSERT_FALSE();
   }

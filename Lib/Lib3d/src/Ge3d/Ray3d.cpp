@@ -8,6 +8,7 @@
 #include "Ge3d/Common.h"
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/Helix3d.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
@@ -117,7 +118,9 @@ void Ray3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const {
   } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
     chain->GetIntPt(this, pts);
   }
-  // Helix3d: handed over to the helix; comes with it.
+  else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
+    helix->GetIntPt(this, pts);
+  }
   else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // through its plane
     planer->GetIntPtWithRay(*this, pts);
   } else {

@@ -5,11 +5,16 @@
 #include <ostream>
 #include <vector>
 
+#include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/Ellipse2d.h"
+#include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Entity.h"
 #include "Ge3d/Extent2d.h"
 #include "Ge3d/Extent3d.h"
+#include "Ge3d/Helix3d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/Line3d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -22,6 +27,8 @@
 #include "Ge3d/Polygon2d.h"
 #include "Ge3d/Polygon3d.h"
 #include "Ge3d/Quaternion.h"
+#include "Ge3d/Ray2d.h"
+#include "Ge3d/Ray3d.h"
 #include "Ge3d/Rect2d.h"
 #include "Ge3d/Tetra2d.h"
 #include "Ge3d/Tetra3d.h"
@@ -74,9 +81,16 @@ inline std::vector<ArchiveSample> ArchiveSamples() {
       {"Polygon3d", [] { return new Polygon3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}); }, nullptr},
       // Planar curves.
       {"Line2d", [] { return new Line2d({0, 0}, {3, 4}); }, EntitiesEqual},
+      {"Ray2d", [] { return new Ray2d({1, 2}, UnitVector2d(3, 4)); }, EntitiesEqual},
       {"Rect2d", [] { return new Rect2d({1, 2}, 0.5, 4, 3); }, EntitiesEqual},
       {"Circle2d", [] { return new Circle2d({1, 2}, 3); }, EntitiesEqual},
+      {"Ellipse2d", [] { return new Ellipse2d({1, 2}, {0, 3}, {-1, 0}); }, EntitiesEqual},
+      {"EllipseArc2d", [] { return new EllipseArc2d({1, 2}, {2, 0}, {0, -1}, 0.5, -1, false); }, EntitiesEqual},
+      {"Bezier2d", [] { return new Bezier2d({{0, 0}, {1, 1}, {2, 1}, {3, 0}}); }, EntitiesEqual},
       // Space curves.
+      {"Line3d", [] { return new Line3d({0, 0, 0}, {1, 2, 3}); }, EntitiesEqual},
+      {"Ray3d", [] { return new Ray3d({1, 2, 3}, UnitVector3d(0, 0, 1)); }, EntitiesEqual},
+      {"Helix3d", [] { return new Helix3d(Matrix3d().setOrigin({1, 2, 3}), 2, 5, 0.5, 9); }, EntitiesEqual},
   };
 }
 
