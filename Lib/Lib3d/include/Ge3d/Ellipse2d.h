@@ -115,6 +115,11 @@ class Ellipse2d : public Curve2d {
   Vector2d m_AxisMinor;  // B: from the centre to the point at parameter pi/2
 };
 
+// new: the ellipse with the centre and the two (perpendicular) axes in space, as a planar curve that owns
+// an ellipse whose first axis lies along its plane's x axis and whose second along its y axis. Axes that are
+// not perpendicular give no coordinate system and fail the planar curve's "SanityCheck(curve, mat3d)".
+PlanerCurve3d* CreatePlanerEllipse(const Point3d& centre, const Vector3d& axisMajor, const Vector3d& axisMinor);
+
 // The speed of an ellipse with semi-axes a and b at t: b sqrt(1 + (a^2 - b^2) sin^2 t / b^2).
 class LengthOfEllipse2d : public Integral::func {
  public:

@@ -2,8 +2,11 @@
 // joins here with its code and its loading constructor.
 #include <iterator>
 
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/CompositeCurve2d.h"
+#include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/Ellipse2d.h"
 #include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Extent2d.h"
@@ -11,6 +14,7 @@
 #include "Ge3d/Helix3d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -18,6 +22,7 @@
 #include "Ge3d/Matrix3d.h"
 #include "Ge3d/ParamDomain.h"
 #include "Ge3d/Plane.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Point2d.h"
 #include "Ge3d/Point3d.h"
 #include "Ge3d/Polygon2d.h"
@@ -74,13 +79,18 @@ constexpr LoaderEntry kLoaders[] = {
     {kTypeRay2d, &LoadFromArchive<Ray2d>},
     {kTypeRect2d, &LoadFromArchive<Rect2d>},
     {kTypeCircle2d, &LoadFromArchive<Circle2d>},
+    {kTypeArc2d, &LoadFromArchive<Arc2d>},
     {kTypeEllipse2d, &LoadFromArchive<Ellipse2d>},
     {kTypeEllipseArc2d, &LoadFromArchive<EllipseArc2d>},
+    {kTypeLineSegments2d, &LoadFromArchive<LineSegments2d>},
+    {kTypeCompositeCurve2d, &LoadFromArchive<CompositeCurve2d>},
     {kTypeBezier2d, &LoadFromArchive<Bezier2d>},
     // Space curves.
     {kTypeLine3d, &LoadFromArchive<Line3d>},
     {kTypeRay3d, &LoadFromArchive<Ray3d>},
+    {kTypeCompositeCurve3d, &LoadFromArchive<CompositeCurve3d>},
     {kTypeHelix3d, &LoadFromArchive<Helix3d>},
+    {kTypePlanerCurve3d, &LoadFromArchive<PlanerCurve3d>},
     // Surfaces (codes 46 to 50) join when they are built.
 };
 

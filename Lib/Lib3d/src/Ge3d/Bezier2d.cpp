@@ -9,10 +9,12 @@
 #include "Ge3d/Assert.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/CurveContain.h"
 #include "Ge3d/CurveSolverFunc.h"
 #include "Ge3d/Ellipse2d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Rect2d.h"
@@ -243,6 +245,8 @@ void Bezier2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) cons
     GetIntPtSub(*copy, pts);
   } else if (const auto* rect = dynamic_cast<const Rect2d*>(ptrOther)) {
     rect->GetIntPt(this, pts);
+  } else if (dynamic_cast<const LineSegments2d*>(ptrOther) || dynamic_cast<const CompositeCurve2d*>(ptrOther)) {
+    ptrOther->GetIntPt(this, pts);
   } else if (dynamic_cast<const Circle2d*>(ptrOther) || dynamic_cast<const Ellipse2d*>(ptrOther) ||
              dynamic_cast<const Bezier2d*>(ptrOther)) {
     GetIntPtSub(*ptrOther, pts);

@@ -150,9 +150,14 @@ void COMPOSITE_IMP::Serialize(CArchive& ar) {
     }
     return;
   }
-  // Members are created from their type codes by the archive's class registry, which comes with the
-  // archive form of the geometric values; until then a chain cannot be loaded.
-  GE3D_ASSERT_FALSE();
+  // Members are created from their type codes by the archive's loaders; the chain owns what it read, also
+  // when the data end early.
+  if (m_bOwnCurves == 1) {
+    for (CurveT* curve : m_curves) delete curve;
+  }
+  m_curves.clear();
+  m_bOwnCurves = 1;
+  _SERIALIZE_GE_VEC(ar, m_curves);
 }
 
 COMPOSITE_TEMPLATE

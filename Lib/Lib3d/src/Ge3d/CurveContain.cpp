@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "Ge3d/Assert.h"
+#include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
 #include "Ge3d/CompositeCurve2d.h"
+#include "Ge3d/Ellipse2d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/LineSegments2d.h"
 #include "Ge3d/Ray2d.h"
@@ -63,8 +65,9 @@ bool IsContain(const Curve2d* inner, const Curve2d* outer, const int& mode) {
       dynamic_cast<const LineSegments2d*>(inner)) {
     return IsContainAtPoints(inner, outer, mode);
   }
-  // Arc2d (as a circle), EllipseArc2d, Ellipse2d, Bezier2d: by the solver; each comes with its class.
-  if (dynamic_cast<const Circle2d*>(inner) || dynamic_cast<const CompositeCurve2d*>(inner)) {
+  // Arc2d (as a circle), EllipseArc2d (as an ellipse), Ellipse2d, Bezier2d, CompositeCurve2d: by the solver.
+  if (dynamic_cast<const Circle2d*>(inner) || dynamic_cast<const Ellipse2d*>(inner) ||
+      dynamic_cast<const Bezier2d*>(inner) || dynamic_cast<const CompositeCurve2d*>(inner)) {
     return FuncIsContain::Execute(inner, outer, mode);
   }
   if (dynamic_cast<const Ray2d*>(inner)) return false;

@@ -10,11 +10,14 @@
 #include "Ge3d/Assert.h"
 #include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/CompositeCurve2d.h"
 #include "Ge3d/CurveContain.h"
 #include "Ge3d/CurveSolverFunc.h"
 #include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/PointList.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Rect2d.h"
@@ -221,9 +224,11 @@ void Ellipse2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) con
       if (ellipse->GetType() == kTypeEllipse2d || ellipse->IsOn(pt)) pts.push_back(pt);
     }
   }
-  // LineSegments2d and CompositeCurve2d: handed over; they come with the planar polyline and composite curve.
-  else if (const auto* bezier = dynamic_cast<const Bezier2d*>(ptrOther)) {
-    bezier->GetIntPt(this, pts);
+  else if (dynamic_cast<const LineSegments2d*>(ptrOther) || dynamic_cast<const CompositeCurve2d*>(ptrOther) ||
+           dynamic_cast<const Bezier2d*>(ptrOther)) {
+    // Handed over: the polyline by its segments, the composite curve by its members, the Bezier curve by
+    // its own solver.
+    ptrOther->GetIntPt(this, pts);
   } else {
     GE3D_ASSERT_FALSE();
   }
@@ -275,6 +280,23 @@ Extent2d Ellipse2d::GetExtent() const {
 std::vector<Curve2d*> Ellipse2d::Split(const double& /*param*/) const {
   GE3D_ASSERT_FALSE();
   return {};
+}
+
+PlanerCurve3d* CreatePlanerEllipse(const Point3d& centre, const Vector3d& axisMajor, const Vector3d& axisMinor) {
+  const Vector3d x = axisMajor.normalized();
+  const Vector3d y = axisMinor.normalized();
+  const Vector3d z = x.crossProduct(y).normalized();
+  Matrix3d placement;
+  placement.setToIdentity();
+  placement.setCoordSystem(centre, x, y, z);
+  auto* ellipse = new Ellipse2d(Point2d::kOrigin, Vector2d(axisMajor.length(), 0), Vector2d(0, axisMinor.length()));
+  try {
+    return new PlanerCurve3d(ellipse, placement, 1);
+  } catch (...) {
+    // A refused curve stays with its maker.
+    delete ellipse;
+    throw;
+  }
 }
 
 std::vector<Point2d> Ellipse2d::GetQuadPts() const {

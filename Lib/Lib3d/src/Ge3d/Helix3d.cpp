@@ -7,10 +7,12 @@
 
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
+#include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/CurveSolverFunc.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Plane.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray3d.h"
 #include "Ge3d/Serialize.h"
 #include "Ge3d/Solver1d.h"
@@ -180,9 +182,20 @@ void Helix3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {
     CurveRayIntFuncT<Curve3d, Ray3d, Point3d> func(this, ray);
     pts = GetPtsByParams(Solver1dVec(kSearchSegments, func, GetParamDomain()).Execute());
+  }
+  // LineSegments3d: handed over to the space polyline; comes with it.
+  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {
+    chain->GetIntPt(this, pts);
   } else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {
     CurveCurveIntFuncT<Curve3d> func(helix, this);
     pts = GetPtsByParams(Solver1dVec(kSearchSegments, func, GetParamDomain()).Execute());
+  } else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {
+    // Where the helix pierces the curve's plane, the points that the planar curve holds.
+    std::vector<Point3d> inPlane;
+    GetIntPtWithPlane(planer->m_plane, inPlane);
+    for (const Point3d& pt : inPlane) {
+      if (planer->IsOn(pt)) pts.push_back(pt);
+    }
   } else {
     GE3D_ASSERT_FALSE();
   }

@@ -9,6 +9,7 @@
 #include "Ge3d/Common.h"
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/GeomFunctions.h"
+#include "Ge3d/Helix3d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LineSegments3d.h"
@@ -108,9 +109,14 @@ void PlanerCurve3d::Serialize(CArchive& ar) {
     m_curve->Serialize(ar);
     return;
   }
-  // The planar curve is created from its type code by the archive's class registry, which comes with the
-  // archive form of the geometric values; until then a planar curve cannot be loaded.
-  GE3D_ASSERT_FALSE();
+  // The planar curve is created from its type code by the archive's loaders; one of another class is
+  // dropped and leaves no curve.
+  Curve2d* curve = nullptr;
+  _SERIALIZE_GE(ar, curve);
+  if (m_bOwnCurve == 1) delete m_curve;
+  m_curve = curve;
+  m_bOwnCurve = 1;
+  if (m_curve) UpdateCache();
 }
 
 PlanerCurve3d* PlanerCurve3d::Copy() const {
@@ -308,8 +314,9 @@ void PlanerCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts)
       pts.insert(pts.end(), found.begin(), found.end());
     }
   }
-  // Helix3d: handed over to the helix; comes with it.
-  else if (const auto* planerCurve3d = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {
+  else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
+    helix->GetIntPt(this, pts);
+  } else if (const auto* planerCurve3d = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {
     GE3D_ASSERT(planerCurve3d->GetCurve2d());
     // Both curves lie in one plane with the same normal: one coplanarity test for rays and curves (normals
     // within the scale tolerance, the other origin within the point tolerance of this plane).

@@ -5,8 +5,11 @@
 #include <ostream>
 #include <vector>
 
+#include "Ge3d/Arc2d.h"
 #include "Ge3d/Bezier2d.h"
 #include "Ge3d/Circle2d.h"
+#include "Ge3d/CompositeCurve2d.h"
+#include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/Ellipse2d.h"
 #include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Entity.h"
@@ -15,6 +18,7 @@
 #include "Ge3d/Helix3d.h"
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
+#include "Ge3d/LineSegments2d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -22,6 +26,7 @@
 #include "Ge3d/Matrix3d.h"
 #include "Ge3d/ParamDomain.h"
 #include "Ge3d/Plane.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Point2d.h"
 #include "Ge3d/Point3d.h"
 #include "Ge3d/Polygon2d.h"
@@ -84,12 +89,21 @@ inline std::vector<ArchiveSample> ArchiveSamples() {
       {"Ray2d", [] { return new Ray2d({1, 2}, UnitVector2d(3, 4)); }, EntitiesEqual},
       {"Rect2d", [] { return new Rect2d({1, 2}, 0.5, 4, 3); }, EntitiesEqual},
       {"Circle2d", [] { return new Circle2d({1, 2}, 3); }, EntitiesEqual},
+      {"Arc2d", [] { return new Arc2d({1, 2}, 3, 0.5, 2, true); }, nullptr},
+      {"LineSegments2d", [] { return new LineSegments2d({{0, 0}, {1, 0}, {1, 1}}); }, nullptr},
+      {"CompositeCurve2d",
+       [] { return new CompositeCurve2d({new Line2d({0, 0}, {1, 0}), new Line2d({1, 0}, {1, 2})}); }, nullptr},
       {"Ellipse2d", [] { return new Ellipse2d({1, 2}, {0, 3}, {-1, 0}); }, EntitiesEqual},
       {"EllipseArc2d", [] { return new EllipseArc2d({1, 2}, {2, 0}, {0, -1}, 0.5, -1, false); }, EntitiesEqual},
       {"Bezier2d", [] { return new Bezier2d({{0, 0}, {1, 1}, {2, 1}, {3, 0}}); }, EntitiesEqual},
       // Space curves.
       {"Line3d", [] { return new Line3d({0, 0, 0}, {1, 2, 3}); }, EntitiesEqual},
       {"Ray3d", [] { return new Ray3d({1, 2, 3}, UnitVector3d(0, 0, 1)); }, EntitiesEqual},
+      {"CompositeCurve3d",
+       [] { return new CompositeCurve3d({new Line3d({0, 0, 0}, {1, 0, 0}), new Line3d({1, 0, 0}, {1, 2, 0})}); },
+       nullptr},
+      {"PlanerCurve3d", [] { return new PlanerCurve3d(new Circle2d({1, 2}, 3), Matrix3d().setOrigin({0, 0, 4}), 1); },
+       nullptr},
       {"Helix3d", [] { return new Helix3d(Matrix3d().setOrigin({1, 2, 3}), 2, 5, 0.5, 9); }, EntitiesEqual},
   };
 }

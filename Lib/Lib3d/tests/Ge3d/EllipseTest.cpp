@@ -11,6 +11,7 @@
 #include "Ge3d/Ellipse2d.h"
 #include "Ge3d/EllipseArc2d.h"
 #include "Ge3d/Line2d.h"
+#include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray2d.h"
 #include "Pset/PropertySet.h"
 #include "TestSupport.h"
@@ -190,6 +191,19 @@ TEST(Ellipse, PointContainment) {
   EXPECT_FALSE(e.IsContain(Point2d(3, 2), GE3D::BORDER_EXCLUDE));
 }
 
+TEST(Ellipse, CurveContainment) {
+  const Ellipse2d e({0, 0}, {3, 0}, {0, 2});
+  const GE3D::Circle2d inside({0.5, 0}, 1);
+  const GE3D::Circle2d crossing({2.5, 0}, 1);
+  const Ellipse2d small({0, 0.2}, {0, 1}, {-1.5, 0});
+  for (int mode : {GE3D::BORDER_EXCLUDE, GE3D::BORDER_INCLUDE}) {
+    EXPECT_TRUE(e.IsContain(&inside, mode));
+    EXPECT_FALSE(e.IsContain(&crossing, mode));
+    EXPECT_TRUE(e.IsContain(&small, mode));
+    EXPECT_FALSE(small.IsContain(&e, mode));
+  }
+}
+
 TEST(Ellipse, SegmentIntersections) {
   const Ellipse2d e({0, 0}, {2, 0}, {0, 1});
   const GE3D::Line2d across({-5, 0}, {5, 0});
@@ -302,6 +316,19 @@ TEST(Ellipse, SegmentationFollowsTheShorterAxis) {
   EXPECT_NEAR(params[1] - params[0], 0.5, 1e-12);
   EXPECT_NEAR(params.back(), GE3D::k2Pi, 1e-12);
   EXPECT_EQ(e.GetVectorizedPt().size(), params.size());
+}
+
+TEST(Ellipse, PlacedInSpace) {
+  std::unique_ptr<GE3D::PlanerCurve3d> placed(GE3D::CreatePlanerEllipse({0, 0, 0}, {0, 0, 3}, {1, 0, 0}));
+  const auto* e = dynamic_cast<const Ellipse2d*>(placed->GetCurve2d());
+  ASSERT_NE(e, nullptr);
+  EXPECT_NEAR(e->m_AxisMajor.x, 3, 1e-12);
+  EXPECT_NEAR(e->m_AxisMinor.y, 1, 1e-12);
+  const GE3D::Point3d start = placed->GetPtByParam(0);
+  EXPECT_NEAR(start.z, 3, 1e-12);
+  EXPECT_NEAR(start.x, 0, 1e-12);
+  EXPECT_NE(GE3DTEST::AssertExpression([] { delete GE3D::CreatePlanerEllipse({0, 0, 0}, {1, 0, 0}, {1, 1, 0}); }),
+            "(none)");
 }
 
 // ---- Elliptical arc -------------------------------------------------------------------------------------
