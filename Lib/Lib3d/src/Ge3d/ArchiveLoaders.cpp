@@ -15,6 +15,7 @@
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LineSegments2d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -90,6 +91,7 @@ constexpr LoaderEntry kLoaders[] = {
     {kTypeRay3d, &LoadFromArchive<Ray3d>},
     {kTypeCompositeCurve3d, &LoadFromArchive<CompositeCurve3d>},
     {kTypeHelix3d, &LoadFromArchive<Helix3d>},
+    {kTypeLineSegments3d, &LoadFromArchive<LineSegments3d>},
     {kTypePlanerCurve3d, &LoadFromArchive<PlanerCurve3d>},
     // Surfaces (codes 46 to 50) join when they are built.
 };

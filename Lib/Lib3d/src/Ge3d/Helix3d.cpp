@@ -10,6 +10,7 @@
 #include "Ge3d/CompositeCurve3d.h"
 #include "Ge3d/CurveSolverFunc.h"
 #include "Ge3d/Line3d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Plane.h"
 #include "Ge3d/PlanerCurve3d.h"
@@ -183,8 +184,9 @@ void Helix3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const
     CurveRayIntFuncT<Curve3d, Ray3d, Point3d> func(this, ray);
     pts = GetPtsByParams(Solver1dVec(kSearchSegments, func, GetParamDomain()).Execute());
   }
-  // LineSegments3d: handed over to the space polyline; comes with it.
-  else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {
+  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // handed over
+    polyline->GetIntPt(this, pts);
+  } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {
     chain->GetIntPt(this, pts);
   } else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {
     CurveCurveIntFuncT<Curve3d> func(helix, this);

@@ -19,6 +19,7 @@
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LineSegments2d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/LocalPlacement2d.h"
 #include "Ge3d/LocalPlacement3d.h"
 #include "Ge3d/Matrix.h"
@@ -104,6 +105,7 @@ inline std::vector<ArchiveSample> ArchiveSamples() {
        nullptr},
       {"PlanerCurve3d", [] { return new PlanerCurve3d(new Circle2d({1, 2}, 3), Matrix3d().setOrigin({0, 0, 4}), 1); },
        nullptr},
+      {"LineSegments3d", [] { return new LineSegments3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 1}}); }, nullptr},
       {"Helix3d", [] { return new Helix3d(Matrix3d().setOrigin({1, 2, 3}), 2, 5, 0.5, 9); }, EntitiesEqual},
   };
 }

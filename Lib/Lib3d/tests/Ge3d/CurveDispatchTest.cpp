@@ -22,10 +22,12 @@
 #include "Ge3d/Line2d.h"
 #include "Ge3d/Line3d.h"
 #include "Ge3d/LineSegments2d.h"
+#include "Ge3d/LineSegments3d.h"
 #include "Ge3d/PCurveA.h"
 #include "Ge3d/PlanerCurve3d.h"
 #include "Ge3d/Ray2d.h"
 #include "Ge3d/Ray3d.h"
+#include "Ge3d/Rect2d.h"
 #include "TestSupport.h"
 
 namespace {
@@ -47,6 +49,7 @@ std::vector<Sample2d> Samples2d() {
       {"Line2d", [] { return new Line2d({-3, 0.3}, {3, 0.5}); }, [] { return new Line2d({-2.5, -1.7}, {2.7, 1.9}); }},
       {"Ray2d", [] { return new Ray2d({0.2, -3}, UnitVector2d(0.1, 1)); },
        [] { return new Ray2d({-3, -0.4}, UnitVector2d(1, 0.2)); }},
+      {"Rect2d", [] { return new Rect2d({0.1, 0}, 0.2, 3.2, 1.9); }, [] { return new Rect2d({-0.1, 0.1}, -0.3, 2.1, 2.9); }},
       {"Circle2d", [] { return new Circle2d({0.1, -0.15}, 1.3); }, [] { return new Circle2d({-0.3, 0.2}, 1.15); }},
       {"Arc2d", [] { return new Arc2d({0.1, -0.1}, 1.4, 0.2, 4.5, true); },
        [] { return new Arc2d({-0.2, 0.2}, 1.2, 2.0, 6.0, true); }},
@@ -163,6 +166,8 @@ std::vector<Sample3d> Samples3d() {
        [] { return new Ray3d({1, -4, 0}, UnitVector3d(0, 1, 0)); }},
       {"Helix3d", [] { return new Helix3d(Matrix3d(), 1, 2, 0, k2Pi); },
        [] { return new Helix3d(Matrix3d().setOrigin({0, 0, 2}), 1, -2, 0, k2Pi); }},
+      {"LineSegments3d", [] { return new LineSegments3d({{-1, -3, 1}, {-1, 3, 1}, {2, 3, 1}}); },
+       [] { return new LineSegments3d({{0, 1, -1}, {0, 1, 3}, {3, 1, 3}}); }},
       {"CompositeCurve3d",
        [] { return new CompositeCurve3d({new Line3d({-1, -3, 1}, {-1, 3, 1}), new Line3d({-1, 3, 1}, {2, 3, 1})}); },
        [] { return new CompositeCurve3d({new Line3d({0, 1, -1}, {0, 1, 3}), new Line3d({0, 1, 3}, {3, 1, 3})}); }},
