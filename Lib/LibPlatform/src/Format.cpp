@@ -57,7 +57,7 @@ void AppendChar(std::basic_string<Ch>& out, char32_t c) {
   }
 }
 
-struct Spec {
+struct Directive {
   std::string flags;
   int width = -1;
   int precision = -1;
@@ -65,36 +65,36 @@ struct Spec {
   char conv = 0;
 };
 
-// Pads a piece to the spec's width with blanks (left or right), as printf does for %s and %c.
+// Pads a field to the directive's width with blanks (left or right), as printf does for %s and %c.
 template <class Ch>
-void AppendPadded(std::basic_string<Ch>& out, const std::basic_string<Ch>& piece, const Spec& spec) {
-  const bool left = spec.flags.find('-') != std::string::npos;
-  const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
-  const size_t pad = piece.size() < width ? width - piece.size() : 0;
+void AppendPadded(std::basic_string<Ch>& out, const std::basic_string<Ch>& field, const Directive& directive) {
+  const bool left = directive.flags.find('-') != std::string::npos;
+  const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
+  const size_t pad = field.size() < width ? width - field.size() : 0;
   if (!left) out.append(pad, static_cast<Ch>(' '));
-  out.append(piece);
+  out.append(field);
   if (left) out.append(pad, static_cast<Ch>(' '));
 }
 
-std::string NumberSpec(const Spec& spec, const char* length, char conv) {
+std::string NumberDirective(const Directive& directive, const char* length, char conv) {
   std::string s = "%";
-  s += spec.flags;
-  if (spec.width >= 0) s += std::to_string(spec.width);
-  if (spec.hasPrecision) s += "." + std::to_string(spec.precision < 0 ? 0 : spec.precision);
+  s += directive.flags;
+  if (directive.width >= 0) s += std::to_string(directive.width);
+  if (directive.hasPrecision) s += "." + std::to_string(directive.precision < 0 ? 0 : directive.precision);
   s += length;
   s += conv;
   return s;
 }
 
 template <class T>
-std::string PrintNumber(const std::string& spec, T value) {
+std::string PrintNumber(const std::string& directive, T value) {
   CLocaleScope scope;
   char buf[512];
-  int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+  int n = std::snprintf(buf, sizeof buf, directive.c_str(), value);
   if (n < 0) return {};
   if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), directive.c_str(), value);
   big.resize(static_cast<size_t>(n));
   return big;
 }
@@ -163,10 +163,10 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
       ++i;
       continue;
     }
-    Spec spec;
+    Directive directive;
     bool missing = false;
     while (i < n && (at(i) == '-' || at(i) == '+' || at(i) == ' ' || at(i) == '#' || at(i) == '0')) {
-      if (spec.flags.find(static_cast<char>(at(i))) == std::string::npos) spec.flags += static_cast<char>(at(i));
+      if (directive.flags.find(static_cast<char>(at(i))) == std::string::npos) directive.flags += static_cast<char>(at(i));
       ++i;
     }
     if (at(i) == '*') {
@@ -174,10 +174,10 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
       if (next < args.size()) {
         long long w = AsSigned(args[next++]);
         if (w < 0) {
-          if (spec.flags.find('-') == std::string::npos) spec.flags += '-';
+          if (directive.flags.find('-') == std::string::npos) directive.flags += '-';
           w = -w;
         }
-        spec.width = static_cast<int>(w > 4096 ? 4096 : w);
+        directive.width = static_cast<int>(w > 4096 ? 4096 : w);
       } else {
         missing = true;
       }
@@ -189,18 +189,18 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
         any = true;
         ++i;
       }
-      if (any) spec.width = w > 4096 ? 4096 : w;
+      if (any) directive.width = w > 4096 ? 4096 : w;
     }
     if (at(i) == '.') {
       ++i;
-      spec.hasPrecision = true;
-      spec.precision = 0;
+      directive.hasPrecision = true;
+      directive.precision = 0;
       if (at(i) == '*') {
         ++i;
         if (next < args.size()) {
           long long p = AsSigned(args[next++]);
-          if (p < 0) spec.hasPrecision = false;
-          spec.precision = static_cast<int>(p < 0 ? -1 : (p > 4096 ? 4096 : p));
+          if (p < 0) directive.hasPrecision = false;
+          directive.precision = static_cast<int>(p < 0 ? -1 : (p > 4096 ? 4096 : p));
         } else {
           missing = true;
         }
@@ -210,7 +210,7 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
           if (p < 100000) p = p * 10 + static_cast<int>(at(i) - '0');
           ++i;
         }
-        spec.precision = p > 4096 ? 4096 : p;
+        directive.precision = p > 4096 ? 4096 : p;
       }
     }
     // Length modifiers: the argument's own type decides the value, so they are read and passed over.
@@ -231,7 +231,7 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
       break;
     }
     const Ch conv = fmt[i++];
-    spec.conv = static_cast<char>(conv);
+    directive.conv = static_cast<char>(conv);
     const bool known = std::string_view("diuoxXfFeEgGaAcCsSpn").find(static_cast<char>(conv)) != std::string_view::npos &&
                        conv < 128;
     if (!known) {
@@ -247,45 +247,45 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
     switch (conv) {
       case 's':
       case 'S': {
-        std::basic_string<Ch> piece;
+        std::basic_string<Ch> field;
         if (IsText(a)) {
-          AppendText(piece, a);
+          AppendText(field, a);
         } else if (a.kind == FormatArg::Kind::Double) {
-          AppendAscii(piece, PrintNumber("%g", a.d));
+          AppendAscii(field, PrintNumber("%g", a.d));
         } else if (a.kind == FormatArg::Kind::Char) {
-          AppendChar(piece, a.ch);
+          AppendChar(field, a.ch);
         } else if (a.kind == FormatArg::Kind::UInt) {
-          AppendAscii(piece, std::to_string(a.u));
+          AppendAscii(field, std::to_string(a.u));
         } else {
-          AppendAscii(piece, std::to_string(AsSigned(a)));
+          AppendAscii(field, std::to_string(AsSigned(a)));
         }
-        if (spec.hasPrecision && spec.precision >= 0 && piece.size() > static_cast<size_t>(spec.precision))
-          piece.resize(static_cast<size_t>(spec.precision));
-        AppendPadded(out, piece, spec);
+        if (directive.hasPrecision && directive.precision >= 0 && field.size() > static_cast<size_t>(directive.precision))
+          field.resize(static_cast<size_t>(directive.precision));
+        AppendPadded(out, field, directive);
         break;
       }
       case 'c':
       case 'C': {
-        std::basic_string<Ch> piece;
+        std::basic_string<Ch> field;
         if (IsText(a))
-          AppendText(piece, a);
+          AppendText(field, a);
         else
-          AppendChar(piece, a.kind == FormatArg::Kind::Char ? a.ch : static_cast<char32_t>(AsSigned(a)));
-        AppendPadded(out, piece, spec);
+          AppendChar(field, a.kind == FormatArg::Kind::Char ? a.ch : static_cast<char32_t>(AsSigned(a)));
+        AppendPadded(out, field, directive);
         break;
       }
       case 'd':
       case 'i': {
         if (IsText(a)) {
-          std::basic_string<Ch> piece;
-          AppendText(piece, a);
-          AppendPadded(out, piece, spec);
+          std::basic_string<Ch> field;
+          AppendText(field, a);
+          AppendPadded(out, field, directive);
         } else if (a.kind == FormatArg::Kind::UInt && a.u > static_cast<unsigned long long>(LLONG_MAX)) {
-          AppendAscii(out, PrintNumber(NumberSpec(spec, "ll", 'u'), a.u));
+          AppendAscii(out, PrintNumber(NumberDirective(directive, "ll", 'u'), a.u));
         } else {
           long long v = AsSigned(a);
           if (a.kind == FormatArg::Kind::UInt && a.bits <= 32) v = static_cast<int>(static_cast<unsigned>(a.u));
-          AppendAscii(out, PrintNumber(NumberSpec(spec, "ll", 'd'), v));
+          AppendAscii(out, PrintNumber(NumberDirective(directive, "ll", 'd'), v));
         }
         break;
       }
@@ -294,30 +294,30 @@ std::basic_string<Ch> FormatImpl(std::basic_string_view<Ch> fmt, std::span<const
       case 'x':
       case 'X': {
         if (IsText(a)) {
-          std::basic_string<Ch> piece;
-          AppendText(piece, a);
-          AppendPadded(out, piece, spec);
+          std::basic_string<Ch> field;
+          AppendText(field, a);
+          AppendPadded(out, field, directive);
         } else {
-          AppendAscii(out, PrintNumber(NumberSpec(spec, "ll", static_cast<char>(conv)), AsUnsigned(a)));
+          AppendAscii(out, PrintNumber(NumberDirective(directive, "ll", static_cast<char>(conv)), AsUnsigned(a)));
         }
         break;
       }
       case 'p': {
-        Spec ps = spec;
+        Directive ps = directive;
         ps.flags.erase(std::remove(ps.flags.begin(), ps.flags.end(), '#'), ps.flags.end());
         ps.flags += '0';
         if (ps.width < 16) ps.width = 16;
         ps.hasPrecision = false;
-        AppendAscii(out, PrintNumber(NumberSpec(ps, "ll", 'X'), AsUnsigned(a)));
+        AppendAscii(out, PrintNumber(NumberDirective(ps, "ll", 'X'), AsUnsigned(a)));
         break;
       }
       default: {  // floating point
         if (IsText(a)) {
-          std::basic_string<Ch> piece;
-          AppendText(piece, a);
-          AppendPadded(out, piece, spec);
+          std::basic_string<Ch> field;
+          AppendText(field, a);
+          AppendPadded(out, field, directive);
         } else {
-          AppendAscii(out, PrintNumber(NumberSpec(spec, "", static_cast<char>(conv)), AsDouble(a)));
+          AppendAscii(out, PrintNumber(NumberDirective(directive, "", static_cast<char>(conv)), AsDouble(a)));
         }
         break;
       }
