@@ -2,31 +2,17 @@
 // instance wrapped), and prints one JSON line: bytes, instances, open_ms for STPIF::STPHelper::Open, the time
 // the registries took before it (registry_ms, paid once per process) and the peak resident memory rss_mb.
 //   ifc_open FILE
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "BenchClock.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
-
-namespace {
-
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-long PeakRssMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -56,6 +42,6 @@ int main(int argc, char** argv) {
       "{\"tool\":\"ifc_open\",\"file\":\"%s\",\"bytes\":%llu,\"instances\":%zu,\"read_issues\":%zu,"
       "\"registry_ms\":%.1f,\"open_ms\":%.1f,\"rss_mb\":%ld}\n",
       path, static_cast<unsigned long long>(bytes), document->GetInstMgr()->GetInstances().size(),
-      document->GetReadIssues().Count(), Ms(t0, t1), Ms(t1, t2), PeakRssMb());
+      document->GetReadIssues().Count(), BENCH::Ms(t0, t1), BENCH::Ms(t1, t2), BENCH::PeakRssMb());
   return 0;
 }

@@ -2,7 +2,6 @@
 // parse_ms (the whole read: every instance and attribute materialised, references resolved), write_ms and
 // write_mb_s when --write OUT is given, and the peak resident memory rss_mb.
 //   step_open FILE [--write OUT] [--threads N]
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchClock.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/STEPfile.h"
@@ -31,16 +31,6 @@ CF_init SchemaOf(const char* path) {
   if (entry.find("IFC4") != std::string::npos) return ifc4::SchemaInit_IFC4;
   if (entry.find("AUTOMOTIVE_DESIGN") != std::string::npos) return SchemaInit_AP214;
   return nullptr;
-}
-
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-long PeakRssMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024;
 }
 
 }  // namespace
@@ -83,7 +73,7 @@ int main(int argc, char** argv) {
   }
   const std::size_t count = instances.Instances().size() + instances.OpaqueInstances().size();
   std::printf("{\"tool\":\"kestrel-sdai\",\"file\":\"%s\",\"bytes\":%zu,\"instances\":%zu,\"parse_ms\":%.1f", path,
-              bytes, count, Ms(t0, t1));
+              bytes, count, BENCH::Ms(t0, t1));
   if (out != nullptr) {
     const auto t2 = std::chrono::steady_clock::now();
     const Severity s = file.WriteExchangeFile(std::string(out), 0);
@@ -94,12 +84,12 @@ int main(int argc, char** argv) {
       written = static_cast<std::size_t>(std::ftell(f));
       std::fclose(f);
     }
-    std::printf(",\"write_ms\":%.1f,\"written_bytes\":%zu,\"write_mb_s\":%.1f", Ms(t2, t3), written,
-                static_cast<double>(written) / 1e6 / (Ms(t2, t3) / 1000.0));
+    std::printf(",\"write_ms\":%.1f,\"written_bytes\":%zu,\"write_mb_s\":%.1f", BENCH::Ms(t2, t3), written,
+                static_cast<double>(written) / 1e6 / (BENCH::Ms(t2, t3) / 1000.0));
     if (s < SEVERITY_USERMSG) std::fprintf(stderr, "step_open: %s\n", file.Error().UserMsg().c_str());
   }
   const STEPfile::ReadStats& stats = file.Stats();
   std::printf(",\"data_ms\":%.1f,\"merge_ms\":%.1f,\"resolve_ms\":%.1f,\"model_mb\":%zu,\"rss_mb\":%ld}\n",
-              stats.dataMs, stats.mergeMs, stats.resolveMs, stats.modelBytes >> 20, PeakRssMb());
+              stats.dataMs, stats.mergeMs, stats.resolveMs, stats.modelBytes >> 20, BENCH::PeakRssMb());
   return 0;
 }
