@@ -20,6 +20,10 @@ void GetNormAngle(bool sense, double& start, double end);
 // Moves ang by whole turns into the arc from start to end of the given sense; asserts when it cannot.
 void GetNormAngle(bool sense, double start, double end, double& ang);
 
+// Turns an arc around in place: its ends change places, its sense flips, and the new start is prepared for the
+// new sense as GetNormAngle does.
+void ReverseSweep(bool& sense, double& start, double& end);
+
 // The one of a, a + 2 pi and a - 2 pi that lies nearest to the reference b; ties go to a, then to a + 2 pi.
 // Only one turn either way is tried (the periodic directions of the surfaces bring a parameter next to a
 // neighbouring one with it).

@@ -87,6 +87,9 @@ class Curve2d : public Curve {
   // The signed curvature from the first and second derivatives, positive where the curve turns
   // counter-clockwise; asserts "IsContainParam(t, BORDER_INCLUDE)".
   double GetCurvatureSub(const double& t) const;
+  // True when the start and the end point lie within the point tolerance of each other; asserts that
+  // GetEndPt gives exactly those two points.
+  bool AreEndsTogether() const;
 };
 
 }  // namespace GE3D

@@ -3,6 +3,7 @@
 #include "Ge3d/Angle.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Ge3d/Assert.h"
 #include "Ge3d/Common.h"
@@ -65,6 +66,12 @@ void GetNormAngle(bool sense, double& start, double end) {
     if (start < end + tol) start = TurnUpTo(start, end + tol);
     GE3D_ASSERT(start > (end-tol));
   }
+}
+
+void ReverseSweep(bool& sense, double& start, double& end) {
+  std::swap(start, end);
+  sense = !sense;
+  GetNormAngle(sense, start, end);
 }
 
 void GetNormAngle(bool sense, double start, double end, double& ang) {

@@ -102,18 +102,9 @@ std::vector<double> Arc2d::GetParamSegments(const ParamDomain& paramDomain) cons
 
 double Arc2d::GetLength() const { return m_rad * std::fabs(m_endAngle - m_startAngle); }
 
-bool Arc2d::IsClosed() const {
-  std::vector<Point2d> pts;
-  GetEndPt(pts);
-  GE3D_ASSERT(pts.size() == 2);
-  return pts[0].distanceTo(pts[1]) < GTOL::kDefault.GetPtTol();
-}
+bool Arc2d::IsClosed() const { return AreEndsTogether(); }
 
-void Arc2d::Reverse() {
-  std::swap(m_startAngle, m_endAngle);
-  m_bSense = !m_bSense;
-  GetNormAngle(m_bSense, m_startAngle, m_endAngle);
-}
+void Arc2d::Reverse() { ReverseSweep(m_bSense, m_startAngle, m_endAngle); }
 
 double Arc2d::GetCurvature(const double& t) const {
   GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));

@@ -217,6 +217,13 @@ double Curve2d::GetCurvatureSub(const double& t) const {
   return (d1.x * d2.y - d1.y * d2.x) / std::pow(d1.x * d1.x + d1.y * d1.y, 1.5);
 }
 
+bool Curve2d::AreEndsTogether() const {
+  std::vector<Point2d> pts;
+  GetEndPt(pts);
+  GE3D_ASSERT(pts.size() == 2);
+  return pts[0].distanceTo(pts[1]) < GTOL::kDefault.GetPtTol();
+}
+
 // ---- Curve3d -------------------------------------------------------------------------------------------
 
 PSET::PropertySet* Curve3d::GetPset() const { return new PSET::PropertySet(nullptr, GetPsetName<Curve3d>(), {}); }

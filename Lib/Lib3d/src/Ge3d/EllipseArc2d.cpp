@@ -110,18 +110,9 @@ double EllipseArc2d::GetParamByLength(const double& len) const {
 
 double EllipseArc2d::GetLength() const { return Ellipse2d::GetLength(m_bSense, m_startAngle, m_endAngle); }
 
-bool EllipseArc2d::IsClosed() const {
-  std::vector<Point2d> pts;
-  GetEndPt(pts);
-  GE3D_ASSERT(pts.size() == 2);
-  return pts[0].distanceTo(pts[1]) < GTOL::kDefault.GetPtTol();
-}
+bool EllipseArc2d::IsClosed() const { return AreEndsTogether(); }
 
-void EllipseArc2d::Reverse() {
-  std::swap(m_startAngle, m_endAngle);
-  m_bSense = !m_bSense;
-  GetNormAngle(m_bSense, m_startAngle, m_endAngle);
-}
+void EllipseArc2d::Reverse() { ReverseSweep(m_bSense, m_startAngle, m_endAngle); }
 
 double EllipseArc2d::GetCurvature(const double& t) const {
   GE3D_ASSERT(IsContainParam(t, BORDER_INCLUDE));
