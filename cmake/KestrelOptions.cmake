@@ -30,26 +30,57 @@ function(kestrel_library name)
   kestrel_warnings(${name})
 endfunction()
 
-# kestrel_tests(LABEL [DEPENDS libs...])
-# Every tests/*.cpp of the folder becomes one GoogleTest executable whose tests carry the CTest label LABEL.
+# Test-support headers every test executable may include (LibUnitTest/Prerequisite.h: KESTREL_REQUIRE).
+add_library(KestrelTesting INTERFACE)
+target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
+target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
+
+set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
+
+# kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...])
+# Registers one CTest entry per GoogleTest suite of the executable (named "<prefix>/<Suite>", labelled LABEL);
+# the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour)
+# and keep one entry per test. The list of suites is read from the executable after each build.
+function(kestrel_register_suites exe label)
+  cmake_parse_arguments(KR "" "NAME" "SOLO" ${ARGN})
+  if(NOT KR_NAME)
+    set(KR_NAME ${label})
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
+  string(REPLACE ";" "\\;" solo "${KR_SOLO}")
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "EXE=$<TARGET_FILE:${exe}>" -D "OUT=${out}" -D "LABEL=${label}"
+            -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -P "${KESTREL_SUITES_SCRIPT}"
+    BYPRODUCTS "${out}"
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${out}")
+endfunction()
+
+# kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...])
+# Every tests/*.cpp of the folder becomes one GoogleTest executable <name>Tests (name defaults to LABEL) whose
+# suites are CTest entries "<name>/<Suite>" labelled LABEL (see kestrel_register_suites). Run one test by name
+# with the executable and --gtest_filter, for example build/test/Lib/Lib3d/Lib3dTests --gtest_filter=Arc2d.*
 function(kestrel_tests label)
   if(NOT KESTREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KT "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(KT "" "NAME" "DEPENDS;SOLO" ${ARGN})
+  if(NOT KT_NAME)
+    set(KT_NAME ${label})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(NOT sources)
     return()
   endif()
-  set(exe ${label}Tests)
+  set(exe ${KT_NAME}Tests)
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} KestrelTesting GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     KESTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KESTREL_SHARED_DATA_DIR="${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})
-  # Parameterised cases are named by index: printed values may hold addresses that change from run to run.
-  gtest_discover_tests(${exe} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO})
 endfunction()
 
 # kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).

@@ -1,9 +1,9 @@
 // The assertion routine's texts and the exception family.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
-#include "Util/EnvHelper.h"
+#include "Lib3d/Util/EnvHelper.h"
 
 namespace {
 

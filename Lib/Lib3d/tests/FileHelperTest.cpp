@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
-#include "Util/FileHelper.h"
+#include "Lib3d/Util/FileHelper.h"
 
 namespace fs = std::filesystem;
 using UTIL::FileHelper;

@@ -1,12 +1,12 @@
 // The ordered construction and reverse destruction of the process's global objects.
 #include <gtest/gtest.h>
 
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Matrix2d.h"
-#include "Ge3d/Matrix3d.h"
-#include "Ge3d/StepData.h"
-#include "Ge3d/Vector3d.h"
-#include "Util/GlobalObjects.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Ge3d/Vector3d.h"
+#include "Lib3d/Util/GlobalObjects.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "RecordingProgress.h"
-#include "Util/Cast.h"
-#include "Util/CriticalSection.h"
-#include "Util/Logger.h"
-#include "Util/Parallel.h"
-#include "Util/SplitString.h"
+#include "Lib3d/Util/Cast.h"
+#include "Lib3d/Util/CriticalSection.h"
+#include "Lib3d/Util/Logger.h"
+#include "Lib3d/Util/Parallel.h"
+#include "Lib3d/Util/SplitString.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 class RecordingProgress : public UTIL::ProgressBarIF1 {
  public:

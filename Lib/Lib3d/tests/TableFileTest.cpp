@@ -1,14 +1,16 @@
 // Table files: separators, quoting, line ends, and what an independent CSV reader makes of them.
 #include <gtest/gtest.h>
+
+#include "LibUnitTest/Prerequisite.h"
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Environment.h"
-#include "Util/TableFile.h"
+#include "Lib3d/Util/TableFile.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +84,7 @@ std::string ReadWithPython(const fs::path& file, char delimiter, char quote) {
 }
 
 TEST_F(TableFile, IndependentReaderGetsTheCellsBack) {
-  if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  KESTREL_REQUIRE(std::system("python3 -c 'import csv' >/dev/null 2>&1") == 0, "python3");
   const Rows rows{{"name", "value", "note"},
                   {"Wall \"A\"", "1,5", "line one\r\nline two"},
                   {"\xe5\xa3\x81", "it's", "tab\there"},

@@ -1,12 +1,12 @@
 // The stopwatch, the timer window and the progress base.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Prompt.h"
 #include "RecordingProgress.h"
-#include "Util/ProgressBar.h"
-#include "Util/Timer.h"
-#include "Util/TimerObject.h"
+#include "Lib3d/Util/ProgressBar.h"
+#include "Lib3d/Util/Timer.h"
+#include "Lib3d/Util/TimerObject.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Tree nodes: ownership of children, copies that never delete twice, and deep trees without recursion.
 #include <gtest/gtest.h>
 
-#include "Util/TreeNode.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/TreeNode.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "Util/UndoMgr.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoMgr.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Timer windows over wxTimer.
-#include "Util/TimerServiceWx.h"
+#include "Lib3d/UtilWx/TimerServiceWx.h"
 
 #include <wx/timer.h>
 

@@ -1,7 +1,7 @@
 // Captions, messages and explanations by language; dialog texts; the search for one definition by name.
 #include <gtest/gtest.h>
 
-#include "Global/Captions.h"
+#include "LibGlobal/Captions.h"
 #include "GlobalFixture.h"
 #include "LibPlatform/Prompt.h"
 

@@ -3,17 +3,17 @@
 
 #include <fstream>
 
-#include "Global/GlobalSysValContainer.h"
-#include "Global/LibraryResources.h"
-#include "Global/SysValBool.h"
-#include "Global/SysValInt.h"
-#include "Global/SysValPoint.h"
-#include "Global/SysValReal.h"
-#include "Global/SysValStr.h"
+#include "LibGlobal/GlobalSysValContainer.h"
+#include "LibGlobal/LibraryResources.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
 #include "GlobalFixture.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
-#include "Util/ColorUtils.h"
+#include "Lib3d/Util/ColorUtils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GetAppResources.h"
-#include "Global/LibraryResources.h"
+#include "LibGlobal/LibraryResources.h"
 #include "GlobalFixture.h"
 
 namespace {

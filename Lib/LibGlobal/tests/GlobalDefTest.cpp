@@ -2,14 +2,14 @@
 // documents read by the holders' constructors.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "GetLibGlobalResources.h"
-#include "Global/GlobalAppInterface.h"
-#include "Global/GlobalDocDef.h"
-#include "Global/GlobalGuiDef.h"
-#include "Global/GlobalMsgDef.h"
-#include "Util/MemoryResources.h"
-#include "XmlIFXml/XmlIF.h"
+#include "LibGlobal/GlobalAppInterface.h"
+#include "LibGlobal/GlobalDocDef.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
+#include "Lib3d/Util/MemoryResources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace {
 

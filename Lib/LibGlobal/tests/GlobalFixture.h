@@ -10,14 +10,14 @@
 #include <optional>
 
 #include "GetAppResources.h"
-#include "Global/Global.h"
-#include "Global/GlobalGuiDef.h"
-#include "Global/GlobalMsgDef.h"
-#include "Global/SysValInt.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
+#include "LibGlobal/SysValInt.h"
 #include "LibPlatform/Environment.h"
-#include "Util/RegHelper.h"
-#include "Util/Resources.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBALTEST {
 

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "Global/GlobalDocDef.h"
-#include "Global/SysValBool.h"
-#include "Global/SysValStr.h"
+#include "LibGlobal/GlobalDocDef.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValStr.h"
 #include "GlobalFixture.h"
-#include "Util/MemoryResources.h"
+#include "Lib3d/Util/MemoryResources.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(GlobalLookup, ClearAllDeletesTheSettingsAndWritesNothing) {
 
 }  // namespace
 
-#include "Global/SysValHelper.h"
+#include "LibGlobal/SysValHelper.h"
 
 namespace {
 

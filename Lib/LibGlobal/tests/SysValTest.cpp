@@ -1,14 +1,14 @@
 // System variables by type: defaults from their definitions, ranges, typed and VARIANT setting, checks.
 #include <gtest/gtest.h>
 
-#include "Global/SysValBool.h"
-#include "Global/SysValDef.h"
-#include "Global/SysValFont.h"
-#include "Global/SysValInt.h"
-#include "Global/SysValPoint.h"
-#include "Global/SysValReal.h"
-#include "Global/SysValStr.h"
-#include "Global/VariantConv.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValDef.h"
+#include "LibGlobal/SysValFont.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
+#include "LibGlobal/VariantConv.h"
 #include "GlobalFixture.h"
 #include "LibPlatform/Application.h"
 

@@ -1,8 +1,8 @@
 // Conversions between automation VARIANTs and texts, switches, points and matrices.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/VariantConv.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Formatting with the Windows meaning of the conversions, in the C locale whatever the process locale is.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <clocale>
 #include <cstdint>
 
@@ -107,7 +109,7 @@ TEST(Format, NullTextsAndPointers) {
 TEST(Format, NumbersIgnoreTheProcessLocale) {
   const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   if (!german) german = std::setlocale(LC_NUMERIC, "de_DE");
-  if (!german) GTEST_SKIP() << "no German locale installed; the C-locale guard is still exercised elsewhere";
+  KESTREL_REQUIRE(german != nullptr, "the de_DE.UTF-8 locale (scripts/setup generates it)");
   EXPECT_EQ(CString(L"1.50"), F(L"%.2f", 1.5));
   EXPECT_EQ(CString(L"2.5e+10"), F(L"%g", 2.5e10));
   EXPECT_EQ(CStringA("1.25"), FA("%.2f", 1.25));

@@ -2,6 +2,8 @@
 // references inside resolved, deletion marks honoured at every depth, snapshots deep, and the text round-trips.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <filesystem>
 #include <string>
 
@@ -176,7 +178,7 @@ TEST(NestedLists, SharedModelsHoldWholeNestedLists) {
   if (fs::is_directory(root / "step")) {
     for (const auto& e : fs::directory_iterator(root / "step")) files.push_back({e.path(), &SdaiTest::Ap214Registry()});
   }
-  if (files.empty()) GTEST_SKIP() << "the shared models are not at " << root;
+  KESTREL_REQUIRE(!files.empty(), "the shared models at " << root);
   int nestedTotal = 0;
   for (const File& f : files) {
     SCOPED_TRACE(f.path.string());

@@ -1,6 +1,8 @@
 // Tests of the text of REAL values: the exchange-file form, the shortest text, and exact read-back.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -54,7 +56,7 @@ TEST(RealTextRoundTrip, EveryTextReadsBackTheSameDouble) {
 TEST(RealTextRoundTrip, IgnoresTheProcessLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  KESTREL_REQUIRE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale (scripts/setup generates it)");
   EXPECT_EQ(SDAI::RealToText(2.5), "2.5");
   std::setlocale(LC_ALL, saved.c_str());
 }

@@ -2,6 +2,8 @@
 // and attribute texts, and reading them reports nothing worse than notes.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +69,7 @@ class RoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTrip, ReadWriteReadKeepsEveryInstance) {
   const std::string folder = SharedData() + "/" + GetParam();
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "the shared models are not at " << folder;
+  KESTREL_REQUIRE(fs::is_directory(folder), "the shared models at " << folder);
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string path = entry.path().string();
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(SharedModels, RoundTrip, ::testing::Values("ifc", "step
 
 TEST(SharedModelChunks, ReadingInChunksOnThreadsGivesTheSequentialModel) {
   const std::string path = SharedData() + "/ifc/duplex.ifc";
-  if (!fs::exists(path)) GTEST_SKIP() << "the shared model is not at " << path;
+  KESTREL_REQUIRE(fs::exists(path), "the shared model " << path);
   const std::string text = ReadFile(path);
   Registry* registry = RegistryFor(text);
   ASSERT_NE(registry, nullptr);

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/RegFacade.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <mutex>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -21,7 +21,7 @@
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/SelectText.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 namespace STPIF {
 

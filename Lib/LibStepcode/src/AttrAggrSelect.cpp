@@ -5,7 +5,7 @@
 #include <utility>
 #include <sstream>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/SDAI_Application_instance.h"

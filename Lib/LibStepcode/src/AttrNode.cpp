@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibStepcode/AttrNodeUndo.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"

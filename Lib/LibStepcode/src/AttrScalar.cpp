@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
-#include "Util/SplitString.h"
+#include "Lib3d/Util/SplitString.h"
 
 namespace STPIF {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SDAI_Select.h"

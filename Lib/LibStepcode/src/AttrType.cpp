@@ -1,7 +1,7 @@
 // Attribute types from primitive type codes, and their display names.
 #include "LibStepcode/AttrType.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/PrimitiveType.h"
 
 namespace STPIF {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/NameHash.h"
 #include "LibSdai/SDAI_Application_instance.h"

@@ -5,7 +5,7 @@
 
 #include "LibPlatform/Environment.h"
 #include "LibStepcode/Header.h"
-#include "Util/FileHelper.h"
+#include "Lib3d/Util/FileHelper.h"
 
 namespace STPIF {
 

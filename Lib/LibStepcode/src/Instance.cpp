@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -20,7 +20,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 namespace STPIF {
 

@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Tolerance.h"
-#include "Ge3d/Vector2d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "Lib3d/Ge3d/Vector2d.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"

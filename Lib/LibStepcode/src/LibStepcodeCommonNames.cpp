@@ -1,6 +1,6 @@
 // Entity and attribute names across the schemas, the exact-entity test and the coordinate attribute of points
 // and directions.
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"

@@ -1,7 +1,7 @@
 // The registry facades of the four schemas and their process-wide manager.
 #include "LibStepcode/RegFacade.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/TextConv.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/NameHash.h"

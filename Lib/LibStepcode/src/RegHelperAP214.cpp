@@ -1,7 +1,7 @@
 // The AP214 schema helper: the library's spelling is the one shown, and AP214 models take no new instances.
 #include "LibStepcode/RegHelperAP214.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SchemaInit.h"
 

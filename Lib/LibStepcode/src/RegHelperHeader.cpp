@@ -2,7 +2,7 @@
 #include "LibStepcode/RegHelperHeader.h"
 
 #include "EntityNameIndex.h"
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/SchemaInit.h"
 
 namespace STPIF {

@@ -2,7 +2,7 @@
 #include "LibStepcode/RegHelperTableA.h"
 
 #include "EntityNameIndex.h"
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace STPIF {
 

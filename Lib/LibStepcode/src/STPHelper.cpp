@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/Registry.h"
@@ -20,7 +20,7 @@
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "SchemaNames.h"
-#include "Util/FileHelper.h"
+#include "Lib3d/Util/FileHelper.h"
 
 namespace STPIF {
 

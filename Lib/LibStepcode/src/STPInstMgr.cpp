@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -13,7 +13,7 @@
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "WrapperIndex.h"
 
 namespace STPIF {

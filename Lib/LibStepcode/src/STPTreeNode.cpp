@@ -1,7 +1,7 @@
 // Tree nodes bound to wrapped instances and their searches.
 #include "LibStepcode/STPTreeNode.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibStepcode/Instance.h"
 
 namespace STPIF {

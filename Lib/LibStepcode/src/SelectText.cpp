@@ -6,7 +6,7 @@
 #include <string_view>
 #include <cstdlib>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/STPHelper.h"

@@ -1,7 +1,7 @@
 // Type-descriptor wrappers: name, type text and attribute type of one descriptor.
 #include "LibStepcode/TypeDesc.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibSdai/TypeDescriptor.h"
 
 namespace STPIF {

@@ -2,6 +2,8 @@
 // its lists unchanged; every aggregate of the shared models with lists of lists wraps.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -84,7 +86,7 @@ TEST(AggrModel, EveryAggregateOfTheSharedModelsWraps) {
   if (fs::is_directory(root / "step")) {
     for (const auto& e : fs::directory_iterator(root / "step")) files.emplace_back(e.path(), 3);
   }
-  if (files.empty()) GTEST_SKIP() << "the shared models are not at " << root;
+  KESTREL_REQUIRE(!files.empty(), "the shared models at " << root);
   std::size_t innerLists = 0;
   for (const auto& [path, scm] : files) {
     SCOPED_TRACE(path.string());

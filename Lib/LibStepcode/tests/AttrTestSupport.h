@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/SDAI_Application_instance.h"

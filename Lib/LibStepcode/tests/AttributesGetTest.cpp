@@ -8,8 +8,8 @@
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
 
 using namespace STPIFTEST;

@@ -10,8 +10,8 @@
 
 #include "LibPlatform/CString.h"
 #include "LibStepcode/STPHelperIF.h"
-#include "Util/DocUndoMgr.h"
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 namespace STPIFDOCTEST {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "DocumentSupport.h"
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "DocumentSupport.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Vector2d.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Vector2d.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibStepcode/Instance.h"

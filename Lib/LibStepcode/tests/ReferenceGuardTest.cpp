@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "DocumentSupport.h"
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPaggregate.h"
 #include "LibSdai/SingleLinkNode.h"

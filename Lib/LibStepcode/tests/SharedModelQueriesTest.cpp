@@ -1,6 +1,8 @@
 // Over every shared IFC model: the world placement of every product and the property tree of every property set.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <memory>
 
 #include "DocumentSupport.h"
@@ -9,7 +11,7 @@
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
 
 using namespace STPIFTEST;
@@ -21,7 +23,7 @@ TEST(SharedModelQueries, PlacementsOfProductsAndTreesOfPropertySets) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(SharedData() / "ifc", error)) files.push_back(entry.path());
-  if (files.empty()) GTEST_SKIP() << "no shared models under " << SharedData();
+  KESTREL_REQUIRE(!files.empty(), "the shared models under " << SharedData());
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());

@@ -1,6 +1,8 @@
 // Every shared sample model opens with its schema and comes back the same after a write.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <memory>
 
 #include "DocumentSupport.h"
@@ -40,7 +42,7 @@ std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View())
 
 TEST(SharedModels, OpenWithTheirSchemaAndRoundTrip) {
   const std::vector<std::filesystem::path> files = SharedModels();
-  if (files.empty()) GTEST_SKIP() << "no shared models under " << SharedData();
+  KESTREL_REQUIRE(!files.empty(), "the shared models under " << SharedData());
   TempFolder folder;
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());

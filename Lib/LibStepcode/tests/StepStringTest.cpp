@@ -2,6 +2,8 @@
 // and backslashes, malformed escapes), encoding, and round trips through the stored form.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -174,7 +176,7 @@ TEST(DecodeStepString, StaysInsideAnyInput) {
 // The string values of real files: each decodes, and storing its text and reading it back gives the same text.
 TEST(DecodeStepString, ReadsTheStringsOfTheSharedModels) {
   const std::filesystem::path folder = STPIFTEST::SharedData() / "ifc";
-  if (!std::filesystem::exists(folder / "Sample_entities.ifc")) GTEST_SKIP() << "no shared models in " << folder;
+  KESTREL_REQUIRE(std::filesystem::exists(folder / "Sample_entities.ifc"), "the shared models in " << folder);
   int strings = 0;
   bool sawUmlaut = false;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
 
 // Readable failure messages for the system's text type.

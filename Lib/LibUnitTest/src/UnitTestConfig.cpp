@@ -1,7 +1,7 @@
 // The configuration of the built-in self-tests.
 #include "LibUnitTest/UnitTestConfig.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
 
 namespace LIBUNITTEST {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "LibPlatform/Environment.h"
-#include "Global/ProcessGlobal.h"
-#include "Global/SysValInt.h"
+#include "LibGlobal/ProcessGlobal.h"
+#include "LibGlobal/SysValInt.h"
 #include "LibUnitTest/UnitTestConfig.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // matches the committed tables of LibStepcode.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <filesystem>
 #include <string>
 
@@ -120,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, NameTableFault,
 
 // The name tables that LibStepcode carries are what the generator writes from the schemas.
 TEST(NameTableWriter, CommittedTablesAreUpToDate) {
-  if (!std::filesystem::exists(SharedSchemas() / "IFC4.exp"))
-    GTEST_SKIP() << "no EXPRESS schemas in " << SharedSchemas();
+  KESTREL_REQUIRE(std::filesystem::exists(SharedSchemas() / "IFC4.exp"), "the EXPRESS schemas in " << SharedSchemas());
   const std::filesystem::path generated = std::filesystem::path(KESTREL_SOURCE_DIR) / "Lib/LibStepcode/src/generated";
   int files = 0;
   for (const SchemaJob& job : LibSdaiSchemas()) {

@@ -2,6 +2,8 @@
 // committed tables of LibSdai.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Two runs over each schema give the same text, and that text is what LibSdai carries: a schema compiler
 // change or a stale table shows here.
 TEST(TableWriter, CommittedTablesAreUpToDate) {
-  if (!std::filesystem::exists(SharedSchemas() / "IFC4.exp")) GTEST_SKIP() << "no EXPRESS schemas in " << SharedSchemas();
+  KESTREL_REQUIRE(std::filesystem::exists(SharedSchemas() / "IFC4.exp"), "the EXPRESS schemas in " << SharedSchemas());
   const std::filesystem::path generated = std::filesystem::path(KESTREL_SOURCE_DIR) / "Lib/LibSdai/src/generated";
   for (const SchemaJob& job : LibSdaiSchemas()) {
     const std::filesystem::path in =

@@ -1,12 +1,12 @@
 // Moving angles into ranges by whole turns. Each move is computed in one step, so that an angle of any
 // size read from a model costs the same and can never keep the caller in a loop.
-#include "Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Angle.h"
 
 #include <cmath>
 #include <utility>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
 
 namespace GE3D {
 

@@ -1,28 +1,28 @@
 // The cubic Bezier curve: evaluation, length by integration, feet, tangent points and intersections by the
 // solver, containment, transformation, dump and archive.
-#include "Ge3d/Bezier2d.h"
+#include "Lib3d/Ge3d/Bezier2d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/Ellipse2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
-#include "Ge3d/StepData.h"
-#include "Util/GDebug.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Util/GDebug.h"
 
 namespace GE3D {
 

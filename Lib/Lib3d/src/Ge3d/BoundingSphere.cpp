@@ -1,13 +1,13 @@
 // The bounding sphere about the centre of a point set's box.
-#include "Ge3d/BoundingSphere.h"
+#include "Lib3d/Ge3d/BoundingSphere.h"
 
 #include <algorithm>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Extent3d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

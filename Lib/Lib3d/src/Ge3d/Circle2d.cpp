@@ -1,23 +1,23 @@
 // The planar full circle: evaluation, parameters, feet, tangent points, containment, transformation, dump,
 // archive and property set.
-#include "Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Arc2d.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

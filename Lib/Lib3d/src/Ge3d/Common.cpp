@@ -1,9 +1,9 @@
 // Whole powers and the cleaning of parameter lists.
-#include "Ge3d/Common.h"
+#include "Lib3d/Ge3d/Common.h"
 
 #include <cstdint>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GE3D {
 

@@ -1,15 +1,15 @@
 // The planar composite curve: construction from a checked list, copies, equality, reversal, dump, property
 // set, point containment, and the operations it forwards to its chain.
-#include "Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/CompositeCurve2d3dImp.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Pset/PropertySet.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 

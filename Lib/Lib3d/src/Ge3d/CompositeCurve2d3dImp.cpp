@@ -1,23 +1,23 @@
 // The chain of curves of both dimensions: member lookup by arc length, evaluation, joined point lists,
 // intersections, sub-curves and self-intersection, and the two instances.
-#include "Ge3d/CompositeCurve2d3dImp.h"
+#include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/CompositeCurve3d.h"
-#include "Ge3d/Extent1d.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/Extent1d.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 

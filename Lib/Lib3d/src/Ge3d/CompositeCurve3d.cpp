@@ -1,14 +1,14 @@
 // The space composite curve: construction from a checked list, copies, equality, reversal, dump, property
 // set, and the operations it forwards to its chain.
-#include "Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/CompositeCurve2d3dImp.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Pset/PropertySet.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 

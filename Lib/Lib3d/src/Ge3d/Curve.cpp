@@ -1,19 +1,19 @@
 // The curve interfaces: the answer of an operation a class does not support, and the implementations that
 // the planar and space curve classes share.
-#include "Ge3d/Curve.h"
+#include "Lib3d/Ge3d/Curve.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Curve2d.h"
-#include "Ge3d/Curve3d.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/LinearEnt3d.h"
-#include "Ge3d/Ray3d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Curve2d.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/LinearEnt3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,17 +1,17 @@
 // Containment of points and curves in closed planar curves.
-#include "Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/CurveContain.h"
 
 #include <vector>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Bezier2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/Ellipse2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Bezier2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
 
 namespace GE3D {
 

@@ -1,31 +1,31 @@
 // The full ellipse in the plane: evaluation, length by integration, feet, tangent points and
 // intersections by the solver, containment, transformation, dump, archive and property set.
-#include "Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Bezier2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/EllipseArc2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Bezier2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/EllipseArc2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

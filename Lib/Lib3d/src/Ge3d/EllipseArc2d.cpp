@@ -1,22 +1,22 @@
 // The elliptical arc: its domain and sense, lengths and parameters along it, feet, tangent points and
 // intersections restricted to the arc, dump, archive and property set.
-#include "Ge3d/EllipseArc2d.h"
+#include "Lib3d/Ge3d/EllipseArc2d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,10 +1,10 @@
 // The exception classes of the library layer and the assertion routine.
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 
 #include <cwchar>
 
-#include "Ge3d/Assert.h"
-#include "Util/EnvHelper.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/EnvHelper.h"
 
 namespace EXCEPTION {
 

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Extent1d.h"
-#include "Ge3d/Extent2d.h"
-#include "Ge3d/Extent3d.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Rect2d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Extent1d.h"
+#include "Lib3d/Ge3d/Extent2d.h"
+#include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

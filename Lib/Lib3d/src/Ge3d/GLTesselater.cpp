@@ -1,6 +1,6 @@
 // Polygon tessellation through the GLU tessellator: the callbacks that collect triangles, and the 2D and 3D
 // entry points.
-#include "Ge3d/GLTesselater.h"
+#include "Lib3d/Ge3d/GLTesselater.h"
 
 #include <GL/glu.h>
 
@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "GLTesselaterImp.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Exception.h"
-#include "Ge3d/Tolerance.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/Tolerance.h"
 
 namespace GE3D {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "Ge3d/GLTesselater.h"
+#include "Lib3d/Ge3d/GLTesselater.h"
 
 class GLUtesselator;
 

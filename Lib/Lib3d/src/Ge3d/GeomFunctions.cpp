@@ -1,16 +1,16 @@
 // Angles of directions, intersections of lines, circles and planes, on-line and on-segment tests, the
 // arbitrary-axis rule, the coordinate-system check and points from relative steps.
-#include "Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/Exception.h"
-#include "Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/Line2d.h"
 
 namespace GE3D {
 

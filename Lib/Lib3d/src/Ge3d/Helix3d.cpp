@@ -1,26 +1,26 @@
 // The circular helix: evaluation, length, segmentation, feet, tangent points and intersections by the
 // solver, transformation, dump, archive and property set.
-#include "Ge3d/Helix3d.h"
+#include "Lib3d/Ge3d/Helix3d.h"
 
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve3d.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LineSegments3d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Plane.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,7 +1,7 @@
 // Composite Simpson integration.
-#include "Ge3d/Integral.h"
+#include "Lib3d/Ge3d/Integral.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GE3D {
 

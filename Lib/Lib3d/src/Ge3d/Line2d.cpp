@@ -1,19 +1,19 @@
 // The planar line segment: evaluation, parameters, feet, offset, transformation, dump, archive and
 // property set.
-#include "Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LineRoutines.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineRoutines.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,17 +1,17 @@
 // The planar polyline: its implementation instance, and what the public polyline answers itself (dump,
 // archive, copy, property set, normals, containment and the checks of placements and partners).
-#include "Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Serialize.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
 #include "LineSegments2d3dImp.inl"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

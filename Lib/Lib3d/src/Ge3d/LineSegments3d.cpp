@@ -1,16 +1,16 @@
 // The space polyline: its implementation instance, and what the public polyline answers itself (dump,
 // archive, copy, property set, tangents, normals and the checks of placements and partners).
-#include "Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Serialize.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
 #include "LineSegments2d3dImp.inl"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

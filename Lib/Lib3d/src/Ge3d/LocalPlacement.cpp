@@ -1,11 +1,11 @@
 // The local placements in the plane and in space: their orthonormality tests and object operations.
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Tolerance.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

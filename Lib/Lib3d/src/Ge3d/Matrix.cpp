@@ -1,9 +1,9 @@
 // The general table of doubles: entries, archive form with its dimensions, dump and property set.
-#include "Ge3d/Matrix.h"
+#include "Lib3d/Ge3d/Matrix.h"
 
 #include <limits>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "SquareMatrix.h"
 
 namespace GE3D {

@@ -1,12 +1,12 @@
 // The 3x3 planar transform: product, inverse, coordinate systems, rotation and its text form.
-#include "Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix2d.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/NumberText.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/UnitVector2d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
 #include "SquareMatrix.h"
 
 namespace GE3D {

@@ -1,13 +1,13 @@
 // The 4x4 transform: products, determinant and inverse, coordinate systems, and its text and OpenGL forms.
-#include "Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Matrix2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Tolerance.h"
-#include "Ge3d/Vector3d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "Lib3d/Ge3d/Vector3d.h"
 #include "SquareMatrix.h"
 
 namespace GE3D {

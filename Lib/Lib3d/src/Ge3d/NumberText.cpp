@@ -1,10 +1,10 @@
 // Rows of numbers as comma-separated text, written and read in the C locale.
-#include "Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/NumberText.h"
 
 #include <locale.h>
 #include <wchar.h>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GE3D {
 

@@ -1,12 +1,12 @@
 // The shared helpers of the geometric root class: indentation, type names and the archive version word.
-#include "Ge3d/Object.h"
+#include "Lib3d/Ge3d/Object.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include "Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Serialize.h"
 
 namespace GE3D {
 

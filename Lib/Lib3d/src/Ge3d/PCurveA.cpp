@@ -1,13 +1,13 @@
 // The generic operations of a space curve evaluated elsewhere.
-#include "Ge3d/PCurveA.h"
+#include "Lib3d/Ge3d/PCurveA.h"
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

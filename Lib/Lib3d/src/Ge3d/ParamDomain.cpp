@@ -1,13 +1,13 @@
 // Parameters, parameter domains of curves and surfaces: containment, splitting and segmentation.
-#include "Ge3d/ParamDomain.h"
+#include "Lib3d/Ge3d/ParamDomain.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/Param2d.h"
-#include "Ge3d/ParamDomainUV.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/Param2d.h"
+#include "Lib3d/Ge3d/ParamDomainUV.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

@@ -1,15 +1,15 @@
 // Planes: construction, feet of perpendiculars, coordinate system, intersections and on-plane test.
-#include "Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Plane.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Tetra3d.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

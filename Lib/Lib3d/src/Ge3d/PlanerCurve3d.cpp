@@ -1,24 +1,24 @@
 // The planar curve placed in space: placement and its caches, evaluation through the plane's coordinates,
 // intersections with space curves, dump, archive and property set.
-#include "Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
 
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve3d.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Helix3d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LineSegments3d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Helix3d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 

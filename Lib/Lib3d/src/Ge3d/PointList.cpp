@@ -1,11 +1,11 @@
 // Cleaning and inspecting lists of points: duplicate removal, plane fitting, centroids, nearest points.
-#include "Ge3d/PointList.h"
+#include "Lib3d/Ge3d/PointList.h"
 
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Plane.h"
-#include "Ge3d/Tetra3d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
 
 namespace GE3D {
 

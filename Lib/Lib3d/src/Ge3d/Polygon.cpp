@@ -1,12 +1,12 @@
 // Polygons in the plane and in space: dumps, archives and property sets.
 #include <cstdint>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Polygon2d.h"
-#include "Ge3d/Polygon3d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
-#include "Util/GDebug.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Polygon2d.h"
+#include "Lib3d/Ge3d/Polygon3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Util/GDebug.h"
 
 namespace GE3D {
 

@@ -1,14 +1,14 @@
 // Quaternions: construction from an angle and axis or a rotation matrix, product, inverse, rotation
 // matrix, spherical interpolation, and the rotation of points and vectors by a quaternion.
-#include "Ge3d/Quaternion.h"
+#include "Lib3d/Ge3d/Quaternion.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/Point3d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

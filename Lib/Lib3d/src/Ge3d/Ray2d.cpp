@@ -1,26 +1,26 @@
 // The planar ray (its whole supporting line): evaluation, feet, the intersection table over the planar curve
 // classes, distance to another ray, transformation, dump, archive and property set.
-#include "Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
 
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Arc2d.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Bezier2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/Ellipse2d.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/Rect2d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Bezier2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,21 +1,21 @@
 // The space ray (its whole line): evaluation, feet, its intersection table, distance to another ray,
 // transformation, dump, archive and property set.
-#include "Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
 
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CompositeCurve3d.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Helix3d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LineSegments3d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Helix3d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

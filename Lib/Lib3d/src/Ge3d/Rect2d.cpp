@@ -1,21 +1,21 @@
 // The planar rectangle: its corners, the checks of corner lists, construction from corners, offset,
 // transformation, dump, archive and property set.
-#include "Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
 
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

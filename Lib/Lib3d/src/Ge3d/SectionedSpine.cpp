@@ -1,12 +1,12 @@
 // Solids swept through planar cross sections: the checks of sections and spines, their facets and their
 // wireframe.
-#include "Ge3d/SectionedSpine.h"
+#include "Lib3d/Ge3d/SectionedSpine.h"
 
 #include <algorithm>
 
 #include "GLTesselaterImp.h"
-#include "Ge3d/Assert.h"
-#include "Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
 
 namespace GE3D {
 

@@ -1,5 +1,5 @@
 // The polymorphic archive form of the geometric values.
-#include "Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Serialize.h"
 
 namespace GE3D {
 

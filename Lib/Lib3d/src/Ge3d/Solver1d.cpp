@@ -1,12 +1,12 @@
 // Newton's method from one start value and from evenly spread start values.
-#include "Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/Solver1d.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/Tolerance.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/Tolerance.h"
 
 namespace GE3D {
 

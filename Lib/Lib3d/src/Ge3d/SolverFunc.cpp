@@ -1,10 +1,10 @@
 // The Newton functions of curve intersections with circles and planes and of tangents from a point.
-#include "Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
 
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Curve2d.h"
-#include "Ge3d/Curve3d.h"
-#include "Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Curve2d.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/Plane.h"
 
 namespace GE3D {
 

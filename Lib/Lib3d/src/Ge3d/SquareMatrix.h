@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "Ge3d/Object.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Object.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D::SQUARE {
 

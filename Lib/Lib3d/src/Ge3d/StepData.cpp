@@ -1,10 +1,10 @@
 // The step length record.
-#include "Ge3d/StepData.h"
+#include "Lib3d/Ge3d/StepData.h"
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,7 +1,7 @@
 // The root of the surfaces.
-#include "Ge3d/Surface.h"
+#include "Lib3d/Ge3d/Surface.h"
 
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

@@ -1,10 +1,10 @@
 // Triangles of three points in the plane and in space: the collinearity check, the normal, dumps, archives
 // and property sets.
-#include "Ge3d/Assert.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Tetra2d.h"
-#include "Ge3d/Tetra3d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Tetra2d.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 

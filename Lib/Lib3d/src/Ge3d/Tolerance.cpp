@@ -1,7 +1,7 @@
 // Setting the tolerances of the calling thread.
-#include "Ge3d/Tolerance.h"
+#include "Lib3d/Ge3d/Tolerance.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 void GTOL::SetPtTol(double tol) {
   GE3D_ASSERT(tol > 0);

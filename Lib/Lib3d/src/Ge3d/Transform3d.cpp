@@ -1,10 +1,10 @@
 // Rigid transforms: conversion from and to the matrix form, dump, archive and property set.
-#include "Ge3d/Transform3d.h"
+#include "Lib3d/Ge3d/Transform3d.h"
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "Ge3d/Object.h"
-#include "Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Object.h"
+#include "Lib3d/Ge3d/Serialize.h"
 
 namespace GE3D {
 

@@ -1,10 +1,10 @@
 // The object operations of the 2D vectors and points.
-#include "Ge3d/Vector2d.h"
+#include "Lib3d/Ge3d/Vector2d.h"
 
-#include "Ge3d/NumberText.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/UnitVector2d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

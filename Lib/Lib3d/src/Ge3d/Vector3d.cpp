@@ -1,14 +1,14 @@
 // The object operations of the 3D vectors and points, the centroid and nearest point of a point list, and
 // the conversion of point lists to the plane.
-#include "Ge3d/Vector3d.h"
+#include "Lib3d/Ge3d/Vector3d.h"
 
 #include <cfloat>
 
-#include "Ge3d/Common.h"
-#include "Ge3d/NumberText.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/UnitVector3d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

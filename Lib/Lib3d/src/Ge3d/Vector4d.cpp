@@ -1,10 +1,10 @@
 // The object operations of the 4D vector and point.
-#include "Ge3d/Vector4d.h"
+#include "Lib3d/Ge3d/Vector4d.h"
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/NumberText.h"
-#include "Ge3d/Point4d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/Point4d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "ValueDump.h"
 
 namespace GE3D {

@@ -1,8 +1,8 @@
 // The property set: ownership of the children and their parent links.
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertySet.h"
 
-#include "Ge3d/Assert.h"
-#include "Pset/PropertyKinds.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 
 namespace PSET {
 

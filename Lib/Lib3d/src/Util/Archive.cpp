@@ -1,5 +1,5 @@
 // The binary archive of geometric values and its exception.
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 #include <bit>
 

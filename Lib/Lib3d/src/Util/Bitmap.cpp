@@ -1,13 +1,13 @@
 // Bitmaps for the ribbon: decoding, size and conversion to 32 bits.
-#include "Util/Bitmap.h"
+#include "Lib3d/Util/Bitmap.h"
 
 #include <atomic>
 #include <fstream>
 #include <iterator>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
-#include "Util/Resources.h"
+#include "Lib3d/Util/Resources.h"
 
 namespace UTIL {
 

@@ -1,5 +1,5 @@
 // Putting a text on the clipboard, through the clipboard service that the user interface installs.
-#include "Util/Clipboard.h"
+#include "Lib3d/Util/Clipboard.h"
 
 #include <atomic>
 

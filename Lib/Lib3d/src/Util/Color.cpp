@@ -1,7 +1,7 @@
 // The colour value of the display engine and of the settings.
-#include "Util/Color.h"
+#include "Lib3d/Util/Color.h"
 
-#include "Util/RegHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 
 namespace DRAWING {
 

@@ -1,7 +1,7 @@
 // The table of colour names: the 140 HTML colour names and the system's own, looked up ignoring case.
-#include "Util/ColorUtils.h"
+#include "Lib3d/Util/ColorUtils.h"
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 
 namespace DRAWING {
 

@@ -1,5 +1,5 @@
 // Reading environment variables.
-#include "Util/EnvHelper.h"
+#include "Lib3d/Util/EnvHelper.h"
 
 #include "LibPlatform/Environment.h"
 

@@ -1,5 +1,5 @@
 // File and path operations used throughout the system.
-#include "Util/FileHelper.h"
+#include "Lib3d/Util/FileHelper.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -13,7 +13,7 @@
 #include <cwctype>
 #include <fstream>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"

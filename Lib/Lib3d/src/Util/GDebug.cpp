@@ -1,5 +1,5 @@
 // The text dump of point lists.
-#include "Util/GDebug.h"
+#include "Lib3d/Util/GDebug.h"
 
 namespace UTIL_DEBUG {
 

@@ -1,5 +1,5 @@
 // The list of the process's global objects.
-#include "Util/GlobalObjects.h"
+#include "Lib3d/Util/GlobalObjects.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,5 +1,5 @@
 // The mixin that forwards log messages to an optional receiver.
-#include "Util/Logger.h"
+#include "Lib3d/Util/Logger.h"
 
 namespace UTIL {
 

@@ -1,7 +1,7 @@
 // Simple questions and notices to the user, in message boxes of the prompt service.
-#include "Util/MessageHelper.h"
+#include "Lib3d/Util/MessageHelper.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Prompt.h"
 
 namespace UTIL {

@@ -1,5 +1,5 @@
 // The base of the workers that report progress.
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 namespace UTIL {
 

@@ -1,5 +1,5 @@
 // The settings store: named texts kept between runs, grouped in sections, in the per-user settings file.
-#include "Util/RegHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
 #include "StoredNumbers.h"
-#include "Util/FileHelper.h"
+#include "Lib3d/Util/FileHelper.h"
 
 namespace UTIL {
 

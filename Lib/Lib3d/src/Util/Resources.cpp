@@ -1,5 +1,5 @@
 // The resources embedded into the program and the source through which they are read.
-#include "Util/Resources.h"
+#include "Lib3d/Util/Resources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "Ge3d/Assert.h"
-#include "Util/MemoryResources.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/MemoryResources.h"
 
 namespace UTIL {
 

@@ -1,9 +1,9 @@
 // Splitting a narrow text at a separator.
-#include "Util/SplitString.h"
+#include "Lib3d/Util/SplitString.h"
 
 #include <string_view>
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace {
 

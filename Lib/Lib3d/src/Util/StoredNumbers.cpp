@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/NumberText.h"
 
 namespace UTIL::STOREDNUMBERS {
 

@@ -1,7 +1,7 @@
 // Writing a table of texts as a comma- or tab-separated file.
-#include "Util/TableFile.h"
+#include "Lib3d/Util/TableFile.h"
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 

@@ -1,5 +1,5 @@
 // Small text functions: number test, padding, splitting and regular-expression matching.
-#include "Util/TextHelper.h"
+#include "Lib3d/Util/TextHelper.h"
 
 // GCC 12 reports a false "may be used uninitialized" inside <regex> when optimising with the sanitizers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

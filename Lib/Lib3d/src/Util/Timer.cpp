@@ -1,5 +1,5 @@
 // The stopwatch.
-#include "Util/Timer.h"
+#include "Lib3d/Util/Timer.h"
 
 #include <atomic>
 #include <chrono>

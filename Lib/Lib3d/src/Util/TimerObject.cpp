@@ -1,7 +1,7 @@
 // The hidden timer window with one timer at a time.
-#include "Util/TimerObject.h"
+#include "Lib3d/Util/TimerObject.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace UTIL {
 

@@ -1,5 +1,5 @@
 // The installed timer service, the headless timer window and the manual service of the tests.
-#include "Util/TimerService.h"
+#include "Lib3d/Util/TimerService.h"
 
 #include <algorithm>
 

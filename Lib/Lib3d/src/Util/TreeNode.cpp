@@ -1,5 +1,5 @@
 // The node of the tree pane.
-#include "Util/TreeNode.h"
+#include "Lib3d/Util/TreeNode.h"
 
 namespace UTIL {
 

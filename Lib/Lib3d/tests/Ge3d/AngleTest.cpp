@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Common.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Common.h"
 #include "TestSupport.h"
 
 namespace {

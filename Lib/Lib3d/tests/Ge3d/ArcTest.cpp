@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Arc2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/StepData.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/StepData.h"
 #include "ValueTestSupport.h"
 
 namespace {

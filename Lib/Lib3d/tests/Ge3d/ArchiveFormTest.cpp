@@ -8,12 +8,12 @@
 #include <set>
 
 #include "ArchiveSamples.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Polygon3d.h"
-#include "Ge3d/Serialize.h"
-#include "Ge3d/Vector3d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Polygon3d.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/Vector3d.h"
 #include "TestSupport.h"
 
 namespace {

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <memory>
 
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Ge3d/Matrix.h"
-#include "Ge3d/Matrix2d.h"
-#include "Ge3d/Matrix3d.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Point4d.h"
-#include "Ge3d/StepData.h"
-#include "Ge3d/UnitVector2d.h"
-#include "Ge3d/UnitVector3d.h"
-#include "Ge3d/Vector4d.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Ge3d/Matrix.h"
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Point4d.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
+#include "Lib3d/Ge3d/Vector4d.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Bezier2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Ellipse2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Bezier2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Arc2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Arc2d.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/CompositeCurve2d.h"
-#include "Ge3d/CompositeCurve2d3dImp.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/CompositeCurve3d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
 #include "ValueTestSupport.h"
 
 namespace {

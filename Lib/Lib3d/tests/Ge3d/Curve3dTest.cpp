@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/LinearEnt3d.h"
+#include "Lib3d/Ge3d/LinearEnt3d.h"
 #include "TestCurve3d.h"
 #include "ValueTestSupport.h"
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
 #include "TestCurves2d.h"
 #include "ValueTestSupport.h"
 

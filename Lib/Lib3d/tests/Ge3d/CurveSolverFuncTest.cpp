@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/CurveSolverFunc.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/CurveSolverFunc.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
 #include "TestCurve3d.h"
 #include "TestCurves2d.h"
 #include "ValueTestSupport.h"

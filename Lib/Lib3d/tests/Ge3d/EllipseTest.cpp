@@ -6,16 +6,16 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Ellipse2d.h"
-#include "Ge3d/EllipseArc2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/Ray2d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/EllipseArc2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace {
 

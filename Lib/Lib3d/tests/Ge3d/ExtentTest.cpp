@@ -5,15 +5,15 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/BoundingSphere.h"
-#include "Ge3d/Extent1d.h"
-#include "Ge3d/Extent2d.h"
-#include "Ge3d/Extent3d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Rect2d.h"
-#include "Ge3d/Tetra2d.h"
-#include "Ge3d/Tetra3d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/BoundingSphere.h"
+#include "Lib3d/Ge3d/Extent1d.h"
+#include "Lib3d/Ge3d/Extent2d.h"
+#include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Tetra2d.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
 #include "ValueTestSupport.h"
 
 namespace {

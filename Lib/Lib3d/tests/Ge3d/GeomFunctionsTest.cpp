@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/GeomFunctions.h"
-#include "Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/Line2d.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Helix3d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/Plane.h"
-#include "Ge3d/Ray3d.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Helix3d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace {
 

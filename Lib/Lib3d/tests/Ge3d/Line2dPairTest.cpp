@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Ge3d/Line3d.h"
-#include "Ge3d/Ray3d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
 #include "TestCurve3d.h"
 #include "ValueTestSupport.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Line3d.h"
-#include "Ge3d/LineSegments3d.h"
-#include "Ge3d/PlanerCurve3d.h"
-#include "Ge3d/Ray3d.h"
-#include "Util/Archive.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Ray3d.h"
+#include "Lib3d/Base/Archive.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/LineSegments2d.h"
-#include "Ge3d/Ray2d.h"
-#include "Ge3d/Rect2d.h"
-#include "Util/Archive.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Base/Archive.h"
 #include "ValueTestSupport.h"
 
 namespace {

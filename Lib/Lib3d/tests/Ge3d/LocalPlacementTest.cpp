@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/LocalPlacement2d.h"
-#include "Ge3d/LocalPlacement3d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/LocalPlacement2d.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Rows of numbers as text: the format, the tokenizer, and their independence of the process locale.
 #include <gtest/gtest.h>
 
+#include "LibUnitTest/Prerequisite.h"
+
 #include <clocale>
 #include <string>
 
-#include "Ge3d/Matrix3d.h"
-#include "Ge3d/NumberText.h"
-#include "Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Ge3d/Point3d.h"
 #include "TestSupport.h"
 
 namespace {
@@ -58,7 +60,7 @@ class ScopedLocale {
 
 TEST(NumberText, TextIsTheSameUnderALocaleWithDecimalComma) {
   ScopedLocale locale("de_DE.UTF-8");
-  if (!locale.Ok()) GTEST_SKIP() << "no German locale installed";
+  KESTREL_REQUIRE(locale.Ok(), "the de_DE.UTF-8 locale (scripts/setup generates it)");
   EXPECT_EQ(GE3D::ParseDoubles(L"1.5,2.25"), (std::vector<double>{1.5, 2.25}));
   EXPECT_EQ(Narrow(GE3D::Point3d(1.5, -2, 0).ToStr(2)), "1.50,-2.00,0.00");
   GE3D::Matrix3d m;

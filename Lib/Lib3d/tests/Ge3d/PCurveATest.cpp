@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/PCurveA.h"
-#include "Ge3d/StepData.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/PCurveA.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
 
 namespace {

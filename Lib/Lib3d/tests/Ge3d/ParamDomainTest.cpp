@@ -6,10 +6,10 @@
 #include <limits>
 #include <memory>
 
-#include "Ge3d/Param2d.h"
-#include "Ge3d/ParamDomain.h"
-#include "Ge3d/ParamDomainUV.h"
-#include "Ge3d/StepData.h"
+#include "Lib3d/Ge3d/Param2d.h"
+#include "Lib3d/Ge3d/ParamDomain.h"
+#include "Lib3d/Ge3d/ParamDomainUV.h"
+#include "Lib3d/Ge3d/StepData.h"
 #include "ValueTestSupport.h"
 
 namespace {

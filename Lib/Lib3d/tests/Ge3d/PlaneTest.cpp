@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Plane.h"
 #include "ValueTestSupport.h"
 
 namespace {

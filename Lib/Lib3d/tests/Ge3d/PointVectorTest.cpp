@@ -6,15 +6,15 @@
 #include <limits>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Point2d.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Point4d.h"
-#include "Ge3d/UnitVector2d.h"
-#include "Ge3d/UnitVector3d.h"
-#include "Ge3d/Vector4d.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Point4d.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
+#include "Lib3d/Ge3d/Vector4d.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "Ge3d/Plane.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Polygon2d.h"
-#include "Ge3d/Polygon3d.h"
-#include "Ge3d/Rect2d.h"
-#include "Util/GDebug.h"
+#include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Polygon2d.h"
+#include "Lib3d/Ge3d/Polygon3d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Util/GDebug.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/Quaternion.h"
-#include "Ge3d/Transform3d.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Quaternion.h"
+#include "Lib3d/Ge3d/Transform3d.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <latch>
 #include <thread>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Circle2d.h"
-#include "Ge3d/Curve3d.h"
-#include "Ge3d/Integral.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Plane.h"
-#include "Ge3d/Solver1d.h"
-#include "Ge3d/SolverFunc.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/Integral.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Solver1d.h"
+#include "Lib3d/Ge3d/SolverFunc.h"
 #include "TestCurve3d.h"
 #include "ValueTestSupport.h"
 

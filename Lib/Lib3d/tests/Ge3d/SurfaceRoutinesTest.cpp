@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "Ge3d/Angle.h"
-#include "Ge3d/Surface.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Angle.h"
+#include "Lib3d/Ge3d/Surface.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace {
 

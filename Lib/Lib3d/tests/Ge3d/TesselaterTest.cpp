@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Ge3d/GLTesselater.h"
-#include "Ge3d/SectionedSpine.h"
+#include "Lib3d/Ge3d/GLTesselater.h"
+#include "Lib3d/Ge3d/SectionedSpine.h"
 #include "ValueTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // through an origin along a direction, parameterised by length over [-100, 100].
 #pragma once
 
-#include "Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/Curve3d.h"
 
 namespace GE3DTEST {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Ge3d/Curve2d.h"
-#include "Ge3d/CurveContain.h"
-#include "Ge3d/Line2d.h"
-#include "Ge3d/Ray2d.h"
+#include "Lib3d/Ge3d/Curve2d.h"
+#include "Lib3d/Ge3d/CurveContain.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Ray2d.h"
 
 namespace GE3DTEST {
 

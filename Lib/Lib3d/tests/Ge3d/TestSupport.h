@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "Ge3d/Exception.h"
-#include "Ge3d/Point3d.h"
-#include "Ge3d/UnitVector3d.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
 #include "LibPlatform/TextConv.h"
 
 namespace GE3DTEST {

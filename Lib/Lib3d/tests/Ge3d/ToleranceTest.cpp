@@ -13,13 +13,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Ge3d/Common.h"
-#include "Ge3d/StepData.h"
-#include "Ge3d/Tolerance.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Parallel.h"
+#include "Lib3d/Util/Parallel.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/Object.h"
-#include "Ge3d/Point2d.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Ge3d/Object.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Util/Archive.h"
+#include "Lib3d/Base/Archive.h"
 
 namespace GE3DTEST {
 

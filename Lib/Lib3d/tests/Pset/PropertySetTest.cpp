@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../Ge3d/TestSupport.h"
-#include "Pset/PropertyGeom.h"
-#include "Pset/PropertyKinds.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Pset/PropertyGeom.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Tests of the bitmap helpers with a decoder of the tests' own trivial picture format.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "GetTestResources.h"
-#include "Util/Bitmap.h"
-#include "Util/MemoryResources.h"
+#include "Lib3d/Util/Bitmap.h"
+#include "Lib3d/Util/MemoryResources.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Tests of colours in the settings and of the table of colour names.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "TempConfigHome.h"
-#include "Util/Color.h"
-#include "Util/ColorUtils.h"
+#include "Lib3d/Util/Color.h"
+#include "Lib3d/Util/ColorUtils.h"
 
 namespace {
 

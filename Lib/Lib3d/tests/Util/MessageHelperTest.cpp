@@ -1,11 +1,11 @@
 // Tests of the message helpers, the clipboard entry point and the list templates.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Prompt.h"
-#include "Util/Clipboard.h"
-#include "Util/MessageHelper.h"
-#include "Util/Util.h"
+#include "Lib3d/Util/Clipboard.h"
+#include "Lib3d/Util/MessageHelper.h"
+#include "Lib3d/Util/Util.h"
 
 namespace {
 

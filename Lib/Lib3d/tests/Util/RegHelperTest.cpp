@@ -10,8 +10,8 @@
 #include "LibPlatform/Application.h"
 #include "LibPlatform/SettingsFile.h"
 #include "TempConfigHome.h"
-#include "Util/FileHelper.h"
-#include "Util/RegHelper.h"
+#include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Tests of the embedded resources, the injectable resource source and GetText.
 #include <gtest/gtest.h>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "GetTestResources.h"
-#include "Util/MemoryResources.h"
-#include "Util/Resources.h"
+#include "Lib3d/Util/MemoryResources.h"
+#include "Lib3d/Util/Resources.h"
 
 namespace {
 

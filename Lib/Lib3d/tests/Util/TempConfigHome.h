@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LibPlatform/Environment.h"
-#include "Util/RegHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 
 class TempConfigHome : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // Tests of the small text functions.
 #include <gtest/gtest.h>
 
-#include "Util/TextHelper.h"
+#include "Lib3d/Util/TextHelper.h"
 
 namespace {
 

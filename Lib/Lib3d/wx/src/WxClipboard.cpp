@@ -1,5 +1,5 @@
 // The clipboard service of the program: wxWidgets' clipboard.
-#include "UtilWx/WxClipboard.h"
+#include "Lib3d/UtilWx/WxClipboard.h"
 
 #include <wx/clipbrd.h>
 

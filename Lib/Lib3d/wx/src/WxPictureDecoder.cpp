@@ -1,5 +1,5 @@
 // The picture decoder of the program: pictures decoded with wxImage.
-#include "UtilWx/WxPictureDecoder.h"
+#include "Lib3d/UtilWx/WxPictureDecoder.h"
 
 #include <wx/image.h>
 #include <wx/imagbmp.h>

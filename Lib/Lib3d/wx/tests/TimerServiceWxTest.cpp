@@ -4,8 +4,8 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
-#include "Util/TimerObject.h"
-#include "Util/TimerServiceWx.h"
+#include "Lib3d/Util/TimerObject.h"
+#include "Lib3d/UtilWx/TimerServiceWx.h"
 
 namespace {
 

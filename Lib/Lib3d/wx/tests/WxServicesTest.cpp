@@ -1,5 +1,7 @@
 // Tests of the wxWidgets services: picture decoding without a display, and the clipboard under one.
 #include <gtest/gtest.h>
+
+#include "LibUnitTest/Prerequisite.h"
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/image.h>
@@ -9,11 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Environment.h"
-#include "Util/MemoryResources.h"
-#include "UtilWx/WxClipboard.h"
-#include "UtilWx/WxPictureDecoder.h"
+#include "Lib3d/Util/MemoryResources.h"
+#include "Lib3d/UtilWx/WxClipboard.h"
+#include "Lib3d/UtilWx/WxPictureDecoder.h"
 
 namespace {
 
@@ -87,12 +89,12 @@ TEST_F(WxPictureDecoderTest, BytesThatAreNoPictureFail) {
 
 // The clipboard needs a running user interface; without a display there is none to test.
 TEST(WxClipboardTest, PutsTheTextOnTheClipboard) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "DISPLAY is not set: no clipboard to test";
+  KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display (DISPLAY is not set; scripts/test starts Xvfb)");
   int argc = 1;
   char name[] = "Lib3dWxTests";
   char* argv[] = {name, nullptr};
   wxApp::SetInstance(new wxApp());  // a GUI application object, so that GTK is started on the display
-  if (!wxEntryStart(argc, argv)) GTEST_SKIP() << "the user interface cannot start on this display";
+  KESTREL_REQUIRE(wxEntryStart(argc, argv), "a display the user interface can start on");
   {
     UTIL::WxClipboard clipboard;
     UTIL::ClipboardIF* previous = UTIL::SetClipboardService(&clipboard);

@@ -1,10 +1,10 @@
 // Texts of definition elements in the current language, and the search that finds one definition by name.
-#include "Global/Captions.h"
+#include "LibGlobal/Captions.h"
 
-#include "Ge3d/Assert.h"
-#include "Global/Global.h"
-#include "Global/SysValInt.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValInt.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

@@ -1,10 +1,10 @@
 // Texts by name in the GUI and message definitions: dialogs, their controls and messages, and messages.
-#include "Ge3d/Assert.h"
-#include "Global/Captions.h"
-#include "Global/GlobalGuiDef.h"
-#include "Global/GlobalMsgDef.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
 #include "LibPlatform/Prompt.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

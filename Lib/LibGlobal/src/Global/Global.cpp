@@ -1,18 +1,18 @@
 // The process-wide definitions object.
-#include "Global/Global.h"
+#include "LibGlobal/Global.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Global/GlobalAppInterface.h"
-#include "Global/GlobalDocDef.h"
-#include "Global/GlobalGdiPlus.h"
-#include "Global/GlobalGuiDef.h"
-#include "Global/GlobalMsgDef.h"
-#include "Global/LibraryResources.h"
-#include "Util/RegHelper.h"
-#include "Util/Resources.h"
-#include "XmlIFXml/XmlIF.h"
+#include "LibGlobal/GlobalAppInterface.h"
+#include "LibGlobal/GlobalDocDef.h"
+#include "LibGlobal/GlobalGdiPlus.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
+#include "LibGlobal/LibraryResources.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

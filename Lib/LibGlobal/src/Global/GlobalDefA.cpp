@@ -1,12 +1,12 @@
 // The common base of the definition holders.
-#include "Global/GlobalDefA.h"
+#include "LibGlobal/GlobalDefA.h"
 
 #include <algorithm>
 
-#include "Ge3d/Assert.h"
-#include "Util/Resources.h"
-#include "Util/Util.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/Util/Util.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

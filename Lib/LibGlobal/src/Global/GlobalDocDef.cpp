@@ -1,7 +1,7 @@
 // The holder of the document types.
-#include "Global/GlobalDocDef.h"
+#include "LibGlobal/GlobalDocDef.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GLOBAL {
 

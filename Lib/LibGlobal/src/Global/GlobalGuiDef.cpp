@@ -1,7 +1,7 @@
 // The holder of the GUI definitions: the ribbon, icons, menus and the captions of dialogs and controls.
-#include "Global/GlobalGuiDef.h"
+#include "LibGlobal/GlobalGuiDef.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GLOBAL {
 

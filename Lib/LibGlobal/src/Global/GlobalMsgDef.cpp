@@ -1,7 +1,7 @@
 // The holder of the message texts.
-#include "Global/GlobalMsgDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
 
-#include "Ge3d/Assert.h"
+#include "Lib3d/Base/Assert.h"
 
 namespace GLOBAL {
 

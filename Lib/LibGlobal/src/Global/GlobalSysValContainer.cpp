@@ -1,21 +1,21 @@
 // The holder of all system variables, their definition documents and their stored values.
-#include "Global/GlobalSysValContainer.h"
+#include "LibGlobal/GlobalSysValContainer.h"
 
 #include <cstdio>
 #include <set>
 
-#include "Ge3d/Assert.h"
-#include "Global/LibraryResources.h"
-#include "Global/SysValBool.h"
-#include "Global/SysValDef.h"
-#include "Global/SysValInt.h"
-#include "Global/SysValPoint.h"
-#include "Global/SysValReal.h"
-#include "Global/SysValStr.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/LibraryResources.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValDef.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
 #include "LibPlatform/Application.h"
-#include "Util/RegHelper.h"
-#include "Util/Resources.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

@@ -1,8 +1,8 @@
 // The libraries' embedded definition documents.
-#include "Global/LibraryResources.h"
+#include "LibGlobal/LibraryResources.h"
 
 #include "GetLibGlobalResources.h"
-#include "Util/Resources.h"
+#include "Lib3d/Util/Resources.h"
 
 namespace GLOBAL {
 

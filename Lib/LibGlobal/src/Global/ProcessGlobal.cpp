@@ -1,5 +1,5 @@
 // The process's one definitions object.
-#include "Global/ProcessGlobal.h"
+#include "LibGlobal/ProcessGlobal.h"
 
 namespace GLOBAL {
 namespace {

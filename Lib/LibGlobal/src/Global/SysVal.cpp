@@ -1,9 +1,9 @@
 // A system variable: a named, typed setting made from one SysVal element of a definition document.
-#include "Global/SysVal.h"
+#include "LibGlobal/SysVal.h"
 
-#include "Ge3d/Assert.h"
-#include "Global/Captions.h"
-#include "Global/SysValDef.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/SysValDef.h"
 
 namespace GLOBAL {
 

@@ -1,9 +1,9 @@
 // A switch system variable.
-#include "Global/SysValBool.h"
+#include "LibGlobal/SysValBool.h"
 
-#include "Ge3d/Exception.h"
-#include "Global/Captions.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/VariantConv.h"
 #include "NumberRead.h"
 
 namespace GLOBAL {

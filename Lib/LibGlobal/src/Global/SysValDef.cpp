@@ -1,19 +1,19 @@
 // Making system variables from their definition elements, and the ranges of numeric variables.
-#include "Global/SysValDef.h"
+#include "LibGlobal/SysValDef.h"
 
-#include "Ge3d/Assert.h"
-#include "Global/Captions.h"
-#include "Global/Global.h"
-#include "Global/SysValBool.h"
-#include "Global/SysValFont.h"
-#include "Global/SysValInt.h"
-#include "Global/SysValPoint.h"
-#include "Global/SysValReal.h"
-#include "Global/SysValStr.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValFont.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
 #include "NumberRead.h"
-#include "XmlIFXml/Element.h"
+#include "Lib3d/XmlIFXml/Element.h"
 
 namespace GLOBAL {
 

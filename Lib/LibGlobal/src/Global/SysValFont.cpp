@@ -1,12 +1,12 @@
 // A font system variable: the font kept as text, with the parsed font cached.
-#include "Global/SysValFont.h"
+#include "LibGlobal/SysValFont.h"
 
 #include <cwchar>
 #include <vector>
 
-#include "Ge3d/Exception.h"
-#include "Global/Captions.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/VariantConv.h"
 #include "NumberRead.h"
 
 namespace GLOBAL {

@@ -1,12 +1,12 @@
 // System variables by name for add-ins: typed getters and setters over the current definitions object.
-#include "Global/SysValHelper.h"
+#include "LibGlobal/SysValHelper.h"
 
-#include "Global/Global.h"
-#include "Global/SysValBool.h"
-#include "Global/SysValInt.h"
-#include "Global/SysValPoint.h"
-#include "Global/SysValReal.h"
-#include "Global/SysValStr.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
 
 namespace GLOBAL {
 

@@ -1,14 +1,14 @@
 // Integer system variables with an optional range: Int, Flg and Color.
-#include "Global/SysValInt.h"
+#include "LibGlobal/SysValInt.h"
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Exception.h"
-#include "Global/Captions.h"
-#include "Global/SysValDef.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/SysValDef.h"
+#include "LibGlobal/VariantConv.h"
 #include "NumberRead.h"
-#include "Util/ColorUtils.h"
-#include "XmlIFXml/XmlIF.h"
+#include "Lib3d/Util/ColorUtils.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 

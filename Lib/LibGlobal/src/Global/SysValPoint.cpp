@@ -1,10 +1,10 @@
 // Point and matrix system variables: Pt2d, Pt3d, Matrix2d and Matrix3d.
-#include "Global/SysValPoint.h"
+#include "LibGlobal/SysValPoint.h"
 
-#include "Ge3d/Exception.h"
-#include "Ge3d/NumberText.h"
-#include "Global/Captions.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/NumberText.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 

@@ -1,9 +1,9 @@
 // A real-number system variable with an optional range.
-#include "Global/SysValReal.h"
+#include "LibGlobal/SysValReal.h"
 
-#include "Ge3d/Exception.h"
-#include "Global/SysValDef.h"
-#include "XmlIFXml/Element.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/SysValDef.h"
+#include "Lib3d/XmlIFXml/Element.h"
 
 namespace GLOBAL {
 

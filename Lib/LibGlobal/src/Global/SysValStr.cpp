@@ -1,10 +1,10 @@
 // Text system variables: Str, FilePath and FolderPath.
-#include "Global/SysValStr.h"
+#include "LibGlobal/SysValStr.h"
 
-#include "Ge3d/Exception.h"
-#include "Global/Captions.h"
-#include "Global/SysValDef.h"
-#include "Global/VariantConv.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/SysValDef.h"
+#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 

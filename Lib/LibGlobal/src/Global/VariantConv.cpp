@@ -1,9 +1,9 @@
 // Conversions between automation VARIANTs and the system's values: texts, switches, points and matrices.
-#include "Global/VariantConv.h"
+#include "LibGlobal/VariantConv.h"
 
 #include <new>
 
-#include "Ge3d/Exception.h"
+#include "Lib3d/Base/Exception.h"
 
 namespace GLOBAL {
 

@@ -7,7 +7,7 @@
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/StpObject.h"
-#include "Util/DocUndoMgr.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 
 class STEPattribute;
 

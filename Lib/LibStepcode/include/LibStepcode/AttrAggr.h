@@ -13,7 +13,7 @@
 #include "LibStepcode/AttrNode.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/SelectValue.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 class SingleLinkNode;
 class STEPaggregate;

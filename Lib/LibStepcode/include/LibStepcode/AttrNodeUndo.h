@@ -4,7 +4,7 @@
 
 #include "LibSdai/SingleLinkNode.h"
 #include "LibStepcode/Attr.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 namespace STPIF {
 

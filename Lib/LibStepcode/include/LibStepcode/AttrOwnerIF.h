@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Util/DocUndoMgr.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 
 class InstMgr;
 class SDAI_Application_instance;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "Ge3d/Logical.h"
+#include "Lib3d/Ge3d/Logical.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/SDAI_Enum.h"
 #include "LibSdai/SDAI_String.h"
 #include "LibStepcode/Attr.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 class SDAI_Application_instance;
 

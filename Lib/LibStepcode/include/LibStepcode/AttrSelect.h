@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "Ge3d/Logical.h"
+#include "Lib3d/Ge3d/Logical.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/ErrorDescriptor.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrNode.h"
-#include "Util/UndoUnit.h"
+#include "Lib3d/Util/UndoUnit.h"
 
 class InstMgr;
 class SDAI_Select;

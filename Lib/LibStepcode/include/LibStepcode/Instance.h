@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "Ge3d/AbstructObject.h"
-#include "Ge3d/Logical.h"
+#include "Lib3d/Ge3d/AbstructObject.h"
+#include "Lib3d/Ge3d/Logical.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/StpObject.h"

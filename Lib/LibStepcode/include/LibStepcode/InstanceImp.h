@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "Ge3d/AbstructObject.h"
+#include "Lib3d/Ge3d/AbstructObject.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/Instance.h"
-#include "Util/DocUndoMgr.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 
 class SDAI_Application_instance;
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Ge3d/Matrix2d.h"
-#include "Ge3d/Matrix3d.h"
-#include "Ge3d/Vector3d.h"
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Vector3d.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/SDAI_String.h"
 

@@ -10,8 +10,8 @@
 #include "LibPlatform/CString.h"
 #include "LibSdai/ReadIssue.h"
 #include "LibStepcode/ComInterface.h"
-#include "Util/DocUndoMgr.h"
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 class SDAI_Application_instance;
 

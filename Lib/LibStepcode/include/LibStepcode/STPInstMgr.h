@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "LibPlatform/CString.h"
-#include "Util/DocUndoMgr.h"
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 class InstMgr;
 class SDAI_Application_instance;

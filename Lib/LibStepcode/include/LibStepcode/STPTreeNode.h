@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LibPlatform/CString.h"
-#include "Util/TreeNode.h"
+#include "Lib3d/Util/TreeNode.h"
 
 namespace STPIF {
 

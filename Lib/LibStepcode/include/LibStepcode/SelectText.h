@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Ge3d/Logical.h"
+#include "Lib3d/Ge3d/Logical.h"
 #include "LibPlatform/CString.h"
 
 namespace STPIF {

@@ -1,7 +1,7 @@
 // The root of the STEP layer's own wrapper classes.
 #pragma once
 
-#include "Ge3d/AbstructObject.h"
+#include "Lib3d/Ge3d/AbstructObject.h"
 
 namespace STPIF {
 

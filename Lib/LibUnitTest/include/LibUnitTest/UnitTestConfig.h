@@ -3,8 +3,8 @@
 #pragma once
 
 #include "LibPlatform/CString.h"
-#include "Util/GlobalObjects.h"
-#include "Util/ProgressBar.h"
+#include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/ProgressBar.h"
 
 namespace LIBUNITTEST {
 

@@ -1,0 +1,96 @@
+// The loop that runs one piece of work over every item of a list, in eight chunks, in parallel or in
+// sequence, reporting progress in eighths between the chunks.
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <execution>
+#include <mutex>
+#include <vector>
+
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "Lib3d/Util/ProgressBar.h"
+
+namespace UTIL {
+
+// Base of the mesher, the capping builder, the rectangle selection and the clipping-plane worker.
+// The chunks run one after another on the calling thread's watch; in parallel mode the items of one chunk
+// run on the thread pool (TBB behind the standard parallel algorithms). Progress is reported only from the
+// calling thread, between chunks; the loop never asks the sink about cancelling.
+template <class T>
+class Parallel {
+ public:
+  static constexpr int kChunks = 8;
+
+  Parallel(bool parallel, ProgressBarIF1* progress) : m_bParallel(parallel), m_pProgress(progress) {}
+
+  // Eight consecutive runs of the items in their order; the first n % 8 hold one item more. Chunks may be
+  // empty.
+  static std::vector<std::vector<T>> SplitIntoChunks(std::vector<T> items) {
+    std::vector<std::vector<T>> chunks(kChunks);
+    const size_t q = items.size() / kChunks;
+    const size_t r = items.size() % kChunks;
+    auto from = items.begin();
+    for (size_t k = 0; k < kChunks; ++k) {
+      const size_t count = q + (k < r ? 1 : 0);
+      chunks[k].assign(std::make_move_iterator(from), std::make_move_iterator(from + count));
+      from += count;
+    }
+    return chunks;
+  }
+
+  // Calls work(item) for every item; the callable is copied for each chunk.
+  //
+  // Sequential mode: an exception that leaves the work ends the loop and propagates; the remaining items
+  // are not processed. Parallel mode: an exception must not leave a thread-pool task (the process would
+  // end), so the loop catches it there, lets the other items of the chunk finish, and rethrows the first
+  // one on the calling thread; the later chunks are not run.
+  template <class Work>
+  void Run(const std::vector<T>& items, const Work& work) const {
+    std::vector<std::vector<T>> chunks = SplitIntoChunks(items);
+    for (int j = 0; j < kChunks; ++j) {
+      if (m_pProgress) {
+        double pos = j / static_cast<double>(kChunks);
+        m_pProgress->ProgressBarIF1_SetPos(pos);
+      }
+      Work chunkWork = work;
+      if (m_bParallel) {
+        RunParallel(chunks[j], chunkWork);
+      } else {
+        for (T& item : chunks[j]) chunkWork(item);
+      }
+    }
+    if (m_pProgress) {
+      double zero = 0.0;
+      m_pProgress->ProgressBarIF1_SetPos(zero);
+    }
+  }
+
+  bool m_bParallel;               // true: the items of a chunk run on the thread pool
+  ProgressBarIF1* m_pProgress;    // not owned; may be null
+
+ private:
+  template <class Work>
+  static void RunParallel(std::vector<T>& chunk, Work& work) {
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    // Each thread keeps its own tolerances and default step length: every item runs with those of the
+    // calling thread, in scopes that end with the item.
+    const GTOL tolerances = GTOL::kDefault;
+    const double stepLength = GE3D::StepData::kDefault.m_stepLength;
+    std::for_each(std::execution::par, chunk.begin(), chunk.end(), [&](T& item) {
+      try {
+        const GTOL::ScopedTol tol(tolerances);
+        const GE3D::ScopedStepData step(stepLength);
+        work(item);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    });
+    if (failure) std::rethrow_exception(failure);
+  }
+};
+
+}  // namespace UTIL

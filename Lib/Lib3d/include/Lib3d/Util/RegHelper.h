@@ -1,0 +1,122 @@
+// The settings store: named texts kept between runs, grouped in sections, in the per-user settings file.
+//
+// Where the texts live (decided anew on every call):
+// - registry mode, once the application has named its registry key (SetRegistryKey): the file
+//   $XDG_CONFIG_HOME/Kestrel/Kestrel.ini;
+// - file mode, otherwise: FileHelper::GetIniFilePath(), $XDG_CONFIG_HOME/Kestrel/<executable name>.ini.
+// Both paths come only from the fixed application name and the executable's own name; no stored value
+// can move them. Sections and keys compare ignoring the case of A to Z.
+//
+// Text form of the values: a number is written in fixed notation with the store's precision (11 decimals,
+// integers too: 5 is 5.00000000000); a rectangle is four numbers under "<key>_TOP", "_LEFT", "_BOTTOM" and
+// "_RIGHT"; points and matrices are their numbers joined by "," (matrices row by row).
+//
+// Reading never stops the program: a stored text that cannot be read (not a number, out of range, a wrong
+// count of numbers) is reported to the warning handler and the default is returned; a default given for
+// a key that is not stored comes back exactly as given.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "LibPlatform/CString.h"
+#include "LibPlatform/Rect.h"
+
+namespace PLATFORM {
+class SettingsFile;
+}
+
+namespace UTIL {
+
+class RegHelper {
+ public:
+  explicit RegHelper(const CString& section);
+  RegHelper(const RegHelper&) = default;
+  RegHelper& operator=(const RegHelper&) = default;
+
+  // The stored text of the key, or the default when it is not stored.
+  virtual CString Read(const CString& key, const CString& def);
+  // Stores the text; does nothing while s_bClearAll is set. A file that cannot be written is reported to
+  // the warning handler (the value is kept for the rest of the run and written with the next change).
+  virtual void Write(const CString& key, const CString& text);
+  virtual ~RegHelper();
+
+  double ReadReal(const CString& key, double def);
+  void WriteReal(const CString& key, double value);
+  // A number truncated toward zero; a stored number outside the range of int is unreadable.
+  int ReadInt(const CString& key, int def);
+  void WriteInt(const CString& key, int value);
+  CRect ReadRect(const CString& key, const CRect& def);
+  void WriteRect(const CString& key, const CRect& rect);
+  // Exactly def.size() comma-separated numbers, or the default.
+  std::vector<double> ReadReals(const CString& key, const std::vector<double>& def);
+  void WriteReals(const CString& key, std::span<const double> values);
+
+  // Points and matrices: exactly 2, 3, 9 or 16 comma-separated numbers (matrices row by row), or the default.
+  GE3D::Point2d GetPt2d(const CString& key, GE3D::Point2d def);
+  GE3D::Point3d GetPt3d(const CString& key, GE3D::Point3d def);
+  GE3D::Matrix2d GetMatrix2d(const CString& key, GE3D::Matrix2d def);
+  GE3D::Matrix3d GetMatrix3d(const CString& key, GE3D::Matrix3d def);
+  // GetMatrix3d into a matrix the caller owns (the display settings read their "matUCS" with it).
+  void Read(const CString& key, GE3D::Matrix3d& value, const GE3D::Matrix3d& def);
+  void WritePt2d(const CString& key, const GE3D::Point2d& value);
+  void WritePt3d(const CString& key, const GE3D::Point3d& value);
+  void WriteMatrix2d(const CString& key, const GE3D::Matrix2d& value);
+  void WriteMatrix3d(const CString& key, const GE3D::Matrix3d& value);
+
+  // The same for a section given per call, through a temporary store.
+  static int GetInt(const CString& section, const CString& key, int def);
+  static double GetReal(const CString& section, const CString& key, double def);
+  static CString GetStr(const CString& section, const CString& key, const CString& def);
+  static CRect GetRect(const CString& section, const CString& key, const CRect& def);
+  static void SetInt(const CString& section, const CString& key, int value);
+  static void SetReal(const CString& section, const CString& key, double value);
+  static void SetStr(const CString& section, const CString& key, const CString& value);
+  static void SetRect(const CString& section, const CString& key, const CRect& rect);
+
+  // Set by the "reset all settings" command: every later Write is dropped, and the application's settings
+  // are deleted when the global definitions are destroyed at the end of the process.
+  static inline std::atomic<bool> s_bClearAll{false};
+
+  // Where warnings go (unreadable values, files that cannot be read or written). The default handler
+  // writes them to the standard error stream. Returns the previous handler; an empty one restores the default.
+  using WarningHandler = std::function<void(const CString& text)>;
+  static WarningHandler SetWarningHandler(WarningHandler handler);
+
+  // Defers the writes of the current settings file to the end of its scope, so that code writing many
+  // values (the display settings, the system variables at shutdown) replaces the file once.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PLATFORM::SettingsFile* m_file;
+  };
+
+  CString m_section;
+  uint64_t m_precision = 11;  // decimals of the numbers this store writes
+};
+
+// Registry mode: the application's registry key and profile name (the company and the product). An empty
+// registry key goes back to file mode. They name the identity; they never become part of a path.
+void SetRegistryKey(const CString& registryKey, const CString& profileName);
+bool IsRegistryMode();
+// The settings file of the current mode.
+CString GetSettingsFilePath();
+
+// Deletes every setting of the application: the settings files of both modes, with all their sections.
+// Returns false, after reporting to the warning handler, when a file exists and cannot be deleted; never
+// throws, so that it can run while the global objects are destroyed.
+bool DeleteApplicationKeysAll() noexcept;
+
+}  // namespace UTIL

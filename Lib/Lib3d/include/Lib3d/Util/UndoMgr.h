@@ -1,0 +1,162 @@
+// The per-document undo history: units recorded in order, undone and redone by user steps between marks.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "LibPlatform/WinTypes.h"
+#include "Lib3d/Util/UndoUnit.h"
+
+namespace UTIL {
+
+// TDoc is the owning document: anything with SetModifiedFlag(BOOL).
+//
+// Threads: Add may be called from any thread (worker threads record units while they hold their own lock);
+// it serialises on the manager's mutex. Undo, Redo, Clear, the flags and SyncModifiedFlag belong to the
+// user-interface thread, the thread that built the manager. The document's modified flag is only ever
+// changed on that thread: a unit recorded by a worker leaves the flag pending, and the next call of the
+// user-interface thread (SyncModifiedFlag, Add, Undo, Redo or Clear) applies it.
+template <class TDoc>
+class TUndoMgr {
+ public:
+  explicit TUndoMgr(TDoc* doc) : m_pDoc(doc), m_uiThread(std::this_thread::get_id()) {
+    AssertOrThrow(m_pDoc != nullptr, L"m_pDoc", L"", L"TUndoMgr", CString(__FILE__), __LINE__, CString(__DATE__),
+                  CString(__TIME__));
+    DeleteUndoUnits(m_units);
+    m_current = -1;
+    m_pDoc->SetModifiedFlag(FALSE);
+  }
+  // Deletes every unit; the document is not touched.
+  virtual ~TUndoMgr() { DeleteUndoUnits(m_units); }
+  TUndoMgr(const TUndoMgr&) = delete;
+  TUndoMgr& operator=(const TUndoMgr&) = delete;
+
+  // Records one unit (not null) and takes ownership of it whether it keeps it or not: while the manager is
+  // disabled or busy replaying, the unit is deleted at once. Recording drops the redoable units first.
+  void Add(UndoUnit* unit) {
+    GE3D_ASSERT(unit);
+    std::unique_ptr<UndoUnit> owned(unit);
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_bEnabled || m_bBusy) return;
+    while (static_cast<int>(m_units.size()) > m_current + 1) {
+      delete m_units.back();
+      m_units.pop_back();
+    }
+    m_units.push_back(owned.get());
+    owned.release();
+    m_current = static_cast<int>(m_units.size()) - 1;
+    if (IsUiThread()) {
+      m_bModifiedPending = false;
+      m_pDoc->SetModifiedFlag(TRUE);
+    } else {
+      m_bModifiedPending = true;
+    }
+  }
+
+  // Goes back one user step: undoes units from the current one towards the first and stops after a mark
+  // or after the first unit.
+  void Undo() {
+    if (m_current < 0) return;
+    Replay replay(*this);
+    int i = m_current;
+    for (;;) {
+      UndoUnit* unit = m_units[i];
+      unit->Undo();
+      m_current = --i;
+      if (unit->IsMark() || i < 0) break;
+    }
+  }
+
+  // Goes forward one user step: redoes units after the current one and stops before the next mark or at
+  // the last unit.
+  void Redo() {
+    const int last = static_cast<int>(m_units.size()) - 1;
+    if (m_units.empty() || m_current >= last) return;
+    Replay replay(*this);
+    for (int i = m_current + 1;; ++i) {
+      m_units[i]->Redo();
+      m_current = i;
+      if (i + 1 > last || m_units[i + 1]->IsMark()) break;
+    }
+  }
+
+  // Deletes every unit; the document becomes unmodified.
+  void Clear() {
+    DeleteUndoUnits(m_units);
+    m_current = -1;
+    m_bModifiedPending = false;
+    m_pDoc->SetModifiedFlag(FALSE);
+  }
+
+  // Applies a modified flag that a unit recorded on a worker thread left pending. User-interface thread.
+  void SyncModifiedFlag() {
+    if (m_bModifiedPending.exchange(false)) m_pDoc->SetModifiedFlag(TRUE);
+  }
+  bool IsModifiedPending() const { return m_bModifiedPending; }
+
+  // Deletes every unit of the list through its virtual destructor, first to last, and empties the list.
+  static void DeleteUndoUnits(std::vector<UndoUnit*>& units) {
+    for (UndoUnit* unit : units) delete unit;
+    units.clear();
+  }
+
+  // While disabled nothing is recorded. Callers put the previous value back when their work ends
+  // (DisableScope does so).
+  void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+  bool IsEnabled() const { return m_bEnabled; }
+  bool IsBusy() const { return m_bBusy; }
+
+  // Index of the last unit that is done; -1 when none is.
+  int GetCurrent() const { return m_current; }
+  const std::vector<UndoUnit*>& GetUnits() const { return m_units; }
+  TDoc* GetDocument() const { return m_pDoc; }
+
+  // Turns recording off for its own lifetime and restores the previous state.
+  class DisableScope {
+   public:
+    explicit DisableScope(TUndoMgr& mgr) : m_mgr(mgr), m_previous(mgr.IsEnabled()) { m_mgr.SetEnabled(false); }
+    ~DisableScope() { m_mgr.SetEnabled(m_previous); }
+    DisableScope(const DisableScope&) = delete;
+    DisableScope& operator=(const DisableScope&) = delete;
+
+   private:
+    TUndoMgr& m_mgr;
+    bool m_previous;
+  };
+
+ private:
+  bool IsUiThread() const { return std::this_thread::get_id() == m_uiThread; }
+
+  // Marks the manager busy while units replay, so that the units the replayed operations record are
+  // dropped; on every exit (a unit's failure included) it clears busy and sets the modified flag from the
+  // position reached.
+  class Replay {
+   public:
+    explicit Replay(TUndoMgr& mgr) : m_mgr(mgr) { m_mgr.m_bBusy = true; }
+    ~Replay() {
+      m_mgr.m_bModifiedPending = false;
+      m_mgr.m_pDoc->SetModifiedFlag(m_mgr.m_current >= 0 ? TRUE : FALSE);
+      m_mgr.m_bBusy = false;
+    }
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
+   private:
+    TUndoMgr& m_mgr;
+  };
+
+  std::vector<UndoUnit*> m_units;  // oldest first; owned
+  int m_current = -1;
+  TDoc* m_pDoc;  // not owned
+  // Written on the user-interface thread, read by Add on any thread.
+  std::atomic<bool> m_bBusy{false};
+  std::atomic<bool> m_bEnabled{true};
+  std::recursive_mutex m_mutex;  // guards Add
+  std::thread::id m_uiThread;
+  std::atomic<bool> m_bModifiedPending{false};
+};
+
+}  // namespace UTIL

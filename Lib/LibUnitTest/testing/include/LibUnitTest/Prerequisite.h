@@ -1,0 +1,28 @@
+// Tests whose prerequisite (a display, a program, a package, a shared data file) may be missing.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace LIBUNITTEST {
+
+// True when the tests run in continuous integration (CI=true), where every prerequisite must be installed.
+inline bool InContinuousIntegration() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::strcmp(ci, "true") == 0;
+}
+
+}  // namespace LIBUNITTEST
+
+// Ends the test when `condition` is false: a skip naming `what` on a developer's machine, a failure naming it
+// under CI, where scripts/setup installs everything the tests need. `what` is streamed, so it may be built with <<.
+#define KESTREL_REQUIRE(condition, what)                                  \
+  if (!(condition)) {                                                     \
+    if (::LIBUNITTEST::InContinuousIntegration()) {                       \
+      GTEST_FAIL() << "missing prerequisite: " << what;                   \
+    } else {                                                              \
+      GTEST_SKIP() << "missing prerequisite: " << what;                   \
+    }                                                                     \
+  }

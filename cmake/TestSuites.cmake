@@ -1,0 +1,49 @@
+# Script mode (cmake -P), run after a test executable is built: lists its GoogleTest suites and writes the
+# CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
+# Suites named in SOLO keep one entry, and one process, per test.
+# Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO (';'-separated suite names), WORKDIR.
+
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  file(REMOVE "${OUT}")
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
+endif()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+set(content "# Generated from ${EXE} --gtest_list_tests; do not edit.\n")
+foreach(line IN LISTS lines)
+  # Comments such as "  # GetParam() = ..." follow names; drop them.
+  string(REGEX REPLACE "[ ]+#.*$" "" line "${line}")
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(line MATCHES "^[^ ]")
+    string(REGEX REPLACE "\\.$" "" suite "${line}")
+    if(NOT suite IN_LIST SOLO)
+      list(APPEND suites "${suite}")
+    endif()
+  elseif(suite IN_LIST SOLO)
+    string(STRIP "${line}" test)
+    set(name "${PREFIX}/${suite}.${test}")
+    string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n")
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+  endif()
+endforeach()
+
+foreach(suite IN LISTS suites)
+  set(name "${PREFIX}/${suite}")
+  string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
+  string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+endforeach()
+
+# Only rewrite a changed file, so CTest's view stays stable between builds that change nothing.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL content)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${content}")
