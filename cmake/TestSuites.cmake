@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Script mode (cmake -P), run after a test executable is built: lists its GoogleTest suites and writes the
 # CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
 # Suites named in SOLO keep one entry, and one process, per test.
