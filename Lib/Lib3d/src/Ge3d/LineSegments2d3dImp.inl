@@ -7,12 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "Ge3d/Assert.h"
-#include "Ge3d/Common.h"
-#include "Ge3d/LineSegments2d3dImp.h"
-#include "Ge3d/PointList.h"
-#include "Ge3d/Serialize.h"
-#include "Pset/PropertySet.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Common.h"
+#include "Lib3d/Ge3d/LineSegments2d3dImp.h"
+#include "Lib3d/Ge3d/PointList.h"
+#include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
 
