@@ -1,0 +1,217 @@
+// Edges, wires and faces made from the geometry library's lines, polylines, arcs, circles and composite
+// curves, planar (in z = 0) and in space.
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <memory>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Ge3d/Circle2d.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/Ellipse2d.h"
+#include "Lib3d/Ge3d/Line2d.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "Lib3d/Ge3d/LineSegments2d.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
+#include "LibOpenCascade/OccHelper.h"
+
+namespace LIBOPENCASCADE {
+
+namespace {
+
+gp_Pnt ToPnt(const GE3D::Point2d& pt) { return gp_Pnt(pt.x, pt.y, 0.0); }
+gp_Dir ToDir(const GE3D::Vector3d& v) { return gp_Dir(v.x, v.y, v.z); }
+
+TopoDS_Vertex MakeVertex(const gp_Pnt& pt) {
+  TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(pt).Vertex();
+  ShapeFix_ShapeTolerance().SetTolerance(vertex, OccHelper::kVertexTolerance, TopAbs_VERTEX);
+  return vertex;
+}
+
+TopoDS_Edge MakeCircleEdge(const gp_Ax2& axes, double radius, const gp_Pnt& from, const gp_Pnt& to) {
+  Handle(Geom_Circle) circle = new Geom_Circle(axes, radius);
+  return BRepBuilderAPI_MakeEdge(circle, MakeVertex(from), MakeVertex(to)).Edge();
+}
+
+// The edge of an arc in the plane z = 0 from its start to its end point, about +z for a counter-clockwise
+// arc and about -z for a clockwise one.
+TopoDS_Edge MakeArcEdge2d(const GE3D::Arc2d& arc) {
+  const gp_Pnt centre = ToPnt(arc.m_pt);
+  const gp_Ax2 axes = arc.m_bSense ? gp_Ax2(centre, gp_Dir(0.0, 0.0, 1.0), gp_Dir(1.0, 0.0, 0.0))
+                                   : gp_Ax2(centre, gp_Dir(0.0, 0.0, -1.0), gp_Dir(-1.0, 0.0, 0.0));
+  return MakeCircleEdge(axes, arc.m_rad, ToPnt(arc.GetPtByParam(arc.m_startAngle)),
+                        ToPnt(arc.GetPtByParam(arc.m_endAngle)));
+}
+
+// One edge per segment of the polyline, in point order.
+void AddSegmentEdges(const std::vector<GE3D::Point2d>& pts, BRepBuilderAPI_MakeWire& wire) {
+  for (size_t i = 0; i + 1 < pts.size(); ++i) wire.Add(OccHelper::ConvertToEdge(GE3D::Line2d(pts[i], pts[i + 1])));
+}
+
+void AddSegmentEdges(const std::vector<GE3D::Point3d>& pts, BRepBuilderAPI_MakeWire& wire) {
+  for (size_t i = 0; i + 1 < pts.size(); ++i) wire.Add(OccHelper::ConvertToEdge(GE3D::Line3d(pts[i], pts[i + 1])));
+}
+
+// The error of a composite's wire, thrown with the texts of the caller; a finished wire otherwise.
+TopoDS_Wire TakeCompositeWire(BRepBuilderAPI_MakeWire& wire, const wchar_t* empty, const wchar_t* disconnected,
+                              const wchar_t* nonManifold) {
+  switch (wire.Error()) {
+    case BRepBuilderAPI_EmptyWire:
+      throw OccHelper::Error(empty);
+    case BRepBuilderAPI_DisconnectedWire:
+      throw OccHelper::Error(disconnected);
+    case BRepBuilderAPI_NonManifoldWire:
+      throw OccHelper::Error(nonManifold);
+    default:
+      return wire.Wire();
+  }
+}
+
+// Outlines of ellipses have no conversion.
+TopoDS_Wire ConvertToWire(const GE3D::Ellipse2d& /*ellipse*/) {
+  GE3D_ASSERT_FALSE();
+  return TopoDS_Wire();
+}
+
+TopoDS_Face convert_wire_to_face(const TopoDS_Wire& wire) {
+  TopoDS_Wire tolerant = wire;
+  ShapeFix_ShapeTolerance().SetTolerance(tolerant, OccHelper::kVertexTolerance, TopAbs_WIRE);
+  BRepBuilderAPI_MakeFace face(tolerant, Standard_False);
+  if (face.Error() != BRepBuilderAPI_FaceDone) {
+    GE3D_ASSERT_FALSE();
+    return TopoDS_Face();
+  }
+  return face.Face();
+}
+
+}  // namespace
+
+TopoDS_Edge OccHelper::ConvertToEdge(const GE3D::Line2d& line) {
+  const GE3D::UnitVector2d dir(line.m_pt2 - line.m_pt1);
+  Handle(Geom_Line) curve = new Geom_Line(ToPnt(line.m_pt1), gp_Dir(dir.x, dir.y, 0.0));
+  return BRepBuilderAPI_MakeEdge(curve, MakeVertex(ToPnt(line.m_pt1)), MakeVertex(ToPnt(line.m_pt2))).Edge();
+}
+
+TopoDS_Edge OccHelper::ConvertToEdge(const GE3D::Line3d& line) {
+  const GE3D::UnitVector3d dir(line.m_pt2 - line.m_pt1);
+  Handle(Geom_Line) curve = new Geom_Line(ConvertToPnt(line.m_pt1), ToDir(dir));
+  return BRepBuilderAPI_MakeEdge(curve, MakeVertex(ConvertToPnt(line.m_pt1)), MakeVertex(ConvertToPnt(line.m_pt2)))
+      .Edge();
+}
+
+std::vector<TopoDS_Edge> OccHelper::ConvertToEdges(const GE3D::PlanerCurve3d& curve) {
+  GE3D::Point3d origin;
+  GE3D::Vector3d x, y, z;
+  curve.m_mat3d.getCoordSystem(origin, x, y, z);
+  const GE3D::ParamDomain domain = curve.GetParamDomain();
+  // The circle is centred on the planar curve's centre carried into space (the placement's origin when the
+  // curve is centred at (0, 0), as the converted IFC circles are).
+  if (const auto* arc = dynamic_cast<const GE3D::Arc2d*>(curve.m_curve)) {
+    if (!arc->m_bSense) {
+      x = -x;
+      z = -z;
+    }
+    const gp_Ax2 axes(ConvertToPnt(curve.ToSpace(arc->m_pt)), ToDir(z), ToDir(x));
+    // From the start to the end of the domain, running the way of the arc.
+    return {MakeCircleEdge(axes, arc->m_rad, ConvertToPnt(curve.GetPtByParam(domain.m_min)),
+                           ConvertToPnt(curve.GetPtByParam(domain.m_max)))};
+  }
+  if (const auto* circle = dynamic_cast<const GE3D::Circle2d*>(curve.m_curve)) {
+    const gp_Ax2 axes(ConvertToPnt(curve.ToSpace(circle->m_pt)), ToDir(z), ToDir(x));
+    const gp_Pnt first = ConvertToPnt(curve.GetPtByParam(domain.m_min));
+    const gp_Pnt middle = ConvertToPnt(curve.GetPtByParam((domain.m_min + domain.m_max) * 0.5));
+    Handle(Geom_Circle) geom = new Geom_Circle(axes, circle->m_rad);
+    const TopoDS_Vertex v1 = MakeVertex(first);
+    const TopoDS_Vertex v2 = MakeVertex(middle);
+    return {BRepBuilderAPI_MakeEdge(geom, v1, v2).Edge(), BRepBuilderAPI_MakeEdge(geom, v2, v1).Edge()};
+  }
+  throw Error(L"ConvertToWire3D(1) Error!");
+}
+
+TopoDS_Wire OccHelper::ConvertToWire2D(const GE3D::Curve2d* curve) {
+  if (const auto* arc = dynamic_cast<const GE3D::Arc2d*>(curve)) {
+    return BRepBuilderAPI_MakeWire(MakeArcEdge2d(*arc)).Wire();
+  }
+  if (const auto* circle = dynamic_cast<const GE3D::Circle2d*>(curve)) {
+    const gp_Ax2 axes(ToPnt(circle->m_pt), gp_Dir(0.0, 0.0, 1.0), gp_Dir(1.0, 0.0, 0.0));
+    Handle(Geom_Circle) geom = new Geom_Circle(axes, circle->m_rad);
+    const TopoDS_Vertex v1 = MakeVertex(ToPnt(circle->GetPtByParam(0.0)));
+    const TopoDS_Vertex v2 = MakeVertex(ToPnt(circle->GetPtByParam(M_PI)));
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(geom, v1, v2).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(geom, v2, v1).Edge());
+    return wire.Wire();
+  }
+  if (const auto* ellipse = dynamic_cast<const GE3D::Ellipse2d*>(curve)) {
+    return ConvertToWire(*ellipse);
+  }
+  if (const auto* rect = dynamic_cast<const GE3D::Rect2d*>(curve)) {
+    const std::unique_ptr<GE3D::LineSegments2d> outline(rect->CreateLineSegments());
+    return ConvertToWire2D(outline.get());
+  }
+  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments2d*>(curve)) {
+    BRepBuilderAPI_MakeWire wire;
+    AddSegmentEdges(polyline->GetPtsRef(), wire);
+    return wire.Wire();
+  }
+  if (const auto* composite = dynamic_cast<const GE3D::CompositeCurve2d*>(curve)) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const GE3D::Curve2d* member : composite->GetCurves()) {
+      if (const auto* line = dynamic_cast<const GE3D::Line2d*>(member)) {
+        wire.Add(ConvertToEdge(*line));
+      } else if (const auto* segments = dynamic_cast<const GE3D::LineSegments2d*>(member)) {
+        AddSegmentEdges(segments->GetPtsRef(), wire);
+      } else if (const auto* memberArc = dynamic_cast<const GE3D::Arc2d*>(member)) {
+        wire.Add(MakeArcEdge2d(*memberArc));
+      } else {
+        throw Error(L"ConvertToWire2D Error!");
+      }
+    }
+    return TakeCompositeWire(wire, L"EmptyWire Error!", L"DisconnectedWire Error!", L"NonManifoldWire Error!");
+  }
+  throw Error(L"ConvertToWire2D Error!");
+}
+
+TopoDS_Wire OccHelper::ConvertToWire3D(const GE3D::Curve3d* curve) {
+  if (const auto* planar = dynamic_cast<const GE3D::PlanerCurve3d*>(curve)) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const TopoDS_Edge& edge : ConvertToEdges(*planar)) wire.Add(edge);
+    return wire.Wire();
+  }
+  if (const auto* composite = dynamic_cast<const GE3D::CompositeCurve3d*>(curve)) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const GE3D::Curve3d* member : composite->GetCurves()) {
+      if (const auto* line = dynamic_cast<const GE3D::Line3d*>(member)) {
+        wire.Add(ConvertToEdge(*line));
+      } else if (const auto* segments = dynamic_cast<const GE3D::LineSegments3d*>(member)) {
+        AddSegmentEdges(segments->GetPtsRef(), wire);
+      } else if (const auto* memberPlanar = dynamic_cast<const GE3D::PlanerCurve3d*>(member)) {
+        for (const TopoDS_Edge& edge : ConvertToEdges(*memberPlanar)) wire.Add(edge);
+      } else {
+        throw Error(L"ConvertToWire3D(2) Error!");
+      }
+    }
+    return TakeCompositeWire(wire, L"ConvertToWire3D(3) Error!", L"ConvertToWire3D(4) Error!",
+                             L"ConvertToWire3D(5) Error!");
+  }
+  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve)) {
+    BRepBuilderAPI_MakeWire wire;
+    AddSegmentEdges(polyline->GetPtsRef(), wire);
+    return wire.Wire();
+  }
+  throw Error(L"ConvertToWire3D Error!");
+}
+
+TopoDS_Face OccHelper::ConvertToFace(const TopoDS_Wire& wire) { return convert_wire_to_face(wire); }
+
+}  // namespace LIBOPENCASCADE

@@ -1,0 +1,114 @@
+// Triangles and edge polylines of OpenCASCADE shapes.
+#include "LibOpenCascade/OccMesher.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_QuasiUniformDeflection.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <algorithm>
+#include <cmath>
+
+#include "Lib3d/Ge3d/Tolerance.h"
+
+namespace LIBOPENCASCADE {
+
+namespace {
+
+constexpr double kAngularDeflection = 0.5;
+
+// Room for count more values, growing geometrically: the arrays take the faces of a shape one by one.
+template <class T>
+void ReserveMore(std::vector<T>& values, size_t count) {
+  const size_t needed = values.size() + count;
+  if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
+}
+
+void AppendPoint(std::vector<float>& values, const gp_XYZ& p) {
+  values.push_back(static_cast<float>(p.X()));
+  values.push_back(static_cast<float>(p.Y()));
+  values.push_back(static_cast<float>(p.Z()));
+}
+
+void Triangulate(const TopoDS_Shape& shape, double deflection) {
+  BRepMesh_IncrementalMesh(shape, deflection, Standard_False, kAngularDeflection, Standard_False);
+}
+
+}  // namespace
+
+void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals) const {
+  Triangulate(shape, m_deflection);
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
+    MeshFace(false, TopoDS::Face(explorer.Current()), vertices, normals);
+}
+
+void OccMesher::MeshFace(bool meshFirst, const TopoDS_Face& face, std::vector<float>& vertices,
+                         std::vector<float>& normals) const {
+  if (meshFirst) Triangulate(face, m_deflection);
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+  if (triangulation.IsNull()) return;
+  const gp_Trsf& trsf = location.Transformation();
+  std::vector<gp_XYZ> nodes(triangulation->NbNodes());
+  for (int i = 1; i <= triangulation->NbNodes(); ++i) nodes[i - 1] = triangulation->Node(i).Transformed(trsf).XYZ();
+  const int count = triangulation->NbTriangles();
+  ReserveMore(vertices, 9 * static_cast<size_t>(count));
+  ReserveMore(normals, 9 * static_cast<size_t>(count));
+  const bool reversed = face.Orientation() == TopAbs_REVERSED;
+  const double tol = GTOL::kDefault.GetSclTol();
+  for (int t = 1; t <= count; ++t) {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    triangulation->Triangle(t).Get(a, b, c);
+    if (reversed) std::swap(a, c);
+    const gp_XYZ& c0 = nodes[a - 1];
+    const gp_XYZ& c1 = nodes[b - 1];
+    const gp_XYZ& c2 = nodes[c - 1];
+    AppendPoint(vertices, c0);
+    AppendPoint(vertices, c1);
+    AppendPoint(vertices, c2);
+    gp_XYZ normal = (c1 - c0).Crossed(c2 - c0);
+    const double length = normal.Modulus();
+    if (length > tol) normal /= length;
+    for (int k = 0; k < 3; ++k) AppendPoint(normals, normal);
+  }
+}
+
+void OccMesher::MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts,
+                          std::vector<float>& edgeVertices) const {
+  // An edge shared by two faces is discretised once and its polyline given for each occurrence: the adaptor
+  // runs from the edge's first to its last parameter whatever the orientation, so both are equal.
+  TopTools_IndexedMapOfShape distinct;
+  std::vector<std::vector<float>> polylines;
+  for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
+    if (BRep_Tool::Degenerated(edge)) continue;
+    const int index = distinct.FindIndex(edge);
+    if (index == 0) {
+      std::vector<std::int64_t> count;
+      std::vector<float> points;
+      MeshEdge(edge, count, points);
+      distinct.Add(edge);
+      polylines.push_back(std::move(points));
+    }
+    const std::vector<float>& points = polylines[(index == 0 ? distinct.Extent() : index) - 1];
+    edgeCounts.push_back(static_cast<std::int64_t>(points.size() / 3));
+    edgeVertices.insert(edgeVertices.end(), points.begin(), points.end());
+  }
+}
+
+void OccMesher::MeshEdge(const TopoDS_Edge& edge, std::vector<std::int64_t>& edgeCounts,
+                         std::vector<float>& edgeVertices) const {
+  const BRepAdaptor_Curve curve(edge);
+  const GCPnts_QuasiUniformDeflection points(curve, m_deflection, GeomAbs_C1);
+  const int count = points.NbPoints();  // raises StdFail_NotDone when the discretisation failed
+  edgeCounts.push_back(count);
+  ReserveMore(edgeVertices, 3 * static_cast<size_t>(count));
+  for (int i = 1; i <= count; ++i) AppendPoint(edgeVertices, points.Value(i).XYZ());
+}
+
+}  // namespace LIBOPENCASCADE
