@@ -8,11 +8,11 @@
 #include <mutex>
 #include <optional>
 
+#include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
 #include "StoredNumbers.h"
-#include "Lib3d/Util/FileHelper.h"
 
 namespace UTIL {
 
@@ -287,6 +287,8 @@ void RegHelper::SetStr(const CString& section, const CString& key, const CString
 void RegHelper::SetRect(const CString& section, const CString& key, const CRect& rect) {
   RegHelper(section).WriteRect(key, rect);
 }
+
+void RegHelper::Warn(const CString& text) { UTIL::Warn(text); }
 
 RegHelper::WarningHandler RegHelper::SetWarningHandler(WarningHandler handler) {
   std::lock_guard lock(State().mutex);

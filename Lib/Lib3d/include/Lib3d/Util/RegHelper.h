@@ -89,6 +89,8 @@ class RegHelper {
   // writes them to the standard error stream. Returns the previous handler; an empty one restores the default.
   using WarningHandler = std::function<void(const CString& text)>;
   static WarningHandler SetWarningHandler(WarningHandler handler);
+  // Reports a settings warning to the handler, for readers that refuse a stored value on grounds of their own.
+  static void Warn(const CString& text);
 
   // Defers the writes of the current settings file to the end of its scope, so that code writing many
   // values (the display settings, the system variables at shutdown) replaces the file once.
