@@ -1,0 +1,89 @@
+// A display model: the triangle and line meshes of a document or a view, with process-wide ids, creation
+// from buffers, triangles, polygons and points, copies, and undoable deletion marks.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Lib3d/Ge3d/Point2d.h"
+#include "Lib3d/Ge3d/Polygon3d.h"
+#include "Lib3d/Ge3d/Vector3d.h"
+#include "LibGL/Facet.h"
+#include "LibGL/GLObject.h"
+#include "LibGL/LineSegs.h"
+#include "LibGL/ModelIF.h"
+
+namespace GL3D {
+
+// Creations, copies and deletions are recorded as undo units in the owner's undo manager (nothing is recorded
+// without owner or manager). Meshes are never freed before the model: deletion is a mark that undo and redo
+// toggle. Units hold the model's lifetime token weakly, so a unit that outlives its model does nothing.
+//
+// User-interface thread only: the id counter and the lists are not synchronised.
+class Model : public Object {
+ public:
+  explicit Model(ModelIF* owner);
+  // Deletes every facet, then every line mesh, deleted ones included.
+  ~Model() override;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Appends a facet or line mesh and gives it the next id of the process (the first is 1); any other mesh
+  // fails "FALSE" and gets no id. The mesh constructors call it. Asserts before the counter would pass
+  // INT_MAX.
+  virtual int Add(MeshA* mesh);
+
+  // Line meshes, then facets, each in order; deleted and hidden ones included.
+  std::vector<MeshA*> GetMeshes() const;
+  // Each shown facet with a copy of its placed triangles, in order.
+  std::vector<std::pair<Facet*, std::vector<Triangle>>> GetVisibleFacetTriangles() const;
+  // Marks deleted, undoably, every mesh whose source is listed, and meshes hanging from marked meshes.
+  void DeleteMeshes(std::vector<ABSTRUCT::OBJECT*> sources);
+
+  Facet* CreateFacetFromBuffer(const float* vertices, const float* normals, std::uint64_t count);
+  Facet* CreateFacetFromTriangles(const std::vector<Triangle>& triangles);
+  // Each polygon triangulated by itself (an inner polygon is filled as a region of its own); collinear
+  // triangles dropped. Asserts "polys.size()>0".
+  Facet* CreateFacet(const std::vector<GE3D::Polygon3d>& polys);
+  LineSegs* CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips);
+  // One strip; a closed outline repeats its first point at the end.
+  LineSegs* CreateLineSegsFromPolygons(const std::vector<GE3D::Point3d>& points);
+  LineSegs* CreateLineSegsFromBuffer(const std::vector<std::uint64_t>& lengths, const float* floats,
+                                     std::uint64_t count);
+  // A copy in the source's model with every field of the source and its shared buffers, and a new id; the
+  // unit goes to this model's undo manager.
+  Facet* CopyFacet(const Facet& source);
+  LineSegs* CopyLineSegs(const MeshA& source);
+  // A prism of the profile swept by the extrusion, in the model; null when the two sections fail the spine's
+  // check. Mode 1 centres it on the profile's plane.
+  static Facet* CreateExtrudedFacet(Model& model, const GE3D::Vector3d& extrusion,
+                                    const std::vector<GE3D::Point2d>& profile, int mode);
+
+  // The facet of the id (deleted or not), or null: picks find facets here without walking the lists.
+  Facet* FindFacet(int id) const;
+  ModelIF* GetOwner() const { return m_owner; }
+  // Alive exactly as long as the model; undo units watch it.
+  std::weak_ptr<const int> GetLifetimeToken() const { return m_lifetime; }
+
+  // The last id given in the process.
+  static int GetLastId();
+  // Tests only: sets the counter, so that they reach large ids (and put it back afterwards).
+  static void SetLastIdForTesting(int lastId);
+
+  float m_modelMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column order
+  bool m_bIdentity = true;                                                     // true: the model matrix is not applied
+  std::vector<LineSegs*> m_lineSegs;                                           // owned
+  std::vector<Facet*> m_facets;                                                // owned
+
+ private:
+  void Record(MeshA* mesh, bool created);
+  void MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources);
+
+  ModelIF* m_owner;  // not owned; may be null
+  std::unordered_map<int, Facet*> m_facetById;
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
+};
+
+}  // namespace GL3D

@@ -1,0 +1,17 @@
+// What a display model asks of its owner: the undo manager that records the creation and deletion of meshes.
+#pragma once
+
+#include "Lib3d/Util/DocUndoMgr.h"
+
+namespace GL3D {
+
+class ModelIF {
+ public:
+  // The undo manager of the owner's document, or null when nothing is to be recorded.
+  virtual UTIL::DocUndoMgr* ModelIF_GetUndoMgr() = 0;
+
+ protected:
+  ~ModelIF() = default;
+};
+
+}  // namespace GL3D

@@ -1,0 +1,212 @@
+// The display model: registration and ids, creation and copies of meshes, undoable deletion.
+#include "LibGL/Model.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/GLTesselater.h"
+#include "Lib3d/Ge3d/SectionedSpine.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
+#include "LibGL/MeshUndoUnits.h"
+
+namespace GL3D {
+namespace {
+
+// The process's mesh ids. Ids are unique across every model of the run and never reused, so the counter is
+// neither reset nor torn down with the global objects. User-interface thread only.
+int& LastId() {
+  static int lastId = 0;
+  return lastId;
+}
+
+}  // namespace
+
+MeshUndoUnit::MeshUndoUnit(MeshA* mesh) : m_pObject(mesh) {
+  GE3D_ASSERT(m_pObject);
+  if (m_pObject->m_model) m_modelAlive = m_pObject->m_model->GetLifetimeToken();
+}
+
+void MeshUndoUnit::Undo() {
+  if (!IsAlive()) return;  // the model went with its meshes: nothing left to flip
+  m_pObject->SetDeleted(!m_pObject->IsDeleted());
+}
+
+Model::Model(ModelIF* owner) : m_owner(owner) {}
+
+Model::~Model() {
+  for (Facet* f : m_facets) delete f;
+  for (LineSegs* l : m_lineSegs) delete l;
+}
+
+int Model::GetLastId() { return LastId(); }
+
+void Model::SetLastIdForTesting(int lastId) { LastId() = lastId; }
+
+int Model::Add(MeshA* mesh) {
+  Facet* facet = dynamic_cast<Facet*>(mesh);
+  LineSegs* lines = facet ? nullptr : dynamic_cast<LineSegs*>(mesh);
+  if (!facet && !lines) GE3D_ASSERT_FALSE();
+  // Ids past INT_MAX would wrap into negative ids that alias others.
+  AssertOrThrow(LastId() < INT_MAX, L"lastId < INT_MAX", L"", L"Add", CString(__FILE__), __LINE__, CString(__DATE__),
+                CString(__TIME__));
+  const int id = ++LastId();
+  mesh->m_id = id;
+  if (facet) {
+    m_facets.push_back(facet);
+    m_facetById[id] = facet;
+  } else {
+    m_lineSegs.push_back(lines);
+  }
+  return id;
+}
+
+std::vector<MeshA*> Model::GetMeshes() const {
+  std::vector<MeshA*> meshes(m_lineSegs.begin(), m_lineSegs.end());
+  meshes.insert(meshes.end(), m_facets.begin(), m_facets.end());
+  return meshes;
+}
+
+std::vector<std::pair<Facet*, std::vector<Triangle>>> Model::GetVisibleFacetTriangles() const {
+  std::vector<std::pair<Facet*, std::vector<Triangle>>> out;
+  for (Facet* f : m_facets) {
+    if (f->IsShown()) out.emplace_back(f, f->GetPlacedTriangles());
+  }
+  return out;
+}
+
+Facet* Model::FindFacet(int id) const {
+  const auto it = m_facetById.find(id);
+  return it == m_facetById.end() ? nullptr : it->second;
+}
+
+void Model::Record(MeshA* mesh, bool created) {
+  UTIL::DocUndoMgr* mgr = m_owner ? m_owner->ModelIF_GetUndoMgr() : nullptr;
+  if (!mgr) return;
+  if (!created) {
+    mgr->Add(new UTIL::UndoUnitDel2<MeshA>(mesh));
+  } else if (auto* f = dynamic_cast<Facet*>(mesh)) {
+    mgr->Add(new UTIL::UndoUnitNew2<Facet>(f));
+  } else {
+    mgr->Add(new UTIL::UndoUnitNew2<LineSegs>(static_cast<LineSegs*>(mesh)));
+  }
+}
+
+// The mark step: a mesh hanging from a mesh (a capping mesh from its cut facet) follows its parent; any other
+// mesh is marked when its source is listed. Walked as a chain, so a long or looping chain cannot recurse.
+void Model::MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources) {
+  std::vector<MeshA*> chain{mesh};
+  for (;;) {
+    auto* parent = dynamic_cast<MeshA*>(chain.back()->m_parent);
+    if (!parent || std::find(chain.begin(), chain.end(), parent) != chain.end()) break;
+    chain.push_back(parent);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    MeshA* m = *it;
+    if (m->IsDeleted()) continue;
+    bool mark;
+    if (it == chain.rbegin()) {
+      mark = !dynamic_cast<MeshA*>(m->m_parent) &&
+             std::binary_search(sortedSources.begin(), sortedSources.end(), m->m_parent);
+    } else {
+      mark = (*(it - 1))->IsDeleted();
+    }
+    if (!mark) continue;
+    Record(m, false);
+    m->SetDeleted(true);
+  }
+}
+
+void Model::DeleteMeshes(std::vector<ABSTRUCT::OBJECT*> sources) {
+  std::sort(sources.begin(), sources.end());
+  for (Facet* f : m_facets) MarkDeleted(f, sources);
+  for (LineSegs* l : m_lineSegs) MarkDeleted(l, sources);
+}
+
+Facet* Model::CreateFacetFromBuffer(const float* vertices, const float* normals, std::uint64_t count) {
+  auto* facet = new Facet(this, vertices, normals, count);
+  Record(facet, true);
+  return facet;
+}
+
+Facet* Model::CreateFacetFromTriangles(const std::vector<Triangle>& triangles) {
+  auto* facet = new Facet(this, triangles);
+  Record(facet, true);
+  return facet;
+}
+
+Facet* Model::CreateFacet(const std::vector<GE3D::Polygon3d>& polys) {
+  AssertOrThrow(!polys.empty(), L"polys.size()>0", L"", L"CreateFacet", CString(__FILE__), __LINE__, CString(__DATE__),
+                CString(__TIME__));
+  std::vector<Triangle> triangles;
+  for (const GE3D::Polygon3d& poly : polys) {
+    GE3D::GLTesselater tess;
+    std::vector<GE3D::TriangleIdx> idx;
+    std::vector<GE3D::Point3d> verts;
+    tess.Tesselate({poly.m_pts}, idx, verts);
+    for (const GE3D::TriangleIdx& t : idx) {
+      const Triangle tri{verts[t[0]], verts[t[1]], verts[t[2]]};
+      if (GE3D::Tetra3d::SanityCheck(tri[0], tri[1], tri[2])) triangles.push_back(tri);
+    }
+  }
+  return CreateFacetFromTriangles(triangles);
+}
+
+LineSegs* Model::CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips) {
+  auto* lines = new LineSegs(this, strips);
+  Record(lines, true);
+  return lines;
+}
+
+LineSegs* Model::CreateLineSegsFromPolygons(const std::vector<GE3D::Point3d>& points) {
+  return CreateLineSegs({points});
+}
+
+LineSegs* Model::CreateLineSegsFromBuffer(const std::vector<std::uint64_t>& lengths, const float* floats,
+                                          std::uint64_t count) {
+  auto* lines = new LineSegs(this, lengths, floats, count);
+  Record(lines, true);
+  return lines;
+}
+
+Facet* Model::CopyFacet(const Facet& source) {
+  GE3D_ASSERT(source.m_model);
+  auto* copy = new Facet(source);
+  source.m_model->Add(copy);
+  Record(copy, true);
+  return copy;
+}
+
+LineSegs* Model::CopyLineSegs(const MeshA& source) {
+  const auto* lines = dynamic_cast<const LineSegs*>(&source);
+  GE3D_ASSERT(lines);
+  GE3D_ASSERT(lines->m_model);
+  auto* copy = new LineSegs(*lines);
+  lines->m_model->Add(copy);
+  Record(copy, true);
+  return copy;
+}
+
+Facet* Model::CreateExtrudedFacet(Model& model, const GE3D::Vector3d& extrusion,
+                                  const std::vector<GE3D::Point2d>& profile, int mode) {
+  GE3D::Matrix3d top;
+  top.setOrigin(GE3D::Point3d::kOrigin + extrusion);
+  const std::vector<GE3D::SectionedSpine::Segment> sections{
+      GE3D::SectionedSpine::Segment(profile, GE3D::Matrix3d::kIdentity, true),
+      GE3D::SectionedSpine::Segment(profile, top, true)};
+  if (!GE3D::SectionedSpine::SanityCheck(sections)) return nullptr;
+  const GE3D::SectionedSpine spine(sections, 1);
+  std::vector<GE3D::SectionedSpine::Facet> facets;
+  spine.CreateFacet(facets);
+  std::vector<Triangle> triangles;
+  for (const auto& f : facets) triangles.insert(triangles.end(), f.begin(), f.end());
+  Facet* facet = model.CreateFacetFromTriangles(triangles);
+  if (mode == 1) {
+    GE3D::Matrix3d shift;
+    shift.setOrigin(GE3D::Point3d::kOrigin - extrusion * 0.5);
+    facet->transformBy(shift);
+  }
+  return facet;
+}
+
+}  // namespace GL3D
