@@ -1,0 +1,66 @@
+// What the application code asks of the running application: its managers, the active document, the panes
+// and the context-menu tables. The program installs a context over its main frame; tests install one that
+// records what is printed and keeps the tree without a window.
+#pragma once
+
+#include <vector>
+
+#include "App/VelaContextMenus.h"
+#include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
+
+namespace PSET {
+class Property;
+}
+namespace STPIF {
+class STPHelperIF;
+}
+namespace UTIL {
+class ProgressBarIF1;
+}
+
+class VelaAddInMgr;
+class VelaDbDocumentMgr;
+class VelaMVDoc;
+class VelaMVViewIF;
+class VelaTreePaneIF;
+
+class VELA_EXPORT VelaAppContextIF {
+ public:
+  virtual ~VelaAppContextIF() = default;
+
+  // The managers the application owns for the life of the process.
+  virtual VelaDbDocumentMgr* GetVelaDbDocumentMgr() = 0;
+  virtual VelaAddInMgr* GetVelaAddInMgr() = 0;
+
+  // The framework document of the active window, or null; and the main 3D view of that document, or null.
+  virtual VelaMVDoc* GetActiveVelaMVDoc() = 0;
+  virtual VelaMVViewIF* GetVelaMVView3DMain() = 0;
+
+  // Appends one line to the command pane; nothing happens when there is no pane.
+  virtual void PrintToCommandPane(const CString& text) = 0;
+  // The status bar's progress sink and the listener of model changes; null when there is none.
+  virtual UTIL::ProgressBarIF1* GetProgressBar() = 0;
+  virtual STPIF::STPHelperIF* GetModelListener() = 0;
+  // The tree pane; null when there is none.
+  virtual VelaTreePaneIF* GetTreePane() = 0;
+
+  // Runs a command by name with its parameters; the parameters stay the caller's.
+  virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;
+
+  // The context-menu tables, read from the GUI definition once, when the context was made.
+  virtual const VelaContextMenus& GetContextMenus() = 0;
+};
+
+// Installs the context (null: none) and returns the one installed before.
+VELA_EXPORT VelaAppContextIF* SetVelaAppContext(VelaAppContextIF* context);
+// The installed context, or null.
+VELA_EXPORT VelaAppContextIF* GetVelaAppContext();
+
+// The message-box switch: on from start-up; while it is off the application's message boxes are not shown and
+// their texts are dropped (a batch run turns it off for its length).
+VELA_EXPORT void SetMessageBoxSwitch(bool on);
+VELA_EXPORT bool GetMessageBoxSwitch();
+// Shows the text in a message box with the buttons of type when the switch is on and returns the answer;
+// returns IDOK without asking when it is off.
+VELA_EXPORT int VelaMessageBox(const CString& text, unsigned type);

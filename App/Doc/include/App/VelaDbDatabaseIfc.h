@@ -1,0 +1,100 @@
+// The database of an IFC (or other STEP) file: the STEP document, the project tree with its update as the model
+// changes, and the measured values of the representation items that meshing reports.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "App/TreeIcon.h"
+#include "App/VelaContextMenus.h"
+#include "App/VelaDbDatabaseA.h"
+
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+class TreeNodeInst;
+
+class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
+ public:
+  // Measured values per representation item, one map per kind: 0 volume, 1 surface area, 2 total edge length,
+  // 3 sweep length. One item may hold several values of a kind.
+  using PropertyMap = std::unordered_multimap<STPIF::Instance*, double>;
+  // The relationships of the model by the STEP id of their relating instance, in model order.
+  using RelationIndex = std::unordered_map<std::int64_t, std::vector<STPIF::Instance*>>;
+
+  VelaDbDatabaseIfc();
+  // Deletes the STEP document (and with it every instance and its attached data), then the tree.
+  ~VelaDbDatabaseIfc() override;
+
+  // An empty model of the schema of the integer system variable "IFC_SCHEMA" (0 header only, 1 IFC2X3, 2 IFC4;
+  // assertion "-1 < schema && schema < 3"). No definition of the application declares the variable, so the lookup
+  // fails unless an add-in's definitions do.
+  void New() override;
+  // Opens the file (an empty path: New) with the context's model listener and progress sink and the undo manager
+  // of the owning document; a second Open fails the assertion "m_stp == NULL" and leaves the model as it is. An
+  // unsupported or unreadable file throws the STEP layer's CString and leaves m_stp null. Then CreateAuxData.
+  void Open(const CString& path) override;
+  // Attaches an empty VelaAuxIfcElement to every product of every storey of every building, replacing what was
+  // attached; products outside storeys get none.
+  void CreateAuxData() override;
+  // Writes the model to the path unchanged (no extension is added), validating first when the system variable
+  // "ValidationAsWritingAIFCFile" is on; an empty path fails the assertion "fileName != _T(\"\")".
+  void SaveAs(const CString& path) override;
+
+  // The project tree: the root, the Views group with its groups, and one instance tree per IfcProject. Prints
+  // "CreateTreeNode=[%d]ms" to the command pane.
+  UTIL::TreeNode* CreateTreeNode() override;
+  // The Views group with the main 3D view's node and the six empty groups, under the root.
+  virtual void CreateTreeNodeView(UTIL::TreeNode* root);
+  // The tree below an instance's node: a node per relationship the index holds for the instance, and under it
+  // a node per live related instance with its own tree, unless the instance is already on the path from the
+  // project (a cycle). Each node takes one of nodesLeft; false when they ran out before the tree was complete.
+  bool CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationIndex& index, size_t& nodesLeft);
+  // One node per live IfcProject under the root, in model order, each with the tree its relationships lead to.
+  // Relationships of kinds the tree does not follow are left out and named, with their counts, in one line of the
+  // command pane. The descent stops at an instance already on its path, and stops adding nodes past a budget of
+  // kNodesPerInstance nodes per instance of the model (with a line in the command pane).
+  virtual std::vector<TreeNodeInst*> CreateTreeNodeIFC(UTIL::TreeNode* root);
+
+  // Brings the tree in step with the model after the instances changed (created, deleted or changed).
+  void TreeNodeUpdate(const std::vector<STPIF::Instance*>& instances);
+  // A relationship: its node follows its deletion, its relating instance and its related instances.
+  void TreeNodeUpdateRel(STPIF::Instance* relationship);
+  // Another instance: every shown relationship that refers to it through an inverse attribute is updated.
+  void TreeNodeUpdateNotRel(STPIF::Instance* instance);
+
+  // The first node bound to the instance, depth first over the projects' trees; nodes flagged deleted are skipped
+  // with their subtrees. Null when none.
+  TreeNodeInst* FindTreeNodeInst(const STPIF::Instance* instance) const;
+  // The nodes, in pre-order over the projects' trees, whose instance is of the type or a subtype; nodes flagged
+  // deleted are skipped with their subtrees.
+  std::vector<TreeNodeInst*> FindTreeNodeInstByType(const CString& typeName) const;
+  // The icon of the instance's entity type.
+  TREEICON_ FindIconIndexByInst(const STPIF::Instance* instance) const;
+  // The menu entries of the first entry of the IFC context-menu table whose entity type the instance is or derives
+  // from; empty when none.
+  VelaMenuEntries findMenues(const STPIF::Instance* instance) const;
+
+  // The project nodes, one per IfcProject, in model order (nodes of the tree, not owned by the list).
+  const std::vector<TreeNodeInst*>& GetProjectNodes() const { return m_projectNodes; }
+
+  // The node budget of the descent, per instance of the model.
+  static constexpr size_t kNodesPerInstance = 8;
+
+  // The STEP document; owned, null until Open.
+  STPIF::STPHelper* m_stp = nullptr;
+  std::array<PropertyMap, 4> m_propertyMaps;
+
+ private:
+  class EntityCache;
+  // A node of the instance under the parent, with its icon and menus.
+  TreeNodeInst* MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const;
+
+  std::vector<TreeNodeInst*> m_projectNodes;
+  std::unique_ptr<EntityCache> m_entityCache;
+};

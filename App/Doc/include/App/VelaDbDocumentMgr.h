@@ -1,0 +1,39 @@
+// The documents of the application, in the order they were made: making a document for a file through the
+// add-in that accepts it, the document of the active window, and deleting documents.
+#pragma once
+
+#include <vector>
+
+#include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
+
+class VelaAddInIF;
+class VelaDbDocument;
+class VelaMVDoc;
+
+class VELA_EXPORT VelaDbDocumentMgr {
+ public:
+  VelaDbDocumentMgr();
+  // Deletes every document in list order.
+  virtual ~VelaDbDocumentMgr();
+  // The manager owns its documents; copies would delete them twice.
+  VelaDbDocumentMgr(const VelaDbDocumentMgr&) = delete;
+  VelaDbDocumentMgr& operator=(const VelaDbDocumentMgr&) = delete;
+
+  // Makes, registers and returns the document of a framework document the framework has just opened for the
+  // path; null when that fails. Never throws: every failure is reported.
+  VelaDbDocument* CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path);
+  // The document of the active framework document, or null.
+  VelaDbDocument* GetCurrentDocument() const;
+  // A copy of the list.
+  std::vector<VelaDbDocument*> GetDocuments() const { return m_documents; }
+  // Deletes every document (and its database) in list order and empties the list.
+  void DeleteDocumentsAll();
+  // Deletes the documents whose database the add-in made, in list order, and takes them off the list.
+  void DeleteDocumentsOf(const VelaAddInIF* addIn);
+
+ private:
+  VelaDbDocument* CreateNewDocumentSub(VelaMVDoc* velaMvDoc, const CString& path);
+
+  std::vector<VelaDbDocument*> m_documents;  // owned
+};

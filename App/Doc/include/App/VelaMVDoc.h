@@ -1,0 +1,33 @@
+// The framework document of a model: its path name, its modified flag, its undo manager and the application
+// document it belongs to. Windows and views attach to it; without them it is a document without windows.
+#pragma once
+
+#include "App/VelaExport.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibPlatform/CString.h"
+
+class VelaDbDocument;
+
+class VELA_EXPORT VelaMVDoc : public UTIL::ModifiedFlagIF {
+ public:
+  VelaMVDoc();
+  virtual ~VelaMVDoc();
+  VelaMVDoc(const VelaMVDoc&) = delete;
+  VelaMVDoc& operator=(const VelaMVDoc&) = delete;
+
+  const CString& GetPathName() const { return m_pathName; }
+  virtual void SetPathName(const CString& pathName);
+  bool IsModified() const { return m_modified; }
+  void SetModifiedFlag(BOOL modified) override;
+
+  // The undo manager into which the STEP layer and the project tree record their units.
+  UTIL::DocUndoMgr* GetUndoMgr() { return &m_undoMgr; }
+
+  // The application document of this framework document; null until the document manager made it.
+  VelaDbDocument* m_velaDocument = nullptr;
+
+ private:
+  CString m_pathName;
+  bool m_modified = false;
+  UTIL::DocUndoMgr m_undoMgr{this};
+};

@@ -1,0 +1,82 @@
+// The application context of tests: a private settings folder, the process's definitions with the application's
+// own, the managers, documents without windows, the tree pane without a window and a scripted prompt; what the
+// command pane would show is recorded. It installs itself for its lifetime.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "App/VelaAppContextIF.h"
+#include "App/VelaTreePaneModel.h"
+#include "LibPlatform/Prompt.h"
+
+namespace GLOBAL {
+class Global;
+}
+
+class VelaDbDocument;
+
+class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
+ public:
+  // With the built-in add-in loaded unless withBuiltInAddIn is false.
+  explicit VelaTestContext(bool withBuiltInAddIn = true);
+  // Deletes the documents, then the add-ins, the windowless documents and the definitions (which store their
+  // values in the private folder), then restores the context and the folders of before.
+  ~VelaTestContext() override;
+  VelaTestContext(const VelaTestContext&) = delete;
+  VelaTestContext& operator=(const VelaTestContext&) = delete;
+
+  VelaDbDocumentMgr* GetVelaDbDocumentMgr() override;
+  VelaAddInMgr* GetVelaAddInMgr() override;
+  VelaMVDoc* GetActiveVelaMVDoc() override { return m_activeDoc; }
+  VelaMVViewIF* GetVelaMVView3DMain() override { return m_view3DMain; }
+  void PrintToCommandPane(const CString& text) override { m_commandPane.push_back(text); }
+  UTIL::ProgressBarIF1* GetProgressBar() override { return m_progressBar; }
+  STPIF::STPHelperIF* GetModelListener() override { return m_modelListener; }
+  VelaTreePaneIF* GetTreePane() override { return m_treePane.get(); }
+  // Records the command and its parameters' count, then calls the handler when there is one.
+  void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
+  const VelaContextMenus& GetContextMenus() override { return m_contextMenus; }
+
+  // A new framework document without windows, owned by the context, made the active one.
+  VelaMVDoc* NewDocument();
+  void SetActiveDocument(VelaMVDoc* doc) { m_activeDoc = doc; }
+  // Opens the file as the application does: a new framework document, the application document for it through
+  // the document manager (null when that failed; the failure is reported).
+  VelaDbDocument* OpenDocument(const CString& path);
+
+  // The lines printed to the command pane, in order; and all of them joined by "\n".
+  const std::vector<CString>& GetCommandPane() const { return m_commandPane; }
+  CString GetCommandPaneText() const;
+  void ClearCommandPane() { m_commandPane.clear(); }
+
+  VelaTreePaneModel& GetTreePaneModel() { return *m_treePane; }
+  PLATFORM::ScriptedPrompt& GetPrompt() { return *m_prompt; }
+  GLOBAL::Global& GetGlobal() { return *m_global; }
+  // The private folder that $XDG_CONFIG_HOME and $XDG_STATE_HOME point into.
+  const CString& GetFolder() const { return m_folder; }
+
+  // What the context answers for the frame's services that tests may set.
+  VelaMVViewIF* m_view3DMain = nullptr;
+  UTIL::ProgressBarIF1* m_progressBar = nullptr;
+  STPIF::STPHelperIF* m_modelListener = nullptr;
+  std::function<void(const CString& name, std::vector<PSET::Property*>& params)> m_commandHandler;
+  std::vector<CString> m_commandsRun;
+
+ private:
+  class PrivateFolders;
+
+  std::unique_ptr<PrivateFolders> m_folders;
+  CString m_folder;
+  std::unique_ptr<GLOBAL::Global> m_global;
+  std::unique_ptr<PLATFORM::ScriptedPrompt> m_prompt;
+  VelaContextMenus m_contextMenus;
+  std::unique_ptr<VelaTreePaneModel> m_treePane;
+  std::vector<std::unique_ptr<VelaMVDoc>> m_docs;
+  VelaMVDoc* m_activeDoc = nullptr;
+  std::unique_ptr<VelaAddInMgr> m_addInMgr;
+  std::unique_ptr<VelaDbDocumentMgr> m_documentMgr;
+  std::vector<CString> m_commandPane;
+  VelaAppContextIF* m_previous = nullptr;
+};

@@ -1,0 +1,56 @@
+// The IFC database: opening and creating the model, its per-instance data and writing it.
+#include "App/VelaDbDatabaseIfc.h"
+
+#include <memory>
+
+#include "App/VelaAppContextIF.h"
+#include "App/VelaAux.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaMVDoc.h"
+#include "EntityCache.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+
+VelaDbDatabaseIfc::VelaDbDatabaseIfc() : m_entityCache(std::make_unique<EntityCache>()) {}
+
+VelaDbDatabaseIfc::~VelaDbDatabaseIfc() {
+  // The tree's nodes refer to the instances: the tree goes first.
+  SetRootNode(nullptr);
+  m_projectNodes.clear();
+  delete m_stp;
+  m_stp = nullptr;
+}
+
+void VelaDbDatabaseIfc::New() { Open(CString()); }
+
+void VelaDbDatabaseIfc::Open(const CString& path) {
+  GE3D_ASSERT_IMPL(m_stp == nullptr, L"m_stp == NULL", L"");
+  VelaAppContextIF* context = GetVelaAppContext();
+  STPIF::STPHelperIF* listener = context ? context->GetModelListener() : nullptr;
+  UTIL::ProgressBarIF1* progress = context ? context->GetProgressBar() : nullptr;
+  VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
+  UTIL::DocUndoMgr* undoMgr = doc ? doc->GetUndoMgr() : nullptr;
+  std::unique_ptr<STPIF::STPHelper> stp;
+  if (!path.IsEmpty()) {
+    stp.reset(STPIF::STPHelper::Open(path, listener, undoMgr, progress));
+  } else {
+    const int schema = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"IFC_SCHEMA")->GetValue();
+    GE3D_ASSERT(-1 < schema && schema < 3);
+    stp.reset(STPIF::STPHelper::CreateNew(schema, listener, undoMgr, progress));
+  }
+  m_stp = stp.release();
+  CreateAuxData();
+}
+
+void VelaDbDatabaseIfc::CreateAuxData() {}
+
+void VelaDbDatabaseIfc::SaveAs(const CString& fileName) {
+  GE3D_ASSERT_IMPL(!fileName.IsEmpty(), L"fileName != _T(\"\")", L"");
+  GE3D_ASSERT(m_stp);
+  const bool validate = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"ValidationAsWritingAIFCFile")->GetValue();
+  m_stp->Write(fileName, validate);
+}

@@ -1,0 +1,336 @@
+// The project tree of an IFC database: its construction from the model's relationships, its searches and its
+// update when the model changes.
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <unordered_set>
+
+#include "App/TreeNodeInst.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaTreeNodeA.h"
+#include "App/VelaTreePaneIF.h"
+#include "EntityCache.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrType.h"
+#include "LibStepcode/Entity.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/RegFacade.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+namespace {
+
+bool IsLive(const STPIF::Instance* instance) { return instance && !instance->IsDeleted(); }
+
+// The related instances of a relationship in attribute order; an unset single attribute and an element that
+// does not resolve give null.
+std::vector<STPIF::Instance*> GetRelatedInstances(const STPIF::Instance* relationship,
+                                                  const IfcRelationshipAttrs& attrs) {
+  if (!*attrs.m_related) return {};
+  if (attrs.m_single) return {relationship->GetInstance(attrs.m_related)};
+  std::vector<STPIF::Instance*> related;
+  if (const STPIF::AttrAggr* aggr = relationship->FindAttrAggr(attrs.m_related)) {
+    for (std::size_t i = 0; i < aggr->size(); ++i) {
+      if (aggr->GetValueType(i) == STPIF::ATTRTYPE_INST) related.push_back(aggr->GetValueAsInst(i));
+    }
+  }
+  return related;
+}
+
+// Whether the attribute of that name refers to an instance with the STEP id: an entity reference, or an
+// element of an aggregate.
+bool RefersTo(const STPIF::Instance* relationship, const CString& attrName, std::int64_t id) {
+  if (const STPIF::Instance* target = relationship->GetInstance(attrName)) return target->GetId() == id;
+  if (const STPIF::AttrAggr* aggr = relationship->FindAttrAggr(attrName)) {
+    for (std::size_t i = 0; i < aggr->size(); ++i) {
+      if (aggr->GetValueType(i) != STPIF::ATTRTYPE_INST) continue;
+      const STPIF::Instance* element = aggr->GetValueAsInst(i);
+      if (element && element->GetId() == id) return true;
+    }
+  }
+  return false;
+}
+
+// Visits the instance nodes of the projects' trees depth first, each before its children; nodes flagged deleted
+// (removed from the pane) are skipped with their subtrees. visit returns true to stop the walk.
+template <class Visit>
+void WalkShownInstNodes(const std::vector<TreeNodeInst*>& projects, Visit visit) {
+  bool stop = false;
+  for (TreeNodeInst* project : projects) {
+    project->Walk([&](UTIL::TreeNode& node) {
+      if (stop || node.IsDeleted()) return false;
+      auto* instNode = dynamic_cast<TreeNodeInst*>(&node);
+      if (!instNode) return false;
+      stop = visit(*instNode);
+      return !stop;
+    });
+    if (stop) return;
+  }
+}
+
+}  // namespace
+
+const VelaDbDatabaseIfc::EntityCache::Info& VelaDbDatabaseIfc::EntityCache::Get(const STPIF::Entity* entity) {
+  const auto [it, inserted] = m_infos.try_emplace(entity);
+  Info& info = it->second;
+  if (!inserted || !entity) return info;
+  info.m_relationship = entity->IsDerivedFrom(L"IfcRelationship");
+  info.m_project = entity->IsDerivedFrom(L"IfcProject");
+  info.m_relationshipRow = FindIfcRelationshipRow(entity);
+  info.m_icon = FindIconIndexByEntity(entity);
+  if (VelaAppContextIF* context = GetVelaAppContext()) {
+    for (const auto& [entityType, entries] : context->GetContextMenus().m_ifcMenus) {
+      if (entity->IsDerivedFrom(entityType)) {
+        info.m_menus = entries;
+        break;
+      }
+    }
+  }
+  return info;
+}
+
+TREEICON_ VelaDbDatabaseIfc::FindIconIndexByInst(const STPIF::Instance* instance) const {
+  return instance ? m_entityCache->Get(instance->GetEntity()).m_icon : TREEICON_OTHER;
+}
+
+VelaMenuEntries VelaDbDatabaseIfc::findMenues(const STPIF::Instance* instance) const {
+  return instance ? m_entityCache->Get(instance->GetEntity()).m_menus : VelaMenuEntries();
+}
+
+TreeNodeInst* VelaDbDatabaseIfc::MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const {
+  const EntityCache::Info& info = m_entityCache->Get(instance->GetEntity());
+  return new TreeNodeInst(instance, parent, info.m_menus, info.m_icon);
+}
+
+UTIL::TreeNode* VelaDbDatabaseIfc::CreateTreeNode() {
+  const auto start = std::chrono::steady_clock::now();
+  auto root = std::make_unique<TreeNodeProject>();
+  CreateTreeNodeView(root.get());
+  std::vector<TreeNodeInst*> projects = CreateTreeNodeIFC(root.get());
+  SetRootNode(root.release());
+  m_projectNodes = std::move(projects);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  CString text;
+  text.Format(L"CreateTreeNode=[%d]ms", static_cast<int>(elapsed.count()));
+  PrintMessage(text);
+  return GetRootNode();
+}
+
+void VelaDbDatabaseIfc::CreateTreeNodeView(UTIL::TreeNode* root) {
+  auto* views = new TreeNodeViewGroupViews(root);
+  VelaAppContextIF* context = GetVelaAppContext();
+  new TreeNodeView3D(views, context ? context->GetVelaMVView3DMain() : nullptr);
+  new TreeNodeViewGroupPlan(views);
+  new TreeNodeViewGroupElevation(views);
+  new TreeNodeViewGroupSection(views);
+  new TreeNodeViewGroupQuantity(views);
+  new TreeNodeViewGroupSearch(views);
+  new TreeNodeViewGroupMisc(views);
+}
+
+std::vector<TreeNodeInst*> VelaDbDatabaseIfc::CreateTreeNodeIFC(UTIL::TreeNode* root) {
+  std::vector<TreeNodeInst*> projects;
+  if (!m_stp) return projects;
+  const auto& instances = m_stp->GetDataInstMgr()->GetInstances();
+
+  // The relationships by relating instance. A kind the tree does not follow is counted and left out, like a
+  // relationship whose relating attribute is unset.
+  RelationIndex index;
+  std::map<CString, int> leftOut;
+  for (const auto& [sdai, instance] : instances) {
+    if (!IsLive(instance)) continue;
+    const EntityCache::Info& info = m_entityCache->Get(instance->GetEntity());
+    if (!info.m_relationship) continue;
+    if (info.m_relationshipRow < 0) {
+      ++leftOut[instance->GetEntName()];
+      continue;
+    }
+    const IfcRelationshipAttrs attrs = GetIfcRelationshipAttrs(info.m_relationshipRow);
+    if (const STPIF::Instance* relating = instance->GetInstance(attrs.m_relating)) {
+      index[relating->GetId()].push_back(instance);
+    }
+  }
+  if (!leftOut.empty()) {
+    CString kinds;
+    for (const auto& [name, count] : leftOut) {
+      kinds.AppendFormat(kinds.IsEmpty() ? L"%s (%d)" : L", %s (%d)", name.GetString(), count);
+    }
+    CString text;
+    text.Format(GetVelaMsg(L"MSG_TREE_RELATIONSHIPS_LEFT_OUT").GetString(), kinds.GetString());
+    PrintMessage(text);
+  }
+
+  size_t nodesLeft = kNodesPerInstance * instances.size();
+  bool complete = true;
+  for (const auto& [sdai, instance] : instances) {
+    if (!IsLive(instance) || !m_entityCache->Get(instance->GetEntity()).m_project) continue;
+    if (nodesLeft == 0) {
+      complete = false;
+      break;
+    }
+    --nodesLeft;
+    TreeNodeInst* project = MakeNode(instance, root);
+    projects.push_back(project);
+    if (!CreateTreeNodeIFCSub(project, index, nodesLeft)) {
+      complete = false;
+      break;
+    }
+  }
+  if (!complete) {
+    CString text;
+    text.Format(GetVelaMsg(L"MSG_TREE_NODE_BUDGET").GetString(),
+                static_cast<int>(kNodesPerInstance * instances.size()));
+    PrintMessage(text);
+  }
+  return projects;
+}
+
+bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationIndex& index, size_t& nodesLeft) {
+  // An explicit stack instead of recursion: a model's relationships may nest deeper than the thread's stack.
+  struct Frame {
+    TreeNodeInst* node = nullptr;
+    const std::vector<STPIF::Instance*>* relationships = nullptr;
+    size_t nextRelationship = 0;
+    TreeNodeInst* relationshipNode = nullptr;
+    std::vector<STPIF::Instance*> related;
+    size_t nextRelated = 0;
+  };
+  std::vector<Frame> stack;
+  std::unordered_set<const STPIF::Instance*> onPath;
+  const auto enter = [&](TreeNodeInst* instNode) {
+    const auto it = index.find(instNode->GetInstance()->GetId());
+    Frame frame{};
+    frame.node = instNode;
+    frame.relationships = it == index.end() ? nullptr : &it->second;
+    stack.push_back(std::move(frame));
+    onPath.insert(instNode->GetInstance());
+  };
+  enter(node);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.nextRelated < top.related.size()) {
+      STPIF::Instance* related = top.related[top.nextRelated++];
+      if (!IsLive(related)) continue;
+      if (nodesLeft == 0) return false;
+      --nodesLeft;
+      TreeNodeInst* child = MakeNode(related, top.relationshipNode);
+      // An instance already on the path gets its node but not its tree again: the relationships loop.
+      if (!onPath.contains(related)) enter(child);
+      continue;
+    }
+    if (top.relationships && top.nextRelationship < top.relationships->size()) {
+      STPIF::Instance* relationship = (*top.relationships)[top.nextRelationship++];
+      if (nodesLeft == 0) return false;
+      --nodesLeft;
+      top.relationshipNode = MakeNode(relationship, top.node);
+      const int row = m_entityCache->Get(relationship->GetEntity()).m_relationshipRow;
+      top.related = GetRelatedInstances(relationship, GetIfcRelationshipAttrs(row));
+      top.nextRelated = 0;
+      continue;
+    }
+    onPath.erase(top.node->GetInstance());
+    stack.pop_back();
+  }
+  return true;
+}
+
+TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance) const {
+  TreeNodeInst* found = nullptr;
+  WalkShownInstNodes(m_projectNodes, [&](TreeNodeInst& node) {
+    if (node.GetInstance() != instance) return false;
+    found = &node;
+    return true;
+  });
+  return found;
+}
+
+std::vector<TreeNodeInst*> VelaDbDatabaseIfc::FindTreeNodeInstByType(const CString& typeName) const {
+  std::vector<TreeNodeInst*> found;
+  WalkShownInstNodes(m_projectNodes, [&](TreeNodeInst& node) {
+    if (node.GetInstance()->IsDerivedFrom(typeName)) found.push_back(&node);
+    return false;
+  });
+  return found;
+}
+
+void VelaDbDatabaseIfc::TreeNodeUpdate(const std::vector<STPIF::Instance*>& instances) {
+  for (STPIF::Instance* instance : instances) {
+    if (!instance) continue;
+    if (m_entityCache->Get(instance->GetEntity()).m_relationship) {
+      TreeNodeUpdateRel(instance);
+    } else {
+      TreeNodeUpdateNotRel(instance);
+    }
+  }
+}
+
+void VelaDbDatabaseIfc::TreeNodeUpdateRel(STPIF::Instance* relationship) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaTreePaneIF* pane = context ? context->GetTreePane() : nullptr;
+  const IfcRelationshipAttrs attrs =
+      GetIfcRelationshipAttrs(m_entityCache->Get(relationship->GetEntity()).m_relationshipRow);
+  TreeNodeInst* relationshipNode = FindTreeNodeInst(relationship);
+
+  if (relationship->IsDeleted()) {
+    if (relationshipNode && pane) pane->DeleteTreeNode(relationshipNode);
+    return;
+  }
+  if (!relationshipNode) {
+    STPIF::Instance* relating = *attrs.m_relating ? relationship->GetInstance(attrs.m_relating) : nullptr;
+    TreeNodeInst* relatingNode = relating ? FindTreeNodeInst(relating) : nullptr;
+    if (!relatingNode) return;
+    relationshipNode = MakeNode(relationship, relatingNode);
+    if (pane) pane->AddTreeNode(relationshipNode);
+  }
+
+  const std::vector<STPIF::Instance*> related = GetRelatedInstances(relationship, attrs);
+  const auto isRelated = [&](std::int64_t id) {
+    return std::any_of(related.begin(), related.end(),
+                       [&](const STPIF::Instance* r) { return IsLive(r) && r->GetId() == id; });
+  };
+  const auto shownChildren = [&] {
+    std::vector<TreeNodeInst*> children;
+    for (UTIL::TreeNode* child : relationshipNode->GetChildren()) {
+      auto* instNode = dynamic_cast<TreeNodeInst*>(child);
+      if (instNode && !instNode->IsDeleted()) children.push_back(instNode);
+    }
+    return children;
+  };
+
+  for (TreeNodeInst* child : shownChildren()) {
+    if (!isRelated(child->GetInstance()->GetId()) && pane) pane->DeleteTreeNode(child);
+  }
+  bool added = false;
+  for (STPIF::Instance* instance : related) {
+    if (!IsLive(instance)) continue;
+    const std::vector<TreeNodeInst*> children = shownChildren();
+    const bool shown = std::any_of(children.begin(), children.end(), [&](const TreeNodeInst* child) {
+      return child->GetInstance()->GetId() == instance->GetId();
+    });
+    if (shown) continue;
+    TreeNodeInst* node = MakeNode(instance, relationshipNode);
+    if (pane) pane->AddTreeNode(node);
+    added = true;
+  }
+  if (added && pane) pane->SortChildren(relationshipNode);
+}
+
+void VelaDbDatabaseIfc::TreeNodeUpdateNotRel(STPIF::Instance* instance) {
+  const STPIF::Entity* entity = instance->GetEntity();
+  if (!entity || !entity->GetFacade()) return;
+  for (const auto& [relationshipType, attrNames] : entity->GetInverseAttrs()) {
+    const STPIF::Entity* relationshipEntity = entity->GetFacade()->FindEntity(relationshipType);
+    if (!relationshipEntity || !m_entityCache->Get(relationshipEntity).m_relationship) continue;
+    for (TreeNodeInst* node : FindTreeNodeInstByType(relationshipType)) {
+      STPIF::Instance* relationship = node->GetInstance();
+      const bool refers = std::any_of(attrNames.begin(), attrNames.end(), [&](const CString& attrName) {
+        return RefersTo(relationship, attrName, instance->GetId());
+      });
+      if (refers) TreeNodeUpdateRel(relationship);
+    }
+  }
+}

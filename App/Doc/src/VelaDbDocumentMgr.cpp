@@ -1,0 +1,71 @@
+// The document manager: making documents through the add-in that accepts the file, and deleting them.
+#include "App/VelaDbDocumentMgr.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "App/VelaAddInIF.h"
+#include "App/VelaAddInMgr.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaMVDoc.h"
+#include "LibPlatform/Prompt.h"
+
+VelaDbDocumentMgr::VelaDbDocumentMgr() = default;
+
+VelaDbDocumentMgr::~VelaDbDocumentMgr() { DeleteDocumentsAll(); }
+
+VelaDbDocument* VelaDbDocumentMgr::CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path) {
+  VelaDbDocument* document = nullptr;
+  RunReportingErrors([&] { document = CreateNewDocumentSub(velaMvDoc, path); });
+  return document;
+}
+
+VelaDbDocument* VelaDbDocumentMgr::CreateNewDocumentSub(VelaMVDoc* velaMvDoc, const CString& path) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
+  const std::vector<VelaAddIn*> accepting = addIns ? addIns->FindForFile(path) : std::vector<VelaAddIn*>();
+  if (accepting.empty()) {
+    VelaMessageBox(L"unknown file type.", MB_OK);
+    return nullptr;
+  }
+  if (accepting.size() > 1) {
+    VelaMessageBox(L"multiple plugin can open same file type.", MB_OK);
+    return nullptr;
+  }
+  GE3D_ASSERT(accepting.size() == 1);
+  VelaAddInIF* addIn = accepting.front()->GetAddIn();
+  std::unique_ptr<VelaDbDatabaseA> db(addIn->CreateDatabase());
+  GE3D_ASSERT(db);
+  auto* document = new VelaDbDocument(velaMvDoc, std::move(db), path, addIn);
+  m_documents.push_back(document);
+  if (velaMvDoc) velaMvDoc->m_velaDocument = document;
+  return document;
+}
+
+VelaDbDocument* VelaDbDocumentMgr::GetCurrentDocument() const {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* active = context ? context->GetActiveVelaMVDoc() : nullptr;
+  if (!active) return nullptr;
+  const auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                               [&](const VelaDbDocument* document) { return document->GetVelaDoc() == active; });
+  return it == m_documents.end() ? nullptr : *it;
+}
+
+void VelaDbDocumentMgr::DeleteDocumentsAll() {
+  std::vector<VelaDbDocument*> documents = std::move(m_documents);
+  m_documents.clear();
+  for (VelaDbDocument* document : documents) delete document;
+}
+
+void VelaDbDocumentMgr::DeleteDocumentsOf(const VelaAddInIF* addIn) {
+  std::vector<VelaDbDocument*> doomed;
+  std::erase_if(m_documents, [&](VelaDbDocument* document) {
+    if (document->GetAddIn() != addIn) return false;
+    doomed.push_back(document);
+    return true;
+  });
+  for (VelaDbDocument* document : doomed) delete document;
+}
