@@ -18,9 +18,9 @@ struct LineHit {
 };
 
 // The line through the ray's origin along its direction, in both directions, against every face of the shape
-// with the point tolerance of GTOL. Hits are sorted by their distance from the ray's origin; of two hits at
-// exactly the same distance only the one found first is kept. A hit where the surface normal is undefined
-// raises LProp_NotDefined. Reads the shape only.
+// with the point tolerance of GTOL. Hits are sorted by their distance from the ray's origin (behind it first
+// where two are equally far); of two hits at exactly the same distance on the same side only the one found
+// first is kept. A hit where the surface normal is undefined raises LProp_NotDefined. Reads the shape only.
 std::vector<LineHit> IntersectLine(const TopoDS_Shape& shape, const GE3D::Ray3d& ray);
 
 }  // namespace LIBOPENCASCADE

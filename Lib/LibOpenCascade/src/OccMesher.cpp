@@ -86,7 +86,6 @@ void OccMesher::MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& 
   std::vector<std::vector<float>> polylines;
   for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
-    if (BRep_Tool::Degenerated(edge)) continue;
     const int index = distinct.FindIndex(edge);
     if (index == 0) {
       std::vector<std::int64_t> count;

@@ -169,19 +169,23 @@ TEST(OccMesher, TriangulationDroppedAndMadeAgainGivesTheSameArrays) {
   EXPECT_EQ(first.edgeVertices, again.edgeVertices);
 }
 
-TEST(OccMesher, SphereAndConeMeshWithoutTheirDegenerateEdges) {
-  // The poles of a sphere and the apex of a cone are degenerate edges: points, not polylines.
+TEST(OccMesher, SphereAndConeMeshWithTheirDegenerateEdges) {
+  // The poles of a sphere and the apex of a cone are degenerate edges: polylines whose points coincide.
   for (const TopoDS_Shape& shape : {BRepPrimAPI_MakeSphere(3.0).Shape(), BRepPrimAPI_MakeCone(2.0, 0.0, 4.0).Shape()}) {
     const Arrays arrays = MeshAll(shape, 0.1);
     EXPECT_FALSE(arrays.vertices.empty());
-    int degenerate = 0;
-    int edges = 0;
-    for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next()) {
-      ++edges;
-      if (BRep_Tool::Degenerated(TopoDS::Edge(explorer.Current()))) ++degenerate;
+    size_t edges = 0;
+    size_t point = 0;
+    for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next(), ++edges) {
+      ASSERT_LT(edges, arrays.edgeCounts.size());
+      const std::int64_t count = arrays.edgeCounts[edges];
+      if (BRep_Tool::Degenerated(TopoDS::Edge(explorer.Current()))) {
+        for (std::int64_t i = 1; i < count; ++i)
+          EXPECT_TRUE(Corner(arrays.edgeVertices, point + i).IsEqual(Corner(arrays.edgeVertices, point), 1e-6));
+      }
+      point += static_cast<size_t>(count);
     }
-    EXPECT_GT(degenerate, 0);
-    EXPECT_EQ(static_cast<size_t>(edges - degenerate), arrays.edgeCounts.size());
+    EXPECT_EQ(edges, arrays.edgeCounts.size());
   }
 }
 

@@ -186,6 +186,8 @@ TEST(OssSolidRay, TwoHitsByDistanceFromOutsideInsideAndBeyond) {
   const RayCase cases[] = {
       {"from outside", Point3d(-3, 1, 1), 0.0},
       {"from inside, nearer the far face", Point3d(1.5, 1, 1), 2.0},
+      // Both faces equally far: both hits, the one behind the origin first.
+      {"from the middle", Point3d(1, 1, 1), 0.0},
       {"from beyond", Point3d(7, 1, 1), 2.0},
   };
   for (const RayCase& c : cases) {
@@ -194,6 +196,7 @@ TEST(OssSolidRay, TwoHitsByDistanceFromOutsideInsideAndBeyond) {
     EXPECT_NEAR(c.first, hits[0].point.x, 1e-9) << c.name;
     EXPECT_NEAR(2.0 - c.first, hits[1].point.x, 1e-9) << c.name;
     EXPECT_LE(hits[0].point.distanceTo(c.origin), hits[1].point.distanceTo(c.origin)) << c.name;
+    EXPECT_FALSE(hits[0].point.isEqualTo(hits[1].point)) << c.name;
     const std::vector<LIBSOLIDIF::FaceA*> faces = box.GetFaces();
     for (const auto& hit : hits) {
       EXPECT_NE(faces.end(), std::find(faces.begin(), faces.end(), hit.face)) << c.name;

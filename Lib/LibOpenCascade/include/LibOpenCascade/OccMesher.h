@@ -26,8 +26,8 @@ class OccMesher {
   // face occurrence, in explorer order.
   void Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals) const;
   // Appends one polyline per edge occurrence (an edge shared by two faces gives two equal polylines), in
-  // explorer order. Degenerate edges, which are points, give none. Raises StdFail_NotDone when an edge cannot
-  // be discretised.
+  // explorer order; a degenerate edge (the pole of a sphere) gives its points, all in one place. Raises
+  // StdFail_NotDone when an edge cannot be discretised.
   void MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts,
                  std::vector<float>& edgeVertices) const;
   // Appends the triangles of the face, triangulating it first when meshFirst is set; a face without

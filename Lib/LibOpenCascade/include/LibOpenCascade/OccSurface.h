@@ -22,7 +22,8 @@ class OccSurface : public LIBSOLIDIF::SurfaceA {
   // assertion "FALSE" (from GetParamByPt).
   GE3D::UnitVector3d GetNormal(GE3D::Point3d pt) const override;
   // Where the ray's whole line meets the face, by ascending distance from the ray's origin (of two points at
-  // the same distance only the first found). Raises LProp_NotDefined where the normal is undefined at a hit.
+  // the same distance on the same side only the first found). Raises LProp_NotDefined where the normal is
+  // undefined at a hit.
   std::vector<GE3D::Point3d> GetIntRay(GE3D::Ray3d ray) const override;
   // The orthogonal projection of pt on the unbounded plane, cylinder, cone, sphere or torus; empty for any
   // other kind of surface.
