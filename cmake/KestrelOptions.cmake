@@ -54,7 +54,16 @@ function(kestrel_register_suites exe label)
             -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${out}")
+  # CTest reads the list through a wrapper: an executable not built yet shows as one failing "..._NOT_BUILT" entry.
+  set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake")
+  file(WRITE "${wrapper}"
+    "if(EXISTS [==[${out}]==])\n"
+    "  include([==[${out}]==])\n"
+    "else()\n"
+    "  add_test([==[${KR_NAME}/${exe}_NOT_BUILT]==] [==[${exe}_NOT_BUILT]==])\n"
+    "  set_tests_properties([==[${KR_NAME}/${exe}_NOT_BUILT]==] PROPERTIES LABELS [==[${label}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
 endfunction()
 
 # kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...])
