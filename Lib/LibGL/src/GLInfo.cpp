@@ -88,6 +88,14 @@ void GLInfo::Read() {
            AllFound(*m_source, kVertexBufferNames);
 }
 
+void GLInfo::SetSource(std::unique_ptr<GLCapabilitySourceIF> source) {
+  m_source = source ? std::move(source) : MakeGLCapabilitySource();
+  m_bRead = false;
+  m_bFBO = false;
+  m_bVBO = false;
+  m_extensions.clear();
+}
+
 void GLInfo::CheckSupport() {
   if (!m_bRead) {
     Read();

@@ -35,6 +35,8 @@ class GLInfo {
   // Read on the first call only; then throws GE3D::Exception "The GPU does not suport the OpenGL FBO." or
   // "... VBO." when a capability is missing. A failed Read leaves the probe unread, so the next call tries again.
   void CheckSupport();
+  // Replaces the source (null: the current context's) and forgets what was read, so the next check probes again.
+  void SetSource(std::unique_ptr<GLCapabilitySourceIF> source);
 
   bool m_bRead = false;
   std::vector<std::string> m_extensions;

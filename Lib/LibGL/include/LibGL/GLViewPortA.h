@@ -1,0 +1,113 @@
+// A view port: a leaf of the view-port tree that owns a view matrix and draws the engine's models into its
+// rectangle, with its overlays. The orthographic and the perspective port derive from it.
+//
+// View matrix convention: model to view coordinates, rotation and translation in the upper three rows, the zoom
+// scale s in m[3][3] (OpenGL's division by w divides every view coordinate by s: a larger s shows more).
+#pragma once
+
+#include <vector>
+
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Util/Color.h"
+#include "LibGL/GLViewPortIF.h"
+#include "LibGL/GLViewPortNodeA.h"
+#include "LibGL/GLViewPortPoint2d.h"
+#include "LibGL/GLWndIF.h"
+#include "LibGL/SnapMgr.h"
+#include "LibPlatform/CString.h"
+#include "LibPlatform/Rect.h"
+
+namespace GL3D {
+
+class GLView3dIF;
+class GLViewPortAIF;
+class Model;
+
+// Mouse modes of a drag.
+enum MouseMode : int { kMousePan = 0, kMouseRotate = 1, kMouseSelect = 2, kMouseZoomWindow = 3, kMouseNone = 4 };
+
+class GLViewPortA : public GLViewPortNodeA,
+                    public TimerMgrIF,
+                    public GLTransformIF,
+                    public GLSelectionIF,
+                    public GLOnePixLenObjIsoIF,
+                    public GridMgrIF {
+ public:
+  GLViewPortA(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewPortNodeA* parent, int splitKind, double ratio);
+  ~GLViewPortA() override;
+
+  // Slots in order.
+  virtual GLWndIF* GetWnd();
+  virtual GLWndIF* GetViewWnd();
+  virtual Model* GetModel();
+  virtual void SetCapture();
+  virtual void ReleaseCapture();
+  virtual CRect GetClientRect();
+  virtual void OpenGLInitPixelFormat();
+  virtual void MakeCurrent();
+  virtual void SwapBuffers();
+  virtual void Rotate(ClientPoint cursor);
+  virtual void Pan(ClientPoint cursor) = 0;
+  virtual void UpdateNearFar() = 0;
+  virtual void SetProjection() = 0;
+  virtual void SetViewMatrix(const GE3D::Matrix3d& matrix);
+  virtual void CheangeViewDirection(const int* code, bool immediate);
+  virtual void SetShadeMode(const int* mode);
+  virtual void SetLights();
+  virtual void ZoomToPoints(const GE3D::Point3d& a, const GE3D::Point3d& b) = 0;
+  virtual void ZoomRect(ClientPoint p, ClientPoint q) = 0;
+  virtual bool IsWindowRect(const GE3D::Point3d& a, const GE3D::Point3d& b);
+  virtual GE3D::Matrix3d FitToPoints(const GE3D::Matrix3d& base, const std::vector<GE3D::Point3d>& points) = 0;
+  virtual void ResetView() {}
+  virtual void BeginPixelDrawing();
+  virtual void SetGLMatrix();
+  virtual void InitView() {}
+  virtual void OnMouseWheel(unsigned flags, short delta, ClientPoint point) = 0;
+  virtual void PreMouseWheel(unsigned, short, ClientPoint) {}
+  virtual void PostMouseWheel(unsigned flags, short delta, ClientPoint point);
+  virtual void OnLButtonDown(unsigned flags, ClientPoint point);
+  virtual void OnLButtonUp(unsigned flags, ClientPoint point);
+  virtual void OnRButtonDown(unsigned flags, ClientPoint point);
+  virtual void OnRButtonUp(unsigned flags, ClientPoint point);
+  virtual void OnMButtonDown(unsigned flags, ClientPoint point);
+  virtual void OnMButtonUp(unsigned flags, ClientPoint point);
+  virtual void OnMouseMove(unsigned flags, ClientPoint point);
+  virtual void PreMouseMove(unsigned, ClientPoint) {}
+  virtual void PostMouseMove(unsigned flags, ClientPoint point);
+  virtual void OnLButtonDblClk(unsigned flags, ClientPoint point);
+  virtual void OnRButtonDblClk(unsigned flags, ClientPoint point);
+  virtual void OnSize(unsigned, int, int) {}
+
+  // One frame of this port: the visible pass, or the pick pass (the models of groups 0 to 2 only).
+  void Draw(bool isCurrent, bool pickPass);
+  // Moves the view to the target (at once until view animation is built).
+  void AnimateTo(const GE3D::Matrix3d& target);
+  bool IsAnimating() const { return false; }
+  SnapMgr* GetSnapMgr();
+
+  void GLTransformIF_SetMatrices() override { SetGLMatrix(); }
+  void GLSelectionIF_SetMatrices() override { SetGLMatrix(); }
+  void GLOnePixLenObjIsoIF_SetMatrices() override { SetGLMatrix(); }
+  GE3D::Transform3d TimerMgrIF_GetViewTransform() override;
+  void TimerMgrIF_SetViewTransform(const GE3D::Transform3d& transform) override;
+  void TimerMgrIF_Redraw() override;
+  GE3D::Matrix3d GridMgrIF_GetUCS() override;
+  GLTransformIF* GridMgrIF_GetGLTransformIF() override { return this; }
+
+  GLView3dIF* m_pWnd;        // not owned
+  GLViewPortAIF* m_pEngine;  // not owned
+  int m_dragMode = kMousePan;
+  bool m_bPivotValid = false;
+  GE3D::Point3d m_pivot;
+  bool m_bDragging = false;
+  GLViewPortPoint2d m_dragStart;
+  GLViewPortPoint2d m_cursor;
+  double m_near = -150.0;
+  double m_far = 150.0;
+  GE3D::Matrix3d m_viewMatrix;
+  GE3D::Matrix3d m_dragStartMatrix;
+  int m_shadeMode = 0;
+};
+
+}  // namespace GL3D

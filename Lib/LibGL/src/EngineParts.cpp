@@ -1,0 +1,30 @@
+// The parts the view engine owns that later steps complete: tools, rubber bands, window points.
+#include "GLApi.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "LibGL/GLViewPortA.h"
+#include "LibGL/RubberBand.h"
+#include "LibGL/ToolMgr.h"
+
+namespace GL3D {
+
+ToolMgr::~ToolMgr() {
+  for (Tool* tool : m_tools) delete tool;
+}
+
+Tool* ToolMgr::AddTool(int) { return nullptr; }
+
+RubberBandCurve2d::RubberBandCurve2d(const GE3D::Curve3d& curve) : m_curve(nullptr) {
+  if (const auto* planar = dynamic_cast<const GE3D::PlanerCurve3d*>(&curve)) {
+    if (dynamic_cast<const GE3D::CompositeCurve2d*>(planar->GetCurve2d())) {
+      AssertOrThrow(false, L"FALSE", L"", L"RubberBandCurve2d", CString(__FILE__), __LINE__, CString(__DATE__),
+                    CString(__TIME__));
+    }
+  }
+  m_curve = static_cast<GE3D::Curve3d*>(curve.Copy());
+}
+
+RubberBandCurve2d::~RubberBandCurve2d() { delete m_curve; }
+
+}  // namespace GL3D

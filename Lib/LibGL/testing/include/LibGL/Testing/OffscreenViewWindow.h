@@ -1,0 +1,83 @@
+// A view window without any window system for the engine's tests: GL3D::GLView3dIF and GL3D::GLWndIF over the
+// tests' offscreen context, with a document model and its undo manager, a client size and cursor the test
+// sets, and counters of what the engine asked.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibGL/GLView3dIF.h"
+#include "LibGL/GLWndIF.h"
+#include "LibGL/Model.h"
+#include "LibGL/OffscreenContext.h"
+
+namespace GL3D {
+
+class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::ModifiedFlagIF {
+ public:
+  // The context must outlive the window; its pbuffer is resized to the client size by SetClientSize.
+  OffscreenViewWindow(OffscreenContext* context, int width, int height);
+  ~OffscreenViewWindow();
+
+  // Resizes the client area (and the context's framebuffer 0).
+  void SetClientSize(int width, int height);
+  void SetCursor(ClientPoint client) { m_cursor = client; }
+
+  // GLWndIF.
+  CRect GLWndIF_GetClientRect() override { return CRect(0, 0, m_width, m_height); }
+  ClientPoint GLWndIF_ScreenToClient(ClientPoint screen) override { return screen; }  // the window is the screen
+  ClientPoint GLWndIF_GetCursorPos() override { return m_cursor; }
+
+  // ModelIF and GLView3dIF.
+  UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return &m_undo; }
+  bool GLView3dIF_IsQueryPoint3d() override { return m_bQueryPoint3d; }
+  void GLView3dIF_UpdatePreview(const GE3D::Point3d& point) override { m_previews.push_back(point); }
+  bool GLView3dIF_GetBasePoint(GE3D::Point3d&) override { return false; }
+  void GLView3dIF_SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>&) override {
+    m_answers.push_back(point);
+  }
+  int GLView3dIF_SetQuerySelectFromPick() override { return 0; }
+  void GLView3dIF_SetCursorKind(int kind) override { m_cursorKind = kind; }
+  void GLView3dIF_TraceMessage(const CString& text) override { m_trace.push_back(text); }
+  GLWndIF* GLView3dIF_GetWnd() override { return this; }
+  Model* GLView3dIF_GetModel() override { return m_model.get(); }
+  void GLView3dIF_Redraw() override { ++m_redraws; }
+  void GLView3dIF_SetCapture() override { ++m_captures; }
+  void GLView3dIF_ReleaseCapture() override { ++m_releases; }
+  void GLView3dIF_GetClientRect(double& left, double& top, double& width, double& height) override;
+  void GLView3dIF_OpenGLInitPixelFormat() override {}
+  BOOL GLView3dIF_MakeCurrent() override { return m_context->MakeCurrent() ? TRUE : FALSE; }
+  void GLView3dIF_SwapBuffers() override;
+  UTIL::ProgressBarIF1* GLView3dIF_GetProgressBarIF() override { return nullptr; }
+  std::vector<MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<MeshA*>& out, const std::vector<Facet*>&, Model*,
+                                                      const GE3D::Matrix3d&) override {
+    return out;
+  }
+  std::vector<GE3D::Curve3d*> GLView3dIF_GetGuideCurves() override { return {}; }
+  std::vector<GE3D::Object*> GLView3dIF_GetSnapGeometry(MeshA*) override { return {}; }
+
+  // UTIL::ModifiedFlagIF: the document's modified flag.
+  void SetModifiedFlag(BOOL modified) override { m_modified = modified != FALSE; }
+
+  OffscreenContext* m_context;  // not owned
+  int m_width;
+  int m_height;
+  ClientPoint m_cursor;
+  bool m_bQueryPoint3d = false;
+  int m_cursorKind = 0;
+  int m_redraws = 0;
+  int m_captures = 0;
+  int m_releases = 0;
+  int m_swaps = 0;
+  bool m_modified = false;
+  std::vector<CString> m_trace;
+  std::vector<GE3D::Point3d> m_previews;
+  std::vector<GE3D::Point3d> m_answers;
+  UTIL::DocUndoMgr m_undo{this};
+  // The document's model; declared after the undo manager, so that it goes first and the units it recorded
+  // find no model (they do nothing then).
+  std::unique_ptr<Model> m_model;
+};
+
+}  // namespace GL3D

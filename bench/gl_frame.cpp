@@ -1,0 +1,183 @@
+// One frame of the office25-sized scene at 1280 x 1024 in the offscreen context, against the least a frame must
+// do, and a pick against a bare one-pixel read. Prints frame_ms (visible DrawModel into framebuffer 0, pick
+// DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop:
+// bind, pointers and glDrawArrays per facet into both buffers), fps, pick_us (GetMeshByPick after a finished
+// frame, median over 1,000 pixels) and read_us (a bare one-pixel glReadPixels of that buffer) as one JSON line.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "BenchClock.h"
+#include "GLBenchScene.h"
+#include "LibGL/GLColorPick.h"
+#include "LibGL/GLGlobals.h"
+#include "LibGL/GLView3d.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortA.h"
+#include "LibGL/OffscreenContext.h"
+#include "LibGL/Testing/OffscreenViewWindow.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/LibraryResources.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+constexpr int kRuns = 7;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The port's GL state for a frame (what GLViewPortA::Draw sets before the models).
+void PortState(GL3D::GLViewPortA& port) {
+  glLineWidth(1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glFrontFace(GL_CCW);
+  glShadeModel(GL_FLAT);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  port.SetLights();
+  port.SetGLMatrix();
+}
+
+void BareFacets(const GL3D::Model& model, bool pick, int location) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (const GL3D::Facet* f : model.m_facets) {
+    f->m_vboVertex.Bind();
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    f->m_vboNormal.Bind();
+    glNormalPointer(GL_FLOAT, 0, nullptr);
+    if (pick) glUniform4f(location, 0.5f, 0.5f, 0.5f, 1.0f);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f->m_nVertexCount / 3));
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+}  // namespace
+
+int main() {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  // A settings folder of its own: a benchmark leaves the user's settings alone.
+  char folder[] = "/tmp/kestrel-gl-frame-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  setenv("XDG_STATE_HOME", folder, 1);
+  try {
+    GLOBAL::RegisterLibraryResources();
+    GLOBAL::Global global;
+    global.Initialize({});
+    UTIL::GlobalObjects list;
+    GL3D::JoinGlobalObjects(list);
+    UTIL::GlobalObjectsScope globals(list);
+
+    GL3D::OffscreenContext context(kWidth, kHeight);
+    GL3D::OffscreenViewWindow wnd(&context, kWidth, kHeight);
+    BENCH::BuildScene(*wnd.m_model);
+    GL3D::GLView3d engine(&wnd);
+    engine.OnInitialUpdate();
+    GL3D::GLView3d::Imp& imp = engine.GetImp();
+    // Looking straight down at the grid's centre from far enough to see all of it.
+    GE3D::Matrix3d view;
+    view.setOrigin(GE3D::Point3d(-710.0, -710.0, -1600.0));
+    engine.SetViewMatrix(view);
+    GL3D::GLViewPortA& port = *imp.m_currentViewPort;
+    GL3D::DrawVbo& draw = *imp.GLViewPortAIF_GetDrawVbo();
+    GL3D::GLColorPickFBO& fbo = *imp.GLViewPortAIF_GetColorPickFBO();
+    GL3D::Model& model = *wnd.m_model;
+    const GLuint program = GL3D::GetColorPickShader().m_program;
+    const int location = GL3D::GetColorPickShader().m_location;
+
+    const auto frame = [&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      PortState(port);
+      imp.SetFaceDepthRange();
+      draw.DrawModel(&model, nullptr);
+      glUseProgram(program);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      PortState(port);
+      draw.DrawModel(&model, &fbo);
+      glUseProgram(0);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
+    };
+    const auto minimal = [&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      PortState(port);
+      glEnable(GL_LIGHTING);
+      BareFacets(model, false, location);
+      glUseProgram(program);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      PortState(port);
+      glDisable(GL_LIGHTING);
+      glDisable(GL_BLEND);
+      BareFacets(model, true, location);
+      glUseProgram(0);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
+    };
+    frame();  // uploads the buffers
+    minimal();
+    std::vector<double> frames;
+    std::vector<double> minimals;
+    for (int i = 0; i < kRuns; ++i) {  // interleaved, so that both see the same machine
+      auto t0 = std::chrono::steady_clock::now();
+      frame();
+      auto t1 = std::chrono::steady_clock::now();
+      minimal();
+      auto t2 = std::chrono::steady_clock::now();
+      frames.push_back(BENCH::Ms(t0, t1));
+      minimals.push_back(BENCH::Ms(t1, t2));
+    }
+    frame();  // the pick buffer holds this frame's ids
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(0, kWidth - 1);
+    std::uniform_int_distribution<int> y(0, kHeight - 1);
+    std::vector<double> picks;
+    std::vector<double> reads;
+    int hits = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const GL3D::ClientPoint p{x(random), y(random)};
+      auto t0 = std::chrono::steady_clock::now();
+      if (imp.GLViewPortAIF_GetMeshByPick(p)) ++hits;
+      auto t1 = std::chrono::steady_clock::now();
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+      unsigned char rgba[4];
+      glReadPixels(p.x, kHeight - p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      auto t2 = std::chrono::steady_clock::now();
+      picks.push_back(BENCH::Ms(t0, t1) * 1000.0);
+      reads.push_back(BENCH::Ms(t1, t2) * 1000.0);
+    }
+    const double frameMs = Median(frames);
+    const double minimalMs = Median(minimals);
+    std::printf(
+        "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
+        "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f}\n",
+        kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, 1000.0 / frameMs, Median(picks), Median(reads),
+        hits, frameMs / minimalMs, Median(picks) / Median(reads));
+  } catch (const EXCEPTION::ExceptionA& e) {
+    std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
+    std::filesystem::remove_all(folder);
+    return 1;
+  }
+  std::filesystem::remove_all(folder);
+  return 0;
+}
