@@ -1,0 +1,148 @@
+// The base of the application's main window: a document frame whose centre is the notebook of the MDI child
+// frames and whose sides dock the properties, tree and command panes (wxAUI), with a status bar. It maps
+// command ids to command names, runs its built-in commands by name, remembers its window rectangle, hands
+// Escape to the command pane and the active view, and passes errors to its owner.
+#pragma once
+
+#include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/ProgressBar.h"
+#include "LibPlatform/CString.h"
+
+namespace PSET {
+class Property;
+}
+
+namespace MFC {
+
+class AppContextIF;
+class BuiltInDialogsIF;
+class DocPaneA;
+class DocPaneCommand;
+class DocPaneProperties;
+class DocPanePropertiesIF;
+class DocPaneTree;
+class DocPaneTreeIF;
+class MFCMainFrameMDIIF;
+class MFCView;
+
+using MFCMainFrameMDIBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1 {
+ public:
+  // What a command id stands for.
+  struct CommandRecord {
+    CString name;
+    void* element = nullptr;              // the ribbon element that carries the id; not owned
+    std::vector<PSET::Property*> params;  // empty for buttons, one integer for combo boxes; not owned
+  };
+
+  // Settings names of the window rectangle.
+  static constexpr const wchar_t* kSectionName = L"MFCGLMAINFRM";
+  static constexpr const wchar_t* kEntryName = L"MFCGLMAINFRM_REGENTRYWINDOWRECT";
+  static constexpr const wchar_t* kDefaultSectionName = L"MFCMAINFRAMEMDI";
+  static constexpr const wchar_t* kDefaultEntryName = L"MFCMAINFRAMEMDI_REGENTRYWINDOWRECT";
+
+  // No window exists until Create.
+  MFCMainFrameMDI(MFCMainFrameMDIIF* owner, bool usePropWnd, bool useTreeWnd, bool useCommandPane,
+                  DocPanePropertiesIF* propertiesOwner, DocPaneTreeIF* treeOwner);
+  // All three panes, no owners, and the settings names kDefaultSectionName and kDefaultEntryName.
+  MFCMainFrameMDI();
+  ~MFCMainFrameMDI() override;
+  MFCMainFrameMDI(const MFCMainFrameMDI&) = delete;
+  MFCMainFrameMDI& operator=(const MFCMainFrameMDI&) = delete;
+
+  // Creates the window over the document manager (an MFCDocManager gives the frame its application
+  // context), then runs OnCreate. False when either fails.
+  bool Create(wxDocManager* manager, const CString& title, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxSize(1200, 800));
+  // The frame's own creation, in order: the text output of the global services goes to the command pane; the
+  // panes that are used (properties, tree, command); the status bar; the docking layout. Returns 0, or -1 on
+  // failure.
+  virtual int OnCreate();
+
+  // The panes that exist: properties, tree and command pane, in that order.
+  virtual std::vector<DocPaneA*> GetDocPanes();
+  virtual void CreatePropertiesPane();
+  virtual void CreateTreePane();
+  virtual void CreateCommandPane();
+  // Opens the user manual through the built-in dialogs; a missing manual is shown in a message box.
+  virtual void ShowHelp();
+
+  // The panes; each asserts that the frame uses it.
+  DocPaneProperties* GetPropertiesWnd();
+  DocPaneTree* GetTreeWnd();
+  DocPaneCommand* GetCommandPaneWnd();
+  bool UsesPropertiesPane() const { return m_bUsePropWnd; }
+  bool UsesTreePane() const { return m_bUseTreeWnd; }
+  bool UsesCommandPane() const { return m_bUseCommandPane; }
+
+  // Hands a copy of the error to the owner; without an owner it is shown in a message box.
+  void ShowException(GE3D::Exception error);
+  // Runs the command name of a command id; an id that is not mapped shows "GMSG_NOT_FOUND_COMMMAND".
+  void OnCommandRange(unsigned id);
+  // Runs a built-in command by name, compared without regard to case: "ChangeLangage", "Option", "ClearReg",
+  // "OpenHelpFile", "FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FilePrint". Any other name
+  // throws GE3D::ExceptionNotFound.
+  virtual void RunCommand(const CString& name);
+
+  // The command ids of the ribbon and the application's menus (filled by whoever makes them).
+  std::map<unsigned, CommandRecord>& GetCommandMap() { return m_commands; }
+  wxAuiManager& GetAuiManager() { return m_auiManager; }
+  // The dialogs of the built-in commands, installed by the application (not owned; null until then).
+  void SetBuiltInDialogs(BuiltInDialogsIF* dialogs) { m_pBuiltInDialogs = dialogs; }
+  // The application context of the document manager, or null.
+  AppContextIF* GetAppContext() const;
+  // The view of the active child frame, or null.
+  MFCView* GetActiveView() const;
+  const CString& GetSectionName() const { return m_sectionName; }
+  const CString& GetEntryName() const { return m_entryName; }
+
+  // Showing the frame moves it to the rectangle stored at its last destruction (one lying on no display is
+  // not used; under Wayland only its size). Destroying it stores its rectangle.
+  bool Show(bool show = true) override;
+  bool Destroy() override;
+
+  // Progress of long operations in the status bar.
+  void ProgressBarIF1_SetPos(double& fraction) override;
+  void ProgressBarIF1_SetMessage(const CString& text) override;
+  bool ProgressBarIF1_IsFlagSet() override;
+  void ProgressBarIF1_SetFlag() override;
+
+ protected:
+  // Escape, before any window sees it: cancels the command pane's input and goes to the active view.
+  virtual void OnEscape();
+
+  std::map<unsigned, CommandRecord> m_commands;  // records owned
+  MFCMainFrameMDIIF* m_pOwner = nullptr;         // not owned
+  std::unique_ptr<DocPaneProperties> m_pPropertiesPane;
+  std::unique_ptr<DocPaneTree> m_pTreePane;
+  std::unique_ptr<DocPaneCommand> m_pCommandPane;
+  DocPanePropertiesIF* m_pPropertiesOwner = nullptr;  // not owned
+  DocPaneTreeIF* m_pTreeOwner = nullptr;              // not owned
+  bool m_bUsePropWnd = true;
+  bool m_bUseTreeWnd = true;
+  bool m_bUseCommandPane = true;
+  CString m_sectionName;
+  CString m_entryName;
+  BuiltInDialogsIF* m_pBuiltInDialogs = nullptr;  // not owned
+  wxAuiManager m_auiManager;
+  bool m_bCancel = false;     // set through the progress interface; nothing clears it
+  int m_progressPercent = 0;  // the last position, in percent
+
+ private:
+  void BindEvents();
+  void RestoreWindowRect();
+  void SaveWindowRect();
+  void SendFrameCommand(int id);
+  bool m_bTextOutputInstalled = false;
+};
+
+}  // namespace MFC

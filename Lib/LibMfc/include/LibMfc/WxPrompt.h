@@ -1,0 +1,21 @@
+// The prompt service of the user interface: every message box of the system is a wxMessageDialog.
+#pragma once
+
+#include "LibPlatform/Prompt.h"
+
+namespace MFC {
+
+class WxPrompt : public PLATFORM::PromptIF {
+ public:
+  // A box with the buttons and icon of the MB_ type, modal over the active top-level window. Abort,
+  // Retry and Ignore are Yes, No and Cancel buttons labelled so; the answer is the IDOK, IDCANCEL, IDYES,
+  // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen.
+  int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
+
+  // The wxMessageDialog style of an MB_ type.
+  static long DialogStyle(unsigned type);
+  // The MB_ answer of a wxMessageDialog result (wxID_OK, wxID_YES...) under an MB_ type.
+  static int Answer(unsigned type, int wxResult);
+};
+
+}  // namespace MFC

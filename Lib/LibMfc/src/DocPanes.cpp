@@ -1,0 +1,68 @@
+// The three panes of the main frame as captioned, empty windows docked in the frame.
+#include <wx/aui/framemanager.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+
+#include "Lib3d/Pset/PropertySet.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/WxText.h"
+
+namespace MFC {
+
+namespace {
+
+// Control ids of the pane windows.
+constexpr int kIdCommandPane = 7010;
+constexpr int kIdTreePane = 7017;
+constexpr int kIdPropertiesPane = 7018;
+
+wxWindow* MakeEmptyPaneWindow(MFCMainFrameMDI* frame, int id) {
+  auto* panel = new wxPanel(frame, id);
+  panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+  return panel;
+}
+
+// Panes can float, close and resize; the side is the one given.
+wxAuiPaneInfo PaneInfo(const wxString& name, const CString& caption) {
+  return wxAuiPaneInfo()
+      .Name(name)
+      .Caption(ToWx(caption))
+      .CaptionVisible(true)
+      .CloseButton(true)
+      .Floatable(true)
+      .Dockable(true)
+      .MinSize(80, 60);
+}
+
+}  // namespace
+
+DocPaneTree::DocPaneTree(DocPaneTreeIF* owner, MFCMainFrameMDI* frame, const CString& caption)
+    : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdTreePane),
+                 PaneInfo(L"tree", caption).Right().Layer(0).Row(0).Position(0).BestSize(260, 320)),
+      m_IF(owner) {}
+
+void DocPaneTree::AddRoot(MFCDoc*, UTIL::TreeNode*) {}
+
+void DocPaneTree::ChangeCurrent(MFCDoc*) {}
+
+DocPaneProperties::DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption)
+    : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdPropertiesPane),
+                 PaneInfo(L"properties", caption).Right().Layer(0).Row(0).Position(1).BestSize(260, 320)),
+      m_IF(owner) {}
+
+void DocPaneProperties::SetPropertySets(std::vector<PSET::PropertySet*> sets) {
+  for (PSET::PropertySet* set : sets) delete set;
+}
+
+DocPaneCommand::DocPaneCommand(MFCMainFrameMDI* frame, const CString& caption)
+    : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdCommandPane),
+                 PaneInfo(L"command", caption).Bottom().Layer(0).Row(0).BestSize(400, 140)) {}
+
+void DocPaneCommand::Print(const CString&) {}
+
+void DocPaneCommand::Cancel() {}
+
+}  // namespace MFC

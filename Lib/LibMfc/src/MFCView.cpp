@@ -1,0 +1,108 @@
+// The base of every view of the application.
+#include "LibMfc/MFCView.h"
+
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include "Lib3d/Base/Assert.h"
+#include "LibMfc/AppContextIF.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/MFCDoc.h"
+#include "LibMfc/MFCDocManager.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/WxText.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MFC::MFCView, wxView);
+
+namespace MFC {
+
+MFCView::MFCView() = default;
+
+MFCView::~MFCView() = default;
+
+MFCDoc* MFCView::GetDocument() const {
+  auto* document = dynamic_cast<MFCDoc*>(wxView::GetDocument());
+  GE3D_ASSERT_IMPL(document, L"m_pDocument->IsKindOf(RUNTIME_CLASS(MFCDoc))", L"");
+  return document;
+}
+
+AppContextIF* MFCView::GetAppContext() const { return MFCDocManager::ContextOf(wxView::GetDocument()); }
+
+MFCMainFrameMDI* MFCView::GetMainFrame() const {
+  AppContextIF* context = GetAppContext();
+  return context ? context->AppContextIF_GetMainFrame() : nullptr;
+}
+
+MFCChildFrame* MFCView::GetChildFrame() const { return dynamic_cast<MFCChildFrame*>(GetFrame()); }
+
+bool MFCView::OnCreate(wxDocument* document, long flags) {
+  if (!wxView::OnCreate(document, flags)) return false;
+  MFCMainFrameMDI* mainFrame = GetMainFrame();
+  if (!mainFrame) throw GE3D::Exception(L"There is no main window to show the view in.");
+  MFCChildFrame* frame = CreateChildFrame(document, mainFrame);
+  m_pWindow = CreateViewWindow(frame);
+  frame->Show(true);
+  return true;
+}
+
+MFCChildFrame* MFCView::CreateChildFrame(wxDocument* document, MFCMainFrameMDI* mainFrame) {
+  return new MFCChildFrame(document, this, mainFrame, FromWx(document->GetUserReadableName()));
+}
+
+wxWindow* MFCView::CreateViewWindow(MFCChildFrame* frame) {
+  auto* window = new wxWindow(frame, wxID_ANY);
+  BindViewWindowEvents(window);
+  return window;
+}
+
+void MFCView::BindViewWindowEvents(wxWindow* window) {
+  window->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+  auto press = [this](wxMouseEvent& event) {
+    CatchAtEventBoundary(GetMainFrame(), [&] { FocusCommandPane(); });
+    event.Skip();
+  };
+  window->Bind(wxEVT_LEFT_DOWN, press);
+  window->Bind(wxEVT_RIGHT_DOWN, press);
+  window->Bind(wxEVT_MIDDLE_DOWN, press);
+}
+
+void MFCView::OnActivateView(bool activate, wxView* activeView, wxView*) {
+  if (!activate) return;
+  CatchAtEventBoundary(GetMainFrame(), [&] {
+    auto* view = dynamic_cast<MFCView*>(activeView);
+    if (!view) return;
+    MFCMainFrameMDI* frame = GetMainFrame();
+    if (frame && frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->ChangeCurrent(view->GetDocument());
+  });
+}
+
+void MFCView::OnChangeFilename() {
+  wxWindow* window = GetFrame();
+  wxDocument* document = wxView::GetDocument();
+  if (!window || !document) return;
+  if (auto* frame = wxDynamicCast(window, wxTopLevelWindow)) {
+    frame->SetTitle(document->GetUserReadableName());
+  } else {
+    window->SetLabel(document->GetUserReadableName());
+  }
+}
+
+void MFCView::OnDraw(wxDC*) {}
+
+wxWindow* MFCView::FocusCommandPane() {
+  wxWindow* previous = wxWindow::FindFocus();
+  if (wxWindow* window = GetViewWindow()) window->SetFocus();
+  MFCMainFrameMDI* frame = GetMainFrame();
+  if (frame && frame->UsesCommandPane() && frame->GetCommandPaneWnd())
+    frame->GetCommandPaneWnd()->GetWindow()->SetFocus();
+  return previous;
+}
+
+void MFCView::SetViewCursor(int) {}
+
+bool MFCView::PreTranslateKeyDown(unsigned) { return false; }
+
+}  // namespace MFC

@@ -1,0 +1,178 @@
+// Test support for windows: the user interface started once per process, the event loop, screenshots.
+#include "LibMfc/Testing/UiTesting.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "LibMfc/MFCApp.h"
+#include "LibPlatform/Prompt.h"
+
+namespace MFCTESTING {
+
+namespace {
+
+enum class State { kNotTried, kStarted, kFailed, kStopped };
+State g_state = State::kNotTried;
+MFC::MFCApp* g_app = nullptr;
+bool g_console = false;  // wxWidgets started without a display
+int g_argc = 1;
+char g_name[] = "KestrelUiTests";
+char* g_argv[] = {g_name, nullptr};
+
+// Stops the user interface after the last test of the process.
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (g_console) {
+      wxUninitialize();
+      g_console = false;
+    }
+    if (g_state != State::kStarted) return;
+    for (wxWindow* window : wxTopLevelWindows) window->Destroy();
+    Pump(50);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    g_app = nullptr;
+    g_state = State::kStopped;
+  }
+};
+
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+// Nothing of wxWidgets or the application waits for a user who is not there: logged errors go to the standard
+// error stream instead of a dialog, a failed wxWidgets assertion fails the test, and a message box that the
+// test did not script is an error (PLATFORM::PromptUnanswered) instead of a modal dialog.
+void QuietForTests() {
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxSetAssertHandler(
+      [](const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& message) {
+        ADD_FAILURE() << "wxWidgets assertion " << condition << " failed in " << function << " (" << file << ":" << line
+                      << "): " << message;
+      });
+  PLATFORM::SetPromptService(nullptr);
+}
+
+}  // namespace
+
+bool StartUserInterface(const std::function<MFC::MFCApp*()>& makeApp) {
+  if (g_state != State::kNotTried) return g_state == State::kStarted;
+  g_state = State::kFailed;
+  if (!std::getenv("DISPLAY")) return false;
+  if (g_console) return false;
+  MFC::MFCApp* app = makeApp ? makeApp() : new MFC::MFCApp;
+  wxApp::SetInstance(app);
+  if (!wxEntryStart(g_argc, g_argv)) {
+    // The application object is deleted by wxWidgets' clean-up of the failed start.
+    return false;
+  }
+  if (!wxTheApp->CallOnInit()) {
+    wxEntryCleanup();
+    return false;
+  }
+  g_app = app;
+  g_state = State::kStarted;
+  QuietForTests();
+  return true;
+}
+
+MFC::MFCApp& App() { return *g_app; }
+
+bool StartWx() {
+  if (g_state == State::kStarted || g_console) return true;
+  if (std::getenv("DISPLAY") && StartUserInterface()) return true;
+  g_console = wxInitialize(g_argc, g_argv);
+  if (g_console) QuietForTests();
+  return g_console;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Pump(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+wxImage CaptureWindow(wxWindow* window) {
+  const wxRect rect = window->GetScreenRect();
+  wxBitmap bitmap(rect.width, rect.height, 24);
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+unsigned PixelAt(const wxImage& image, int x, int y) {
+  return (static_cast<unsigned>(image.GetRed(x, y)) << 16) | (static_cast<unsigned>(image.GetGreen(x, y)) << 8) |
+         image.GetBlue(x, y);
+}
+
+bool ColoursNear(unsigned a, unsigned b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF);
+    const int cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > tolerance) return false;
+  }
+  return true;
+}
+
+::testing::AssertionResult MatchesScreenshot(const wxImage& actual, const std::string& expectedPng, int tolerance,
+                                             double differingShare) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+  const std::filesystem::path expectedPath(expectedPng);
+  const char* update = std::getenv("KESTREL_UPDATE_SCREENSHOTS");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(expectedPath.parent_path());
+    if (!actual.SaveFile(expectedPath.string(), wxBITMAP_TYPE_PNG))
+      return ::testing::AssertionFailure() << "cannot write " << expectedPng;
+    return ::testing::AssertionSuccess() << "rewrote " << expectedPng;
+  }
+  const std::string actualPath = expectedPath.stem().string() + ".actual.png";
+  wxImage expected;
+  if (!expected.LoadFile(expectedPath.string(), wxBITMAP_TYPE_PNG)) {
+    actual.SaveFile(actualPath, wxBITMAP_TYPE_PNG);
+    return ::testing::AssertionFailure() << "no expected picture " << expectedPng << " (screenshot in "
+                                         << std::filesystem::absolute(actualPath) << ")";
+  }
+  if (expected.GetSize() != actual.GetSize()) {
+    actual.SaveFile(actualPath, wxBITMAP_TYPE_PNG);
+    return ::testing::AssertionFailure() << "size " << actual.GetWidth() << "x" << actual.GetHeight() << " instead of "
+                                         << expected.GetWidth() << "x" << expected.GetHeight() << " (screenshot in "
+                                         << std::filesystem::absolute(actualPath) << ")";
+  }
+  long differing = 0;
+  for (int y = 0; y < actual.GetHeight(); ++y) {
+    for (int x = 0; x < actual.GetWidth(); ++x) {
+      if (!ColoursNear(PixelAt(actual, x, y), PixelAt(expected, x, y), tolerance)) ++differing;
+    }
+  }
+  const double share = static_cast<double>(differing) / (static_cast<double>(actual.GetWidth()) * actual.GetHeight());
+  if (share > differingShare) {
+    actual.SaveFile(actualPath, wxBITMAP_TYPE_PNG);
+    return ::testing::AssertionFailure() << differing << " pixels (" << share * 100 << "%) differ from " << expectedPng
+                                         << " (screenshot in " << std::filesystem::absolute(actualPath) << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace MFCTESTING

@@ -1,0 +1,185 @@
+// The application base without a display: command-line arguments, the documents in template order, the
+// version texts and where the settings go, the recent files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/TreeNode.h"
+#include "LibMfc/MFCApp.h"
+#include "LibMfc/MFCDoc.h"
+#include "LibMfc/MFCDocManager.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/VersionBlock.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Application.h"
+#include "MfcTestSupport.h"
+
+namespace {
+
+using namespace MFCTEST;
+
+struct ArgsCase {
+  const char* name;
+  std::vector<const wchar_t*> argv;
+  std::vector<CString> args;
+};
+
+class CommandLineArgs : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(CommandLineArgs, AreTheTrimmedWordsAfterTheProgram) {
+  const ArgsCase& c = GetParam();
+  EXPECT_EQ(MFC::MFCApp::CommandLineArgs(static_cast<int>(c.argv.size()), c.argv.data()), c.args) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineArgs,
+    ::testing::Values(ArgsCase{"none", {L"kestrel"}, {}}, ArgsCase{"no argv at all", {}, {}},
+                      ArgsCase{"blanks around and empty words", {L"kestrel", L"a", L"  ", L"", L" b "}, {L"a", L"b"}},
+                      ArgsCase{"a path with blanks stays whole",
+                               {L"kestrel", L" /home/me/My Models/hall A.ifc\t"},
+                               {L"/home/me/My Models/hall A.ifc"}},
+                      ArgsCase{"the program name is never an argument", {L"  ", L"x.ifc"}, {L"x.ifc"}}));
+
+class TestApp : public MFC::MFCApp {
+ public:
+  MFC::VersionBlock GetVersionBlock() const override { return m_block; }
+  MFC::VersionBlock m_block = MFC::GetBuildVersionBlock();
+};
+
+// An application object of the test's own. Making one makes it wxWidgets' application object: the one the
+// process started with is put back when the test's goes.
+class AppUnderTest {
+ public:
+  AppUnderTest() : m_previous(wxApp::GetInstance()), m_app(std::make_unique<TestApp>()) {}
+  ~AppUnderTest() {
+    m_app.reset();
+    wxApp::SetInstance(m_previous);
+  }
+  AppUnderTest(const AppUnderTest&) = delete;
+  AppUnderTest& operator=(const AppUnderTest&) = delete;
+  TestApp* operator->() { return m_app.get(); }
+  TestApp& operator*() { return *m_app; }
+
+ private:
+  wxAppConsole* m_previous;
+  std::unique_ptr<TestApp> m_app;
+};
+
+class AppWithoutDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(MFCTESTING::StartWx()); }
+  void TearDown() override { UTIL::SetRegistryKey(CString(), CString()); }
+  TestFolder m_folder;
+};
+
+TEST_F(AppWithoutDisplay, RootTreeNodeIsTheApplicationsRoot) {
+  AppUnderTest app;
+  UTIL::TreeNode* root = app->GetRootTreeNode();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->m_name, CString(L"APP"));
+  EXPECT_EQ(root->GetParent(), nullptr);
+  EXPECT_TRUE(root->m_menus.empty());
+  EXPECT_EQ(root->m_iconIndex, -1);
+}
+
+TEST_F(AppWithoutDisplay, VersionTextsNameTheSettingsButNoPath) {
+  AppUnderTest app;
+  EXPECT_TRUE(app->GetProductName().IsEmpty());
+  const CString before = UTIL::GetSettingsFilePath();
+  app->InitVersionInfo();
+  const MFC::VersionBlock build = MFC::GetBuildVersionBlock();
+  EXPECT_EQ(app->GetProductName(), build.productName);
+  EXPECT_EQ(app->GetProductVersion(), build.productVersion);
+  EXPECT_EQ(app->GetCompanyName(), build.companyName);
+  EXPECT_EQ(app->GetProductNameAndVersion(), build.productName + L" " + build.productVersion);
+  EXPECT_TRUE(UTIL::IsRegistryMode());
+  const CString after = UTIL::GetSettingsFilePath();
+  EXPECT_EQ(after.Find(build.companyName.GetString()), -1) << after.GetString();
+  EXPECT_EQ(after.Find(app->GetProductNameAndVersion().GetString()), -1) << after.GetString();
+  EXPECT_EQ(after, PLATFORM::GetApplicationConfigFolder() + L"/Kestrel.ini");
+  (void)before;
+}
+
+TEST_F(AppWithoutDisplay, MissingTextsKeepTheirFieldsAndNoCompanyMeansNoRegistryKey) {
+  AppUnderTest app;
+  app->m_block = MFC::VersionBlock{L"Kestrel", L"1.2.3", CString()};
+  app->InitVersionInfo();
+  EXPECT_EQ(app->GetProductNameAndVersion(), CString(L"Kestrel 1.2.3"));
+  EXPECT_TRUE(app->GetCompanyName().IsEmpty());
+  EXPECT_FALSE(UTIL::IsRegistryMode());
+  app->m_block = MFC::VersionBlock{CString(), L"2.0", L"Someone"};
+  app->InitVersionInfo();
+  EXPECT_EQ(app->GetProductNameAndVersion(), CString(L"Kestrel 2.0"));
+  EXPECT_EQ(app->GetCompanyName(), CString(L"Someone"));
+}
+
+// The program reads settings while its global objects are built, before the application names the settings
+// after its version block, and writes them back after that. For the program (named after the application) both
+// are one file. The check runs in a copy of this test program named so, in the settings folder given to it.
+TEST(AppSettingsFile, BeforeAndAfterStartUpIsOneFile) {
+  if (PLATFORM::GetEnv(L"KESTREL_SETTINGS_CHILD")) {
+    ASSERT_TRUE(MFCTESTING::StartWx());
+    UTIL::RegHelper settings(L"StartUp");
+    settings.Write(L"before", L"read at static start-up");
+    {
+      AppUnderTest app;
+      app->InitVersionInfo();
+    }
+    EXPECT_EQ(settings.Read(L"before", CString()), CString(L"read at static start-up"));
+    settings.Write(L"after", L"written at the end");
+    UTIL::SetRegistryKey(CString(), CString());
+    return;
+  }
+  TestFolder folder;
+  const fs::path program = folder.Dir() / "Kestrel";
+  std::error_code ec;
+  fs::create_hard_link(fs::read_symlink("/proc/self/exe"), program, ec);
+  if (ec) fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+  const std::string command = "KESTREL_SETTINGS_CHILD=1 '" + program.string() +
+                              "' --gtest_filter=AppSettingsFile.BeforeAndAfterStartUpIsOneFile >'" +
+                              (folder.Dir() / "child.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.Dir() / "child.log");
+  const fs::path settingsFolder = folder.Dir() / "config" / "Kestrel";
+  ASSERT_TRUE(fs::is_directory(settingsFolder)) << ReadFile(folder.Dir() / "child.log");
+  EXPECT_EQ(TestFolder::Names(settingsFolder), std::vector<std::string>{"Kestrel.ini"});
+  const std::string text = ReadFile(settingsFolder / "Kestrel.ini");
+  EXPECT_NE(text.find("read at static start-up"), std::string::npos) << text;
+  EXPECT_NE(text.find("written at the end"), std::string::npos) << text;
+}
+
+class PlainDoc : public MFC::MFCDoc {};
+
+TEST_F(AppWithoutDisplay, DocumentsComeInTemplateOrder) {
+  AppUnderTest app;
+  MFC::MFCDocManager* manager = app->GetDocManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(app->GetDocuments().empty());
+  // Templates are not made through the class table here: their documents are added by hand.
+  auto* first = new wxDocTemplate(manager, "First", "*.a", "", "a", "PlainDoc", "View", nullptr, nullptr);
+  auto* second = new wxDocTemplate(manager, "Second", "*.b", "", "b", "PlainDoc", "View", nullptr, nullptr);
+  std::vector<PlainDoc*> docs;
+  for (wxDocTemplate* docTemplate : {second, first, second, first}) {
+    auto* doc = new PlainDoc;
+    doc->SetDocumentTemplate(docTemplate);
+    manager->AddDocument(doc);
+    docs.push_back(doc);
+  }
+  const std::vector<wxDocument*> expected = {docs[1], docs[3], docs[0], docs[2]};
+  EXPECT_EQ(app->GetDocuments(), expected);
+  EXPECT_EQ(app->AppContextIF_GetDocuments(), expected);
+  for (PlainDoc* doc : docs) {
+    manager->RemoveDocument(doc);
+    delete doc;
+  }
+}
+
+TEST_F(AppWithoutDisplay, RecentFilesKeepFourNewestFirst) {
+  AppUnderTest app;
+  for (const wchar_t* path : {L"/m/1.ifc", L"/m/2.ifc", L"/m/3.ifc", L"/m/4.ifc", L"/m/5.ifc", L"/m/3.ifc"})
+    app->AddToRecentFileList(path);
+  const std::vector<CString> expected = {L"/m/3.ifc", L"/m/5.ifc", L"/m/4.ifc", L"/m/2.ifc"};
+  EXPECT_EQ(app->AppContextIF_GetRecentFiles(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The document base without windows: saves with numbered backups and their failures, the title marker and
+// the recent-file list.
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+#include <wx/log.h>
+
+#include <functional>
+
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/FileHelper.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibMfc/MFCDoc.h"
+#include "LibMfc/MFCDocManager.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
+#include "MfcTestSupport.h"
+
+namespace {
+
+using namespace MFCTEST;
+
+enum class SaveMode {
+  kWrite,                        // the document's own write
+  kReturnFalse,                  // the save fails without a word
+  kThrowError,                   // the save throws the system's own error
+  kWriteInPlaceThrowInt,         // half a file written over the old one, then something that is no error class
+  kWriteInPlaceLockFolderThrow,  // the same, and the folder is locked so that the file cannot be put back
+};
+
+class TestDoc : public MFC::MFCDoc {
+ public:
+  bool OnSaveDocument(const wxString& path) override {
+    switch (m_mode) {
+      case SaveMode::kWrite:
+        return MFC::MFCDoc::OnSaveDocument(path);
+      case SaveMode::kReturnFalse:
+        return false;
+      case SaveMode::kThrowError:
+        throw GE3D::Exception(L"The disk is full.");
+      case SaveMode::kWriteInPlaceThrowInt:
+        WriteFile(path.ToStdString(), "half");
+        throw 42;
+      case SaveMode::kWriteInPlaceLockFolderThrow:
+        WriteFile(path.ToStdString(), "half");
+        if (m_lockFolder) m_lockFolder();
+        throw 42;
+    }
+    return false;
+  }
+  wxSTD ostream& SaveObject(wxSTD ostream& out) override {
+    out << "new";
+    return out;
+  }
+
+  SaveMode m_mode = SaveMode::kWrite;
+  std::function<void()> m_lockFolder;
+};
+
+// Takes the file permissions of another user for the calling thread, so that a folder without write
+// permission refuses writes also when the tests run as root (whose groups still apply: the test files give
+// their group what they give others).
+class ScopedOtherUser {
+ public:
+  ScopedOtherUser() {
+    if (::geteuid() == 0) {
+      m_previous = ::setfsuid(65534);
+      m_active = true;
+    }
+  }
+  ~ScopedOtherUser() {
+    if (m_active) ::setfsuid(static_cast<uid_t>(m_previous));
+  }
+  ScopedOtherUser(const ScopedOtherUser&) = delete;
+  ScopedOtherUser& operator=(const ScopedOtherUser&) = delete;
+
+ private:
+  int m_previous = 0;
+  bool m_active = false;
+};
+
+class DocSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MFCTESTING::StartWx());
+    m_manager = std::make_unique<MFC::MFCDocManager>(&m_context);
+    m_path = m_folder.Work() / "model.ifc";
+    WriteFile(m_path, "old");
+    // Writable by every user: a save that fails halfway writes it as another user too.
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    m_doc.SetFilename(MFC::ToWx(Wide(m_path)));
+    m_doc.SetDocumentSaved(true);
+  }
+
+  void SetBackups(bool on, int count) {
+    GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->SetValue(on);
+    GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->SetValue(count);
+  }
+  fs::path Backup(int number) const { return m_path.string() + "." + std::to_string(number) + "~"; }
+  void MakeBackups(const std::vector<int>& numbers) {
+    for (int n : numbers) WriteFile(Backup(n), "backup " + std::to_string(n));
+  }
+  std::vector<int> BackupNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& [number, path] : UTIL::FileHelper::GetBackupFiles(Wide(m_path))) numbers.push_back(number);
+    return numbers;
+  }
+  // Everything in the working folder with its content.
+  std::map<std::string, std::string> WorkFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& name : TestFolder::Names(m_folder.Work())) files[name] = ReadFile(m_folder.Work() / name);
+    return files;
+  }
+
+  TestFolder m_folder;
+  StartedGlobal m_global;
+  PLATFORM::ScriptedPrompt m_prompt;
+  FakeContext m_context;
+  std::unique_ptr<MFC::MFCDocManager> m_manager;  // the documents' manager, and with it their context
+  TestDoc m_doc;
+  fs::path m_path;
+};
+
+struct BackupCase {
+  const char* name;
+  bool enabled;
+  int count;
+  std::vector<int> before;
+  std::vector<int> after;
+};
+
+class DocSaveBackups : public DocSave, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(DocSaveBackups, KeepsTheNewestBackupsAfterASave) {
+  const BackupCase& c = GetParam();
+  SetBackups(c.enabled, c.count);
+  MakeBackups(c.before);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE) << c.name;
+  EXPECT_EQ(ReadFile(m_path), "new") << c.name;
+  EXPECT_EQ(BackupNumbers(), c.after) << c.name;
+  for (int n : c.after) {
+    // Backups that stay keep their content; the new one holds the file as it was before the save.
+    const bool isNew = std::find(c.before.begin(), c.before.end(), n) == c.before.end();
+    EXPECT_EQ(ReadFile(Backup(n)), isNew ? "old" : "backup " + std::to_string(n)) << c.name << " backup " << n;
+  }
+  EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty()) << c.name << ": the temporary copy is removed";
+  EXPECT_TRUE(m_prompt.GetAsked().empty()) << c.name;
+  EXPECT_FALSE(m_doc.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocSaveBackups,
+    ::testing::Values(BackupCase{"first backup", true, 5, {}, {1}},
+                      BackupCase{"gaps: 1, 2, 7 at count 5", true, 5, {1, 2, 7}, {1, 2, 7, 8}},
+                      BackupCase{"1 to 6 at count 5", true, 5, {1, 2, 3, 4, 5, 6}, {3, 4, 5, 6, 7}},
+                      BackupCase{"count 1", true, 1, {1, 2, 3}, {4}}, BackupCase{"off", false, 5, {1, 2}, {1, 2}}));
+
+struct FailureCase {
+  const char* name;
+  SaveMode mode;
+  bool backups;
+  bool readOnlyFolder;    // the folder refuses writes during the whole save
+  const wchar_t* report;  // the text reported, or null to skip that check
+};
+
+class DocSaveFailures : public DocSave, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DocSaveFailures, LeaveFileAndBackupsAsTheyWereWithOneReport) {
+  const FailureCase& c = GetParam();
+  SetBackups(c.backups, 5);
+  MakeBackups({1, 2, 3, 4, 5, 6});
+  m_doc.m_mode = c.mode;
+  const auto before = WorkFiles();
+  m_prompt.Answer(IDOK);
+  BOOL result = TRUE;
+  if (c.readOnlyFolder) {
+    fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove);
+    ScopedOtherUser otherUser;
+    result = m_doc.DoFileSave();
+  } else {
+    result = m_doc.DoFileSave();
+  }
+  fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result, FALSE) << c.name;
+  EXPECT_EQ(WorkFiles(), before) << c.name;
+  EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty()) << c.name << ": the temporary copy is removed";
+  ASSERT_EQ(m_prompt.GetAsked().size(), 1u) << c.name;
+  EXPECT_EQ(m_prompt.GetAsked()[0].type, MB_OK | MB_ICONERROR);
+  if (c.report) {
+    EXPECT_EQ(m_prompt.GetAsked()[0].text, CString(c.report)) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocSaveFailures,
+    ::testing::Values(FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
+                      FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false,
+                                  L"The disk is full."},
+                      FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt,
+                                  true, false, L"An unexpected error occurred."},
+                      FailureCase{"the same without backups", SaveMode::kWriteInPlaceThrowInt, false, false,
+                                  L"An unexpected error occurred."},
+                      FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
+                      FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
+
+TEST_F(DocSave, FalseReportNamesTheFile) {
+  m_doc.m_mode = SaveMode::kReturnFalse;
+  m_prompt.Answer(IDOK);
+  EXPECT_EQ(m_doc.DoFileSave(), FALSE);
+  ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(m_prompt.GetAsked()[0].text, L"The document could not be saved.[" + Wide(m_path) + L"]");
+}
+
+TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
+  // Ten digits are no backup number, so the next backup's name is taken by a file of the user's.
+  SetBackups(true, 5);
+  MakeBackups({999999999});
+  WriteFile(Backup(1000000000), "the user's");
+  const auto before = WorkFiles();
+  m_prompt.Answer(IDOK);
+  EXPECT_EQ(m_doc.DoFileSave(), FALSE);
+  EXPECT_EQ(WorkFiles(), before);
+  EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty());
+  ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(m_prompt.GetAsked()[0].text,
+            L"File exists already and can not overrite it.[" + Wide(Backup(1000000000)) + L"]");
+}
+
+TEST_F(DocSave, FileThatCannotBePutBackKeepsTheTemporaryCopyAndNamesIt) {
+  SetBackups(false, 5);
+  m_doc.m_mode = SaveMode::kWriteInPlaceLockFolderThrow;
+  m_doc.m_lockFolder = [this] { fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove); };
+  m_prompt.Answer(IDOK);
+  BOOL result = TRUE;
+  {
+    ScopedOtherUser otherUser;
+    result = m_doc.DoFileSave();
+  }
+  fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result, FALSE);
+  const auto temps = TestFolder::Names(m_folder.Tmp());
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_EQ(ReadFile(m_folder.Tmp() / temps[0]), "old");
+  ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
+  const CString text = m_prompt.GetAsked()[0].text;
+  EXPECT_NE(text.Find(L"An unexpected error occurred."), -1) << text.GetString();
+  EXPECT_NE(text.Find(Wide(m_folder.Tmp() / temps[0]).GetString()), -1) << text.GetString();
+}
+
+TEST_F(DocSave, SaveGoesThroughTheRecentFileList) {
+  SetBackups(false, 5);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  ASSERT_FALSE(m_context.m_recent.empty());
+  EXPECT_EQ(m_context.m_recent.front(), Wide(m_path));
+}
+
+TEST_F(DocSave, OpeningAFileThatFailsStillAddsItToTheRecentFiles) {
+  TestDoc doc;
+  wxLogNull quiet;
+  EXPECT_FALSE(doc.OnOpenDocument(MFC::ToWx(Wide(m_folder.Work() / "missing.ifc"))));
+  ASSERT_FALSE(m_context.m_recent.empty());
+  EXPECT_EQ(m_context.m_recent.front(), Wide(m_folder.Work() / "missing.ifc"));
+}
+
+TEST_F(DocSave, OwnWriteReplacesTheFileInOneStep) {
+  // The write goes to a new file renamed over the old one: a reader holding the old file keeps it.
+  SetBackups(false, 5);
+  std::ifstream reader(m_path, std::ios::binary);
+  const auto permissionsBefore = fs::status(m_path).permissions();
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  std::string held;
+  std::getline(reader, held);
+  EXPECT_EQ(held, "old");
+  EXPECT_EQ(ReadFile(m_path), "new");
+  EXPECT_EQ(fs::status(m_path).permissions(), permissionsBefore) << "the file keeps its permissions";
+}
+
+struct TitleCase {
+  const wchar_t* title;
+  bool modified;
+  const wchar_t* shown;
+};
+
+class DocTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(DocTitle, MarksModifiedDocuments) {
+  const TitleCase& c = GetParam();
+  TestDoc doc;
+  doc.SetTitleText(c.title);
+  doc.SetModifiedFlag(c.modified ? TRUE : FALSE);
+  EXPECT_EQ(doc.GetTitleText(), CString(c.shown)) << "'" << MFC::ToWx(c.title) << "'";
+  EXPECT_EQ(doc.IsModified(), c.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocTitle,
+                         ::testing::Values(TitleCase{L"a", true, L"a *"}, TitleCase{L"a *", false, L"a"},
+                                           TitleCase{L"a *", true, L"a *"}, TitleCase{L" *", false, L" *"},
+                                           TitleCase{L"ab", false, L"ab"},
+                                           TitleCase{L"model.ifc", true, L"model.ifc *"}));
+
+TEST(DocTitleMarker, ModifyIsTheModifiedFlag) {
+  // wxWidgets marks documents through Modify; the marker follows it both ways.
+  TestDoc doc;
+  doc.SetTitleText(L"a");
+  doc.Modify(true);
+  EXPECT_EQ(doc.GetTitleText(), CString(L"a *"));
+  doc.Modify(false);
+  EXPECT_EQ(doc.GetTitleText(), CString(L"a"));
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The main frame on a display: its docked panes and status bar, the built-in commands by name and by id, the
+// window rectangle kept between runs, Escape, and errors of handlers passed to the owner.
+#include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+#include <wx/statusbr.h>
+#include <wx/weakref.h>
+
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/XmlIFXml/Element.h"
+#include "LibGlobal/Global.h"
+#include "LibMfc/BuiltInDialogsIF.h"
+#include "LibMfc/CommandIds.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCApp.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/MFCDoc.h"
+#include "LibMfc/MFCDocManager.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/MFCMainFrameMDIIF.h"
+#include "LibMfc/MFCView.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/VirtualKeys.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "MfcTestSupport.h"
+
+namespace MFCTEST {
+
+// A view that records the keys the frame hands it.
+class KeyView : public MFC::MFCView {
+ public:
+  bool PreTranslateKeyDown(unsigned keyCode) override {
+    m_keys.push_back(keyCode);
+    return false;
+  }
+  std::vector<unsigned> m_keys;
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(KeyView);
+};
+
+}  // namespace MFCTEST
+
+wxIMPLEMENT_DYNAMIC_CLASS(MFCTEST::KeyView, MFC::MFCView);
+
+namespace {
+
+using namespace MFCTEST;
+using MFCTESTING::App;
+using MFCTESTING::PumpUntil;
+
+// The file dialog of the test: the path the script gives, in the first template.
+class ScriptedDocManager : public MFC::MFCDocManager {
+ public:
+  using MFC::MFCDocManager::MFCDocManager;
+  wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long, bool) override {
+    ++m_asked;
+    if (m_path.empty() || count == 0) return nullptr;
+    path = m_path;
+    return templates[0];
+  }
+  wxString m_path;
+  int m_asked = 0;
+};
+
+class RecordingOwner : public MFC::MFCMainFrameMDIIF {
+ public:
+  void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override { m_shown.push_back(error.GetMessage()); }
+  std::vector<CString> m_shown;
+};
+
+class FakeDialogs : public MFC::BuiltInDialogsIF {
+ public:
+  void BuiltInDialogsIF_ChangeLanguage(wxWindow*) override { ++m_languages; }
+  void BuiltInDialogsIF_Option(wxWindow*, const std::vector<XMLIF::Element*>& groups) override { m_groups = groups; }
+  void BuiltInDialogsIF_ShowHelp(wxWindow*) override {
+    ++m_helps;
+    if (m_missingHelp) throw GE3D::ExceptionNotFoundFille(L"UserManual.chm");
+  }
+  int m_languages = 0;
+  int m_helps = 0;
+  bool m_missingHelp = false;
+  std::vector<XMLIF::Element*> m_groups;
+};
+
+class MainFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the windows (scripts/test starts Xvfb)");
+    m_manager = std::make_unique<ScriptedDocManager>(&App());
+  }
+  void TearDown() override {
+    if (!m_manager) return;
+    m_manager->CloseDocuments(true);
+    for (wxWindow* window : wxTopLevelWindows) window->Destroy();
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
+    for (wxDocTemplate* docTemplate : m_templates) delete docTemplate;
+    m_manager.reset();
+  }
+
+  MFC::MFCMainFrameMDI* MakeFrame(bool useTree = true, wxPoint pos = wxPoint(0, 0), wxSize size = wxSize(1000, 700)) {
+    auto* frame = new MFC::MFCMainFrameMDI(&m_owner, true, useTree, true, nullptr, nullptr);
+    EXPECT_TRUE(frame->Create(m_manager.get(), L"Kestrel", pos, size));
+    return frame;
+  }
+  MFC::MFCMainFrameMDI* ShowFrame(MFC::MFCMainFrameMDI* frame) {
+    frame->Show();
+    EXPECT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    MFCTESTING::Pump(200);
+    return frame;
+  }
+  wxDocTemplate* AddTemplate(wxClassInfo* view) {
+    auto* docTemplate = new wxDocTemplate(m_manager.get(), "Text", "*.txt", "", "txt", "Text document", "Text view",
+                                          wxCLASSINFO(MFC::MFCDoc), view);
+    m_templates.push_back(docTemplate);
+    return docTemplate;
+  }
+  void DestroyAndWait(MFC::MFCMainFrameMDI* frame) {
+    wxWeakRef<wxWindow> ref(frame);
+    frame->Destroy();
+    EXPECT_TRUE(PumpUntil([&ref] { return !ref; }));
+  }
+
+  TestFolder m_folder;
+  StartedGlobal m_global;
+  RecordingOwner m_owner;
+  std::unique_ptr<ScriptedDocManager> m_manager;  // the frames' manager, with the application as context
+  std::vector<wxDocTemplate*> m_templates;
+};
+
+TEST_F(MainFrame, OpensWithThreeDockedPanesAndAStatusBar) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  const std::vector<MFC::DocPaneA*> panes = frame->GetDocPanes();
+  ASSERT_EQ(panes.size(), 3u);
+  EXPECT_EQ(panes[0], frame->GetPropertiesWnd());
+  EXPECT_EQ(panes[1], frame->GetTreeWnd());
+  EXPECT_EQ(panes[2], frame->GetCommandPaneWnd());
+  const wxRect documents = frame->GetClientWindow()->GetScreenRect();
+  const std::vector<std::pair<MFC::DockedPane*, wxString>> captions = {{frame->GetPropertiesWnd(), "Property View"},
+                                                                       {frame->GetTreeWnd(), "Project View"},
+                                                                       {frame->GetCommandPaneWnd(), "Command"}};
+  for (const auto& [pane, caption] : captions) {
+    EXPECT_TRUE(pane->IsPaneVisible()) << caption;
+    EXPECT_TRUE(pane->IsDocked()) << caption;
+    EXPECT_TRUE(pane->GetWindow()->IsShownOnScreen()) << caption;
+    EXPECT_EQ(frame->GetAuiManager().GetPane(pane->GetWindow()).caption, caption);
+  }
+  // The properties and tree panes dock on the right of the documents, the command pane below them.
+  EXPECT_GT(frame->GetTreeWnd()->GetWindow()->GetScreenRect().x, documents.GetRight());
+  EXPECT_GT(frame->GetPropertiesWnd()->GetWindow()->GetScreenRect().x, documents.GetRight());
+  EXPECT_GT(frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect().y, documents.GetBottom());
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_TRUE(frame->GetStatusBar()->IsShownOnScreen());
+  EXPECT_GT(frame->GetStatusBar()->GetScreenRect().y, frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect().y);
+  EXPECT_TRUE(
+      MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(frame), KESTREL_TEST_DATA_DIR "/screens/main_frame.png"));
+}
+
+TEST_F(MainFrame, PanesHideAndShowAgain) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  MFC::DocPaneA* tree = frame->GetTreeWnd();
+  tree->ShowPane(false);
+  EXPECT_FALSE(tree->IsPaneVisible());
+  tree->ShowPane(true);
+  EXPECT_TRUE(tree->IsPaneVisible());
+}
+
+TEST_F(MainFrame, WithoutTreePaneListsTheOtherTwo) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame(false);
+  const std::vector<MFC::DocPaneA*> panes = frame->GetDocPanes();
+  ASSERT_EQ(panes.size(), 2u);
+  EXPECT_EQ(panes[0], frame->GetPropertiesWnd());
+  EXPECT_EQ(panes[1], frame->GetCommandPaneWnd());
+  EXPECT_THROW(frame->GetTreeWnd(), EXCEPTION::ExceptionAssert);
+}
+
+TEST_F(MainFrame, FileOpenByNameReachesTheOpenHandlerWithTheScriptedPath) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  AddTemplate(wxCLASSINFO(MFC::MFCView));
+  const fs::path path = m_folder.Work() / "hall.txt";
+  WriteFile(path, "a model");
+  m_manager->m_path = MFC::ToWx(Wide(path));
+  frame->RunCommand(L"fileopen");
+  EXPECT_EQ(m_manager->m_asked, 1);
+  const wxDocVector documents = m_manager->GetDocumentsVector();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(MFC::FromWx(documents[0]->GetFilename()), Wide(path));
+  EXPECT_EQ(App().AppContextIF_GetRecentFiles().front(), Wide(path));
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
+  EXPECT_TRUE(PumpUntil([frame] { return frame->GetActiveView() != nullptr; }));
+  EXPECT_EQ(App().AppContextIF_GetActiveView(), frame->GetActiveView());
+}
+
+TEST_F(MainFrame, UnknownNamesThrowNotFound) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  try {
+    frame->RunCommand(L"NoSuchCommand");
+    ADD_FAILURE() << "no exception";
+  } catch (const GE3D::ExceptionNotFound& e) {
+    EXPECT_EQ(e.m_name, CString(L"NoSuchCommand"));
+  }
+}
+
+TEST_F(MainFrame, ClearRegAsksAndSetsOrClearsTheFlag) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDYES);
+  prompt.Answer(IDOK);
+  frame->RunCommand(L"ClearReg");
+  EXPECT_TRUE(UTIL::RegHelper::s_bClearAll);
+  ASSERT_EQ(prompt.GetAsked().size(), 2u);
+  EXPECT_EQ(prompt.GetAsked()[0].text, GLOBAL::Global::GetMsgOfLibrary(L"GMSG_IS_OK_CLEAR_ALl_SETTINGS"));
+  EXPECT_EQ(prompt.GetAsked()[0].type, MB_YESNO);
+  EXPECT_EQ(prompt.GetAsked()[1].text, GLOBAL::Global::GetMsgOfLibrary(L"GMSG_CLEAR_ALl_SETTINGS_AS_REBOOT"));
+  EXPECT_EQ(prompt.GetAsked()[1].type, MB_OK | MB_ICONINFORMATION);
+  // Declined after an earlier confirmation, the flag is cleared again.
+  prompt.Answer(IDNO);
+  frame->RunCommand(L"clearreg");
+  EXPECT_FALSE(UTIL::RegHelper::s_bClearAll);
+  EXPECT_EQ(prompt.GetAsked().size(), 3u);
+}
+
+TEST_F(MainFrame, CommandIdsRunTheirNamesAndUnknownIdsSayNotFound) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  frame->GetCommandMap()[7001] = {L"ClearReg", nullptr, {}};
+  frame->GetCommandMap()[7002] = {L"NoSuchCommand", nullptr, {}};
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDOK);
+  wxCommandEvent unknown(wxEVT_MENU, 7777);
+  frame->GetEventHandler()->ProcessEvent(unknown);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"The command dose not exist."));
+  EXPECT_EQ(prompt.GetAsked()[0].type, MB_OK);
+  prompt.Answer(IDNO);
+  wxCommandEvent clearReg(wxEVT_MENU, 7001);
+  frame->GetEventHandler()->ProcessEvent(clearReg);
+  EXPECT_EQ(prompt.GetAsked().size(), 2u);
+  // An error of a command's handler goes to the owner; nothing escapes the handler.
+  wxCommandEvent failing(wxEVT_MENU, 7002);
+  frame->GetEventHandler()->ProcessEvent(failing);
+  ASSERT_EQ(m_owner.m_shown.size(), 1u);
+  EXPECT_EQ(m_owner.m_shown[0], CString(L"ExceptionNotFound"));
+  wxUpdateUIEvent update(7500);
+  update.Enable(false);
+  frame->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetEnabled());
+}
+
+TEST_F(MainFrame, BuiltInDialogsAreReachedThroughTheApplicationsInterface) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  for (const wchar_t* name : {L"Option", L"ChangeLangage", L"OpenHelpFile"}) {
+    try {
+      frame->RunCommand(name);
+      ADD_FAILURE() << "no exception for " << MFC::ToWx(name);
+    } catch (const GE3D::Exception& e) {
+      EXPECT_NE(e.GetMessage().Find(name == CString(L"OpenHelpFile") ? L"Help" : name), -1)
+          << e.GetMessage().GetString();
+    }
+  }
+  FakeDialogs dialogs;
+  frame->SetBuiltInDialogs(&dialogs);
+  frame->RunCommand(L"option");
+  ASSERT_FALSE(dialogs.m_groups.empty());
+  EXPECT_EQ(dialogs.m_groups[0]->GetAttr(L"Name"), CString(L"CORE"));
+  for (XMLIF::Element* group : dialogs.m_groups) EXPECT_EQ(group->GetTag(), CString(L"Group"));
+  frame->RunCommand(L"ChangeLangage");
+  EXPECT_EQ(dialogs.m_languages, 1);
+  frame->RunCommand(L"OpenHelpFile");
+  EXPECT_EQ(dialogs.m_helps, 1);
+  dialogs.m_missingHelp = true;
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDOK);
+  frame->ShowHelp();
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(prompt.GetAsked()[0].type, MB_OK);
+}
+
+TEST_F(MainFrame, RectangleStoredAtCloseIsUsedAtTheNextShow) {
+  MFC::MFCMainFrameMDI* first = ShowFrame(MakeFrame());
+  first->SetSize(wxRect(40, 50, 700, 500));
+  EXPECT_TRUE(PumpUntil([first] { return first->GetRect() == wxRect(40, 50, 700, 500); }));
+  DestroyAndWait(first);
+  EXPECT_EQ(UTIL::RegHelper::GetRect(MFC::MFCMainFrameMDI::kSectionName, MFC::MFCMainFrameMDI::kEntryName, CRect()),
+            CRect(40, 50, 740, 550));
+  MFC::MFCMainFrameMDI* second = ShowFrame(MakeFrame());
+  EXPECT_TRUE(PumpUntil([second] { return second->GetRect() == wxRect(40, 50, 700, 500); }))
+      << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width << "x"
+      << second->GetRect().height;
+}
+
+TEST_F(MainFrame, RectangleOnNoDisplayIsNotUsed) {
+  UTIL::RegHelper::SetRect(MFC::MFCMainFrameMDI::kSectionName, MFC::MFCMainFrameMDI::kEntryName,
+                           CRect(5000, 4000, 5600, 4500));
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame(true, wxPoint(10, 20), wxSize(800, 600)));
+  EXPECT_EQ(frame->GetRect(), wxRect(10, 20, 800, 600));
+}
+
+TEST_F(MainFrame, EscapeGoesToTheActiveView) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  AddTemplate(wxCLASSINFO(KeyView));
+  const fs::path path = m_folder.Work() / "hall.txt";
+  WriteFile(path, "a model");
+  m_manager->m_path = MFC::ToWx(Wide(path));
+  // Escape with no document open only cancels the command input.
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  frame->GetEventHandler()->ProcessEvent(escape);
+  frame->RunCommand(L"FileOpen");
+  ASSERT_TRUE(PumpUntil([frame] { return frame->GetActiveView() != nullptr; }));
+  auto* view = dynamic_cast<KeyView*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  frame->GetCommandPaneWnd()->GetWindow()->SetFocus();
+  wxKeyEvent again(wxEVT_CHAR_HOOK);
+  again.m_keyCode = WXK_ESCAPE;
+  frame->GetEventHandler()->ProcessEvent(again);
+  EXPECT_EQ(view->m_keys, std::vector<unsigned>{MFC::VK_ESCAPE});
+  wxKeyEvent other(wxEVT_CHAR_HOOK);
+  other.m_keyCode = 'A';
+  frame->GetEventHandler()->ProcessEvent(other);
+  EXPECT_EQ(view->m_keys.size(), 1u);
+}
+
+TEST_F(MainFrame, ClosingADocumentClosesItsChildFrame) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  AddTemplate(wxCLASSINFO(MFC::MFCView));
+  const fs::path path = m_folder.Work() / "hall.txt";
+  WriteFile(path, "a model");
+  m_manager->m_path = MFC::ToWx(Wide(path));
+  frame->RunCommand(L"FileOpen");
+  ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+  frame->RunCommand(L"FileClose");
+  EXPECT_TRUE(PumpUntil([frame] { return frame->GetNotebook()->GetPageCount() == 0; }));
+  EXPECT_TRUE(m_manager->GetDocumentsVector().empty());
+}
+
+}  // namespace
