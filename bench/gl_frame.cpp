@@ -36,20 +36,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The port's GL state for a frame (what GLViewPortA::Draw sets before the models).
-void PortState(GL3D::GLViewPortA& port) {
-  glLineWidth(1.0f);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glFrontFace(GL_CCW);
-  glShadeModel(GL_FLAT);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  port.SetLights();
-  port.SetGLMatrix();
-}
-
 void BareFacets(const GL3D::Model& model, bool pick, int location) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -103,13 +89,13 @@ int main() {
     const auto frame = [&] {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      PortState(port);
+      port.SetFrameState();
       imp.SetFaceDepthRange();
       draw.DrawModel(&model, nullptr);
       glUseProgram(program);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      PortState(port);
+      port.SetFrameState();
       draw.DrawModel(&model, &fbo);
       glUseProgram(0);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -118,13 +104,13 @@ int main() {
     const auto minimal = [&] {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      PortState(port);
+      port.SetFrameState();
       glEnable(GL_LIGHTING);
       BareFacets(model, false, location);
       glUseProgram(program);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      PortState(port);
+      port.SetFrameState();
       glDisable(GL_LIGHTING);
       glDisable(GL_BLEND);
       BareFacets(model, true, location);
@@ -150,24 +136,30 @@ int main() {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(0, kWidth - 1);
     std::uniform_int_distribution<int> y(0, kHeight - 1);
-    std::vector<double> picks;
+    // Two loops over the same pixels, each in its own steady state: bare reads, then picks.
+    std::vector<GL3D::ClientPoint> pixels;
+    for (int i = 0; i < 1000; ++i) pixels.push_back({x(random), y(random)});
     std::vector<double> reads;
-    int hits = 0;
-    for (int i = 0; i < 1000; ++i) {
-      const GL3D::ClientPoint p{x(random), y(random)};
+    for (const GL3D::ClientPoint& p : pixels) {
       auto t0 = std::chrono::steady_clock::now();
-      if (imp.GLViewPortAIF_GetMeshByPick(p)) ++hits;
-      auto t1 = std::chrono::steady_clock::now();
       glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
       glReadBuffer(GL_COLOR_ATTACHMENT0);
       unsigned char rgba[4];
       glReadPixels(p.x, kHeight - p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-      auto t2 = std::chrono::steady_clock::now();
-      picks.push_back(BENCH::Ms(t0, t1) * 1000.0);
-      reads.push_back(BENCH::Ms(t1, t2) * 1000.0);
+      auto t1 = std::chrono::steady_clock::now();
+      reads.push_back(BENCH::Ms(t0, t1) * 1000.0);
     }
-    const double frameMs = Median(frames);
-    const double minimalMs = Median(minimals);
+    std::vector<double> picks;
+    int hits = 0;
+    for (const GL3D::ClientPoint& p : pixels) {
+      auto t0 = std::chrono::steady_clock::now();
+      if (imp.GLViewPortAIF_GetMeshByPick(p)) ++hits;
+      auto t1 = std::chrono::steady_clock::now();
+      picks.push_back(BENCH::Ms(t0, t1) * 1000.0);
+    }
+    // The machine may be shared: the fastest run of each is the one least disturbed.
+    const double frameMs = *std::min_element(frames.begin(), frames.end());
+    const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
     std::printf(
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
         "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f}\n",

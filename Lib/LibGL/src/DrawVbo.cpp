@@ -2,6 +2,7 @@
 #include "LibGL/DrawVbo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "GLApi.h"
@@ -24,6 +25,14 @@ void AssertDepthRange(double nearValue, const wchar_t* function) {
 void AssertModel(const Model* model, const wchar_t* function) {
   AssertOrThrow(model != nullptr, L"model", L"", function, CString(__FILE__), __LINE__, CString(__DATE__),
                 CString(__TIME__));
+}
+
+// A placement that changes nothing needs no matrix push: a mesh's flag is false until its first transformBy,
+// and most meshes are never placed.
+bool NeedsPlacement(const MeshA& mesh) {
+  if (mesh.m_bIdentity) return false;
+  static constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  return !std::equal(std::begin(mesh.m_placement), std::end(mesh.m_placement), std::begin(kIdentity));
 }
 
 void MaterialColor(const DRAWING::Color& c) {
@@ -76,7 +85,7 @@ void DrawVbo::DrawLines(Model* model) {
   for (LineSegs* lines : model->m_lineSegs) {
     if (!lines->IsShown()) continue;
     GlPushMatrixHelper meshGuard;
-    if (!lines->m_bIdentity) meshGuard.Push(lines->m_placement);
+    if (NeedsPlacement(*lines)) meshGuard.Push(lines->m_placement);
     if (!lines->m_vbo.Bind()) continue;
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     GLint first = 0;
@@ -99,6 +108,7 @@ void DrawVbo::DrawFaces(Model* model, GLColorPickA* picker) {
   const float aPre = GetColor(3).m_alpha;
   glDepthRange(m_faceRange[0], m_faceRange[1]);
   const int shadeMode = m_pColors->GLDrawIF_GetShadeMode();
+  m_bMaterialSet = false;  // the caller may have set any material since the last model
   std::vector<Facet*> opaque;
   std::vector<Facet*> translucent;
   for (Facet* f : model->m_facets) {
@@ -126,6 +136,7 @@ void DrawVbo::DrawFaces(Model* model, GLColorPickA* picker) {
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(1.0f);
+    glColor3f(0.0f, 0.0f, 0.0f);  // edges are black: with lighting off they take the current colour
     for (Facet* f : model->m_facets) {
       if (f->IsShown() && f->m_bEdge) DrawFacet(*f, nullptr, location);
     }
@@ -138,7 +149,7 @@ void DrawVbo::DrawFaces(Model* model, GLColorPickA* picker) {
 
 void DrawVbo::DrawFacet(Facet& facet, GLColorPickA* picker, int location) {
   GlPushMatrixHelper meshGuard;
-  if (!facet.m_bIdentity) meshGuard.Push(facet.m_placement);
+  if (NeedsPlacement(facet)) meshGuard.Push(facet.m_placement);
   if (!facet.m_vboVertex.Bind()) return;
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
   if (!facet.m_vboNormal.Bind()) return;
@@ -156,8 +167,12 @@ void DrawVbo::DrawFacet(Facet& facet, GLColorPickA* picker, int location) {
     } else if (m_pColors->GLDrawIF_GetShadeMode() == 1) {
       c.m_alpha = 0.5f;
     }
-    MaterialColor(c);
-    glColor3f(0.0f, 0.0f, 0.0f);
+    // Neighbouring facets mostly share a colour: the material is set only when it changes.
+    if (!m_bMaterialSet || !(c == m_lastMaterial)) {
+      MaterialColor(c);
+      m_lastMaterial = c;
+      m_bMaterialSet = true;
+    }
   }
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(facet.m_nVertexCount / 3));
 }

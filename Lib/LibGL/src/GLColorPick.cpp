@@ -123,8 +123,7 @@ std::set<int> GLColorPickFBO::GetIds() {
 int GLColorPickFBO::ReadId(int x, int y) {
   glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  unsigned char p[4] = {0, 0, 0, 255};
+  unsigned char p[4] = {0, 0, 0, 255};  // one RGBA pixel: aligned whatever the pack alignment
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
   return ColorToId(p[0], p[1], p[2], p[3]);
 }

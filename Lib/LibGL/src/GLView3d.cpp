@@ -142,11 +142,12 @@ MeshA* GLView3d::Imp::GLViewPortAIF_GetMeshByPick(ClientPoint point) {
   const CRect rect = m_pWnd->GLView3dIF_GetWnd()->GLWndIF_GetClientRect();
   const int id = m_pickFbo->ReadId(point.x, rect.Height() - point.y);
   if (id == 0) return nullptr;
-  // Group 3 never enters the pick pass: an id of it could only be a stale pixel.
-  for (int group = 0; group < 3; ++group) {
-    for (Model* model : GLViewPortAIF_GetModels(group)) {
-      if (Facet* f = model->FindFacet(id)) return f;
-    }
+  // Groups 0 to 2 in order, without building their lists: a pick runs on every mouse move. Group 3 never enters
+  // the pick pass, so an id of it could only be a stale pixel.
+  Model* const models[3] = {m_pWnd->GLView3dIF_GetModel(), m_clipPlaneMgr->GetModel(), m_clippedModel.get()};
+  for (Model* model : models) {
+    if (!model) continue;
+    if (Facet* f = model->FindFacet(id)) return f;
   }
   return nullptr;
 }

@@ -1,10 +1,13 @@
 // The view port's shared operations: forwarding to the window, matrices, lights and the frame of one port.
 #include "LibGL/GLViewPortA.h"
 
+#include <cmath>
+
 #include "GLApi.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLGlobals.h"
+#include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLViewPortAIF.h"
 
@@ -53,7 +56,12 @@ void GLViewPortA::SetLights() {
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
 }
 
-bool GLViewPortA::IsWindowRect(const GE3D::Point3d&, const GE3D::Point3d&) { return false; }
+bool GLViewPortA::IsWindowRect(const GE3D::Point3d& a, const GE3D::Point3d& b) {
+  const GLTransform t(this);
+  const GE3D::Point3d wa = t._ObjectToWindow(a);
+  const GE3D::Point3d wb = t._ObjectToWindow(b);
+  return std::fabs(wa.y - wb.y) > 1e-9 && std::fabs(wa.x - wb.x) > 1e-9;
+}
 
 void GLViewPortA::BeginPixelDrawing() {
   int x, y, w, h;
@@ -94,8 +102,7 @@ void GLViewPortA::PostMouseMove(unsigned, ClientPoint) {}
 void GLViewPortA::OnLButtonDblClk(unsigned, ClientPoint) {}
 void GLViewPortA::OnRButtonDblClk(unsigned, ClientPoint) {}
 
-void GLViewPortA::Draw(bool, bool pickPass) {
-  if (m_viewMatrix.IsNan()) return;
+void GLViewPortA::SetFrameState() {
   glLineWidth(1.0f);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -108,6 +115,11 @@ void GLViewPortA::Draw(bool, bool pickPass) {
   glDisable(GL_NORMALIZE);
   SetLights();
   SetGLMatrix();
+}
+
+void GLViewPortA::Draw(bool, bool pickPass) {
+  if (m_viewMatrix.IsNan()) return;
+  SetFrameState();
   m_pEngine->GLViewPortAIF_EnableClipPlanes();
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 0);
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 2);

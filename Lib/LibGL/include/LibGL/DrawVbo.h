@@ -40,6 +40,10 @@ class DrawVbo : public DrawA {
   void DrawLines(Model* model);
   void DrawFaces(Model* model, GLColorPickA* picker);
   void DrawFacet(Facet& facet, GLColorPickA* picker, int location);
+
+ private:
+  DRAWING::Color m_lastMaterial;  // the material DrawFacet set last in this DrawFaces
+  bool m_bMaterialSet = false;
 };
 
 }  // namespace GL3D

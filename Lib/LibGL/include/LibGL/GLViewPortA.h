@@ -81,6 +81,9 @@ class GLViewPortA : public GLViewPortNodeA,
 
   // One frame of this port: the visible pass, or the pick pass (the models of groups 0 to 2 only).
   void Draw(bool isCurrent, bool pickPass);
+  // The GL state a frame of this port starts from: line width, depth test, blending, front faces, flat shading,
+  // culling, the light and this port's matrices.
+  void SetFrameState();
   // Moves the view to the target (at once until view animation is built).
   void AnimateTo(const GE3D::Matrix3d& target);
   bool IsAnimating() const { return false; }

@@ -9,6 +9,12 @@ class GLViewPortIso : public GLViewPortA {
  public:
   GLViewPortIso(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewPortNodeA* parent, int splitKind, double ratio);
 
+  // The matrix of a new port before it is fitted.
+  static GE3D::Matrix3d DefaultViewMatrix();
+  // The factor that fits a projected box (bw x bh) into a port (aw x ah): by height in a port wider than high, by
+  // width otherwise. Asserts "retScale != 0".
+  static double CalcFitZoom(double aw, double ah, double bw, double bh);
+
   void Pan(ClientPoint cursor) override;
   void UpdateNearFar() override;
   void SetProjection() override;

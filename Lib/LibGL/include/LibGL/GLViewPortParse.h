@@ -9,6 +9,9 @@ class GLViewPortParse : public GLViewPortA {
  public:
   GLViewPortParse(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewPortNodeA* parent, int splitKind, double ratio);
 
+  // The matrix of a new port before it is fitted.
+  static GE3D::Matrix3d DefaultViewMatrix();
+
   void Pan(ClientPoint cursor) override;
   void UpdateNearFar() override;
   void SetProjection() override;

@@ -8,9 +8,15 @@
 
 namespace GL3D {
 
+class GLViewPortA;
+
 class GLViewPortPoint2d {
  public:
   GLViewPortPoint2d() = default;
+  // Reads the port's rectangle, the window's client height and the depth at the pixel of the current read
+  // framebuffer; with a depth strictly between 0 and 1 makes the port's matrices current and converts the point
+  // into the model (throws _WindowToObjectError when that fails).
+  GLViewPortPoint2d(GLViewPortA& port, ClientPoint client);
   virtual ~GLViewPortPoint2d() = default;
 
   double m_portWidth = 0;
