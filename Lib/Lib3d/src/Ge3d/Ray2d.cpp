@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "Lib3d/Ge3d/Arc2d.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Arc2d.h"
 #include "Lib3d/Ge3d/Bezier2d.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/Common.h"
@@ -23,6 +23,11 @@
 #include "Lib3d/Pset/PropertySet.h"
 
 namespace GE3D {
+
+bool Ray2d::SanityCheck(const Point2d& pt, const UnitVector2d& dir) {
+  if (Common::IsNan(pt.x) || Common::IsNan(pt.y) || Common::IsNan(dir.x) || Common::IsNan(dir.y)) return false;
+  return std::fabs(dir.length() - 1.0) < GTOL::kDefault.GetSclTol();
+}
 
 Ray2d::Ray2d(CArchive& ar) {
   GE3D_ASSERT(!ar.IsStoring());
@@ -142,8 +147,7 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
       const double s = ((q.x - o.x) * e.y - (q.y - o.y) * e.x) / w;
       pts.push_back(o + d * s);
     }
-  }
-  else if (const auto* rect = dynamic_cast<const Rect2d*>(ptrOther)) {  // 3: through its closed polyline
+  } else if (const auto* rect = dynamic_cast<const Rect2d*>(ptrOther)) {  // 3: through its closed polyline
     const std::unique_ptr<LineSegments2d> outline(rect->CreateLineSegments());
     GetIntPt(outline.get(), pts);
   } else if (const auto* arc = dynamic_cast<const Arc2d*>(ptrOther)) {  // 4: arc, before the full circle
@@ -180,11 +184,9 @@ void Ray2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const {
       const std::vector<Point2d> found = member->GetIntPts(this);
       pts.insert(pts.end(), found.begin(), found.end());
     }
-  }
-  else if (const auto* bezier = dynamic_cast<const Bezier2d*>(ptrOther)) {  // 10: handed over
+  } else if (const auto* bezier = dynamic_cast<const Bezier2d*>(ptrOther)) {  // 10: handed over
     bezier->GetIntPt(this, pts);
-  }
-  else {
+  } else {
     GE3D_ASSERT_FALSE();
   }
   RemoveDuplicatePts(pts);

@@ -20,6 +20,9 @@ class Ray2d : public LinearEnt2d {
   // Asserts "!ar.IsStoring()"; the direction is taken as read.
   explicit Ray2d(CArchive& ar);
 
+  // A finite origin and a finite direction of unit length within the scale tolerance.
+  static bool SanityCheck(const Point2d& pt, const UnitVector2d& dir);
+
   // new: the space ray with origin (x, y, 0) along (dx, dy, 0).
   Ray3d* ToRay3d() const;
 
