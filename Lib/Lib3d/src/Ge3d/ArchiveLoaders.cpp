@@ -7,10 +7,12 @@
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
 #include "Lib3d/Ge3d/CompositeCurve3d.h"
+#include "Lib3d/Ge3d/ConicalSurface.h"
 #include "Lib3d/Ge3d/Ellipse2d.h"
 #include "Lib3d/Ge3d/EllipseArc2d.h"
 #include "Lib3d/Ge3d/Extent2d.h"
 #include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/ExtrusionSurface.h"
 #include "Lib3d/Ge3d/Helix3d.h"
 #include "Lib3d/Ge3d/Line2d.h"
 #include "Lib3d/Ge3d/Line3d.h"
@@ -23,6 +25,7 @@
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Ge3d/ParamDomain.h"
 #include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/PlaneSurface.h"
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
 #include "Lib3d/Ge3d/Point2d.h"
 #include "Lib3d/Ge3d/Point3d.h"
@@ -32,9 +35,12 @@
 #include "Lib3d/Ge3d/Ray2d.h"
 #include "Lib3d/Ge3d/Ray3d.h"
 #include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/RevolveSurface.h"
 #include "Lib3d/Ge3d/Serialize.h"
+#include "Lib3d/Ge3d/SphereSurface.h"
 #include "Lib3d/Ge3d/Tetra2d.h"
 #include "Lib3d/Ge3d/Tetra3d.h"
+#include "Lib3d/Ge3d/ToroidalSurface.h"
 #include "Lib3d/Ge3d/Transform3d.h"
 #include "Lib3d/Ge3d/UnitVector2d.h"
 #include "Lib3d/Ge3d/UnitVector3d.h"
@@ -51,7 +57,7 @@ struct LoaderEntry {
 };
 
 // Values that are never archived alone (step data, surface parameters, 4D values, the interval, bounding
-// spheres) and the plane surface have no entry: their codes fail like the codes of no class. A class built
+// spheres) have no entry: their codes fail like the codes of no class. A class built
 // later joins with one line here.
 constexpr LoaderEntry kLoaders[] = {
     {kTypeParamDomain, &LoadFromArchive<ParamDomain>},
@@ -93,7 +99,13 @@ constexpr LoaderEntry kLoaders[] = {
     {kTypeHelix3d, &LoadFromArchive<Helix3d>},
     {kTypeLineSegments3d, &LoadFromArchive<LineSegments3d>},
     {kTypePlanerCurve3d, &LoadFromArchive<PlanerCurve3d>},
-    // Surfaces (codes 46 to 50) join when they are built.
+    // Surfaces.
+    {kTypePlaneSurface, &LoadFromArchive<PlaneSurface>},
+    {kTypeExtrusionSurface, &LoadFromArchive<ExtrusionSurface>},
+    {kTypeConicalSurface, &LoadFromArchive<ConicalSurface>},
+    {kTypeToroidalSurface, &LoadFromArchive<ToroidalSurface>},
+    {kTypeSphereSurface, &LoadFromArchive<SphereSurface>},
+    {kTypeRevolveSurface, &LoadFromArchive<RevolveSurface>},
 };
 
 }  // namespace

@@ -91,8 +91,7 @@ TEST(ArchiveForm, StoringNothingFails) {
   EXPECT_TRUE(ar.GetBytes().empty());
 }
 
-// Codes of no class, values that are never archived alone, the plane surface, and the surfaces that are not
-// built yet (46 to 50 leave this list when they join the loaders).
+// Codes of no class and values that are never archived alone.
 class CodesWithoutLoader : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(CodesWithoutLoader, FailAndKeepTheTarget) {
@@ -107,16 +106,16 @@ TEST_P(CodesWithoutLoader, FailAndKeepTheTarget) {
   EXPECT_NE(message.find("Expression=[FALSE]"), std::string::npos) << GetParam();
   EXPECT_EQ(obj, &keep);
   GE3DTEST::ScopedEnv devTest("DEVTEST", "1");
-  CArchive again{Bytes{static_cast<std::uint8_t>(GetParam() & 0xff), static_cast<std::uint8_t>((GetParam() >> 8) & 0xff),
-                       static_cast<std::uint8_t>((GetParam() >> 16) & 0xff),
-                       static_cast<std::uint8_t>((GetParam() >> 24) & 0xff)}};
+  CArchive again{Bytes{
+      static_cast<std::uint8_t>(GetParam() & 0xff), static_cast<std::uint8_t>((GetParam() >> 8) & 0xff),
+      static_cast<std::uint8_t>((GetParam() >> 16) & 0xff), static_cast<std::uint8_t>((GetParam() >> 24) & 0xff)}};
   const std::string located = GE3DTEST::AssertMessage([&] { GE3D::Serialize2(again, obj); });
   EXPECT_NE(located.find("__func__=[Serialize2()]"), std::string::npos) << located;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CodesWithoutLoader,
-                         ::testing::Values(-4, -3, -2, 0, 8, 13, 17, 20, 31, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51,
-                                           1000, INT32_MIN, INT32_MAX));
+                         ::testing::Values(-4, -3, -2, 0, 8, 13, 17, 20, 31, 41, 42, 44, 51, 1000, INT32_MIN,
+                                           INT32_MAX));
 
 TEST(ArchiveForm, EveryCodeWithALoaderIsSampled) {
   // A class that joins the loaders joins the samples too, so that its round trip is tested.
