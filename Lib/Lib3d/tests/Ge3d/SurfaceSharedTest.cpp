@@ -267,16 +267,18 @@ TEST(SurfaceTrimmedTesselation, ReversesEveryTriangleUnlessTheOrientationIsKept)
 
 TEST(SurfaceTrimmedTesselation, LeavesOutCollinearTriangles) {
   FlatSurface surface;
-  std::unique_ptr<GE3D::Curve3d> outline(
-      new GE3D::LineSegments3d({{-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, 0, 0}}));
+  // Two separate squares, one below v = 0 and one above.
+  std::unique_ptr<GE3D::Curve3d> below(Square(-1, -2, 1, true, false));
+  std::unique_ptr<GE3D::Curve3d> above(Square(0.5, 0.5, 2, true, false));
   std::vector<std::array<Point3d, 3>> whole;
-  surface.Surface_GetTesselation({outline.get()}, true, whole);
-  EXPECT_NEAR(Area(whole), 4.0, 1e-12);
-  // Squashed, the half below v = 0 maps onto a line: its triangles are dropped, the others stay.
+  surface.Surface_GetTesselation({below.get(), above.get()}, true, whole);
+  EXPECT_NEAR(Area(whole), 5.0, 1e-12);
+  // Squashed, the square below maps onto a line: its triangles are dropped, the others stay.
   surface.m_squash = true;
   std::vector<std::array<Point3d, 3>> squashed;
-  surface.Surface_GetTesselation({outline.get()}, true, squashed);
+  surface.Surface_GetTesselation({below.get(), above.get()}, true, squashed);
   EXPECT_LT(squashed.size(), whole.size());
+  EXPECT_NEAR(Area(squashed), 4.0, 1e-12);
   for (const auto& t : squashed) EXPECT_TRUE(GE3D::Tetra3d::SanityCheck(t[0], t[1], t[2]));
 }
 
