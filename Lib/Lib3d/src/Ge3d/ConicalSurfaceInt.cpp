@@ -1,5 +1,6 @@
 // The cone's intersections: the kind of a plane section, the section curves (generators, circle, ellipse)
 // and the points where a straight line meets the cone.
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -131,8 +132,9 @@ std::vector<Point3d> ConicalSurface::Surface_GetIntRaySub(const Ray3d& ray) cons
     return {at(-c / b)};
   }
   const double disc = b * b - 4.0 * a * c;
-  const double half = std::sqrt(std::fabs(disc)) / (2.0 * std::fabs(a));
-  if (half < ptTol) return {at(-b / (2.0 * a))};  // a tangent, or a line through the apex
+  // A discriminant within its own rounding is zero: a tangent, or a line through the apex (the axis too).
+  const double discTol = 64.0 * DBL_EPSILON * (b * b + std::fabs(4.0 * a * c));
+  if (std::fabs(disc) <= discTol) return {at(-b / (2.0 * a))};
   if (disc < 0.0) return {};
   // The root of larger magnitude from the formula, the other from the product of the roots.
   const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/ConicalSurface.h"
 #include "Lib3d/Ge3d/ExtrusionSurface.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/ExtrusionSurface.h"
 #include "Lib3d/Ge3d/Line2d.h"

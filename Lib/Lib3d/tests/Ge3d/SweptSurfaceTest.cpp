@@ -211,16 +211,16 @@ TEST(Revolve, NearPointsAreOnItButHaveNoParameters) {
 }
 
 TEST(Revolve, FeetAtTheSameDistanceCountOnce) {
-  // A V about x = 3 turned about the y axis; (3, 1, 0) lies as far from both arms.
+  // A straight polyline from x = 2 to x = 4 through a vertex at x = 3, turned about the y axis: from
+  // (3, 1, 0) both segments end at the vertex, at the same distance.
   Matrix3d placement;
   placement.setOrigin({3, 0, 0});
   const GE3D::RevolveSurface surface(
-      new GE3D::PlanerCurve3d(new GE3D::LineSegments2d({{-1, 1}, {0, 0}, {1, 1}}), placement, 1), Point3d(),
+      new GE3D::PlanerCurve3d(new GE3D::LineSegments2d({{-1, 0}, {0, 0}, {1, 0}}), placement, 1), Point3d(),
       GE3D::UnitVector3d(0, 1, 0));
   const std::map<double, GE3D::Param2d> feet = surface.GetDistPerp({3, 1, 0});
-  std::size_t onArms = 0;
-  for (const auto& [dist, param] : feet) onArms += std::fabs(dist - std::sqrt(0.5)) < 1e-12 ? 1 : 0;
-  EXPECT_EQ(onArms, 1u);
+  ASSERT_EQ(feet.size(), 1u);
+  EXPECT_NEAR(feet.begin()->first, 1, 1e-15);
   EXPECT_EQ(surface.Surface_GetPerp({3, 1, 0}).size(), feet.size());
   // A point of the surface is its own nearest foot.
   const Point3d on = surface.Surface_PointOn(0.5, 2);
