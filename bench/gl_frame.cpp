@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;  // interleaved pairs; the fastest of each counts
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
