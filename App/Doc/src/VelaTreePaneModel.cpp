@@ -59,7 +59,7 @@ void VelaTreePaneModel::AddRoot(VelaMVDoc* key, UTIL::TreeNode* root) {
 
 UTIL::TreeNode* VelaTreePaneModel::GetRoot(VelaMVDoc* key) {
   const auto it = m_trees.find(key);
-  GE3D_ASSERT(it != m_trees.end());
+  GE3D_ASSERT_IMPL(it != m_trees.end(), L"m_roots.find(key) != m_roots.end()", L"");
   return it->second.root;
 }
 

@@ -1,20 +1,12 @@
-// What the test add-ins share: an add-in object that prints what happens to it, and the names the tests expect.
+// The test add-in: an add-in object, and a database of its own kind, that print what happens to them.
 #pragma once
 
 #include "App/VelaAddInIF.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseA.h"
+#include "TestAddInNames.h"
 
 namespace TESTADDIN {
-
-// The lines the add-ins print to the command pane.
-inline constexpr const wchar_t* kOpened = L"test add-in: database opened";
-inline constexpr const wchar_t* kDeleted = L"test add-in: database deleted";
-inline constexpr const wchar_t* kTerminated = L"test add-in: terminated";
-inline constexpr const wchar_t* kCommandRan = L"test add-in: command ran";
-// The one command the add-in knows, and the extension of its files.
-inline constexpr const wchar_t* kCommand = L"_CmdTestAddIn";
-inline constexpr const wchar_t* kExtension = L".tst";
 
 // A database of the add-in's own kind: its code lives in the add-in's module.
 class TestDatabase : public VelaDbDatabaseA {
