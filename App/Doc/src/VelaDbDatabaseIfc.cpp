@@ -12,6 +12,8 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValInt.h"
+#include "LibIFC/Building.h"
+#include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 
@@ -46,7 +48,17 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
   CreateAuxData();
 }
 
-void VelaDbDatabaseIfc::CreateAuxData() {}
+void VelaDbDatabaseIfc::CreateAuxData() {
+  if (!m_stp) return;
+  const LIBIFC::LIBIFCCommon common(m_stp);
+  for (const auto& building : common.GetBuildings()) {
+    for (const auto& storey : building->m_storeyProducts) {
+      for (STPIF::Instance* product : storey->m_products) {
+        if (product) product->SetAuxData(new VelaAuxIfcElement());
+      }
+    }
+  }
+}
 
 void VelaDbDatabaseIfc::SaveAs(const CString& fileName) {
   GE3D_ASSERT_IMPL(!fileName.IsEmpty(), L"fileName != _T(\"\")", L"");

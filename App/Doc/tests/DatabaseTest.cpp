@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "App/VelaAux.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
@@ -102,6 +103,25 @@ TEST_F(Database, NameAndModifiedFlagAreTheFrameworkDocuments) {
   EXPECT_EQ(alone.GetFileName(), CString());
   alone.SetModifiedFlag(true);
   EXPECT_FALSE(alone.GetModifiedFlag());
+}
+
+// Element data goes to the products of every storey of every building, replacing what they held; products
+// outside storeys get none.
+TEST_F(Database, AuxDataGoesToTheProductsOfStoreysOnly) {
+  VelaDbDatabaseIfc db;
+  db.Open(Fixture("tree_basic.ifc"));  // runs CreateAuxData
+  const auto hasElementData = [&](std::int64_t id) {
+    return dynamic_cast<VelaAuxIfcElement*>(InstanceById(db, id)->GetAuxData()) != nullptr;
+  };
+  for (const std::int64_t id : {20, 21, 23}) EXPECT_TRUE(hasElementData(id)) << id;
+  for (const std::int64_t id : {1, 3, 4, 22}) EXPECT_EQ(InstanceById(db, id)->GetAuxData(), nullptr) << id;
+
+  class Marker : public ABSTRUCT::OBJECT {};
+  InstanceById(db, 20)->SetAuxData(new Marker());
+  InstanceById(db, 22)->SetAuxData(new Marker());
+  db.CreateAuxData();
+  for (const std::int64_t id : {20, 21, 23}) EXPECT_TRUE(hasElementData(id)) << id;
+  EXPECT_NE(dynamic_cast<Marker*>(InstanceById(db, 22)->GetAuxData()), nullptr);
 }
 
 // The model records its undo units in the owning document's manager.
