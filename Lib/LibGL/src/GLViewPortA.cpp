@@ -6,10 +6,12 @@
 #include "GLApi.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibGL/Config.h"
+#include "LibGL/GLDrawFunctions.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLViewPortAIF.h"
+#include "LibGL/RubberBand.h"
 
 namespace GL3D {
 
@@ -117,9 +119,18 @@ void GLViewPortA::SetFrameState() {
   SetGLMatrix();
 }
 
-void GLViewPortA::Draw(bool, bool pickPass) {
+void GLViewPortA::Draw(bool isCurrent, bool pickPass) {
   if (m_viewMatrix.IsNan()) return;
   SetFrameState();
+  // Overlays follow the matrices just loaded, so they stay on their geometry in every port.
+  {
+    const GLTransform t(nullptr);
+    for (RubberBandA* band : m_pEngine->GLViewPortAIF_GetRubberBands()) {
+      if (auto* curve = dynamic_cast<RubberBandCurve2d*>(band)) {
+        curve->m_windowPts = t._ObjectToWindow(curve->m_curve->GetVectorizedPt());
+      }
+    }
+  }
   m_pEngine->GLViewPortAIF_EnableClipPlanes();
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 0);
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 2);
@@ -128,7 +139,62 @@ void GLViewPortA::Draw(bool, bool pickPass) {
   if (pickPass) return;  // overlays, tools and the cursor take no part in picking
   glClear(GL_DEPTH_BUFFER_BIT);
   m_pEngine->GLViewPortAIF_DrawModels(false, 3);
+  ReadCursorPoint();
   BeginPixelDrawing();
+  int x, y, w, h;
+  GetDim(x, y, w, h);
+  const Config::ViewConfig& view = *GetConfig().m_pView;
+  if (isCurrent) {
+    if (m_bDragging && (m_dragMode == kMouseSelect || m_dragMode == kMouseZoomWindow)) {
+      const GE3D::Point2d origin = m_dragStart.m_portOrigin;
+      DrawRubberBandRect(GE3D::Point2d(m_dragStart.m_window.x - origin.x, m_dragStart.m_window.y - origin.y),
+                         GE3D::Point2d(m_cursor.m_window.x - origin.x, m_cursor.m_window.y - origin.y));
+    }
+    glDisable(GL_LIGHTING);
+    glLineWidth(view.m_LineWidth[2]);
+    SetColor(view.m_Color[Config::ViewConfig::kRubberband]);
+    for (RubberBandA* band : m_pEngine->GLViewPortAIF_GetRubberBands()) {
+      auto* curve = dynamic_cast<RubberBandCurve2d*>(band);
+      if (!curve) continue;
+      std::vector<GE3D::Point2d> pts;
+      for (const GE3D::Point3d& p : curve->m_windowPts) pts.emplace_back(p.x - x, p.y - y);
+      DrawLineSegments(pts);
+    }
+    glDisable(GL_LINE_STIPPLE);
+  }
+  if (view.m_Displays[Config::ViewConfig::kDisplayViewportOutLine]) {
+    glDisable(GL_LIGHTING);
+    glLineWidth(1.0f);
+    SetColor(view.m_Color[isCurrent ? Config::ViewConfig::kViewPortEdgeCurrent : Config::ViewConfig::kViewPortEdge]);
+    DrawLineSegments({GE3D::Point2d(1, 1), GE3D::Point2d(w - 1, 1), GE3D::Point2d(w - 1, h - 1),
+                      GE3D::Point2d(1, h - 1), GE3D::Point2d(1, 1)});
+  }
+}
+
+void GLViewPortA::SetColor(const DRAWING::Color& c) { glColor4f(c.m_red, c.m_green, c.m_blue, c.m_alpha); }
+
+void GLViewPortA::ReadCursorPoint() {
+  try {
+    const GLViewPortPoint2d cursor(*this, GetWnd()->GLWndIF_GetCursorPos());
+    if (cursor.m_windowDepth.z < 1.0) m_cursor = cursor;
+  } catch (const _WindowToObjectError&) {
+    // no model point under the cursor with these matrices: the last one stays
+  }
+}
+
+void GLViewPortA::DrawRubberBandRect(const GE3D::Point2d& a, const GE3D::Point2d& b) {
+  if (!(std::fabs(b.y - a.y) > 1e-9 && std::fabs(b.x - a.x) > 1e-9)) return;
+  const Config::ViewConfig& view = *GetConfig().m_pView;
+  DRAWING::Color c =
+      view.m_Color[b.x - a.x > 0 ? Config::ViewConfig::kRubberbandRectRight : Config::ViewConfig::kRubberbandRectLeft];
+  glDisable(GL_LIGHTING);
+  c.m_alpha = 0.5f;
+  SetColor(c);
+  glRectd(a.x, a.y, b.x, b.y);
+  c.m_alpha = 1.0f;
+  SetColor(c);
+  glLineWidth(2.0f);
+  DrawLineSegments({a, GE3D::Point2d(b.x, a.y), b, GE3D::Point2d(a.x, b.y), a});
 }
 
 void GLViewPortA::AnimateTo(const GE3D::Matrix3d& target) { SetViewMatrix(target); }

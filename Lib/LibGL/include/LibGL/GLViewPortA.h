@@ -111,6 +111,13 @@ class GLViewPortA : public GLViewPortNodeA,
   GE3D::Matrix3d m_viewMatrix;
   GE3D::Matrix3d m_dragStartMatrix;
   int m_shadeMode = 0;
+
+ protected:
+  // The filled and outlined selection rectangle between two port pixels, in the colour of its direction.
+  void DrawRubberBandRect(const GE3D::Point2d& a, const GE3D::Point2d& b);
+  // The cursor's point under this port's matrices; it replaces m_cursor where something was drawn.
+  void ReadCursorPoint();
+  static void SetColor(const DRAWING::Color& c);
 };
 
 }  // namespace GL3D
