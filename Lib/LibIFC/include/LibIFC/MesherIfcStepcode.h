@@ -1,0 +1,42 @@
+// The mesher: turns the representation items of an open IFC model into solids, meshes, placed instances and
+// quantities.
+#pragma once
+
+#include "Lib3d/Base/Exception.h"
+#include "LibPlatform/CString.h"
+
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+namespace UTIL {
+class LoggerIF;
+class ProgressBarIF1;
+}  // namespace UTIL
+
+namespace LIBIFC {
+
+// A caller makes one mesher over an open model for one run and deletes it afterwards; the records it returns
+// (MesherIfcStepcodeResult.h) belong to the caller and outlive the mesher.
+class MesherIfcStepcode {
+ public:
+  // The error of the mesher's builders: "[<entity name>][#<STEP id>]<message>".
+  class Error : public GE3D::Exception {
+   public:
+    Error(const CString& message, const STPIF::Instance* instance);
+  };
+
+  class Imp;
+
+  // parallel: whether the items of a pass run on the thread pool ("UseMultiProcesser" in the application).
+  // The logger and the progress sink may be null; neither is owned. Reads the mesher settings now.
+  MesherIfcStepcode(STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger, UTIL::ProgressBarIF1* progress);
+  virtual ~MesherIfcStepcode();
+  MesherIfcStepcode(const MesherIfcStepcode&) = delete;
+  MesherIfcStepcode& operator=(const MesherIfcStepcode&) = delete;
+
+  Imp* m_imp;  // owned
+};
+
+}  // namespace LIBIFC

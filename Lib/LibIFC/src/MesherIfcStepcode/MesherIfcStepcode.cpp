@@ -1,0 +1,208 @@
+// The mesher's set-up: settings, type lists, the item-to-shape map, the error log with its handler list, and
+// the result records.
+#include "LibIFC/MesherIfcStepcode.h"
+
+#include <Standard_Failure.hxx>
+#include <memory>
+#include <string>
+
+#include "Lib3d/Base/Assert.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibIFC/ErrorMessage.h"
+#include "LibIFC/Exception.h"
+#include "LibIFC/IfcGe3dInterop.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibOpenCascade/OccHelper.h"
+#include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "Solid/SolidA.h"
+
+namespace LIBIFC {
+
+MesherIfcStepcodeResultA::~MesherIfcStepcodeResultA() = default;
+
+MesherIfcStepcode::Error::Error(const CString& message, const STPIF::Instance* instance)
+    : GE3D::Exception(FormatErrorMessage(message, instance)) {}
+
+MesherIfcStepcode::MesherIfcStepcode(STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger,
+                                     UTIL::ProgressBarIF1* progress)
+    : m_imp(new Imp(this, model, parallel, logger, progress)) {}
+
+MesherIfcStepcode::~MesherIfcStepcode() { delete m_imp; }
+
+MesherIfcStepcode::Imp::Imp(MesherIfcStepcode* owner, STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger,
+                            UTIL::ProgressBarIF1* progress)
+    : UTIL::ProgressBar1(progress),
+      UTIL::LoggerUtil(logger),
+      UTIL::Parallel<STPIF::Instance*>(parallel, progress),
+      m_owner(owner),
+      m_stpHelper(model),
+      m_common(nullptr),
+      m_interop(nullptr),
+      m_hollowProfileTypes{L"Ifcarbitraryprofiledefwithvoids", L"IfcCircleHollowProfileDef",
+                           L"Ifcrectanglehollowprofiledef"},
+      m_skipItemTypes{L"IfcCartesianPoint",
+                      L"Ifcdirection",
+                      L"Ifcaxis2placement3d",
+                      L"Ifcpolyline",
+                      L"Ifcaxis2placement2d",
+                      L"Ifcplane",
+                      L"Ifccompositecurve",
+                      L"Ifccompositecurvesegment",
+                      L"Ifccircle",
+                      L"Ifctrimmedcurve",
+                      L"Ifcaxis1placement",
+                      L"Ifcvector",
+                      L"Ifcline",
+                      L"Ifcboundingbox",
+                      L"Ifccartesiantransformationoperator3d",
+                      L"Ifc2dcompositecurve",
+                      L"Ifccartesiantransformationoperator2d",
+                      L"Ifcfillareastylehatching",
+                      L"Ifcbooleanresult"} {
+  m_config.m_gridCircleRad = GetSysValReal(L"IFCMesherSettings_GridCircleRad");
+  m_config.m_vectorizeInterval = GetSysValReal(L"IFCMesherSettings_VectorizeInterval");
+  auto common = std::make_unique<LIBIFCCommon>(model);
+  auto interop = std::make_unique<IfcGe3dInterop>(common.get());
+  interop->ReadUnits();
+  m_common = common.release();
+  m_interop = interop.release();
+}
+
+MesherIfcStepcode::Imp::~Imp() {
+  delete m_interop;
+  delete m_common;
+  DeleteResults();
+}
+
+void MesherIfcStepcode::Imp::DeleteResults() {
+  // Records of a run whose list was never handed out (a run that failed): nobody else will delete them.
+  for (MesherIfcStepcodeResultA* record : m_results) {
+    if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
+    delete record;
+  }
+  m_results.clear();
+}
+
+double MesherIfcStepcode::Imp::GetSysValReal(const CString& name) {
+  return GLOBAL::_GetSysVal<GLOBAL::SysValReal>(name)->GetValue();
+}
+
+void MesherIfcStepcode::Imp::StartRun() {
+  const Guard lock(*this);
+  DeleteResults();
+  m_pendingMeshes.clear();
+  m_errorLines.clear();
+  m_mapIfcGeometricRepresentationItem_OccShapes.clear();
+}
+
+std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::TakeResults() {
+  const Guard lock(*this);
+  return std::exchange(m_results, {});
+}
+
+void MesherIfcStepcode::Imp::LogErrorLines() { LogList(m_errorLines); }
+
+void MesherIfcStepcode::Imp::AddMapRepShape(STPIF::Instance* inst, const TopoDS_Shape& shape) {
+  GE3D_ASSERT(!shape.IsNull());
+  const Guard lock(*this);
+  GE3D_ASSERT(m_mapIfcGeometricRepresentationItem_OccShapes.find(inst) ==
+              m_mapIfcGeometricRepresentationItem_OccShapes.end());
+  m_mapIfcGeometricRepresentationItem_OccShapes.emplace(inst, shape);
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::FindMapRepShape(STPIF::Instance* inst) {
+  const Guard lock(*this);
+  const auto found = m_mapIfcGeometricRepresentationItem_OccShapes.find(inst);
+  return found == m_mapIfcGeometricRepresentationItem_OccShapes.end() ? TopoDS_Shape() : found->second;
+}
+
+void MesherIfcStepcode::Imp::AddErrorLog(STPIF::Instance* instance, const CString& message) {
+  CString line;
+  line.Format(L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[%s]",
+              static_cast<long long>(instance ? instance->GetId() : 0),
+              instance ? instance->GetEntName().GetString() : L"", message.GetString());
+  const Guard lock(*this);
+  m_errorLines.push_back(std::move(line));
+}
+
+bool MesherIfcStepcode::Imp::IsSkipItemType(const STPIF::Instance* item) const {
+  const CString& name = item->GetEntName();
+  for (const CString& type : m_skipItemTypes) {
+    if (name.CompareNoCase(type) == 0) return true;
+  }
+  return false;
+}
+
+CString MesherIfcStepcode::Imp::ErrorText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const CString& text) {
+    return text;
+  } catch (const LIBIFC::Exception& e) {
+    return e.m_msg;
+  } catch (const LIBOPENCASCADE::OccHelper::Error& e) {
+    return e.m_msg;
+  } catch (const Standard_Failure& e) {
+    const char* text = e.GetMessageString();
+    return text != nullptr && *text != '\0' ? CString(PLATFORM::Utf8ToWide(text)) : CString(L"Unknown OSS error");
+  } catch (const EXCEPTION::ExceptionA& e) {
+    return e.m_msg;
+  } catch (const std::exception& e) {
+    return CString(PLATFORM::Utf8ToWide(e.what()));
+  } catch (...) {
+    return L"Unknown error";
+  }
+}
+
+void MesherIfcStepcode::Imp::AddResult(MesherIfcStepcodeResultA* record) {
+  std::unique_ptr<MesherIfcStepcodeResultA> owned(record);
+  const Guard lock(*this);
+  m_results.push_back(owned.get());
+  owned.release();
+}
+
+void MesherIfcStepcode::Imp::AddResultSolid(STPIF::Instance* key, LIBSOLIDIF::SolidA* solid) {
+  auto* record = new MesherIfcStepcodeResultSolid();
+  record->IfcShapeRepresentationItem = key;
+  record->solid = solid;
+  AddResult(record);
+}
+
+void MesherIfcStepcode::Imp::AddResultInstance(STPIF::Instance* element, STPIF::Instance* key, const float rgba[4],
+                                               const GE3D::Matrix3d& matrix) {
+  auto* record = new MesherIfcStepcodeResultInstance();
+  record->IfcElement = element;
+  record->IfcShapeRepresentationItem = key;
+  for (int i = 0; i < 4; ++i) record->rgba[i] = rgba[i];
+  record->mat3d = matrix;
+  AddResult(record);
+}
+
+void MesherIfcStepcode::Imp::AddResultLineSegs(STPIF::Instance* key,
+                                               const std::vector<std::vector<GE3D::Point3d>>& polylines) {
+  if (IsFacetedSurfaceModel(key)) return;
+  auto record = std::make_unique<MesherIfcStepcodeResultMesh>();
+  record->IfcShapeRepresentationItem = key;
+  for (const std::vector<GE3D::Point3d>& polyline : polylines) {
+    record->edgeCounts.push_back(static_cast<std::int64_t>(polyline.size()));
+    for (const GE3D::Point3d& pt : polyline) {
+      record->edgeVertices.push_back(static_cast<float>(pt.x));
+      record->edgeVertices.push_back(static_cast<float>(pt.y));
+      record->edgeVertices.push_back(static_cast<float>(pt.z));
+    }
+  }
+  AddResult(record.release());
+}
+
+void MesherIfcStepcode::Imp::AddResultProp(std::int32_t kind, STPIF::Instance* key, double value) {
+  auto* record = new MesherIfcStepcodeResultProp();
+  record->kind = kind;
+  record->IfcShapeRepresentationItem = key;
+  record->value = value;
+  AddResult(record);
+}
+
+}  // namespace LIBIFC

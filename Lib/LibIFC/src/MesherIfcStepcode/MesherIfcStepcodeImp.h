@@ -1,0 +1,153 @@
+// The state of the mesher: settings, type lists, the item-to-shape map, the results, the pending meshes and
+// the error log, with the operations that fill them and the handler list that turns a failed step into one
+// error line.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+#include <cstdint>
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Util/CriticalSection.h"
+#include "Lib3d/Util/Logger.h"
+#include "Lib3d/Util/Parallel.h"
+#include "Lib3d/Util/ProgressBar.h"
+#include "LibIFC/MesherIfcStepcode.h"
+#include "LibIFC/MesherIfcStepcodeResult.h"
+#include "LibPlatform/CString.h"
+
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+namespace LIBSOLIDIF {
+class SolidA;
+}
+
+namespace LIBIFC {
+
+class IfcGe3dInterop;
+class LIBIFCCommon;
+
+// Threads: the passes run items on the thread pool. The lock (this object as a CriticalSection) guards the
+// results, the pending meshes, the error lines and the item-to-shape map; every append and insertion takes it.
+// The settings, the type lists, m_common and m_interop are only read during a run.
+class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
+                               public UTIL::LoggerUtil,
+                               public UTIL::Parallel<STPIF::Instance*>,
+                               public UTIL::CriticalSection {
+ public:
+  // The settings read when the mesher is made.
+  class Config {
+   public:
+    virtual ~Config() = default;
+    double m_gridCircleRad = 0.0;      // "IFCMesherSettings_GridCircleRad": grid tag circles and text height
+    double m_vectorizeInterval = 0.0;  // "IFCMesherSettings_VectorizeInterval": step length of polygonised curves
+  };
+
+  // The output of OccMesh, made into a mesh record at the end of the chunk (FlushPendingMeshes).
+  struct PendingMesh {
+    std::vector<float> vertices;
+    std::vector<float> normals;
+    std::vector<std::int64_t> edgeCounts;
+    std::vector<float> edgeVertices;
+    STPIF::Instance* item = nullptr;
+  };
+
+  Imp(MesherIfcStepcode* owner, STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger,
+      UTIL::ProgressBarIF1* progress);
+  // Deletes the query objects; records still held (not handed to a caller) are deleted with their solids.
+  ~Imp() override;
+  Imp(const Imp&) = delete;
+  Imp& operator=(const Imp&) = delete;
+
+  // The value of a Real system variable; a name that is not defined fails the assertion "sysVal".
+  static double GetSysValReal(const CString& name);
+
+  // Forgets the results, pending meshes, error lines and item shapes of an earlier run: every run starts
+  // afresh.
+  void StartRun();
+  // The results so far, handed over to the caller (the mesher keeps none).
+  std::vector<MesherIfcStepcodeResultA*> TakeResults();
+  // Hands the error lines to the logger in one call (nothing without a logger); the lines stay until the
+  // next run.
+  void LogErrorLines();
+
+  // Records the shape built for an item. Asserts "!shape.IsNull()", and that the item has no shape yet.
+  void AddMapRepShape(STPIF::Instance* inst, const TopoDS_Shape& shape);
+  // The shape recorded for the item, or a null shape. Takes the lock: builders may still be recording.
+  TopoDS_Shape FindMapRepShape(STPIF::Instance* inst);
+  // Appends "IFC Instance id=[<STEP id>]. Entity Type=[<entity name>]. Error=[<message>]".
+  void AddErrorLog(STPIF::Instance* instance, const CString& message);
+  // Whether the item's entity is one of the types that need no shape (the name exactly, in any case).
+  bool IsSkipItemType(const STPIF::Instance* item) const;
+
+  // Runs one step of a pass for an instance (an item or a product). Whatever the step throws becomes one
+  // error line for the instance and the pass goes on; false then. See ErrorText for the texts.
+  template <class Work>
+  bool RunLogged(STPIF::Instance* instance, Work&& work) {
+    try {
+      work();
+      return true;
+    } catch (...) {
+      AddErrorLog(instance, ErrorText(std::current_exception()));
+      return false;
+    }
+  }
+  // The text logged for a failure, by the first clause that matches: a CString itself, the message of a
+  // LIBIFC::Exception, of an OccHelper::Error, an OpenCASCADE failure's message (or "Unknown OSS error" when it
+  // has none), the message of any of the system's exceptions (the mesher's and the converters' errors, the
+  // assertion text), the text of a standard exception, and "Unknown error" for anything else.
+  static CString ErrorText(std::exception_ptr failure);
+
+  // Appends one record each.
+  void AddResultSolid(STPIF::Instance* key, LIBSOLIDIF::SolidA* solid);
+  void AddResultInstance(STPIF::Instance* element, STPIF::Instance* key, const float rgba[4],
+                         const GE3D::Matrix3d& matrix);
+  // A mesh of the polylines only; nothing for a faceted model's key.
+  void AddResultLineSegs(STPIF::Instance* key, const std::vector<std::vector<GE3D::Point3d>>& polylines);
+  // A mesh of the triangles only, each given as its three corners (asserts "pts.size() == 3"). The normal of a
+  // triangle is its unit normal by the right-hand rule, (0, 0, 1) when its corners are collinear.
+  void MesherAddFacet(STPIF::Instance* key, const std::vector<std::vector<GE3D::Point3d>>& triangles);
+
+  // Triangulates the shape (deflection 1.0) with edge polylines unless the key is a faceted model, appends a
+  // solid record over the shape at once and keeps the mesh pending until FlushPendingMeshes. A failure
+  // leaves neither record. The shape's triangulation is dropped afterwards: the arrays hold it.
+  void OccMesh(STPIF::Instance* key, TopoDS_Shape occShape);
+  // True for the entity names IfcFacetedBrep, IfcShellBasedSurfaceModel and IfcFaceBasedSurfaceModel in any
+  // case (subtypes not included): their meshes get no edge polylines.
+  bool IsFacetedSurfaceModel(const STPIF::Instance* key) const;
+  // The volume of the shape (closed or not). A shape without bounds (a half-space) or a volume that is not
+  // a finite number gives no record.
+  void OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape);
+  // The area, then the total edge length of the shape.
+  void OccGPropSurfaceLinear(STPIF::Instance* key, TopoDS_Shape shape);
+  // Turns the pending meshes into mesh records, in order; a mesh with neither triangles nor polylines is
+  // dropped. Runs between chunks, when no worker runs.
+  void FlushPendingMeshes();
+
+  Config m_config;
+  MesherIfcStepcode* m_owner;
+  STPIF::STPHelper* m_stpHelper;                     // not owned
+  std::vector<STPIF::Instance*> m_relVoidsElements;  // the live IfcRelVoidsElement instances of the run
+  LIBIFCCommon* m_common;                            // owned
+  IfcGe3dInterop* m_interop;                         // owned, over m_common
+  std::unordered_map<STPIF::Instance*, TopoDS_Shape> m_mapIfcGeometricRepresentationItem_OccShapes;
+  std::vector<MesherIfcStepcodeResultA*> m_results;  // owned until handed to the caller
+  std::vector<PendingMesh> m_pendingMeshes;
+  std::vector<CString> m_errorLines;
+  std::vector<CString> m_hollowProfileTypes;  // the profile types with voids
+  std::vector<CString> m_skipItemTypes;       // item types that need no shape
+
+ private:
+  void AddResult(MesherIfcStepcodeResultA* record);
+  // Deletes the records not handed out, with their solids.
+  void DeleteResults();
+  void AddResultProp(std::int32_t kind, STPIF::Instance* key, double value);
+};
+
+}  // namespace LIBIFC

@@ -1,0 +1,110 @@
+// The mesher's triangulation of shapes into mesh and solid records, its mesh records of triangles, and the
+// volumes, areas and edge lengths it measures.
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <cmath>
+#include <memory>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Tetra3d.h"
+#include "LibOpenCascade/OccMesher.h"
+#include "LibOpenCascade/OssSolid.h"
+#include "LibStepcode/Instance.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+
+namespace LIBIFC {
+
+namespace {
+
+// Triangles and polylines of every meshed shape: absolute, in model length units.
+constexpr double kDeflection = 1.0;
+
+void AppendPoint(std::vector<float>& values, double x, double y, double z) {
+  values.push_back(static_cast<float>(x));
+  values.push_back(static_cast<float>(y));
+  values.push_back(static_cast<float>(z));
+}
+
+}  // namespace
+
+void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape) {
+  GE3D_ASSERT(!occShape.IsNull());
+  PendingMesh mesh;
+  mesh.item = key;
+  const LIBOPENCASCADE::OccMesher mesher(kDeflection);
+  mesher.Mesh(occShape, mesh.vertices, mesh.normals);
+  if (!IsFacetedSurfaceModel(key)) mesher.MeshEdges(occShape, mesh.edgeCounts, mesh.edgeVertices);
+  auto solid = std::make_unique<LIBOPENCASCADE::OssSolid>(occShape);
+  // The arrays hold the triangles now; the solid answers from the exact geometry. The shape belongs to this
+  // item alone, so no other worker reads its faces meanwhile.
+  BRepTools::Clean(occShape);
+  AddResultSolid(key, solid.get());
+  solid.release();
+  const Guard lock(*this);
+  m_pendingMeshes.push_back(std::move(mesh));
+}
+
+bool MesherIfcStepcode::Imp::IsFacetedSurfaceModel(const STPIF::Instance* key) const {
+  const CString& name = key->GetEntName();
+  return name.CompareNoCase(L"IfcFacetedBrep") == 0 || name.CompareNoCase(L"IfcShellBasedSurfaceModel") == 0 ||
+         name.CompareNoCase(L"IfcFaceBasedSurfaceModel") == 0;
+}
+
+void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape) {
+  GE3D_ASSERT(!shape.IsNull());
+  // An unbounded solid (a half-space) has no volume; OpenCASCADE would report a huge number for it.
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box);
+  if (box.IsOpen()) return;
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False);
+  const double volume = props.Mass();
+  if (!std::isfinite(volume)) return;
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, key, volume);
+}
+
+void MesherIfcStepcode::Imp::OccGPropSurfaceLinear(STPIF::Instance* key, TopoDS_Shape shape) {
+  GProp_GProps area;
+  BRepGProp::SurfaceProperties(shape, area, Standard_False);
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_AREA, key, area.Mass());
+  GProp_GProps length;
+  BRepGProp::LinearProperties(shape, length, Standard_False);
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_EDGE_LENGTH, key, length.Mass());
+}
+
+void MesherIfcStepcode::Imp::MesherAddFacet(STPIF::Instance* key,
+                                            const std::vector<std::vector<GE3D::Point3d>>& triangles) {
+  auto record = std::make_unique<MesherIfcStepcodeResultMesh>();
+  record->IfcShapeRepresentationItem = key;
+  record->vertices.reserve(9 * triangles.size());
+  record->normals.reserve(9 * triangles.size());
+  for (const std::vector<GE3D::Point3d>& pts : triangles) {
+    GE3D_ASSERT(pts.size() == 3);
+    const GE3D::Vector3d normal = GE3D::Tetra3d::SanityCheck(pts[0], pts[1], pts[2])
+                                      ? GE3D::Vector3d(GE3D::Tetra3d(pts[0], pts[1], pts[2], true).GetNormal())
+                                      : GE3D::Vector3d(0.0, 0.0, 1.0);
+    for (const GE3D::Point3d& pt : pts) AppendPoint(record->vertices, pt.x, pt.y, pt.z);
+    for (int k = 0; k < 3; ++k) AppendPoint(record->normals, normal.x, normal.y, normal.z);
+  }
+  AddResult(record.release());
+}
+
+void MesherIfcStepcode::Imp::FlushPendingMeshes() {
+  const Guard lock(*this);
+  for (PendingMesh& mesh : m_pendingMeshes) {
+    if (mesh.vertices.empty() && mesh.edgeCounts.empty()) continue;
+    auto record = std::make_unique<MesherIfcStepcodeResultMesh>();
+    record->IfcShapeRepresentationItem = mesh.item;
+    record->vertices = std::move(mesh.vertices);
+    record->normals = std::move(mesh.normals);
+    record->edgeCounts = std::move(mesh.edgeCounts);
+    record->edgeVertices = std::move(mesh.edgeVertices);
+    AddResult(record.release());
+  }
+  m_pendingMeshes.clear();
+}
+
+}  // namespace LIBIFC
