@@ -295,4 +295,19 @@ TEST(OssSolid, FacesFollowTheShapeOrder) {
     EXPECT_TRUE(static_cast<LIBOPENCASCADE::OccFace*>(occFaces[i])->IsSame(faces[i])) << i;
 }
 
+TEST(OssSolid, FacesAreMadeOnceWhicheverThreadAsksFirst) {
+  const OssSolid cylinder(BRepPrimAPI_MakeCylinder(2.0, 5.0).Shape());
+  std::vector<std::vector<LIBSOLIDIF::FaceA*>> seen(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&, i] {
+      if (i % 2 == 0) cylinder.GetIntRay(GE3D::Ray3d(Point3d(0, 0, 1), GE3D::UnitVector3d(1, 0, 0)));
+      seen[i] = cylinder.GetFaces();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_EQ(3u, seen[0].size());
+  for (const auto& faces : seen) EXPECT_EQ(seen[0], faces);
+}
+
 }  // namespace
