@@ -2,7 +2,8 @@
 // do, and a pick against a bare one-pixel read. Prints frame_ms (visible DrawModel into framebuffer 0, pick
 // DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop:
 // bind, pointers and glDrawArrays per facet into both buffers), fps, pick_us (GetMeshByPick after a finished
-// frame, median over 1,000 pixels) and read_us (a bare one-pixel glReadPixels of that buffer) as one JSON line.
+// frame, median over 1,000 pixels), read_us (a bare one-pixel glReadPixels of that buffer) and ondraw_ms (the
+// engine's whole OnDraw of its one perspective port) as one JSON line.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -122,14 +123,18 @@ int main() {
     minimal();
     std::vector<double> frames;
     std::vector<double> minimals;
+    std::vector<double> ondraws;
     for (int i = 0; i < kRuns; ++i) {  // interleaved, so that both see the same machine
       auto t0 = std::chrono::steady_clock::now();
       frame();
       auto t1 = std::chrono::steady_clock::now();
       minimal();
       auto t2 = std::chrono::steady_clock::now();
+      engine.OnDraw();  // the whole frame of the port: settings, both passes, overlays, the cursor's depth
+      auto t3 = std::chrono::steady_clock::now();
       frames.push_back(BENCH::Ms(t0, t1));
       minimals.push_back(BENCH::Ms(t1, t2));
+      ondraws.push_back(BENCH::Ms(t2, t3));
     }
     frame();  // the pick buffer holds this frame's ids
 
@@ -160,11 +165,13 @@ int main() {
     // The machine may be shared: the fastest run of each is the one least disturbed.
     const double frameMs = *std::min_element(frames.begin(), frames.end());
     const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
+    const double ondrawMs = *std::min_element(ondraws.begin(), ondraws.end());
     std::printf(
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
-        "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f}\n",
+        "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f,"
+        "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f}\n",
         kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, 1000.0 / frameMs, Median(picks), Median(reads),
-        hits, frameMs / minimalMs, Median(picks) / Median(reads));
+        hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs, ondrawMs / frameMs);
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);
