@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
   const char* out = nullptr;
   unsigned threads = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--write") == 0) out = argv[i + 1];
-    else if (std::strcmp(argv[i], "--threads") == 0) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--write") == 0)
+      out = argv[i + 1];
+    else if (std::strcmp(argv[i], "--threads") == 0)
+      threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
   }
   CF_init init = SchemaOf(path);
   if (init == nullptr) {
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
   Registry registry(init);
   InstMgr instances;
   STEPfile file(nullptr, nullptr, registry, instances);
-  SDAI::DataSectionReader::Options options;
+  SDAI::ReadOptions options;
   options.threads = threads;
   file.SetReadOptions(options);
 

@@ -1,12 +1,12 @@
 // Formatting with the Windows meaning of the conversions, in the C locale whatever the process locale is.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <clocale>
 #include <cstdint>
+#include <limits>
 
 #include "LibPlatform/CString.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -73,6 +73,23 @@ TEST(Format, WideConversionsFollowWindowsMeaning) {
       {L"[%]", F(L"[%%]")},
       {L"[   12]", F(L"[%*d]", 5, 12)},
       {L"[12.35]", F(L"[%.*f]", 2, 12.345)},
+      {L"[4464]", F(L"[%hd]", 70000)},  // h and hh narrow the argument
+      {L"[-1]", F(L"[%hd]", 65535)},
+      {L"[4464]", F(L"[%hu]", 70000)},
+      {L"[ffff]", F(L"[%hx]", -1)},
+      {L"[112]", F(L"[%hhd]", 70000)},
+      {L"[-1]", F(L"[%hhi]", 255)},
+      {L"[255]", F(L"[%hhu]", -1)},
+      {L"[inf]", F(L"[%f]", std::numeric_limits<double>::infinity())},  // infinities and NaNs spelled as on Windows
+      {L"[-inf]", F(L"[%e]", -std::numeric_limits<double>::infinity())},
+      {L"[INF]", F(L"[%G]", std::numeric_limits<double>::infinity())},
+      {L"[+inf]", F(L"[%+f]", std::numeric_limits<double>::infinity())},
+      {L"[  inf]", F(L"[%05f]", std::numeric_limits<double>::infinity())},
+      {L"[nan]", F(L"[%f]", std::numeric_limits<double>::quiet_NaN())},
+      {L"[-nan(ind)]", F(L"[%f]", -std::numeric_limits<double>::quiet_NaN())},
+      {L"[-NAN(IND)]", F(L"[%E]", -std::numeric_limits<double>::quiet_NaN())},
+      {L"[nan(snan)]", F(L"[%g]", std::numeric_limits<double>::signaling_NaN())},
+      {L"[nan      ]", F(L"[%-9.2f]", std::numeric_limits<double>::quiet_NaN())},
       {L"[2.5]", F(L"[%s]", 2.5)},  // a number given to %s is written as a number
       {L"[7]", F(L"[%s]", 7)},
   };

@@ -40,7 +40,7 @@ std::string Write(STEPfile& file) {
 void ReadOne(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Registry& registry = RegistryFor(text);
-  SDAI::DataSectionReader::Options options;
+  SDAI::ReadOptions options;
   options.chunkSize = 64;  // many chunks, so that guesses fall inside strings and comments
   options.threads = 1;     // and checked as the threads' results are, without the cost of threads
   options.speculate = true;

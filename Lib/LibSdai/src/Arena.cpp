@@ -1,11 +1,12 @@
 // Bump allocator for the many small objects of a model read from a file.
-#include "LibSdai/Arena.h"
-#include "LibSdai/PageArray.h"
+#include "Arena.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+
+#include "LibSdai/PageArray.h"
 
 namespace SDAI {
 
@@ -29,13 +30,17 @@ void* AllocateLarge(std::size_t bytes) {
 
 void FreeLarge(void* p, std::size_t bytes) noexcept {
   if (p == nullptr) return;
-  if (bytes < kHugePage) ::operator delete(p);
-  else ::operator delete(p, std::align_val_t(kHugePage));
+  if (bytes < kHugePage)
+    ::operator delete(p);
+  else
+    ::operator delete(p, std::align_val_t(kHugePage));
 }
 
 void Arena::FreeBlock(Block* block) noexcept {
-  if (block->size < kHugePage) ::operator delete(block);
-  else ::operator delete(block, std::align_val_t(kHugePage));
+  if (block->size < kHugePage)
+    ::operator delete(block);
+  else
+    ::operator delete(block, std::align_val_t(kHugePage));
 }
 
 void* Arena::AllocateSlow(std::size_t bytes) {

@@ -1,5 +1,5 @@
 // Reads the DATA section of an exchange file in chunks on several threads.
-#include "LibSdai/DataSectionReader.h"
+#include "DataSectionReader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "LibSdai/Arena.h"
-#include "LibSdai/InputFile.h"
-#include "LibSdai/P21Scanner.h"
+#include "Arena.h"
+#include "InputFile.h"
+#include "P21Scanner.h"
 
 namespace SDAI {
 
@@ -65,6 +65,7 @@ void ReadChunk(std::string_view text, std::size_t begin, std::size_t stop, std::
   const bool limited = hardEnd < text.size();
   const std::string_view visible = limited ? text.substr(0, hardEnd) : text;
   P21Scanner scanner(visible, begin, scratch, work.chunk.issues);
+  scanner.SetLastingArena(work.chunk.sink->LastingArena());
   RawInstance instance;
   for (;;) {
     scanner.SkipSpace();

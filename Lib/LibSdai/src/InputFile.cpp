@@ -1,5 +1,5 @@
 // The bytes of an exchange file held in memory for one read.
-#include "LibSdai/InputFile.h"
+#include "InputFile.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -134,15 +134,15 @@ void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
     if (raw.params[k].Inner().size > n) {
       // A part with more values than the schema knows: keep the whole instance as read.
       issues.Add(IssueSeverity::kNote, raw.id, raw.line,
-                 std::string("The part ") + UpperName(raw.params[k].Text()) + " of a complex instance gives more values than the "
-                 "schema knows; the instance is kept as read and written back unchanged");
+                 std::string("The part ") + UpperName(raw.params[k].Text()) +
+                     " of a complex instance gives more values than the "
+                     "schema knows; the instance is kept as read and written back unchanged");
       MakeOpaque(raw, nullptr);
       return;
     }
   }
   const auto count = static_cast<std::uint32_t>(layout->attrs.size());
-  void* memory =
-      m_arena.Allocate(SDAI_Application_instance::AllocationSize(count), alignof(SDAI_Application_instance));
+  void* memory = m_arena.Allocate(SDAI_Application_instance::AllocationSize(count), alignof(SDAI_Application_instance));
   SDAI_Application_instance* inst = SDAI_Application_instance::Place(
       memory, layout->primary, count, SDAI_Application_instance::kArena | SDAI_Application_instance::kComplex,
       const_cast<ComplexLayout*>(layout));
@@ -150,8 +150,8 @@ void InstanceBinder::OnInstance(const RawInstance& raw, IssueList& issues) {
   std::uint32_t first = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const std::uint32_t end = layout->partEnds[k];
-    BindAttributes(*inst, first, layout->attrs.data() + first, end - first, raw.params[k].Inner(),
-                   raw.params[k].Text(), raw, issues);
+    BindAttributes(*inst, first, layout->attrs.data() + first, end - first, raw.params[k].Inner(), raw.params[k].Text(),
+                   raw, issues);
     first = end;
   }
   m_instances.push_back(inst);
@@ -234,7 +234,8 @@ struct Resolver {
     SDAI_Application_instance* target = index.Find(static_cast<std::int64_t>(id));
     if (target == nullptr) {
       issues.Add(IssueSeverity::kWarning, static_cast<std::uint64_t>(owner.StepFileId()), line,
-                 Where() + std::string(" refers to #") + std::to_string(id) + ", which the file does not hold; the reference is left out");
+                 Where() + std::string(" refers to #") + std::to_string(id) +
+                     ", which the file does not hold; the reference is left out");
     } else {
       ++resolved;
     }
@@ -271,6 +272,7 @@ struct Resolver {
   }
 
   void Aggregate(STEPaggregate& aggr) {
+    if (aggr.IsPacked()) return;  // numbers only
     const TypeDescriptor* elementType = aggr.ElementType();
     SingleLinkNode* prev = nullptr;
     for (SingleLinkNode* n = aggr.GetHead(); n != nullptr;) {
@@ -280,8 +282,10 @@ struct Resolver {
           auto* e = static_cast<EntityNode*>(n);
           if (!IsPendingRef(e->node)) break;
           e->node = Lookup(e->node);
-          if (e->node == nullptr) drop = true;
-          else CheckEntity(e->node, elementType);
+          if (e->node == nullptr)
+            drop = true;
+          else
+            CheckEntity(e->node, elementType);
           break;
         }
         case SingleLinkNode::Kind::Select: {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LibSdai/DataSectionReader.h"
+#include "DataSectionReader.h"
 #include "LibSdai/IdIndex.h"
 #include "LibSdai/Registry.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -39,6 +39,7 @@ class InstanceBinder : public InstanceSinkIF {
   // New objects go into arena, which belongs to the reading thread and outlives the binder.
   InstanceBinder(ReadContext& context, Arena& arena);
   void OnInstance(const RawInstance& raw, IssueList& issues) override;
+  Arena* LastingArena() override { return &m_arena; }
 
   struct Opaque {
     std::size_t position;  // number of schema instances of the chunk before it
@@ -57,8 +58,8 @@ class InstanceBinder : public InstanceSinkIF {
 
  private:
   void BindAttributes(SDAI_Application_instance& inst, std::uint32_t first, const AttrDescriptor* const* descs,
-                      std::uint32_t count, const RawValue& params, std::string_view entityName,
-                      const RawInstance& raw, IssueList& issues);
+                      std::uint32_t count, const RawValue& params, std::string_view entityName, const RawInstance& raw,
+                      IssueList& issues);
   void MakeOpaque(const RawInstance& raw, const char* reason);
 
   ReadContext& m_context;

@@ -2,8 +2,8 @@
 #include "InstanceWriter.h"
 
 #include "LibSdai/InstMgr.h"
-#include "LibSdai/RealText.h"
 #include "LibSdai/SDAI_Application_instance.h"
+#include "RealText.h"
 #include "ValueCodec.h"
 
 namespace SDAI {
@@ -18,8 +18,10 @@ void WriteAttributes(std::string& out, const STEPattribute* begin, const STEPatt
   out.push_back('(');
   for (const STEPattribute* a = begin; a != end; ++a) {
     if (a != begin) out.push_back(',');
-    if (a->IsDerived() && a->is_null()) out.push_back('*');
-    else WriteValue(out, a->Kind(), a->Cell(), ws);
+    if (a->IsDerived() && a->is_null())
+      out.push_back('*');
+    else
+      WriteValue(out, a->Kind(), a->Cell(), ws);
   }
   out.push_back(')');
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "LibSdai/Arena.h"
+#include "Arena.h"
 #include "LibSdai/SDAI_Application_instance.h"
 
 namespace SDAI {

@@ -1,8 +1,10 @@
 // Reader of the ISO 10303-21 text form: tokens, whitespace, comments and whole instances.
-#include "LibSdai/P21Scanner.h"
+#include "P21Scanner.h"
 
 #include <charconv>
 #include <cstring>
+
+#include "LibSdai/PackedNumbers.h"
 
 namespace SDAI {
 
@@ -24,6 +26,31 @@ std::string Quote(char c) {
     return std::string(buf, 4);
   }
   return std::string("'") + c + "'";
+}
+
+// The end of the number that begins at p (a sign, digits, a decimal point and digits, an exponent with digits);
+// null when no digit follows the sign. real tells whether it is a real number.
+const char* NumberEnd(const char* p, const char* end, bool& real) {
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* digits = p;
+  while (p < end && IsDigit(*p)) ++p;
+  if (p == digits) return nullptr;
+  real = false;
+  if (p < end && *p == '.') {
+    real = true;
+    ++p;
+    while (p < end && IsDigit(*p)) ++p;
+  }
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    const char* e = p + 1;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    if (e < end && IsDigit(*e)) {
+      real = true;
+      while (e < end && IsDigit(*e)) ++e;
+      p = e;
+    }
+  }
+  return p;
 }
 
 }  // namespace
@@ -185,6 +212,9 @@ bool P21Scanner::ScanString(RawValue& out) {
     }
     if (c == '\n') {
       ++m_lines;
+    } else if (c == '\\' && p + 1 < m_end && p[1] == '\\') {
+      p += 2;  // a backslash of the text itself: what follows it is no escape
+      continue;
     } else if (c == '\\' && p + 3 < m_end && p[1] == 'X' && p[2] == '2' && p[3] == '\\') {
       // A run of UTF-16 code units: groups of four hex digits, closed by \X0\ .
       const char* q = p + 4;
@@ -217,7 +247,8 @@ bool P21Scanner::ScanString(RawValue& out) {
     Fail("A string is longer than 4 GB");
     return false;
   }
-  if (badEscape) Note(IssueSeverity::kNote, "A string holds a \\X2\\ or \\X4\\ run without its closing \\X0\\; kept as written");
+  if (badEscape)
+    Note(IssueSeverity::kNote, "A string holds a \\X2\\ or \\X4\\ run without its closing \\X0\\; kept as written");
   out.kind = RawKind::String;
   out.text = start;
   out.size = static_cast<std::uint32_t>(length);
@@ -262,29 +293,12 @@ bool P21Scanner::ScanEnum(RawValue& out) {
 
 bool P21Scanner::ScanNumber(RawValue& out) {
   const char* start = m_p;
-  const char* p = m_p;
-  if (*p == '+' || *p == '-') ++p;
-  const char* digits = p;
-  while (p < m_end && IsDigit(*p)) ++p;
-  if (p == digits) {
-    m_p = p;
+  bool real = false;
+  const char* p = NumberEnd(start, m_end, real);
+  if (p == nullptr) {
+    m_p = start + ((*start == '+' || *start == '-') ? 1 : 0);
     Fail("A sign is not followed by digits");
     return false;
-  }
-  bool real = false;
-  if (p < m_end && *p == '.') {
-    real = true;
-    ++p;
-    while (p < m_end && IsDigit(*p)) ++p;
-  }
-  if (p < m_end && (*p == 'E' || *p == 'e')) {
-    const char* e = p + 1;
-    if (e < m_end && (*e == '+' || *e == '-')) ++e;
-    if (e < m_end && IsDigit(*e)) {
-      real = true;
-      while (e < m_end && IsDigit(*e)) ++e;
-      p = e;
-    }
   }
   m_p = p;
   const char* first = *start == '+' ? start + 1 : start;
@@ -364,6 +378,102 @@ RawValue P21Scanner::FinishFrame(const Frame& frame) {
   return value;
 }
 
+bool P21Scanner::TryPackedList(RawValue& out) {
+  // First the shape: blanks, numbers, commas and at most one level of inner lists, counted.
+  const char* p = m_p + 1;
+  std::uint64_t lines = 0;
+  std::uint64_t count = 0;
+  std::uint64_t rows = 0;
+  int depth = 1;
+  bool inner = false;  // the outer list holds lists
+  bool flat = false;   // the outer list holds numbers
+  bool reals = false;
+  bool integers = false;
+  bool expectValue = true;
+  bool opened = true;  // just after '(': ')' may follow
+  for (;;) {
+    while (p < m_end && static_cast<unsigned char>(*p) <= ' ') {
+      if (*p == '\n') ++lines;
+      ++p;
+    }
+    if (p >= m_end) return false;
+    const char c = *p;
+    if (c == ')' && (!expectValue || opened)) {
+      ++p;
+      if (depth == 1) break;
+      ++rows;
+      depth = 1;
+      expectValue = false;
+      opened = false;
+      continue;
+    }
+    if (!expectValue) {
+      if (c != ',') return false;
+      ++p;
+      expectValue = true;
+      continue;
+    }
+    opened = false;
+    if (c == '(') {
+      if (depth != 1 || flat) return false;
+      inner = true;
+      depth = 2;
+      opened = true;
+      ++p;
+      continue;
+    }
+    if (depth == 1) {
+      if (inner) return false;
+      flat = true;
+    }
+    bool real = false;
+    const char* e = NumberEnd(p, m_end, real);
+    if (e == nullptr) return false;
+    (real ? reals : integers) = true;
+    ++count;
+    p = e;
+    expectValue = false;
+  }
+  if ((reals && integers) || count < kPackedMinimum || count > UINT32_MAX || rows > UINT32_MAX) return false;
+
+  // Then the numbers.
+  PackedNumbers* block =
+      PackedNumbers::Make(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(count), integers,
+                          m_lasting != nullptr ? m_lasting : &m_scratch, m_lasting != nullptr);
+  std::uint32_t k = 0;
+  std::uint32_t r = 0;
+  int level = 0;
+  for (const char* q = m_p; q < p;) {
+    const char c = *q;
+    if (c == '(') {
+      ++level;
+      ++q;
+    } else if (c == ')') {
+      if (level == 2) block->RowEnds()[r++] = k;
+      --level;
+      ++q;
+    } else if (IsDigit(c) || c == '+' || c == '-') {
+      bool real = false;
+      const char* e = NumberEnd(q, p, real);
+      const char* first = c == '+' ? q + 1 : q;
+      const auto result =
+          integers ? std::from_chars(first, e, block->Ints()[k]) : std::from_chars(first, e, block->Reals()[k]);
+      if (result.ec != std::errc() || result.ptr != e) return false;  // out of range: the general parser says so
+      ++k;
+      q = e;
+    } else {
+      ++q;
+    }
+  }
+  m_p = p;
+  m_lines += lines;
+  out = RawValue();
+  out.kind = RawKind::Packed;
+  out.size = block->Elements();
+  out.packed = block;
+  return true;
+}
+
 bool P21Scanner::ParseList(RawValue& out) {
   // At '('. The lists and typed values that are open are kept in m_frames, their finished elements in m_values.
   m_frames.clear();
@@ -386,7 +496,8 @@ bool P21Scanner::ParseList(RawValue& out) {
         return false;
       }
       if (frame.typed && m_values.size() - frame.base != 1) {
-        Fail(std::string("The typed value ") + std::string(frame.name, frame.nameLength) + "(...) does not hold exactly one value");
+        Fail(std::string("The typed value ") + std::string(frame.name, frame.nameLength) +
+             "(...) does not hold exactly one value");
         return false;
       }
       ++m_p;
@@ -415,6 +526,14 @@ bool P21Scanner::ParseList(RawValue& out) {
       return false;
     }
     needValue = false;
+    if (c == '(') {
+      RawValue packed;
+      if (TryPackedList(packed)) {
+        m_values.push_back(packed);
+        haveValue = true;
+        continue;
+      }
+    }
     if (c == '(' || IsLetter(c) || c == '!') {
       Frame frame{m_values.size(), nullptr, 0, false};
       if (c != '(') {

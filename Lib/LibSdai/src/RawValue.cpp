@@ -3,8 +3,9 @@
 
 #include <charconv>
 
-#include "LibSdai/Arena.h"
-#include "LibSdai/RealText.h"
+#include "Arena.h"
+#include "LibSdai/PackedNumbers.h"
+#include "RealText.h"
 
 namespace SDAI {
 
@@ -38,6 +39,9 @@ RawValue CopyRawValue(const RawValue& value, Arena& arena) {
       copy.items = items;
       break;
     }
+    case RawKind::Packed:
+      copy.packed = value.packed->Lasting() ? value.packed : value.packed->Copy(&arena);
+      break;
     default:
       break;
   }
@@ -101,7 +105,70 @@ void AppendRawValue(std::string& out, const RawValue& value) {
       }
       out.push_back(')');
       break;
+    case RawKind::Packed:
+      AppendPackedNumbers(out, *value.packed);
+      break;
   }
+}
+
+RawValue ExpandPacked(const PackedNumbers& numbers, Arena& arena) {
+  auto list = [&](std::uint32_t begin, std::uint32_t end) {
+    RawValue value;
+    value.kind = RawKind::List;
+    value.size = end - begin;
+    auto* items = static_cast<RawValue*>(arena.Allocate((end - begin + 1) * sizeof(RawValue), alignof(RawValue)));
+    for (std::uint32_t k = begin; k < end; ++k) {
+      RawValue& item = *::new (items + (k - begin)) RawValue();
+      if (numbers.Integers()) {
+        item.kind = RawKind::Integer;
+        item.integer = numbers.Ints()[k];
+      } else {
+        item.kind = RawKind::Real;
+        item.real = numbers.Reals()[k];
+      }
+    }
+    value.items = items;
+    return value;
+  };
+  if (numbers.Rows() == 0) return list(0, numbers.Count());
+  RawValue outer;
+  outer.kind = RawKind::List;
+  outer.size = numbers.Rows();
+  auto* rows = static_cast<RawValue*>(arena.Allocate(numbers.Rows() * sizeof(RawValue), alignof(RawValue)));
+  for (std::uint32_t r = 0; r < numbers.Rows(); ++r)
+    ::new (rows + r) RawValue(list(numbers.RowBegin(r), numbers.RowEnd(r)));
+  outer.items = rows;
+  return outer;
+}
+
+void AppendPackedNumbers(std::string& out, const PackedNumbers& numbers) {
+  char buf[24];
+  auto number = [&](std::uint32_t k) {
+    if (numbers.Integers()) {
+      const auto r = std::to_chars(buf, buf + sizeof buf, numbers.Ints()[k]);
+      out.append(buf, r.ptr);
+    } else {
+      AppendReal(out, numbers.Reals()[k]);
+    }
+  };
+  out.push_back('(');
+  if (numbers.Rows() == 0) {
+    for (std::uint32_t k = 0; k < numbers.Count(); ++k) {
+      if (k != 0) out.push_back(',');
+      number(k);
+    }
+  } else {
+    for (std::uint32_t r = 0; r < numbers.Rows(); ++r) {
+      if (r != 0) out.push_back(',');
+      out.push_back('(');
+      for (std::uint32_t k = numbers.RowBegin(r); k < numbers.RowEnd(r); ++k) {
+        if (k != numbers.RowBegin(r)) out.push_back(',');
+        number(k);
+      }
+      out.push_back(')');
+    }
+  }
+  out.push_back(')');
 }
 
 }  // namespace SDAI

@@ -1,5 +1,5 @@
 // Text of REAL values as exchange files write them.
-#include "LibSdai/RealText.h"
+#include "RealText.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,10 +1,13 @@
 // Aggregate values and their element nodes.
 #include "LibSdai/STEPaggregate.h"
 
+#include <array>
 #include <istream>
 #include <iterator>
+#include <mutex>
 
 #include "LibSdai/AggrTypeDescriptor.h"
+#include "LibSdai/PackedNumbers.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "ValueCodec.h"
 
@@ -163,7 +166,8 @@ Severity EnumNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* ins
     SetNull(true);
     return SEVERITY_NULL;
   }
-  if (!node->put(t)) return SDAI::Refuse(err, std::string("'") + std::string(t) + "' is not an item of the enumeration");
+  if (!node->put(t))
+    return SDAI::Refuse(err, std::string("'") + std::string(t) + "' is not an item of the enumeration");
   SetNull(false);
   return SEVERITY_NULL;
 }
@@ -247,9 +251,7 @@ GenericAggrNode& GenericAggrNode::operator=(const GenericAggrNode& other) {
 
 GenericAggrNode::~GenericAggrNode() { delete value; }
 
-std::string GenericAggrNode::asStr() const {
-  return (is_null() || value == nullptr) ? std::string() : value->asStr();
-}
+std::string GenericAggrNode::asStr() const { return (is_null() || value == nullptr) ? std::string() : value->asStr(); }
 void GenericAggrNode::STEPwrite(std::string& out) const { SDAI::WriteNode(out, *this, nullptr); }
 Severity GenericAggrNode::StrToVal(const char* text, ErrorDescriptor* err, InstMgr* instances, int addFileId) {
   if (value == nullptr) return SDAI::Refuse(err, "the element knows no aggregate type");
@@ -260,6 +262,27 @@ Severity GenericAggrNode::StrToVal(const char* text, ErrorDescriptor* err, InstM
 
 // STEPaggregate
 
+namespace {
+
+// Aggregates with packed numbers turn them into nodes under one of these locks, chosen by address.
+std::mutex& UnpackLock(const void* aggregate) {
+  static std::array<std::mutex, 64> locks;
+  return locks[(reinterpret_cast<std::uintptr_t>(aggregate) >> 5) % locks.size()];
+}
+
+// A node of the element type holding the number k of the block.
+SingleLinkNode* NumberNode(const TypeDescriptor* elementType, const SDAI::PackedNumbers& block, std::uint32_t k) {
+  SingleLinkNode* node = SDAI::MakeNode(elementType, nullptr);
+  if (node->NodeKind() == SingleLinkNode::Kind::Integer)
+    static_cast<IntNode*>(node)->value = block.Ints()[k];
+  else
+    static_cast<RealNode*>(node)->value = block.Reals()[k];
+  node->SetNull(false);
+  return node;
+}
+
+}  // namespace
+
 STEPaggregate::STEPaggregate(const STEPaggregate& other)
     : m_type(reinterpret_cast<std::uintptr_t>(other.ElementType())) {
   *this = other;
@@ -269,7 +292,8 @@ STEPaggregate& STEPaggregate::operator=(const STEPaggregate& other) {
   if (this == &other) return *this;
   Empty();
   if (ElementType() == nullptr) ElementType(other.ElementType());
-  m_type = (m_type & ~kSet) | (other.m_type & kSet);
+  m_type = (m_type & ~kSet) | (other.Bits() & kSet);
+  if (other.ReadPacked([&](const SDAI::PackedNumbers& block) { AdoptPacked(block.Copy(nullptr)); })) return *this;
   for (const SingleLinkNode* n = other.m_head; n != nullptr; n = n->NextNode()) {
     SingleLinkNode* copy = n->Clone();
     copy->SetDeleted(n->IsDeleted());
@@ -280,11 +304,66 @@ STEPaggregate& STEPaggregate::operator=(const STEPaggregate& other) {
 
 int STEPaggregate::EntryCount() const {
   int n = 0;
+  if (ReadPacked([&](const SDAI::PackedNumbers& block) { n = static_cast<int>(block.Elements()); })) return n;
   for (const SingleLinkNode* p = m_head; p != nullptr; p = p->NextNode()) ++n;
   return n;
 }
 
+bool STEPaggregate::ReadPacked(const std::function<void(const SDAI::PackedNumbers&)>& read) const {
+  // Once nodes, an aggregate never turns packed while others read it: only the first test needs the lock.
+  if ((Bits() & kPacked) == 0) return false;
+  const std::lock_guard<std::mutex> lock(UnpackLock(this));
+  if ((m_type & kPacked) == 0) return false;
+  read(*Block());
+  return true;
+}
+
+void STEPaggregate::AdoptPacked(SDAI::PackedNumbers* block) {
+  Empty();
+  m_head = reinterpret_cast<SingleLinkNode*>(block);
+  m_tail = nullptr;
+  m_type |= kPacked | kSet;
+}
+
+SingleLinkNode* STEPaggregate::Unpack() const {
+  const std::lock_guard<std::mutex> lock(UnpackLock(this));
+  if ((m_type & kPacked) == 0) return m_head;
+  auto* self = const_cast<STEPaggregate*>(this);
+  SDAI::PackedNumbers* block = Block();
+  const TypeDescriptor* elementType = ElementType();
+  SingleLinkNode* head = nullptr;
+  SingleLinkNode* tail = nullptr;
+  auto link = [&](SingleLinkNode* node) {
+    node->SetBit(SingleLinkNode::kLinked, true);
+    if (tail == nullptr)
+      head = node;
+    else
+      tail->SetNext(node);
+    tail = node;
+  };
+  if (block->Rows() == 0) {
+    for (std::uint32_t k = 0; k < block->Count(); ++k) link(NumberNode(elementType, *block, k));
+  } else {
+    for (std::uint32_t r = 0; r < block->Rows(); ++r) {
+      auto* row = static_cast<GenericAggrNode*>(SDAI::MakeNode(elementType, nullptr));
+      STEPaggregate& inner = *row->value;
+      for (std::uint32_t k = block->RowBegin(r); k < block->RowEnd(r); ++k) {
+        inner.AppendBuilt(NumberNode(inner.ElementType(), *block, k));
+      }
+      inner.MarkSet();
+      row->SetNull(false);
+      link(row);
+    }
+  }
+  self->m_head = head;
+  self->m_tail = tail;
+  SDAI::PackedNumbers::Free(block);
+  std::atomic_ref<std::uintptr_t>(self->m_type).store(m_type & ~kPacked, std::memory_order_release);
+  return m_head;
+}
+
 void STEPaggregate::AppendBuilt(SingleLinkNode* node) {
+  if ((m_type & kPacked) != 0) Unpack();
   node->SetNext(nullptr);
   node->SetBit(SingleLinkNode::kLinked, true);
   if (m_tail == nullptr) {
@@ -302,7 +381,7 @@ void STEPaggregate::AddNode(SingleLinkNode* node) {
 }
 
 SingleLinkNode* STEPaggregate::TakeHead() {
-  SingleLinkNode* head = m_head;
+  SingleLinkNode* head = GetHead();
   if (head == nullptr) return nullptr;
   m_head = head->NextNode();
   if (m_head == nullptr) m_tail = nullptr;
@@ -312,8 +391,10 @@ SingleLinkNode* STEPaggregate::TakeHead() {
 }
 
 SingleLinkNode* STEPaggregate::Unlink(SingleLinkNode* prev, SingleLinkNode* node) {
-  if (prev == nullptr) m_head = node->NextNode();
-  else prev->SetNext(node->NextNode());
+  if (prev == nullptr)
+    m_head = node->NextNode();
+  else
+    prev->SetNext(node->NextNode());
   if (m_tail == node) m_tail = prev;
   node->SetNext(nullptr);
   node->SetBit(SingleLinkNode::kLinked, false);
@@ -323,6 +404,12 @@ SingleLinkNode* STEPaggregate::Unlink(SingleLinkNode* prev, SingleLinkNode* node
 SingleLinkNode* STEPaggregate::NewNode() const { return SDAI::MakeNode(ElementType(), nullptr); }
 
 void STEPaggregate::Empty() {
+  if ((m_type & kPacked) != 0) {
+    SDAI::PackedNumbers::Free(Block());
+    m_head = m_tail = nullptr;
+    m_type &= ~kPacked;
+    return;
+  }
   SingleLinkNode* n = m_head;
   m_head = m_tail = nullptr;
   while (n != nullptr) {
@@ -366,8 +453,9 @@ Severity STEPaggregate::StrToVal(const char* text, ErrorDescriptor* err, const T
   if (ElementType() == nullptr) ElementType(fresh.ElementType());
   m_head = fresh.m_head;
   m_tail = fresh.m_tail;
-  m_type = (m_type & ~kSet) | (fresh.m_type & kSet);
+  m_type = (m_type & ~(kSet | kPacked)) | (fresh.m_type & (kSet | kPacked));
   fresh.m_head = fresh.m_tail = nullptr;
+  fresh.m_type &= ~kPacked;
   return SEVERITY_NULL;
 }
 

@@ -9,10 +9,11 @@
 #include "LibSdai/EnumTypeDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/NameHash.h"
-#include "LibSdai/P21Scanner.h"
-#include "LibSdai/RealText.h"
+#include "LibSdai/PackedNumbers.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SelectTypeDescriptor.h"
+#include "P21Scanner.h"
+#include "RealText.h"
 
 namespace SDAI {
 
@@ -43,6 +44,7 @@ std::string Describe(const RawValue& raw) {
     case RawKind::Ref:
       return std::string("#") + std::to_string(raw.ref);
     case RawKind::List:
+    case RawKind::Packed:
       return "a list";
     case RawKind::Typed:
       return std::string("the typed value ") + std::string(raw.Text()) + "(...)";
@@ -74,7 +76,8 @@ SDAI_Application_instance* BindRef(const RawValue& raw, BindState& st) {
   if (st.addFileId != 0) {
     const std::int64_t shifted = static_cast<std::int64_t>(id) + st.addFileId;
     if (shifted <= 0) {
-      st.Fail(std::string("#") + std::to_string(raw.ref) + std::string(" moved by ") + std::to_string(st.addFileId) + " is no instance id");
+      st.Fail(std::string("#") + std::to_string(raw.ref) + std::string(" moved by ") + std::to_string(st.addFileId) +
+              " is no instance id");
       return nullptr;
     }
     id = static_cast<std::uint64_t>(shifted);
@@ -105,6 +108,7 @@ bool Accepts(ValueKind kind, RawKind raw) {
     case RawKind::Enum:
       return kind == ValueKind::Enumeration || kind == ValueKind::Boolean || kind == ValueKind::Logical;
     case RawKind::List:
+    case RawKind::Packed:
       return kind == ValueKind::Aggregate;
     default:
       return false;
@@ -112,8 +116,30 @@ bool Accepts(ValueKind kind, RawKind raw) {
 }
 
 void SetText(TextCell& cell, std::string_view text, Arena* arena) {
-  if (arena != nullptr) cell.Borrow(arena->CopyText(text));
-  else cell.Assign(text);
+  if (arena != nullptr)
+    cell.Borrow(arena->CopyText(text));
+  else
+    cell.Assign(text);
+}
+
+// Packed numbers kept packed: integers for INTEGER elements, integers or reals for REAL and NUMBER ones, inner
+// lists for an aggregate of those. False, with nothing done, for any other element type.
+bool BindPacked(const PackedNumbers& numbers, const TypeDescriptor* elementType, STEPaggregate& aggregate,
+                Arena* arena) {
+  const TypeDescriptor* numberType = elementType;
+  if (numbers.Rows() != 0) {
+    if (KindOf(elementType) != ValueKind::Aggregate) return false;
+    numberType = static_cast<const AggrTypeDescriptor*>(elementType->NonRefTypeDescriptor())->ElementType();
+  }
+  const ValueKind kind = KindOf(numberType);
+  const bool reals = kind == ValueKind::Real || kind == ValueKind::Number;
+  if (!reals && !(kind == ValueKind::Integer && numbers.Integers())) return false;
+  // A block read into the model's arena is used in place, unless its integers become reals.
+  PackedNumbers* block =
+      numbers.Lasting() && !(reals && numbers.Integers()) ? const_cast<PackedNumbers*>(&numbers) : numbers.Copy(arena);
+  if (reals) block->IntegersToReals();
+  aggregate.AdoptPacked(block);
+  return true;
 }
 
 }  // namespace
@@ -447,7 +473,7 @@ bool BindAggregate(const RawValue& raw, const TypeDescriptor* elementType, STEPa
     aggregate.set_null();
     return true;
   }
-  if (raw.kind != RawKind::List) {
+  if (raw.kind != RawKind::List && raw.kind != RawKind::Packed) {
     st.Fail(Describe(raw) + " stands where a list should");
     return false;
   }
@@ -455,6 +481,12 @@ bool BindAggregate(const RawValue& raw, const TypeDescriptor* elementType, STEPa
   if (elementType == nullptr) {
     st.Fail("the element type of the list is not known");
     return false;
+  }
+  if (raw.kind == RawKind::Packed) {
+    if (BindPacked(*raw.packed, elementType, aggregate, st.arena)) return true;
+    // Numbers the element type holds otherwise (integral reals as integers, select members): element by element.
+    Arena expanded(4096);
+    return BindAggregate(ExpandPacked(*raw.packed, expanded), elementType, aggregate, st);
   }
   aggregate.Empty();
   aggregate.MarkSet();
@@ -626,8 +658,10 @@ void WriteInstanceRef(std::string& out, const SDAI_Application_instance* instanc
 void WriteValue(std::string& out, ValueKind kind, const ValueCell& cell, WriteState* ws) {
   switch (kind) {
     case ValueKind::Integer:
-      if (cell.integer == S_INT_NULL) out.push_back('$');
-      else WriteInteger(out, cell.integer);
+      if (cell.integer == S_INT_NULL)
+        out.push_back('$');
+      else
+        WriteInteger(out, cell.integer);
       return;
     case ValueKind::Real:
     case ValueKind::Number:
@@ -641,12 +675,16 @@ void WriteValue(std::string& out, ValueKind kind, const ValueCell& cell, WriteSt
     case ValueKind::Boolean:
     case ValueKind::Logical:
     case ValueKind::Enumeration:
-      if (cell.enumeration == nullptr) out.push_back('$');
-      else cell.enumeration->STEPwrite(out);
+      if (cell.enumeration == nullptr)
+        out.push_back('$');
+      else
+        cell.enumeration->STEPwrite(out);
       return;
     case ValueKind::String:
-      if (cell.string == nullptr || cell.string->is_null()) out.push_back('$');
-      else WriteStringValue(out, cell.string->View());
+      if (cell.string == nullptr || cell.string->is_null())
+        out.push_back('$');
+      else
+        WriteStringValue(out, cell.string->View());
       return;
     case ValueKind::Binary:
       if (cell.binary == nullptr || cell.binary->is_null()) {
@@ -661,12 +699,16 @@ void WriteValue(std::string& out, ValueKind kind, const ValueCell& cell, WriteSt
       WriteInstanceRef(out, cell.instance, ws);
       return;
     case ValueKind::Select:
-      if (cell.select == nullptr) out.push_back('$');
-      else WriteSelect(out, *cell.select, ws);
+      if (cell.select == nullptr)
+        out.push_back('$');
+      else
+        WriteSelect(out, *cell.select, ws);
       return;
     case ValueKind::Aggregate:
-      if (cell.aggregate == nullptr) out.push_back('$');
-      else WriteAggregate(out, *cell.aggregate, ws);
+      if (cell.aggregate == nullptr)
+        out.push_back('$');
+      else
+        WriteAggregate(out, *cell.aggregate, ws);
       return;
     case ValueKind::Unknown:
       out.push_back('$');
@@ -731,8 +773,10 @@ void WriteNode(std::string& out, const SingleLinkNode& node, WriteState* ws) {
     }
     case SingleLinkNode::Kind::String: {
       const SDAI_String& s = static_cast<const StringNode&>(node).value;
-      if (s.is_null()) out.push_back('$');
-      else WriteStringValue(out, s.View());
+      if (s.is_null())
+        out.push_back('$');
+      else
+        WriteStringValue(out, s.View());
       return;
     }
     case SingleLinkNode::Kind::Binary: {
@@ -748,8 +792,10 @@ void WriteNode(std::string& out, const SingleLinkNode& node, WriteState* ws) {
     }
     case SingleLinkNode::Kind::Enum: {
       const SDAI_Enum* e = static_cast<const EnumNode&>(node).node;
-      if (e == nullptr) out.push_back('$');
-      else e->STEPwrite(out);
+      if (e == nullptr)
+        out.push_back('$');
+      else
+        e->STEPwrite(out);
       return;
     }
     case SingleLinkNode::Kind::Entity:
@@ -757,14 +803,18 @@ void WriteNode(std::string& out, const SingleLinkNode& node, WriteState* ws) {
       return;
     case SingleLinkNode::Kind::Select: {
       const SDAI_Select* s = static_cast<const SelectNode&>(node).node;
-      if (s == nullptr) out.push_back('$');
-      else WriteSelect(out, *s, ws);
+      if (s == nullptr)
+        out.push_back('$');
+      else
+        WriteSelect(out, *s, ws);
       return;
     }
     case SingleLinkNode::Kind::Aggregate: {
       const STEPaggregate* a = static_cast<const GenericAggrNode&>(node).value;
-      if (a == nullptr) out.push_back('$');
-      else WriteAggregate(out, *a, ws);
+      if (a == nullptr)
+        out.push_back('$');
+      else
+        WriteAggregate(out, *a, ws);
       return;
     }
   }
@@ -775,6 +825,7 @@ void WriteAggregate(std::string& out, const STEPaggregate& aggregate, WriteState
     out.push_back('$');
     return;
   }
+  if (aggregate.ReadPacked([&](const PackedNumbers& numbers) { AppendPackedNumbers(out, numbers); })) return;
   out.push_back('(');
   bool first = true;
   for (const SingleLinkNode* n = aggregate.GetHead(); n != nullptr; n = n->NextNode()) {
@@ -790,6 +841,48 @@ void WriteAggregate(std::string& out, const STEPaggregate& aggregate, WriteState
     WriteNode(out, *n, ws);
   }
   out.push_back(')');
+}
+
+namespace {
+
+// The deleted instance a reference of the cell names, or null.
+const SDAI_Application_instance* DeletedTarget(ValueKind kind, const ValueCell& cell) {
+  const SDAI_Application_instance* target = nullptr;
+  if (kind == ValueKind::Entity)
+    target = cell.instance;
+  else if (kind == ValueKind::Select && cell.select != nullptr && cell.select->CurrentType() == EntityValueType())
+    target = cell.select->Cell().instance;
+  return target != nullptr && !IsPendingRef(target) && target->IsDeleted() ? target : nullptr;
+}
+
+}  // namespace
+
+std::string AttributeProblem(const STEPattribute& a) {
+  if (a.IsDerived()) return std::string();
+  const ValueKind kind = a.Kind();
+  const bool unset = a.is_null();
+  if (!a.Nullable()) {
+    if (unset) return "is not optional but unset";
+    if (const SDAI_Application_instance* target = DeletedTarget(kind, a.Cell())) {
+      return "is not optional but refers to #" + std::to_string(target->StepFileId()) + ", which is deleted";
+    }
+  }
+  if (kind != ValueKind::Aggregate || unset) return std::string();
+  const auto* type = static_cast<const AggrTypeDescriptor*>(a.getADesc()->DomainType()->NonRefTypeDescriptor());
+  if (type->Bound1Kind() != AggrTypeDescriptor::BoundKind::Constant || type->Bound1() <= 0) return std::string();
+  const STEPaggregate& list = *a.Cell().aggregate;
+  std::int64_t live = 0;
+  WriteState cuts;
+  if (list.IsPacked()) {
+    live = list.EntryCount();
+  } else {
+    for (const SingleLinkNode* n = list.GetHead(); n != nullptr; n = n->NextNode())
+      live += NodeIsCut(*n, &cuts) ? 0 : 1;
+  }
+  if (live >= type->Bound1()) return std::string();
+  return "holds " + std::to_string(live) + (live == 1 ? " element" : " elements") +
+         (cuts.cutReferences != 0 ? " once the references to deleted instances are left out" : "") +
+         std::string(", fewer than the ") + std::to_string(type->Bound1()) + " its type asks for";
 }
 
 std::string ValueText(ValueKind kind, const ValueCell& cell) {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <type_traits>
 
-#include "LibSdai/SingleLinkNode.h"
-
-#include "LibSdai/Arena.h"
+#include "Arena.h"
 #include "LibSdai/PrimitiveType.h"
 #include "LibSdai/RawValue.h"
 #include "LibSdai/SdaiTypes.h"
+#include "LibSdai/SingleLinkNode.h"
 
 class InstMgr;
+class STEPattribute;
 class SelectTypeDescriptor;
 class SingleLinkNode;
 class STEPaggregate;
@@ -56,9 +56,9 @@ struct BindState {
   bool deferRefs = false;        // keep the ids of references for resolving after the whole file is read
   InstMgr* instances = nullptr;  // else look references up here
   std::int64_t addFileId = 0;
-  bool lenient = false;          // a bad element of an aggregate becomes unset instead of failing the whole
-  bool pending = false;          // a reference was kept as an id
-  std::string error;             // the first problem
+  bool lenient = false;  // a bad element of an aggregate becomes unset instead of failing the whole
+  bool pending = false;  // a reference was kept as an id
+  std::string error;     // the first problem
   void Fail(std::string message) {
     if (error.empty()) error = std::move(message);
   }
@@ -93,6 +93,11 @@ void WriteInstanceRef(std::string& out, const SDAI_Application_instance* instanc
 void WriteStringValue(std::string& out, std::string_view text);
 void WriteInteger(std::string& out, std::int64_t value);
 void WriteUpper(std::string& out, std::string_view name);
+
+// What keeps the attribute from being written validly, as the end of a sentence that begins with its name ("is not
+// optional but unset"); empty when nothing does. A reference to an instance with the deletion mark counts as
+// unset, and an element that refers to one as left out of its list.
+std::string AttributeProblem(const STEPattribute& attribute);
 
 // Program text of a value (asStr): like the exchange-file text, but unset gives the empty text and the value
 // objects speak for themselves (an item name without dots, "TRUE", ".T.").

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LibSdai/DataSectionReader.h"
-#include "LibSdai/InputFile.h"
+#include "DataSectionReader.h"
+#include "InputFile.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ Outcome Read(SDAI::InputFile& file, std::size_t begin, std::size_t chunkSize, un
   options.speculate = speculate;
   const std::string_view text = file.Bytes();
   const auto linesBefore = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + begin, '\n'));
-  auto result = DataSectionReader::Read(
-      file, begin, linesBefore, [](unsigned) { return std::make_unique<RecordingSink>(); }, options, {});
+  auto result = DataSectionReader::Read(file, begin, linesBefore,
+                                        [](unsigned) { return std::make_unique<RecordingSink>(); }, options, {});
   Outcome out;
   SDAI::IssueList all(100000);
   for (auto& chunk : result.chunks) {
@@ -116,7 +116,8 @@ TEST(DataSectionReader, ChunkedReadingEqualsSequentialReading) {
     for (std::size_t chunk : {7u, 31u, 64u, 200u, 1000u, 4096u}) {
       for (unsigned threads : {1u, 3u, 8u}) {
         const Outcome got = Read(*file, 6, chunk, threads);
-        ASSERT_EQ(got.instances, reference.instances) << "seed " << seed << " chunk " << chunk << " threads " << threads;
+        ASSERT_EQ(got.instances, reference.instances)
+            << "seed " << seed << " chunk " << chunk << " threads " << threads;
         ASSERT_EQ(got.issues, reference.issues) << "seed " << seed << " chunk " << chunk << " threads " << threads;
         ASSERT_EQ(got.endPos, reference.endPos);
         ASSERT_EQ(got.endLines, reference.endLines);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LibSdai/P21Scanner.h"
+#include "P21Scanner.h"
 
 namespace {
 
@@ -62,12 +62,13 @@ std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.n
 
 class ScannerReads : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ScannerReads, GivesInstancesAndIssues) { EXPECT_EQ(ReadAll(GetParam().text), GetParam().expected) << GetParam().name; }
+TEST_P(ScannerReads, GivesInstancesAndIssues) {
+  EXPECT_EQ(ReadAll(GetParam().text), GetParam().expected) << GetParam().name;
+}
 
 const ReadCase kReadCases[] = {
     {"simple", "#1=IFCDIRECTION((1.,0.,0.));", "#1=IFCDIRECTION((1.,0.,0.))\n"},
-    {"blanks and comments everywhere",
-     "  #12 /*a*/ = /*b*/ IfcFoo /*c*/ ( 1 /*d*/ , 'x' ) /*e*/ ;\n",
+    {"blanks and comments everywhere", "  #12 /*a*/ = /*b*/ IfcFoo /*c*/ ( 1 /*d*/ , 'x' ) /*e*/ ;\n",
      "#12=IfcFoo(1,'x')\n"},
     {"every kind of value",
      "#5=E($,*,-7,+3,2.5E-3,0.E+000,'a''b',\"0AF\",.T.,.not_defined.,#9,(),((1,2),(3)),IFCLABEL('l'),T(T2(1)));",
@@ -84,8 +85,11 @@ const ReadCase kReadCases[] = {
     {"unterminated string", "#1=A(1);\n#2=B('abc);\n#3=C();",
      "#1=A(1)\n2 #2: A string is not closed with an apostrophe\n"},
     {"unterminated comment", "#1=A(1);\n/* open\n#2=B();", "#1=A(1)\n2 #0: A comment is not closed with '*/'\n"},
+    {"a doubled backslash before X2 starts no run", "#1=A('\\\\X2\\\\0041\\\\X0\\\\');",
+     "#1=A('\\\\X2\\\\0041\\\\X0\\\\')\n"},
     {"x2 run without its end is kept with a note", "#1=A('\\X2\\00C4 end');",
-     "#1=A('\\X2\\00C4 end')\n1 #1: A string holds a \\X2\\ or \\X4\\ run without its closing \\X0\\; kept as written\n"},
+     "#1=A('\\X2\\00C4 end')\n1 #1: A string holds a \\X2\\ or \\X4\\ run without its closing \\X0\\; kept as "
+     "written\n"},
     {"missing comma", "#1=A(1 2);#2=B();", "#2=B()\n1 #1: Two values are not separated by ','\n"},
     {"dangling comma", "#1=A(1,);#2=B();", "#2=B()\n1 #1: A ',' is followed by ')' instead of a value\n"},
     {"leading comma", "#1=A(,1);#2=B();", "#2=B()\n1 #1: A ',' stands where a value should\n"},
@@ -110,12 +114,12 @@ const ReadCase kReadCases[] = {
      "#1=A('\n')\n5 #2: A ',' stands where a value should\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScannerReads, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ScannerReads, ::testing::ValuesIn(kReadCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 TEST(ScannerDepth, DeepNestingIsRefusedWithoutRecursion) {
   std::string text = "#1=A(";
@@ -133,8 +137,8 @@ TEST(ScannerDepth, NestingUpToTheCapIsRead) {
   text += "1";
   text += std::string(P21Scanner::kMaxDepth - 1, ')');
   text += ");";
-  EXPECT_EQ(ReadAll(text), "#1=A" + std::string(P21Scanner::kMaxDepth, '(') + "1" +
-                               std::string(P21Scanner::kMaxDepth, ')') + "\n");
+  EXPECT_EQ(ReadAll(text),
+            "#1=A" + std::string(P21Scanner::kMaxDepth, '(') + "1" + std::string(P21Scanner::kMaxDepth, ')') + "\n");
 }
 
 TEST(ScannerHeader, ReadsHeaderEntitiesWithoutIds) {
@@ -181,13 +185,12 @@ TEST_P(ScannerValue, ReadsOneValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScannerValue, // NOLINT
-                         ::testing::Values(ValueCase{"IFCLABEL('x')", true, "IFCLABEL('x')"},
-                                           ValueCase{" #12 ", true, "#12"},
-                                           ValueCase{"((#1,#2))", true, "((#1,#2))"},
-                                           ValueCase{"ifccomplexnumber((1.1,2.2))", true, "IFCCOMPLEXNUMBER((1.1,2.2))"},
-                                           ValueCase{".F.", true, ".F."}, ValueCase{"'abc'", true, "'abc'"},
-                                           ValueCase{"", false, ""}, ValueCase{"IFCLOGICAL()", false, ""},
-                                           ValueCase{"NAME 5", false, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerValue,  // NOLINT
+    ::testing::Values(ValueCase{"IFCLABEL('x')", true, "IFCLABEL('x')"}, ValueCase{" #12 ", true, "#12"},
+                      ValueCase{"((#1,#2))", true, "((#1,#2))"},
+                      ValueCase{"ifccomplexnumber((1.1,2.2))", true, "IFCCOMPLEXNUMBER((1.1,2.2))"},
+                      ValueCase{".F.", true, ".F."}, ValueCase{"'abc'", true, "'abc'"}, ValueCase{"", false, ""},
+                      ValueCase{"IFCLOGICAL()", false, ""}, ValueCase{"NAME 5", false, ""}));
 
 }  // namespace

@@ -1,16 +1,15 @@
 // Tests of the text of REAL values: the exchange-file form, the shortest text, and exact read-back.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <charconv>
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
-#include "LibSdai/RealText.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "RealText.h"
 
 namespace {
 
@@ -25,16 +24,16 @@ class RealText : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealText, IsTheExchangeFileForm) { EXPECT_EQ(SDAI::RealToText(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RealText,
-    ::testing::Values(RealCase{1.0, "1."}, RealCase{0.0, "0."}, RealCase{-0.0, "-0."}, RealCase{0.5, "0.5"},
-                      RealCase{-2.25, "-2.25"}, RealCase{1.5e-7, "1.5E-07"}, RealCase{1e20, "1.E+20"},
-                      RealCase{100.0, "100."}, RealCase{0.1, "0.1"}, RealCase{123456789012.0, "123456789012."},
-                      RealCase{1e-5, "1.E-05"}, RealCase{5e-324, "5.E-324"},
-                      RealCase{1.7976931348623157e308, "1.7976931348623157E+308"},
-                      RealCase{std::numeric_limits<double>::quiet_NaN(), "$"},
-                      RealCase{std::numeric_limits<double>::infinity(), "$"},
-                      RealCase{-std::numeric_limits<double>::infinity(), "$"}));
+INSTANTIATE_TEST_SUITE_P(Cases, RealText,
+                         ::testing::Values(RealCase{1.0, "1."}, RealCase{0.0, "0."}, RealCase{-0.0, "-0."},
+                                           RealCase{0.5, "0.5"}, RealCase{-2.25, "-2.25"}, RealCase{1.5e-7, "1.5E-07"},
+                                           RealCase{1e20, "1.E+20"}, RealCase{100.0, "100."}, RealCase{0.1, "0.1"},
+                                           RealCase{123456789012.0, "123456789012."}, RealCase{1e-5, "1.E-05"},
+                                           RealCase{5e-324, "5.E-324"},
+                                           RealCase{1.7976931348623157e308, "1.7976931348623157E+308"},
+                                           RealCase{std::numeric_limits<double>::quiet_NaN(), "$"},
+                                           RealCase{std::numeric_limits<double>::infinity(), "$"},
+                                           RealCase{-std::numeric_limits<double>::infinity(), "$"}));
 
 TEST(RealTextRoundTrip, EveryTextReadsBackTheSameDouble) {
   std::mt19937_64 rng(7);
@@ -56,7 +55,8 @@ TEST(RealTextRoundTrip, EveryTextReadsBackTheSameDouble) {
 TEST(RealTextRoundTrip, IgnoresTheProcessLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
-  KESTREL_REQUIRE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale (scripts/setup generates it)");
+  KESTREL_REQUIRE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr,
+                  "the de_DE.UTF-8 locale (scripts/setup generates it)");
   EXPECT_EQ(SDAI::RealToText(2.5), "2.5");
   std::setlocale(LC_ALL, saved.c_str());
 }

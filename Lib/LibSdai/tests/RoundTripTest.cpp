@@ -2,8 +2,6 @@
 // and attribute texts, and reading them reports nothing worse than notes.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPfile.h"
 #include "LibSdai/SchemaInit.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -101,7 +100,9 @@ TEST_P(RoundTrip, ReadWriteReadKeepsEveryInstance) {
     for (const auto& [id, t] : a) {
       auto it = b.find(id);
       if (it == b.end() || it->second != t) {
-        if (++differences <= 5) ADD_FAILURE() << "#" << id << "\n  first:  " << t << "\n  second: " << (it == b.end() ? "(none)" : it->second);
+        if (++differences <= 5)
+          ADD_FAILURE() << "#" << id << "\n  first:  " << t
+                        << "\n  second: " << (it == b.end() ? "(none)" : it->second);
       }
     }
     EXPECT_EQ(differences, 0u);
@@ -124,7 +125,7 @@ TEST(SharedModelChunks, ReadingInChunksOnThreadsGivesTheSequentialModel) {
   ASSERT_NE(registry, nullptr);
   auto read = [&](unsigned threads, std::size_t chunk, InstMgr& list) {
     STEPfile file(nullptr, nullptr, *registry, list);
-    SDAI::DataSectionReader::Options options;
+    SDAI::ReadOptions options;
     options.threads = threads;
     options.chunkSize = chunk;
     file.SetReadOptions(options);

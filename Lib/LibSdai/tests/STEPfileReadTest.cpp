@@ -16,7 +16,7 @@ enum class Schema { Ifc2x3, Ifc4, Ap214 };
 
 struct ReadCase {
   const char* name;
-  std::string text;    // a whole file
+  std::string text;  // a whole file
   Schema schema;
   Severity severity;   // worst severity of the read
   const char* detail;  // a part of the detail message, or "" for none
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "#1=IFCPERSONANDORGANIZATION(#2,#3,$);\n#2=IFCPERSON($,'a',$,$,$,$,$,$);\n"
                  "#3=IFCORGANIZATION($,'o',$,$,$);\n"},
         ReadCase{"blanks and comments anywhere",
-                 Wrap("/* c */ #1 = /* c */ IFCDIRECTION /* c */ ( ( 1. , /* c */ 0. ) ) /* c */ ;\n"),
-                 Schema::Ifc2x3, SEVERITY_NULL, "", "#1=IFCDIRECTION((1.,0.));\n"},
+                 Wrap("/* c */ #1 = /* c */ IFCDIRECTION /* c */ ( ( 1. , /* c */ 0. ) ) /* c */ ;\n"), Schema::Ifc2x3,
+                 SEVERITY_NULL, "", "#1=IFCDIRECTION((1.,0.));\n"},
         ReadCase{"typed parameters and an integer for a real",
                  Wrap("#1=IFCMEASUREWITHUNIT(IFCLENGTHMEASURE(2),$);\n#2=IFCVECTOR($,5);\n"), Schema::Ifc2x3,
                  SEVERITY_NULL, "", "#1=IFCMEASUREWITHUNIT(IFCLENGTHMEASURE(2.),$);\n#2=IFCVECTOR($,5.);\n"},
@@ -74,27 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
                  Schema::Ifc4, SEVERITY_NULL, "",
                  "#1=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,2.,3.)));\n#2=IFCCOMPOSITECURVE((),.U.);\n"},
         ReadCase{"complex instances",
-                 kAp214Header + "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-                 "#2=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\nENDSEC;\nEND-ISO-10303-21;\n",
+                 kAp214Header +
+                     "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+                     "#2=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\nENDSEC;\nEND-ISO-10303-21;\n",
                  Schema::Ap214, SEVERITY_NULL, "",
                  "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
                  "#2=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"},
         ReadCase{"an entity the schema does not know is kept, and references to it",
                  Wrap("#1=IFCFUTURETHING(1.5,'x',(#2,#9),.E.,IFCLABEL('l'),$,*);\n"
-                      "#4=IFCPERSONANDORGANIZATION(#1,#3,$);\n" + kPerson),
-                 Schema::Ifc2x3, SEVERITY_USERMSG, "The schema does not know the entity IFCFUTURETHING: 1 instance is kept",
+                      "#4=IFCPERSONANDORGANIZATION(#1,#3,$);\n" +
+                      kPerson),
+                 Schema::Ifc2x3, SEVERITY_USERMSG,
+                 "The schema does not know the entity IFCFUTURETHING: 1 instance is kept",
                  "#1=IFCFUTURETHING(1.5,'x',(#2),.E.,IFCLABEL('l'),$,*);\n#4=IFCPERSONANDORGANIZATION(#1,#3,$);\n"
                  "#2=IFCPERSON($,'a',$,$,$,$,$,$);\n#3=IFCORGANIZATION($,'o',$,$,$);\n"},
         ReadCase{"values of attributes a later release added are kept",
-                 Wrap("#1=IFCSURFACESTYLESHADING(#2,0.5);\n#2=IFCCOLOURRGB($,0.1,0.2,0.3);\n", "IFC4"),
-                 Schema::Ifc4, SEVERITY_USERMSG, "Line 8, #1: IFCSURFACESTYLESHADING has 1 attributes, the file gives 2",
+                 Wrap("#1=IFCSURFACESTYLESHADING(#2,0.5);\n#2=IFCCOLOURRGB($,0.1,0.2,0.3);\n", "IFC4"), Schema::Ifc4,
+                 SEVERITY_USERMSG, "Line 8, #1: IFCSURFACESTYLESHADING has 1 attributes, the file gives 2",
                  "#1=IFCSURFACESTYLESHADING(#2,0.5);\n#2=IFCCOLOURRGB($,0.1,0.2,0.3);\n"},
         ReadCase{"a value where the schema derives one is kept",
                  Wrap("#1=IFCSIUNIT(#2,.LENGTHUNIT.,$,.METRE.);\n#2=IFCDIMENSIONALEXPONENTS(1,0,0,0,0,0,0);\n"),
                  Schema::Ifc2x3, SEVERITY_USERMSG, "IFCSIUNIT attribute 'Dimensions' is derived by the schema",
                  "#1=IFCSIUNIT(#2,.LENGTHUNIT.,$,.METRE.);\n#2=IFCDIMENSIONALEXPONENTS(1,0,0,0,0,0,0);\n"},
         ReadCase{"a run of \\X2\\ without its end is kept", Wrap("#1=IFCPERSON($,'\\X2\\00C4',$,$,$,$,$,$);\n"),
-                 Schema::Ifc2x3, SEVERITY_USERMSG, "without its closing \\X0\\", "#1=IFCPERSON($,'\\X2\\00C4',$,$,$,$,$,$);\n"},
+                 Schema::Ifc2x3, SEVERITY_USERMSG, "without its closing \\X0\\",
+                 "#1=IFCPERSON($,'\\X2\\00C4',$,$,$,$,$,$);\n"},
         ReadCase{"huge and sparse ids",
                  Wrap("#9223372036854775807=IFCPERSONANDORGANIZATION(#4000000000,#3,$);\n"
                       "#4000000000=IFCPERSON($,'a',$,$,$,$,$,$);\n#3=IFCORGANIZATION($,'o',$,$,$);\n"),
@@ -103,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "#4000000000=IFCPERSON($,'a',$,$,$,$,$,$);\n#3=IFCORGANIZATION($,'o',$,$,$);\n"}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 
@@ -113,19 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"not an exchange file", "<?xml version=\"1.0\"?>\n<ifcXML/>\n", Schema::Ifc2x3, SEVERITY_EXIT,
                  "Line 1: The file is not an ISO 10303-21 exchange file", ""},
         ReadCase{"an empty file", "", Schema::Ifc2x3, SEVERITY_EXIT, "The file is empty", ""},
-        ReadCase{"cut off", Wrap("").substr(0, Wrap("").find("ENDSEC;\nEND")) + "#1=IFCPERSON($,'a',$,$,$,$,$,$);\n#2=IFCDIRECTION((1.,",
+        ReadCase{"cut off",
+                 Wrap("").substr(0, Wrap("").find("ENDSEC;\nEND")) +
+                     "#1=IFCPERSON($,'a',$,$,$,$,$,$);\n#2=IFCDIRECTION((1.,",
                  Schema::Ifc2x3, SEVERITY_INPUT_ERROR, "The file ends inside the DATA section: it is cut off",
                  "#1=IFCPERSON($,'a',$,$,$,$,$,$);\n"},
-        ReadCase{"no end marker", Wrap("#1=IFCDIRECTION((1.));\n").substr(0, Wrap("#1=IFCDIRECTION((1.));\n").find("END-ISO")),
+        ReadCase{"no end marker",
+                 Wrap("#1=IFCDIRECTION((1.));\n").substr(0, Wrap("#1=IFCDIRECTION((1.));\n").find("END-ISO")),
                  Schema::Ifc2x3, SEVERITY_INPUT_ERROR, "The file ends without \"END-ISO-10303-21;\"",
                  "#1=IFCDIRECTION((1.));\n"},
         ReadCase{"no data section", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nEND-ISO-10303-21;\n",
                  Schema::Ifc2x3, SEVERITY_INPUT_ERROR, "The file has no DATA section", ""},
-        ReadCase{"a duplicate id: the first wins",
-                 Wrap("#1=IFCDIRECTION((1.,0.));\n#2=IFCVECTOR(#1,1.);\n#1=IFCDIRECTION((0.,1.));\n"),
-                 Schema::Ifc2x3, SEVERITY_WARNING,
-                 "Line 10, #1: The id #1 is given twice; the first instance with it is kept, this Ifcdirection is left out",
-                 "#1=IFCDIRECTION((1.,0.));\n#2=IFCVECTOR(#1,1.);\n"},
+        ReadCase{
+            "a duplicate id: the first wins",
+            Wrap("#1=IFCDIRECTION((1.,0.));\n#2=IFCVECTOR(#1,1.);\n#1=IFCDIRECTION((0.,1.));\n"), Schema::Ifc2x3,
+            SEVERITY_WARNING,
+            "Line 10, #1: The id #1 is given twice; the first instance with it is kept, this Ifcdirection is left out",
+            "#1=IFCDIRECTION((1.,0.));\n#2=IFCVECTOR(#1,1.);\n"},
         ReadCase{"a reference to nothing", Wrap("#1=IFCPERSONANDORGANIZATION(#99,#3,$);\n" + kPerson), Schema::Ifc2x3,
                  SEVERITY_WARNING, "Line 8, #1: IFCPERSONANDORGANIZATION attribute 'ThePerson' refers to #99",
                  "#1=IFCPERSONANDORGANIZATION($,#3,$);\n#2=IFCPERSON($,'a',$,$,$,$,$,$);\n"
@@ -140,15 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a value of the wrong type", Wrap("#1=IFCVECTOR($,'long');\n"), Schema::Ifc2x3, SEVERITY_WARNING,
                  "IFCVECTOR attribute 'Magnitude': the string 'long' is not a value of Ifclengthmeasure",
                  "#1=IFCVECTOR($,$);\n"},
-        ReadCase{"an enumeration item the type does not have",
-                 Wrap("#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.FURLONG.);\n"), Schema::Ifc2x3, SEVERITY_WARNING,
-                 ".FURLONG. is not a value of Ifcsiunitname", "#1=IFCSIUNIT(*,.LENGTHUNIT.,$,$);\n"},
-        ReadCase{"a select value that does not name its type",
-                 Wrap("#1=IFCPROPERTYSINGLEVALUE('p',$,'text',$);\n"), Schema::Ifc2x3, SEVERITY_WARNING,
-                 "does not name its type", "#1=IFCPROPERTYSINGLEVALUE('p',$,$,$);\n"},
-        ReadCase{"a type the select does not have",
-                 Wrap("#1=IFCPROPERTYSINGLEVALUE('p',$,IFCCARTESIANPOINT(1.),$);\n"), Schema::Ifc2x3,
-                 SEVERITY_WARNING, "IFCCARTESIANPOINT is not a type of the select Ifcvalue",
+        ReadCase{"an enumeration item the type does not have", Wrap("#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.FURLONG.);\n"),
+                 Schema::Ifc2x3, SEVERITY_WARNING, ".FURLONG. is not a value of Ifcsiunitname",
+                 "#1=IFCSIUNIT(*,.LENGTHUNIT.,$,$);\n"},
+        ReadCase{"a select value that does not name its type", Wrap("#1=IFCPROPERTYSINGLEVALUE('p',$,'text',$);\n"),
+                 Schema::Ifc2x3, SEVERITY_WARNING, "does not name its type", "#1=IFCPROPERTYSINGLEVALUE('p',$,$,$);\n"},
+        ReadCase{"a type the select does not have", Wrap("#1=IFCPROPERTYSINGLEVALUE('p',$,IFCCARTESIANPOINT(1.),$);\n"),
+                 Schema::Ifc2x3, SEVERITY_WARNING, "IFCCARTESIANPOINT is not a type of the select Ifcvalue",
                  "#1=IFCPROPERTYSINGLEVALUE('p',$,$,$);\n"},
         ReadCase{"'*' for an attribute that is not derived", Wrap("#1=IFCVECTOR($,*);\n"), Schema::Ifc2x3,
                  SEVERITY_WARNING, "IFCVECTOR attribute 'Magnitude' is not derived, but written '*'",
@@ -164,13 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                  SEVERITY_INPUT_ERROR, "Line 9: A comment is not closed with '*/'", "#1=IFCDIRECTION((1.));\n"}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 
 TEST(ReadFile, ComplexInstancesKnowTheirPartsAndAttributes) {
-  auto m = SdaiTest::Read(kAp214Header + "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\nENDSEC;\n"
-                          "END-ISO-10303-21;\n", SdaiTest::Ap214Registry());
+  auto m = SdaiTest::Read(kAp214Header +
+                              "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\nENDSEC;\n"
+                              "END-ISO-10303-21;\n",
+                          SdaiTest::Ap214Registry());
   SDAI_Application_instance* unit = (*m)[1];
   ASSERT_NE(unit, nullptr);
   ASSERT_TRUE(unit->IsComplex());
@@ -200,7 +210,7 @@ TEST(ReadFile, ChunkedReadingOfALargeModelKeepsFileOrder) {
     data += "#" + std::to_string(i) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".,0.,0.));\n";
     if (i % 97 == 0) data += "/* a comment ; #" + std::to_string(i) + "=IFCFAKE(); */\n";
   }
-  SDAI::DataSectionReader::Options options;
+  SDAI::ReadOptions options;
   options.chunkSize = 512;
   options.threads = 4;
   auto m = SdaiTest::Read(Wrap(data), SdaiTest::Ifc2x3Registry(), options);
@@ -244,7 +254,7 @@ TEST(ReadFileCallback, IsCalledOnTheReadingThreadOnlyWithProgressFromZeroToOne) 
   Recorder recorder;
   InstMgr instances;
   STEPfile file(&recorder, nullptr, SdaiTest::Ifc2x3Registry(), instances);
-  SDAI::DataSectionReader::Options options;
+  SDAI::ReadOptions options;
   options.chunkSize = 4096;
   options.threads = 4;
   file.SetReadOptions(options);
@@ -268,7 +278,7 @@ TEST(ReadFileCallback, CancelKeepsWhatWasReadAndSaysSo) {
   recorder.cancel = true;
   InstMgr instances;
   STEPfile file(&recorder, nullptr, SdaiTest::Ifc2x3Registry(), instances);
-  SDAI::DataSectionReader::Options options;
+  SDAI::ReadOptions options;
   options.chunkSize = 4096;
   options.threads = 2;
   file.SetReadOptions(options);

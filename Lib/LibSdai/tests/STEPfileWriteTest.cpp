@@ -1,7 +1,6 @@
 // Tests of writing exchange files: header order and defaults, deletion marks and the references they cut, text
 // that must read back, failures of the file or stream.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -40,10 +39,12 @@ TEST(WriteFile, LeavesMarkedInstancesOutAndCutsTheirReferences) {
 
 TEST(WriteFile, CutsReferencesInTheParametersOfInstancesKeptAsRead) {
   // In the parameters a cut reference keeps its place as "$"; in a list below them it is left out.
-  auto m = SdaiTest::ReadData("#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCFUTURETHING(#1,(#1,#3),#3);\n"
-                              "#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA(#1)IFCB((#1)));\n");
+  auto m = SdaiTest::ReadData(
+      "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCFUTURETHING(#1,(#1,#3),#3);\n"
+      "#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA(#1)IFCB((#1)));\n");
   m->instances.FindFileId(1)->SetDeleted(true);
-  EXPECT_EQ(m->WrittenData(), "#2=IFCFUTURETHING($,(#3),#3);\n#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA($)IFCB(()));\n");
+  EXPECT_EQ(m->WrittenData(),
+            "#2=IFCFUTURETHING($,(#3),#3);\n#3=IFCCARTESIANPOINT((1.,0.,0.));\n#4=(IFCA($)IFCB(()));\n");
 }
 
 TEST(WriteFile, LeavesMarkedNodesOut) {
@@ -62,7 +63,8 @@ TEST(WriteFile, WritesNewInstancesWithTheirIds) {
       SDAI_Application_instance::Create(SdaiTest::Ifc2x3Registry().FindEntity("IfcCartesianPoint"));
   m->instances.Append(point, newSE);
   ASSERT_EQ(point->GetSTEPattribute("Coordinates")->StrToVal("(1.5E-07,2,-0.)"), SEVERITY_NULL);
-  SDAI_Application_instance* person = SDAI_Application_instance::Create(SdaiTest::Ifc2x3Registry().FindEntity("IfcPerson"));
+  SDAI_Application_instance* person =
+      SDAI_Application_instance::Create(SdaiTest::Ifc2x3Registry().FindEntity("IfcPerson"));
   m->instances.Append(person, newSE);
   *person->GetSTEPattribute("FamilyName")->String() = "'it's'";  // a lone apostrophe, as a program may leave it
   const std::string data = m->WrittenData();
@@ -114,6 +116,79 @@ TEST(WriteFile, ValidationReportsUnsetAttributesThatAreNotOptional) {
   EXPECT_EQ(m->file->WriteExchangeText(text, 0), SEVERITY_NULL);
 }
 
+// Writes "old content" into model.ifc of the folder, then the model over it with validation, which must fail;
+// returns the first line the file holds afterwards.
+std::string FirstLineAfterValidatedWrite(const SdaiTest::Model& m, const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string target = (folder / "model.ifc").string();
+  { std::ofstream(target) << "old content"; }
+  EXPECT_EQ(m.file->WriteExchangeFile(target, 1), SEVERITY_INCOMPLETE);
+  std::ifstream in(target);
+  std::string content;
+  std::getline(in, content);
+  return content;
+}
+
+// A save with validation refuses references that leave a mandatory attribute unset or a list below its lower bound:
+// to deleted instances, and to ids the file did not hold (left out when it was read). Without validation the file
+// is written with the references cut, as always.
+struct RefusalCase {
+  const char* name;
+  const char* data;
+  std::int64_t deleted;  // 0: none
+  const char* problem;   // in the detail of the validated write
+};
+
+class ValidatedWrite : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ValidatedWrite, RefusesReferencesThatLeaveTheModelInvalid) {
+  const RefusalCase& c = GetParam();
+  auto m = SdaiTest::ReadData(c.data);
+  if (c.deleted != 0) m->instances.FindFileId(c.deleted)->SetDeleted(true);
+  std::string text;
+  EXPECT_EQ(m->file->WriteExchangeText(text, 1), SEVERITY_INCOMPLETE) << c.name;
+  EXPECT_NE(m->file->Error().DetailMsg().find(c.problem), std::string::npos) << m->file->Error().DetailMsg();
+  EXPECT_GE(m->file->WriteExchangeText(text, 0), SEVERITY_USERMSG) << c.name;
+
+  // Nothing is written over the target.
+  const fs::path folder = fs::path(::testing::TempDir()) / "sdai_validated_write";
+  EXPECT_EQ(FirstLineAfterValidatedWrite(*m, folder), "old content");
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidatedWrite,
+    ::testing::Values(
+        RefusalCase{"mandatory reference", "#1=IFCDIRECTION((1.,0.,0.));\n#2=IFCVECTOR(#1,1.);\n", 1,
+                    "#2: Ifcvector attribute 'Orientation' is not optional but refers to #1, which is deleted"},
+        RefusalCase{"set below its bound",
+                    "#1=IFCBUILDINGELEMENTPROXY('0',$,$,$,$,$,$,$,$);\n#2=IFCPROPERTYSET('1',$,$,$,());\n"
+                    "#3=IFCRELDEFINESBYPROPERTIES('2',$,$,$,(#1),#2);\n",
+                    1,
+                    "#3: Ifcreldefinesbyproperties attribute 'RelatedObjects' holds 0 elements once the references to "
+                    "deleted instances are left out, fewer than the 1 its type asks for"},
+        RefusalCase{"list below its bound",
+                    "#1=IFCCARTESIANPOINT((0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.));\n#3=IFCPOLYLINE((#1,#2));\n", 2,
+                    "#3: Ifcpolyline attribute 'Points' holds 1 element once the references to deleted instances are "
+                    "left out, fewer than the 2 its type asks for"},
+        RefusalCase{"missing id in a list", "#1=IFCCARTESIANPOINT((0.,0.));\n#3=IFCPOLYLINE((#1,#2));\n", 0,
+                    "#3: Ifcpolyline attribute 'Points' holds 1 element, fewer than the 2 its type asks for"},
+        RefusalCase{"missing id in a mandatory attribute", "#2=IFCVECTOR(#1,1.);\n", 0,
+                    "#2: Ifcvector attribute 'Orientation' is not optional but unset"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+TEST(WriteFile, AnUnsetAuthorizationStaysUnset) {
+  auto m = SdaiTest::Read(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('d'),'2;1');\n"
+      "FILE_NAME('n','t',('a'),('o'),'p','s',$);\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
+      "#1=IFCCARTESIANPOINT((0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+  EXPECT_NE(m->Written().find("FILE_NAME('n','t',('a'),('o'),'p','s',$);"), std::string::npos) << m->Written();
+}
+
 TEST(WriteFile, AStreamThatFailsIsNeverSuccess) {
   auto m = SdaiTest::ReadData(kModel);
   std::ostringstream broken;
@@ -145,15 +220,9 @@ TEST(WriteFile, WritesAFileThroughATemporaryOneAndReadsItBack) {
 TEST(WriteFile, AFailedWriteLeavesTheTargetAsItWas) {
   auto m = SdaiTest::ReadData("#1=IFCVECTOR($,1.);\n");
   const fs::path folder = fs::path(::testing::TempDir()) / "sdai_write_fail";
-  fs::create_directories(folder);
   const std::string target = (folder / "model.ifc").string();
-  { std::ofstream(target) << "old content"; }
   // Validation fails: the target keeps its content and no temporary file is left.
-  EXPECT_EQ(m->file->WriteExchangeFile(target, 1), SEVERITY_INCOMPLETE);
-  std::ifstream in(target);
-  std::string content;
-  std::getline(in, content);
-  EXPECT_EQ(content, "old content");
+  EXPECT_EQ(FirstLineAfterValidatedWrite(*m, folder), "old content");
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder)) (void)entry, ++files;
   EXPECT_EQ(files, 1);

@@ -29,7 +29,8 @@ inline Registry& Ap214Registry() {
 // A whole exchange file around the instances of a DATA section.
 inline std::string Wrap(const std::string& data, const std::string& schema = "IFC2X3") {
   return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('d'),'2;1');\nFILE_NAME('n','t',('a'),('o'),'p','s','');\n"
-         "FILE_SCHEMA(('" + schema + "'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
+         "FILE_SCHEMA(('" +
+         schema + "'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
 struct Model {
@@ -60,7 +61,7 @@ struct Model {
 };
 
 inline std::unique_ptr<Model> Read(const std::string& text, Registry& registry = Ifc2x3Registry(),
-                                   const SDAI::DataSectionReader::Options& options = {}) {
+                                   const SDAI::ReadOptions& options = {}) {
   auto m = std::make_unique<Model>();
   m->text = text;
   m->file = std::make_unique<STEPfile>(nullptr, nullptr, registry, m->instances);

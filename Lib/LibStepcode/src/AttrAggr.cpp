@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -21,7 +22,6 @@
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/SelectText.h"
-#include "Lib3d/Util/UndoUnit.h"
 
 namespace STPIF {
 
@@ -33,9 +33,6 @@ std::mutex& LiveLock(const void* aggregate) {
   static std::array<std::mutex, 64> locks;
   return locks[(reinterpret_cast<std::uintptr_t>(aggregate) >> 6) % locks.size()];
 }
-
-// Counts the changes of element deletion marks; a cached live list is valid while it was built at the current count.
-std::atomic<std::uint64_t> g_markEpoch{1};
 
 CStringA Narrow(const CString& text) { return CStringA(text); }
 CString Widen(const std::string& text) { return CString(text.c_str()); }
@@ -87,7 +84,7 @@ std::vector<Instance*> AttrAggr::GetValuesAsInst() const {
 }
 std::vector<std::vector<std::uint8_t>> AttrAggr::GetValuesAsBinary() const {
   return EveryValue<std::vector<std::uint8_t>>(*m_aggrImp,
-                                                [&](std::size_t i) { return m_aggrImp->GetValueAsBinary(i); });
+                                               [&](std::size_t i) { return m_aggrImp->GetValueAsBinary(i); });
 }
 
 void AttrAggr::AddValueAsInt(const int& value) {
@@ -210,13 +207,21 @@ CString AttrAggr::Imp::GetSubItemTypeName() const {
 
 // Live elements
 
-void AttrAggr::Imp::ElementMarksChanged() { g_markEpoch.fetch_add(1, std::memory_order_acq_rel); }
+void AttrAggr::Imp::ElementMarksChanged(const Attr::Imp& element) {
+  InstMgr* list = element.m_inst != nullptr ? element.m_inst->AttrOwnerIF_GetInstMgr() : nullptr;
+  if (list != nullptr) list->MarksChanged();
+}
+
+std::uint64_t AttrAggr::Imp::MarkEpoch() const {
+  const InstMgr* list = InstMgrOf();
+  return list != nullptr ? list->MarkEpoch() : kUncached;
+}
 
 const std::vector<Attr*>& AttrAggr::Imp::Live() const {
-  const std::uint64_t epoch = g_markEpoch.load(std::memory_order_acquire);
-  if (m_liveEpoch.load(std::memory_order_acquire) != epoch) {
+  const std::uint64_t epoch = MarkEpoch();
+  if (epoch == kUncached || m_liveEpoch.load(std::memory_order_acquire) != epoch) {
     const std::lock_guard<std::mutex> lock(LiveLock(this));
-    if (m_liveEpoch.load(std::memory_order_relaxed) != epoch) {
+    if (epoch == kUncached || m_liveEpoch.load(std::memory_order_relaxed) != epoch) {
       m_live.clear();
       m_allLive = std::none_of(m_attrs.begin(), m_attrs.end(), [](const Attr* a) { return a->GetImp()->m_deleted; });
       if (!m_allLive) {
@@ -295,7 +300,9 @@ CString AttrAggr::Imp::GetValueAsStr(const std::size_t& i) const {
   return StepStringValueToCString(NodeAs<StringNode>(n)->asStr());
 }
 
-CString AttrAggr::Imp::GetValueAsEnum(const std::size_t& i) const { return Widen(NodeAs<EnumNode>(LiveNode(i))->asStr()); }
+CString AttrAggr::Imp::GetValueAsEnum(const std::size_t& i) const {
+  return Widen(NodeAs<EnumNode>(LiveNode(i))->asStr());
+}
 
 Instance* AttrAggr::Imp::GetValueAsInst(const std::size_t& i) const {
   const EntityNode* node = NodeAs<EntityNode>(LiveNode(i));
@@ -372,7 +379,8 @@ Attr* AttrAggr::Imp::AddNode(SingleLinkNode* newNode) {
   GE3D_ASSERT(newNode);
   // A node already in a list, or one of an inner list that holds no list, is refused before anything changes.
   GE3D_ASSERT(!newNode->IsLinked());
-  if (newNode->NodeKind() == SingleLinkNode::Kind::Aggregate) GE3D_ASSERT(static_cast<GenericAggrNode*>(newNode)->value);
+  if (newNode->NodeKind() == SingleLinkNode::Kind::Aggregate)
+    GE3D_ASSERT(static_cast<GenericAggrNode*>(newNode)->value);
   if (m_undoMgr != nullptr) AddUndoUnit(new UTIL::UndoUnitNew2<SingleLinkNode>(newNode));
   GetAggregate()->AddNode(newNode);
   return Append(newNode);
@@ -382,7 +390,8 @@ Attr* AttrAggr::Imp::AddNode(SingleLinkNode* newNode) {
 Attr* AttrAggr::Imp::Append(SingleLinkNode* node) {
   Attr* wrapper = GetAttr(node);
   if (m_undoMgr != nullptr) AddUndoUnit(new UTIL::UndoUnitNew2<Attr::Imp>(wrapper->GetImp()));
-  const bool cached = m_liveEpoch.load(std::memory_order_acquire) == g_markEpoch.load(std::memory_order_acquire);
+  const std::uint64_t epoch = MarkEpoch();
+  const bool cached = epoch != kUncached && m_liveEpoch.load(std::memory_order_acquire) == epoch;
   m_attrs.push_back(wrapper);
   if (cached && !m_allLive) m_live.push_back(wrapper);
   return wrapper;
@@ -522,7 +531,7 @@ void MarkRemoved(const Attr::Imp& aggr, Attr* element) {
 
 void AttrAggr::Imp::DeleteByIndex(const std::size_t& i) {
   MarkRemoved(*this, LiveAt(i));
-  ElementMarksChanged();
+  ElementMarksChanged(*this);
 }
 
 void AttrAggr::Imp::DeleteByIndices(std::vector<std::size_t> indices, bool notify) {
@@ -534,7 +543,7 @@ void AttrAggr::Imp::DeleteByIndices(std::vector<std::size_t> indices, bool notif
   // order that removing index by index gives, without rebuilding the list after every removal.
   const std::vector<Attr*> live = Live();
   for (auto it = indices.rbegin(); it != indices.rend(); ++it) MarkRemoved(*this, live[*it]);
-  if (!indices.empty()) ElementMarksChanged();
+  if (!indices.empty()) ElementMarksChanged(*this);
   if (notify) NotifyAggrChanged();
 }
 

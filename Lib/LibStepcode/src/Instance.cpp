@@ -3,7 +3,9 @@
 
 #include <unordered_set>
 
+#include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
@@ -15,12 +17,10 @@
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
-#include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
-#include "Lib3d/Util/UndoUnit.h"
 
 namespace STPIF {
 
@@ -31,8 +31,7 @@ bool Instance::Imp::HasAttrKinds(const SDAI_Application_instance* instance) {
   return true;
 }
 
-Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance,
-                   bool attrsChecked)
+Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Application_instance* instance, bool attrsChecked)
     : m_document(document), m_sdaiInstance(instance) {
   GE3D_ASSERT(m_sdaiInstance);
   // The facade lists its entities in the schema's order, which is the descriptors' index.
@@ -121,7 +120,7 @@ void PushAggregateReferences(const STEPaggregate* aggregate, Push&& push) {
   while (!lists.empty()) {
     const STEPaggregate* list = lists.back();
     lists.pop_back();
-    if (list == nullptr || list->is_null()) continue;
+    if (list == nullptr || list->is_null() || list->IsPacked()) continue;  // packed numbers refer to nothing
     for (const SingleLinkNode* node = list->GetHead(); node != nullptr; node = node->NextNode()) {
       if (node->IsDeleted() || node->is_null()) continue;
       switch (node->NodeKind()) {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Environment.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/Registry.h"
@@ -14,13 +16,11 @@
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Header.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "SchemaNames.h"
-#include "Lib3d/Util/FileHelper.h"
 
 namespace STPIF {
 
@@ -220,8 +220,8 @@ void STPHelper::Read(const CString& fileName) {
 void STPHelper::Write(const wchar_t* fileName, bool validation) {
   Imp& imp = *m_imp;
   GE3D_ASSERT(imp.m_file);
-  const Severity severity = imp.m_file->WriteExchangeFile(PLATFORM::ToNativePath(CString(fileName)),
-                                                          validation ? 1 : 0, 1, 1);
+  const Severity severity =
+      imp.m_file->WriteExchangeFile(PLATFORM::ToNativePath(CString(fileName)), validation ? 1 : 0, 1, 1);
   if (severity < SEVERITY_USERMSG) {
     CString text;
     text.Format(L"Severity[%d]Error[%s]", static_cast<int>(severity), CString(imp.m_file->Error().DetailMsg()));
@@ -251,7 +251,9 @@ Instance* STPHelper::GetInstance(const CString& typeName) const {
   return instances.front();
 }
 
-Instance* STPHelper::CreateInstance(const CString& entityName) { return m_imp->m_currentMgr->CreateInstance(entityName); }
+Instance* STPHelper::CreateInstance(const CString& entityName) {
+  return m_imp->m_currentMgr->CreateInstance(entityName);
+}
 
 void STPHelper::DeleteInstances(std::vector<Instance*> instances) {
   for (Instance* instance : instances) instance->Delete();
@@ -270,13 +272,15 @@ std::vector<CString> STPHelper::GetReadMessages() const {
   for (const SDAI::ReadIssue& issue : issues.Items()) {
     CString where;
     if (issue.line != 0) where.Format(L"Line %I64u", static_cast<unsigned long long>(issue.line));
-    if (issue.id != 0) where.AppendFormat(where.IsEmpty() ? L"#%I64u" : L", #%I64u", static_cast<unsigned long long>(issue.id));
+    if (issue.id != 0)
+      where.AppendFormat(where.IsEmpty() ? L"#%I64u" : L", #%I64u", static_cast<unsigned long long>(issue.id));
     if (!where.IsEmpty()) where += L": ";
     lines.push_back(where + CString(issue.message));
   }
   if (issues.Count() > issues.Items().size()) {
     CString more;
-    more.Format(L"... and %I64u more problems", static_cast<unsigned long long>(issues.Count() - issues.Items().size()));
+    more.Format(L"... and %I64u more problems",
+                static_cast<unsigned long long>(issues.Count() - issues.Items().size()));
     lines.push_back(more);
   }
   return lines;

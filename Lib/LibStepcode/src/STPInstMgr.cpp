@@ -3,17 +3,17 @@
 
 #include <new>
 
+#include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
-#include "Lib3d/Util/UndoUnit.h"
 #include "WrapperIndex.h"
 
 namespace STPIF {

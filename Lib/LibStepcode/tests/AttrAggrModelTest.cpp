@@ -2,8 +2,6 @@
 // its lists unchanged; every aggregate of the shared models with lists of lists wraps.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "AttrTestSupport.h"
 #include "LibSdai/STEPfile.h"
 #include "LibStepcode/AttrAggr.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -73,6 +72,44 @@ TEST(AggrModel, ListsOfListsSurviveAChangeElsewhereAWriteAndAReadBack) {
   after[1] = before.at(1);
   EXPECT_EQ(after, before);
   again.DeleteInstances();
+}
+
+// The cached live-element lists belong to their model: a removal (and its undo) in one model retires that model's
+// caches and leaves another model's valid.
+TEST(AggrModel, ARemovalInOneModelLeavesAnotherModelsCacheValid) {
+  TestModel first(2);
+  TestModel second(2);
+  const std::string path = std::string(KESTREL_TEST_DATA_DIR) + "/nested_ifc4.ifc";
+  STEPfile firstFile(nullptr, nullptr, RegistryOf(2), first.m_instances, path);
+  STEPfile secondFile(nullptr, nullptr, RegistryOf(2), second.m_instances, path);
+  auto CoordList = [](std::vector<std::unique_ptr<AttrAggr>>& wrappers) {
+    for (auto& w : wrappers) {
+      if (w->GetName() == L"CoordList") return w.get();
+    }
+    return static_cast<AttrAggr*>(nullptr);
+  };
+  auto firstWrappers = WrapAll(first);
+  auto secondWrappers = WrapAll(second);
+  AttrAggr* a = CoordList(firstWrappers);
+  AttrAggr* b = CoordList(secondWrappers);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->size(), 4u);  // builds the second model's cache
+  const std::uint64_t secondEpoch = second.m_instances.MarkEpoch();
+  const std::uint64_t firstEpoch = first.m_instances.MarkEpoch();
+
+  first.Mark();
+  a->GetAggrImp()->DeleteByIndices({1, 3}, true);
+  EXPECT_GT(first.m_instances.MarkEpoch(), firstEpoch);
+  EXPECT_EQ(second.m_instances.MarkEpoch(), secondEpoch);
+  EXPECT_EQ(a->size(), 2u);
+  EXPECT_EQ(b->size(), 4u);
+  EXPECT_EQ(a->GetValueAsStr(1), b->GetValueAsStr(2));
+
+  first.m_undo->Undo();
+  EXPECT_EQ(second.m_instances.MarkEpoch(), secondEpoch);
+  EXPECT_EQ(a->size(), 4u);
+  EXPECT_EQ(a->GetValueAsStr(3), b->GetValueAsStr(3));
 }
 
 // Wrapping every aggregate of the models whose lists hold lists never fails, and every element is wrapped.

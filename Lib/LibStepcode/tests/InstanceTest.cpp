@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "DocumentSupport.h"
+#include "InstanceImp.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "DocumentSupport.h"
+#include "InstanceImp.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPaggregate.h"
 #include "LibSdai/SingleLinkNode.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/InstanceImp.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "TestSupport.h"
@@ -53,18 +53,18 @@ TEST_P(ReferenceGuard, RefusesOnlyCycles) {
   EXPECT_EQ(Refused(*document, c.start, c.owner), c.refused) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReferenceGuard,
-    ::testing::Values(GuardCase{"an instance referencing itself", 1, 1, true},
-                      GuardCase{"A references B: B may not reference A", 1, 2, true},
-                      GuardCase{"B may reference an instance that references nothing", 4, 2, false},
-                      GuardCase{"a cycle elsewhere that never reaches the owner", 5, 1, false},
-                      GuardCase{"reached through a SELECT attribute", 2, 4, true},
-                      GuardCase{"reached through an entity reference", 3, 4, true},
-                      GuardCase{"reached through a list nested in a list", 7, 11, true},
-                      GuardCase{"reached through a list of references", 13, 9, true},
-                      GuardCase{"a SELECT holding a label references nothing", 12, 4, false},
-                      GuardCase{"nothing leads back from a point", 4, 3, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceGuard,
+                         ::testing::Values(GuardCase{"an instance referencing itself", 1, 1, true},
+                                           GuardCase{"A references B: B may not reference A", 1, 2, true},
+                                           GuardCase{"B may reference an instance that references nothing", 4, 2,
+                                                     false},
+                                           GuardCase{"a cycle elsewhere that never reaches the owner", 5, 1, false},
+                                           GuardCase{"reached through a SELECT attribute", 2, 4, true},
+                                           GuardCase{"reached through an entity reference", 3, 4, true},
+                                           GuardCase{"reached through a list nested in a list", 7, 11, true},
+                                           GuardCase{"reached through a list of references", 13, 9, true},
+                                           GuardCase{"a SELECT holding a label references nothing", 12, 4, false},
+                                           GuardCase{"nothing leads back from a point", 4, 3, false}));
 
 // An element set to none keeps its old reference in the node; it is unset and leads nowhere.
 TEST(ReferenceGuardElements, UnsetAndRemovedElementsLeadNowhere) {

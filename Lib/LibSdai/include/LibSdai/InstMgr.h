@@ -2,6 +2,7 @@
 // instances of entities the schema does not know kept beside them in their places.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,10 @@ class SDAI_Application_instance;
 
 namespace SDAI {
 struct ModelStore;
+}
+
+namespace SDAI {
+class InstMgrReader;
 }
 
 class InstMgr {
@@ -48,11 +53,20 @@ class InstMgr {
   // Deletes every instance (also those of unknown entities) and empties the list.
   void DeleteInstances();
 
+  // Counts the changes of deletion marks of aggregate elements that programs make in this list's instances: a
+  // cache of an aggregate's live elements is valid while the count it was built at is current. Other lists'
+  // changes leave it as it is.
+  std::uint64_t MarkEpoch() const { return m_markEpoch.load(std::memory_order_acquire); }
+  void MarksChanged() { m_markEpoch.fetch_add(1, std::memory_order_acq_rel); }
+
   // Instances of entities the schema does not know, each with the number of listed instances before it in the
   // file; the writer puts them back in their places.
   const std::vector<std::pair<std::size_t, SDAI_Application_instance*>>& OpaqueInstances() const { return m_opaque; }
 
-  // For the reader: appends an instance read from a file (not indexed here), an unknown one in its place, and
+ private:
+  // The reader fills the list through these (see InstMgrReader.h in the library's sources).
+  friend class SDAI::InstMgrReader;
+  // Appends an instance read from a file (not indexed here), an unknown one in its place, and
   // takes over the memory they live in.
   void AppendRead(SDAI_Application_instance* instance) { m_list.push_back(instance); }
   void AppendReadOpaque(SDAI_Application_instance* instance) { m_opaque.emplace_back(m_list.size(), instance); }
@@ -67,13 +81,13 @@ class InstMgr {
   void AdoptStore(std::unique_ptr<SDAI::ModelStore> store);
   void Reserve(std::size_t n) { m_list.reserve(m_list.size() + n); }
 
- private:
   void DestroyStoredInstances();
 
   SDAI::PageArray<SDAI_Application_instance*> m_list;
   std::vector<std::pair<std::size_t, SDAI_Application_instance*>> m_opaque;
   SDAI::IdIndex m_index;
   std::int64_t m_maxId = 0;
+  std::atomic<std::uint64_t> m_markEpoch{1};
   std::vector<std::unique_ptr<SDAI::ModelStore>> m_stores;
   bool m_owns;
 };

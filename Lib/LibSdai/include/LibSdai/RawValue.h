@@ -10,18 +10,20 @@
 namespace SDAI {
 
 class Arena;
+class PackedNumbers;
 
 enum class RawKind : std::uint8_t {
   Null,     // $
   Derived,  // *
   Integer,
   Real,
-  String,   // text holds the value with its apostrophes, escapes as written
-  Binary,   // text holds the digits between the double quotes
-  Enum,     // text holds the item between the dots
-  Ref,      // #n
-  List,     // ( ... ): items, size elements
-  Typed     // NAME( value ): text is the name, items[0] the value
+  String,  // text holds the value with its apostrophes, escapes as written
+  Binary,  // text holds the digits between the double quotes
+  Enum,    // text holds the item between the dots
+  Ref,     // #n
+  List,    // ( ... ): items, size elements
+  Typed,   // NAME( value ): text is the name, items[0] the value
+  Packed   // a long list of numbers, or of lists of numbers, inside a value: packed holds it, size its elements
 };
 
 struct RawValue {
@@ -33,6 +35,7 @@ struct RawValue {
     double real;
     std::uint64_t ref;
     const RawValue* items;
+    const PackedNumbers* packed;
   };
 
   RawValue() : integer(0) {}
@@ -50,8 +53,8 @@ struct RawInstance {
   // A simple instance: the List of its parameters. A complex instance: a List of Typed parts, each naming an
   // entity and holding the List of that entity's own parameters.
   RawValue params;
-  std::uint64_t line = 0;   // newlines between the scanner's start and the instance
-  std::size_t offset = 0;   // position of the instance in the scanned text
+  std::uint64_t line = 0;  // newlines between the scanner's start and the instance
+  std::size_t offset = 0;  // position of the instance in the scanned text
 };
 
 // A deep copy of the value whose texts live in the arena.
@@ -60,5 +63,9 @@ RawValue CopyRawValue(const RawValue& value, Arena& arena);
 // The exchange-file text of a raw value, as a writer puts it: reals in their shortest form, references as
 // "#n", names in capitals.
 void AppendRawValue(std::string& out, const RawValue& value);
+// Packed numbers as a List of numbers (or of Lists of numbers) built in the arena.
+RawValue ExpandPacked(const PackedNumbers& numbers, Arena& arena);
+// The exchange-file text of packed numbers: "(1.,2.)" or "((1.,2.),(3.,4.))".
+void AppendPackedNumbers(std::string& out, const PackedNumbers& numbers);
 
 }  // namespace SDAI

@@ -1,8 +1,11 @@
 // Aggregate values (ARRAY, BAG, SET, LIST) of the STEP data-access library: a singly linked list of element
-// nodes of one element type, with an unset state apart from the empty list.
+// nodes of one element type, with an unset state apart from the empty list. Long lists of numbers (and lists of
+// lists of numbers) read from a file are held packed instead, and become nodes when a program first asks for them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <new>
 #include <string>
@@ -12,6 +15,10 @@
 #include "LibSdai/TypeDescriptor.h"
 
 class InstMgr;
+
+namespace SDAI {
+class PackedNumbers;
+}
 
 class STEPaggregate {
  public:
@@ -23,13 +30,26 @@ class STEPaggregate {
   STEPaggregate& operator=(const STEPaggregate& other);
   ~STEPaggregate() { Empty(); }
 
-  const TypeDescriptor* ElementType() const { return reinterpret_cast<const TypeDescriptor*>(m_type & ~kBits); }
+  const TypeDescriptor* ElementType() const { return reinterpret_cast<const TypeDescriptor*>(Bits() & ~kBits); }
   void ElementType(const TypeDescriptor* type) { m_type = (m_type & kBits) | reinterpret_cast<std::uintptr_t>(type); }
 
-  SingleLinkNode* GetHead() const { return m_head; }
-  SingleLinkNode* GetTail() const { return m_tail; }
-  // Every node, the ones with the deletion mark included.
+  // The nodes. Packed numbers become nodes on the first call (safe while other threads read the aggregate too).
+  SingleLinkNode* GetHead() const { return (Bits() & kPacked) != 0 ? Unpack() : m_head; }
+  SingleLinkNode* GetTail() const {
+    if ((Bits() & kPacked) != 0) Unpack();
+    return m_tail;
+  }
+  // Every node, the ones with the deletion mark included (for packed numbers, their elements).
   int EntryCount() const;
+  // Whether the elements are held as packed numbers (until a program asks for the nodes).
+  bool IsPacked() const { return (Bits() & kPacked) != 0; }
+  // Calls read with the packed numbers, while no other thread can turn them into nodes, when the elements are
+  // held that way; false (read not called) when they are nodes.
+  bool ReadPacked(const std::function<void(const SDAI::PackedNumbers&)>& read) const;
+  // For the library's reader: the aggregate, set from then on, takes the block over in place of its nodes (and
+  // frees it when it is on the heap). The block's numbers must suit the element type: integers for INTEGER
+  // elements, reals for REAL and NUMBER ones, inner lists for an element type that is an aggregate of those.
+  void AdoptPacked(SDAI::PackedNumbers* block);
   // Appends the node and takes it over; the aggregate is set from then on. The node must belong to no list.
   void AddNode(SingleLinkNode* node);
   // Takes the first node out of the list and hands it to the caller.
@@ -39,7 +59,7 @@ class STEPaggregate {
   // Deletes every node; the aggregate stays set (an empty list).
   void Empty();
 
-  bool is_null() const { return (m_type & kSet) == 0; }
+  bool is_null() const { return (Bits() & kSet) == 0; }
   void set_null() {
     Empty();
     m_type &= ~kSet;
@@ -69,7 +89,16 @@ class STEPaggregate {
   // The element type, with the state in the low bits a descriptor's address leaves free.
   static constexpr std::uintptr_t kSet = 1;
   static constexpr std::uintptr_t kArena = 2;
+  static constexpr std::uintptr_t kPacked = 4;  // m_head holds a PackedNumbers block
   static constexpr std::uintptr_t kBits = 7;
+
+  // The type word, read so that a reader sees the nodes of another thread's Unpack complete.
+  std::uintptr_t Bits() const {
+    return std::atomic_ref<std::uintptr_t>(const_cast<std::uintptr_t&>(m_type)).load(std::memory_order_acquire);
+  }
+  // Turns packed numbers into nodes, once, under a lock of the aggregate; returns the head.
+  SingleLinkNode* Unpack() const;
+  SDAI::PackedNumbers* Block() const { return reinterpret_cast<SDAI::PackedNumbers*>(m_head); }
 
   std::uintptr_t m_type;
   SingleLinkNode* m_head = nullptr;

@@ -8,12 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "LibSdai/DataSectionReader.h"
 #include "LibSdai/ErrorDescriptor.h"
 #include "LibSdai/ReadIssue.h"
+#include "LibSdai/ReadOptions.h"
 
 class InstMgr;
 class Registry;
+
+namespace SDAI {
+class InputFile;
+}
 
 // What a file object tells its user while it reads. Called only on the thread that built the file object.
 class STEPfileIF {
@@ -40,7 +44,7 @@ class STEPfile {
   STEPfile& operator=(const STEPfile&) = delete;
 
   // How the DATA section is read (chunks and threads); takes effect for the next read.
-  void SetReadOptions(const SDAI::DataSectionReader::Options& options) { m_readOptions = options; }
+  void SetReadOptions(const SDAI::ReadOptions& options) { m_readOptions = options; }
   // Reads a file, or bytes held in memory, into the instance lists. Returns the worst severity met.
   Severity ReadExchangeFile(const std::string& fileName);
   Severity ReadExchangeBytes(std::string_view bytes, const std::string& name = std::string());
@@ -76,8 +80,7 @@ class STEPfile {
   Severity WriteExchangeFile(std::ostream& out, int validate = 1, int clearError = 1, int writeComments = 1);
   // Writes the file through a temporary file beside it that replaces it only when the whole content is on disk
   // and the severity is at least SEVERITY_USERMSG; otherwise the file is left as it was.
-  Severity WriteExchangeFile(const std::string& fileName, int validate = 1, int clearError = 1,
-                             int writeComments = 1);
+  Severity WriteExchangeFile(const std::string& fileName, int validate = 1, int clearError = 1, int writeComments = 1);
   // Writes the exchange-file text into a string.
   Severity WriteExchangeText(std::string& out, int validate = 1);
 
@@ -88,7 +91,15 @@ class STEPfile {
   class Output;
 
  private:
-  Severity Read(class SDAI::InputFile& file);
+  // A read in its phases, in this order.
+  struct ReadPass;
+  Severity Read(SDAI::InputFile& file);
+  bool ReadHeader(ReadPass& pass);
+  void ReadSections(ReadPass& pass);
+  void MergeInstances(ReadPass& pass);
+  void ResolveReferences(ReadPass& pass);
+  void ReportUnknownEntities(ReadPass& pass);
+  void HandOver(ReadPass& pass);
   void Finish(Severity worst);
 
   STEPfileIF* m_callback;
@@ -98,7 +109,7 @@ class STEPfile {
   std::unique_ptr<InstMgr> m_header;
   std::string m_fileName;
   bool m_strict;
-  SDAI::DataSectionReader::Options m_readOptions;
+  SDAI::ReadOptions m_readOptions;
   ErrorDescriptor m_error;
   SDAI::IssueList m_issues;
   std::string m_lineEnd = "\r\n";

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrNode.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/SelectValue.h"
-#include "Lib3d/Util/UndoUnit.h"
 
 class SingleLinkNode;
 class STEPaggregate;
@@ -171,9 +171,9 @@ class AttrAggr::Imp : public Attr::Imp {
   // The wrapper the listener is told about: the outermost aggregate attribute's.
   virtual Attr* NoticeWrapper() const { return m_wrapper; }
 
-  // A deletion mark of an element changed somewhere (removal, undo, redo): every cached list of live elements
-  // is rebuilt on its next use.
-  static void ElementMarksChanged();
+  // A deletion mark of an element changed (removal, undo, redo): the cached lists of live elements of the
+  // element's instance list are rebuilt on their next use; other models' lists stay valid.
+  static void ElementMarksChanged(const Attr::Imp& element);
 
   // Every element wrapper, removed ones included, in node order.
   std::vector<Attr*> m_attrs;
@@ -196,6 +196,10 @@ class AttrAggr::Imp : public Attr::Imp {
 
   mutable std::vector<Attr*> m_live;  // empty while every element is live (the list is then m_attrs)
   mutable bool m_allLive = true;
+  // The mark epoch of the document's instance list; kUncached without one (the live list is then built on every use).
+  static constexpr std::uint64_t kUncached = 0;
+  std::uint64_t MarkEpoch() const;
+
   mutable std::atomic<std::uint64_t> m_liveEpoch{0};  // 0: never built
 };
 
@@ -226,6 +230,6 @@ struct UTIL::DeletedMark<STPIF::Attr::Imp> {
   static bool IsDeleted(const STPIF::Attr::Imp& element) { return element.m_deleted; }
   static void SetDeleted(STPIF::Attr::Imp& element, bool deleted) {
     element.m_deleted = deleted;
-    STPIF::AttrAggr::Imp::ElementMarksChanged();
+    STPIF::AttrAggr::Imp::ElementMarksChanged(element);
   }
 };

@@ -1,5 +1,5 @@
-// Runs a function for the indices 0..count-1 on several threads (the caller's among them); an exception of any
-// call stops the others from starting new indices and reaches the caller.
+// The parallel loop of the system: a function for the indices 0..count-1 on several threads (the caller's among
+// them); an exception of any call stops the others from starting new indices and reaches the caller.
 #pragma once
 
 #include <algorithm>
@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace SDAI {
+namespace PLATFORM {
 
+// threads 0 chooses from the machine (at most 16); 1 runs every index in order on the calling thread.
 template <class Fn>
 void ParallelFor(std::size_t count, Fn fn, unsigned threads = 0) {
   if (threads == 0) {
@@ -49,4 +50,4 @@ void ParallelFor(std::size_t count, Fn fn, unsigned threads = 0) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace SDAI
+}  // namespace PLATFORM

@@ -13,6 +13,7 @@
 
 #include "LibSdai/RawValue.h"
 #include "LibSdai/ReadIssue.h"
+#include "LibSdai/ReadOptions.h"
 
 namespace SDAI {
 
@@ -25,18 +26,14 @@ class InstanceSinkIF {
   virtual ~InstanceSinkIF() = default;
   // issues collects the chunk's messages; their lines are relative to the chunk (RawInstance::line likewise).
   virtual void OnInstance(const RawInstance& instance, IssueList& issues) = 0;
+  // The arena of what the sink makes, where the scanner may put large values (packed numbers) for the sink to use
+  // in place; null: none.
+  virtual Arena* LastingArena() { return nullptr; }
 };
 
 class DataSectionReader {
  public:
-  struct Options {
-    std::size_t chunkSize = 0;  // bytes per chunk; 0 chooses from the size of the section and the threads
-    unsigned threads = 0;       // reading threads besides the caller's; 0 chooses from the machine
-    bool releaseInput = true;   // give back the pages of the file that are read (see InputFile::Release)
-    // With one thread: still read each chunk from its guessed start first, as a worker would, and check it as
-    // the threads' results are checked (for tests and fuzzing of that logic without threads).
-    bool speculate = false;
-  };
+  using Options = ReadOptions;
 
   // Asked on the calling thread only, between chunks and about every 50 ms while workers read.
   struct Monitor {

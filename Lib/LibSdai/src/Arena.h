@@ -71,7 +71,8 @@ class Arena {
     Block* next;
     std::size_t size;
   };
-  static constexpr std::size_t kHeader = (sizeof(Block) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  static constexpr std::size_t kHeader =
+      (sizeof(Block) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 
   void* AllocateSlow(std::size_t bytes);
   void FreeBlocks() noexcept;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LibSdai/Arena.h"
+#include "Arena.h"
 #include "LibSdai/RawValue.h"
 #include "LibSdai/ReadIssue.h"
 
@@ -18,6 +18,9 @@ class P21Scanner {
  public:
   // Lists nested deeper than this are refused (no schema nests more than a few levels).
   static constexpr std::size_t kMaxDepth = 64;
+  // A list inside a value that holds at least this many numbers, all integers or all reals, alone or in inner
+  // lists, is read as packed numbers (RawKind::Packed).
+  static constexpr std::size_t kPackedMinimum = 16;
 
   enum class Result {
     Instance,  // an instance (or header entity) was read into the output
@@ -54,6 +57,9 @@ class P21Scanner {
   void Seek(std::size_t pos) { m_p = m_begin + pos; }
   // Texts of issues that concern no instance are reported with this id (0 by default).
   IssueList& Issues() { return m_issues; }
+  // Where packed numbers go instead of scratch: the arena of the model they are read for, which then uses them in
+  // place (null: scratch).
+  void SetLastingArena(Arena* arena) { m_lasting = arena; }
 
  private:
   struct Frame {
@@ -68,6 +74,9 @@ class P21Scanner {
   // NAME(...): the name, then the list of parameters; what and named word the messages.
   bool ReadNamedList(std::string_view& name, RawValue& params, const char* what, const char* named);
   bool ParseList(RawValue& out);
+  // At '(': reads a list of numbers or of lists of numbers as packed numbers; false, with nothing read, when the
+  // list has another shape or too few numbers (the general parser then reads it and reports what is wrong).
+  bool TryPackedList(RawValue& out);
   bool ParseScalar(RawValue& out);
   bool ScanString(RawValue& out);
   bool ScanBinary(RawValue& out);
@@ -83,6 +92,7 @@ class P21Scanner {
   const char* m_end;
   std::uint64_t m_lines = 0;
   Arena& m_scratch;
+  Arena* m_lasting = nullptr;
   IssueList& m_issues;
   std::vector<RawValue> m_values;
   std::vector<Frame> m_frames;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/AbstructObject.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/Instance.h"
-#include "Lib3d/Util/DocUndoMgr.h"
 
 class SDAI_Application_instance;
 
@@ -61,14 +61,14 @@ class Instance::Imp : public AttrOwnerIF {
   // can overflow the stack.
   static void CheckInfiniteLoops(const Imp* start, const Imp* owner);
 
-  STPHelper* m_document;                             // not owned
-  Instance* m_wrapper = nullptr;                     // set by the instance manager right after construction
-  SDAI_Application_instance* m_sdaiInstance;         // the library's, not owned
-  const Entity* m_entity = nullptr;                  // the facade's, not owned
-  std::unique_ptr<ABSTRUCT::OBJECT> m_auxData;       // the application's
-  UTIL::DocUndoMgr* m_undoMgr = nullptr;             // not owned
-  STPHelperIF* m_listener = nullptr;                 // not owned
-  int m_scm;                                         // of the facade: 0 for header instances
+  STPHelper* m_document;                        // not owned
+  Instance* m_wrapper = nullptr;                // set by the instance manager right after construction
+  SDAI_Application_instance* m_sdaiInstance;    // the library's, not owned
+  const Entity* m_entity = nullptr;             // the facade's, not owned
+  std::unique_ptr<ABSTRUCT::OBJECT> m_auxData;  // the application's
+  UTIL::DocUndoMgr* m_undoMgr = nullptr;        // not owned
+  STPHelperIF* m_listener = nullptr;            // not owned
+  int m_scm;                                    // of the facade: 0 for header instances
 
  private:
   mutable std::atomic<std::vector<Attr*>*> m_attrs{nullptr};  // owned, with the wrappers; made on first use
