@@ -23,6 +23,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
+#include "LibPlatform/Prompt.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MFC::MFCDoc, wxDocument);
 
@@ -130,6 +131,23 @@ bool MFCDoc::Save() {
   const CString path = FromWx(GetFilename());
   if (!GetDocumentSaved() || path.IsEmpty() || !UTIL::FileHelper::IsFileExist(path)) return SaveAs();
   return DoFileSave() != FALSE;
+}
+
+bool MFCDoc::OnSaveModified() {
+  if (!IsModified()) return true;
+  CString title = GetTitleText();
+  if (title.GetLength() > 2 && title.Right(2) == kModifiedMarker) title = title.Left(title.GetLength() - 2);
+  CString text;
+  text.Format(L"Save changes to %s?", title);
+  switch (PLATFORM::MessageBox(text, CString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+      return Save();
+    case IDNO:
+      SetModifiedFlag(FALSE);
+      return true;
+    default:
+      return false;
+  }
 }
 
 BOOL MFCDoc::DoSave(const CString& path, bool replace) {

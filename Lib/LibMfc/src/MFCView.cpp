@@ -21,7 +21,14 @@ namespace MFC {
 
 MFCView::MFCView() = default;
 
-MFCView::~MFCView() = default;
+MFCView::~MFCView() {
+  // The window is destroyed with the child frame, after the view: it must not call the view any more.
+  if (wxWindow* window = m_pBoundWindow.get()) {
+    window->Unbind(wxEVT_ERASE_BACKGROUND, &MFCView::OnWindowEraseBackground, this);
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+      window->Unbind(type, &MFCView::OnWindowPress, this);
+  }
+}
 
 MFCDoc* MFCView::GetDocument() const {
   auto* document = dynamic_cast<MFCDoc*>(wxView::GetDocument());
@@ -59,14 +66,23 @@ wxWindow* MFCView::CreateViewWindow(MFCChildFrame* frame) {
 }
 
 void MFCView::BindViewWindowEvents(wxWindow* window) {
-  window->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-  auto press = [this](wxMouseEvent& event) {
-    CatchAtEventBoundary(GetMainFrame(), [&] { FocusCommandPane(); });
-    event.Skip();
-  };
-  window->Bind(wxEVT_LEFT_DOWN, press);
-  window->Bind(wxEVT_RIGHT_DOWN, press);
-  window->Bind(wxEVT_MIDDLE_DOWN, press);
+  window->Bind(wxEVT_ERASE_BACKGROUND, &MFCView::OnWindowEraseBackground, this);
+  for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+    window->Bind(type, &MFCView::OnWindowPress, this);
+  m_pBoundWindow = window;
+}
+
+void MFCView::OnWindowEraseBackground(wxEraseEvent&) {}
+
+void MFCView::OnWindowPress(wxMouseEvent& event) {
+  CatchAtEventBoundary(GetMainFrame(), [&] { FocusCommandPane(); });
+  event.Skip();
+}
+
+bool MFCView::OnClose(bool deleteWindow) {
+  wxDocument* document = wxView::GetDocument();
+  if (document && document->GetViewsVector().size() > 1) return true;
+  return wxView::OnClose(deleteWindow);
 }
 
 void MFCView::OnActivateView(bool activate, wxView* activeView, wxView*) {

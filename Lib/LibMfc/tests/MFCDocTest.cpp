@@ -207,6 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
                       FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
 
+TEST_F(DocSave, ModifiedDocumentAsksBeforeItCloses) {
+  SetBackups(false, 5);
+  m_doc.SetTitleText(L"model.ifc");
+  struct Case {
+    int answer;
+    bool closes;
+    const char* content;  // of the file afterwards
+  };
+  for (const Case& c : {Case{IDCANCEL, false, "old"}, Case{IDNO, true, "old"}, Case{IDYES, true, "new"}}) {
+    m_doc.SetModifiedFlag(TRUE);
+    m_prompt.Answer(c.answer);
+    EXPECT_EQ(m_doc.OnSaveModified(), c.closes) << c.answer;
+    EXPECT_EQ(m_doc.IsModified(), !c.closes) << c.answer;
+    EXPECT_EQ(ReadFile(m_path), c.content) << c.answer;
+  }
+  ASSERT_EQ(m_prompt.GetAsked().size(), 3u);
+  EXPECT_EQ(m_prompt.GetAsked()[0].text, CString(L"Save changes to model.ifc?"));
+  EXPECT_EQ(m_prompt.GetAsked()[0].type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  // An unmodified document closes without a question.
+  EXPECT_TRUE(m_doc.OnSaveModified());
+  EXPECT_EQ(m_prompt.GetAsked().size(), 3u);
+}
+
 TEST_F(DocSave, FalseReportNamesTheFile) {
   m_doc.m_mode = SaveMode::kReturnFalse;
   m_prompt.Answer(IDOK);

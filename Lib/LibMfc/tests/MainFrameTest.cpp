@@ -324,6 +324,24 @@ TEST_F(MainFrame, EscapeGoesToTheActiveView) {
   EXPECT_EQ(view->m_keys.size(), 1u);
 }
 
+TEST_F(MainFrame, ClosingOneOfTwoViewsKeepsTheDocument) {
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  wxDocTemplate* docTemplate = AddTemplate(wxCLASSINFO(MFC::MFCView));
+  const fs::path path = m_folder.Work() / "hall.txt";
+  WriteFile(path, "a model");
+  m_manager->m_path = MFC::ToWx(Wide(path));
+  frame->RunCommand(L"FileOpen");
+  ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+  wxDocument* document = m_manager->GetDocumentsVector()[0];
+  wxView* second = docTemplate->CreateView(document);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 2u);
+  second->GetFrame()->Close();
+  EXPECT_TRUE(PumpUntil([frame] { return frame->GetNotebook()->GetPageCount() == 1; }));
+  EXPECT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+  EXPECT_EQ(document->GetViewsVector().size(), 1u);
+}
+
 TEST_F(MainFrame, ClosingADocumentClosesItsChildFrame) {
   MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
   AddTemplate(wxCLASSINFO(MFC::MFCView));

@@ -44,6 +44,9 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   bool OnCloseDocument() override;
   // Saves over the document's file with backups (DoFileSave) when the file exists, else asks for a path.
   bool Save() override;
+  // A modified document asks "Save changes to <title>?" through the prompt service (Yes, No, Cancel): Yes
+  // saves, No drops the changes, Cancel keeps the document open.
+  bool OnSaveModified() override;
 
   // Saves to the path (an empty path asks for one); with replace the document takes the path.
   virtual BOOL DoSave(const CString& path, bool replace);

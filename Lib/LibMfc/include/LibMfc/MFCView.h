@@ -4,6 +4,8 @@
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 namespace MFC {
 
@@ -15,6 +17,7 @@ class MFCMainFrameMDI;
 class MFCView : public wxView {
  public:
   MFCView();
+  // Unbinds the events of the view's window, which lives on until its child frame goes.
   ~MFCView() override;
 
   // The view's document; asserts that it is an MFCDoc.
@@ -23,6 +26,8 @@ class MFCView : public wxView {
   // Makes the child frame (CreateChildFrame) in the main frame and the view's window in it (CreateViewWindow),
   // then shows the frame. False, after reporting, when the document has no main frame to show it in.
   bool OnCreate(wxDocument* document, long flags) override;
+  // Closing a view closes its document only when it is the document's last view.
+  bool OnClose(bool deleteWindow) override;
   // On activation shows the document's tree in the tree pane; nothing on deactivation.
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   // Shows the document's title in the child frame as it is (the title carries its own modified marker).
@@ -38,8 +43,8 @@ class MFCView : public wxView {
   // Returns whether the key was consumed.
   virtual bool PreTranslateKeyDown(unsigned keyCode);
 
-  // The window that shows the view (null before OnCreate).
-  virtual wxWindow* GetViewWindow() const { return m_pWindow; }
+  // The window that shows the view (null before OnCreate and after the window is gone).
+  virtual wxWindow* GetViewWindow() const { return m_pWindow.get(); }
   // The child frame of the view (null before OnCreate).
   MFCChildFrame* GetChildFrame() const;
   AppContextIF* GetAppContext() const;
@@ -56,9 +61,15 @@ class MFCView : public wxView {
   // The view's window in the child frame; this base makes a plain window with the default events bound.
   virtual wxWindow* CreateViewWindow(MFCChildFrame* frame);
 
-  wxWindow* m_pWindow = nullptr;  // owned by the child frame
+  // Owned by the child frame, which may go before the view (a frame destroyed without closing its view).
+  wxWeakRef<wxWindow> m_pWindow;
 
  private:
+  void OnWindowEraseBackground(wxEraseEvent& event);
+  void OnWindowPress(wxMouseEvent& event);
+
+  wxWeakRef<wxWindow> m_pBoundWindow;  // the window whose events BindViewWindowEvents bound to this view
+
   wxDECLARE_DYNAMIC_CLASS(MFCView);
 };
 
