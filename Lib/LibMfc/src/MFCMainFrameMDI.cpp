@@ -53,6 +53,19 @@ bool IsOnSomeDisplay(const wxRect& rect) {
   return false;
 }
 
+// The standard file commands that the frame sends to itself by id, or 0 for another name (without regard to case).
+int FileCommandId(const CString& name) {
+  static const struct {
+    const wchar_t* name;
+    int id;
+  } kCommands[] = {{L"FileNew", kIdFileNew},   {L"FileOpen", kIdFileOpen},     {L"FileClose", kIdFileClose},
+                   {L"FileSave", kIdFileSave}, {L"FileSaveAs", kIdFileSaveAs}, {L"FilePrint", kIdFilePrint}};
+  for (const auto& command : kCommands) {
+    if (name.CompareNoCase(command.name) == 0) return command.id;
+  }
+  return 0;
+}
+
 bool IsWayland() {
 #if wxCHECK_VERSION(3, 2, 0)
   return wxGetDisplayInfo().type == wxDisplayWayland;
@@ -243,18 +256,8 @@ void MFCMainFrameMDI::RunCommand(const CString& name) {
     }
   } else if (is(L"OpenHelpFile")) {
     ShowHelp();
-  } else if (is(L"FileNew")) {
-    SendFrameCommand(kIdFileNew);
-  } else if (is(L"FileOpen")) {
-    SendFrameCommand(kIdFileOpen);
-  } else if (is(L"FileClose")) {
-    SendFrameCommand(kIdFileClose);
-  } else if (is(L"FileSave")) {
-    SendFrameCommand(kIdFileSave);
-  } else if (is(L"FileSaveAs")) {
-    SendFrameCommand(kIdFileSaveAs);
-  } else if (is(L"FilePrint")) {
-    SendFrameCommand(kIdFilePrint);
+  } else if (const int id = FileCommandId(name); id != 0) {
+    SendFrameCommand(id);
   } else {
     throw GE3D::ExceptionNotFound(name);
   }

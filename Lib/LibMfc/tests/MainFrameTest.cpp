@@ -119,6 +119,13 @@ class MainFrame : public ::testing::Test {
     m_templates.push_back(docTemplate);
     return docTemplate;
   }
+  // A text file in the test's folder that the scripted file dialog gives the next open.
+  fs::path ScriptFileToOpen() {
+    const fs::path path = m_folder.Work() / "hall.txt";
+    WriteFile(path, "a model");
+    m_manager->m_path = MFC::ToWx(Wide(path));
+    return path;
+  }
   void DestroyAndWait(MFC::MFCMainFrameMDI* frame) {
     wxWeakRef<wxWindow> ref(frame);
     frame->Destroy();
@@ -181,9 +188,7 @@ TEST_F(MainFrame, WithoutTreePaneListsTheOtherTwo) {
 TEST_F(MainFrame, FileOpenByNameReachesTheOpenHandlerWithTheScriptedPath) {
   MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
   AddTemplate(wxCLASSINFO(MFC::MFCView));
-  const fs::path path = m_folder.Work() / "hall.txt";
-  WriteFile(path, "a model");
-  m_manager->m_path = MFC::ToWx(Wide(path));
+  const fs::path path = ScriptFileToOpen();
   frame->RunCommand(L"fileopen");
   EXPECT_EQ(m_manager->m_asked, 1);
   const wxDocVector documents = m_manager->GetDocumentsVector();
@@ -302,9 +307,7 @@ TEST_F(MainFrame, RectangleOnNoDisplayIsNotUsed) {
 TEST_F(MainFrame, EscapeGoesToTheActiveView) {
   MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
   AddTemplate(wxCLASSINFO(KeyView));
-  const fs::path path = m_folder.Work() / "hall.txt";
-  WriteFile(path, "a model");
-  m_manager->m_path = MFC::ToWx(Wide(path));
+  ScriptFileToOpen();
   // Escape with no document open only cancels the command input.
   wxKeyEvent escape(wxEVT_CHAR_HOOK);
   escape.m_keyCode = WXK_ESCAPE;
@@ -327,9 +330,7 @@ TEST_F(MainFrame, EscapeGoesToTheActiveView) {
 TEST_F(MainFrame, ClosingOneOfTwoViewsKeepsTheDocument) {
   MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
   wxDocTemplate* docTemplate = AddTemplate(wxCLASSINFO(MFC::MFCView));
-  const fs::path path = m_folder.Work() / "hall.txt";
-  WriteFile(path, "a model");
-  m_manager->m_path = MFC::ToWx(Wide(path));
+  ScriptFileToOpen();
   frame->RunCommand(L"FileOpen");
   ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
   wxDocument* document = m_manager->GetDocumentsVector()[0];
@@ -345,9 +346,7 @@ TEST_F(MainFrame, ClosingOneOfTwoViewsKeepsTheDocument) {
 TEST_F(MainFrame, ClosingADocumentClosesItsChildFrame) {
   MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
   AddTemplate(wxCLASSINFO(MFC::MFCView));
-  const fs::path path = m_folder.Work() / "hall.txt";
-  WriteFile(path, "a model");
-  m_manager->m_path = MFC::ToWx(Wide(path));
+  ScriptFileToOpen();
   frame->RunCommand(L"FileOpen");
   ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
   frame->RunCommand(L"FileClose");
