@@ -182,4 +182,18 @@ TEST_F(AppWithoutDisplay, RecentFilesKeepFourNewestFirst) {
   EXPECT_EQ(app->AppContextIF_GetRecentFiles(), expected);
 }
 
+TEST_F(AppWithoutDisplay, RecentFilesAreKeptBetweenRuns) {
+  {
+    AppUnderTest first;
+    first->AddToRecentFileList(L"/m/old.ifc");
+    first->AddToRecentFileList(L"/m/new.ifc");
+    first->SaveRecentFiles();
+  }
+  AppUnderTest second;
+  second->LoadRecentFiles();
+  const std::vector<CString> expected = {L"/m/new.ifc", L"/m/old.ifc"};
+  EXPECT_EQ(second->AppContextIF_GetRecentFiles(), expected);
+  EXPECT_EQ(UTIL::RegHelper::GetStr(MFC::MFCApp::kRecentFileSection, L"File1", CString()), CString(L"/m/new.ifc"));
+}
+
 }  // namespace

@@ -60,6 +60,9 @@ class MFCApp : public wxApp, public AppContextIF {
 
   // Every open document: templates in registration order, each template's documents in their order.
   std::vector<wxDocument*> GetDocuments() const;
+  // The recent-file list from the settings (OnInit), and into them (OnExit).
+  void LoadRecentFiles();
+  void SaveRecentFiles();
   // The document manager, made by CreateDocManager at its first use; null after OnExit.
   MFCDocManager* GetDocManager() const;
 
@@ -83,9 +86,6 @@ class MFCApp : public wxApp, public AppContextIF {
   CString m_companyName;
 
  private:
-  void LoadRecentFiles();
-  void SaveRecentFiles();
-
   struct Imp;
   std::unique_ptr<Imp> m_pImp;
 };
