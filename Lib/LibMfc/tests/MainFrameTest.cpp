@@ -59,12 +59,14 @@ class ScriptedDocManager : public MFC::MFCDocManager {
   using MFC::MFCDocManager::MFCDocManager;
   wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long, bool) override {
     ++m_asked;
+    if (m_bThrow) throw GE3D::Exception(L"The file dialog failed.");
     if (m_path.empty() || count == 0) return nullptr;
     path = m_path;
     return templates[0];
   }
   wxString m_path;
   int m_asked = 0;
+  bool m_bThrow = false;
 };
 
 class RecordingOwner : public MFC::MFCMainFrameMDIIF {
@@ -198,6 +200,18 @@ TEST_F(MainFrame, FileOpenByNameReachesTheOpenHandlerWithTheScriptedPath) {
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
   EXPECT_TRUE(PumpUntil([frame] { return frame->GetActiveView() != nullptr; }));
   EXPECT_EQ(App().AppContextIF_GetActiveView(), frame->GetActiveView());
+}
+
+TEST_F(MainFrame, ErrorsInsideWxWidgetsOwnHandlersAreReported) {
+  // The document manager's open handler is wxWidgets' own; what the code it calls throws stops at the
+  // application's event boundary and goes to the owner.
+  MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+  AddTemplate(wxCLASSINFO(MFC::MFCView));
+  m_manager->m_bThrow = true;
+  frame->RunCommand(L"FileOpen");
+  ASSERT_EQ(m_owner.m_shown.size(), 1u);
+  EXPECT_EQ(m_owner.m_shown[0], CString(L"The file dialog failed."));
+  EXPECT_TRUE(m_manager->GetDocumentsVector().empty());
 }
 
 TEST_F(MainFrame, UnknownNamesThrowNotFound) {
