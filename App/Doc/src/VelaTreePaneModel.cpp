@@ -70,22 +70,17 @@ void VelaTreePaneModel::DetachRoot(VelaMVDoc* key, const UTIL::TreeNode* root) {
   it->second.root = nullptr;
 }
 
-void VelaTreePaneModel::AddTreeNode(UTIL::TreeNode* node) {
-  GE3D_ASSERT(node);
-  node->SetDeleted(false);
-  if (UTIL::DocUndoMgr* undoMgr = m_undoMgrSource ? m_undoMgrSource() : nullptr) {
-    undoMgr->Add(new UndoUnitTreeNode(this, node, true));
-  }
-  AddTreeNodeSub(node);
-}
+void VelaTreePaneModel::AddTreeNode(UTIL::TreeNode* node) { ShowOrRemove(node, true); }
 
-void VelaTreePaneModel::DeleteTreeNode(UTIL::TreeNode* node) {
+void VelaTreePaneModel::DeleteTreeNode(UTIL::TreeNode* node) { ShowOrRemove(node, false); }
+
+void VelaTreePaneModel::ShowOrRemove(UTIL::TreeNode* node, bool show) {
   GE3D_ASSERT(node);
-  node->SetDeleted(true);
+  node->SetDeleted(!show);
   if (UTIL::DocUndoMgr* undoMgr = m_undoMgrSource ? m_undoMgrSource() : nullptr) {
-    undoMgr->Add(new UndoUnitTreeNode(this, node, false));
+    undoMgr->Add(new UndoUnitTreeNode(this, node, show));
   }
-  DeleteTreeNodeSub(node);
+  show ? AddTreeNodeSub(node) : DeleteTreeNodeSub(node);
 }
 
 void VelaTreePaneModel::AddTreeNodeSub(UTIL::TreeNode* node) {

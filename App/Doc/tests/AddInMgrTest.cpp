@@ -248,6 +248,29 @@ TEST(AddInStoreOrder, WritesEachFileNameWithACommaAndNothingForTheBuiltInAddIn) 
   EXPECT_EQ(GLOBAL::_GetSysVal<GLOBAL::SysValStr>(L"AddinFilenameOrder")->GetValue(), CString(L"b.ruvane,,a.ruvane,"));
 }
 
+// Knows every command and counts the calls.
+class GreedyAddIn : public NamedAddIn {
+ public:
+  explicit GreedyAddIn(int* calls) : m_calls(calls) {}
+  bool RunCommand(const CString&) override {
+    ++*m_calls;
+    return true;
+  }
+  int* m_calls;
+};
+
+TEST(AddInRunCommand, TheFirstAddInThatHandlesTheNameWins) {
+  VelaTestContext context;
+  VelaAddInMgr& mgr = *context.GetVelaAddInMgr();
+  int first = 0;
+  int second = 0;
+  mgr.m_addIns.push_back(new VelaAddIn(new GreedyAddIn(&first), nullptr, L"/x/a.ruvane"));
+  mgr.m_addIns.push_back(new VelaAddIn(new GreedyAddIn(&second), nullptr, L"/x/b.ruvane"));
+  EXPECT_TRUE(mgr.RunCommand(L"_CmdAnything"));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
 struct FileCase {
   const char* name;
   const wchar_t* path;

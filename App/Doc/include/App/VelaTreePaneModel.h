@@ -64,6 +64,8 @@ class VELA_EXPORT VelaTreePaneModel : public VelaTreePaneIF {
     std::vector<Item*> top;
   };
 
+  // AddTreeNode (show) and DeleteTreeNode: the flag, the undo unit, the items.
+  void ShowOrRemove(UTIL::TreeNode* node, bool show);
   Item* FindItem(const UTIL::TreeNode* node) const;
   std::vector<Item*>& SiblingsOf(Item* item);
   void RemoveItem(Item* item);
