@@ -1,6 +1,8 @@
 // Tests of the small text functions.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Lib3d/Util/TextHelper.h"
 
 namespace {
@@ -24,6 +26,30 @@ INSTANTIATE_TEST_SUITE_P(Texts, IsNumericTest,
                                            NumericCase{L"1-2", true}, NumericCase{L"e", true},
                                            NumericCase{L"+1", false}, NumericCase{L"1,5", false},
                                            NumericCase{L"abc", false}, NumericCase{L"１２", false}));
+
+struct LeadingNumberCase {
+  const wchar_t* text;
+  int intValue;
+  double doubleValue;
+};
+
+TEST(ReadLeadingNumberTest, ReadsTheLeadingNumberAsTheRunTimeDoes) {
+  for (const LeadingNumberCase& c : {
+           LeadingNumberCase{L"42", 42, 42.0},
+           LeadingNumberCase{L"  -7.5e1 mm", -7, -75.0},
+           LeadingNumberCase{L"\t+3", 3, 3.0},
+           LeadingNumberCase{L"abc", 0, 0.0},
+           LeadingNumberCase{L"", 0, 0.0},
+           LeadingNumberCase{L"+-1", 0, 0.0},
+           LeadingNumberCase{L"12,5", 12, 12.0},
+           LeadingNumberCase{L".5", 0, 0.5},
+           LeadingNumberCase{L"99999999999", INT_MAX, 99999999999.0},
+           LeadingNumberCase{L"-99999999999", INT_MIN, -99999999999.0},
+       }) {
+    EXPECT_EQ(UTIL::ReadLeadingInt(c.text), c.intValue) << PLATFORM::WideToUtf8(c.text);
+    EXPECT_DOUBLE_EQ(UTIL::ReadLeadingDouble(c.text), c.doubleValue) << PLATFORM::WideToUtf8(c.text);
+  }
+}
 
 TEST(FormatFixedWidthTest, PadsOnTheRight) {
   EXPECT_EQ(UTIL::FormatFixedWidth(L"ab", 5), CString(L"ab   "));

@@ -2,15 +2,15 @@
 #include "LibGlobal/SysValBool.h"
 
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/TextHelper.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/VariantConv.h"
-#include "NumberRead.h"
 
 namespace GLOBAL {
 
 SysValBool::SysValBool(const XMLIF::Element* elm) : SysVal(elm) {
   const CString text = GetAttrOrEmpty(elm, L"Value");
-  m_value = !text.IsEmpty() && ReadLeadingInt(text) != 0;
+  m_value = !text.IsEmpty() && UTIL::ReadLeadingInt(text) != 0;
 }
 
 bool SysValBool::CheckValue(const VARIANT& candidate, CString& message) {

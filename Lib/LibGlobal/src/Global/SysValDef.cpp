@@ -2,6 +2,8 @@
 #include "LibGlobal/SysValDef.h"
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/TextHelper.h"
+#include "Lib3d/XmlIFXml/Element.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
@@ -12,8 +14,6 @@
 #include "LibGlobal/SysValStr.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
-#include "NumberRead.h"
-#include "Lib3d/XmlIFXml/Element.h"
 
 namespace GLOBAL {
 
@@ -22,9 +22,9 @@ namespace {
 template <class T>
 T ReadNumber(const CString& text) {
   if constexpr (std::is_same_v<T, int>) {
-    return ReadLeadingInt(text);
+    return UTIL::ReadLeadingInt(text);
   } else {
-    return ReadLeadingDouble(text);
+    return UTIL::ReadLeadingDouble(text);
   }
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/TextHelper.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/VariantConv.h"
-#include "NumberRead.h"
 
 namespace GLOBAL {
 
@@ -101,7 +101,7 @@ void SysValFont::GetFont(LOGFONTW& font, int& color) {
     const std::vector<CString> pieces = FontPieces(m_value);
     if (pieces.size() == static_cast<size_t>(kFontFields)) {
       int n[13];
-      for (int i = 0; i < 13; ++i) n[i] = ReadLeadingInt(pieces[static_cast<size_t>(i)]);
+      for (int i = 0; i < 13; ++i) n[i] = UTIL::ReadLeadingInt(pieces[static_cast<size_t>(i)]);
       parsed.lfHeight = n[0];
       parsed.lfWidth = n[1];
       parsed.lfEscapement = n[2];
@@ -118,9 +118,9 @@ void SysValFont::GetFont(LOGFONTW& font, int& color) {
       // The face name keeps at most LF_FACESIZE - 1 characters; a longer one is cut.
       std::wmemset(parsed.lfFaceName, L'\0', LF_FACESIZE);
       std::wcsncpy(parsed.lfFaceName, pieces[13].GetString(), LF_FACESIZE - 1);
-      parsedColor = ReadLeadingInt(pieces[14]);
+      parsedColor = UTIL::ReadLeadingInt(pieces[14]);
     } else if (pieces.size() == 1) {
-      parsed.lfHeight = ReadLeadingInt(m_value);
+      parsed.lfHeight = UTIL::ReadLeadingInt(m_value);
     }
     SetFont(parsed, parsedColor);
   }

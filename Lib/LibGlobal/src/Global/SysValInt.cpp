@@ -3,12 +3,12 @@
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/ColorUtils.h"
+#include "Lib3d/Util/TextHelper.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/SysValDef.h"
 #include "LibGlobal/VariantConv.h"
-#include "NumberRead.h"
-#include "Lib3d/Util/ColorUtils.h"
-#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 
@@ -78,7 +78,7 @@ std::map<int, CString> SysValFlg::GetItems() const {
   std::map<int, CString> items;
   auto* elm = const_cast<XMLIF::Element*>(m_elm);
   for (const XMLIF::Element* item : XMLIF::FindElementsByAttr(elm, 1, -1, L"Item", {}, 1))
-    items.emplace(ReadLeadingInt(GetAttrOrEmpty(item, L"Value")), GetCaptionAttr(item));
+    items.emplace(UTIL::ReadLeadingInt(GetAttrOrEmpty(item, L"Value")), GetCaptionAttr(item));
   return items;
 }
 
@@ -101,7 +101,7 @@ bool SysValFlg::FindItemValue(const CString& caption, int& value) const {
 bool SysValFlg::HasItemValue(int value) const {
   auto* elm = const_cast<XMLIF::Element*>(m_elm);
   for (const XMLIF::Element* item : XMLIF::FindElementsByAttr(elm, 1, -1, L"Item", {}, 1))
-    if (ReadLeadingInt(GetAttrOrEmpty(item, L"Value")) == value) return true;
+    if (UTIL::ReadLeadingInt(GetAttrOrEmpty(item, L"Value")) == value) return true;
   return false;
 }
 

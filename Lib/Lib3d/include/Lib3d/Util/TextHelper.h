@@ -1,4 +1,4 @@
-// Small text functions: number test, padding, splitting and regular-expression matching.
+// Small text functions: number test and leading numbers, padding, splitting and regular-expression matching.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,14 @@ namespace UTIL {
 // True when every character is one of "-0123456789. Ee" or a tab; the order is not looked at, so "1-2"
 // and "e" are numeric and "+1" is not. An empty text is numeric.
 bool IsNumeric(const CString& text);
+
+// The leading number of a text as the C run-time's text-to-number functions read it: leading blanks are
+// skipped, then an optional sign and the digits; reading stops at the first other character. A text without
+// a number gives 0; a number beyond the range of int gives INT_MIN or INT_MAX.
+int ReadLeadingInt(const CString& text);
+// Leading blanks are skipped and the longest prefix that forms a decimal floating-point number is read, in the
+// C locale whatever the process locale is; a text without a number gives 0.0.
+double ReadLeadingDouble(const CString& text);
 
 // The text padded with blanks on the right to the width; a longer text comes back whole.
 CString FormatFixedWidth(const CString& text, int width);
