@@ -1,0 +1,72 @@
+// Answers from a line typed in the command pane: the current query's kind decides how the text is read.
+#include <optional>
+
+#include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Util/TextHelper.h"
+#include "LibCommand/CommandA.h"
+#include "LibCommand/CommandMgr.h"
+#include "LibCommand/QueryKinds.h"
+#include "LibCommand/QueryOption.h"
+
+namespace COMMAND {
+
+namespace {
+
+// A point typed as its coordinates, or as a distance from the previous point query's answer towards this
+// query's cursor (only numeric text, and only after a point query of the same kind). The direction is
+// normalised by the vector class, which fails its assertion when the cursor lies on the previous point.
+template <class QueryKind, class PointKind>
+int AnswerPoint(QueryKind& query, const CString& text, const std::optional<PointKind>& typed) {
+  if (typed) return query.SetValue(*typed);
+  const auto* previous = dynamic_cast<const QueryKind*>(query.GetPrevious());
+  if (previous == nullptr || !UTIL::IsNumeric(text)) return 0;
+  const PointKind& base = previous->GetValue();
+  return query.SetValue(base + (query.GetCursor() - base).normalized() * UTIL::ReadLeadingDouble(text));
+}
+
+}  // namespace
+
+int CommandMgr::SetQueryValueFromText(const CString& text) {
+  Query* const current = m_pCurrentQuery;
+  if (current == nullptr) return 0;
+
+  if (auto* query = dynamic_cast<QueryOption*>(current)) return query->SetKeyword(text);
+  if (auto* query = dynamic_cast<QueryReal*>(current)) return query->SetValue(UTIL::ReadLeadingDouble(text));
+  if (auto* query = dynamic_cast<QueryInt*>(current)) return query->SetValue(UTIL::ReadLeadingInt(text));
+  // A typed number is never taken as an object address: pointers come only as parameters.
+  if (dynamic_cast<QueryPtr*>(current) != nullptr) return 0;
+  if (auto* query = dynamic_cast<QueryBool*>(current)) return query->SetValue(UTIL::ReadLeadingInt(text) != 0);
+  if (auto* query = dynamic_cast<QueryStr*>(current)) return query->SetValue(text);
+
+  const auto readMatrix3d = [&text](auto& query) {
+    GE3D::Matrix3d matrix;
+    if (matrix.Parse(text) != POINT_PARSE_OK) return 0;
+    return query.SetValue(matrix);
+  };
+  if (auto* query = dynamic_cast<QueryHandle*>(current)) return readMatrix3d(*query);
+
+  if (auto* query = dynamic_cast<QueryPoint2d*>(current)) {
+    const std::vector<double> v = GE3D::ParseDoubles(text);
+    std::optional<GE3D::Point2d> typed;
+    if (v.size() == 2) typed.emplace(v[0], v[1]);
+    return AnswerPoint(*query, text, typed);
+  }
+  if (auto* query = dynamic_cast<QueryPoint3d*>(current)) {
+    const std::vector<double> v = GE3D::ParseDoubles(text);
+    std::optional<GE3D::Point3d> typed;
+    if (v.size() == 3) typed.emplace(v[0], v[1], v[2]);
+    if (v.size() == 2) typed.emplace(v[0], v[1], 0.0);
+    return AnswerPoint(*query, text, typed);
+  }
+  if (auto* query = dynamic_cast<QueryMatrix2d*>(current)) {
+    const std::vector<double> v = GE3D::ParseDoubles(text);
+    if (v.size() != 9) return 0;
+    GE3D::Matrix2d matrix;
+    for (int i = 0; i < 9; ++i) matrix.entry[i / 3][i % 3] = v[static_cast<size_t>(i)];
+    return query->SetValue(matrix);
+  }
+  if (auto* query = dynamic_cast<QueryMatrix3d*>(current)) return readMatrix3d(*query);
+  return 0;  // a selection query, or a kind typed text does not answer
+}
+
+}  // namespace COMMAND
