@@ -1,0 +1,39 @@
+// The OpenGL document base: a document with its display model and the undo manager that the model, the STEP
+// layer and the model tree record into.
+#pragma once
+
+#include <memory>
+
+#include "LibGL/Model.h"
+#include "LibGL/ModelIF.h"
+#include "LibMfc/MFCDoc.h"
+
+namespace MVGL {
+
+class MVGLDoc : public MFC::MFCDoc, public GL3D::ModelIF {
+ public:
+  // The command that ends a waiting selection query with the current selection (as Enter in a view does).
+  static constexpr int kIdSelectFromPick = 30001;
+
+  // Makes the undo manager, then the display model with this document as its owner.
+  MVGLDoc();
+  // Deletes the display model, then the undo manager.
+  ~MVGLDoc() override;
+  MVGLDoc(const MVGLDoc&) = delete;
+  MVGLDoc& operator=(const MVGLDoc&) = delete;
+
+  // Opening adds the path to the recent-file list first, also when the file then fails to open.
+  bool OnOpenDocument(const wxString& path) override;
+
+  UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return m_pUndoMgr.get(); }
+  GL3D::Model* GetModel() const { return m_pModel.get(); }
+  UTIL::DocUndoMgr* GetUndoMgr() const { return m_pUndoMgr.get(); }
+
+ private:
+  std::unique_ptr<UTIL::DocUndoMgr> m_pUndoMgr;
+  std::unique_ptr<GL3D::Model> m_pModel;
+
+  wxDECLARE_DYNAMIC_CLASS(MVGLDoc);
+};
+
+}  // namespace MVGL

@@ -1,0 +1,124 @@
+// The OpenGL view base: a view whose window is an OpenGL canvas drawn by one view engine. It gives the engine
+// what only the window can give (the shared OpenGL context, size, capture, redraw, the document's model, the
+// running command) and feeds it the canvas's paint, size, mouse, key and cursor events.
+#pragma once
+
+#include <wx/glcanvas.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <vector>
+
+#include "LibGL/GLView3d.h"
+#include "LibGL/GLView3dIF.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/MFCView.h"
+
+namespace COMMAND {
+class CommandMgr;
+}
+
+namespace MVGL {
+
+class MVGLDoc;
+class MVGLMainFrm;
+class ViewCanvas;
+
+class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
+ public:
+  // Makes the view engine; no window and no OpenGL context yet.
+  MVGLView();
+  // Makes the shared context current on a shown canvas (this view's or another's), deletes the engine, then
+  // lets go of the context (the last view deletes it).
+  ~MVGLView() override;
+  MVGLView(const MVGLView&) = delete;
+  MVGLView& operator=(const MVGLView&) = delete;
+
+  // The view's document; asserts that it is an MVGLDoc.
+  MVGLDoc* GetDocument() const;
+  void OnDraw(wxDC* dc) override;
+  // Asks for a new frame.
+  void OnUpdate(wxView* sender, wxObject* hint) override;
+  // The cursor over the canvas: 0 cross-hair, 1 four-way move, 2 west-east sizing.
+  void SetViewCursor(int kind) override;
+  int GetViewCursor() const { return m_cursorKind; }
+  // The cursor of a kind; any other kind fails the assertion "FALSE".
+  static wxStockCursor StockCursorOfKind(int kind);
+  // Keys the frame hands the view (Escape) go to the engine; they are not consumed.
+  bool PreTranslateKeyDown(unsigned keyCode) override;
+
+  GL3D::GLView3d* GetEngine() const { return m_pEngine.get(); }
+  // The canvas, or null before the view's window is made and after it is gone.
+  wxGLCanvas* GetCanvas() const;
+  // The OpenGL context of the view, null before its first update.
+  wxGLContext* GetGLContext() const { return m_pContext.get(); }
+
+  // GL3D::GLView3dIF.
+  UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override;
+  bool GLView3dIF_IsQueryPoint3d() override;
+  void GLView3dIF_UpdatePreview(const GE3D::Point3d& point) override;
+  bool GLView3dIF_GetBasePoint(GE3D::Point3d& point) override;
+  void GLView3dIF_SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>& objects) override;
+  int GLView3dIF_SetQuerySelectFromPick() override;
+  void GLView3dIF_SetCursorKind(int kind) override;
+  void GLView3dIF_TraceMessage(const CString& text) override;
+  GL3D::GLWndIF* GLView3dIF_GetWnd() override;
+  GL3D::Model* GLView3dIF_GetModel() override;
+  void GLView3dIF_Redraw() override;
+  void GLView3dIF_SetCapture() override;
+  void GLView3dIF_ReleaseCapture() override;
+  void GLView3dIF_GetClientRect(double& left, double& top, double& width, double& height) override;
+  // Takes the main frame's shared context, made for this view's canvas when no view holds one yet.
+  void GLView3dIF_OpenGLInitPixelFormat() override;
+  // Makes the context current on the canvas; FALSE while the canvas is not shown.
+  BOOL GLView3dIF_MakeCurrent() override;
+  void GLView3dIF_SwapBuffers() override;
+  UTIL::ProgressBarIF1* GLView3dIF_GetProgressBarIF() override;
+  std::vector<GL3D::MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<GL3D::MeshA*>& out,
+                                                            const std::vector<GL3D::Facet*>& uncapped,
+                                                            GL3D::Model* target, const GE3D::Matrix3d& plane) override;
+  std::vector<GE3D::Curve3d*> GLView3dIF_GetGuideCurves() override;
+  std::vector<GE3D::Object*> GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) override;
+
+  // The command manager of the application context, or null.
+  COMMAND::CommandMgr* GetCommandMgr() const;
+
+ protected:
+  // The canvas: RGBA, double-buffered, at least 16 depth bits.
+  wxWindow* CreateViewWindow(MFC::MFCChildFrame* frame) override;
+  // The engine's first set-up, at the canvas's first paint (the canvas is shown then): the shared context,
+  // OpenGL's entry points, the first layout; then the engine gets the canvas's size. Runs once, also when it
+  // fails (the engine then draws nothing and the failure is reported).
+  virtual void OnInitialUpdate();
+
+ private:
+  void BindCanvas(ViewCanvas* canvas);
+  void UnbindCanvas();
+  void OnCanvasPaint(wxPaintEvent& event);
+  void OnCanvasSize(wxSizeEvent& event);
+  void OnCanvasEraseBackground(wxEraseEvent& event);
+  void OnCanvasSetCursor(wxSetCursorEvent& event);
+  void OnCanvasMouse(wxMouseEvent& event);
+  void OnCanvasKeyDown(wxKeyEvent& event);
+  void OnCanvasCaptureLost(wxMouseCaptureLostEvent& event);
+  // Whether this view is the active view of the main frame's active child frame.
+  bool IsActiveView() const;
+  // Makes the shared context current on a shown canvas before the engine deletes its OpenGL objects.
+  void MakeCurrentForTeardown();
+  MVGLMainFrm* GetGLMainFrame() const;
+
+  std::unique_ptr<GL3D::GLView3d> m_pEngine;
+  ViewCanvas* Canvas() const;
+
+  wxWeakRef<wxGLCanvas> m_pCanvas;          // a ViewCanvas, owned by the child frame
+  std::shared_ptr<wxGLContext> m_pContext;  // the main frame's shared context; null until the first update
+  int m_cursorKind = 0;
+  bool m_bCaptured = false;
+  bool m_bInitialUpdateDone = false;
+  MFC::RepeatGuard m_paintGuard;
+  MFC::RepeatGuard m_moveGuard;
+
+  wxDECLARE_DYNAMIC_CLASS(MVGLView);
+};
+
+}  // namespace MVGL

@@ -1,0 +1,38 @@
+// The OpenGL document base.
+#include "LibMVGL/MVGLDoc.h"
+
+#include "CommandQueries.h"
+#include "LibMfc/AppContextIF.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/WxText.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MVGL::MVGLDoc, MFC::MFCDoc);
+
+namespace MVGL {
+
+MVGLDoc::MVGLDoc()
+    : m_pUndoMgr(std::make_unique<UTIL::DocUndoMgr>(this)), m_pModel(std::make_unique<GL3D::Model>(this)) {
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        MFC::AppContextIF* context = GetAppContext();
+        MFC::CatchAtEventBoundary(context ? context->AppContextIF_GetMainFrame() : nullptr, [&] {
+          SetQuerySelectFromPick(context ? context->AppContextIF_GetCommandMgr() : nullptr);
+        });
+      },
+      kIdSelectFromPick);
+}
+
+MVGLDoc::~MVGLDoc() {
+  m_pModel.reset();
+  m_pUndoMgr.reset();
+}
+
+bool MVGLDoc::OnOpenDocument(const wxString& path) {
+  if (!MFC::MFCDoc::OnOpenDocument(path)) return false;
+  // The path is the document's now; it goes to the top of the list again.
+  if (MFC::AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(MFC::FromWx(path));
+  return true;
+}
+
+}  // namespace MVGL

@@ -1,0 +1,334 @@
+// The OpenGL view base.
+#include "LibMVGL/MVGLView.h"
+
+#include <wx/dcclient.h>
+#include <wx/glcanvas.h>
+
+#include "CommandQueries.h"
+#include "EngineInput.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibMVGL/MVGLDoc.h"
+#include "LibMVGL/MVGLMainFrm.h"
+#include "LibMVGL/ViewInput.h"
+#include "LibMfc/AppContextIF.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "ViewCanvas.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MVGL::MVGLView, MFC::MFCView);
+
+namespace MVGL {
+
+namespace {
+
+// Calls f with each mouse event of the canvas (all handled by OnCanvasMouse), as typed event tags.
+template <class F>
+void ForEachMouseEvent(F&& f) {
+  f(wxEVT_LEFT_DOWN);
+  f(wxEVT_LEFT_UP);
+  f(wxEVT_RIGHT_DOWN);
+  f(wxEVT_RIGHT_UP);
+  f(wxEVT_MIDDLE_DOWN);
+  f(wxEVT_MIDDLE_UP);
+  f(wxEVT_MOTION);
+  f(wxEVT_LEFT_DCLICK);
+  f(wxEVT_RIGHT_DCLICK);
+  f(wxEVT_MIDDLE_DCLICK);
+  f(wxEVT_MOUSEWHEEL);
+}
+
+}  // namespace
+
+MVGLView::MVGLView() : m_pEngine(std::make_unique<GL3D::GLView3d>(this)) {}
+
+MVGLView::~MVGLView() {
+  UnbindCanvas();
+  MakeCurrentForTeardown();
+  m_pEngine.reset();
+  m_pContext.reset();
+}
+
+MVGLDoc* MVGLView::GetDocument() const {
+  auto* document = dynamic_cast<MVGLDoc*>(wxView::GetDocument());
+  GE3D_ASSERT_IMPL(document, L"m_pDocument->IsKindOf(RUNTIME_CLASS(MVGLDoc))", L"");
+  return document;
+}
+
+wxGLCanvas* MVGLView::GetCanvas() const { return m_pCanvas.get(); }
+
+ViewCanvas* MVGLView::Canvas() const { return static_cast<ViewCanvas*>(m_pCanvas.get()); }
+
+MVGLMainFrm* MVGLView::GetGLMainFrame() const { return dynamic_cast<MVGLMainFrm*>(GetMainFrame()); }
+
+COMMAND::CommandMgr* MVGLView::GetCommandMgr() const {
+  MFC::AppContextIF* context = GetAppContext();
+  return context ? context->AppContextIF_GetCommandMgr() : nullptr;
+}
+
+void MVGLView::OnDraw(wxDC*) {}
+
+void MVGLView::OnUpdate(wxView*, wxObject*) { GLView3dIF_Redraw(); }
+
+void MVGLView::SetViewCursor(int kind) { m_cursorKind = kind; }
+
+wxStockCursor MVGLView::StockCursorOfKind(int kind) {
+  switch (kind) {
+    case 0:
+      return wxCURSOR_CROSS;
+    case 1:
+      return wxCURSOR_SIZING;
+    case 2:
+      return wxCURSOR_SIZEWE;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+  return wxCURSOR_CROSS;
+}
+
+bool MVGLView::PreTranslateKeyDown(unsigned keyCode) {
+  ENGINEINPUT::KeyDown(*m_pEngine, keyCode);
+  return false;
+}
+
+wxWindow* MVGLView::CreateViewWindow(MFC::MFCChildFrame* frame) {
+  auto* canvas = new ViewCanvas(frame, ViewCanvas::ViewAttributes());
+  BindCanvas(canvas);
+  return canvas;
+}
+
+void MVGLView::BindCanvas(ViewCanvas* canvas) {
+  m_pCanvas = canvas;
+  canvas->Bind(wxEVT_PAINT, &MVGLView::OnCanvasPaint, this);
+  canvas->Bind(wxEVT_SIZE, &MVGLView::OnCanvasSize, this);
+  canvas->Bind(wxEVT_ERASE_BACKGROUND, &MVGLView::OnCanvasEraseBackground, this);
+  canvas->Bind(wxEVT_SET_CURSOR, &MVGLView::OnCanvasSetCursor, this);
+  canvas->Bind(wxEVT_KEY_DOWN, &MVGLView::OnCanvasKeyDown, this);
+  canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &MVGLView::OnCanvasCaptureLost, this);
+  ForEachMouseEvent([&](const auto& type) { canvas->Bind(type, &MVGLView::OnCanvasMouse, this); });
+}
+
+void MVGLView::UnbindCanvas() {
+  ViewCanvas* canvas = Canvas();
+  if (!canvas) return;
+  if (m_bCaptured && canvas->HasCapture()) canvas->ReleaseMouse();
+  m_bCaptured = false;
+  canvas->Unbind(wxEVT_PAINT, &MVGLView::OnCanvasPaint, this);
+  canvas->Unbind(wxEVT_SIZE, &MVGLView::OnCanvasSize, this);
+  canvas->Unbind(wxEVT_ERASE_BACKGROUND, &MVGLView::OnCanvasEraseBackground, this);
+  canvas->Unbind(wxEVT_SET_CURSOR, &MVGLView::OnCanvasSetCursor, this);
+  canvas->Unbind(wxEVT_KEY_DOWN, &MVGLView::OnCanvasKeyDown, this);
+  canvas->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &MVGLView::OnCanvasCaptureLost, this);
+  ForEachMouseEvent([&](const auto& type) { canvas->Unbind(type, &MVGLView::OnCanvasMouse, this); });
+}
+
+void MVGLView::OnInitialUpdate() {
+  m_pEngine->OnInitialUpdate();
+  if (ViewCanvas* canvas = Canvas()) {
+    const wxSize size = canvas->GetPixelSize();
+    m_pEngine->OnSize(0, size.x, size.y);
+  }
+}
+
+void MVGLView::OnCanvasPaint(wxPaintEvent&) {
+  wxPaintDC dc(m_pCanvas.get());
+  MFC::CatchAtEventBoundary(
+      GetMainFrame(),
+      [&] {
+        if (!m_bInitialUpdateDone) {
+          m_bInitialUpdateDone = true;
+          OnInitialUpdate();
+        }
+        m_pEngine->OnDraw();
+      },
+      &m_paintGuard);
+}
+
+void MVGLView::OnCanvasSize(wxSizeEvent& event) {
+  event.Skip();
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
+    const wxSize size = Canvas()->GetPixelSize();
+    m_pEngine->OnSize(0, size.x, size.y);
+  });
+}
+
+void MVGLView::OnCanvasEraseBackground(wxEraseEvent&) {}
+
+void MVGLView::OnCanvasSetCursor(wxSetCursorEvent& event) {
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] { event.SetCursor(wxCursor(StockCursorOfKind(m_cursorKind))); });
+}
+
+void MVGLView::OnCanvasKeyDown(wxKeyEvent& event) {
+  const unsigned key = KeyCode(event);
+  if (key != 0) MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ENGINEINPUT::KeyDown(*m_pEngine, key); });
+  event.Skip();
+}
+
+void MVGLView::OnCanvasCaptureLost(wxMouseCaptureLostEvent&) {
+  // Another window took the mouse (a menu, a dialog): the engine's drag ends with its next press.
+  m_bCaptured = false;
+}
+
+void MVGLView::OnCanvasMouse(wxMouseEvent& event) {
+  const wxEventType type = event.GetEventType();
+  const unsigned flags = MouseFlags(event);
+  const GL3D::ClientPoint point = Canvas()->ToPixels(event.GetPosition());
+  GL3D::GLView3d& engine = *m_pEngine;
+  bool skip = true;  // default processing after the engine's
+  MFC::CatchAtEventBoundary(
+      GetMainFrame(),
+      [&] {
+        if (type == wxEVT_MOTION) {
+          // Moves over a view that is not the active one (two views side by side) are ignored altogether.
+          if (IsActiveView()) {
+            engine.OnMouseMove(flags, point);
+          } else {
+            skip = false;
+          }
+        } else if (type == wxEVT_LEFT_DOWN) {
+          ENGINEINPUT::LButtonDown(engine, flags, point);
+          FocusCommandPane();
+        } else if (type == wxEVT_LEFT_UP) {
+          ENGINEINPUT::LButtonUp(engine, flags, point);
+          // Whatever the left button did (zoom window, for one), it selects by rectangle again.
+          engine.GetImp().m_modes[0] = 2;
+          skip = false;
+        } else if (type == wxEVT_RIGHT_DOWN) {
+          ENGINEINPUT::RButtonDown(engine, flags, point);
+          FocusCommandPane();
+        } else if (type == wxEVT_RIGHT_UP) {
+          ENGINEINPUT::RButtonUp(engine, flags, point);
+          skip = false;
+        } else if (type == wxEVT_MIDDLE_DOWN) {
+          ENGINEINPUT::MButtonDown(engine, flags, point);
+          FocusCommandPane();
+        } else if (type == wxEVT_MIDDLE_UP) {
+          ENGINEINPUT::MButtonUp(engine, flags, point);
+        } else if (type == wxEVT_LEFT_DCLICK) {
+          ENGINEINPUT::LButtonDblClk(engine, flags, point);
+        } else if (type == wxEVT_RIGHT_DCLICK) {
+          ENGINEINPUT::RButtonDblClk(engine, flags, point);
+        } else if (type == wxEVT_MIDDLE_DCLICK) {
+          // Fits the view to the selection, or to everything when nothing is selected.
+          const int code = 0;
+          engine.CheangeViewDirection(&code);
+          GLView3dIF_Redraw();
+        } else if (type == wxEVT_MOUSEWHEEL) {
+          if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+            engine.OnMouseWheel(flags, static_cast<short>(event.GetWheelRotation()), point);
+          skip = false;
+        }
+      },
+      type == wxEVT_MOTION ? &m_moveGuard : nullptr);
+  if (skip) event.Skip();
+}
+
+bool MVGLView::IsActiveView() const {
+  MFC::MFCMainFrameMDI* frame = GetMainFrame();
+  return frame && frame->GetActiveView() == this;
+}
+
+void MVGLView::MakeCurrentForTeardown() {
+  if (!m_pContext) return;
+  std::vector<wxGLCanvas*> candidates;
+  if (wxGLCanvas* own = GetCanvas()) candidates.push_back(own);
+  if (MFC::AppContextIF* context = GetAppContext()) {
+    for (wxDocument* document : context->AppContextIF_GetDocuments()) {
+      for (wxView* view : document->GetViewsVector()) {
+        auto* glView = dynamic_cast<MVGLView*>(view);
+        if (glView && glView != this && glView->GetGLContext() == m_pContext.get() && glView->GetCanvas())
+          candidates.push_back(glView->GetCanvas());
+      }
+    }
+  }
+  for (wxGLCanvas* canvas : candidates) {
+    if (canvas->IsShownOnScreen() && m_pContext->SetCurrent(*canvas)) return;
+  }
+}
+
+UTIL::DocUndoMgr* MVGLView::ModelIF_GetUndoMgr() { return GetDocument()->GetUndoMgr(); }
+
+bool MVGLView::GLView3dIF_IsQueryPoint3d() { return IsQueryPoint3d(GetCommandMgr()); }
+
+void MVGLView::GLView3dIF_UpdatePreview(const GE3D::Point3d& point) { UpdatePreview(GetCommandMgr(), point); }
+
+bool MVGLView::GLView3dIF_GetBasePoint(GE3D::Point3d& point) { return GetBasePoint(GetCommandMgr(), point); }
+
+void MVGLView::GLView3dIF_SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>& objects) {
+  SetQueryPoint3d(GetCommandMgr(), point, objects);
+}
+
+int MVGLView::GLView3dIF_SetQuerySelectFromPick() { return SetQuerySelectFromPick(GetCommandMgr()); }
+
+void MVGLView::GLView3dIF_SetCursorKind(int) {}
+
+void MVGLView::GLView3dIF_TraceMessage(const CString&) {}
+
+GL3D::GLWndIF* MVGLView::GLView3dIF_GetWnd() {
+  ViewCanvas* wnd = Canvas();
+  GE3D_ASSERT(wnd);
+  return wnd;
+}
+
+GL3D::Model* MVGLView::GLView3dIF_GetModel() { return GetDocument()->GetModel(); }
+
+void MVGLView::GLView3dIF_Redraw() {
+  if (ViewCanvas* canvas = Canvas()) canvas->Refresh(false);
+}
+
+void MVGLView::GLView3dIF_SetCapture() {
+  ViewCanvas* canvas = Canvas();
+  // wxWidgets insists on balanced captures: a second capture without release is not taken.
+  if (!canvas || m_bCaptured) return;
+  canvas->CaptureMouse();
+  m_bCaptured = true;
+}
+
+void MVGLView::GLView3dIF_ReleaseCapture() {
+  ViewCanvas* canvas = Canvas();
+  if (!m_bCaptured) return;
+  m_bCaptured = false;
+  if (canvas && canvas->HasCapture()) canvas->ReleaseMouse();
+}
+
+void MVGLView::GLView3dIF_GetClientRect(double& left, double& top, double& width, double& height) {
+  const CRect rect = GLView3dIF_GetWnd()->GLWndIF_GetClientRect();
+  left = rect.left;
+  top = rect.top;
+  width = rect.Width();
+  height = rect.Height();
+}
+
+void MVGLView::GLView3dIF_OpenGLInitPixelFormat() {
+  if (m_pContext) return;
+  MVGLMainFrm* frame = GetGLMainFrame();
+  GE3D_ASSERT(frame);
+  ViewCanvas* canvas = Canvas();
+  GE3D_ASSERT(canvas);
+  m_pContext = frame->GetGLContextShare().Acquire(canvas);
+  GE3D_ASSERT_IMPL(m_pContext && m_pContext->IsOK(), L"m_hGLRC", L"");
+}
+
+BOOL MVGLView::GLView3dIF_MakeCurrent() {
+  ViewCanvas* canvas = Canvas();
+  if (!m_pContext || !canvas || !canvas->IsShownOnScreen()) return FALSE;
+  return m_pContext->SetCurrent(*canvas) ? TRUE : FALSE;
+}
+
+void MVGLView::GLView3dIF_SwapBuffers() {
+  if (ViewCanvas* canvas = Canvas()) canvas->SwapBuffers();
+}
+
+UTIL::ProgressBarIF1* MVGLView::GLView3dIF_GetProgressBarIF() { return GetMainFrame(); }
+
+std::vector<GL3D::MeshA*>& MVGLView::GLView3dIF_CreateCappingMeshes(std::vector<GL3D::MeshA*>& out,
+                                                                    const std::vector<GL3D::Facet*>&, GL3D::Model*,
+                                                                    const GE3D::Matrix3d&) {
+  return out;
+}
+
+std::vector<GE3D::Curve3d*> MVGLView::GLView3dIF_GetGuideCurves() { return {}; }
+
+std::vector<GE3D::Object*> MVGLView::GLView3dIF_GetSnapGeometry(GL3D::MeshA*) { return {}; }
+
+}  // namespace MVGL

@@ -1,0 +1,27 @@
+// The window of an OpenGL view: a wxGLCanvas that answers the engine's window questions in framebuffer pixels.
+#pragma once
+
+#include <wx/glcanvas.h>
+
+#include "LibGL/GLWndIF.h"
+
+namespace MVGL {
+
+class ViewCanvas : public wxGLCanvas, public GL3D::GLWndIF {
+ public:
+  ViewCanvas(wxWindow* parent, const wxGLAttributes& attributes);
+
+  // The pixel format of every view: RGBA, double-buffered, at least 16 depth bits.
+  static wxGLAttributes ViewAttributes();
+
+  CRect GLWndIF_GetClientRect() override;
+  GL3D::ClientPoint GLWndIF_ScreenToClient(GL3D::ClientPoint screen) override;
+  GL3D::ClientPoint GLWndIF_GetCursorPos() override;
+
+  // A point of the canvas in framebuffer pixels.
+  GL3D::ClientPoint ToPixels(const wxPoint& logical) const;
+  // The client size in framebuffer pixels.
+  wxSize GetPixelSize() const;
+};
+
+}  // namespace MVGL

@@ -1,0 +1,179 @@
+// The OpenGL view on a display: one shared context, the engine fed by the canvas's events, mouse capture and
+// cursors, and the engine's teardown.
+#include <gtest/gtest.h>
+#include <wx/glcanvas.h>
+
+#include "Lib3d/Base/Exception.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "MVGLTestSupport.h"
+
+namespace {
+
+using namespace MVGLTEST;
+
+void SendMouse(wxWindow* window, wxEventType type, wxPoint position, bool leftDown = false) {
+  wxMouseEvent event(type);
+  event.SetPosition(position);
+  event.SetLeftDown(leftDown);
+  event.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(event);
+}
+
+using MVGLView = GLWindowTest;
+
+TEST_F(MVGLView, ViewsShareOneContextThatTheLastOneDeletes) {
+  TwoFacetDoc* first = NewDocument();
+  TwoFacetDoc* second = NewDocument();
+  ASSERT_TRUE(first && second);
+  MVGL::MVGLView* firstView = ViewOf(first);
+  MVGL::MVGLView* secondView = ViewOf(second);
+  ASSERT_NE(firstView->GetGLContext(), nullptr);
+  EXPECT_EQ(firstView->GetGLContext(), secondView->GetGLContext());
+  EXPECT_NE(firstView->GetCanvas(), secondView->GetCanvas());
+  EXPECT_TRUE(m_frame->GetGLContextShare().IsAlive());
+  first->Close();
+  first->DeleteAllViews();
+  MFCTESTING::Pump(100);
+  EXPECT_TRUE(m_frame->GetGLContextShare().IsAlive());
+  second->Close();
+  second->DeleteAllViews();
+  MFCTESTING::Pump(100);
+  EXPECT_FALSE(m_frame->GetGLContextShare().IsAlive());
+}
+
+TEST_F(MVGLView, ScreenshotThroughXShowsTheEnginesFrame) {
+  // A background that no other window has: the canvas shows what the engine drew and presented.
+  GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  MFCTESTING::Pump(200);
+  const wxImage shot = MFCTESTING::CaptureWindow(view->GetCanvas());
+  const int w = shot.GetWidth();
+  const int h = shot.GetHeight();
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  // The corners and the gap between the two squares show the background (red 0x10, green 0x20, blue 0x40).
+  for (const wxPoint p :
+       {wxPoint(5, 5), wxPoint(w - 6, 5), wxPoint(5, h - 6), wxPoint(w - 6, h - 6), wxPoint(w / 2, h / 2)})
+    EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, p.x, p.y), 0x102040, 3))
+        << p.x << "," << p.y << ": " << std::hex << MFCTESTING::PixelAt(shot, p.x, p.y);
+}
+
+TEST_F(MVGLView, LeftReleaseAlwaysSelectsByRectangleAgain) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  int* modes = view->GetEngine()->GetImp().m_modes;
+  modes[0] = 3;  // zoom window
+  SendMouse(view->GetCanvas(), wxEVT_LEFT_UP, wxPoint(50, 50));
+  EXPECT_EQ(modes[0], 2);
+}
+
+TEST_F(MVGLView, MovesOverAnInactiveViewAreIgnored) {
+  TwoFacetDoc* first = NewDocument();
+  TwoFacetDoc* second = NewDocument();
+  ASSERT_TRUE(first && second);
+  MVGL::MVGLView* active = ViewOf(second);
+  MVGL::MVGLView* inactive = ViewOf(first);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return m_frame->GetActiveView() == active; }));
+  SendMouse(inactive->GetCanvas(), wxEVT_MOTION, wxPoint(31, 41));
+  EXPECT_EQ(inactive->GetEngine()->GetImp().m_cursor, (GL3D::ClientPoint{0, 0}));
+  SendMouse(active->GetCanvas(), wxEVT_MOTION, wxPoint(31, 41));
+  EXPECT_EQ(active->GetEngine()->GetImp().m_cursor, (GL3D::ClientPoint{31, 41}));
+}
+
+TEST_F(MVGLView, UndoAfterClosingAViewIsClean) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* second = AddView(document);
+  ASSERT_NE(second, nullptr);
+  // A mesh of the view's own model records its creation in the document's undo manager.
+  GL3D::Model* overlay = second->GetEngine()->GetImp().m_overlayA.get();
+  overlay->CreateFacet({GE3D::Polygon3d({GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)})});
+  ASSERT_EQ(document->GetUndoMgr()->GetCurrent(), 0);
+  ASSERT_TRUE(second->Close(true));
+  delete second;
+  MFCTESTING::Pump(100);
+  document->GetUndoMgr()->Undo();
+  document->GetUndoMgr()->Redo();
+  EXPECT_EQ(document->GetUndoMgr()->GetCurrent(), 0);
+  EXPECT_EQ(ViewOf(document)->GetDocument(), document);
+}
+
+TEST_F(MVGLView, CursorFollowsTheKindAndAnUnknownKindIsReported) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  struct Case {
+    int kind;
+    wxStockCursor cursor;
+  };
+  for (const Case& c : {Case{0, wxCURSOR_CROSS}, Case{1, wxCURSOR_SIZING}, Case{2, wxCURSOR_SIZEWE}}) {
+    view->SetViewCursor(c.kind);
+    wxSetCursorEvent event(10, 10);
+    event.SetEventObject(view->GetCanvas());
+    view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(event.HasCursor()) << c.kind;
+    EXPECT_EQ(MVGL::MVGLView::StockCursorOfKind(c.kind), c.cursor);
+  }
+  view->SetViewCursor(7);
+  wxSetCursorEvent event(10, 10);
+  view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+  ASSERT_EQ(m_owner.m_shown.size(), 1u);
+  EXPECT_NE(m_owner.m_shown[0].Find(L"FALSE"), -1);
+}
+
+TEST_F(MVGLView, CaptureIsBalancedAndItsLossHandled) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  view->GLView3dIF_SetCapture();
+  view->GLView3dIF_SetCapture();  // a second capture is not taken again (wxWidgets would assert)
+  EXPECT_TRUE(view->GetCanvas()->HasCapture());
+  view->GLView3dIF_ReleaseCapture();
+  EXPECT_FALSE(view->GetCanvas()->HasCapture());
+  view->GLView3dIF_ReleaseCapture();  // nothing to release
+  view->GLView3dIF_SetCapture();
+  wxMouseCaptureLostEvent lost(view->GetCanvas()->GetId());
+  view->GetCanvas()->GetEventHandler()->ProcessEvent(lost);
+  view->GetCanvas()->ReleaseMouse();  // what losing it does to wxWidgets' own record
+  view->GLView3dIF_ReleaseCapture();  // after the loss there is nothing to release
+  view->GLView3dIF_SetCapture();
+  EXPECT_TRUE(view->GetCanvas()->HasCapture());
+  view->GLView3dIF_ReleaseCapture();
+}
+
+TEST_F(MVGLView, APressSendsTheFocusToTheCommandPane) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  SendMouse(view->GetCanvas(), wxEVT_LEFT_DOWN, wxPoint(20, 20), true);
+  SendMouse(view->GetCanvas(), wxEVT_LEFT_UP, wxPoint(20, 20));
+  EXPECT_TRUE(MFCTESTING::PumpUntil(
+      [this] { return wxWindow::FindFocus() == m_frame->GetCommandPaneWnd()->GetWindow(); }, 2000));
+}
+
+TEST_F(MVGLView, WindowInterfaceAnswersInPixelsOfTheCanvas) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  double left = -1, top = -1, width = 0, height = 0;
+  view->GLView3dIF_GetClientRect(left, top, width, height);
+  const wxSize size = view->GetCanvas()->GetClientSize();
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(width, size.x);
+  EXPECT_EQ(height, size.y);
+  const wxPoint origin = view->GetCanvas()->ClientToScreen(wxPoint(0, 0));
+  EXPECT_EQ(view->GLView3dIF_GetWnd()->GLWndIF_ScreenToClient({origin.x + 7, origin.y + 9}), (GL3D::ClientPoint{7, 9}));
+  EXPECT_EQ(view->GLView3dIF_GetModel(), document->GetModel());
+  EXPECT_EQ(view->ModelIF_GetUndoMgr(), document->GetUndoMgr());
+  EXPECT_EQ(view->GLView3dIF_GetProgressBarIF(), static_cast<UTIL::ProgressBarIF1*>(m_frame));
+}
+
+}  // namespace
