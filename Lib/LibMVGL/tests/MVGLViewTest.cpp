@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <wx/glcanvas.h>
 
+#include <cmath>
+
 #include "Lib3d/Base/Exception.h"
+#include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibMfc/DocPaneCommand.h"
@@ -45,7 +49,17 @@ TEST_F(MVGLView, ViewsShareOneContextThatTheLastOneDeletes) {
   EXPECT_FALSE(m_frame->GetGLContextShare().IsAlive());
 }
 
-TEST_F(MVGLView, ScreenshotThroughXShowsTheEnginesFrame) {
+// Where a model point shows in the canvas: the view's port projects it (client pixels, y downward).
+wxPoint ClientPointOf(MVGL::MVGLView* view, const GE3D::Point3d& model) {
+  EXPECT_TRUE(view->GLView3dIF_MakeCurrent());
+  const std::vector<GL3D::GLViewPortA*> leaves = view->GetEngine()->GetLeaves();
+  EXPECT_EQ(leaves.size(), 1u);
+  const GE3D::Point3d window = GL3D::GLTransform(leaves[0])._ObjectToWindow(model);
+  const int height = view->GetCanvas()->GetClientSize().y;
+  return wxPoint(static_cast<int>(std::lround(window.x)), height - static_cast<int>(std::lround(window.y)));
+}
+
+TEST_F(MVGLView, ScreenshotThroughXShowsBackgroundAndFacets) {
   // A background that no other window has: the canvas shows what the engine drew and presented.
   GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
   TwoFacetDoc* document = NewDocument();
@@ -53,15 +67,29 @@ TEST_F(MVGLView, ScreenshotThroughXShowsTheEnginesFrame) {
   MVGL::MVGLView* view = ViewOf(document);
   MFCTESTING::Pump(200);
   const wxImage shot = MFCTESTING::CaptureWindow(view->GetCanvas());
-  const int w = shot.GetWidth();
-  const int h = shot.GetHeight();
-  ASSERT_GT(w, 100);
-  ASSERT_GT(h, 100);
-  // The corners and the gap between the two squares show the background (red 0x10, green 0x20, blue 0x40).
-  for (const wxPoint p :
-       {wxPoint(5, 5), wxPoint(w - 6, 5), wxPoint(5, h - 6), wxPoint(w - 6, h - 6), wxPoint(w / 2, h / 2)})
-    EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, p.x, p.y), 0x102040, 3))
-        << p.x << "," << p.y << ": " << std::hex << MFCTESTING::PixelAt(shot, p.x, p.y);
+  ASSERT_EQ(shot.GetSize(), view->GetCanvas()->GetClientSize());
+  const wxPoint red = ClientPointOf(view, GE3D::Point3d(-1.125, 0, 0));
+  const wxPoint green = ClientPointOf(view, GE3D::Point3d(1.125, 0, 0));
+  const wxPoint gap = ClientPointOf(view, GE3D::Point3d(0, 0, 0));
+  const wxPoint corner(6, shot.GetHeight() - 7);
+  struct Expected {
+    const char* what;
+    wxPoint at;
+    unsigned colour;
+  };
+  for (const Expected& e : {Expected{"red facet", red, 0xFF0000}, Expected{"green facet", green, 0x00FF00},
+                            Expected{"gap between the facets", gap, 0x102040}, Expected{"corner", corner, 0x102040}}) {
+    ASSERT_TRUE(wxRect(shot.GetSize()).Contains(e.at)) << e.what;
+    const unsigned pixel = MFCTESTING::PixelAt(shot, e.at.x, e.at.y);
+    EXPECT_TRUE(MFCTESTING::ColoursNear(pixel, e.colour, 8))
+        << e.what << " at " << e.at.x << "," << e.at.y << ": " << std::hex << pixel;
+  }
+  // The pick buffer of the same frame, drawn with the shared context, finds the facet under each pixel.
+  GL3D::GLView3d::Imp& engine = view->GetEngine()->GetImp();
+  ASSERT_TRUE(view->GLView3dIF_MakeCurrent());
+  EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({red.x, red.y}), document->m_red);
+  EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({green.x, green.y}), document->m_green);
+  EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({gap.x, gap.y}), nullptr);
 }
 
 TEST_F(MVGLView, LeftReleaseAlwaysSelectsByRectangleAgain) {
