@@ -40,6 +40,11 @@ class ConsoleContext : public VelaAppContextIF {
   VelaDbDocumentMgr* GetVelaDbDocumentMgr() override { return m_documents.get(); }
   VelaAddInMgr* GetVelaAddInMgr() override { return m_addIns.get(); }
   VelaMVDoc* GetActiveVelaMVDoc() override { return nullptr; }
+  std::vector<VelaMVDoc*> GetVelaMVDocs() override {
+    std::vector<VelaMVDoc*> docs;
+    for (const auto& doc : m_docs) docs.push_back(doc.get());
+    return docs;
+  }
   VelaMVViewIF* GetVelaMVView3DMain() override { return nullptr; }
   void PrintToCommandPane(const CString& text) override {
     std::printf("%s\n", PLATFORM::WideToUtf8(text.View()).c_str());

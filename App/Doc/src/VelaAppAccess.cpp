@@ -1,19 +1,32 @@
-// The command pane, error reports, the status text and texts by name, through the installed context.
+// The command pane, error reports, the status text, texts by name, documents, commands by name, the debug log and
+// the self-test data, through the installed context.
 #include "App/VelaAppAccess.h"
+
+#include <filesystem>
+#include <system_error>
 
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAppKey.h"
 #include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibGlobal/GlobalMsgDef.h"
 #include "LibGlobal/SysValBool.h"
+#include "LibPlatform/Application.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/LogFile.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
+#include "LibUnitTest/UnitTestConfig.h"
 
 namespace {
 
@@ -36,18 +49,33 @@ void PrintMessages(const std::vector<CString>& texts) {
   PrintMessage(joined);
 }
 
+namespace {
+
+// The lines of an error report: printed, and shown in one message box while "DispErrorDlg" is on.
+void ShowErrorLines(const std::vector<CString>& lines) {
+  PrintMessages(lines);
+  if (GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) {
+    CString box;
+    for (const CString& line : lines) box.AppendFormat(L"%s\n", line.GetString());
+    VelaMessageBox(box, MB_OK | MB_ICONERROR);
+  }
+}
+
+}  // namespace
+
 void ReportErrors(std::vector<CString> texts) {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
   if (VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr) {
     if (VelaDbDatabaseA* database = document->FindDatabase()) texts.insert(texts.begin(), database->GetFileName());
   }
-  PrintMessages(texts);
-  if (GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) {
-    CString box;
-    for (const CString& text : texts) box.AppendFormat(L"%s\n", text.GetString());
-    VelaMessageBox(box, MB_OK | MB_ICONERROR);
-  }
+  ShowErrorLines(texts);
+}
+
+void ReportErrorsOfFile(const CString& path, const std::vector<CString>& texts) {
+  std::vector<CString> lines{path};
+  lines.insert(lines.end(), texts.begin(), texts.end());
+  ShowErrorLines(lines);
 }
 
 void ReportError(const CString& text) { ReportErrors({text}); }
@@ -71,4 +99,83 @@ CString GetTreeNodeCaption(const CString& ctrlName) {
   const GLOBAL::Global& global = CurrentGlobal();
   GE3D_ASSERT(global.m_pGuiDef);
   return global.m_pGuiDef->GetCtrlCaption(GetVelaAppKey(), L"TREENODE", ctrlName);
+}
+
+std::vector<VelaMVDoc*> GetVelaMVDocs() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetVelaMVDocs() : std::vector<VelaMVDoc*>();
+}
+
+VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  return document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
+}
+
+void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
+  // The parameters are the function's: they go when the command has run, however it ended.
+  struct DeleteParams {
+    std::vector<PSET::Property*>& params;
+    ~DeleteParams() {
+      for (PSET::Property* param : params) delete param;
+      params.clear();
+    }
+  } deleteParams{params};
+  VelaAppContextIF* context = GetVelaAppContext();
+  GE3D_ASSERT(context);
+  context->RunCommandWithParams(name, params);
+}
+
+void RunCommand(const CString& name) {
+  std::vector<PSET::Property*> params;
+  RunCommandWithParams(name, params);
+}
+
+void RunCmdFileSave() { RunCommand(L"_CmdFileSave"); }
+
+void RunCmdFileOpen(const CString& path) {
+  std::vector<PSET::Property*> params{new PSET::PropertyStr(nullptr, L"", path)};
+  RunCommandWithParams(L"_CmdFileOpen", params);
+}
+
+void RunCmdFileCloseAll() { RunCommand(L"_CmdFileCloseAll"); }
+void RunCmdUndo() { RunCommand(L"_CmdUndo"); }
+void RunCmdUndoMark() { RunCommand(L"_CmdUndoMark"); }
+void RunCmdRedo() { RunCommand(L"_CmdRedo"); }
+void RunCmdHelp() { RunCommand(L"_CmdHelp"); }
+
+CString GetDebugLogPath() {
+  return PLATFORM::GetApplicationStateFolder() + L"/" +
+         UTIL::FileHelper::GetFileName(UTIL::FileHelper::GetModuleFileName()) + L".log";
+}
+
+CString InitDebugLogPath() {
+  const CString path = GetDebugLogPath();
+  std::error_code error;
+  std::filesystem::remove(PLATFORM::ToNativePath(path), error);
+  if (error) {
+    PrintMessage(L"The debug log " + path + L" could not be deleted: " + CString(error.message()));
+  }
+  return path;
+}
+
+void WriteDebugLog(const CString& line) {
+  PLATFORM::AppendToLogFile(GetDebugLogPath(), PLATFORM::WideToUtf8(line.View()) + "\n");
+}
+
+CString GetUnitTestDataFolder() {
+  CString data;
+  try {
+    data = LIBUNITTEST::GetUnitTestConfig().GetDataFolder();
+  } catch (const GE3D::Exception&) {
+    // Outside the life of the global objects (tests of the application), the configured root.
+    data = LIBUNITTEST::UnitTestConfig::GetBuiltInRoot() + L"/Projects/Data";
+  }
+  return data + L"/IFC/TestData";
+}
+
+STPIF::STPHelper* OpenUnitTestFile(const CString& name) {
+  RunCmdFileOpen(GetUnitTestDataFolder() + L"/" + name);
+  return GetSTPHelper();
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaDbDocument.h"
@@ -45,6 +46,10 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
     stp.reset(STPIF::STPHelper::CreateNew(schema, listener, undoMgr, progress));
   }
   m_stp = stp.release();
+  // What the reader could not take is shown; the model holds the rest and the open goes on.
+  if (const std::vector<CString> problems = m_stp->GetReadMessages(); !problems.empty()) {
+    ReportErrorsOfFile(path, problems);
+  }
   CreateAuxData();
 }
 

@@ -67,3 +67,13 @@ void VelaDbDocument::InitialExpandTreeNode(UTIL::TreeNode* root) {
     }
   }
 }
+
+void VelaDbDocument::SaveAs(const CString& path) {
+  GE3D_ASSERT(m_velaMvDoc);
+  GetDatabase()->SaveAs(path);
+  m_velaMvDoc->SetPathName(path);
+}
+
+void VelaDbDocument::OnVelaDocClosed(const VelaMVDoc* velaMvDoc) {
+  if (velaMvDoc == m_velaMvDoc) m_velaMvDoc = nullptr;
+}

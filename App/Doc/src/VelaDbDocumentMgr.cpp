@@ -49,6 +49,8 @@ VelaDbDocument* VelaDbDocumentMgr::GetCurrentDocument() const {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaMVDoc* active = context ? context->GetActiveVelaMVDoc() : nullptr;
   if (!active) return nullptr;
+  // A document whose framework document closed has no framework document left, so it never matches, whatever
+  // document takes the old one's place.
   const auto it = std::find_if(m_documents.begin(), m_documents.end(),
                                [&](const VelaDbDocument* document) { return document->GetVelaDoc() == active; });
   return it == m_documents.end() ? nullptr : *it;

@@ -93,6 +93,19 @@ void VelaTestContext::RunCommandWithParams(const CString& name, std::vector<PSET
   if (m_commandHandler) m_commandHandler(name, params);
 }
 
+std::vector<VelaMVDoc*> VelaTestContext::GetVelaMVDocs() {
+  std::vector<VelaMVDoc*> docs;
+  for (const auto& doc : m_docs) {
+    if (!doc->IsClosed()) docs.push_back(doc.get());
+  }
+  return docs;
+}
+
+void VelaTestContext::CloseDocument(VelaMVDoc* doc) {
+  doc->OnCloseDocument();
+  if (m_activeDoc == doc) m_activeDoc = nullptr;
+}
+
 VelaMVDoc* VelaTestContext::NewDocument() {
   m_docs.push_back(std::make_unique<VelaMVDoc>());
   m_activeDoc = m_docs.back().get();

@@ -1,12 +1,22 @@
 // The services of the running application that every part of the application reaches by free functions:
-// the command pane, error reports, the status text and texts by name. They keep no state: the installed
-// application context and the definitions hold it.
+// the command pane, error reports, the status text, texts by name, the documents, commands by name, the debug
+// log and the self-test data. They keep no state: the installed application context and the definitions hold it.
 #pragma once
 
 #include <vector>
 
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
+
+namespace PSET {
+class Property;
+}
+namespace STPIF {
+class STPHelper;
+}
+
+class VelaDbDatabaseIfc;
+class VelaMVDoc;
 
 // Prints the text in the command pane (a line break follows); an empty text prints nothing.
 VELA_EXPORT void PrintMessage(const CString& text);
@@ -17,6 +27,8 @@ VELA_EXPORT void PrintMessages(const std::vector<CString>& texts);
 // in one message box.
 VELA_EXPORT void ReportErrors(std::vector<CString> texts);
 VELA_EXPORT void ReportError(const CString& text);
+// An error report about a file whatever document is current: the path first, then the texts.
+VELA_EXPORT void ReportErrorsOfFile(const CString& path, const std::vector<CString>& texts);
 // Shows the text in the status bar; the status text of a message by name.
 VELA_EXPORT void ShowStatusText(const CString& text);
 VELA_EXPORT void SetStatusMessage(const CString& messageName);
@@ -26,3 +38,34 @@ VELA_EXPORT CString GetVelaMsg(const CString& messageName);
 // The caption of a project-tree group ("TREENODE_PLAN") from the dialog "TREENODE" of the application's GUI
 // definition, in the current language.
 VELA_EXPORT CString GetTreeNodeCaption(const CString& ctrlName);
+
+// Every open framework document of the application, in the order of its templates.
+VELA_EXPORT std::vector<VelaMVDoc*> GetVelaMVDocs();
+// The database of the current document when it is an IFC database; otherwise null.
+VELA_EXPORT VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc();
+
+// Runs the command by name with the parameters on this thread; the parameters are deleted and the list emptied
+// once the command has run, also when it throws. What the command throws reaches the caller.
+VELA_EXPORT void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params);
+VELA_EXPORT void RunCommand(const CString& name);
+VELA_EXPORT void RunCmdFileSave();
+// "_CmdFileOpen" with one unnamed text parameter holding the path.
+VELA_EXPORT void RunCmdFileOpen(const CString& path);
+VELA_EXPORT void RunCmdFileCloseAll();
+VELA_EXPORT void RunCmdUndo();
+VELA_EXPORT void RunCmdUndoMark();
+VELA_EXPORT void RunCmdRedo();
+VELA_EXPORT void RunCmdHelp();
+
+// The debug log: "<program file name>.log" in the application's state folder ($XDG_STATE_HOME/Kestrel).
+// InitDebugLogPath deletes that file (only that file; a deletion that fails is reported and start-up goes on)
+// and returns its path; WriteDebugLog appends the line and a line feed in UTF-8.
+VELA_EXPORT CString GetDebugLogPath();
+VELA_EXPORT CString InitDebugLogPath();
+VELA_EXPORT void WriteDebugLog(const CString& line);
+
+// The self-tests' IFC files: "<self-test data folder>/IFC/TestData" of the self-test configuration.
+VELA_EXPORT CString GetUnitTestDataFolder();
+// Opens the file of that name from the self-test folder through "_CmdFileOpen" and returns the STEP document of
+// the document that is current then.
+VELA_EXPORT STPIF::STPHelper* OpenUnitTestFile(const CString& name);

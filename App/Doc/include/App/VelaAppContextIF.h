@@ -35,6 +35,8 @@ class VELA_EXPORT VelaAppContextIF {
 
   // The framework document of the active window, or null; and the main 3D view of that document, or null.
   virtual VelaMVDoc* GetActiveVelaMVDoc() = 0;
+  // Every open framework document of the application that is a VelaMVDoc, in the order of the templates.
+  virtual std::vector<VelaMVDoc*> GetVelaMVDocs() = 0;
   virtual VelaMVViewIF* GetVelaMVView3DMain() = 0;
 
   // Appends one line to the command pane; nothing happens when there is no pane.

@@ -35,6 +35,12 @@ class VELA_EXPORT VelaDbDocument {
   // The add-in whose CreateDatabase made the database (null when it came from elsewhere).
   VelaAddInIF* GetAddIn() const { return m_addIn; }
 
+  // Writes the model to the path (assertion "m_velaMvDoc" without a framework document), and only after the
+  // write succeeded makes the path the framework document's path name. A failed write keeps the old path name.
+  void SaveAs(const CString& path);
+  // The framework document closed: the document lets go of it and never matches an active document again.
+  void OnVelaDocClosed(const VelaMVDoc* velaMvDoc);
+
  private:
   friend class VelaDbDocumentMgr;
   // Binds the database to this document, opens the file (an empty path: a new model), builds the project tree,

@@ -23,11 +23,17 @@ class VELA_EXPORT VelaMVDoc : public UTIL::ModifiedFlagIF {
   // The undo manager into which the STEP layer and the project tree record their units.
   UTIL::DocUndoMgr* GetUndoMgr() { return &m_undoMgr; }
 
+  // The last window went: the tree pane lets go of the document's tree, the undo history goes, and the
+  // application document lets go of this framework document (it stays in the document list, never matching again).
+  virtual void OnCloseDocument();
+  bool IsClosed() const { return m_closed; }
+
   // The application document of this framework document; null until the document manager made it.
   VelaDbDocument* m_velaDocument = nullptr;
 
  private:
   CString m_pathName;
   bool m_modified = false;
+  bool m_closed = false;
   UTIL::DocUndoMgr m_undoMgr{this};
 };

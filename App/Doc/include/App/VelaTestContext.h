@@ -30,6 +30,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   VelaDbDocumentMgr* GetVelaDbDocumentMgr() override;
   VelaAddInMgr* GetVelaAddInMgr() override;
   VelaMVDoc* GetActiveVelaMVDoc() override { return m_activeDoc; }
+  // The documents made and not closed, in the order they were made.
+  std::vector<VelaMVDoc*> GetVelaMVDocs() override;
   VelaMVViewIF* GetVelaMVView3DMain() override { return m_view3DMain; }
   void PrintToCommandPane(const CString& text) override { m_commandPane.push_back(text); }
   UTIL::ProgressBarIF1* GetProgressBar() override { return m_progressBar; }
@@ -42,6 +44,9 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   // A new framework document without windows, owned by the context, made the active one.
   VelaMVDoc* NewDocument();
   void SetActiveDocument(VelaMVDoc* doc) { m_activeDoc = doc; }
+  // Closes the framework document as its last window would (the object stays, closed, until the context ends);
+  // no document is active afterwards.
+  void CloseDocument(VelaMVDoc* doc);
   // Opens the file as the application does: a new framework document, the application document for it through
   // the document manager (null when that failed; the failure is reported).
   VelaDbDocument* OpenDocument(const CString& path);

@@ -1,0 +1,41 @@
+// The IFC side of the current document for commands, dialogs, views and exports: its STEP document, buildings,
+// entity names, display names of instances, measured values and grids. Instances marked deleted count as absent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
+
+namespace LIBIFC {
+class Building;
+}
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+// The STEP document of the current document. No current document, or one whose database is not an IFC
+// database: VelaException "Open a ifc file."; an IFC database without a model: VelaException "This document is
+// not a IFC file.".
+VELA_EXPORT STPIF::STPHelper* GetSTPHelper();
+// The buildings of the current model with their storeys and elements; GE3D::Exception "This document is not a
+// IFC file." without a current IFC document.
+VELA_EXPORT std::vector<std::unique_ptr<LIBIFC::Building>> GetIfcBuildings();
+// The entity names of the live instances of the current model that are of the type or a subtype, each once,
+// sorted by character code; GE3D::Exception "This document is not a IFC file." without a current IFC document.
+VELA_EXPORT std::vector<CString> GetEntityNamesOfKind(const CString& typeName);
+// The names of every entity type of the current model's schema, sorted by character code.
+VELA_EXPORT std::vector<CString> GetEntityNamesSorted();
+// "%s(#%d) %s": entity name, STEP id, and the "AxisTag" of a grid axis or else the "Name" (no blank before "(#").
+VELA_EXPORT CString GetInstanceDisplayName(const STPIF::Instance* instance);
+// The sum of the values the map holds for the representation item; none: VelaNotFound("Property").
+VELA_EXPORT double SumPropertyValues(STPIF::Instance* key, VelaDbDatabaseIfc::PropertyMap map);
+// The largest sweep length of the current database for the representation item; none: VelaNotFound("SpineLength").
+VELA_EXPORT double GetMaxSpineLength(STPIF::Instance* key);
+// The first live grid of the current model, in model order, whose "UAxes" or "VAxes" list holds the axis; null
+// when none.
+VELA_EXPORT STPIF::Instance* FindIfcGridOfAxis(const STPIF::Instance* axis);
