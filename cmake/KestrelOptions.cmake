@@ -37,20 +37,24 @@ target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
 
 set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
-# kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...])
+# kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...] [WINDOWS suites...])
 # Registers one CTest entry per GoogleTest suite of the executable (named "<prefix>/<Suite>", labelled LABEL);
 # the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour)
-# and keep one entry per test. The list of suites is read from the executable after each build.
+# and keep one entry per test. The suites listed in WINDOWS show windows on the test display and read them back
+# (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
+# lies over theirs. The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
-  cmake_parse_arguments(KR "" "NAME" "SOLO" ${ARGN})
+  cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS" ${ARGN})
   if(NOT KR_NAME)
     set(KR_NAME ${label})
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   string(REPLACE ";" "\\;" solo "${KR_SOLO}")
+  string(REPLACE ";" "\\;" windows "${KR_WINDOWS}")
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "EXE=$<TARGET_FILE:${exe}>" -D "OUT=${out}" -D "LABEL=${label}"
-            -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WINDOWS=${windows}"
+            -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
             -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
     VERBATIM)
@@ -66,7 +70,7 @@ function(kestrel_register_suites exe label)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
 endfunction()
 
-# kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...])
+# kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...] [WINDOWS suites...])
 # Every tests/*.cpp of the folder becomes one GoogleTest executable <name>Tests (name defaults to LABEL) whose
 # suites are CTest entries "<name>/<Suite>" labelled LABEL (see kestrel_register_suites). Run one test by name
 # with the executable and --gtest_filter, for example build/test/Lib/Lib3d/Lib3dTests --gtest_filter=Arc2d.*
@@ -74,7 +78,7 @@ function(kestrel_tests label)
   if(NOT KESTREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KT "" "NAME" "DEPENDS;SOLO" ${ARGN})
+  cmake_parse_arguments(KT "" "NAME" "DEPENDS;SOLO;WINDOWS" ${ARGN})
   if(NOT KT_NAME)
     set(KT_NAME ${label})
   endif()
@@ -89,7 +93,7 @@ function(kestrel_tests label)
     KESTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KESTREL_SHARED_DATA_DIR="${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})
-  kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO})
+  kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO} WINDOWS ${KT_WINDOWS})
 endfunction()
 
 # kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).

@@ -2,7 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # Script mode (cmake -P), run after a test executable is built: lists its GoogleTest suites and writes the
 # CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
 # Suites named in SOLO keep one entry, and one process, per test.
-# Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO (';'-separated suite names), WORKDIR.
+# Suites named in WINDOWS hold the test display while they run (resource lock "display").
+# Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO and WINDOWS (';'-separated suite names),
+# WORKDIR.
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
@@ -32,6 +34,9 @@ foreach(line IN LISTS lines)
     set(name "${PREFIX}/${suite}.${test}")
     string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n")
     string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+    if(suite IN_LIST WINDOWS)
+      string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
+    endif()
   endif()
 endforeach()
 
@@ -39,6 +44,9 @@ foreach(suite IN LISTS suites)
   set(name "${PREFIX}/${suite}")
   string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
   string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+  if(suite IN_LIST WINDOWS)
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
+  endif()
 endforeach()
 
 # Only rewrite a changed file, so CTest's view stays stable between builds that change nothing.
