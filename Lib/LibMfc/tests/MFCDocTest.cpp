@@ -85,7 +85,7 @@ class ScopedOtherUser {
 class DocSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(MFCTESTING::StartWx());
+    ASSERT_TRUE(m_wxStarted);
     m_manager = std::make_unique<MFC::MFCDocManager>(&m_context);
     m_path = m_folder.Work() / "model.ifc";
     WriteFile(m_path, "old");
@@ -116,6 +116,8 @@ class DocSave : public ::testing::Test {
     return files;
   }
 
+  // First: starting wxWidgets installs the user interface's services, which the script below must replace.
+  bool m_wxStarted = MFCTESTING::StartWx();
   TestFolder m_folder;
   StartedGlobal m_global;
   PLATFORM::ScriptedPrompt m_prompt;
