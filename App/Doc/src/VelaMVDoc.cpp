@@ -26,3 +26,8 @@ void VelaMVDoc::OnCloseDocument() {
   if (m_velaDocument) m_velaDocument->OnVelaDocClosed(this);
   m_velaDocument = nullptr;
 }
+
+VelaMVDoc* GetActiveVelaMVDoc() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetActiveVelaMVDoc() : nullptr;
+}

@@ -24,6 +24,7 @@
 #include "LibGlobal/GlobalMsgDef.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValStr.h"
+#include "StandInAddIn.h"
 
 using namespace APPTEST;
 
@@ -192,18 +193,9 @@ TEST_F(AddIns, ReleasingTheBuiltInAddInStoresTheVariablesAndRemovesTheDefinition
 }
 
 // An add-in of the tests' own, without a module: only its file name matters to the order.
-class NamedAddIn : public VelaAddInIF {
+class NamedAddIn : public StandInAddIn {
  public:
-  bool IsMyFile(const wchar_t*) override { return false; }
-  VelaDbDatabaseA* CreateDatabase() override { return nullptr; }
-  void Terminate(GLOBAL::Global*) override { delete this; }
-  void ShowInfo() override {}
-  bool RunCommand(const CString&) override { return false; }
-  const void* GetApp() override { return this; }
-  void Initialize(GLOBAL::Global*) override {}
-  CString GetName() override { return L"named"; }
-  CString GetDescription() override { return CString(); }
-  CString GetAuthor() override { return CString(); }
+  NamedAddIn() : StandInAddIn(L".none") {}
 };
 
 struct OrderCase {

@@ -134,10 +134,12 @@ TEST(CurrentDocument, FollowsTheActiveFrameworkDocument) {
   ASSERT_NE(second, nullptr);
   VelaDbDocumentMgr& documents = *context.GetVelaDbDocumentMgr();
   EXPECT_EQ(documents.GetCurrentDocument(), second);
+  EXPECT_EQ(GetActiveVelaMVDoc(), second->GetVelaDoc());
   context.SetActiveDocument(first->GetVelaDoc());
   EXPECT_EQ(documents.GetCurrentDocument(), first);
   context.SetActiveDocument(nullptr);
   EXPECT_EQ(documents.GetCurrentDocument(), nullptr);
+  EXPECT_EQ(GetActiveVelaMVDoc(), nullptr);
   // A framework document without an application document is not current either.
   context.SetActiveDocument(context.NewDocument());
   EXPECT_EQ(documents.GetCurrentDocument(), nullptr);

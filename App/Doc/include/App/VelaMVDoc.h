@@ -37,3 +37,6 @@ class VELA_EXPORT VelaMVDoc : public UTIL::ModifiedFlagIF {
   bool m_closed = false;
   UTIL::DocUndoMgr m_undoMgr{this};
 };
+
+// The framework document of the active window, or null (none active, or one of another kind).
+VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
