@@ -1,4 +1,4 @@
-// The three panes of the main frame as captioned, empty windows docked in the frame.
+// The properties and command panes of the main frame as captioned, empty windows docked in the frame.
 #include <wx/aui/framemanager.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -6,9 +6,8 @@
 #include "Lib3d/Pset/PropertySet.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
-#include "LibMfc/DocPaneTree.h"
 #include "LibMfc/MFCMainFrameMDI.h"
-#include "LibMfc/WxText.h"
+#include "PaneInfo.h"
 
 namespace MFC {
 
@@ -16,7 +15,6 @@ namespace {
 
 // Control ids of the pane windows.
 constexpr int kIdCommandPane = 7010;
-constexpr int kIdTreePane = 7017;
 constexpr int kIdPropertiesPane = 7018;
 
 wxWindow* MakeEmptyPaneWindow(MFCMainFrameMDI* frame, int id) {
@@ -25,28 +23,7 @@ wxWindow* MakeEmptyPaneWindow(MFCMainFrameMDI* frame, int id) {
   return panel;
 }
 
-// Panes can float, close and resize; the side is the one given.
-wxAuiPaneInfo PaneInfo(const wxString& name, const CString& caption) {
-  return wxAuiPaneInfo()
-      .Name(name)
-      .Caption(ToWx(caption))
-      .CaptionVisible(true)
-      .CloseButton(true)
-      .Floatable(true)
-      .Dockable(true)
-      .MinSize(80, 60);
-}
-
 }  // namespace
-
-DocPaneTree::DocPaneTree(DocPaneTreeIF* owner, MFCMainFrameMDI* frame, const CString& caption)
-    : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdTreePane),
-                 PaneInfo(L"tree", caption).Right().Layer(0).Row(0).Position(0).BestSize(260, 320)),
-      m_IF(owner) {}
-
-void DocPaneTree::AddRoot(MFCDoc*, UTIL::TreeNode*) {}
-
-void DocPaneTree::ChangeCurrent(MFCDoc*) {}
 
 DocPaneProperties::DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption)
     : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdPropertiesPane),
