@@ -39,6 +39,8 @@ GLView3d::Imp::Imp(GLView3dIF* wnd) : m_pWnd(wnd) {
 }
 
 GLView3d::Imp::~Imp() {
+  // Snap records point at ports: they go before the ports do, so that no timer tick reaches a freed port.
+  m_snapMgr->Clear();
   m_clipPlaneMgr.reset();
   m_draw.reset();
   delete m_viewPort;

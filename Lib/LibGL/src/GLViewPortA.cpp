@@ -8,10 +8,15 @@
 #include "LibGL/Config.h"
 #include "LibGL/GLDrawFunctions.h"
 #include "LibGL/GLGlobals.h"
+#include "LibGL/GLInfo.h"
+#include "LibGL/GLStringDrawerW.h"
 #include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLViewPortAIF.h"
 #include "LibGL/RubberBand.h"
+#include "LibGL/ToolMgr.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValFont.h"
 
 namespace GL3D {
 
@@ -122,15 +127,7 @@ void GLViewPortA::SetFrameState() {
 void GLViewPortA::Draw(bool isCurrent, bool pickPass) {
   if (m_viewMatrix.IsNan()) return;
   SetFrameState();
-  // Overlays follow the matrices just loaded, so they stay on their geometry in every port.
-  {
-    const GLTransform t(nullptr);
-    for (RubberBandA* band : m_pEngine->GLViewPortAIF_GetRubberBands()) {
-      if (auto* curve = dynamic_cast<RubberBandCurve2d*>(band)) {
-        curve->m_windowPts = t._ObjectToWindow(curve->m_curve->GetVectorizedPt());
-      }
-    }
-  }
+  RefreshOverlayPoints();
   m_pEngine->GLViewPortAIF_EnableClipPlanes();
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 0);
   m_pEngine->GLViewPortAIF_DrawModels(pickPass, 2);
@@ -139,6 +136,7 @@ void GLViewPortA::Draw(bool isCurrent, bool pickPass) {
   if (pickPass) return;  // overlays, tools and the cursor take no part in picking
   glClear(GL_DEPTH_BUFFER_BIT);
   m_pEngine->GLViewPortAIF_DrawModels(false, 3);
+  DrawTools();
   ReadCursorPoint();
   BeginPixelDrawing();
   int x, y, w, h;
@@ -162,6 +160,10 @@ void GLViewPortA::Draw(bool isCurrent, bool pickPass) {
     }
     glDisable(GL_LINE_STIPPLE);
   }
+  SnapMgr* snaps = GetSnapMgr();
+  if (snaps && snaps->GetCurrent() && m_pWnd->GLView3dIF_IsQueryPoint3d() && GetConfig().m_pSnap->m_bSnapFuncs[0]) {
+    DrawSnap(snaps->GetCurrent());
+  }
   if (view.m_Displays[Config::ViewConfig::kDisplayViewportOutLine]) {
     glDisable(GL_LIGHTING);
     glLineWidth(1.0f);
@@ -169,6 +171,198 @@ void GLViewPortA::Draw(bool isCurrent, bool pickPass) {
     DrawLineSegments({GE3D::Point2d(1, 1), GE3D::Point2d(w - 1, 1), GE3D::Point2d(w - 1, h - 1),
                       GE3D::Point2d(1, h - 1), GE3D::Point2d(1, 1)});
   }
+  if (view.m_Displays[Config::ViewConfig::kDisplayOpenGLInfo]) DrawInfoText();
+}
+
+void GLViewPortA::RefreshOverlayPoints() {
+  // Overlays follow the matrices just loaded, so they stay on their geometry in every port and while the view
+  // animates.
+  const GLTransform t(nullptr);
+  for (RubberBandA* band : m_pEngine->GLViewPortAIF_GetRubberBands()) {
+    if (auto* curve = dynamic_cast<RubberBandCurve2d*>(band)) {
+      curve->m_windowPts = t._ObjectToWindow(curve->m_curve->GetVectorizedPt());
+    }
+  }
+  SnapMgr* snaps = GetSnapMgr();
+  if (!snaps || !snaps->GetCurrent()) return;
+  for (SnapMgr::Snap* s : snaps->GetSnaps()) {
+    const GE3D::Point3d w1 = t._ObjectToWindow(s->m_model);
+    const GE3D::Point3d w2 = t._ObjectToWindow(s->m_model2);
+    s->m_window = GE3D::Point2d(w1.x, w1.y);
+    s->m_window2 = GE3D::Point2d(w2.x, w2.y);
+  }
+}
+
+void GLViewPortA::DrawTools() {
+  ToolMgr* tools = m_pEngine->GLViewPortAIF_GetToolMgr();
+  if (!tools) return;
+  // The tools share one model: each draws with only its own part meshes shown.
+  for (Tool* tool : tools->m_tools) {
+    for (Tool* other : tools->m_tools) {
+      for (MeshA* part : other->m_parts) part->m_bVisible = false;
+    }
+    for (MeshA* part : tool->m_parts) part->m_bVisible = true;
+    tool->Draw(this, false);
+  }
+}
+
+void GLViewPortA::DrawSnap(const SnapMgr::Snap* r) {
+  const Config::SnapConfig& snap = *GetConfig().m_pSnap;
+  const Config::MarkerConfig& marker = *snap.m_pMarker;
+  int x, y, w, h;
+  GetDim(x, y, w, h);
+  const auto guide = [&](const GE3D::Point2d& from, const GE3D::Point2d& to) {
+    glDisable(GL_LIGHTING);
+    SetColor(marker.m_ColorGuideLine);
+    glLineWidth(static_cast<float>(marker.m_GuideLineWidth));
+    // Window points, brought into this port's pixels like the marker, so that the line meets it in any port.
+    DrawLineSegments({GE3D::Point2d(from.x - x, from.y - y), GE3D::Point2d(to.x - x, to.y - y)});
+  };
+  // A chain of linked records: an intersection of guides links the snaps whose lines cross, a tracking snap the
+  // point it tracks. Links never form a loop, but the walk is bounded all the same.
+  for (int step = 0; r && step < 64; ++step) {
+    if (r->m_kind != kSnapPolar && r->m_kind != kSnapOTrack) {
+      glDisable(GL_LIGHTING);
+      glLineWidth(static_cast<float>(marker.m_MarkerWidth));
+      const DRAWING::Color& c =
+          r->m_kind >= 0 && r->m_kind < 17 ? marker.m_ColorMarkers[r->m_kind] : marker.m_ColorString;
+      SetColor(c);
+      const double half = static_cast<double>(marker.m_MarkerBBoxSize) / 2.0;
+      const double cx = r->m_window.x - x;
+      const double cy = r->m_window.y - y;
+      DrawLineSegments({GE3D::Point2d(cx - half, cy - half), GE3D::Point2d(cx + half, cy - half),
+                        GE3D::Point2d(cx + half, cy + half), GE3D::Point2d(cx - half, cy + half),
+                        GE3D::Point2d(cx - half, cy - half)});
+    }
+    DrawSnapText2D(*r);
+    if (r->m_kind >= kSnapIntCurves && r->m_kind <= kSnapIntGuides) {
+      if (const SnapMgr::Snap* f = r->m_pLink1) {
+        guide(f->m_window2, r->m_window);
+        DrawSnap(f->m_pLink1);
+      }
+      const SnapMgr::Snap* g = r->m_pLink2;
+      if (!g) break;
+      guide(g->m_window2, r->m_window);
+      r = g->m_pLink1;
+    } else if (r->m_kind == kSnapOTrack) {
+      guide(r->m_window2, r->m_window);
+      r = r->m_pLink1;
+    } else {
+      break;
+    }
+  }
+}
+
+CString GLViewPortA::GetSnapCaption(const SnapMgr::Snap& r) {
+  const wchar_t* name = nullptr;
+  switch (r.m_kind) {
+    case kSnapEnd:
+      name = L"GMSG_SNAP_END";
+      break;
+    case kSnapMid:
+      name = L"GMSG_SNAP_MID";
+      break;
+    case kSnapCen:
+      name = L"GMSG_SNAP_CEN";
+      break;
+    case kSnapIntCurves:
+    case kSnapIntGrids:
+    case kSnapIntGuides:
+      name = L"GMSG_SNAP_INT";
+      break;
+    case kSnapTan:
+      name = L"GMSG_SNAP_TAN";
+      break;
+    case kSnapPerp:
+      name = L"GMSG_SNAP_PERP";
+      break;
+    case kSnapNear:
+      name = L"GMSG_SNAP_NEAR";
+      break;
+    case kSnapSurfaceOn:
+      name = L"GMSG_SNAP_SURFACE_ON";
+      break;
+    case kSnapSurfaceCen:
+      name = L"GMSG_SNAP_SURFACE_CEN";
+      break;
+    case kSnapSurfacePerp:
+      name = L"GMSG_SNAP_SURFACE_PERP";
+      break;
+    case kSnapPolar:
+      name = L"GMSG_SNAP_POLAR";
+      break;
+    case kSnapOTrack:
+      name = L"GMSG_SNAP_OTRACK";
+      break;
+    case kSnapGrid:
+      name = L"GMSG_SNAP_GRID";
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+      return CString();
+  }
+  CString caption = GLOBAL::Global::GetMsgOfLibrary(name);
+  if (r.m_kind == kSnapPolar || r.m_kind == kSnapOTrack) {
+    CString angle;
+    angle.Format(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_SNAP_ANGLE"), r.m_angle * 57.29577951308232);
+    caption += angle;
+  }
+  return caption;
+}
+
+void GLViewPortA::DrawSnapText2D(const SnapMgr::Snap& r) {
+  const Config::MarkerConfig& marker = *GetConfig().m_pSnap->m_pMarker;
+  const CString caption = GetSnapCaption(r);
+  LOGFONTW font;
+  int color = 0;
+  GLOBAL::_GetSysVal<GLOBAL::SysValFont>(L"Font_OpenGLSnap")->GetFont(font, color);
+  DrawText2D(GE3D::Point2d(r.m_window.x + marker.m_StringPt.x, r.m_window.y + marker.m_StringPt.y), caption,
+             font.lfHeight, r.m_bTrackingPoint ? marker.m_ColorOTrackPointString : marker.m_ColorString,
+             CString(font.lfFaceName));
+}
+
+void GLViewPortA::DrawInfoText() {
+  LOGFONTW font;
+  int color = 0;
+  GLOBAL::_GetSysVal<GLOBAL::SysValFont>(L"Font_OpenGLInfo")->GetFont(font, color);
+  int x, y, w, h;
+  GetDim(x, y, w, h);
+  const int height = std::abs(static_cast<int>(font.lfHeight));
+  const DRAWING::Color c(static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                         static_cast<float>((color >> 16) & 0xFF) / 255.0f, 1.0f);
+  // An absolute window position: ports of equal height write their texts at the same place of the window.
+  DrawText2D(GE3D::Point2d(1, h - height - 1), L"OpenGL Info\n" + m_pEngine->GLViewPortAIF_GetInfoText(), font.lfHeight,
+             c, CString(font.lfFaceName));
+}
+
+void GLViewPortA::DrawText2D(const GE3D::Point2d& position, const CString& text, int size, const DRAWING::Color& color,
+                             const CString& face) {
+  AssertOrThrow(std::abs(size) > 1, L"iSize > 1", L"", L"DrawText2D", CString(__FILE__), __LINE__, CString(__DATE__),
+                CString(__TIME__));
+  glDisable(GL_LIGHTING);
+  SetColor(color);
+  GLStringDrawerW drawer;
+  drawer.CreateW(face.IsEmpty() ? CString(L"Arial") : face, std::abs(size));
+  double baseline = position.y;
+  for (const CString& piece : SplitLines(text)) {
+    glWindowPos2i(static_cast<GLint>(position.x), static_cast<GLint>(baseline));
+    drawer.DrawW(piece);  // the text itself, never a format: a percent sign is drawn as it stands
+    baseline -= std::abs(size);
+  }
+}
+
+std::vector<CString> GLViewPortA::SplitLines(const CString& text) {
+  std::vector<CString> lines;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int end = text.Find(L'\n', start);
+    if (end < 0) end = text.GetLength();
+    CString piece = text.Mid(start, end - start);
+    piece.Trim();
+    if (!piece.IsEmpty()) lines.push_back(piece);
+    start = end + 1;
+  }
+  return lines;
 }
 
 void GLViewPortA::SetColor(const DRAWING::Color& c) { glColor4f(c.m_red, c.m_green, c.m_blue, c.m_alpha); }

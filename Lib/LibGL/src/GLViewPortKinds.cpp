@@ -74,7 +74,18 @@ GE3D::Matrix3d GLViewPortIso::DefaultViewMatrix() {
   return m;
 }
 
-void GLViewPortIso::Pan(ClientPoint) {}
+void GLViewPortIso::Pan(ClientPoint cursor) {
+  if (m_viewMatrix.IsNan()) return;
+  const GE3D::Point2d w = GLTransform::ClientToWindow(GetWnd(), cursor);
+  const double e = GLOnePixLenObjIso(this).GetOnePixLen();
+  // T * M0 with T the translation: the translation column moves by e * offset times the zoom scale, so that
+  // after the division by w the model follows the cursor exactly.
+  GE3D::Matrix3d next = m_dragStartMatrix;
+  const double s = m_dragStartMatrix.entry[3][3];
+  next.entry[0][3] += e * (w.x - m_dragStart.m_window.x) * s;
+  next.entry[1][3] += e * (w.y - m_dragStart.m_window.y) * s;
+  m_viewMatrix = next;
+}
 
 void GLViewPortIso::UpdateNearFar() {
   m_near = -150.0;
@@ -202,7 +213,23 @@ GE3D::Matrix3d GLViewPortParse::DefaultViewMatrix() {
   return m;
 }
 
-void GLViewPortParse::Pan(ClientPoint) {}
+void GLViewPortParse::Pan(ClientPoint cursor) {
+  if (m_viewMatrix.IsNan()) return;
+  const GLTransform t(this);
+  const GE3D::Point3d a = t.WindowToRay(GLTransform::ClientToWindow(GetWnd(), cursor)).m_pt;
+  const GE3D::Point3d b = t.WindowToRay(m_dragStart.m_window).m_pt;
+  const double g = a.distanceTo(b);
+  if (!std::isfinite(g)) return;
+  // The offset in client pixels (y down) scaled by half the distance on the near plane: the step grows with
+  // the square of the cursor's distance from the drag start.
+  const double ux = (cursor.x - m_dragStart.m_client.x) * g / 2.0;
+  const double uy = (cursor.y - m_dragStart.m_client.y) * g / 2.0;
+  GE3D::Matrix3d next = m_dragStartMatrix;
+  const double s = m_dragStartMatrix.entry[3][3];
+  next.entry[0][3] += ux * s;
+  next.entry[1][3] += -uy * s;
+  m_viewMatrix = next;
+}
 
 void GLViewPortParse::UpdateNearFar() {
   const GE3D::Extent3d e = m_pEngine->GLViewPortAIF_GetExtent();

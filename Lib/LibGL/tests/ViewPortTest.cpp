@@ -82,11 +82,11 @@ TEST_F(PortTest, OrthographicWheelStepsAndDeltaZero) {
   GL3D::GLViewPortA* port = Make(1, 400, 300);
   KESTREL_REQUIRE(port != nullptr, GL3D::TESTING::ContextError());
   const double s0 = port->m_viewMatrix.entry[3][3];
-  for (int i = 0; i < 10; ++i) m_engine->OnMouseWheel(0, 120, {200, 150});
+  for (int i = 0; i < 10; ++i) m_engine->OnMouseWheel(0, 120, {200, 150});           // the engine passes it on
   EXPECT_NEAR(s0 / std::pow(1.15, 10), port->m_viewMatrix.entry[3][3], s0 * 1e-12);  // 4.05 times larger
   const double s1 = port->m_viewMatrix.entry[3][3];
   const int redraws = m_wnd->m_redraws;
-  m_engine->OnMouseWheel(0, 0, {200, 150});
+  port->OnMouseWheel(0, 0, {200, 150});
   EXPECT_NEAR(s1 * 1.15, port->m_viewMatrix.entry[3][3], s1 * 1e-12);
   EXPECT_EQ(redraws + 1, m_wnd->m_redraws);
 }
@@ -96,10 +96,10 @@ TEST_F(PortTest, PerspectiveDeltaZeroDoesNothing) {
   KESTREL_REQUIRE(port != nullptr, GL3D::TESTING::ContextError());
   const GE3D::Matrix3d before = port->m_viewMatrix;
   const int redraws = m_wnd->m_redraws;
-  m_engine->OnMouseWheel(0, 0, {200, 150});
+  port->OnMouseWheel(0, 0, {200, 150});
   EXPECT_TRUE(before.isEqualTo(port->m_viewMatrix));
   EXPECT_EQ(redraws, m_wnd->m_redraws);
-  m_engine->OnMouseWheel(0, 120, {200, 150});
+  port->OnMouseWheel(0, 120, {200, 150});
   EXPECT_FALSE(before.isEqualTo(port->m_viewMatrix));
   EXPECT_EQ(redraws + 1, m_wnd->m_redraws);
 }
@@ -193,6 +193,45 @@ TEST_F(PortTest, OrthographicWheelKeepsThePointUnderTheCursorInASplitPort) {
   const Point3d w = GL3D::GLTransform(port)._ObjectToWindow(under);
   EXPECT_NEAR(700.0, w.x, 1e-3);
   EXPECT_NEAR(500.0, w.y, 1e-3);
+}
+
+// A pan drag from the client point (200, 150) to the cursor, starting from the port's view.
+void StartPan(GL3D::GLViewPortA& port, GL3D::OffscreenViewWindow& wnd) {
+  port.m_dragStartMatrix = port.m_viewMatrix;
+  port.m_dragStart.m_client = {200, 150};
+  port.m_dragStart.m_window = GE3D::Point2d(200, wnd.m_height - 150);
+}
+
+TEST_F(PortTest, OrthographicPanMovesTheModelWithTheCursor) {
+  GL3D::GLViewPortA* port = Make(1, 400, 300);
+  KESTREL_REQUIRE(port != nullptr, GL3D::TESTING::ContextError());
+  port->m_viewMatrix.entry[3][3] *= 3.0;  // any zoom
+  StartPan(*port, *m_wnd);
+  port->SetGLMatrix();
+  const Point3d grabbed = GL3D::GLTransform(nullptr)._WindowToObject(Point3d(200, 150, 0.5));
+  port->Pan({237, 121});
+  const Point3d w = GL3D::GLTransform(port)._ObjectToWindow(grabbed);
+  EXPECT_NEAR(237.0, w.x, 1e-3);
+  EXPECT_NEAR(300.0 - 121.0, w.y, 1e-3);
+  // Every move starts again from the drag start: back at the start, the view is the start's.
+  port->Pan({200, 150});
+  EXPECT_TRUE(port->m_dragStartMatrix.isEqualTo(port->m_viewMatrix));
+}
+
+TEST_F(PortTest, PerspectivePanGrowsWithTheSquareOfTheOffset) {
+  GL3D::GLViewPortA* port = Make(0, 400, 300);
+  KESTREL_REQUIRE(port != nullptr, GL3D::TESTING::ContextError());
+  StartPan(*port, *m_wnd);
+  const double x0 = port->m_viewMatrix.entry[0][3];
+  const double y0 = port->m_viewMatrix.entry[1][3];
+  port->Pan({210, 150});
+  const double right10 = port->m_viewMatrix.entry[0][3] - x0;
+  EXPECT_GT(right10, 0.0) << "the model follows the cursor to the right";
+  EXPECT_NEAR(y0, port->m_viewMatrix.entry[1][3], 1e-9);
+  port->Pan({220, 150});
+  EXPECT_NEAR(4.0 * right10, port->m_viewMatrix.entry[0][3] - x0, 1e-6 * std::fabs(right10));
+  port->Pan({200, 140});
+  EXPECT_GT(port->m_viewMatrix.entry[1][3] - y0, 0.0) << "up on the screen is +y of the view";
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ class GLViewPortA : public GLViewPortNodeA,
   void AnimateTo(const GE3D::Matrix3d& target);
   bool IsAnimating() const { return false; }
   SnapMgr* GetSnapMgr();
+  // Lines of text from a window position (absolute window pixels), each |size| pixels below the one before:
+  // the text split at line feeds, each piece trimmed, empty pieces dropped. The face "Arial" when empty. Asserts
+  // "iSize > 1" on |size|.
+  void DrawText2D(const GE3D::Point2d& position, const CString& text, int size, const DRAWING::Color& color,
+                  const CString& face);
+  // The caption of a snap at its window point, offset by the settings' StringPt.
+  void DrawSnapText2D(const SnapMgr::Snap& snap);
+  // The caption text of a snap's kind (with its angle for polar and tracking snaps); other kinds fail "FALSE".
+  static CString GetSnapCaption(const SnapMgr::Snap& snap);
+  // The pieces DrawText2D writes, in order.
+  static std::vector<CString> SplitLines(const CString& text);
 
   void GLTransformIF_SetMatrices() override { SetGLMatrix(); }
   void GLSelectionIF_SetMatrices() override { SetGLMatrix(); }
@@ -117,6 +128,14 @@ class GLViewPortA : public GLViewPortNodeA,
   void DrawRubberBandRect(const GE3D::Point2d& a, const GE3D::Point2d& b);
   // The cursor's point under this port's matrices; it replaces m_cursor where something was drawn.
   void ReadCursorPoint();
+  // The window points of the rubber bands and of the listed snaps under the matrices now loaded.
+  void RefreshOverlayPoints();
+  // Each tool with only its own part meshes shown.
+  void DrawTools();
+  // A snap's marker and caption, then along its links with their guide lines.
+  void DrawSnap(const SnapMgr::Snap* snap);
+  // "OpenGL Info" and the engine's statistics in the font of "Font_OpenGLInfo".
+  void DrawInfoText();
   static void SetColor(const DRAWING::Color& c);
 };
 
