@@ -1,0 +1,92 @@
+// The maker of property-grid items (wxPropertyGrid): one item per property of a property set, by its kind, and
+// the typed makers the grids of the system build their rows with; the functions that walk item trees, tell an
+// open in-place edit, read an item's value as a VARIANT and put back an item's starting value.
+//
+// Every item made from a property carries that PSET::Property as its client data. Every value item keeps its
+// starting value, to which a refused change goes back (ResetOriginalValue).
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Lib3d/Ge3d/Matrix2d.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "LibPlatform/CString.h"
+#include "LibPlatform/Variant.h"
+#include "LibPlatform/WinTypes.h"
+
+class wxPGProperty;
+class wxPropertyGrid;
+
+namespace PSET {
+class Property;
+class PropertySet;
+}  // namespace PSET
+
+namespace MFC {
+
+class MfcPropertyGridProperty {
+ public:
+  virtual ~MfcPropertyGridProperty() = default;
+
+  // The group of a set that is not null (asserts "!pset->IsNull()"), filled at once with one item per child
+  // property; groups of nested sets get their rows on first need.
+  wxPGProperty* CreatePsetProp(PSET::PropertySet* pset);
+  // The item of one property by its kind; a kind without an item (points, references) fails the assertion
+  // "FALSE". The item's client data is the property.
+  wxPGProperty* CreatePsetPropSub(PSET::Property* prop);
+
+  wxPGProperty* CreateStrProp(const CString& name, const CString& value, const CString& description);
+  // A spin over the whole signed 32-bit range.
+  wxPGProperty* CreateIntProp(const CString& name, int value, const CString& description);
+  // A CMFCPropertyGridPropertyReal shown with "%f".
+  wxPGProperty* CreateRealProp(const CString& name, double value, const CString& description);
+  // List-only: "GMSG_YES" for true, "GMSG_NO" for false.
+  wxPGProperty* CreateBoolProp(const CString& name, bool value, const CString& description);
+  // List-only: "GMSG_FALSE" for 0, "GMSG_TRUE" for 1, "GMSG_UNKNOWN" for any other number.
+  wxPGProperty* CreateLogicalProp(const CString& name, int value, const CString& description);
+  // List-only: the caption of the value among the captions in key order; a value missing from the map shows
+  // (and offers) an empty caption.
+  wxPGProperty* CreateFlagProp(const CString& name, int value, std::map<int, CString> captions,
+                               const CString& description);
+  // A colour item: "既定値" (the button-face colour) and "その他..." (the colour dialog).
+  wxPGProperty* CreateColorProp(const CString& name, COLORREF value, const CString& description);
+  // A text item, empty, that takes "dddd/dd/dd dd:dd" (digits d) or nothing.
+  wxPGProperty* CreateDateTimeProp(const CString& name, const CString& description);
+  // A component of coordinates: name and description from "GMSG_PROP_PT_COMPO_NAME" and "GMSG_PROP_PT_COMPO_EXP"
+  // with the label.
+  wxPGProperty* CreateCoordProp(const CString& label, double value);
+  // Parent items whose value shows their components joined: "X", "Y" (and "Z"); "0,0" to "2,2"; "0,0" to "3,3".
+  wxPGProperty* CreatePointProp(const CString& name, const CString& description, bool is3D, double x, double y,
+                                double z);
+  wxPGProperty* CreateMatrix2dProp(const CString& name, const CString& description, GE3D::Matrix2d matrix);
+  wxPGProperty* CreateMatrix3dProp(const CString& name, const CString& description, GE3D::Matrix3d matrix);
+};
+
+// The items below the item, depth first: each sub-item, then what collecting it gives. A group's rows are made
+// first; a nested group whose rows were never made contributes itself only.
+std::vector<wxPGProperty*> CollectSubItems(wxPGProperty* item);
+// Expands the item's parents from the top down, then the item.
+void ExpandWithParents(wxPGProperty* item);
+// For a group (an item with sub-items, or a set's group): makes a set group's rows, expands or collapses it, and
+// does the same for every sub-item. Nothing for a value item.
+void ExpandPropertyTree(wxPGProperty* item, bool expand);
+// The top-level item above the item (the item itself at the top).
+wxPGProperty* GetRootProperty(wxPGProperty* item);
+// True when the item or an item below it has its in-place edit open; false for null.
+bool IsPropertyEditing(wxPGProperty* item);
+
+// The value as the owner reads it: text (VT_BSTR) for text, yes/no, logical, flag, enumeration and date-time
+// items; VT_I4 for integers, VT_R8 for reals and components, VT_UI8 for unsigned integers, VT_UI4 holding the
+// COLORREF for colours; VT_EMPTY for groups.
+VARIANT GetPropertyVariant(wxPGProperty* item);
+// Puts back the starting value of the item and of its sub-items and clears their modified marks.
+void ResetOriginalValue(wxPGProperty* item);
+// The property an item was made from (its client data), or null.
+PSET::Property* GetPsetProperty(wxPGProperty* item);
+
+// Makes the rows of a set's group when the user expands it in this grid (each grid showing such groups calls
+// this once).
+void MakeGroupRowsOnExpand(wxPropertyGrid* grid);
+
+}  // namespace MFC
