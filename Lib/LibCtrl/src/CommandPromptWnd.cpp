@@ -1,0 +1,165 @@
+// The command pane's window: the notebook with the prompt window, its two edits, their layout and keys.
+#include "LibCtrl/CommandPromptWnd.h"
+
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibCtrl/CommandPromptLogic.h"
+#include "LibGlobal/Captions.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
+
+namespace CT {
+
+namespace {
+
+wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
+CString FromWxText(const wxString& text) { return CString(text.ToStdWstring()); }
+
+// Keys that keep their meaning for the frame after they were redirected to the input line.
+bool IsFrameKey(int keyCode) { return keyCode == WXK_ESCAPE || (keyCode >= WXK_F1 && keyCode <= WXK_F24); }
+
+}  // namespace
+
+// The prompt window: the two edits, laid out one above the other, with the line logic over them.
+class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
+ public:
+  Prompt(wxWindow* parent, CommandPromptWndIF* owner) : wxPanel(parent, wxID_ANY), m_logic(*this, owner) {
+    m_pOutput = new wxTextCtrl(this, kOutputId, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
+    m_pInput = new wxTextCtrl(this, kInputId, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutEdits(); });
+    m_pInput->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+      Guard([&] { m_logic.OnInputEdited(FromWxText(m_pInput->GetValue())); });
+      event.Skip();
+    });
+    Bind(wxEVT_CHAR_HOOK, &Prompt::OnCharHook, this);
+  }
+
+  CommandPromptLogic& GetLogic() { return m_logic; }
+  wxTextCtrl* GetOutputCtrl() const { return m_pOutput; }
+  wxTextCtrl* GetInputCtrl() const { return m_pInput; }
+
+  void SetEditFont(const wxFont& font) {
+    m_pOutput->SetFont(font);
+    m_pInput->SetFont(font);
+    LayoutEdits();
+    m_pOutput->Refresh();
+    m_pInput->Refresh();
+  }
+
+  // The input line is as high as a line of its font, and at least as high as the toolkit draws a one-line
+  // edit of that font; the output takes the rest.
+  void LayoutEdits() {
+    const wxSize size = GetClientSize();
+    const int line = m_pInput->GetCharHeight();
+    const int height = std::min(size.y, std::max(line, m_pInput->GetSizeFromTextSize(line, line).y));
+    m_pOutput->SetSize(0, 0, size.x, std::max(0, size.y - height));
+    m_pInput->SetSize(0, size.y - height, size.x, height);
+  }
+
+  // CommandPromptEditsIF
+  void AppendOutput(const CString& text) override {
+    m_pOutput->AppendText(ToWxText(text));
+    m_pOutput->ShowPosition(m_pOutput->GetLastPosition());
+  }
+  CString GetInput() override { return FromWxText(m_pInput->GetValue()); }
+  void SetInput(const CString& text) override { m_pInput->ChangeValue(ToWxText(text)); }
+  Edit GetFocusedEdit() override { return EditOf(wxWindow::FindFocus()); }
+  void SetFocusedEdit(Edit edit) override {
+    if (wxTextCtrl* ctrl = CtrlOf(edit)) ctrl->SetFocus();
+  }
+  void SelectAll(Edit edit) override {
+    if (wxTextCtrl* ctrl = CtrlOf(edit)) {
+      ctrl->SelectAll();
+      ctrl->ShowPosition(ctrl->GetInsertionPoint());
+    }
+  }
+  void Copy(Edit edit) override {
+    if (wxTextCtrl* ctrl = CtrlOf(edit)) ctrl->Copy();
+  }
+  void PasteIntoInput() override { m_pInput->Paste(); }
+  void CutInput() override { m_pInput->Cut(); }
+
+ private:
+  Edit EditOf(const wxWindow* window) const {
+    if (window == m_pInput) return kInput;
+    if (window == m_pOutput) return kOutput;
+    return kNone;
+  }
+  wxTextCtrl* CtrlOf(Edit edit) const { return edit == kInput ? m_pInput : (edit == kOutput ? m_pOutput : nullptr); }
+
+  void OnCharHook(wxKeyEvent& event) {
+    const int keyCode = event.GetKeyCode();
+    auto result = CommandPromptLogic::KeyResult::kPass;
+    Guard([&] {
+      result = m_logic.OnKeyDown(keyCode, event.ControlDown(), EditOf(dynamic_cast<wxWindow*>(event.GetEventObject())));
+    });
+    switch (result) {
+      case CommandPromptLogic::KeyResult::kPass:
+        event.Skip();
+        break;
+      case CommandPromptLogic::KeyResult::kConsumed:
+        break;
+      case CommandPromptLogic::KeyResult::kRedirect:
+        // Typed where the input line is not: the key goes to the input line instead, and Escape and the
+        // function keys go on to the frame as well.
+        if (!m_pInput->EmulateKeyPress(event) && IsFrameKey(keyCode)) event.Skip();
+        break;
+    }
+  }
+
+  // Errors of the owner's handling of a line are printed to the output: nothing escapes the handler.
+  template <class F>
+  void Guard(F&& handler) noexcept {
+    try {
+      try {
+        handler();
+      } catch (const EXCEPTION::ExceptionA& e) {
+        m_logic.Print(e.GetMessage());
+      } catch (...) {
+        m_logic.Print(L"An unexpected error occurred.");
+      }
+    } catch (...) {
+    }
+  }
+
+  wxTextCtrl* m_pOutput;
+  wxTextCtrl* m_pInput;
+  CommandPromptLogic m_logic;
+};
+
+CommandPromptWnd::CommandPromptWnd(wxWindow* parent, wxWindowID id, CommandPromptWndIF* owner) : wxPanel(parent, id) {
+  m_pNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+  m_pPrompt = new Prompt(m_pNotebook, owner);
+  GLOBAL::Global* global = GLOBAL::Global::Current();
+  GE3D_ASSERT(global && global->m_pGuiDef);
+  m_pNotebook->AddPage(
+      m_pPrompt, ToWxText(GLOBAL::GetCaptionAttr(global->m_pGuiDef->GetDlgElement(nullptr, L"CommandPromptWnd"))));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_pNotebook, 1, wxEXPAND);
+  SetSizer(sizer);
+}
+
+CommandPromptWnd::~CommandPromptWnd() = default;
+
+void CommandPromptWnd::Print(const CString& text) { m_pPrompt->GetLogic().Print(text); }
+
+void CommandPromptWnd::Cancel() { m_pPrompt->GetLogic().Cancel(); }
+
+void CommandPromptWnd::SetPromptFont(const wxFont& font) { m_pPrompt->SetEditFont(font); }
+
+void CommandPromptWnd::SetFocus() { m_pPrompt->GetInputCtrl()->SetFocus(); }
+
+wxTextCtrl* CommandPromptWnd::GetOutputCtrl() const { return m_pPrompt->GetOutputCtrl(); }
+
+wxTextCtrl* CommandPromptWnd::GetInputCtrl() const { return m_pPrompt->GetInputCtrl(); }
+
+CommandPromptLogic& CommandPromptWnd::GetLogic() { return m_pPrompt->GetLogic(); }
+
+}  // namespace CT
