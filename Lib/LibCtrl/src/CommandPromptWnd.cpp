@@ -24,6 +24,19 @@ CString FromWxText(const wxString& text) { return CString(text.ToStdWstring()); 
 // Keys that keep their meaning for the frame after they were redirected to the input line.
 bool IsFrameKey(int keyCode) { return keyCode == WXK_ESCAPE || (keyCode >= WXK_F1 && keyCode <= WXK_F24); }
 
+bool IsEnterKey(int keyCode) { return keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER; }
+
+// The character a key press types, with Shift and the keyboard layout applied, or 0. Key-down events carry
+// letters in upper case and symbols without Shift; the X keysym of the press is the character typed (Latin-1
+// keysyms are their code points, others are 0x01000000 plus the code point).
+wchar_t TypedCharacter(const wxKeyEvent& event) {
+  if (event.ControlDown() || event.AltDown()) return 0;
+  const unsigned raw = event.GetRawKeyCode();
+  if ((raw >= 0x20 && raw <= 0x7e) || (raw >= 0xa0 && raw <= 0xff)) return static_cast<wchar_t>(raw);
+  if ((raw & 0xff000000u) == 0x01000000u) return static_cast<wchar_t>(raw & 0x00ffffffu);
+  return 0;
+}
+
 }  // namespace
 
 // The prompt window: the two edits, laid out one above the other, with the line logic over them.
@@ -72,7 +85,12 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
   void SetInput(const CString& text) override { m_pInput->ChangeValue(ToWxText(text)); }
   Edit GetFocusedEdit() override { return EditOf(wxWindow::FindFocus()); }
   void SetFocusedEdit(Edit edit) override {
-    if (wxTextCtrl* ctrl = CtrlOf(edit)) ctrl->SetFocus();
+    wxTextCtrl* ctrl = CtrlOf(edit);
+    if (!ctrl) return;
+    ctrl->SetFocus();
+    // The toolkit selects all of a one-line edit that takes the focus: the caret goes to the end instead, so
+    // that what is typed next is added to the line rather than replacing it.
+    if (ctrl == m_pInput) m_pInput->SetInsertionPointEnd();
   }
   void SelectAll(Edit edit) override {
     if (wxTextCtrl* ctrl = CtrlOf(edit)) {
@@ -107,9 +125,15 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
       case CommandPromptLogic::KeyResult::kConsumed:
         break;
       case CommandPromptLogic::KeyResult::kRedirect:
-        // Typed where the input line is not: the key goes to the input line instead, and Escape and the
-        // function keys go on to the frame as well.
-        if (!m_pInput->EmulateKeyPress(event) && IsFrameKey(keyCode)) event.Skip();
+        // Typed where the input line is not: the key goes to the input line instead. Escape and the function
+        // keys go on to the frame; Enter only moved the focus.
+        if (IsFrameKey(keyCode)) {
+          event.Skip();
+        } else if (const wchar_t typed = TypedCharacter(event)) {
+          m_pInput->WriteText(wxString(typed));
+        } else if (!IsEnterKey(keyCode)) {
+          m_pInput->EmulateKeyPress(event);
+        }
         break;
     }
   }

@@ -182,8 +182,14 @@ TEST_F(MVGLView, APressSendsTheFocusToTheCommandPane) {
   MVGL::MVGLView* view = ViewOf(document);
   SendMouse(view->GetCanvas(), wxEVT_LEFT_DOWN, wxPoint(20, 20), true);
   SendMouse(view->GetCanvas(), wxEVT_LEFT_UP, wxPoint(20, 20));
+  // The pane hands the focus on to its input line.
+  wxWindow* pane = m_frame->GetCommandPaneWnd()->GetWindow();
   EXPECT_TRUE(MFCTESTING::PumpUntil(
-      [this] { return wxWindow::FindFocus() == m_frame->GetCommandPaneWnd()->GetWindow(); }, 2000));
+      [pane] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == pane || pane->IsDescendant(focus));
+      },
+      2000));
 }
 
 TEST_F(MVGLView, WindowInterfaceAnswersInPixelsOfTheCanvas) {

@@ -1,10 +1,9 @@
-// The properties and command panes of the main frame as captioned, empty windows docked in the frame.
+// The properties pane of the main frame as a captioned, empty window docked in the frame.
 #include <wx/aui/framemanager.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 
 #include "Lib3d/Pset/PropertySet.h"
-#include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/MFCMainFrameMDI.h"
 #include "PaneInfo.h"
@@ -13,8 +12,7 @@ namespace MFC {
 
 namespace {
 
-// Control ids of the pane windows.
-constexpr int kIdCommandPane = 7010;
+// Control id of the pane window.
 constexpr int kIdPropertiesPane = 7018;
 
 wxWindow* MakeEmptyPaneWindow(MFCMainFrameMDI* frame, int id) {
@@ -33,13 +31,5 @@ DocPaneProperties::DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI
 void DocPaneProperties::SetPropertySets(std::vector<PSET::PropertySet*> sets) {
   for (PSET::PropertySet* set : sets) delete set;
 }
-
-DocPaneCommand::DocPaneCommand(MFCMainFrameMDI* frame, const CString& caption)
-    : DockedPane(frame->GetAuiManager(), MakeEmptyPaneWindow(frame, kIdCommandPane),
-                 PaneInfo(L"command", caption).Bottom().Layer(0).Row(0).BestSize(400, 140)) {}
-
-void DocPaneCommand::Print(const CString&) {}
-
-void DocPaneCommand::Cancel() {}
 
 }  // namespace MFC

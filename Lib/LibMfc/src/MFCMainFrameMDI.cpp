@@ -3,11 +3,7 @@
 
 #include <wx/display.h>
 #include <wx/ribbon/buttonbar.h>
-#include <wx/statusbr.h>
 #include <wx/utils.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -127,9 +123,7 @@ int MFCMainFrameMDI::OnCreate() {
   if (m_bUsePropWnd) CreatePropertiesPane();
   if (m_bUseTreeWnd) CreateTreePane();
   if (m_bUseCommandPane) CreateCommandPane();
-  CreateStatusBar(2);
-  const int widths[] = {-1, 150};
-  GetStatusBar()->SetStatusWidths(2, widths);
+  CreateRibbonStatusBar();
   m_auiManager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
   m_auiManager.Update();
   return 0;
@@ -179,7 +173,7 @@ void MFCMainFrameMDI::CreateCommandPane() {
   GLOBAL::Global* global = GLOBAL::Global::Current();
   GE3D_ASSERT(global && global->m_pGuiDef);
   const CString caption = GLOBAL::GetCaptionAttr(global->m_pGuiDef->GetDlgElement(nullptr, L"CommandPromptWnd"));
-  m_pCommandPane = std::make_unique<DocPaneCommand>(this, caption);
+  m_pCommandPane = std::make_unique<DocPaneCommand>(this, this, caption);
 }
 
 void MFCMainFrameMDI::ShowHelp() {
@@ -215,6 +209,7 @@ void MFCMainFrameMDI::ShowException(GE3D::Exception error) {
 }
 
 void MFCMainFrameMDI::OnCommandRange(unsigned id) {
+  ClearCancelFlag();
   const auto it = m_commands.find(id);
   if (it == m_commands.end()) {
     PLATFORM::MessageBox(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_NOT_FOUND_COMMMAND"), CString(), MB_OK);
@@ -224,6 +219,7 @@ void MFCMainFrameMDI::OnCommandRange(unsigned id) {
 }
 
 void MFCMainFrameMDI::RunCommand(const CString& name) {
+  ClearCancelFlag();
   auto is = [&name](const wchar_t* builtIn) { return name.CompareNoCase(builtIn) == 0; };
   if (is(L"ChangeLangage")) {
     RequireDialogs(m_pBuiltInDialogs, L"ChangeLangage").BuiltInDialogsIF_ChangeLanguage(this);
@@ -319,20 +315,5 @@ void MFCMainFrameMDI::SaveWindowRect() {
   UTIL::RegHelper::SetRect(m_sectionName, m_entryName,
                            CRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height));
 }
-
-void MFCMainFrameMDI::ProgressBarIF1_SetPos(double& fraction) {
-  const double percent = fraction * 100.0;
-  m_progressPercent = std::isfinite(percent) ? static_cast<int>(std::clamp(percent, 0.0, 100.0)) : 0;
-  if (wxStatusBar* bar = GetStatusBar())
-    bar->SetStatusText(m_progressPercent > 0 ? wxString::Format("%d%%", m_progressPercent) : wxString(), 1);
-}
-
-void MFCMainFrameMDI::ProgressBarIF1_SetMessage(const CString& text) {
-  if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(ToWx(text), 0);
-}
-
-bool MFCMainFrameMDI::ProgressBarIF1_IsFlagSet() { return m_bCancel; }
-
-void MFCMainFrameMDI::ProgressBarIF1_SetFlag() { m_bCancel = true; }
 
 }  // namespace MFC

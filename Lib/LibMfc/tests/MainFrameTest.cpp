@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
+#include "FrameTestSupport.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/XmlIFXml/Element.h"
@@ -53,28 +54,6 @@ using namespace MFCTEST;
 using MFCTESTING::App;
 using MFCTESTING::PumpUntil;
 
-// The file dialog of the test: the path the script gives, in the first template.
-class ScriptedDocManager : public MFC::MFCDocManager {
- public:
-  using MFC::MFCDocManager::MFCDocManager;
-  wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long, bool) override {
-    ++m_asked;
-    if (m_bThrow) throw GE3D::Exception(L"The file dialog failed.");
-    if (m_path.empty() || count == 0) return nullptr;
-    path = m_path;
-    return templates[0];
-  }
-  wxString m_path;
-  int m_asked = 0;
-  bool m_bThrow = false;
-};
-
-class RecordingOwner : public MFC::MFCMainFrameMDIIF {
- public:
-  void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override { m_shown.push_back(error.GetMessage()); }
-  std::vector<CString> m_shown;
-};
-
 class FakeDialogs : public MFC::BuiltInDialogsIF {
  public:
   void BuiltInDialogsIF_ChangeLanguage(wxWindow*) override { ++m_languages; }
@@ -89,56 +68,13 @@ class FakeDialogs : public MFC::BuiltInDialogsIF {
   std::vector<XMLIF::Element*> m_groups;
 };
 
-class MainFrame : public ::testing::Test {
+class MainFrame : public FrameFixture {
  protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the windows (scripts/test starts Xvfb)");
-    m_manager = std::make_unique<ScriptedDocManager>(&App());
-  }
-  void TearDown() override {
-    if (!m_manager) return;
-    m_manager->CloseDocuments(true);
-    for (wxWindow* window : wxTopLevelWindows) window->Destroy();
-    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
-    for (wxDocTemplate* docTemplate : m_templates) delete docTemplate;
-    m_manager.reset();
-  }
-
   MFC::MFCMainFrameMDI* MakeFrame(bool useTree = true, wxPoint pos = wxPoint(0, 0), wxSize size = wxSize(1000, 700)) {
     auto* frame = new MFC::MFCMainFrameMDI(&m_owner, true, useTree, true, nullptr, nullptr);
     EXPECT_TRUE(frame->Create(m_manager.get(), L"Kestrel", pos, size));
     return frame;
   }
-  MFC::MFCMainFrameMDI* ShowFrame(MFC::MFCMainFrameMDI* frame) {
-    frame->Show();
-    EXPECT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    MFCTESTING::Pump(200);
-    return frame;
-  }
-  wxDocTemplate* AddTemplate(wxClassInfo* view) {
-    auto* docTemplate = new wxDocTemplate(m_manager.get(), "Text", "*.txt", "", "txt", "Text document", "Text view",
-                                          wxCLASSINFO(MFC::MFCDoc), view);
-    m_templates.push_back(docTemplate);
-    return docTemplate;
-  }
-  // A text file in the test's folder that the scripted file dialog gives the next open.
-  fs::path ScriptFileToOpen() {
-    const fs::path path = m_folder.Work() / "hall.txt";
-    WriteFile(path, "a model");
-    m_manager->m_path = MFC::ToWx(Wide(path));
-    return path;
-  }
-  void DestroyAndWait(MFC::MFCMainFrameMDI* frame) {
-    wxWeakRef<wxWindow> ref(frame);
-    frame->Destroy();
-    EXPECT_TRUE(PumpUntil([&ref] { return !ref; }));
-  }
-
-  TestFolder m_folder;
-  StartedGlobal m_global;
-  RecordingOwner m_owner;
-  std::unique_ptr<ScriptedDocManager> m_manager;  // the frames' manager, with the application as context
-  std::vector<wxDocTemplate*> m_templates;
 };
 
 TEST_F(MainFrame, OpensWithThreeDockedPanesAndAStatusBar) {

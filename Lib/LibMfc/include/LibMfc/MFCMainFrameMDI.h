@@ -1,5 +1,6 @@
 // The base of the application's main window: a document frame whose centre is the notebook of the MDI child
-// frames and whose sides dock the properties, tree and command panes (wxAUI), with a status bar. It maps
+// frames, with the properties, tree and command panes docked at its sides (wxAUI) and a status bar with the
+// progress of long operations and their Cancel button. It maps
 // command ids to command names, runs its built-in commands by name, remembers its window rectangle, hands
 // Escape to the command pane and the active view, and passes errors to its owner.
 #pragma once
@@ -14,11 +15,9 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibCtrl/CommandPromptWndIF.h"
+#include "LibMfc/CommandRecord.h"
 #include "LibPlatform/CString.h"
-
-namespace PSET {
-class Property;
-}
 
 namespace MFC {
 
@@ -32,17 +31,14 @@ class DocPaneTree;
 class DocPaneTreeIF;
 class MFCMainFrameMDIIF;
 class MFCView;
+class RibbonStatusBar;
 
 using MFCMainFrameMDIBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
-class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1 {
+class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1, public CT::CommandPromptWndIF {
  public:
   // What a command id stands for.
-  struct CommandRecord {
-    CString name;
-    void* element = nullptr;              // the ribbon element that carries the id; not owned
-    std::vector<PSET::Property*> params;  // empty for buttons, one integer for combo boxes; not owned
-  };
+  using CommandRecord = MFC::CommandRecord;
 
   // Settings names of the window rectangle.
   static constexpr const wchar_t* kSectionName = L"MFCGLMAINFRM";
@@ -86,15 +82,22 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1 
 
   // Hands a copy of the error to the owner; without an owner it is shown in a message box.
   void ShowException(GE3D::Exception error);
-  // Runs the command name of a command id; an id that is not mapped shows "GMSG_NOT_FOUND_COMMMAND".
+  // Runs the command name of a command id; an id that is not mapped shows "GMSG_NOT_FOUND_COMMMAND". The
+  // cancel flag is cleared first.
   void OnCommandRange(unsigned id);
   // Runs a built-in command by name, compared without regard to case: "ChangeLangage", "Option", "ClearReg",
   // "OpenHelpFile", "FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FilePrint". Any other name
-  // throws GE3D::ExceptionNotFound.
+  // throws GE3D::ExceptionNotFound. The cancel flag is cleared first.
   virtual void RunCommand(const CString& name);
+  // Clears the flag that Cancel set: every user-level operation (a command, opening a file) starts with it.
+  void ClearCancelFlag();
+  // A line entered in the command pane; nothing in this base.
+  void CommandPromptWndIF_OnEnter(const CString& line) override;
 
   // The command ids of the ribbon and the application's menus (filled by whoever makes them).
   std::map<unsigned, CommandRecord>& GetCommandMap() { return m_commands; }
+  // The status bar (null before OnCreate).
+  RibbonStatusBar* GetRibbonStatusBar() const { return m_pStatusBar; }
   wxAuiManager& GetAuiManager() { return m_auiManager; }
   // The dialogs of the built-in commands, installed by the application (not owned; null until then).
   void SetBuiltInDialogs(BuiltInDialogsIF* dialogs) { m_pBuiltInDialogs = dialogs; }
@@ -110,7 +113,8 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1 
   bool Show(bool show = true) override;
   bool Destroy() override;
 
-  // Progress of long operations in the status bar.
+  // Progress of long operations in the status bar, and its cancel flag. User-interface thread only (asserted):
+  // workers report through their own atomics.
   void ProgressBarIF1_SetPos(double& fraction) override;
   void ProgressBarIF1_SetMessage(const CString& text) override;
   bool ProgressBarIF1_IsFlagSet() override;
@@ -134,11 +138,12 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1 
   CString m_entryName;
   BuiltInDialogsIF* m_pBuiltInDialogs = nullptr;  // not owned
   wxAuiManager m_auiManager;
-  bool m_bCancel = false;     // set through the progress interface; nothing clears it
-  int m_progressPercent = 0;  // the last position, in percent
+  RibbonStatusBar* m_pStatusBar = nullptr;  // a child window
 
  private:
   void BindEvents();
+  // The status bar with its progress gauge and Cancel button.
+  void CreateRibbonStatusBar();
   void RestoreWindowRect();
   void SaveWindowRect();
   void SendFrameCommand(int id);

@@ -1,0 +1,59 @@
+// The main frame's status bar: a message field, and on its right the progress gauge and the Cancel button of
+// long operations. A message spans the bar in place of the gauge; the Cancel button shows while progress or a
+// message is shown, and a click on it sets the cancel flag that the operation asks for.
+#pragma once
+
+#include <wx/statusbr.h>
+
+#include <chrono>
+
+#include "LibPlatform/CString.h"
+
+class wxButton;
+class wxGauge;
+
+namespace MFC {
+
+class RibbonStatusBar : public wxStatusBar {
+ public:
+  static constexpr int kCancelButtonId = 7013;
+  static constexpr int kGaugeId = 7014;
+  static constexpr int kGaugeWidth = 150;
+  // Position and message repaint at once, and let the Cancel button take clicks no more often than this.
+  static constexpr std::chrono::milliseconds kYieldInterval{100};
+
+  explicit RibbonStatusBar(wxWindow* frame);
+
+  // The gauge shows the fraction (0 to 1) in percent, truncated; values outside are clamped, NaN is 0.
+  void SetPos(double fraction);
+  int GetPercent() const { return m_percent; }
+  // A non-empty text spans the bar in place of the gauge; the empty text gives the gauge back.
+  void SetMessage(const CString& text);
+  const CString& GetMessage() const { return m_message; }
+
+  bool IsCancelSet() const { return m_bCancel; }
+  // Sets the flag as a click on Cancel does: the button stays disabled until the flag is cleared.
+  void SetCancel();
+  void ClearCancel();
+
+  wxGauge* GetGauge() const { return m_pGauge; }
+  wxButton* GetCancelButton() const { return m_pCancel; }
+
+ private:
+  // Fields, gauge and button for the present message, position and flag.
+  void UpdateLayout();
+  void PlaceControls();
+  // Paints the bar now and, at most every kYieldInterval, lets the user click Cancel: the frame's other
+  // windows are disabled while user input and paint events are handled.
+  void RepaintAndYield();
+
+  wxGauge* m_pGauge;
+  wxButton* m_pCancel;
+  CString m_message;
+  int m_percent = 0;
+  bool m_bCancel = false;
+  bool m_bYielding = false;
+  std::chrono::steady_clock::time_point m_lastYield{};
+};
+
+}  // namespace MFC

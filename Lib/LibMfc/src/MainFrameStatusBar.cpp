@@ -1,0 +1,41 @@
+// The main frame's status bar and the progress interface with its cancel flag.
+#include <wx/thread.h>
+
+#include "Lib3d/Base/Assert.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/RibbonStatusBar.h"
+
+namespace MFC {
+
+void MFCMainFrameMDI::CreateRibbonStatusBar() {
+  m_pStatusBar = new RibbonStatusBar(this);
+  SetStatusBar(m_pStatusBar);
+}
+
+void MFCMainFrameMDI::ClearCancelFlag() {
+  if (m_pStatusBar) m_pStatusBar->ClearCancel();
+}
+
+void MFCMainFrameMDI::CommandPromptWndIF_OnEnter(const CString&) {}
+
+void MFCMainFrameMDI::ProgressBarIF1_SetPos(double& fraction) {
+  GE3D_ASSERT(wxIsMainThread());
+  if (m_pStatusBar) m_pStatusBar->SetPos(fraction);
+}
+
+void MFCMainFrameMDI::ProgressBarIF1_SetMessage(const CString& text) {
+  GE3D_ASSERT(wxIsMainThread());
+  if (m_pStatusBar) m_pStatusBar->SetMessage(text);
+}
+
+bool MFCMainFrameMDI::ProgressBarIF1_IsFlagSet() {
+  GE3D_ASSERT(wxIsMainThread());
+  return m_pStatusBar && m_pStatusBar->IsCancelSet();
+}
+
+void MFCMainFrameMDI::ProgressBarIF1_SetFlag() {
+  GE3D_ASSERT(wxIsMainThread());
+  if (m_pStatusBar) m_pStatusBar->SetCancel();
+}
+
+}  // namespace MFC

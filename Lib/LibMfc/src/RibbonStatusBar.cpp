@@ -1,0 +1,122 @@
+// The main frame's status bar with the progress gauge and the Cancel button.
+#include "LibMfc/RibbonStatusBar.h"
+
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/WxText.h"
+
+namespace MFC {
+
+RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY) {
+  m_pGauge = new wxGauge(this, kGaugeId, 100, wxDefaultPosition, wxSize(kGaugeWidth, -1));
+  m_pCancel = new wxButton(this, kCancelButtonId, L"Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetCancel(); });
+  SetMinHeight(std::max(m_pCancel->GetBestSize().y, m_pGauge->GetBestSize().y) + 4);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    PlaceControls();
+    event.Skip();
+  });
+  UpdateLayout();
+}
+
+void RibbonStatusBar::SetPos(double fraction) {
+  const double percent = fraction * 100.0;
+  m_percent = std::isnan(percent) ? 0 : static_cast<int>(std::clamp(percent, 0.0, 100.0));
+  m_pGauge->SetValue(m_percent);
+  UpdateLayout();
+  RepaintAndYield();
+}
+
+void RibbonStatusBar::SetMessage(const CString& text) {
+  m_message = text;
+  UpdateLayout();
+  RepaintAndYield();
+}
+
+void RibbonStatusBar::SetCancel() {
+  m_bCancel = true;
+  m_pCancel->Disable();
+}
+
+void RibbonStatusBar::ClearCancel() {
+  m_bCancel = false;
+  m_pCancel->Enable();
+}
+
+void RibbonStatusBar::UpdateLayout() {
+  const bool gauge = m_message.IsEmpty();
+  const bool cancel = !m_message.IsEmpty() || m_percent > 0;
+  std::vector<int> widths{-1};
+  if (gauge) widths.push_back(kGaugeWidth + 8);
+  if (cancel) widths.push_back(m_pCancel->GetBestSize().x + 8);
+  if (GetFieldsCount() != static_cast<int>(widths.size())) {
+    SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+  } else {
+    SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+  }
+  SetStatusText(ToWx(m_message), 0);
+  m_pGauge->Show(gauge);
+  m_pCancel->Show(cancel);
+  PlaceControls();
+}
+
+void RibbonStatusBar::PlaceControls() {
+  int field = 1;
+  auto place = [&](wxWindow* control) {
+    if (!control->IsShown() || field >= GetFieldsCount()) return;
+    wxRect rect;
+    if (!GetFieldRect(field++, rect)) return;
+    const wxSize best = control->GetBestSize();
+    const int height = std::min(rect.height, best.y);
+    control->SetSize(rect.x + 2, rect.y + (rect.height - height) / 2, rect.width - 4, height);
+  };
+  place(m_pGauge);
+  place(m_pCancel);
+}
+
+void RibbonStatusBar::RepaintAndYield() {
+  Refresh();
+  Update();
+  const auto now = std::chrono::steady_clock::now();
+  if (m_bYielding || now - m_lastYield < kYieldInterval) return;
+  if (!wxTheApp || !IsShownOnScreen()) return;
+  m_lastYield = now;
+  // Only the status bar takes input meanwhile: every other window of the frame is disabled for the time.
+  std::vector<wxWeakRef<wxWindow>> disabled;
+  if (wxWindow* frame = GetParent()) {
+    for (wxWindow* child : frame->GetChildren()) {
+      if (child != this && !child->IsTopLevel() && child->IsEnabled()) {
+        child->Disable();
+        disabled.emplace_back(child);
+      }
+    }
+  }
+  m_bYielding = true;
+  // Through the running event loop, or a temporary one while none runs yet (a file opened at start-up).
+  CatchAtEventBoundary(nullptr, [&] {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> temporary;
+    if (!loop) {
+      temporary.reset(wxTheApp->GetTraits()->CreateEventLoop());
+      loop = temporary.get();
+    }
+    if (loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+  });
+  m_bYielding = false;
+  for (wxWeakRef<wxWindow>& child : disabled) {
+    if (child) child->Enable();
+  }
+}
+
+}  // namespace MFC
