@@ -6,6 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 # Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO and WINDOWS (';'-separated suite names),
 # WORKDIR.
 
+# The lists arrive with their separators escaped, so that the build command kept each one argument.
+string(REPLACE "\\;" ";" SOLO "${SOLO}")
+string(REPLACE "\\;" ";" WINDOWS "${WINDOWS}")
+
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
