@@ -3,7 +3,8 @@
 // DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop:
 // bind, pointers and glDrawArrays per facet into both buffers), fps, pick_us (GetMeshByPick after a finished
 // frame, median over 1,000 pixels), read_us (a bare one-pixel glReadPixels of that buffer) and ondraw_ms (the
-// engine's whole OnDraw of its one perspective port) as one JSON line.
+// engine's whole OnDraw of its one perspective port), rect_ms (a window-wide crossing rectangle selection) and
+// project_ms (a loop that only projects every placed corner with the same matrices) as one JSON line.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "GLBenchScene.h"
 #include "LibGL/GLColorPick.h"
 #include "LibGL/GLGlobals.h"
+#include "LibGL/GLSelection.h"
+#include "LibGL/GLTransform.h"
 #include "LibGL/GLView3d.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
@@ -162,16 +165,44 @@ int main() {
       auto t1 = std::chrono::steady_clock::now();
       picks.push_back(BENCH::Ms(t0, t1) * 1000.0);
     }
+    // A crossing selection over the whole window, against the least it must do: project every placed corner.
+    std::vector<double> rects;
+    std::vector<double> projects;
+    size_t selected = 0;
+    double sink = 0;
+    for (int i = 0; i < 5; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      GL3D::GLSelection selection({&model}, {}, &port);
+      selected = selection.SelectFacets(GE3D::Point2d(0, 0), GE3D::Point2d(kWidth, kHeight), true).size();
+      auto t1 = std::chrono::steady_clock::now();
+      port.SetGLMatrix();
+      const GL3D::GLProjection projection;
+      double w[3];
+      for (const GL3D::Facet* f : model.m_facets) {
+        for (const GL3D::Triangle& tri : f->GetPlacedTriangles()) {
+          for (const GE3D::Point3d& p : tri) {
+            if (projection.Project(p.x, p.y, p.z, w)) sink += w[0];
+          }
+        }
+      }
+      auto t2 = std::chrono::steady_clock::now();
+      rects.push_back(BENCH::Ms(t0, t1));
+      projects.push_back(BENCH::Ms(t1, t2));
+    }
     // The machine may be shared: the fastest run of each is the one least disturbed.
     const double frameMs = *std::min_element(frames.begin(), frames.end());
     const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
     const double ondrawMs = *std::min_element(ondraws.begin(), ondraws.end());
+    const double rectMs = *std::min_element(rects.begin(), rects.end());
+    const double projectMs = *std::min_element(projects.begin(), projects.end());
     std::printf(
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
         "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f,"
-        "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f}\n",
+        "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,"
+        "\"rect_selected\":%zu,\"project_sink\":%.0f}\n",
         kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, 1000.0 / frameMs, Median(picks), Median(reads),
-        hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs, ondrawMs / frameMs);
+        hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs, ondrawMs / frameMs, rectMs, projectMs,
+        rectMs / projectMs, selected, sink);
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);

@@ -93,6 +93,38 @@ GE3D::Point2d GLTransform::ClientToWindow(GLWndIF* wnd, ClientPoint client) {
   return GE3D::Point2d(client.x, rect.bottom - client.y - rect.top);
 }
 
+GLProjection::GLProjection() {
+  glGetDoublev(GL_MODELVIEW_MATRIX, m_modelView);
+  glGetDoublev(GL_PROJECTION_MATRIX, m_projection);
+  glGetIntegerv(GL_VIEWPORT, m_viewport);
+}
+
+bool GLProjection::Project(double x, double y, double z, double window[3]) const {
+  // The steps and the order of the sums of gluProject (column-order matrices times column vectors).
+  const double in[4] = {x, y, z, 1.0};
+  double eye[4];
+  for (int i = 0; i < 4; ++i) {
+    eye[i] = in[0] * m_modelView[0 * 4 + i] + in[1] * m_modelView[1 * 4 + i] + in[2] * m_modelView[2 * 4 + i] +
+             in[3] * m_modelView[3 * 4 + i];
+  }
+  double clip[4];
+  for (int i = 0; i < 4; ++i) {
+    clip[i] = eye[0] * m_projection[0 * 4 + i] + eye[1] * m_projection[1 * 4 + i] + eye[2] * m_projection[2 * 4 + i] +
+              eye[3] * m_projection[3 * 4 + i];
+  }
+  if (clip[3] == 0.0) return false;
+  clip[0] /= clip[3];
+  clip[1] /= clip[3];
+  clip[2] /= clip[3];
+  clip[0] = clip[0] * 0.5 + 0.5;
+  clip[1] = clip[1] * 0.5 + 0.5;
+  clip[2] = clip[2] * 0.5 + 0.5;
+  window[0] = clip[0] * m_viewport[2] + m_viewport[0];
+  window[1] = clip[1] * m_viewport[3] + m_viewport[1];
+  window[2] = clip[2];
+  return true;
+}
+
 GLOnePixLenObjIso::GLOnePixLenObjIso(GLOnePixLenObjIsoIF* source) {
   GE3D_ASSERT(source);
   source->GLOnePixLenObjIsoIF_SetMatrices();

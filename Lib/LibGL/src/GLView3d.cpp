@@ -2,12 +2,16 @@
 #include "LibGL/GLView3d.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cwctype>
 
 #include "GLApi.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Plane.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLDrawFunctions.h"
 #include "LibGL/GLGlobals.h"
@@ -144,8 +148,53 @@ MeshA* GLView3d::Imp::GLViewPortAIF_GetMeshByPick(ClientPoint point) {
   const CRect rect = m_pWnd->GLView3dIF_GetWnd()->GLWndIF_GetClientRect();
   const int id = m_pickFbo->ReadId(point.x, rect.Height() - point.y);
   if (id == 0) return nullptr;
-  // Groups 0 to 2 in order, without building their lists: a pick runs on every mouse move. Group 3 never enters
-  // the pick pass, so an id of it could only be a stale pixel.
+  // Without building the groups' lists: a pick runs on every mouse move. Group 3 never enters the pick pass,
+  // so an id of it could only be a stale pixel.
+  return FindPickable(id);
+}
+
+bool GLView3d::Imp::IsNearOutline(const GLViewPortNodeA& node, const GE3D::Point2d& glPoint) const {
+  int x, y, w, h;
+  node.GetDim(x, y, w, h);
+  const GE3D::Rect2d rect(GE3D::Point2d(x, y), GE3D::Point2d(x + w, y + h));
+  std::vector<GE3D::Point2d> feet;
+  rect.GetPerpPt(glPoint, feet);
+  const double nearPix = GetConfig().m_pView->m_viewTol.m_nearInViewPortPix;
+  for (const GE3D::Point2d& foot : feet) {
+    if (foot.distanceTo(glPoint) < nearPix) return true;
+  }
+  return false;
+}
+
+GE3D::Point2d GLView3d::Imp::ToGLPoint(ClientPoint point) const {
+  const CRect rect = m_pWnd->GLView3dIF_GetWnd()->GLWndIF_GetClientRect();
+  return GE3D::Point2d(point.x, rect.Height() - point.y);
+}
+
+bool GLView3d::Imp::GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) {
+  if (!m_viewPort || !m_viewPort->IsValid()) return false;
+  const GE3D::Point2d p = ToGLPoint(point);
+  // A port's edge that is also the window's outer edge is no border.
+  if (IsNearOutline(*m_viewPort, p)) return false;
+  bool onBorder = false;
+  m_viewPort->Walk([&](GLViewPortNodeA& node) {
+    if (node.GetChildren().empty() && IsNearOutline(node, p)) onBorder = true;
+    return !onBorder;
+  });
+  return onBorder;
+}
+
+void GLView3d::Imp::ResetPreSelection() {
+  for (const int id : m_preSelected) {
+    if (Facet* f = FindPickable(id)) {
+      if (f->m_state == MeshA::kStatePreSelected) f->m_state = MeshA::kStateNormal;
+    }
+  }
+  m_preSelected.clear();
+}
+
+Facet* GLView3d::Imp::FindPickable(int id) {
+  // Groups 0 to 2 in order: the models of the pick pass.
   Model* const models[3] = {m_pWnd->GLView3dIF_GetModel(), m_clipPlaneMgr->GetModel(), m_clippedModel.get()};
   for (Model* model : models) {
     if (!model) continue;
@@ -369,16 +418,248 @@ void GLView3d::OnSize(unsigned type, int cx, int cy) {
   m_imp->m_pWnd->GLView3dIF_Redraw();
 }
 
+// ----- input -----
+
+bool GLView3d::ButtonDownSub(ClientPoint point) {
+  Imp& m = *m_imp;
+  const GE3D::Point2d p = m.ToGLPoint(point);
+  GLViewPortA* pressed = nullptr;
+  for (GLViewPortA* leaf : GetLeaves()) {
+    int x, y, w, h;
+    leaf->GetDim(x, y, w, h);
+    AssertOrThrow(w >= 0 && h >= 0, L"Rect2d::SanityCheck(viewport[0], viewport[1], viewport[2], viewport[3])", L"",
+                  L"ButtonDownSub", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+    const GE3D::Rect2d rect(GE3D::Point2d(x + w / 2.0, y + h / 2.0), 0.0, w, h);
+    if (rect.IsContain(p, GE3D::BORDER_INCLUDE)) {  // the outline counts: a shared edge goes to the first port
+      pressed = leaf;
+      break;
+    }
+  }
+  if (!pressed) return false;
+  m.m_currentViewPort = pressed;
+  if (!m.GLViewPortAIF_IsOnViewPortBorder(point)) return false;
+  // A splitter drag of the border pressed.
+  m.m_bSplitterDrag = true;
+  m.m_pressPoint = GLViewPortPoint2d(*pressed, point);
+  const GE3D::Line2d edge = pressed->GetNearestBorderLine(p);
+  m.m_bBorderHorizontal =
+      std::fabs((edge.m_pt2.y - edge.m_pt1.y) * 1.0 - (edge.m_pt2.x - edge.m_pt1.x) * 0.0) < GTOL::kDefault.GetSclTol();
+  return true;
+}
+
+void GLView3d::OnLButtonDown(unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  m_imp->m_pWnd->GLView3dIF_SetCapture();
+  if (!ButtonDownSub(point)) m_imp->m_currentViewPort->OnLButtonDown(flags, point);
+}
+
+void GLView3d::OnRButtonDown(unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  if (!ButtonDownSub(point)) m_imp->m_currentViewPort->OnRButtonDown(flags, point);
+}
+
+void GLView3d::OnMButtonDown(unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  m_imp->m_currentViewPort->OnMButtonDown(flags, point);  // never changes the port, never drags a border
+}
+
+void GLView3d::ButtonUp(int button, unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  GLViewPortA& port = *m_imp->m_currentViewPort;
+  if (button == 0) {
+    port.OnLButtonUp(flags, point);
+  } else if (button == 1) {
+    port.OnRButtonUp(flags, point);
+  } else {
+    port.OnMButtonUp(flags, point);
+  }
+  m_imp->m_bSplitterDrag = false;
+  m_imp->m_pWnd->GLView3dIF_Redraw();
+}
+
+void GLView3d::OnLButtonUp(unsigned flags, ClientPoint point) { ButtonUp(0, flags, point); }
+void GLView3d::OnRButtonUp(unsigned flags, ClientPoint point) { ButtonUp(1, flags, point); }
+void GLView3d::OnMButtonUp(unsigned flags, ClientPoint point) { ButtonUp(2, flags, point); }
+
+void GLView3d::OnLButtonDblClk(unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  m_imp->m_currentViewPort->OnLButtonDblClk(flags, point);
+  m_imp->m_pWnd->GLView3dIF_Redraw();
+}
+
+void GLView3d::OnRButtonDblClk(unsigned flags, ClientPoint point) {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  m_imp->m_currentViewPort->OnRButtonDblClk(flags, point);
+  m_imp->m_pWnd->GLView3dIF_Redraw();
+}
+
 void GLView3d::OnMouseMove(unsigned flags, ClientPoint point) {
   if (!Imp::CapabilityOk()) return;
-  m_imp->m_cursor = point;
-  if (m_imp->m_currentViewPort) m_imp->m_currentViewPort->OnMouseMove(flags, point);
+  Imp& m = *m_imp;
+  m.m_cursor = point;
+  if (!m.m_currentViewPort) return;
+  if (m.m_bSplitterDrag) {
+    MoveViewPortRectSub(point);
+  } else {
+    // Only the facets this engine pre-selected go back, not every facet of the four groups: a move must stay
+    // cheap on large models.
+    m.ResetPreSelection();
+    if (auto* f = dynamic_cast<Facet*>(m.GLViewPortAIF_GetMeshByPick(point))) {
+      if (f->m_state == MeshA::kStateNormal) {
+        f->m_state = MeshA::kStatePreSelected;
+        m.m_preSelected.push_back(f->m_id);
+      }
+    }
+    SnapMgr::Snap* snap = nullptr;
+    try {
+      snap = MakeSnap(m.m_currentViewPort, point);
+    } catch (...) {
+      snap = nullptr;  // geometry that cannot answer (a solid's kernel error among them) gives no snap
+    }
+    m.m_snapMgr->SetSnap(snap);
+    m.m_currentViewPort->OnMouseMove(flags, point);
+  }
+  m.m_pWnd->GLView3dIF_SetCursorKind(m.m_modes[0] == kMouseZoomWindow ? 2 : 0);
+  m.m_pWnd->GLView3dIF_Redraw();
 }
 
 BOOL GLView3d::OnMouseWheel(unsigned flags, short delta, ClientPoint point) {
   if (!Imp::CapabilityOk()) return TRUE;
-  if (m_imp->m_currentViewPort) m_imp->m_currentViewPort->OnMouseWheel(flags, delta, point);
+  if (m_imp->m_currentViewPort) {
+    m_imp->m_currentViewPort->OnMouseWheel(flags, delta, point);
+    m_imp->m_pWnd->GLView3dIF_Redraw();
+  }
   return TRUE;
+}
+
+void GLView3d::OnKeyDown(unsigned key, unsigned flags) {
+  if (!Imp::CapabilityOk()) return;
+  Imp& m = *m_imp;
+  if (!m.m_currentViewPort) return;
+  const Config::SystemConfig& keys = *GetConfig().m_pSystem;
+  constexpr unsigned kEnter = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+  if (key == kEnter) {
+    m.m_currentViewPort->m_pWnd->GLView3dIF_SetQuerySelectFromPick();
+    return;
+  }
+  if (key == kEscape) {
+    m.m_modes[0] = kMouseSelect;
+    Cancel();
+    return;
+  }
+  if (key >= kLeft && key <= kDown) {
+    const ClientPoint c = m.m_cursor;
+    ClientPoint moved = c;
+    if (key == kLeft) moved.x -= 100;
+    if (key == kRight) moved.x += 100;
+    if (key == kUp) moved.y -= 100;
+    if (key == kDown) moved.y += 100;
+    if (flags & kFlagControl) {
+      if (!keys.m_bKeydownFunc[1]) return;
+      OnRButtonDown(0, c);
+      OnMouseMove(0, moved);
+      OnRButtonUp(0, moved);
+    } else if (flags & kFlagShift) {
+      if (!keys.m_bKeydownFunc[2]) return;
+      GLWndIF* wnd = m.m_pWnd->GLView3dIF_GetWnd();
+      const short delta = (key == kLeft || key == kUp) ? 120 : -120;
+      OnMouseWheel(0, delta, wnd->GLWndIF_GetCursorPos());
+    } else {
+      if (!keys.m_bKeydownFunc[0]) return;
+      OnMButtonDown(0, c);
+      OnMouseMove(0, moved);
+      OnMButtonUp(0, moved);
+    }
+    return;
+  }
+  if (!keys.m_bKeydownFunc[3]) return;
+  const wchar_t* letters = GetConfig().m_pView->m_ShortCuts;
+  for (int i = 0; i < 9; ++i) {
+    if (std::towupper(static_cast<wint_t>(letters[i])) == std::towupper(static_cast<wint_t>(key))) {
+      CheangeViewDirection(&i);
+      return;
+    }
+  }
+}
+
+void GLView3d::Cancel() {
+  if (!Imp::CapabilityOk()) return;
+  Imp& m = *m_imp;
+  if (GLViewPortA* port = m.m_currentViewPort) {
+    port->ReleaseCapture();
+    m.m_snapMgr->Clear();
+    for (int group = 0; group < 4; ++group) {
+      for (Model* model : m.GLViewPortAIF_GetModels(group)) {
+        for (Facet* f : model->m_facets) f->m_state = MeshA::kStateNormal;
+      }
+    }
+    m.m_preSelected.clear();
+    m.m_pWnd->GLView3dIF_Redraw();
+    port->m_bDragging = false;
+  }
+  m.m_modes[0] = m.m_modes[3];
+}
+
+// ----- layouts -----
+
+GLViewPortA* GLView3d::CreateDefaultView3d(GLViewPortNodeA* parent) {
+  return m_imp->CreatePort(GetConfig().m_pView->m_PROJ_, parent, GLViewPortNodeA::kLeaf, 0.0);
+}
+
+GLViewPortA* GLView3d::Imp::CreatePort(int kind, GLViewPortNodeA* parent, int splitKind, double ratio) {
+  switch (kind) {
+    case 0:
+      return new GLViewPortParse(m_pWnd, this, parent, splitKind, ratio);
+    case 1:
+      return new GLViewPortIso(m_pWnd, this, parent, splitKind, ratio);
+    default:
+      GE3D_ASSERT_FALSE();
+      return nullptr;
+  }
+}
+
+GLViewPortNodeA* GLView3d::MoveViewPortRectSubFindTarget(ClientPoint point, GLViewPortNodeA* start, bool horizontal) {
+  const GE3D::Point2d p = m_imp->ToGLPoint(point);
+  for (GLViewPortNodeA* node = start;; node = node->GetParent()) {
+    if (!node) return nullptr;
+    // A node whose outline passes near the point owns that border only as part of an outer split.
+    const int kind = node->m_splitKind;
+    const bool fits = horizontal ? kind != GLViewPortNodeA::kSplitX : kind != GLViewPortNodeA::kSplitY;
+    if (!m_imp->IsNearOutline(*node, p) && fits) return node;
+  }
+}
+
+void GLView3d::MoveViewPortRectSub(ClientPoint point) {
+  Imp& m = *m_imp;
+  GLViewPortA* port = m.m_currentViewPort;
+  if (!port || !port->GetParent()) return;
+  // The split is the one under the press: near the window's outer edge the cursor itself lies near every
+  // node's outline, and the border would stop short of the clamp.
+  GLViewPortNodeA* target =
+      MoveViewPortRectSubFindTarget(m.m_pressPoint.m_client, port->GetParent(), m.m_bBorderHorizontal);
+  if (!target) return;
+  int x, y, w, h;
+  target->GetDim(x, y, w, h);
+  const double clientHeight = m.m_pWnd->GLView3dIF_GetWnd()->GLWndIF_GetClientRect().Height();
+  double ratio = 0;
+  // Every split across x starts at the window's left edge and every split across y at its bottom edge, so the
+  // point's own coordinate is the distance from the node's start.
+  switch (target->m_splitKind) {
+    case GLViewPortNodeA::kSplitX:
+      ratio = static_cast<double>(point.x) / w;
+      break;
+    case GLViewPortNodeA::kSplitY:
+      ratio = (clientHeight - point.y) / h;
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+  ratio = std::max(ratio, 0.01);
+  ratio = std::min(ratio, 0.99);
+  target->m_ratio = ratio;
+  int rx, ry, rw, rh;
+  m.m_viewPort->GetDim(rx, ry, rw, rh);
+  m.m_viewPort->SetDimAll(rx, ry, rw, rh);
 }
 
 void GLView3d::DivideViewPort(const std::int64_t* count) {
@@ -400,26 +681,82 @@ void GLView3d::DivideViewPort(const std::int64_t* count) {
     cy = h;
   }
   GE3D_ASSERT(cx != INT_MAX && cy != INT_MAX);
-  if (*count != 1) GE3D_ASSERT_FALSE();  // two to four ports come with the layouts
+  if (*count < 1 || *count > 4) GE3D_ASSERT_FALSE();
+  // Snap records point at the ports about to go.
+  m.m_snapMgr->Clear();
   delete m.m_viewPort;
   m.m_viewPort = nullptr;
   m.m_currentViewPort = nullptr;
-  GLViewPortA* port;
-  switch (GetConfig().m_pView->m_PROJ_) {
-    case 0:
-      port = new GLViewPortParse(m.m_pWnd, &m, nullptr, GLViewPortNodeA::kLeaf, 0.0);
-      break;
+  const auto node = [](GLViewPortNodeA* parent, int kind) {
+    auto* n = new GLViewPortNodeA(parent, GLViewPortNodeA::kLeaf, 0.0);
+    n->m_splitKind = kind;
+    n->m_ratio = 0.5;
+    return n;
+  };
+  GLViewPortA* first = nullptr;
+  switch (*count) {
     case 1:
-      port = new GLViewPortIso(m.m_pWnd, &m, nullptr, GLViewPortNodeA::kLeaf, 0.0);
+      first = CreateDefaultView3d(nullptr);
+      m.m_viewPort = first;
       break;
-    default:
-      GE3D_ASSERT_FALSE();
-      return;
+    case 2: {
+      m.m_viewPort = node(nullptr, GLViewPortNodeA::kSplitX);
+      first = CreateDefaultView3d(m.m_viewPort);
+      CreateDefaultView3d(m.m_viewPort);
+      break;
+    }
+    case 3: {
+      m.m_viewPort = node(nullptr, GLViewPortNodeA::kSplitX);
+      first = CreateDefaultView3d(m.m_viewPort);
+      GLViewPortNodeA* right = node(m.m_viewPort, GLViewPortNodeA::kSplitY);
+      CreateDefaultView3d(right);
+      CreateDefaultView3d(right);
+      break;
+    }
+    default: {
+      m.m_viewPort = node(nullptr, GLViewPortNodeA::kSplitX);
+      GLViewPortNodeA* left = node(m.m_viewPort, GLViewPortNodeA::kSplitY);
+      first = CreateDefaultView3d(left);
+      CreateDefaultView3d(left);
+      GLViewPortNodeA* right = node(m.m_viewPort, GLViewPortNodeA::kSplitY);
+      CreateDefaultView3d(right);
+      CreateDefaultView3d(right);
+      break;
+    }
   }
-  m.m_viewPort = port;
-  m.m_currentViewPort = port;
+  m.m_currentViewPort = first;
   m.m_viewPort->SetDimAll(0, 0, cx, cy);
   for (GLViewPortA* leaf : GetLeaves()) leaf->InitView();
+  m.m_pWnd->GLView3dIF_Redraw();
+}
+
+void GLView3d::ChangeProjection(const int* kind) {
+  if (!Imp::CapabilityOk()) return;
+  Imp& m = *m_imp;
+  GLViewPortA* old = m.m_currentViewPort;
+  if (!old) return;
+  if (*kind != 0 && *kind != 1) GE3D_ASSERT_FALSE();
+  // Made without a parent, then put in the old port's place, so that the layout's order stays.
+  GLViewPortA* port = m.CreatePort(*kind, nullptr, old->m_splitKind, old->m_ratio);
+  port->m_x = old->m_x;
+  port->m_y = old->m_y;
+  port->m_width = old->m_width;
+  port->m_height = old->m_height;
+  port->m_shadeMode = old->m_shadeMode;
+  m.m_snapMgr->Clear();  // snap records point at the port about to go
+  if (GLViewPortNodeA* parent = old->GetParent()) {
+    parent->ReplaceChild(old, port);
+  } else {
+    m.m_viewPort = port;
+  }
+  m.m_currentViewPort = port;
+  delete old;
+  try {
+    port->InitView();
+  } catch (...) {
+    m.m_pWnd->GLView3dIF_Redraw();
+    throw;
+  }
   m.m_pWnd->GLView3dIF_Redraw();
 }
 

@@ -1,19 +1,27 @@
 // The view port's shared operations: forwarding to the window, matrices, lights and the frame of one port.
 #include "LibGL/GLViewPortA.h"
 
+#include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "GLApi.h"
 #include "Lib3d/Base/Assert.h"
+#include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Config.h"
+#include "LibGL/Facet.h"
 #include "LibGL/GLDrawFunctions.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLInfo.h"
+#include "LibGL/GLSelection.h"
 #include "LibGL/GLStringDrawerW.h"
 #include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLViewPortAIF.h"
+#include "LibGL/MeshA.h"
+#include "LibGL/Model.h"
 #include "LibGL/RubberBand.h"
+#include "LibGL/TimerMgr.h"
 #include "LibGL/ToolMgr.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValFont.h"
@@ -21,7 +29,10 @@
 namespace GL3D {
 
 GLViewPortA::GLViewPortA(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewPortNodeA* parent, int splitKind, double ratio)
-    : GLViewPortNodeA(parent, splitKind, ratio), m_pWnd(wnd), m_pEngine(engine) {}
+    : GLViewPortNodeA(parent, splitKind, ratio),
+      m_pWnd(wnd),
+      m_pEngine(engine),
+      m_pTimerMgr(std::make_unique<TimerMgr>(this)) {}
 
 GLViewPortA::~GLViewPortA() = default;
 
@@ -34,14 +45,100 @@ CRect GLViewPortA::GetClientRect() { return GetWnd()->GLWndIF_GetClientRect(); }
 void GLViewPortA::OpenGLInitPixelFormat() { m_pWnd->GLView3dIF_OpenGLInitPixelFormat(); }
 void GLViewPortA::MakeCurrent() { m_pWnd->GLView3dIF_MakeCurrent(); }
 void GLViewPortA::SwapBuffers() { m_pWnd->GLView3dIF_SwapBuffers(); }
-void GLViewPortA::Rotate(ClientPoint) {}
 
 void GLViewPortA::SetViewMatrix(const GE3D::Matrix3d& matrix) {
   m_viewMatrix = matrix;
   m_pWnd->GLView3dIF_Redraw();
 }
 
-void GLViewPortA::CheangeViewDirection(const int*, bool) {}
+GE3D::Matrix3d GLViewPortA::ViewRotation(int code) {
+  const auto rx = [](double degrees) {
+    return GE3D::Quaternion(degrees * std::numbers::pi / 180.0, GE3D::UnitVector3d(1, 0, 0));
+  };
+  const auto rz = [](double degrees) {
+    return GE3D::Quaternion(degrees * std::numbers::pi / 180.0, GE3D::UnitVector3d(0, 0, 1));
+  };
+  GE3D::Quaternion q;
+  switch (code) {
+    case 1:  // isometric: the viewer at the front left, 45 degrees above the ground
+      q = rx(-45.0);
+      q *= rz(45.0);
+      break;
+    case 2:  // right
+      q = rx(-90.0);
+      q *= rz(-90.0);
+      break;
+    case 3:  // left
+      q = rx(-90.0);
+      q *= rz(90.0);
+      break;
+    case 4:  // front
+      q = rx(-90.0);
+      break;
+    case 5:  // back
+      q = rx(-90.0);
+      q *= rz(180.0);
+      break;
+    case 6:  // top
+      break;
+    case 7:  // bottom
+      q = rx(180.0);
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+  return q.getMatrix3d();
+}
+
+namespace {
+
+// The two corners of an extent, or of the box from -10 to 10 when it holds nothing.
+std::vector<GE3D::Point3d> FitCorners(const GE3D::Extent3d& e) {
+  const bool valid = e.m_minX != DBL_MAX && e.m_minY != DBL_MAX && e.m_minZ != DBL_MAX && e.m_maxX != -DBL_MAX &&
+                     e.m_maxY != -DBL_MAX && e.m_maxZ != -DBL_MAX && e.m_minX <= e.m_maxX && e.m_minY <= e.m_maxY &&
+                     e.m_minZ <= e.m_maxZ;
+  if (!valid) return {GE3D::Point3d(-10, -10, -10), GE3D::Point3d(10, 10, 10)};
+  return {GE3D::Point3d(e.m_minX, e.m_minY, e.m_minZ), GE3D::Point3d(e.m_maxX, e.m_maxY, e.m_maxZ)};
+}
+
+void ReplaceRotation(GE3D::Matrix3d& m, const GE3D::Matrix3d& rotation) {
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m.entry[r][c] = rotation.entry[r][c];
+  }
+}
+
+}  // namespace
+
+void GLViewPortA::CheangeViewDirection(const int* code, bool immediate) {
+  try {
+    GetGLInfo().CheckSupport();
+  } catch (...) {
+    return;  // no drawing on this machine: no view to change
+  }
+  if (*code < 0 || *code > 8) GE3D_ASSERT_FALSE();
+  GE3D::Matrix3d target = m_viewMatrix;
+  switch (*code) {
+    case 0:
+      target = FitToPoints(m_viewMatrix, FitCorners(m_pEngine->GLViewPortAIF_GetSelectedExtent()));
+      break;
+    case 1:
+      ReplaceRotation(target, ViewRotation(1));
+      target = FitToPoints(target, FitCorners(m_pEngine->GLViewPortAIF_GetExtent()));
+      break;
+    case 8:
+      target = FitToPoints(GetConfig().m_pUCS->m_matUCS, FitCorners(m_pEngine->GLViewPortAIF_GetSelectedExtent()));
+      break;
+    default:
+      ReplaceRotation(target, ViewRotation(*code));
+      break;
+  }
+  if (GetConfig().m_pView->m_Displays[Config::ViewConfig::kDisplayAnimation] && !immediate) {
+    AnimateTo(target);
+  } else {
+    m_viewMatrix = target;
+  }
+  m_pWnd->GLView3dIF_Redraw();
+}
 
 void GLViewPortA::SetShadeMode(const int* mode) {
   m_shadeMode = *mode;
@@ -97,17 +194,224 @@ void GLViewPortA::SetGLMatrix() {
   glViewport(x, y, w, h);
 }
 
-void GLViewPortA::PostMouseWheel(unsigned, short, ClientPoint) {}
-void GLViewPortA::OnLButtonDown(unsigned, ClientPoint) {}
-void GLViewPortA::OnLButtonUp(unsigned, ClientPoint) {}
-void GLViewPortA::OnRButtonDown(unsigned, ClientPoint) {}
-void GLViewPortA::OnRButtonUp(unsigned, ClientPoint) {}
-void GLViewPortA::OnMButtonDown(unsigned, ClientPoint) {}
-void GLViewPortA::OnMButtonUp(unsigned, ClientPoint) {}
-void GLViewPortA::OnMouseMove(unsigned, ClientPoint) {}
-void GLViewPortA::PostMouseMove(unsigned, ClientPoint) {}
-void GLViewPortA::OnLButtonDblClk(unsigned, ClientPoint) {}
-void GLViewPortA::OnRButtonDblClk(unsigned, ClientPoint) {}
+// ----- navigation and drag selection -----
+
+void GLViewPortA::Trace(const wchar_t* handler, ClientPoint point) {
+  CString line;
+  line.Format(L"%s(CPoint pt.x = %d pt.y = %d)", handler, point.x, point.y);
+  m_pWnd->GLView3dIF_TraceMessage(line + L"\r\n");
+}
+
+void GLViewPortA::StartDrag(int button) {
+  m_bDragging = true;
+  m_dragMode = m_pEngine->GLViewPortAIF_GetMode(button);
+  m_dragStartMatrix = m_viewMatrix;
+  // The drag start is the point the last move recorded: what the user saw under the cursor.
+}
+
+void GLViewPortA::OnLButtonDown(unsigned, ClientPoint) {
+  if (IsAnimating()) return;
+  StartDrag(0);
+  SnapMgr* snaps = GetSnapMgr();
+  if (m_pWnd->GLView3dIF_IsQueryPoint3d() && snaps && snaps->GetCurrent()) {
+    const SnapMgr::Snap* snap = snaps->GetCurrent();
+    const GE3D::Point3d point = snap->m_model;
+    const std::vector<ABSTRUCT::OBJECT*> objects = snap->m_objects;
+    snaps->Clear();  // the query is answered: the next one starts without snaps
+    m_pWnd->GLView3dIF_SetQueryPoint3d(point, objects);
+  }
+}
+
+void GLViewPortA::OnLButtonUp(unsigned flags, ClientPoint point) {
+  if (IsAnimating()) return;
+  ReleaseCapture();
+  DragEnd(flags, point);
+}
+
+void GLViewPortA::OnRButtonDown(unsigned, ClientPoint point) {
+  Trace(L"GLViewPortA::OnRButtonDown", point);
+  if (IsAnimating()) return;
+  SetCapture();
+  StartDrag(1);
+}
+
+void GLViewPortA::OnRButtonUp(unsigned flags, ClientPoint point) {
+  Trace(L"GLViewPortA::OnRButtonUp", point);
+  if (IsAnimating()) return;
+  ReleaseCapture();
+  if (m_bDragging) m_pWnd->GLView3dIF_Redraw();
+  // A right click without a drag finishes the running command's selection query.
+  if (std::hypot(point.x - m_dragStart.m_client.x, point.y - m_dragStart.m_client.y) < 4.0) {
+    m_pWnd->GLView3dIF_SetQuerySelectFromPick();
+  }
+  DragEnd(flags, point);
+}
+
+void GLViewPortA::OnMButtonDown(unsigned, ClientPoint point) {
+  Trace(L"GLViewPortA::OnMButtonDown", point);
+  if (IsAnimating()) return;
+  SetCapture();
+  StartDrag(2);
+}
+
+void GLViewPortA::OnMButtonUp(unsigned flags, ClientPoint point) {
+  Trace(L"GLViewPortA::OnMButtonUp", point);
+  if (IsAnimating()) return;
+  ReleaseCapture();
+  DragEnd(flags, point);
+}
+
+void GLViewPortA::OnLButtonDblClk(unsigned, ClientPoint point) {
+  Trace(L"GLViewPortA::OnLButtonDblClk", point);
+  if (IsAnimating()) return;
+  m_pWnd->GLView3dIF_SetQuerySelectFromPick();
+}
+
+void GLViewPortA::OnRButtonDblClk(unsigned, ClientPoint point) { Trace(L"GLViewPortA::OnRButtonDblClk", point); }
+
+void GLViewPortA::OnMouseMove(unsigned flags, ClientPoint point) {
+  if (!m_bDragging) m_dragStart = GLViewPortPoint2d(*this, point);
+  m_cursor = GLViewPortPoint2d(*this, point);
+  PreMouseMove(flags, point);
+  if (m_bDragging) {
+    switch (m_dragMode) {
+      case kMousePan:
+        Pan(point);
+        break;
+      case kMouseRotate:
+        Rotate(point);
+        break;
+      case kMouseSelect:
+      case kMouseZoomWindow:
+        m_cursor = GLViewPortPoint2d(*this, point);
+        break;
+      case kMouseNone:
+        break;
+      default:
+        GE3D_ASSERT_FALSE();
+    }
+  }
+  PostMouseMove(flags, point);
+}
+
+void GLViewPortA::PostMouseMove(unsigned, ClientPoint) { UpdatePreview(); }
+
+void GLViewPortA::PostMouseWheel(unsigned, short, ClientPoint) { UpdatePreview(); }
+
+void GLViewPortA::UpdatePreview() {
+  if (m_viewMatrix.IsNan()) return;
+  SnapMgr* snaps = GetSnapMgr();
+  if (snaps && snaps->GetCurrent()) {
+    m_pWnd->GLView3dIF_UpdatePreview(snaps->GetCurrent()->m_model);
+    return;
+  }
+  GE3D::Point3d onNear;
+  try {
+    onNear = GLTransform(this)._WindowToObject(GE3D::Point3d(m_cursor.m_window.x, m_cursor.m_window.y, 0.0));
+  } catch (const _WindowToObjectError&) {
+    return;  // no model point for these matrices: the preview stays
+  }
+  m_pWnd->GLView3dIF_UpdatePreview(onNear);
+}
+
+void GLViewPortA::DragEnd(unsigned flags, ClientPoint point) {
+  m_bDragging = false;
+  switch (m_dragMode) {
+    case kMousePan:
+    case kMouseRotate:
+    case kMouseNone:
+      break;
+    case kMouseSelect:
+      SelectByDrag(flags, point);
+      break;
+    case kMouseZoomWindow:
+      ZoomRect(m_dragStart.m_client, point);
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+}
+
+void GLViewPortA::SelectByDrag(unsigned flags, ClientPoint point) {
+  std::vector<Model*> models;
+  for (int group = 0; group < 4; ++group) {
+    for (Model* m : m_pEngine->GLViewPortAIF_GetModels(group)) models.push_back(m);
+  }
+  const int state = (flags & kFlagShift) ? MeshA::kStateNormal : MeshA::kStateSelected;
+  const ClientPoint start = m_dragStart.m_client;
+  if (std::hypot(point.x - start.x, point.y - start.y) <= 2.0) {
+    if (MeshA* mesh = m_pEngine->GLViewPortAIF_GetMeshByPick(point)) mesh->m_state = state;
+  } else {
+    std::vector<GE3D::Plane> planes;
+    if (ClipPlaneMgr* clip = m_pEngine->GLViewPortAIF_GetClipPlaneMgr()) {
+      for (const GE3D::Matrix3d& placement : clip->GetPlanes()) planes.emplace_back(placement);
+    }
+    GLSelection selection(models, planes, this);
+    const bool crossing = !(point.x > start.x);
+    for (Facet* f : selection.SelectFacets(GLTransform::ClientToWindow(GetWnd(), start),
+                                           GLTransform::ClientToWindow(GetWnd(), point), crossing)) {
+      f->m_state = state;
+    }
+  }
+  // A selected facet selects the mesh it belongs to; a deselected one leaves it.
+  for (Model* m : models) {
+    for (Facet* f : m->m_facets) {
+      if (f->IsDeleted() || f->m_state == MeshA::kStateNormal) continue;
+      if (auto* parent = dynamic_cast<MeshA*>(f->m_parent)) parent->m_state = f->m_state;
+    }
+  }
+  m_pWnd->GLView3dIF_Redraw();
+}
+
+void GLViewPortA::Rotate(ClientPoint point) {
+  if (m_viewMatrix.IsNan()) return;
+  GE3D::Point3d pivot;
+  if (m_dragStart.m_windowDepth.z < 1.0) {
+    pivot = m_dragStart.m_model;
+    m_pivot = pivot;
+    m_bPivotValid = true;
+  } else if (m_bPivotValid) {
+    pivot = m_pivot;
+  } else {
+    const GE3D::Extent3d e = m_pEngine->GLViewPortAIF_GetExtent();
+    pivot = GE3D::Point3d((e.m_minX + e.m_maxX) / 2, (e.m_minY + e.m_maxY) / 2, (e.m_minZ + e.m_maxZ) / 2);
+  }
+  const GE3D::Matrix3d& m0 = m_dragStartMatrix;
+  const auto apply = [&](const GE3D::Point3d& p) {  // rows 0 to 2 of M0, translation included
+    return GE3D::Point3d(m0.entry[0][0] * p.x + m0.entry[0][1] * p.y + m0.entry[0][2] * p.z + m0.entry[0][3],
+                         m0.entry[1][0] * p.x + m0.entry[1][1] * p.y + m0.entry[1][2] * p.z + m0.entry[1][3],
+                         m0.entry[2][0] * p.x + m0.entry[2][1] * p.y + m0.entry[2][2] * p.z + m0.entry[2][3]);
+  };
+  const GE3D::Point3d q = apply(pivot);
+  const GE3D::Point2d w = GLTransform::ClientToWindow(GetWnd(), point);
+  const double dx = w.x - m_dragStart.m_window.x;
+  const double dy = w.y - m_dragStart.m_window.y;
+  const double rate = GetConfig().m_pIsome->m_rot_rate * std::numbers::pi / 180.0;
+  GE3D::Quaternion r(-dy * rate, GE3D::UnitVector3d(1, 0, 0));
+  r *= GE3D::Quaternion(dx * rate, GE3D::UnitVector3d(0, 1, 0));
+  const GE3D::Matrix3d rm = r.getMatrix3d();
+  const auto turn = [&](const GE3D::Point3d& p) {  // p -> q + R (p - q)
+    const GE3D::Vector3d v = p - q;
+    return GE3D::Point3d(q.x + rm.entry[0][0] * v.x + rm.entry[0][1] * v.y + rm.entry[0][2] * v.z,
+                         q.y + rm.entry[1][0] * v.x + rm.entry[1][1] * v.y + rm.entry[1][2] * v.z,
+                         q.z + rm.entry[2][0] * v.x + rm.entry[2][1] * v.y + rm.entry[2][2] * v.z);
+  };
+  const GE3D::Point3d o(m0.entry[0][3], m0.entry[1][3], m0.entry[2][3]);
+  const GE3D::Point3d o2 = turn(o);
+  GE3D::Matrix3d next;
+  for (int c = 0; c < 3; ++c) {
+    const GE3D::Point3d axis = turn(GE3D::Point3d(o.x + m0.entry[0][c], o.y + m0.entry[1][c], o.z + m0.entry[2][c]));
+    next.entry[0][c] = axis.x - o2.x;
+    next.entry[1][c] = axis.y - o2.y;
+    next.entry[2][c] = axis.z - o2.z;
+  }
+  next.entry[0][3] = o2.x;
+  next.entry[1][3] = o2.y;
+  next.entry[2][3] = o2.z;
+  next.entry[3][0] = next.entry[3][1] = next.entry[3][2] = 0.0;
+  next.entry[3][3] = m0.entry[3][3];
+  if (!next.IsNan()) m_viewMatrix = next;
+}
 
 void GLViewPortA::SetFrameState() {
   glLineWidth(1.0f);
@@ -391,14 +695,37 @@ void GLViewPortA::DrawRubberBandRect(const GE3D::Point2d& a, const GE3D::Point2d
   DrawLineSegments({a, GE3D::Point2d(b.x, a.y), b, GE3D::Point2d(a.x, b.y), a});
 }
 
-void GLViewPortA::AnimateTo(const GE3D::Matrix3d& target) { SetViewMatrix(target); }
+void GLViewPortA::AnimateTo(const GE3D::Matrix3d& target) {
+  const Config::ViewConfig::TimerConfig& timer = *GetConfig().m_pView->m_pTimer;
+  m_pTimerMgr->StartAnimation(this, {ViewTransform(target)}, timer.m_evenErapse, timer.m_evenCnt);
+}
+
+bool GLViewPortA::IsAnimating() const { return m_pTimerMgr->IsAnimating(); }
 
 SnapMgr* GLViewPortA::GetSnapMgr() { return m_pEngine->GLViewPortAIF_GetSnapMgr(); }
 
-GE3D::Transform3d GLViewPortA::TimerMgrIF_GetViewTransform() { return GE3D::Transform3d(m_viewMatrix); }
+GE3D::Transform3d GLViewPortA::ViewTransform(const GE3D::Matrix3d& m) {
+  // The three places of the matrix form, read without the check of Transform3d's constructor: a view matrix a
+  // command set need not be a rigid placement, and the animation only interpolates what it reads.
+  GE3D::Transform3d t;
+  t.pt = GE3D::Point3d(m.entry[0][3], m.entry[1][3], m.entry[2][3]);
+  t.m_q = GE3D::Quaternion(m);
+  t.m_fScale = m.entry[3][3];
+  return t;
+}
 
-void GLViewPortA::TimerMgrIF_SetViewTransform(const GE3D::Transform3d& transform) {
-  m_viewMatrix = transform.getMatrix3d();
+GE3D::Transform3d GLViewPortA::TimerMgrIF_GetTransform3d() { return ViewTransform(m_viewMatrix); }
+
+void GLViewPortA::TimerMgrIF_SetTransform3d(GLViewPortA*, const GE3D::Transform3d& transform) {
+  const GE3D::Matrix3d rotation = transform.m_q.getMatrix3d();
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m_viewMatrix.entry[r][c] = rotation.entry[r][c];
+  }
+  m_viewMatrix.entry[0][3] = transform.pt.x;
+  m_viewMatrix.entry[1][3] = transform.pt.y;
+  m_viewMatrix.entry[2][3] = transform.pt.z;
+  m_viewMatrix.entry[3][0] = m_viewMatrix.entry[3][1] = m_viewMatrix.entry[3][2] = 0.0;
+  m_viewMatrix.entry[3][3] = transform.m_fScale;
 }
 
 void GLViewPortA::TimerMgrIF_Redraw() { m_pWnd->GLView3dIF_Redraw(); }

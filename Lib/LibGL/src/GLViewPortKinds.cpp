@@ -19,29 +19,6 @@
 namespace GL3D {
 namespace {
 
-// Rx(-45 deg) Rz(+45 deg): the isometric overview, the viewer at front-left and 45 degrees above the ground.
-GE3D::Matrix3d IsometricRotation() {
-  const double a = -std::numbers::pi / 4;
-  const double b = std::numbers::pi / 4;
-  const double rx[3][3] = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
-  const double rz[3][3] = {{std::cos(b), -std::sin(b), 0}, {std::sin(b), std::cos(b), 0}, {0, 0, 1}};
-  GE3D::Matrix3d m;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      double v = 0;
-      for (int k = 0; k < 3; ++k) v += rx[r][k] * rz[k][c];
-      m.entry[r][c] = v;
-    }
-  return m;
-}
-
-// The corners (minimum, maximum) of the engine's extent, or of the box from -10 to 10 when it is not valid.
-std::vector<GE3D::Point3d> ExtentCorners(GLViewPortAIF& engine) {
-  const GE3D::Extent3d e = engine.GLViewPortAIF_GetExtent();
-  if (!e.IsValid()) return {GE3D::Point3d(-10, -10, -10), GE3D::Point3d(10, 10, 10)};
-  return {GE3D::Point3d(e.m_minX, e.m_minY, e.m_minZ), GE3D::Point3d(e.m_maxX, e.m_maxY, e.m_maxZ)};
-}
-
 bool DisplayAnimation() { return GetConfig().m_pView->m_Displays[Config::ViewConfig::kDisplayAnimation]; }
 
 // The camera frame of a view matrix: columns 0 to 2 the view axes, column 3 the camera position.
@@ -69,7 +46,7 @@ GLViewPortIso::GLViewPortIso(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewPortN
 }
 
 GE3D::Matrix3d GLViewPortIso::DefaultViewMatrix() {
-  GE3D::Matrix3d m = IsometricRotation();
+  GE3D::Matrix3d m = ViewRotation(1);
   m.entry[3][3] = 99999.99999999999;
   return m;
 }
@@ -154,8 +131,8 @@ GE3D::Matrix3d GLViewPortIso::FitToPoints(const GE3D::Matrix3d& base, const std:
 
 void GLViewPortIso::ResetView() {
   m_viewMatrix = DefaultViewMatrix();
-  // Until the view directions are built: the isometric overview fitted to the engine's extent.
-  m_viewMatrix = FitToPoints(m_viewMatrix, ExtentCorners(*m_pEngine));
+  const int isometric = 1;
+  CheangeViewDirection(&isometric, true);
 }
 
 void GLViewPortIso::ZoomToPoints(const GE3D::Point3d& a, const GE3D::Point3d& b) {
@@ -208,7 +185,7 @@ GLViewPortParse::GLViewPortParse(GLView3dIF* wnd, GLViewPortAIF* engine, GLViewP
 }
 
 GE3D::Matrix3d GLViewPortParse::DefaultViewMatrix() {
-  GE3D::Matrix3d m = IsometricRotation();
+  GE3D::Matrix3d m = ViewRotation(1);
   m.entry[2][3] = -100000.0;
   return m;
 }
@@ -261,7 +238,8 @@ GE3D::Matrix3d GLViewPortParse::FitToPoints(const GE3D::Matrix3d& base, const st
 
 void GLViewPortParse::ResetView() {
   m_viewMatrix = DefaultViewMatrix();
-  m_viewMatrix = FitToPoints(m_viewMatrix, ExtentCorners(*m_pEngine));
+  const int isometric = 1;
+  CheangeViewDirection(&isometric, true);
 }
 
 void GLViewPortParse::ZoomToPoints(const GE3D::Point3d& a, const GE3D::Point3d& b) {

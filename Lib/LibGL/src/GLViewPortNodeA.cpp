@@ -1,6 +1,7 @@
 // The view-port tree: layout of the rectangles and the border queries.
 #include "LibGL/GLViewPortNodeA.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -54,6 +55,16 @@ void GLViewPortNodeA::GetDim(int& x, int& y, int& width, int& height) const {
   y = static_cast<int>(m_y);
   width = static_cast<int>(m_width);
   height = static_cast<int>(m_height);
+}
+
+bool GLViewPortNodeA::ReplaceChild(GLViewPortNodeA* child, GLViewPortNodeA* replacement) {
+  if (!OwnsChild(child) || HasChild(replacement)) return false;
+  const size_t index = static_cast<size_t>(std::find(m_children.begin(), m_children.end(), child) - m_children.begin());
+  ReleaseChild(child);
+  child->SetParent(nullptr);
+  m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), replacement);
+  replacement->SetParent(this);
+  return true;
 }
 
 std::vector<GE3D::Line2d> GLViewPortNodeA::GetBorderLines() const {

@@ -38,6 +38,19 @@ class GLTransform {
   static GE3D::Point2d ClientToWindow(GLWndIF* wnd, ClientPoint client);
 };
 
+// The model-view matrix, the projection matrix and the viewport current in the context, read once, and
+// gluProject's arithmetic on the CPU: the same window points, bit for bit, without a library call per point.
+class GLProjection {
+ public:
+  GLProjection();
+  // False (window untouched) where gluProject fails: a point on the eye's plane.
+  bool Project(double x, double y, double z, double window[3]) const;
+
+  double m_modelView[16];
+  double m_projection[16];
+  int m_viewport[4];
+};
+
 class GLOnePixLenObjIso {
  public:
   explicit GLOnePixLenObjIso(GLOnePixLenObjIsoIF* source);

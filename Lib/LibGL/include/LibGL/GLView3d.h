@@ -18,6 +18,7 @@
 namespace GL3D {
 
 class GLViewPortA;
+class GLViewPortNodeA;
 class MeshA;
 
 class GLView3d : public COMMAND::CommandMgrIFView {
@@ -47,10 +48,43 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   void OnDraw();
   // A new client size; sizes below 10 x 10 and calls before initialisation are ignored.
   void OnSize(unsigned type, int cx, int cy);
+
+  // Mouse input; flags are the key-state flags of the message (kFlagShift, kFlagControl), points client pixels.
+  // A left or right press makes the port under it current; on a border between ports it starts a splitter
+  // drag instead of reaching the port.
+  void OnLButtonDown(unsigned flags, ClientPoint point);
+  void OnLButtonUp(unsigned flags, ClientPoint point);
+  void OnRButtonDown(unsigned flags, ClientPoint point);
+  void OnRButtonUp(unsigned flags, ClientPoint point);
+  // The middle button never changes the current port.
+  void OnMButtonDown(unsigned flags, ClientPoint point);
+  void OnMButtonUp(unsigned flags, ClientPoint point);
+  void OnLButtonDblClk(unsigned flags, ClientPoint point);
+  void OnRButtonDblClk(unsigned flags, ClientPoint point);
+  // The cursor point, the splitter drag or the pre-selection of the facet under the cursor, the snap, the
+  // current port's move; then a redraw.
   void OnMouseMove(unsigned flags, ClientPoint point);
   BOOL OnMouseWheel(unsigned flags, short delta, ClientPoint point);
-  // Rebuilds the layout with *count ports (1 for now).
+  // A key: its virtual-key code (13 Enter, 27 Escape, 37 to 40 the arrows, letters as upper-case codes) and the
+  // modifiers held at the time of the key (kFlagShift, kFlagControl).
+  void OnKeyDown(unsigned key, unsigned flags = 0);
+  // Escape's cancel: no drag, no snaps, no selected or pre-selected facet, the left button's default mode.
+  void Cancel();
+  // The press handling of the left and right buttons: the port under the point becomes current; true when the
+  // press starts a splitter drag.
+  bool ButtonDownSub(ClientPoint point);
+
+  // Rebuilds the layout with *count ports (1 to 4; others fail "FALSE" and keep the layout). Nothing while a
+  // port animates.
   void DivideViewPort(const std::int64_t* count);
+  // Replaces the current port by one of the kind (0 perspective, 1 orthographic) in its place.
+  void ChangeProjection(const int* kind);
+  // A new port of the configured projection under the parent.
+  GLViewPortA* CreateDefaultView3d(GLViewPortNodeA* parent);
+  // The node whose split a drag of the border at the point moves, from start upward; null when none.
+  GLViewPortNodeA* MoveViewPortRectSubFindTarget(ClientPoint point, GLViewPortNodeA* start, bool horizontal);
+  // One step of a splitter drag: the target's ratio (0.01 to 0.99) follows the point.
+  void MoveViewPortRectSub(ClientPoint point);
   void CheangeViewDirection(const int* code);
   void SetViewMatrix(const GE3D::Matrix3d& matrix);
   void SetShadeMode(const int* mode);
@@ -62,6 +96,9 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   Imp& GetImp() { return *m_imp; }
 
  private:
+  // The release of a button (0 left, 1 right, 2 middle): the current port's handler, the end of a splitter drag.
+  void ButtonUp(int button, unsigned flags, ClientPoint point);
+
   Imp* m_imp;  // owned
 };
 

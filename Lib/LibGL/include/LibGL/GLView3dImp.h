@@ -38,7 +38,8 @@ class GLView3d::Imp : public GLViewPortAIF,
   // GLViewPortAIF.
   ToolMgr* GLViewPortAIF_GetToolMgr() override { return m_toolMgr.get(); }
   int GLViewPortAIF_GetMode(int button) override { return m_modes[button]; }
-  bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint) override { return false; }
+  // Near (nearInViewPortPix) the outline of a port but not near the window's outer edge.
+  bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) override;
   std::vector<Model*> GLViewPortAIF_GetModels(int group) override;
   GE3D::Extent3d GLViewPortAIF_GetExtent() override;
   GE3D::Extent3d GLViewPortAIF_GetSelectedExtent() override;
@@ -102,6 +103,16 @@ class GLView3d::Imp : public GLViewPortAIF,
   CString MakeInfoText(int elapsedMs) const;
   // The depth range of faces for the current port's projection.
   void SetFaceDepthRange();
+  // A port of the kind (0 perspective, 1 orthographic; others fail "FALSE") under the parent.
+  GLViewPortA* CreatePort(int kind, GLViewPortNodeA* parent, int splitKind, double ratio);
+  // The client point in GL window pixels: (x, client height - y).
+  GE3D::Point2d ToGLPoint(ClientPoint point) const;
+  // A foot of the point on a side of the node's rectangle lies nearer than nearInViewPortPix.
+  bool IsNearOutline(const GLViewPortNodeA& node, const GE3D::Point2d& glPoint) const;
+  // The facet of the id in the models of the pick pass (groups 0 to 2), or null.
+  Facet* FindPickable(int id);
+  // The facets this engine pre-selected and that still are go back to state 0.
+  void ResetPreSelection();
 
   GLView3dIF* m_pWnd;                        // not owned
   GLViewPortNodeA* m_viewPort = nullptr;     // the root, owned
@@ -124,6 +135,7 @@ class GLView3d::Imp : public GLViewPortAIF,
   int m_modes[6] = {2, 1, 0, 2, 1, 0};      // left, right, middle; then their defaults
   ClientPoint m_cursor;
   CString m_infoText;
+  std::vector<int> m_preSelected;  // ids of the facets the cursor pre-selected
 };
 
 // Milliseconds of a monotonic clock: the frame's tick count.

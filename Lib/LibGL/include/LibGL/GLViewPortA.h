@@ -5,6 +5,7 @@
 // scale s in m[3][3] (OpenGL's division by w divides every view coordinate by s: a larger s shows more).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix3d.h"
@@ -23,9 +24,14 @@ namespace GL3D {
 class GLView3dIF;
 class GLViewPortAIF;
 class Model;
+class TimerMgr;
 
 // Mouse modes of a drag.
 enum MouseMode : int { kMousePan = 0, kMouseRotate = 1, kMouseSelect = 2, kMouseZoomWindow = 3, kMouseNone = 4 };
+
+// The key-state flags of a mouse message that the ports read (the view translates its toolkit's modifiers).
+constexpr unsigned kFlagShift = 0x4;    // MK_SHIFT
+constexpr unsigned kFlagControl = 0x8;  // MK_CONTROL
 
 class GLViewPortA : public GLViewPortNodeA,
                     public TimerMgrIF,
@@ -84,10 +90,16 @@ class GLViewPortA : public GLViewPortNodeA,
   // The GL state a frame of this port starts from: line width, depth test, blending, front faces, flat shading,
   // culling, the light and this port's matrices.
   void SetFrameState();
-  // Moves the view to the target (at once until view animation is built).
+  // Animates the view to the target with the view animation's interval and steps of the settings.
   void AnimateTo(const GE3D::Matrix3d& target);
-  bool IsAnimating() const { return false; }
+  // A view animation of this port runs: presses and releases are ignored meanwhile.
+  bool IsAnimating() const;
   SnapMgr* GetSnapMgr();
+  // The rotation of a standard view direction (1 isometric, 2 right, 3 left, 4 front, 5 back, 6 top,
+  // 7 bottom); other codes fail "FALSE".
+  static GE3D::Matrix3d ViewRotation(int code);
+  // The view transform of a view matrix: translation column, rotation of the upper-left block, zoom scale.
+  static GE3D::Transform3d ViewTransform(const GE3D::Matrix3d& matrix);
   // Lines of text from a window position (absolute window pixels), each |size| pixels below the one before:
   // the text split at line feeds, each piece trimmed, empty pieces dropped. The face "Arial" when empty. Asserts
   // "iSize > 1" on |size|.
@@ -103,8 +115,8 @@ class GLViewPortA : public GLViewPortNodeA,
   void GLTransformIF_SetMatrices() override { SetGLMatrix(); }
   void GLSelectionIF_SetMatrices() override { SetGLMatrix(); }
   void GLOnePixLenObjIsoIF_SetMatrices() override { SetGLMatrix(); }
-  GE3D::Transform3d TimerMgrIF_GetViewTransform() override;
-  void TimerMgrIF_SetViewTransform(const GE3D::Transform3d& transform) override;
+  GE3D::Transform3d TimerMgrIF_GetTransform3d() override;
+  void TimerMgrIF_SetTransform3d(GLViewPortA* port, const GE3D::Transform3d& transform) override;
   void TimerMgrIF_Redraw() override;
   GE3D::Matrix3d GridMgrIF_GetUCS() override;
   GLTransformIF* GridMgrIF_GetGLTransformIF() override { return this; }
@@ -122,8 +134,19 @@ class GLViewPortA : public GLViewPortNodeA,
   GE3D::Matrix3d m_viewMatrix;
   GE3D::Matrix3d m_dragStartMatrix;
   int m_shadeMode = 0;
+  std::unique_ptr<TimerMgr> m_pTimerMgr;  // the port's animations
 
  protected:
+  // One trace line of a mouse handler to the window.
+  void Trace(const wchar_t* handler, ClientPoint point);
+  // A drag with the button's mode from the point the last move recorded.
+  void StartDrag(int button);
+  // The end of a drag: a click or rectangle selection in mode 2, a zoom window in mode 3.
+  void DragEnd(unsigned flags, ClientPoint point);
+  // The selection at the end of a drag in mode 2 (deselection with Shift), passed on to the parent meshes.
+  void SelectByDrag(unsigned flags, ClientPoint point);
+  // The running command's preview: the current snap's point, else the cursor on the near plane.
+  void UpdatePreview();
   // The filled and outlined selection rectangle between two port pixels, in the colour of its direction.
   void DrawRubberBandRect(const GE3D::Point2d& a, const GE3D::Point2d& b);
   // The cursor's point under this port's matrices; it replaces m_cursor where something was drawn.

@@ -32,11 +32,15 @@ class GLSelectionIF {
   ~GLSelectionIF() = default;
 };
 
-// What a view animation moves: the view transform of a port.
+class GLViewPortA;
+
+// What a view animation moves: the view transform of a port (point = the translation column, rotation, scale =
+// the zoom scale m[3][3]).
 class TimerMgrIF {
  public:
-  virtual GE3D::Transform3d TimerMgrIF_GetViewTransform() = 0;
-  virtual void TimerMgrIF_SetViewTransform(const GE3D::Transform3d& transform) = 0;
+  virtual GE3D::Transform3d TimerMgrIF_GetTransform3d() = 0;
+  // Makes the transform the view matrix; port is the port the animation was started for.
+  virtual void TimerMgrIF_SetTransform3d(GLViewPortA* port, const GE3D::Transform3d& transform) = 0;
   virtual void TimerMgrIF_Redraw() = 0;
 
  protected:

@@ -26,6 +26,9 @@ class GLViewPortNodeA : public UTIL::NodeA<GLViewPortNodeA> {
   // The rectangle truncated toward zero; asserts "IsValid()" (laid out at least once).
   void GetDim(int& x, int& y, int& width, int& height) const;
   bool IsValid() const;
+  // Puts the replacement in the child's place (same position in the list) and makes this node its parent; the
+  // child leaves the list without being deleted (the caller owns it now). False when it is not a child.
+  bool ReplaceChild(GLViewPortNodeA* child, GLViewPortNodeA* replacement);
   // The edges bottom, right, top, left.
   std::vector<GE3D::Line2d> GetBorderLines() const;
   // The edge whose supporting line is nearest to the point; the earlier edge on a tie.

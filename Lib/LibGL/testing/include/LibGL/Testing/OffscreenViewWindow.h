@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Lib3d/Util/DocUndoMgr.h"
@@ -33,11 +34,18 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return &m_undo; }
   bool GLView3dIF_IsQueryPoint3d() override { return m_bQueryPoint3d; }
   void GLView3dIF_UpdatePreview(const GE3D::Point3d& point) override { m_previews.push_back(point); }
-  bool GLView3dIF_GetBasePoint(GE3D::Point3d&) override { return false; }
-  void GLView3dIF_SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>&) override {
-    m_answers.push_back(point);
+  bool GLView3dIF_GetBasePoint(GE3D::Point3d& point) override {
+    if (m_basePoint) point = *m_basePoint;
+    return m_basePoint.has_value();
   }
-  int GLView3dIF_SetQuerySelectFromPick() override { return 0; }
+  void GLView3dIF_SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>& objects) override {
+    m_answers.push_back(point);
+    m_answerObjects.push_back(objects);
+  }
+  int GLView3dIF_SetQuerySelectFromPick() override {
+    ++m_selectAnswers;
+    return 0;
+  }
   void GLView3dIF_SetCursorKind(int kind) override { m_cursorKind = kind; }
   void GLView3dIF_TraceMessage(const CString& text) override { m_trace.push_back(text); }
   GLWndIF* GLView3dIF_GetWnd() override { return this; }
@@ -70,10 +78,13 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
   int m_captures = 0;
   int m_releases = 0;
   int m_swaps = 0;
+  int m_selectAnswers = 0;                   // selection queries ended (SetQuerySelectFromPick)
+  std::optional<GE3D::Point3d> m_basePoint;  // the running command's base point, when it has one
   bool m_modified = false;
   std::vector<CString> m_trace;
   std::vector<GE3D::Point3d> m_previews;
   std::vector<GE3D::Point3d> m_answers;
+  std::vector<std::vector<ABSTRUCT::OBJECT*>> m_answerObjects;
   UTIL::DocUndoMgr m_undo{this};
   // The document's model; declared after the undo manager, so that it goes first and the units it recorded
   // find no model (they do nothing then).
