@@ -379,8 +379,8 @@ PSET::Property* GetPsetProperty(wxPGProperty* item) {
   return item ? static_cast<PSET::Property*>(item->GetClientData()) : nullptr;
 }
 
-void MakeGroupRowsOnExpand(wxPropertyGrid* grid) {
-  grid->Bind(wxEVT_PG_ITEM_EXPANDED, [](wxPropertyGridEvent& event) {
+void MakeGroupRowsOnExpand(wxWindow* gridEvents) {
+  gridEvents->Bind(wxEVT_PG_ITEM_EXPANDED, [](wxPropertyGridEvent& event) {
     event.Skip();
     if (auto* group = dynamic_cast<CMFCPropertyGridGroupProperty*>(event.GetProperty())) {
       CT::GuardEvent([group] { group->CreateSubItems(); });

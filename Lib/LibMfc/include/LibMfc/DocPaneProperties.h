@@ -1,11 +1,21 @@
-// The properties pane of the main frame, docked on the right. Until its property grid is built it is a
-// captioned, empty pane that takes the property sets to show and drops them.
+// The properties pane of the main frame, docked on the right: the property sets of the selected object, named in
+// a drop-down list, the chosen one shown in a property grid with a description box, a toolbar (expand all,
+// alphabetical order) and Apply, which hands the modified rows to the owner. After undo or redo the owner gives
+// fresh sets and the grid is rebuilt with the user's expanded groups expanded again.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "LibMfc/DockedPane.h"
 #include "LibPlatform/CString.h"
+
+class wxButton;
+class wxChoice;
+class wxPGProperty;
+class wxPropertyGrid;
+class wxPropertyGridManager;
+class wxToolBar;
 
 namespace PSET {
 class PropertySet;
@@ -18,14 +28,84 @@ class MFCMainFrameMDI;
 
 class DocPaneProperties : public DockedPane {
  public:
-  // Docks an empty pane with the caption in the frame; the owner is kept for the property grid.
-  DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption);
+  class Imp;
+  // Control ids of the pane window and its parts.
+  static constexpr int kIdPane = 7015;
+  static constexpr int kIdCombo = 10000;
+  static constexpr int kIdApply = 10001;
+  static constexpr int kIdToolBar = 7006;
+  static constexpr int kIdExpandAll = 7002;
+  static constexpr int kIdAlphabetic = 7003;
+  static constexpr int kIdGrid = 2;
 
+  // Docks the pane with the caption in the frame. Without an owner (a frame used alone) every change is kept,
+  // Apply does nothing and a refresh keeps the sets shown.
+  DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption);
+  ~DocPaneProperties() override;
+
+  Imp& GetImp() { return *m_pImp; }
   // Replaces the shown sets; the pane owns them from then on.
   void SetPropertySets(std::vector<PSET::PropertySet*> sets);
+  // Rebuilds from the owner's fresh sets after undo or redo.
+  void UpdatePropertySets();
+  // Reads the font of the system variable "Font_PropertyWindow" and gives it to the grid.
+  void SetFontFromSysVal();
+  // The grid (the application edits and redraws rows of the current set through it).
+  wxPropertyGrid* GetGrid();
 
  private:
-  DocPanePropertiesIF* m_IF;  // not owned
+  std::unique_ptr<Imp> m_pImp;  // destroyed before the pane window: its controls are children of it
+};
+
+class DocPaneProperties::Imp {
+ public:
+  // Makes the controls in the panel: the drop-down list, the toolbar, the grid and Apply.
+  Imp(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, wxWindow* panel, const CString& caption);
+  // Destroys the controls, then the sets.
+  ~Imp();
+  Imp(const Imp&) = delete;
+  Imp& operator=(const Imp&) = delete;
+
+  void SetPropertySets(std::vector<PSET::PropertySet*> sets);
+  void UpdatePropertySets();
+  void SetFontFromSysVal();
+  // Shows the set of the combo entry; asserts "index < (uint)m_combobox.GetCount()".
+  void SetPropListBox(unsigned index);
+  // The toolbar's commands and Apply.
+  void ExpandAll();
+  void ToggleAlphabetic();
+  void Apply();
+  // True when some collected row of the first top-level row carries the modified mark.
+  bool HasModifiedRows();
+
+  bool IsAlphabetic() const { return m_bAlphabetic; }
+  const std::vector<PSET::PropertySet*>& GetPropertySets() const { return m_psets; }
+  const CString& GetSelectedName() const { return m_strSelected; }
+  wxChoice* GetCombo() const { return m_combobox; }
+  wxButton* GetApplyButton() const { return m_apply; }
+  wxToolBar* GetToolBar() const { return m_toolbar; }
+  wxPropertyGridManager* GetManager() const { return m_manager; }
+  wxPropertyGrid* GetGrid() const;
+  // The first top-level row, or null.
+  wxPGProperty* GetTopRow() const;
+
+ private:
+  void BindEvents();
+  void RefillComboBox();
+  void DeleteSets();
+  void SortRows();
+
+  DocPanePropertiesIF* m_IF;  // not owned; may be null
+  MFCMainFrameMDI* m_frame;
+  wxWindow* m_panel;
+  CString m_caption;
+  wxChoice* m_combobox = nullptr;
+  wxToolBar* m_toolbar = nullptr;
+  wxPropertyGridManager* m_manager = nullptr;
+  wxButton* m_apply = nullptr;
+  std::vector<PSET::PropertySet*> m_psets;  // owned
+  CString m_strSelected;
+  bool m_bAlphabetic = false;
 };
 
 }  // namespace MFC

@@ -16,7 +16,7 @@
 #include "LibPlatform/WinTypes.h"
 
 class wxPGProperty;
-class wxPropertyGrid;
+class wxWindow;
 
 namespace PSET {
 class Property;
@@ -85,8 +85,8 @@ void ResetOriginalValue(wxPGProperty* item);
 // The property an item was made from (its client data), or null.
 PSET::Property* GetPsetProperty(wxPGProperty* item);
 
-// Makes the rows of a set's group when the user expands it in this grid (each grid showing such groups calls
-// this once).
-void MakeGroupRowsOnExpand(wxPropertyGrid* grid);
+// Makes the rows of a set's group when the user expands it. The window is the one that hears the grid's
+// events: the grid itself, or its wxPropertyGridManager. Each grid showing such groups calls this once.
+void MakeGroupRowsOnExpand(wxWindow* gridEvents);
 
 }  // namespace MFC

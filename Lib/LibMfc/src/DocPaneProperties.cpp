@@ -1,0 +1,351 @@
+// The properties pane's window: the drop-down list of the sets, the toolbar, the property grid with its
+// description box and Apply, in a panel docked in the main frame.
+#include "LibMfc/DocPaneProperties.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/propgrid/manager.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/DocPanePropertiesIF.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/PropertyGridItems.h"
+#include "LibMfc/WxFont.h"
+#include "LibMfc/WxText.h"
+#include "PaneInfo.h"
+
+namespace MFC {
+
+namespace {
+
+wxWindow* MakePanel(MFCMainFrameMDI* frame) {
+  auto* panel = new wxPanel(frame, DocPaneProperties::kIdPane);
+  panel->SetSizer(new wxBoxSizer(wxVERTICAL));
+  return panel;
+}
+
+// The caption of Apply in the current language ("Apply" when the definitions are not there).
+wxString ApplyCaption() {
+  GLOBAL::Global* global = GLOBAL::Global::Current();
+  if (global && global->m_pGuiDef) {
+    try {
+      return ToWx(global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"Apply"));
+    } catch (...) {
+    }
+  }
+  return "Apply";
+}
+
+// The toolbar's pictures, drawn here in the text colour: rows with plus boxes (expand all) and "AZ" over a
+// downward arrow (alphabetical order).
+wxBitmap DrawToolPicture(bool alphabetic) {
+  constexpr int kSize = 16;
+  wxBitmap bitmap(kSize, kSize);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    dc.SetPen(wxPen(ink));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (alphabetic) {
+      wxFont font(wxFontInfo(6).Family(wxFONTFAMILY_SWISS).Bold());
+      dc.SetFont(font);
+      dc.SetTextForeground(ink);
+      dc.DrawText("A", 1, 0);
+      dc.DrawText("Z", 1, 8);
+      dc.DrawLine(12, 2, 12, 14);
+      dc.DrawLine(9, 11, 12, 14);
+      dc.DrawLine(15, 11, 12, 14);
+    } else {
+      for (int row = 0; row < 2; ++row) {
+        const int top = 1 + row * 8;
+        dc.DrawRectangle(1, top, 7, 7);
+        dc.DrawLine(3, top + 3, 6, top + 3);
+        dc.DrawLine(4, top + 1, 4, top + 6);
+        dc.DrawLine(10, top + 3, 15, top + 3);
+      }
+    }
+  }
+  return bitmap;
+}
+
+int CompareLabels(wxPropertyGrid*, wxPGProperty* a, wxPGProperty* b) { return a->GetLabel().CmpNoCase(b->GetLabel()); }
+
+// The place of a row's property in its set; rows without a property go last.
+std::size_t PlaceInSet(wxPGProperty* item) {
+  PSET::Property* prop = GetPsetProperty(item);
+  PSET::PropertySet* set = prop ? prop->GetParent() : nullptr;
+  if (!set || set->IsNull()) return static_cast<std::size_t>(-1);
+  const std::vector<PSET::Property*>& children = set->GetProperties();
+  return static_cast<std::size_t>(std::find(children.begin(), children.end(), prop) - children.begin());
+}
+
+int CompareSetOrder(wxPropertyGrid*, wxPGProperty* a, wxPGProperty* b) {
+  const std::size_t pa = PlaceInSet(a);
+  const std::size_t pb = PlaceInSet(b);
+  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+// A value row carrying the modified mark (the grid marks the groups above a changed row too; a set's group has
+// no value to apply).
+bool IsModifiedRow(wxPGProperty* row) {
+  return row->HasFlag(wxPG_PROP_MODIFIED) && !dynamic_cast<CMFCPropertyGridGroupProperty*>(row);
+}
+
+void CollectExpanded(wxPGProperty* item, std::set<void*>& keys) {
+  if (PSET::Property* prop = GetPsetProperty(item)) keys.insert(prop->GetData());
+  for (unsigned i = 0; i < item->GetChildCount(); ++i) {
+    wxPGProperty* child = item->Item(i);
+    if (child->GetChildCount() > 0 && child->IsExpanded()) CollectExpanded(child, keys);
+  }
+}
+
+void ExpandKnown(wxPGProperty* item, const std::set<void*>& keys) {
+  auto* group = dynamic_cast<CMFCPropertyGridGroupProperty*>(item);
+  PSET::Property* prop = GetPsetProperty(item);
+  if (!group || !prop || !keys.count(prop->GetData())) return;
+  group->CreateSubItems();
+  if (wxPropertyGrid* grid = item->GetGrid()) grid->Expand(item);
+  for (unsigned i = 0; i < item->GetChildCount(); ++i) ExpandKnown(item->Item(i), keys);
+}
+
+}  // namespace
+
+DocPaneProperties::Imp::Imp(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, wxWindow* panel, const CString& caption)
+    : m_IF(owner), m_frame(frame), m_panel(panel), m_caption(caption) {
+  const wxFont guiFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  m_combobox = new wxChoice(panel, kIdCombo);
+  m_combobox->SetFont(guiFont);
+  m_toolbar =
+      new wxToolBar(panel, kIdToolBar, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+  m_toolbar->AddTool(kIdExpandAll, "Expand all", DrawToolPicture(false), "Expand all");
+  m_toolbar->AddTool(kIdAlphabetic, "Alphabetical", DrawToolPicture(true), "Alphabetical", wxITEM_CHECK);
+  m_toolbar->Realize();
+  m_manager = new wxPropertyGridManager(panel, kIdGrid, wxDefaultPosition, wxDefaultSize,
+                                        wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+  m_manager->AddPage();
+  m_apply = new wxButton(panel, kIdApply, ApplyCaption());
+  m_apply->SetFont(guiFont);
+
+  wxSizer* sizer = panel->GetSizer();
+  sizer->Add(m_combobox, 0, wxEXPAND);
+  sizer->Add(m_toolbar, 0, wxEXPAND);
+  sizer->Add(m_manager, 1, wxEXPAND);
+  sizer->Add(m_apply, 0, wxEXPAND);
+  BindEvents();
+  SetFontFromSysVal();
+  panel->Layout();
+}
+
+DocPaneProperties::Imp::~Imp() {
+  // The grid's rows point at the sets: the windows go first.
+  for (wxWindow* child : {static_cast<wxWindow*>(m_manager), static_cast<wxWindow*>(m_combobox),
+                          static_cast<wxWindow*>(m_toolbar), static_cast<wxWindow*>(m_apply)})
+    child->Destroy();
+  DeleteSets();
+}
+
+wxPropertyGrid* DocPaneProperties::Imp::GetGrid() const { return m_manager->GetGrid(); }
+
+wxPGProperty* DocPaneProperties::Imp::GetTopRow() const {
+  wxPGProperty* root = GetGrid()->GetRoot();
+  return root && root->GetChildCount() > 0 ? root->Item(0) : nullptr;
+}
+
+void DocPaneProperties::Imp::BindEvents() {
+  m_combobox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    CatchAtEventBoundary(m_frame, [&] {
+      const int selection = m_combobox->GetSelection();
+      if (selection != wxNOT_FOUND) SetPropListBox(static_cast<unsigned>(selection));
+    });
+  });
+  m_toolbar->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
+    CatchAtEventBoundary(m_frame, [&] {
+      if (event.GetId() == kIdExpandAll) ExpandAll();
+      if (event.GetId() == kIdAlphabetic) ToggleAlphabetic();
+    });
+  });
+  m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CatchAtEventBoundary(m_frame, [&] { Apply(); }); });
+  m_apply->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    CatchAtEventBoundary(m_frame, [&] {
+      if (GetTopRow()) event.Enable(HasModifiedRows());
+    });
+  });
+  // The grid's own events reach the manager that holds it; its window events stay with the grid.
+  m_manager->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) {
+    CatchAtEventBoundary(m_frame, [&] {
+      wxPGProperty* item = event.GetProperty();
+      if (!item || !m_IF) return;
+      if (!m_IF->DocPanePropertiesIF_OnPropertyChanged(item)) ResetOriginalValue(item);
+    });
+  });
+  m_manager->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
+    event.Skip();
+    CatchAtEventBoundary(m_frame, [&] {
+      wxPGProperty* item = event.GetProperty();
+      if (!item || !m_IF) return;
+      const wxString description = ToWx(m_IF->DocPanePropertiesIF_GetDescription(item));
+      item->SetHelpString(description);
+      m_manager->SetDescription(item->GetLabel(), description);
+    });
+  });
+  m_manager->Bind(wxEVT_PG_ITEM_EXPANDED, [this](wxPropertyGridEvent& event) {
+    event.Skip();
+    CatchAtEventBoundary(m_frame, [&] {
+      auto* group = dynamic_cast<CMFCPropertyGridGroupProperty*>(event.GetProperty());
+      if (!group) return;
+      group->CreateSubItems();
+      if (m_bAlphabetic) GetGrid()->SortChildren(group);
+    });
+  });
+  GetGrid()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+    bool shown = false;
+    CatchAtEventBoundary(m_frame, [&] {
+      const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+      shown = m_IF && m_IF->DocPanePropertiesIF_OnContextMenu(GetGrid(), point, GetGrid()->GetSelection());
+    });
+    if (!shown) event.Skip();
+  });
+  m_panel->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { GetGrid()->SetFocus(); });
+}
+
+void DocPaneProperties::Imp::DeleteSets() {
+  for (PSET::PropertySet* set : m_psets) delete set;
+  m_psets.clear();
+}
+
+void DocPaneProperties::Imp::SetPropertySets(std::vector<PSET::PropertySet*> sets) {
+  m_manager->GetGrid()->Clear();
+  DeleteSets();
+  m_psets = std::move(sets);
+  RefillComboBox();
+  m_panel->Layout();
+}
+
+void DocPaneProperties::Imp::RefillComboBox() {
+  GetGrid()->Clear();
+  m_combobox->Clear();
+  for (PSET::PropertySet* set : m_psets) m_combobox->Append(ToWx(set->GetName()));
+  unsigned selected = 0;
+  for (unsigned i = 0; i < m_psets.size(); ++i) {
+    if (m_psets[i]->GetName() == m_strSelected) selected = i;  // the last of equal names
+  }
+  if (!m_psets.empty()) {
+    m_combobox->SetSelection(static_cast<int>(selected));
+    SetPropListBox(selected);
+  }
+  GetGrid()->Refresh();
+}
+
+void DocPaneProperties::Imp::SetPropListBox(unsigned index) {
+  GE3D_ASSERT(index < (unsigned)m_combobox->GetCount());
+  wxPropertyGrid* grid = GetGrid();
+  grid->Clear();
+  PSET::PropertySet* set = m_psets[index];
+  m_strSelected = set->GetName();
+  wxPGProperty* group = MfcPropertyGridProperty().CreatePsetProp(set);
+  grid->Freeze();
+  grid->Append(group);
+  if (!m_bAlphabetic) {
+    grid->CollapseAll();
+  } else {
+    grid->SetSortFunction(CompareLabels);
+    grid->Sort();
+  }
+  grid->Thaw();
+  grid->Refresh();
+  grid->Expand(group);
+}
+
+void DocPaneProperties::Imp::ExpandAll() {
+  if (m_bAlphabetic) return;
+  wxPGProperty* root = GetGrid()->GetRoot();
+  for (unsigned i = 0; i < root->GetChildCount(); ++i) ExpandPropertyTree(root->Item(i), true);
+  GetGrid()->Refresh();
+}
+
+void DocPaneProperties::Imp::ToggleAlphabetic() {
+  m_bAlphabetic = !m_bAlphabetic;
+  m_toolbar->ToggleTool(kIdAlphabetic, m_bAlphabetic);
+  SortRows();
+}
+
+void DocPaneProperties::Imp::SortRows() {
+  wxPropertyGrid* grid = GetGrid();
+  grid->SetSortFunction(m_bAlphabetic ? CompareLabels : CompareSetOrder);
+  grid->Sort();
+  grid->Refresh();
+}
+
+bool DocPaneProperties::Imp::HasModifiedRows() {
+  wxPGProperty* top = GetTopRow();
+  if (!top) return false;
+  const std::vector<wxPGProperty*> rows = CollectSubItems(top);
+  return std::any_of(rows.begin(), rows.end(), IsModifiedRow);
+}
+
+void DocPaneProperties::Imp::Apply() {
+  wxPGProperty* top = GetTopRow();
+  if (!top) return;
+  std::vector<wxPGProperty*> modified;
+  for (wxPGProperty* row : CollectSubItems(top)) {
+    if (IsModifiedRow(row)) modified.push_back(row);
+  }
+  if (m_IF) m_IF->DocPanePropertiesIF_Apply(modified);
+  GetGrid()->SetFocus();
+}
+
+void DocPaneProperties::Imp::UpdatePropertySets() {
+  std::set<void*> keys;
+  wxPGProperty* top = GetTopRow();
+  if (top && top->IsExpanded()) CollectExpanded(top, keys);
+  if (m_IF) {
+    std::vector<PSET::PropertySet*> fresh = m_IF->DocPanePropertiesIF_GetPropertySets(m_psets);
+    GetGrid()->Clear();
+    DeleteSets();
+    m_psets = std::move(fresh);
+  }
+  RefillComboBox();
+  m_panel->Layout();
+  if (wxPGProperty* newTop = GetTopRow()) ExpandKnown(newTop, keys);
+}
+
+void DocPaneProperties::Imp::SetFontFromSysVal() {
+  const wxFont font = FontFromSysVal(L"Font_PropertyWindow");
+  GetGrid()->SetFont(font);
+  GetGrid()->Refresh();
+}
+
+DocPaneProperties::DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption)
+    : DockedPane(frame->GetAuiManager(), MakePanel(frame),
+                 PaneInfo(L"properties", caption).Right().Layer(0).Row(0).Position(1).BestSize(260, 320)),
+      m_pImp(std::make_unique<Imp>(owner, frame, m_pWindow, caption)) {}
+
+DocPaneProperties::~DocPaneProperties() { m_pImp.reset(); }
+
+void DocPaneProperties::SetPropertySets(std::vector<PSET::PropertySet*> sets) {
+  m_pImp->SetPropertySets(std::move(sets));
+}
+
+void DocPaneProperties::UpdatePropertySets() { m_pImp->UpdatePropertySets(); }
+
+void DocPaneProperties::SetFontFromSysVal() { m_pImp->SetFontFromSysVal(); }
+
+wxPropertyGrid* DocPaneProperties::GetGrid() { return m_pImp->GetGrid(); }
+
+}  // namespace MFC
