@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "CtText.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Util/TextHelper.h"
@@ -14,8 +15,6 @@ namespace {
 
 // The spin button stays in the middle of its range, so that its own limits never stop a click.
 constexpr int kSpinRange = 100;
-
-wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 

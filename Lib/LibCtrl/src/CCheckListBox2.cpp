@@ -1,16 +1,11 @@
 // The check list box: toggling, bulk reading and filling, and the record of its check states.
 #include "LibCtrl/CCheckListBox2.h"
 
+#include "CtText.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibCtrl/EventGuard.h"
 
 namespace CT {
-
-namespace {
-
-wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
-
-}  // namespace
 
 CCheckListBox2::CCheckListBox2(const CString& key) : m_key(key) {}
 

@@ -4,6 +4,7 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
+#include "CtText.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibCtrl/CtTreeCtrlIF.h"
 
@@ -17,8 +18,6 @@ class ItemData : public wxTreeItemData {
   explicit ItemData(TreeItemId item) : m_item(item) {}
   TreeItemId m_item;
 };
-
-wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 
