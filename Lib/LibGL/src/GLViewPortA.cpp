@@ -330,6 +330,12 @@ void GLViewPortA::DragEnd(unsigned flags, ClientPoint point) {
     default:
       GE3D_ASSERT_FALSE();
   }
+  // The next drag starts where this one ended, also when no move comes between (the drags the arrow keys make).
+  try {
+    m_dragStart = GLViewPortPoint2d(*this, point);
+  } catch (const _WindowToObjectError&) {
+    // no model point for these matrices: the next move sets the start
+  }
 }
 
 void GLViewPortA::SelectByDrag(unsigned flags, ClientPoint point) {
