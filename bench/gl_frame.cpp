@@ -170,11 +170,8 @@ int main() {
     std::vector<double> projects;
     size_t selected = 0;
     double sink = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i) {  // interleaved, the bare loop first
       auto t0 = std::chrono::steady_clock::now();
-      GL3D::GLSelection selection({&model}, {}, &port);
-      selected = selection.SelectFacets(GE3D::Point2d(0, 0), GE3D::Point2d(kWidth, kHeight), true).size();
-      auto t1 = std::chrono::steady_clock::now();
       port.SetGLMatrix();
       const GL3D::GLProjection projection;
       double w[3];
@@ -185,9 +182,12 @@ int main() {
           }
         }
       }
+      auto t1 = std::chrono::steady_clock::now();
+      GL3D::GLSelection selection({&model}, {}, &port);
+      selected = selection.SelectFacets(GE3D::Point2d(0, 0), GE3D::Point2d(kWidth, kHeight), true).size();
       auto t2 = std::chrono::steady_clock::now();
-      rects.push_back(BENCH::Ms(t0, t1));
-      projects.push_back(BENCH::Ms(t1, t2));
+      projects.push_back(BENCH::Ms(t0, t1));
+      rects.push_back(BENCH::Ms(t1, t2));
     }
     // The machine may be shared: the fastest run of each is the one least disturbed.
     const double frameMs = *std::min_element(frames.begin(), frames.end());

@@ -235,3 +235,54 @@ TEST_F(InputTest, ALayoutChangeClearsTheSnapsBeforeItsPortsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+using Snap = GL3D::SnapMgr::Snap;
+
+// Whether any pixel of the box (GL window pixels, bottom-up) is within 40 of the colour in each channel.
+bool AnyPixelNear(const GL3D::TESTING::Pixels& p, int x0, int y0, int x1, int y1, const DRAWING::Color& c) {
+  const auto channel = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const GL3D::TESTING::Rgba a = p.At(x, y);
+      if (std::abs(a.r - channel(c.m_red)) < 40 && std::abs(a.g - channel(c.m_green)) < 40 &&
+          std::abs(a.b - channel(c.m_blue)) < 40) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+class SnapDrawing : public GL3D::TESTING::NavTest {};
+
+TEST_F(SnapDrawing, DuringAPointQueryTheSnapIsDrawnAndAClickAnswersWithItsPoint) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  GL3D::Config::MarkerConfig& marker = *GL3D::GetConfig().m_pSnap->m_pMarker;
+  GL3D::SnapMgr& mgr = *m_engine->GetImp().GLViewPortAIF_GetSnapMgr();
+  // An end point at the port's centre, then a tracking snap 50 pixels to its right, guided from it.
+  mgr.SetSnap(new Snap(GL3D::kSnapEnd, GE3D::Point3d(0, 0, 0), m_port));
+  Snap* end = mgr.GetCurrent();
+  GL3D::TESTING::Pixels p = Frame();
+  const DRAWING::Color endColour = marker.m_ColorMarkers[GL3D::kSnapEnd];
+  const int half = static_cast<int>(marker.m_MarkerBBoxSize / 2);
+  EXPECT_FALSE(AnyPixelNear(p, 200 + half - 1, 148, 200 + half + 1, 152, endColour)) << "no point query: no marker";
+  m_wnd->m_bQueryPoint3d = true;
+  p = Frame();
+  EXPECT_TRUE(AnyPixelNear(p, 200 + half - 1, 148, 200 + half + 1, 152, endColour)) << "the square's right side";
+  EXPECT_TRUE(AnyPixelNear(p, 200 - half - 1, 148, 200 - half + 1, 152, endColour)) << "its left side";
+  const int sx = 200 + static_cast<int>(marker.m_StringPt.x);
+  const int sy = 150 + static_cast<int>(marker.m_StringPt.y);
+  EXPECT_TRUE(AnyPixelNear(p, sx, sy - 4, sx + 60, sy + 14, marker.m_ColorString)) << "the caption";
+  mgr.SetSnap(new Snap(GL3D::kSnapOTrack, GE3D::Point3d(50, 0, 0), m_port, GE3D::Point3d(0, 0, 0), 0.0, end));
+  p = Frame();
+  EXPECT_TRUE(AnyPixelNear(p, 224, 148, 226, 152, marker.m_ColorGuideLine)) << "the guide line between the two";
+  // A click answers the query with the current snap's point (no move between: a move searches again).
+  m_engine->OnLButtonDown(0, {250, 150});
+  m_engine->OnLButtonUp(0, {250, 150});
+  ASSERT_EQ(1u, m_wnd->m_answers.size());
+  EXPECT_TRUE(m_wnd->m_answers[0].isEqualTo(GE3D::Point3d(50, 0, 0)));
+}
+
+}  // namespace
