@@ -23,6 +23,7 @@
 #include "LibMfc/MFCDocManager.h"
 #include "LibMfc/MFCMainFrameMDIIF.h"
 #include "LibMfc/MFCView.h"
+#include "LibMfc/RibbonBuilder.h"
 #include "LibMfc/VirtualKeys.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
@@ -120,6 +121,7 @@ int MFCMainFrameMDI::OnCreate() {
     };
     m_bTextOutputInstalled = true;
   }
+  CreateRibbon();
   if (m_bUsePropWnd) CreatePropertiesPane();
   if (m_bUseTreeWnd) CreateTreePane();
   if (m_bUseCommandPane) CreateCommandPane();
@@ -148,8 +150,14 @@ void MFCMainFrameMDI::BindEvents() {
       wxEVT_MENU, [this](wxCommandEvent&) { CatchAtEventBoundary(this, [&] { ShowHelp(); }); }, kIdHelp);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE) CatchAtEventBoundary(this, [&] { OnEscape(); });
+    // Alt+F opens the application menu, as its key tip does.
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == 'F' && m_pApplicationButton) {
+      CatchAtEventBoundary(this, [&] { OpenApplicationMenu(); });
+      return;
+    }
     event.Skip();
   });
+  BindRibbonEvents();
 }
 
 std::vector<DocPaneA*> MFCMainFrameMDI::GetDocPanes() {

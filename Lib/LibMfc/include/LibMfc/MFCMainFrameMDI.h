@@ -1,6 +1,6 @@
 // The base of the application's main window: a document frame whose centre is the notebook of the MDI child
-// frames, with the properties, tree and command panes docked at its sides (wxAUI) and a status bar with the
-// progress of long operations and their Cancel button. It maps
+// frames, with the ribbon built from the GUI definition above it, the properties, tree and command panes docked
+// at its sides (wxAUI) and a status bar with the progress of long operations and their Cancel button. It maps
 // command ids to command names, runs its built-in commands by name, remembers its window rectangle, hands
 // Escape to the command pane and the active view, and passes errors to its owner.
 #pragma once
@@ -9,15 +9,21 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibCtrl/CommandPromptWndIF.h"
+#include "LibGlobal/GlobalDefA.h"
 #include "LibMfc/CommandRecord.h"
 #include "LibPlatform/CString.h"
+
+class wxMenu;
+class wxRibbonBar;
 
 namespace MFC {
 
@@ -31,6 +37,8 @@ class DocPaneTree;
 class DocPaneTreeIF;
 class MFCMainFrameMDIIF;
 class MFCView;
+class RibbonApplicationButton;
+class RibbonBuilder;
 class RibbonStatusBar;
 
 using MFCMainFrameMDIBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
@@ -39,6 +47,9 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
  public:
   // What a command id stands for.
   using CommandRecord = MFC::CommandRecord;
+  // Shows a popup menu over the window at the point of its client area and returns the chosen id, or
+  // wxID_NONE when the menu was dismissed (tests record the menu instead of waiting for a user).
+  using MenuPopup = std::function<int(wxWindow* window, wxMenu& menu, const wxPoint& clientPoint)>;
 
   // Settings names of the window rectangle.
   static constexpr const wchar_t* kSectionName = L"MFCGLMAINFRM";
@@ -60,9 +71,12 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   bool Create(wxDocManager* manager, const CString& title, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxSize(1200, 800));
   // The frame's own creation, in order: the text output of the global services goes to the command pane; the
-  // panes that are used (properties, tree, command); the status bar; the docking layout. Returns 0, or -1 on
-  // failure.
+  // ribbon, when the application has a GUI definition; the panes that are used (properties, tree, command); the
+  // status bar; the docking layout. Returns 0, or -1 on failure.
   virtual int OnCreate();
+  // The key under which the application registered its GUI definition; set before Create. Without it (or
+  // without a definition under it) the frame has no ribbon.
+  void SetGuiDefinitionKey(GLOBAL::GlobalDefA::App app) { m_guiKey = app; }
 
   // The panes that exist: properties, tree and command pane, in that order.
   virtual std::vector<DocPaneA*> GetDocPanes();
@@ -96,6 +110,13 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
 
   // The command ids of the ribbon and the application's menus (filled by whoever makes them).
   std::map<unsigned, CommandRecord>& GetCommandMap() { return m_commands; }
+  // The ribbon, its builder (icon maps, categories) and the application button; null without a ribbon.
+  wxRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+  RibbonBuilder* GetRibbonBuilder() const { return m_pRibbonBuilder.get(); }
+  RibbonApplicationButton* GetApplicationButton() const { return m_pApplicationButton; }
+  // Opens the application menu below the application button and runs the entry chosen.
+  void OpenApplicationMenu();
+  void SetMenuPopup(MenuPopup popup) { m_menuPopup = std::move(popup); }
   // The status bar (null before OnCreate).
   RibbonStatusBar* GetRibbonStatusBar() const { return m_pStatusBar; }
   wxAuiManager& GetAuiManager() { return m_auiManager; }
@@ -138,10 +159,18 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   CString m_entryName;
   BuiltInDialogsIF* m_pBuiltInDialogs = nullptr;  // not owned
   wxAuiManager m_auiManager;
-  RibbonStatusBar* m_pStatusBar = nullptr;  // a child window
+  std::optional<GLOBAL::GlobalDefA::App> m_guiKey;
+  wxRibbonBar* m_pRibbonBar = nullptr;                      // a child window
+  std::unique_ptr<RibbonBuilder> m_pRibbonBuilder;          // icon maps, categories, combo-box parameters
+  RibbonApplicationButton* m_pApplicationButton = nullptr;  // a child of the ribbon
+  RibbonStatusBar* m_pStatusBar = nullptr;                  // a child window
+  MenuPopup m_menuPopup;
 
  private:
   void BindEvents();
+  void BindRibbonEvents();
+  // Builds the ribbon when the application has a GUI definition.
+  void CreateRibbon();
   // The status bar with its progress gauge and Cancel button.
   void CreateRibbonStatusBar();
   void RestoreWindowRect();
