@@ -4,7 +4,9 @@
 // bind, pointers and glDrawArrays per facet into both buffers), fps, pick_us (GetMeshByPick after a finished
 // frame, median over 1,000 pixels), read_us (a bare one-pixel glReadPixels of that buffer) and ondraw_ms (the
 // engine's whole OnDraw of its one perspective port), rect_ms (a window-wide crossing rectangle selection) and
-// project_ms (a loop that only projects every placed corner with the same matrices) as one JSON line.
+// project_ms (a loop that only projects every placed corner with the same matrices), move_us (the engine's
+// OnMouseMove without a point query, median over 1,000 positions) and reads_us (the one-pixel reads a move needs
+// at the same positions: a colour pixel of the pick buffer, two depth pixels) as one JSON line.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -189,6 +191,29 @@ int main() {
       projects.push_back(BENCH::Ms(t0, t1));
       rects.push_back(BENCH::Ms(t1, t2));
     }
+    // A mouse move against the reads it cannot avoid, at the same positions, each loop in its own steady state.
+    engine.OnDraw();
+    std::vector<double> bareReads;
+    for (const GL3D::ClientPoint& p : pixels) {
+      auto t0 = std::chrono::steady_clock::now();
+      unsigned char rgba[4];
+      float depth[2];
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+      glReadPixels(p.x, kHeight - p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glReadPixels(p.x, kHeight - p.y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth[0]);
+      glReadPixels(p.x, kHeight - p.y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth[1]);
+      auto t1 = std::chrono::steady_clock::now();
+      bareReads.push_back(BENCH::Ms(t0, t1) * 1000.0);
+    }
+    std::vector<double> moves;
+    for (const GL3D::ClientPoint& p : pixels) {
+      auto t0 = std::chrono::steady_clock::now();
+      engine.OnMouseMove(0, p);
+      auto t1 = std::chrono::steady_clock::now();
+      moves.push_back(BENCH::Ms(t0, t1) * 1000.0);
+    }
     // The machine may be shared: the fastest run of each is the one least disturbed.
     const double frameMs = *std::min_element(frames.begin(), frames.end());
     const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
@@ -199,10 +224,10 @@ int main() {
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
         "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f,"
         "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,"
-        "\"rect_selected\":%zu,\"project_sink\":%.0f}\n",
+        "\"rect_selected\":%zu,\"project_sink\":%.0f,\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f}\n",
         kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, 1000.0 / frameMs, Median(picks), Median(reads),
         hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs, ondrawMs / frameMs, rectMs, projectMs,
-        rectMs / projectMs, selected, sink);
+        rectMs / projectMs, selected, sink, Median(moves), Median(bareReads), Median(moves) / Median(bareReads));
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);
