@@ -153,6 +153,7 @@ DocPaneProperties::Imp::Imp(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, 
 }
 
 DocPaneProperties::Imp::~Imp() {
+  m_panel->Unbind(wxEVT_SET_FOCUS, &Imp::OnPanelFocus, this);  // the panel outlives this logic
   // The grid's rows point at the sets: the windows go first.
   for (wxWindow* child : {static_cast<wxWindow*>(m_manager), static_cast<wxWindow*>(m_combobox),
                           static_cast<wxWindow*>(m_toolbar), static_cast<wxWindow*>(m_apply)})
@@ -221,7 +222,11 @@ void DocPaneProperties::Imp::BindEvents() {
     });
     if (!shown) event.Skip();
   });
-  m_panel->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { GetGrid()->SetFocus(); });
+  m_panel->Bind(wxEVT_SET_FOCUS, &Imp::OnPanelFocus, this);
+}
+
+void DocPaneProperties::Imp::OnPanelFocus(wxFocusEvent&) {
+  if (m_manager) GetGrid()->SetFocus();
 }
 
 void DocPaneProperties::Imp::DeleteSets() {

@@ -12,6 +12,7 @@
 
 class wxButton;
 class wxChoice;
+class wxFocusEvent;
 class wxPGProperty;
 class wxPropertyGrid;
 class wxPropertyGridManager;
@@ -91,6 +92,8 @@ class DocPaneProperties::Imp {
 
  private:
   void BindEvents();
+  // The pane passes the focus on to the grid.
+  void OnPanelFocus(wxFocusEvent& event);
   void RefillComboBox();
   void DeleteSets();
   void SortRows();
