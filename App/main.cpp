@@ -55,6 +55,8 @@ class ConsoleContext : public VelaAppContextIF {
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>&) override {
     PrintMessage(L"There is no main window to run " + name + L" in.");
   }
+  VelaCommandMgr* GetVelaCommandMgr() override { return nullptr; }
+  bool IsPropertyBeingEdited() override { return false; }
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
 
   void Start() {

@@ -20,6 +20,7 @@ class ProgressBarIF1;
 }
 
 class VelaAddInMgr;
+class VelaCommandMgr;
 class VelaDbDocumentMgr;
 class VelaMVDoc;
 class VelaMVViewIF;
@@ -49,6 +50,10 @@ class VELA_EXPORT VelaAppContextIF {
 
   // Runs a command by name with its parameters; the parameters stay the caller's.
   virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;
+  // The command manager of the main frame, which commands are built for; null while there is none.
+  virtual VelaCommandMgr* GetVelaCommandMgr() = 0;
+  // True while a property of the properties pane is open for in-place editing; no command runs then.
+  virtual bool IsPropertyBeingEdited() = 0;
 
   // The context-menu tables, read from the GUI definition once, when the context was made.
   virtual const VelaContextMenus& GetContextMenus() = 0;

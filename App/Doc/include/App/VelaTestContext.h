@@ -39,6 +39,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override { return m_treePane.get(); }
   // Records the command and its parameters' count, then calls the handler when there is one.
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
+  VelaCommandMgr* GetVelaCommandMgr() override { return m_commandMgr; }
+  bool IsPropertyBeingEdited() override { return m_propertyBeingEdited; }
   const VelaContextMenus& GetContextMenus() override { return m_contextMenus; }
 
   // A new framework document without windows, owned by the context, made the active one.
@@ -68,6 +70,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   STPIF::STPHelperIF* m_modelListener = nullptr;
   std::function<void(const CString& name, std::vector<PSET::Property*>& params)> m_commandHandler;
   std::vector<CString> m_commandsRun;
+  VelaCommandMgr* m_commandMgr = nullptr;  // not owned
+  bool m_propertyBeingEdited = false;
 
  private:
   class PrivateFolders;

@@ -1,0 +1,47 @@
+// The application's command manager: the program's command table and the run of a command by name, which every
+// button, menu item, typed line and command reaches in the end.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "App/VelaExport.h"
+#include "LibCommand/CommandMgr.h"
+#include "LibPlatform/CString.h"
+
+namespace PSET {
+class Property;
+}
+namespace XMLIF {
+class Element;
+}
+
+class VelaCommandFactory;
+
+class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
+ public:
+  // The resource id of the program's command table.
+  static constexpr int kCommandTableId = 302;
+
+  // The program's command table over the frame's hosts (not owned), with the application's factory unless
+  // another is given (not owned; it must outlive the manager).
+  VelaCommandMgr(COMMAND::CommandMgrIFFrm* frame, COMMAND::CommandMgrIFDoc* document, COMMAND::CommandMgrIFView* view,
+                 const VelaCommandFactory* factory = nullptr);
+  ~VelaCommandMgr() override;
+
+  // Runs the command of the name (or alias, any letter case) with the parameters to its end or cancellation.
+  // Nothing runs and nothing is printed while a property of the properties pane is being edited. Otherwise the
+  // name is echoed to the command pane, then: a name the table does not hold throws VelaNotFoundCommand(name);
+  // a document command without an active document throws VelaCommandNotOpenDocument(name); a name of the table
+  // that the factory has no row for throws VelaNotFoundCommand("\"<name>\" Command"). What the command throws
+  // reaches the caller after the manager is clean again. The parameters stay the caller's.
+  void RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters);
+
+  const VelaCommandFactory& GetFactory() const { return *m_pFactory; }
+
+  // The program's command table, parsed from its embedded resource.
+  static std::unique_ptr<XMLIF::Element> ReadCommandTable();
+
+ private:
+  const VelaCommandFactory* m_pFactory;  // not owned
+};

@@ -1,0 +1,50 @@
+// The application's command bases: binding to the main frame's command manager, clearing previews, and the
+// default preview of a second point.
+#include "App/VelaAppContextIF.h"
+#include "App/VelaCommandA.h"
+#include "App/VelaCommandAddInA.h"
+#include "App/VelaCommandIF.h"
+#include "App/VelaCommandMgr.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Line3d.h"
+#include "LibCommand/CommandMgrIFView.h"
+#include "LibCommand/QueryKinds.h"
+
+namespace {
+
+COMMAND::CommandMgr* ApplicationCommandMgr() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaCommandMgr* commandMgr = context ? context->GetVelaCommandMgr() : nullptr;
+  GE3D_ASSERT(commandMgr);
+  return commandMgr;
+}
+
+}  // namespace
+
+VelaCommandIF::VelaCommandIF() : COMMAND::CommandA(ApplicationCommandMgr()) {}
+VelaCommandIF::VelaCommandIF(const VelaCommandIF& other) = default;
+VelaCommandIF& VelaCommandIF::operator=(const VelaCommandIF& other) = default;
+
+VelaCommandIF::~VelaCommandIF() {
+  // A destructor must not throw; the manager clears the rubber bands after every run as well and reports a
+  // failure there.
+  try {
+    m_pCommandMgr->GetView()->SetRubberBands({});
+  } catch (...) {
+  }
+}
+
+VelaCommandAddInA::VelaCommandAddInA() = default;
+VelaCommandAddInA::VelaCommandAddInA(const VelaCommandAddInA& other) = default;
+VelaCommandAddInA& VelaCommandAddInA::operator=(const VelaCommandAddInA& other) = default;
+VelaCommandAddInA::~VelaCommandAddInA() = default;
+
+void VelaCommandA::UpdatePreview(COMMAND::QueryPoint3d* query) {
+  const auto* previous = dynamic_cast<const COMMAND::QueryPoint3d*>(query->GetPrevious());
+  if (!previous) return;
+  const GE3D::Point3d& from = previous->GetValue();
+  const GE3D::Point3d& cursor = query->GetCursor();
+  if (!GE3D::Line3d::SanityCheck(from, cursor)) return;
+  const GE3D::Line3d line(from, cursor);
+  m_pCommandMgr->GetView()->SetRubberBands({&line});
+}

@@ -1,0 +1,29 @@
+// The factory of the application's commands: finding a row by name, and the parameters of one call.
+#include "App/VelaCommandFactory.h"
+
+#include "Lib3d/Pset/Property.h"
+
+VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
+    : m_commandMgr(commandMgr), m_name(std::move(name)), m_parameters(std::move(parameters)) {}
+
+VelaCommandFactory::Call::~Call() = default;
+
+void VelaCommandFactory::Call::AddParameter(std::unique_ptr<PSET::Property> parameter) {
+  m_parameters.push_back(parameter.get());
+  m_added.push_back(std::move(parameter));
+}
+
+VelaCommandFactory::VelaCommandFactory(std::vector<Row> rows) : m_rows(std::move(rows)) {}
+
+const VelaCommandFactory::Row* VelaCommandFactory::Find(const CString& name) const {
+  for (const Row& row : m_rows) {
+    if (row.name.CompareNoCase(name) == 0) return &row;
+  }
+  return nullptr;
+}
+
+const VelaCommandFactory& GetVelaCommandFactory() {
+  // The rows join as their commands are written; until then their names end as names without a command do.
+  static const VelaCommandFactory factory({});
+  return factory;
+}

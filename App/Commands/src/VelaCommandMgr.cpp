@@ -1,0 +1,45 @@
+// The application's command manager: the checks of a command name and the run of its command.
+#include "App/VelaCommandMgr.h"
+
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaAppDefinitions.h"
+#include "App/VelaCommandFactory.h"
+#include "App/VelaException.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
+
+VelaCommandMgr::VelaCommandMgr(COMMAND::CommandMgrIFFrm* frame, COMMAND::CommandMgrIFDoc* document,
+                               COMMAND::CommandMgrIFView* view, const VelaCommandFactory* factory)
+    : COMMAND::CommandMgr(ReadCommandTable(), frame, document, view),
+      m_pFactory(factory ? factory : &GetVelaCommandFactory()) {}
+
+VelaCommandMgr::~VelaCommandMgr() = default;
+
+std::unique_ptr<XMLIF::Element> VelaCommandMgr::ReadCommandTable() {
+  RegisterVelaAppResources();
+  return XMLIF::ReadFromXmlStr(UTIL::GetText(kCommandTableId).GetString());
+}
+
+void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  // A command would take the focus from the property being edited and lose what was typed into it.
+  if (context && context->IsPropertyBeingEdited()) return;
+  PrintMessage(name);
+
+  const CommandDef* definition = FindCommandDef(name);
+  if (!definition) throw VelaNotFoundCommand(name);
+  if (definition->GetType() == CommandDef::kTypeDocument && !(context && context->GetActiveVelaMVDoc())) {
+    throw VelaCommandNotOpenDocument(name);
+  }
+
+  VelaCommandFactory::Call call(*this, GetNameFromAlias(name), parameters);
+  const VelaCommandFactory::Row* row = m_pFactory->Find(call.GetName());
+  if (!row) {
+    CString text;
+    text.Format(L"\"%s\" Command", call.GetName().GetString());
+    throw VelaNotFoundCommand(text);
+  }
+  std::unique_ptr<COMMAND::CommandA> command = row->build(call);
+  if (command) RunCommandObject(std::move(command), call.GetParameters());
+}

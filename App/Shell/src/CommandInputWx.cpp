@@ -1,0 +1,95 @@
+// The wait of a running command in the program: a nested wxWidgets event loop with an event filter that notes
+// Escape.
+#include "App/CommandInputWx.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/evtloop.h>
+
+#include "LibCommand/Query.h"
+
+// One wait: its event loop, made the active one for the wait's length, and a filter that sees every event of
+// the application before any handler does.
+class CommandInputWx::Wait : public wxEventFilter {
+ public:
+  Wait() : m_activator(&m_loop) { wxEvtHandler::AddFilter(this); }
+  ~Wait() override { wxEvtHandler::RemoveFilter(this); }
+  Wait(const Wait&) = delete;
+  Wait& operator=(const Wait&) = delete;
+
+  // Notes Escape and lets the event go on to its window. A key of a loop nested in this one is not ours.
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) && wxEventLoopBase::GetActive() == &m_loop &&
+        static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+      m_escape = true;
+    }
+    return Event_Skip;
+  }
+
+  // Handles the next event, sleeping until there is one. What Dispatch returns says whether the toolkit's own
+  // main loop was asked to quit, which is not this wait's business: the application's exit request reaches the
+  // wait through TakeExitRequest.
+  void Dispatch() { m_loop.Dispatch(); }
+
+  wxGUIEventLoop& Loop() { return m_loop; }
+  bool Ended() const { return m_escape || m_quit; }
+
+  bool m_escape = false;
+  bool m_quit = false;
+
+ private:
+  wxGUIEventLoop m_loop;
+  wxEventLoopActivator m_activator;
+};
+
+CommandInputWx::CommandInputWx() = default;
+CommandInputWx::~CommandInputWx() = default;
+
+COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandMgr&, COMMAND::Query& query) {
+  WaitEnd end = kAnswered;
+  {
+    Wait wait;
+    m_waits.push_back(&wait);
+    try {
+      end = Pump(wait, query);
+    } catch (...) {
+      m_waits.pop_back();
+      throw;
+    }
+    m_waits.pop_back();
+  }
+  // Posted rather than made at once, so that the command is cancelled and cleaned up before the application
+  // (or the wait of a command further out) sees the request.
+  if (end == kQuit) wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+  return end;
+}
+
+COMMAND::CommandInputIF::WaitEnd CommandInputWx::Pump(Wait& wait, COMMAND::Query& query) {
+  wxGUIEventLoop& loop = wait.Loop();
+  for (;;) {
+    // One round: the events that wait in the window system, then the events posted within the application
+    // (CallAfter, queued events) and the idle work; at least once, then as long as the idle work wants more and
+    // nothing else is to do.
+    while (!wait.Ended() && loop.Pending()) wait.Dispatch();
+    bool more = true;
+    while (more && !wait.Ended()) {
+      if (wxTheApp) wxTheApp->ProcessPendingEvents();
+      more = loop.ProcessIdle() && !query.IsAnswered() && !loop.Pending();
+    }
+    if (wait.m_escape) return kEscape;
+    if (wait.m_quit) return kQuit;
+    if (query.IsAnswered()) return kAnswered;
+    wait.Dispatch();
+  }
+}
+
+void CommandInputWx::Idle() {
+  if (wxTheApp) wxTheApp->ProcessIdle();
+}
+
+bool CommandInputWx::TakeExitRequest() {
+  if (m_waits.empty()) return false;
+  m_waits.back()->m_quit = true;
+  return true;
+}
