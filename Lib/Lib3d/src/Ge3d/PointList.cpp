@@ -28,15 +28,10 @@ void RemoveDuplicatePtsT(std::vector<P>& pts) {
   pts.swap(kept);
 }
 
-}  // namespace
-
-void RemoveDuplicatePts(std::vector<Point2d>& pts) { RemoveDuplicatePtsT(pts); }
-
-void RemoveDuplicatePts(std::vector<Point3d>& pts) { RemoveDuplicatePtsT(pts); }
-
-void RemoveAdjacentDuplicatePts(std::vector<Point2d>& pts) {
+template <class P>
+void RemoveAdjacentDuplicatePtsT(std::vector<P>& pts) {
   if (pts.empty()) return;
-  std::vector<Point2d> kept;
+  std::vector<P> kept;
   kept.reserve(pts.size());
   kept.push_back(pts.front());
   for (std::size_t i = 1; i < pts.size(); ++i) {
@@ -45,12 +40,27 @@ void RemoveAdjacentDuplicatePts(std::vector<Point2d>& pts) {
   pts.swap(kept);
 }
 
-bool HasAdjacentDuplicatePts(const std::vector<Point3d>& pts) {
+template <class P>
+bool HasAdjacentDuplicatePtsT(const std::vector<P>& pts) {
   for (std::size_t i = 1; i < pts.size(); ++i) {
     if (pts[i - 1].isEqualTo(pts[i])) return true;
   }
   return false;
 }
+
+}  // namespace
+
+void RemoveDuplicatePts(std::vector<Point2d>& pts) { RemoveDuplicatePtsT(pts); }
+
+void RemoveDuplicatePts(std::vector<Point3d>& pts) { RemoveDuplicatePtsT(pts); }
+
+void RemoveAdjacentDuplicatePts(std::vector<Point2d>& pts) { RemoveAdjacentDuplicatePtsT(pts); }
+
+void RemoveAdjacentDuplicatePts(std::vector<Point3d>& pts) { RemoveAdjacentDuplicatePtsT(pts); }
+
+bool HasAdjacentDuplicatePts(const std::vector<Point3d>& pts) { return HasAdjacentDuplicatePtsT(pts); }
+
+bool Common2d::HasShortDistanceSegment(const std::vector<Point2d>& pts) { return HasAdjacentDuplicatePtsT(pts); }
 
 Plane* CreatePlaneFromPts(const std::vector<Point3d>& pts) {
   if (pts.size() < 3) return nullptr;

@@ -41,6 +41,25 @@ TEST(PointList, RemoveAdjacentDuplicatesComparesNeighbours) {
   pts.clear();
   GE3D::RemoveAdjacentDuplicatePts(pts);
   EXPECT_TRUE(pts.empty());
+  // In space the same: each point against the last one kept, so a slow drift of small steps keeps its ends.
+  std::vector<Point3d> pts3 = {Point3d(0, 0, 0), Point3d(0, 0, 5e-9), Point3d(0, 0, 1e-8),
+                               Point3d(1, 0, 0), Point3d(1, 0, 0),    Point3d(0, 0, 0)};
+  GE3D::RemoveAdjacentDuplicatePts(pts3);
+  ASSERT_EQ(pts3.size(), 4u);
+  ExpectPt(pts3[1], 0, 0, 1e-8, 0);
+  ExpectPt(pts3[2], 1, 0, 0, 0);
+  ExpectPt(pts3[3], 0, 0, 0, 0);
+}
+
+TEST(PointList, ShortSegmentsOfPlanePoints) {
+  using GE3D::Common2d::HasShortDistanceSegment;
+  EXPECT_FALSE(HasShortDistanceSegment({}));
+  EXPECT_FALSE(HasShortDistanceSegment({Point2d(0, 0)}));
+  EXPECT_TRUE(HasShortDistanceSegment({Point2d(0, 0), Point2d(0, 5e-9)}));
+  EXPECT_FALSE(HasShortDistanceSegment({Point2d(0, 0), Point2d(0, 2e-8)}));
+  // Only neighbours: a closed outline repeating its first point is no short segment.
+  EXPECT_FALSE(HasShortDistanceSegment({Point2d(0, 0), Point2d(1, 0), Point2d(0, 0)}));
+  EXPECT_TRUE(HasShortDistanceSegment({Point2d(0, 0), Point2d(1, 0), Point2d(1, 5e-9)}));
 }
 
 TEST(PointList, AdjacentDuplicatesOnlyBetweenNeighbours) {

@@ -19,9 +19,16 @@ void RemoveDuplicatePts(std::vector<Point3d>& pts);
 // Keeps the first point and every later point that lies at least the point tolerance away from the last
 // point kept.
 void RemoveAdjacentDuplicatePts(std::vector<Point2d>& pts);
+void RemoveAdjacentDuplicatePts(std::vector<Point3d>& pts);
 // Whether some point and the next one lie within the point tolerance; the last and the first are not
 // compared.
 bool HasAdjacentDuplicatePts(const std::vector<Point3d>& pts);
+
+namespace Common2d {
+// Whether two neighbouring points of the list lie closer than the point tolerance (a segment too short to
+// build); a list of fewer than two points has none.
+bool HasShortDistanceSegment(const std::vector<Point2d>& pts);
+}  // namespace Common2d
 // new: a plane through the first, second and last point when they span one clearly, else through the
 // centroid, the last and the first point; null when neither works or there are fewer than three points.
 Plane* CreatePlaneFromPts(const std::vector<Point3d>& pts);
