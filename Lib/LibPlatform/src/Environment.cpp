@@ -1,6 +1,7 @@
 // Process environment, the running executable's path, per-user folders and time.
 #include "LibPlatform/Environment.h"
 
+#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -59,6 +60,22 @@ CString GetRuntimeDir() {
   CString t = GetTempFolder();
   t.TrimRight(L'/');
   return t;
+}
+
+CString GetLoginName() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr && found->pw_name[0] != '\0') {
+    return FromNativePath(found->pw_name);
+  }
+  for (const wchar_t* variable : {L"USER", L"LOGNAME"}) {
+    const auto value = GetEnv(variable);
+    if (value && !value->IsEmpty()) return *value;
+  }
+  return CString();
 }
 
 int64_t NowSeconds() {

@@ -1,5 +1,6 @@
 // Temporary files, files replaced in one step, the environment and the prompt service.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,20 @@ TEST(Environment, VariablesAndFolders) {
   const CString exe = PLATFORM::GetModulePath();
   EXPECT_EQ(L'/', exe[0]);
   EXPECT_NE(-1, exe.Find(L"LibPlatformTests"));
+}
+
+// The login name comes from the user database, so a changed $USER does not change it.
+TEST(Environment, LoginNameOfTheEffectiveUser) {
+  const passwd* entry = ::getpwuid(::geteuid());
+  KESTREL_REQUIRE(entry != nullptr, "an entry of the effective user in the user database");
+  const auto oldUser = PLATFORM::GetEnv(L"USER");
+  PLATFORM::SetEnv(L"USER", L"somebody-else");
+  EXPECT_EQ(PLATFORM::GetLoginName(), PLATFORM::FromNativePath(entry->pw_name));
+  if (oldUser) {
+    PLATFORM::SetEnv(L"USER", *oldUser);
+  } else {
+    PLATFORM::UnsetEnv(L"USER");
+  }
 }
 
 TEST(Prompt, HeadlessQuestionIsAnErrorNotAWait) {

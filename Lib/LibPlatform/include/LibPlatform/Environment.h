@@ -29,6 +29,10 @@ CString GetRuntimeDir();
 // Seconds since 1970 (UTC).
 int64_t NowSeconds();
 
+// The login name of the user the process runs as (the user database's entry of the effective user, else $USER,
+// else $LOGNAME); empty when none is known.
+CString GetLoginName();
+
 // Path text for the file system: the wide path as UTF-8 bytes.
 std::string ToNativePath(const CString& path);
 CString FromNativePath(const std::string& path);

@@ -39,6 +39,7 @@ constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
 constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000Bu);
+constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
@@ -126,18 +127,27 @@ struct SAFEARRAYBOUND {
 // Create arrays only with SafeArrayCreate or SafeArrayCreateVector and release them with SafeArrayDestroy.
 struct SAFEARRAY {
   USHORT cDims = 0;
-  VARTYPE vt = VT_EMPTY;                // element type
-  std::vector<SAFEARRAYBOUND> bounds;   // bounds[0] is the first dimension
-  std::vector<VARIANT> elements;        // each holds one element of type vt (any type for VT_VARIANT)
+  VARTYPE vt = VT_EMPTY;               // element type
+  std::vector<SAFEARRAYBOUND> bounds;  // bounds[0] is the first dimension
+  std::vector<VARIANT> elements;       // each holds one element of type vt (any type for VT_VARIANT)
 };
 
 // Variants
-void VariantInit(VARIANT* v);                           // VT_EMPTY without releasing anything
-HRESULT VariantClear(VARIANT* v);                       // releases what v owns, then VT_EMPTY
+void VariantInit(VARIANT* v);                            // VT_EMPTY without releasing anything
+HRESULT VariantClear(VARIANT* v);                        // releases what v owns, then VT_EMPTY
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);  // clears dest, then copies src deeply
+// Converts src into the type vt and stores the result in dest (dest may be src; on failure dest is unchanged).
+// Conversions among VT_BSTR, VT_I2, VT_I4, VT_I8, VT_UI4, VT_R4, VT_R8 and VT_BOOL, from VT_EMPTY (0, false,
+// the empty text) and through VT_BYREF of those types. Numbers are text in the C locale whatever the process
+// locale: integers in decimal, reals in the shortest form that reads back to the same value; texts are read
+// with blanks around them allowed. Reals become integers rounded to the nearest, halves to even; booleans are
+// the numbers -1 (true) and 0, and read as non-zero; a text reads as a boolean "true" or "false" (any case) or a
+// number. DISP_E_TYPEMISMATCH: a text that is not such a value, or a type outside the list; DISP_E_OVERFLOW: a
+// value outside the range of vt. flags is taken for the interface's sake; no flag changes anything here.
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 // Texts
-BSTR SysAllocString(const OLECHAR* text);              // null for a null text
+BSTR SysAllocString(const OLECHAR* text);                  // null for a null text
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);  // text may be null: length NULs
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);  // 0 for null
