@@ -95,8 +95,10 @@ void AttrSelect::SetValueAsReal(const CString& typeName, const double& value) {
 void AttrSelect::SetValueAsStr(const CString& typeName, const CString& value) {
   // Only the text is encoded: the quotes and the type name stand as they are.
   CString text;
-  text.Format(L"%s('%s')", typeName.GetString(), CString(LibStepcodeCommon::EncodeStepString(value).c_str()).GetString());
+  text.Format(L"%s('%s')", typeName.GetString(),
+              CString(LibStepcodeCommon::EncodeStepString(value).c_str()).GetString());
   m_impSelect->WriteWithUndo(Narrow(text), nullptr, L"SetValueAsStr");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsEnum(const CString& typeName, const CString& item) {
@@ -123,6 +125,7 @@ void AttrSelect::SetValueAsInst(Instance* value) {
     const SDAI_Application_instance* target = imp->m_inst->AttrOwnerIF_GetSdaiInstance(value);
     GE3D_ASSERT(target);
     imp->WriteWithUndo("#" + std::to_string(target->StepFileId()), imp->GetInstMgr(), L"SetValueAsInst");
+    imp->NotifyWritten();
     return;
   }
   imp->RecordUndo();
@@ -136,6 +139,7 @@ void AttrSelect::SetValueAsInst(Instance* value) {
     }
   }
   AssertSeverity(sel > SEVERITY_WARNING, L"sel > SEVERITY_WARNING", L"SetValueAsInst");
+  imp->NotifyWritten();
 }
 
 std::vector<CString> AttrSelect::ListPieces() const {
@@ -175,7 +179,7 @@ std::vector<CString> AttrSelect::GetValueAsStrAggrs() const {
   for (const CString& piece : ListPieces()) {
     // Strings are decoded (escapes, doubled quotes); enumeration items between dots come out without them.
     values.push_back(piece.GetLength() >= 2 && piece[0] == L'\'' ? StepStringValueToCString(Narrow(piece))
-                                                                  : piece.Mid(1, piece.GetLength() - 2));
+                                                                 : piece.Mid(1, piece.GetLength() - 2));
   }
   return values;
 }
@@ -195,11 +199,13 @@ std::vector<std::vector<std::uint8_t>> AttrSelect::GetValueAsBinaryAggrs() const
 void AttrSelect::SetValueAsBoolAggrs(const CString& typeName, const std::vector<bool>& values) {
   const std::string text = ListText(typeName, values, [](bool v) { return std::string(v ? ".T." : ".F."); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsBoolAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsIntAggrs(const CString& typeName, const std::vector<int>& values) {
   const std::string text = ListText(typeName, values, [](int v) { return std::to_string(v); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsIntAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsLogicalAggrs(const CString& typeName, const std::vector<GE3D::LOGICAL>& values) {
@@ -208,17 +214,20 @@ void AttrSelect::SetValueAsLogicalAggrs(const CString& typeName, const std::vect
   }
   const std::string text = ListText(typeName, values, [](GE3D::LOGICAL v) { return __LogicalToText(v); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsLogicalAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsRealAggrs(const CString& typeName, const std::vector<double>& values) {
   const std::string text = ListText(typeName, values, [](double v) { return Narrow(RealToStr(v)); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsRealAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsStrAggrs(const CString& typeName, const std::vector<CString>& values) {
   const std::string text =
       ListText(typeName, values, [](const CString& v) { return "'" + LibStepcodeCommon::EncodeStepString(v) + "'"; });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsStrAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsEnumAggrs(const CString& typeName, const std::vector<CString>& values) {
@@ -228,13 +237,14 @@ void AttrSelect::SetValueAsEnumAggrs(const CString& typeName, const std::vector<
     return "." + Narrow(upper) + ".";
   });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsEnumAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsBinaryAggrs(const CString& typeName, std::vector<std::vector<std::uint8_t>> values) {
-  const std::string text = ListText(typeName, values, [](const std::vector<std::uint8_t>& v) {
-    return BinaryToStepText(v);
-  });
+  const std::string text =
+      ListText(typeName, values, [](const std::vector<std::uint8_t>& v) { return BinaryToStepText(v); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsBinaryAggrs");
+  m_impSelect->NotifyWritten();
 }
 
 void AttrSelect::SetValueAsInstAggrs(std::vector<Instance*> values) {
@@ -246,9 +256,9 @@ void AttrSelect::SetValueAsInstAggrs(std::vector<Instance*> values) {
     GE3D_ASSERT(target);
     ids.push_back(target->StepFileId());
   }
-  const std::string text =
-      ListText(CString(), ids, [](std::int64_t id) { return "#" + std::to_string(id); });
+  const std::string text = ListText(CString(), ids, [](std::int64_t id) { return "#" + std::to_string(id); });
   imp->WriteWithUndo(text, imp->GetInstMgr(), L"SetValueAsInstAggrs");
+  imp->NotifyWritten();
 }
 
 void AttrSelect::SetValue(const CString& typeName, const CString& valueText) {

@@ -1,7 +1,11 @@
 // The wrapped instances of one library instance list.
 #include "LibStepcode/STPInstMgr.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
@@ -65,6 +69,31 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetPos(fraction);
   }
 
+  // Appends a wrapped pair; the index by entity, once built, grows with it.
+  void Append(SDAI_Application_instance* instance, Instance* wrapper) {
+    m_instances.emplace_back(instance, wrapper);
+    m_index.Insert(instance->StepFileId(), m_instances.size() - 1);
+    if (m_byEntityBuilt.load(std::memory_order_relaxed)) {
+      m_byEntity[wrapper->GetEntity()].push_back(m_instances.size() - 1);
+    }
+  }
+
+  // The positions in m_instances of the instances of each entity, in list order: built by the first search by
+  // type (a model has a few hundred entity types at most, so a search looks at those instead of every
+  // instance) and kept current by Append. Searches may run on several threads at once while the list does not
+  // change; the first one builds the index under the lock.
+  const std::unordered_map<const Entity*, std::vector<std::size_t>>& ByEntity() const {
+    if (!m_byEntityBuilt.load(std::memory_order_acquire)) {
+      const std::lock_guard<std::mutex> lock(m_byEntityMutex);
+      if (!m_byEntityBuilt.load(std::memory_order_relaxed)) {
+        for (std::size_t i = 0; i < m_instances.size(); ++i)
+          m_byEntity[m_instances[i].second->GetEntity()].push_back(i);
+        m_byEntityBuilt.store(true, std::memory_order_release);
+      }
+    }
+    return m_byEntity;
+  }
+
   STPHelper* m_owner;
   int m_scm;
   UTIL::DocUndoMgr* m_undoMgr;
@@ -73,6 +102,9 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   InstMgr* m_list;
   std::vector<Pair> m_instances;
   WrapperIndex m_index;  // positions in m_instances by STEP id
+  mutable std::unordered_map<const Entity*, std::vector<std::size_t>> m_byEntity;
+  mutable std::atomic<bool> m_byEntityBuilt{false};
+  mutable std::mutex m_byEntityMutex;
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
 
  private:
@@ -120,19 +152,26 @@ void STPInstMgr::ReadInstances() {
 
 Instance* STPInstMgr::AddInstance(SDAI_Application_instance* instance) {
   Instance* wrapper = m_imp->Wrap(instance);
-  m_imp->m_instances.emplace_back(instance, wrapper);
-  m_imp->m_index.Insert(instance->StepFileId(), m_imp->m_instances.size() - 1);
+  m_imp->Append(instance, wrapper);
   return wrapper;
 }
 
 std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool derived) const {
-  std::vector<Instance*> found;
-  for (const Pair& pair : m_imp->m_instances) {
-    if (pair.first->IsDeleted()) continue;
-    const Entity* entity = pair.second->GetEntity();
+  std::vector<std::size_t> positions;
+  std::size_t lists = 0;
+  for (const auto& [entity, ofEntity] : m_imp->ByEntity()) {
     if (derived ? entity->IsDerivedFrom(name) : entity->GetName().CompareNoCase(name) == 0) {
-      found.push_back(pair.second);
+      positions.insert(positions.end(), ofEntity.begin(), ofEntity.end());
+      ++lists;
     }
+  }
+  // Each list is in list order; several are merged back into it.
+  if (lists > 1) std::sort(positions.begin(), positions.end());
+  std::vector<Instance*> found;
+  found.reserve(positions.size());
+  for (const std::size_t at : positions) {
+    const Pair& pair = m_imp->m_instances[at];
+    if (!pair.first->IsDeleted()) found.push_back(pair.second);
   }
   return found;
 }
@@ -148,8 +187,7 @@ Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   Instance* result = m_imp->Wrap(instance.get());
   SDAI_Application_instance* library = instance.release();
   m_imp->m_list->Append(library, newSE);
-  m_imp->m_instances.emplace_back(library, result);
-  m_imp->m_index.Insert(library->StepFileId(), m_imp->m_instances.size() - 1);
+  m_imp->Append(library, result);
   if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitNew2<SDAI_Application_instance>(library));
   if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceCreated(result);
   return result;

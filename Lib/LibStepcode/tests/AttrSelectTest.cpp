@@ -66,6 +66,26 @@ TEST_P(SelectAttr, RealAndTextValues) {
   EXPECT_EQ(STPIF::__GetValueAsStr(STPIF::LibStepcodeCommon::DecodeStepString(value.GetValueText())), text);
 }
 
+// Every setter of a plain SELECT tells the listener once, also those that write the whole text themselves.
+TEST_P(SelectAttr, EverySetterTellsTheListenerOnce) {
+  STPIF::AttrSelect& value = Make("IfcPropertySingleValue", "NominalValue");
+  value.SetValueAsStr(L"IfcLabel", L"text");
+  EXPECT_EQ(m_model.NoticeCount(), 1u);
+  value.SetValueAsReal(L"IfcLengthMeasure", 2.5);
+  EXPECT_EQ(m_model.NoticeCount(), 2u);
+  STPIF::AttrSelect& upper = Make("IfcPropertyBoundedValue", "UpperBoundValue");
+  const std::size_t before = m_model.NoticeCount();
+  upper.SetValueAsIntAggrs(L"ifccompoundplaneanglemeasure", {1, 2, 3});
+  EXPECT_EQ(m_model.NoticeCount(), before + 1);
+  STPIF::AttrSelect& placement = Make("IfcLocalPlacement", "RelativePlacement");
+  SDAI_Application_instance* axis = m_model.Create("IfcAxis2Placement3D");
+  m_model.m_owner = m_inst;
+  placement.SetValueAsInst(TestModel::WrapperOf(axis));
+  EXPECT_EQ(m_model.NoticeCount(), before + 2);
+  placement.SetValueAsInst(nullptr);
+  EXPECT_EQ(m_model.NoticeCount(), before + 3);
+}
+
 TEST_P(SelectAttr, UndoOfTextRestoresThePreviousValue) {
   STPIF::AttrSelect& value = Make("IfcPropertySingleValue", "NominalValue");
   m_model.Mark();
@@ -148,8 +168,9 @@ TEST_P(SelectAttr, RefusedWritesChangeNothing) {
 
 TEST_P(SelectAttr, UnsetInALogicalListIsRefusedBeforeAnyChange) {
   STPIF::AttrSelect& value = Make("IfcPropertySingleValue", "NominalValue");
-  const STPIFTEST::AssertFailure failure = STPIFTEST::CaptureAssert(
-      [&] { value.SetValueAsLogicalAggrs(L"IfcLogical", {GE3D::LOGICAL_TRUE, GE3D::LOGICAL_UNSET}); });
+  const STPIFTEST::AssertFailure failure = STPIFTEST::CaptureAssert([&] {
+    value.SetValueAsLogicalAggrs(L"IfcLogical", {GE3D::LOGICAL_TRUE, GE3D::LOGICAL_UNSET});
+  });
   EXPECT_TRUE(failure.thrown);
   EXPECT_EQ(failure.expression, L"FALSE");
   EXPECT_TRUE(value.IsNull());
@@ -192,19 +213,19 @@ std::vector<STPIF::SelectMember> CanBeOf(int scm, const char* entity, const char
 
 TEST(SelectCanBe, MetricDataValueInIfc2x3) {
   const std::vector<STPIF::SelectMember> expected = {
-      {L"IfcCalendarDate", STPIF::ATTRTYPE_INST},    {L"IfcLocalTime", STPIF::ATTRTYPE_INST},
-      {L"IfcDateAndTime", STPIF::ATTRTYPE_INST},     {L"IfcMeasureWithUnit", STPIF::ATTRTYPE_INST},
-      {L"IfcTable", STPIF::ATTRTYPE_INST},           {L"Ifctext", STPIF::ATTRTYPE_STR},
-      {L"IfcTimeSeries", STPIF::ATTRTYPE_INST},      {L"IfcCostValue", STPIF::ATTRTYPE_INST}};
+      {L"IfcCalendarDate", STPIF::ATTRTYPE_INST}, {L"IfcLocalTime", STPIF::ATTRTYPE_INST},
+      {L"IfcDateAndTime", STPIF::ATTRTYPE_INST},  {L"IfcMeasureWithUnit", STPIF::ATTRTYPE_INST},
+      {L"IfcTable", STPIF::ATTRTYPE_INST},        {L"Ifctext", STPIF::ATTRTYPE_STR},
+      {L"IfcTimeSeries", STPIF::ATTRTYPE_INST},   {L"IfcCostValue", STPIF::ATTRTYPE_INST}};
   EXPECT_EQ(CanBeOf(STPIF::kSchemaIFC2X3, "IfcMetric", "DataValue"), expected);
 }
 
 TEST(SelectCanBe, MetricDataValueInIfc4) {
   const std::vector<STPIF::SelectMember> expected = {
-      {L"IfcAppliedValue", STPIF::ATTRTYPE_INST},          {L"IfcMeasureWithUnit", STPIF::ATTRTYPE_INST},
-      {L"IfcReference", STPIF::ATTRTYPE_INST},             {L"IfcTable", STPIF::ATTRTYPE_INST},
-      {L"IfcTimeSeries", STPIF::ATTRTYPE_INST},            {L"Ifcderivedmeasurevalue", STPIF::ATTRTYPE_SELECT},
-      {L"Ifcmeasurevalue", STPIF::ATTRTYPE_SELECT},        {L"Ifcsimplevalue", STPIF::ATTRTYPE_SELECT}};
+      {L"IfcAppliedValue", STPIF::ATTRTYPE_INST},   {L"IfcMeasureWithUnit", STPIF::ATTRTYPE_INST},
+      {L"IfcReference", STPIF::ATTRTYPE_INST},      {L"IfcTable", STPIF::ATTRTYPE_INST},
+      {L"IfcTimeSeries", STPIF::ATTRTYPE_INST},     {L"Ifcderivedmeasurevalue", STPIF::ATTRTYPE_SELECT},
+      {L"Ifcmeasurevalue", STPIF::ATTRTYPE_SELECT}, {L"Ifcsimplevalue", STPIF::ATTRTYPE_SELECT}};
   EXPECT_EQ(CanBeOf(STPIF::kSchemaIFC4, "IfcMetric", "DataValue"), expected);
 }
 

@@ -50,18 +50,18 @@ TEST_P(SchemaOfFileSchema, GivesTheSchemaId) {
   EXPECT_EQ(STPIF::SchemaIdOfFileSchema(GetParam().value), GetParam().scm) << PLATFORM::WideToUtf8(GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SchemaOfFileSchema,
-    ::testing::Values(SchemaValueCase{L"('IFC2X3')", 1}, SchemaValueCase{L"('IFC4')", 2},
-                      SchemaValueCase{L"('AP214')", 3}, SchemaValueCase{L"('AUTOMOTIVE_DESIGN')", 3},
-                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }')", 3},
-                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 3 1 1 }')", 3},
-                      SchemaValueCase{L"('IFC2x3')", -1}, SchemaValueCase{L"('IFC4 ')", -1},
-                      SchemaValueCase{L"( 'IFC4')", -1}, SchemaValueCase{L"('ifc4')", -1},
-                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN_CC2')", -1},
-                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN junk')", -1},
-                      SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 x }')", -1}, SchemaValueCase{L"('IFC2X3','IFC4')", -1},
-                      SchemaValueCase{L"", -1}));
+INSTANTIATE_TEST_SUITE_P(Values, SchemaOfFileSchema,
+                         ::testing::Values(SchemaValueCase{L"('IFC2X3')", 1}, SchemaValueCase{L"('IFC4')", 2},
+                                           SchemaValueCase{L"('AP214')", 3},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN')", 3},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }')", 3},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 0 10303 214 3 1 1 }')", 3},
+                                           SchemaValueCase{L"('IFC2x3')", -1}, SchemaValueCase{L"('IFC4 ')", -1},
+                                           SchemaValueCase{L"( 'IFC4')", -1}, SchemaValueCase{L"('ifc4')", -1},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN_CC2')", -1},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN junk')", -1},
+                                           SchemaValueCase{L"('AUTOMOTIVE_DESIGN { 1 x }')", -1},
+                                           SchemaValueCase{L"('IFC2X3','IFC4')", -1}, SchemaValueCase{L"", -1}));
 
 // What Open makes of a file: the schema id, or the text it throws.
 struct OpenCase {
@@ -86,11 +86,13 @@ std::vector<OpenCase> OpenCases() {
                    2, ""});
   cases.push_back({"IFC2X3", ExchangeFile("IFC2X3", data), 1, ""});
   cases.push_back({"lower-case x", ExchangeFile("IFC2x3", data), -1, "FILE_SCHEMA[('IFC2x3')] not supported."});
-  cases.push_back({"blank inside the quotes", ExchangeFile("IFC4 ", data), -1, "FILE_SCHEMA[('IFC4 ')] not supported."});
-  cases.push_back({"split over lines",
-                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_SCHEMA((\n'IFC4'\n));\nENDSEC;\nDATA;\n" +
-                       data + "ENDSEC;\nEND-ISO-10303-21;\n",
-                   2, ""});
+  cases.push_back(
+      {"blank inside the quotes", ExchangeFile("IFC4 ", data), -1, "FILE_SCHEMA[('IFC4 ')] not supported."});
+  cases.push_back(
+      {"split over lines",
+       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_SCHEMA((\n'IFC4'\n));\nENDSEC;\nDATA;\n" + data +
+           "ENDSEC;\nEND-ISO-10303-21;\n",
+       2, ""});
   cases.push_back({"first occurrence in a comment",
                    "ISO-10303-21;\nHEADER;\n/* FILE_SCHEMA(('IFC2X3')); */\nFILE_DESCRIPTION((''),'2;1');\n"
                    "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" +
@@ -341,6 +343,23 @@ TEST(STPInstMgrFind, DerivedFlagIncludesSubtypes) {
   EXPECT_TRUE(mgr.FindInstances(L"IfcSlab", true).empty());
 }
 
+// The search goes through an index by entity made by the first search: instances of several entities come back
+// merged in list order, and instances made after the first search are found too.
+TEST(STPInstMgrFind, InstancesMadeAfterTheFirstSearchKeepTheListOrder) {
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
+  STPIF::STPInstMgr& mgr = *document->GetInstMgr();
+  EXPECT_TRUE(mgr.FindInstances(L"IfcWall", true).empty());
+  std::vector<STPIF::Instance*> walls;
+  for (const wchar_t* entity : {L"IfcWallStandardCase", L"IfcWall", L"IfcSlab", L"IfcWallStandardCase", L"IfcWall"}) {
+    STPIF::Instance* instance = document->CreateInstance(entity);
+    if (instance->IsDerivedFrom(L"IfcWall")) walls.push_back(instance);
+  }
+  EXPECT_EQ(mgr.FindInstances(L"IfcWall", true), walls);
+  EXPECT_EQ(mgr.FindInstances(L"IFCWALLSTANDARDCASE", false), (std::vector<STPIF::Instance*>{walls[0], walls[2]}));
+  walls[1]->Delete();
+  EXPECT_EQ(mgr.FindInstances(L"IfcWall", true), (std::vector<STPIF::Instance*>{walls[0], walls[2], walls[3]}));
+}
+
 // Wrapping reports its progress every 500 instances: 1,200 instances give 0 (with the message), 0, 500/1200
 // and 1000/1200.
 TEST(STPInstMgrRead, ReportsProgressEveryFiveHundredInstances) {
@@ -353,9 +372,13 @@ TEST(STPInstMgrRead, ReportsProgressEveryFiveHundredInstances) {
   const auto start = std::find(events.begin(), events.end(), "m:Read instances[IFC4]");
   ASSERT_NE(start, events.end());
   const std::vector<std::string> wrapping(start, events.end());
-  const std::vector<std::string> expected = {"m:Read instances[IFC4]", "p:0.000000", "p:0.000000",
-                                             "p:" + std::to_string(500.0 / 1200), "p:" + std::to_string(1000.0 / 1200),
-                                             "p:0.000000", "m:"};
+  const std::vector<std::string> expected = {"m:Read instances[IFC4]",
+                                             "p:0.000000",
+                                             "p:0.000000",
+                                             "p:" + std::to_string(500.0 / 1200),
+                                             "p:" + std::to_string(1000.0 / 1200),
+                                             "p:0.000000",
+                                             "m:"};
   EXPECT_EQ(wrapping, expected);
   EXPECT_EQ(document->GetInstMgr()->GetInstances().size(), 1200u);
 }
@@ -436,9 +459,9 @@ TEST(STPHelperWrite, ReplacesTheTargetKeepingItsPermissions) {
   document->CreateInstance(L"IfcCartesianPoint");
   document->Write(ToCString(target).GetString(), false);
   EXPECT_NE(ReadBytes(target).find("IFCCARTESIANPOINT"), std::string::npos);
-  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(
+      std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
 }
 

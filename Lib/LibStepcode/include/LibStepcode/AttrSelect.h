@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/Logical.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/ErrorDescriptor.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrNode.h"
-#include "Lib3d/Util/UndoUnit.h"
 
 class InstMgr;
 class SDAI_Select;
@@ -97,6 +97,9 @@ class AttrSelect::Imp : public Attr::Imp {
   virtual SDAI_Select* GetSelect() const;
   // Writes "TYPE(value)", then tells the listener; asserts "sel == SEVERITY_NULL" on a text the select refuses.
   virtual void SetValue(const CString& typeName, const CString& valueText);
+  // Tells the listener that the wrapper's setters changed the value (an element's change is told by the
+  // operation of its aggregate instead).
+  virtual void NotifyWritten() { NotifyChanged(); }
   virtual std::string GetValueText() const;
   virtual ATTRTYPE GetCurrentSelectType() const;
 
@@ -137,6 +140,7 @@ class AttrSelectNode : public AttrSelect::Imp, public AttrNodeA {
   SDAI_Select* GetSelect() const override;
   // Writes "TYPE(value)" into the element; no listener notice.
   void SetValue(const CString& typeName, const CString& valueText) override;
+  void NotifyWritten() override {}
   std::string GetValueText() const override;
   ATTRTYPE GetCurrentSelectType() const override;
   // CheckNotNull first.
@@ -144,7 +148,7 @@ class AttrSelectNode : public AttrSelect::Imp, public AttrNodeA {
   UTIL::UndoUnit* MakeUndoUnit() override;
   Severity WriteText(const std::string& text, InstMgr* instances) override;
 
-  Attr::Imp* m_aggr;    // the aggregate's implementation; not owned
+  Attr::Imp* m_aggr;   // the aggregate's implementation; not owned
   SelectNode* m_node;  // not owned
 };
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "LibPlatform/CString.h"
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibPlatform/CString.h"
 
 class InstMgr;
 class SDAI_Application_instance;
@@ -43,6 +43,8 @@ class STPInstMgr {
   // Wraps one library instance and appends the pair.
   Instance* AddInstance(SDAI_Application_instance* instance);
   // The live instances whose entity is the name (any case), or with derived also a subtype of it, in list order.
+  // The search looks only at the instances of the matching entities (an index by entity, built by the first
+  // search and kept current); searches may run on several threads at once while the list does not change.
   std::vector<Instance*> FindInstances(const CString& name, bool derived) const;
   // A new instance of the entity, appended to the library list (state new), with an undo unit and a notice.
   Instance* CreateInstance(const CString& entityName);
