@@ -3,21 +3,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "GetAppResources.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibGlobal/GlobalMsgDef.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibPlatform/Environment.h"
-#include "Lib3d/Util/RegHelper.h"
-#include "Lib3d/Util/Resources.h"
-#include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibUnitTest/TempXdg.h"
 
 namespace GLOBALTEST {
 
@@ -26,37 +25,9 @@ inline const int kApp = 0;
 inline GLOBAL::GlobalDefA::App App() { return &kApp; }
 
 // XDG_CONFIG_HOME and XDG_STATE_HOME point into a fresh temporary folder for the life of the object.
-class TempXdg {
+class TempXdg : public LIBUNITTEST::TempXdg {
  public:
-  TempXdg() {
-    m_dir = std::filesystem::temp_directory_path() / ("kestrel-global-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(m_dir);
-    m_config = PLATFORM::GetEnv(L"XDG_CONFIG_HOME");
-    m_state = PLATFORM::GetEnv(L"XDG_STATE_HOME");
-    PLATFORM::SetEnv(L"XDG_CONFIG_HOME", PLATFORM::FromNativePath((m_dir / "config").string()));
-    PLATFORM::SetEnv(L"XDG_STATE_HOME", PLATFORM::FromNativePath((m_dir / "state").string()));
-  }
-  ~TempXdg() {
-    Restore(L"XDG_CONFIG_HOME", m_config);
-    Restore(L"XDG_STATE_HOME", m_state);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  const std::filesystem::path& Dir() const { return m_dir; }
-
- private:
-  static void Restore(const wchar_t* name, const std::optional<CString>& value) {
-    if (value) {
-      PLATFORM::SetEnv(name, *value);
-    } else {
-      PLATFORM::UnsetEnv(name);
-    }
-  }
-  std::filesystem::path m_dir;
-  std::optional<CString> m_config;
-  std::optional<CString> m_state;
+  TempXdg() : LIBUNITTEST::TempXdg("global") {}
 };
 
 inline void RegisterAppResources() { UTIL::RegisterResources(GetAppResources()); }
