@@ -1,6 +1,6 @@
 // IFC curves into space curves: polylines, lines, circles, trimmed and composite curves, for sweep
 // directrices and other paths.
-#include <algorithm>
+#include <utility>
 
 #include "Converter.h"
 #include "Lib3d/Base/Assert.h"
@@ -10,6 +10,7 @@
 #include "Lib3d/Ge3d/LineSegments3d.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/PointList.h"
 #include "LibStepcode/Instance.h"
 
 namespace LIBIFC {
@@ -32,9 +33,7 @@ IfcGe3dInterop::Converter::Curve3dPtr IfcGe3dInterop::Converter::Curve3d(const I
   if (Is(c, L"IfcPolyline")) {
     // Exporters repeat points; a repeat would make the polyline refuse itself and lose the whole sweep.
     std::vector<GE3D::Point3d> pts = PolylinePoints(c);
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [](const GE3D::Point3d& a, const GE3D::Point3d& b) { return a.isEqualTo(b); }),
-              pts.end());
+    GE3D::RemoveAdjacentDuplicatePts(pts);
     return std::make_unique<GE3D::LineSegments3d>(pts);
   }
   if (Is(c, L"IfcLine")) {

@@ -73,13 +73,17 @@ class LIBIFCCommon::Walk {
 
 LIBIFCCommon::LIBIFCCommon(STPIF::STPHelper* stpHelper) : m_stpHelper(stpHelper) {
   GE3D_ASSERT(stpHelper);
-  ReadStyledItems();
   ReadIfcFileColors();
 }
 
 LIBIFCCommon::~LIBIFCCommon() = default;
 
-void LIBIFCCommon::ReadStyledItems() {
+const std::unordered_map<const Instance*, Instance*>& LIBIFCCommon::StyledItems() const {
+  std::call_once(m_styledItemsRead, [this] { ReadStyledItems(); });
+  return m_mapIfcRepresentationItem_IfcStyledItem;
+}
+
+void LIBIFCCommon::ReadStyledItems() const {
   for (Instance* styledItem : Walk(*this).Live(L"IfcStyledItem")) {
     const Instance* item = styledItem->GetInstance(L"Item");
     // The first styled item of an item in model order wins.
@@ -216,8 +220,9 @@ Instance* LIBIFCCommon::FindIfcSurfaceStyle(const Instance* item, std::vector<co
     path.pop_back();
     return style;
   }
-  const auto found = m_mapIfcRepresentationItem_IfcStyledItem.find(item);
-  if (found == m_mapIfcRepresentationItem_IfcStyledItem.end()) return nullptr;
+  const auto& styledItems = StyledItems();
+  const auto found = styledItems.find(item);
+  if (found == styledItems.end()) return nullptr;
   const Instance* styledItem = found->second;
   const STPIF::AttrAggr* styles = styledItem->FindAttrAggr(L"Styles");
   GE3D_ASSERT(styles);

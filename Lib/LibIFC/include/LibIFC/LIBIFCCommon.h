@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -21,13 +22,15 @@ namespace LIBIFC {
 
 // Scans walk the model's instance list in its order (file order, then creation order) and skip deleted
 // instances; "derives from" means the entity or a subtype of it, names compared without regard to case. The
-// model is only read. The two maps are built by the constructor and never change afterwards, so
-// GetColorForFace, GetBodyRepresentationItems and GetRepresentationItemsWithMappedItems may be called from
-// several threads at once (while the model does not change); the other queries run on one thread at a time.
+// model is only read. The colour map is read by the constructor, the map of styled items on its first use (once,
+// also when several threads ask at once); neither changes afterwards, so GetColorForFace,
+// GetBodyRepresentationItems and GetRepresentationItemsWithMappedItems may be called from several threads at
+// once (while the model does not change); the other queries run on one thread at a time.
 class LIBIFCCommon : public STPIF::LibStepcodeCommon {
  public:
-  // The model must outlive this object. Reads the styled items of the model and the colour system variables
-  // "IFCFileColor_<type>" of the current definitions object (none when there is no such object).
+  // The model must outlive this object. Reads the colour system variables "IFCFileColor_<type>" of the current
+  // definitions object (none when there is no such object); the styled items of the model are read when a
+  // style is first looked for.
   explicit LIBIFCCommon(STPIF::STPHelper* stpHelper);
   ~LIBIFCCommon() override;
 
@@ -71,12 +74,14 @@ class LIBIFCCommon : public STPIF::LibStepcodeCommon {
 
  private:
   class Walk;
-  void ReadStyledItems();
+  const std::unordered_map<const STPIF::Instance*, STPIF::Instance*>& StyledItems() const;
+  void ReadStyledItems() const;
   void ReadIfcFileColors();
   STPIF::Instance* FindIfcSurfaceStyle(const STPIF::Instance* item, std::vector<const STPIF::Instance*>& path) const;
   void SetTypeColor(const STPIF::Instance* product, DRAWING::Color& color) const;
 
-  std::unordered_map<const STPIF::Instance*, STPIF::Instance*> m_mapIfcRepresentationItem_IfcStyledItem;
+  mutable std::unordered_map<const STPIF::Instance*, STPIF::Instance*> m_mapIfcRepresentationItem_IfcStyledItem;
+  mutable std::once_flag m_styledItemsRead;
   std::map<CString, int> m_mapIfcTypeColor;
   STPIF::STPHelper* m_stpHelper;  // not owned
 };
