@@ -1,6 +1,8 @@
-// The prompt service of the user interface: message boxes as wxMessageDialog.
+// The prompt service of the user interface: message boxes as wxMessageDialog, file names as wxFileDialog.
 #include "LibMfc/WxPrompt.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "LibMfc/WxText.h"
@@ -78,6 +80,20 @@ int WxPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, u
       break;
   }
   return Answer(type, dialog.ShowModal());
+}
+
+std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuestion& question) {
+  // wxWidgets' filter has no closing bar.
+  CString filter = question.filter;
+  if (filter.GetLength() > 0 && filter.Right(1) == L"|") filter = filter.Left(filter.GetLength() - 1);
+  const long style = question.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(nullptr, question.open ? "Open" : "Save As", ToWx(question.folder), ToWx(question.proposedName),
+                      ToWx(filter), style);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  CString path = FromWx(dialog.GetPath());
+  if (!question.open && !question.defaultExtension.IsEmpty() && wxFileName(dialog.GetPath()).GetExt().IsEmpty())
+    path += L"." + question.defaultExtension;
+  return path;
 }
 
 }  // namespace MFC

@@ -21,6 +21,16 @@ int MessageBox(const CString& text, const CString& caption, unsigned type) {
   return service->PromptIF_MessageBox(text, caption, type);
 }
 
+std::optional<CString> PromptIF::PromptIF_FileName(const FileNameQuestion& question) {
+  throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
+}
+
+std::optional<CString> AskFileName(const FileNameQuestion& question) {
+  PromptIF* service = g_service.load();
+  if (!service) throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
+  return service->PromptIF_FileName(question);
+}
+
 bool IsAnswerOf(unsigned type, int answer) {
   switch (type & MB_TYPEMASK) {
     case MB_OK:
@@ -48,6 +58,14 @@ int ScriptedPrompt::PromptIF_MessageBox(const CString& text, const CString& capt
   if (m_answers.empty()) throw PromptUnanswered(text);
   const int answer = m_answers.front();
   m_answers.pop_front();
+  return answer;
+}
+
+std::optional<CString> ScriptedPrompt::PromptIF_FileName(const FileNameQuestion& question) {
+  m_fileQuestions.push_back(question);
+  if (m_fileAnswers.empty()) throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
+  std::optional<CString> answer = std::move(m_fileAnswers.front());
+  m_fileAnswers.pop_front();
   return answer;
 }
 

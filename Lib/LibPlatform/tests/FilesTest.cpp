@@ -144,4 +144,27 @@ TEST(Prompt, ScriptedAnswersInOrderAndRecordsQuestions) {
   EXPECT_FALSE(PLATFORM::IsAnswerOf(MB_YESNO, IDCANCEL));
 }
 
+TEST(Prompt, FileNamesAreScriptedAndHeadlessOnesAreErrors) {
+  PLATFORM::FileNameQuestion question;
+  question.open = false;
+  question.proposedName = L"plan.ifc";
+  EXPECT_THROW(PLATFORM::AskFileName(question), PLATFORM::PromptUnanswered);
+  PLATFORM::ScriptedPrompt script;
+  script.AnswerFileName(CString(L"/tmp/plan.ifc"));
+  script.AnswerFileName(std::nullopt);
+  EXPECT_EQ(std::optional<CString>(L"/tmp/plan.ifc"), PLATFORM::AskFileName(question));
+  EXPECT_EQ(std::nullopt, PLATFORM::AskFileName(question));
+  EXPECT_THROW(PLATFORM::AskFileName(question), PLATFORM::PromptUnanswered);
+  ASSERT_EQ(3u, script.GetFileQuestions().size());
+  EXPECT_FALSE(script.GetFileQuestions()[0].open);
+  EXPECT_EQ(CString(L"plan.ifc"), script.GetFileQuestions()[0].proposedName);
+  // A service that only shows message boxes cannot ask for a file.
+  struct BoxesOnly : PLATFORM::PromptIF {
+    int PromptIF_MessageBox(const CString&, const CString&, unsigned) override { return IDOK; }
+  } boxes;
+  PLATFORM::PromptIF* previous = PLATFORM::SetPromptService(&boxes);
+  EXPECT_THROW(PLATFORM::AskFileName(question), PLATFORM::PromptUnanswered);
+  PLATFORM::SetPromptService(previous);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// The prompt service of the user interface: every message box of the system is a wxMessageDialog.
+// The prompt service of the user interface: every message box of the system is a wxMessageDialog, every
+// file-name question a wxFileDialog.
 #pragma once
 
 #include "LibPlatform/Prompt.h"
@@ -11,6 +12,8 @@ class WxPrompt : public PLATFORM::PromptIF {
   // Retry and Ignore are Yes, No and Cancel buttons labelled so; the answer is the IDOK, IDCANCEL, IDYES,
   // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen.
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
+  // A wxFileDialog: an open dialog takes existing files only, a save dialog asks before it overwrites.
+  std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
 
   // The wxMessageDialog style of an MB_ type.
   static long DialogStyle(unsigned type);

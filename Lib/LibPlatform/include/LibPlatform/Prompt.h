@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,11 +37,26 @@ constexpr int IDNO = 7;
 
 namespace PLATFORM {
 
+// A file-name question: an open or a save dialog over file kinds.
+struct FileNameQuestion {
+  bool open = true;
+  // Pairs "caption|patterns|" one after the other ("IFC file (*.ifc)|*.ifc|"); the first is preselected.
+  CString filter;
+  // Without its dot ("ifc"); empty for none.
+  CString defaultExtension;
+  // The folder to start in (may be empty) and the name proposed in it (may be empty).
+  CString folder;
+  CString proposedName;
+};
+
 class PromptIF {
  public:
   virtual ~PromptIF() = default;
   // Shows text with a caption and the buttons of type; returns the ID of the chosen button.
   virtual int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) = 0;
+  // Asks for a file name: the chosen full path, or nothing when the user cancelled. A service that cannot ask
+  // (the default) throws PromptUnanswered.
+  virtual std::optional<CString> PromptIF_FileName(const FileNameQuestion& question);
 };
 
 class PromptUnanswered : public std::runtime_error {
@@ -58,6 +74,9 @@ PromptIF* GetPromptService();
 
 // Asks the installed service; headless, throws PromptUnanswered.
 int MessageBox(const CString& text, const CString& caption = CString(), unsigned type = MB_OK);
+
+// Asks the installed service for a file name; headless, throws PromptUnanswered.
+std::optional<CString> AskFileName(const FileNameQuestion& question);
 
 // True when the answer is one of the buttons that the type offers.
 bool IsAnswerOf(unsigned type, int answer);
@@ -78,13 +97,19 @@ class ScriptedPrompt : public PromptIF {
 
   void Answer(int id) { m_answers.push_back(id); }
   const std::vector<Asked>& GetAsked() const { return m_asked; }
-  size_t Pending() const { return m_answers.size(); }
+  size_t Pending() const { return m_answers.size() + m_fileAnswers.size(); }
+  // The next file-name question gets this path (nothing: the user cancels).
+  void AnswerFileName(std::optional<CString> path) { m_fileAnswers.push_back(std::move(path)); }
+  const std::vector<FileNameQuestion>& GetFileQuestions() const { return m_fileQuestions; }
 
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
+  std::optional<CString> PromptIF_FileName(const FileNameQuestion& question) override;
 
  private:
   std::deque<int> m_answers;
   std::vector<Asked> m_asked;
+  std::deque<std::optional<CString>> m_fileAnswers;
+  std::vector<FileNameQuestion> m_fileQuestions;
   PromptIF* m_previous = nullptr;
 };
 
