@@ -1,6 +1,10 @@
 // Builds the ribbon from the GUI definitions.
 #include "LibMfc/RibbonBuilder.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/TextHelper.h"
@@ -9,6 +13,7 @@
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/Global.h"
 #include "LibMfc/CommandIds.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
 
 namespace MFC {
@@ -43,6 +48,29 @@ UTIL::Bitmap LoadPicture(const XMLIF::Element* icon) {
   return UTIL::LoadBitmapFromResource(NumberAttr(icon, L"ID"));
 }
 
+// The application button's picture from a file: at most 819200 bytes, and a picture the decoders read; anything
+// else fails "m_Image.Load(strFileName)".
+UTIL::Bitmap LoadApplicationButtonPicture(const CString& path) {
+  constexpr std::uintmax_t kMaxBytes = 819200;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(PLATFORM::ToNativePath(path), error);
+  const bool small = !error && size <= kMaxBytes;
+  GE3D_ASSERT_IMPL(small, L"m_Image.Load(strFileName)", CString(L"The picture cannot be loaded: ") + path);
+  try {
+    return UTIL::LoadBitmapFromPictureFile(path);
+  } catch (const EXCEPTION::ExceptionAssert&) {
+    GE3D_ASSERT_IMPL(false, L"m_Image.Load(strFileName)", CString(L"The picture cannot be loaded: ") + path);
+  }
+  return {};
+}
+
+// The application button's picture: its "AppIcon" from a file or a bitmap resource, else the resource 7007.
+UTIL::Bitmap ApplicationButtonPicture(const XMLIF::Element* appIcon) {
+  if (!appIcon) return UTIL::LoadBitmapFromResource(kAppButtonBitmapId);
+  if (NumberAttr(appIcon, L"FromFile") != 0) return LoadApplicationButtonPicture(appIcon->GetAttr(L"Path"));
+  return UTIL::LoadBitmapFromResource(NumberAttr(appIcon, L"ID"));
+}
+
 }  // namespace
 
 RibbonBuilder::RibbonBuilder(CommandMap& commands, int& nextCommandId)
@@ -64,8 +92,7 @@ void RibbonBuilder::BuildApplicationButton(const XMLIF::Element* appRoot, Ribbon
   const XMLIF::Element* button = FirstBelow(appRoot, L"ApplicationButton");
   if (!button) return;
   const XMLIF::Element* appIcon = FirstBelow(button, L"AppIcon");
-  const UTIL::Bitmap image =
-      UTIL::ConvertTo32Bitmap(appIcon ? LoadPicture(appIcon) : UTIL::LoadBitmapFromResource(kAppButtonBitmapId));
+  const UTIL::Bitmap image = UTIL::ConvertTo32Bitmap(ApplicationButtonPicture(appIcon));
   sink.RibbonSinkIF_ApplicationButton(image, L"ファイル");
   sink.RibbonSinkIF_BeginApplicationMenu();
   if (const XMLIF::Element* panel = FirstBelow(button, L"Panel")) FillPanel(panel, sink);

@@ -267,11 +267,30 @@ INSTANTIATE_TEST_SUITE_P(
         FailingDefinition{"LargePictureAsSmall",
                           R"(<Root><Icons><Icon Name="a" Large="0" FromFile="0" ID="3006"/></Icons><Ribbon/></Root>)",
                           L"16 == w"},
+        FailingDefinition{"MissingApplicationButtonPicture",
+                          R"(<Root><Icons/><ApplicationButton><AppIcon FromFile="1" Path="/nonexistent/app.png"/>
+                             </ApplicationButton><Ribbon/></Root>)",
+                          L"m_Image.Load(strFileName)"},
         FailingDefinition{"MissingPictureFile",
                           R"(<Root><Icons><Icon Name="a" Large="0" FromFile="1" Path="/nonexistent/a.png"/></Icons>
                              <Ribbon/></Root>)",
                           L"FALSE"}),
     [](const ::testing::TestParamInfo<FailingDefinition>& info) { return std::string(info.param.name); });
+
+// The application button's picture file may hold 819200 bytes at the most.
+TEST_F(RibbonBuilderTest, AnApplicationButtonPictureFileAboveItsLimitIsRefused) {
+  const fs::path big = m_folder.Work() / "app.png";
+  WriteFile(big, std::string(819201, 'x'));
+  const std::string xml = "<Root><Icons/><ApplicationButton><AppIcon FromFile=\"1\" Path=\"" + big.string() +
+                          "\"/></ApplicationButton><Ribbon/></Root>";
+  AddDefinition(&kApp, xml.c_str());
+  try {
+    Build();
+    ADD_FAILURE() << "no assertion";
+  } catch (const EXCEPTION::ExceptionAssert& e) {
+    EXPECT_NE(e.GetMessage().Find(L"Expression=[m_Image.Load(strFileName)]"), -1) << e.GetMessage().GetString();
+  }
+}
 
 TEST_F(RibbonBuilderTest, PictureSizesAreCheckedOneByOne) {
   MFC::RibbonBuilder builder(m_commands, m_nextId);
