@@ -130,6 +130,10 @@ void MVGLView::OnInitialUpdate() {
   }
 }
 
+void MVGLView::OnButtonDown(int, unsigned, GL3D::ClientPoint) {}
+
+void MVGLView::OnButtonUp(int, unsigned, GL3D::ClientPoint) {}
+
 void MVGLView::OnCanvasPaint(wxPaintEvent&) {
   wxPaintDC dc(m_pCanvas.get());
   MFC::CatchAtEventBoundary(
@@ -188,22 +192,28 @@ void MVGLView::OnCanvasMouse(wxMouseEvent& event) {
         } else if (type == wxEVT_LEFT_DOWN) {
           ENGINEINPUT::LButtonDown(engine, flags, point);
           FocusCommandPane();
+          OnButtonDown(0, flags, point);
         } else if (type == wxEVT_LEFT_UP) {
           ENGINEINPUT::LButtonUp(engine, flags, point);
           // Whatever the left button did (zoom window, for one), it selects by rectangle again.
           engine.GetImp().m_modes[0] = 2;
+          OnButtonUp(0, flags, point);
           skip = false;
         } else if (type == wxEVT_RIGHT_DOWN) {
           ENGINEINPUT::RButtonDown(engine, flags, point);
           FocusCommandPane();
+          OnButtonDown(1, flags, point);
         } else if (type == wxEVT_RIGHT_UP) {
           ENGINEINPUT::RButtonUp(engine, flags, point);
+          OnButtonUp(1, flags, point);
           skip = false;
         } else if (type == wxEVT_MIDDLE_DOWN) {
           ENGINEINPUT::MButtonDown(engine, flags, point);
           FocusCommandPane();
+          OnButtonDown(2, flags, point);
         } else if (type == wxEVT_MIDDLE_UP) {
           ENGINEINPUT::MButtonUp(engine, flags, point);
+          OnButtonUp(2, flags, point);
         } else if (type == wxEVT_LEFT_DCLICK) {
           ENGINEINPUT::LButtonDblClk(engine, flags, point);
         } else if (type == wxEVT_RIGHT_DCLICK) {

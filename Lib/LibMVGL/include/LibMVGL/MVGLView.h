@@ -90,6 +90,10 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // OpenGL's entry points, the first layout; then the engine gets the canvas's size. Runs once, also when it
   // fails (the engine then draws nothing and the failure is reported).
   virtual void OnInitialUpdate();
+  // After the engine took a press or a release of a mouse button (0 left, 1 right, 2 middle) on the canvas,
+  // inside the same event boundary; nothing in this base.
+  virtual void OnButtonDown(int button, unsigned flags, GL3D::ClientPoint point);
+  virtual void OnButtonUp(int button, unsigned flags, GL3D::ClientPoint point);
 
  private:
   void BindCanvas(ViewCanvas* canvas);
