@@ -1,0 +1,83 @@
+// The application object, the one wxWidgets application of the process: start-up (definitions, add-ins, the
+// document template, the main frame, the files named on the command line), the one routine that opens every
+// model, the new-model and open-file commands, and shutdown in order (documents before the add-ins that made
+// their databases).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "App/VelaExport.h"
+#include "LibMfc/MFCApp.h"
+#include "LibMfc/MFCDocManager.h"
+
+class VelaAddInMgr;
+class VelaAppContextGui;
+class VelaDbDocumentMgr;
+class VelaMVDoc;
+class VelaMVMainFrm;
+class wxDocTemplate;
+
+// The document manager of the application: its new-file and open-file commands are the application's.
+class VELA_EXPORT VelaDocManager : public MFC::MFCDocManager {
+ public:
+  explicit VelaDocManager(MFC::AppContextIF* context);
+};
+
+class VELA_EXPORT VelaApp : public MFC::MFCApp {
+ public:
+  // Keys of the document templates: 0 the 3D view (the first, which opens every file), 3 section, 1 plan,
+  // 2 elevation, 4 table view.
+  static constexpr int kTemplate3D = 0;
+
+  VelaApp();
+  ~VelaApp() override;
+
+  // The running application; asserts that there is one.
+  static VelaApp& Get();
+
+  bool OnInit() override;
+  int OnExit() override;
+
+  // Opens the file as a new document with its project tree and its meshes, shown in a 3D view, and prints
+  // "The file was opened. [path]" and the elapsed time. A file already open only brings its window forward. A
+  // file that cannot be opened is reported and leaves no window. Returns the document, or null.
+  VelaMVDoc* OnFileOpen(const CString& path);
+  // A new model from the template file of "TemplateFileNameForIFC" (looked for in the working folder, then
+  // beside the program), titled "*untitled*", unmodified and without undo history.
+  void OnFileNew();
+  // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
+  void OnFileOpenCommand();
+  // A file for the next open-file command to open without asking (empty: ask).
+  void SetPendingOpenPath(const CString& path) { m_pendingOpenPath = path; }
+
+  // " <product name> <product version> ".
+  CString GetMainFrameTitle();
+  wxDocTemplate* FindDoctemplate(int key) const;
+  VelaMVMainFrm* GetMainFrame() const;
+  VelaDbDocumentMgr* GetVelaDbDocumentMgr() const { return m_velaDbDocumentMgr.get(); }
+  VelaAddInMgr* GetVelaAddInMgr() const { return m_velaAddInMgr.get(); }
+  // The lines printed to the command pane since start-up, in order.
+  const std::vector<CString>& GetPrintedLines() const;
+
+  // Paths of the command line: every argument that is not an option ("-..."), relative ones taken from the
+  // working folder.
+  static std::vector<CString> PathsOfArguments(const std::vector<CString>& args);
+
+ protected:
+  MFC::MFCDocManager* CreateDocManager() override;
+  // Start-up after the services of the base: false ends the run.
+  virtual bool StartUp();
+
+ private:
+  void DeleteDurationLogs();
+  void CloseDocument(wxDocument* document);
+
+  std::unique_ptr<VelaAddInMgr> m_velaAddInMgr;
+  std::unique_ptr<VelaDbDocumentMgr> m_velaDbDocumentMgr;
+  std::unique_ptr<VelaAppContextGui> m_context;
+  std::map<int, wxDocTemplate*> m_mapDocTmeplates;  // owned by the document manager
+  CString m_pendingOpenPath;
+  CString m_debugLogPath;
+};

@@ -1,0 +1,47 @@
+// The application context of the running program: the managers of the application object, the documents and
+// views of its main frame, the command pane, the status bar, the tree pane and commands by name.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "App/VelaAppContextIF.h"
+#include "App/VelaExport.h"
+
+class VelaApp;
+
+class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
+ public:
+  // Installs itself as the context and reads the context-menu tables (the definitions must be loaded).
+  explicit VelaAppContextGui(VelaApp& app);
+  // Puts the context of before back.
+  ~VelaAppContextGui() override;
+  VelaAppContextGui(const VelaAppContextGui&) = delete;
+  VelaAppContextGui& operator=(const VelaAppContextGui&) = delete;
+
+  VelaDbDocumentMgr* GetVelaDbDocumentMgr() override;
+  VelaAddInMgr* GetVelaAddInMgr() override;
+  VelaMVDoc* GetActiveVelaMVDoc() override;
+  std::vector<VelaMVDoc*> GetVelaMVDocs() override;
+  VelaMVViewIF* GetVelaMVView3DMain() override;
+  // The line goes to the command pane and is kept (GetPrintedLines); with the environment variable
+  // KESTREL_ECHO_COMMAND_PANE set it is also written to the standard output.
+  void PrintToCommandPane(const CString& text) override;
+  UTIL::ProgressBarIF1* GetProgressBar() override;
+  STPIF::STPHelperIF* GetModelListener() override;
+  VelaTreePaneIF* GetTreePane() override;
+  void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
+  const VelaContextMenus& GetContextMenus() override { return m_menus; }
+
+  const std::vector<CString>& GetPrintedLines() const { return m_printed; }
+
+ private:
+  class TreePane;
+
+  VelaApp& m_app;
+  VelaContextMenus m_menus;
+  std::unique_ptr<TreePane> m_treePane;
+  std::vector<CString> m_printed;
+  bool m_bEcho = false;
+  VelaAppContextIF* m_previous = nullptr;
+};

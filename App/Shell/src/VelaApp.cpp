@@ -1,0 +1,296 @@
+// The application object.
+#include "App/VelaApp.h"
+
+#include <wx/filedlg.h>
+
+#include <filesystem>
+
+#include "App/CChildFrame.h"
+#include "App/VelaAddInMgr.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextGui.h"
+#include "App/VelaAppDefinitions.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaDbDocumentMgr.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
+#include "App/VelaShellDoc.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/Timer.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/ProcessGlobal.h"
+#include "LibGlobal/SysValHelper.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Application.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
+#include "ShellVisualData.h"
+
+namespace {
+
+VelaApp* g_app = nullptr;
+
+// The path as the file system names it, absolute, without "." and ".." steps.
+CString Absolute(const CString& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(PLATFORM::ToNativePath(path), error);
+  if (error) return path;
+  return PLATFORM::FromNativePath(absolute.lexically_normal().string());
+}
+
+void SetReady(VelaMVMainFrm* frame) {
+  if (!frame) return;
+  frame->ProgressBarIF1_SetMessage(L"Ready");
+  double zero = 0.0;
+  frame->ProgressBarIF1_SetPos(zero);
+}
+
+}  // namespace
+
+VelaDocManager::VelaDocManager(MFC::AppContextIF* context) : MFC::MFCDocManager(context) {
+  // The framework's new-file and open-file commands are the application's own.
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileNew(); }); }, wxID_NEW);
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileOpenCommand(); }); }, wxID_OPEN);
+}
+
+VelaApp::VelaApp()
+    : m_velaAddInMgr(std::make_unique<VelaAddInMgr>()), m_velaDbDocumentMgr(std::make_unique<VelaDbDocumentMgr>()) {
+  g_app = this;
+}
+
+VelaApp::~VelaApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+VelaApp& VelaApp::Get() {
+  GE3D_ASSERT_IMPL(g_app, L"g_app", L"");
+  return *g_app;
+}
+
+MFC::MFCDocManager* VelaApp::CreateDocManager() { return new VelaDocManager(this); }
+
+bool VelaApp::OnInit() {
+  if (!MFC::MFCApp::OnInit()) return false;
+  bool started = false;
+  if (!RunReportingErrors([&] { started = StartUp(); })) return false;
+  return started;
+}
+
+bool VelaApp::StartUp() {
+  GLOBAL::Global& global = GLOBAL::GetProcessGlobal();
+  global.Initialize({});
+  AddVelaAppDefinitions(global);
+  m_context = std::make_unique<VelaAppContextGui>(*this);
+  m_debugLogPath = InitDebugLogPath();
+  m_velaAddInMgr->LoadAll();
+
+  // Every file opens with the first template, whose view is the 3D view.
+  auto* template3D = new wxDocTemplate(GetDocManager(), "Vela", "*", "", "", "Vela.Document", "Vela.Document",
+                                       wxCLASSINFO(VelaShellDoc), wxCLASSINFO(VelaMVView3D));
+  m_mapDocTmeplates[kTemplate3D] = template3D;
+
+  auto* frame = new VelaMVMainFrm();
+  if (!frame->Create(GetDocManager(), GetMainFrameTitle())) {
+    frame->Destroy();
+    return false;
+  }
+  SetTopWindow(frame);
+  frame->SetTitle(MFC::ToWx(GetMainFrameTitle()));
+  frame->Show(true);
+
+  for (const CString& report : m_velaAddInMgr->TakeLoadReports()) PrintMessage(report);
+  DeleteDurationLogs();
+  SetReady(frame);
+
+  // The files of the command line open once the frame is on the screen, in order; each failure is reported and
+  // the next file is opened all the same.
+  const std::vector<CString> paths = PathsOfArguments(GetCommandLineArgs());
+  if (!paths.empty()) {
+    CallAfter([this, paths] {
+      for (const CString& path : paths) RunReportingErrors([&] { OnFileOpen(path); });
+    });
+  }
+  return true;
+}
+
+int VelaApp::OnExit() {
+  // The framework's documents close first, then the application's documents go, and only then the add-ins
+  // whose code made their databases.
+  RunReportingErrors([&] {
+    if (MFC::MFCDocManager* manager = GetDocManager()) manager->CloseDocuments(true);
+  });
+  if (m_velaDbDocumentMgr) m_velaDbDocumentMgr->DeleteDocumentsAll();
+  m_velaAddInMgr.reset();
+  m_velaDbDocumentMgr.reset();
+  const int code = MFC::MFCApp::OnExit();
+  m_context.reset();
+  return code;
+}
+
+std::vector<CString> VelaApp::PathsOfArguments(const std::vector<CString>& args) {
+  std::vector<CString> paths;
+  for (const CString& arg : args) {
+    if (arg.IsEmpty() || arg[0] == L'-') continue;
+    paths.push_back(Absolute(arg));
+  }
+  return paths;
+}
+
+CString VelaApp::GetMainFrameTitle() {
+  CString title;
+  title.Format(L" %s %s", GetProductName().GetString(), GetProductVersion().GetString());
+  CString tail;
+  tail.Format(L" %s", L"");
+  return title + tail;
+}
+
+wxDocTemplate* VelaApp::FindDoctemplate(int key) const {
+  const auto itr = m_mapDocTmeplates.find(key);
+  GE3D_ASSERT_IMPL(itr != m_mapDocTmeplates.end(), L"itr != m_mapDocTmeplates.end()", L"");
+  return itr->second;
+}
+
+VelaMVMainFrm* VelaApp::GetMainFrame() const { return dynamic_cast<VelaMVMainFrm*>(GetTopWindow()); }
+
+const std::vector<CString>& VelaApp::GetPrintedLines() const {
+  static const std::vector<CString> kNone;
+  return m_context ? m_context->GetPrintedLines() : kNone;
+}
+
+void VelaApp::DeleteDurationLogs() {
+  // Only the application's own logs are deleted: a value that names a file outside the state folder is left
+  // alone with a warning.
+  const CString folder = Absolute(PLATFORM::GetApplicationStateFolder());
+  for (const wchar_t* name : {L"DebugIfcDurationTimeLogFileName", L"Debug3DViewDurationTimeLogFileName"}) {
+    RunReportingErrors([&] {
+      const CString value = GLOBAL::SysValHelper::GetStr(name);
+      if (value.IsEmpty()) return;
+      const CString path = Absolute(value);
+      const std::filesystem::path native(PLATFORM::ToNativePath(path));
+      if (PLATFORM::FromNativePath(native.parent_path().string()) != folder) {
+        PrintMessage(L"The log " + path + L" (" + name + L") is not in " + folder + L"; it is not deleted.");
+        return;
+      }
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(native, error)) return;
+      std::filesystem::remove(native, error);
+      if (error) PrintMessage(L"The log " + path + L" could not be deleted: " + CString(error.message()));
+    });
+  }
+}
+
+void VelaApp::CloseDocument(wxDocument* document) {
+  document->Modify(false);
+  GetDocManager()->CloseDocument(document, true);
+}
+
+VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
+  UTIL::Timer stopwatch(false);
+  const CString path = Absolute(pathIn);
+  WriteDebugLog(L"VelaApp::OnFileOpen()Start[" + path + L"]");
+  MFC::MFCDocManager* manager = GetDocManager();
+  if (!manager) return nullptr;
+
+  // A file already open: its window comes forward, and nothing is read again.
+  if (auto* open = dynamic_cast<VelaShellDoc*>(manager->FindDocumentByPath(MFC::ToWx(path)))) {
+    open->Activate();
+    return open->GetVelaMVDoc();
+  }
+  if (!UTIL::FileHelper::IsFileExist(path)) {
+    CString text;
+    text.Format(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_ERR_NOT_FILE").GetString(), path.GetString());
+    ReportErrorsOfFile(path, {text});
+    return nullptr;
+  }
+
+  auto* document = dynamic_cast<VelaShellDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
+  if (!document) return nullptr;
+  VelaMVDoc* velaMvDoc = document->GetVelaMVDoc();
+  VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
+  velaMvDoc->m_velaDocument = velaDocument;
+  if (!velaDocument) {
+    // The reports stay in the command pane; the window of the model that could not be made goes at once.
+    CloseDocument(document);
+    return nullptr;
+  }
+
+  if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
+    std::vector<CString> errors;
+    document->SetRecordingMeshUndo(false);
+    struct Record {
+      VelaShellDoc* doc;
+      ~Record() { doc->SetRecordingMeshUndo(true); }
+    } record{document};
+    SHELL::BuildVisualData(database->m_stp, document->GetModel(), GetMainFrame(), errors);
+    if (!errors.empty()) ReportErrorsOfFile(path, errors);
+  }
+  for (wxView* view : document->GetViewsVector()) {
+    if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->ShowWholeModel();
+  }
+
+  // A model just opened is as its file has it: nothing to undo, nothing to save.
+  velaMvDoc->GetUndoMgr()->Clear();
+  velaMvDoc->SetModifiedFlag(FALSE);
+
+  CString opened;
+  opened.Format(GetVelaMsg(L"MSG_FILE_OPENED").GetString(), path.GetString());
+  PrintMessage(opened);
+  CString elapsed;
+  elapsed.Format(GetVelaMsg(L"MSG_ELAPSE_TIME").GetString(), static_cast<int>(stopwatch.GetElapsed()));
+  PrintMessage(elapsed);
+  SetReady(GetMainFrame());
+  return velaMvDoc;
+}
+
+void VelaApp::OnFileNew() {
+  const CString variable = L"TemplateFileNameForIFC";
+  CString name = GLOBAL::SysValHelper::GetStr(variable);
+  if (!UTIL::FileHelper::IsFileExist(name)) {
+    const CString beside = UTIL::FileHelper::GetModuleFolder() + name;
+    if (!UTIL::FileHelper::IsFileExist(beside)) {
+      CString text;
+      text.Format(GetVelaMsg(L"MSG_TEMPLATE_FILE_NOT_EXIST").GetString(), beside.GetString(), variable.GetString());
+      ShowStatusText(text);
+      VelaMessageBox(text, MB_OK);
+      return;
+    }
+    name = beside;
+  }
+  VelaMVDoc* doc = OnFileOpen(name);
+  if (!doc) return;
+  VelaShellDoc* shellDoc = VelaShellDoc::FromVelaMVDoc(doc);
+  // The new model has no file of its own: it is never offered for reopening.
+  doc->VelaMVDoc::SetPathName(L"*untitled*");
+  if (shellDoc) {
+    shellDoc->SetFilename(L"*untitled*", true);
+    shellDoc->SetTitle(L"*untitled*");
+    for (wxView* view : shellDoc->GetViewsVector()) {
+      if (auto* frame = dynamic_cast<CChildFrame*>(view->GetFrame())) frame->UpdateTitle();
+    }
+  }
+  doc->GetUndoMgr()->Clear();
+  doc->SetModifiedFlag(FALSE);
+}
+
+void VelaApp::OnFileOpenCommand() {
+  CString path = m_pendingOpenPath;
+  if (path.IsEmpty()) {
+    wxFileDialog dialog(GetMainFrame(), "Open", "", "", "IFC files (*.ifc)|*.ifc;*.IFC|All files (*.*)|*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    path = MFC::FromWx(dialog.GetPath());
+  } else {
+    OnFileOpen(path);
+    return;
+  }
+  if (VelaMVDoc* doc = OnFileOpen(path)) {
+    doc->GetUndoMgr()->Clear();
+    doc->SetModifiedFlag(FALSE);
+  }
+}

@@ -1,0 +1,123 @@
+// The application context of the running program.
+#include "App/VelaAppContextGui.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "App/VelaApp.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
+#include "App/VelaShellDoc.h"
+#include "App/VelaTreePaneIF.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneTree.h"
+#include "LibPlatform/TextConv.h"
+
+// The tree pane of the main frame as the application sees it: the application's documents stand for their
+// framework documents. Without a pane (no frame yet, or one without a tree pane) nothing is shown.
+class VelaAppContextGui::TreePane : public VelaTreePaneIF {
+ public:
+  void AddRoot(VelaMVDoc* key, UTIL::TreeNode* root) override {
+    MFC::DocPaneTree::Imp* pane = Pane();
+    if (!pane) return;
+    // Showing a model's tree is not a step the user can undo.
+    pane->AddRoot(Doc(key), root);
+    if (root) pane->AddTreeNodeSub(root);
+  }
+  UTIL::TreeNode* GetRoot(VelaMVDoc* key) override {
+    MFC::DocPaneTree::Imp* pane = Pane();
+    return pane ? pane->GetRoot(Doc(key)) : nullptr;
+  }
+  void DetachRoot(VelaMVDoc* key, const UTIL::TreeNode* root) override {
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->DetachRoot(Doc(key), root);
+  }
+  void ChangeCurrent(VelaMVDoc* key) override {
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->ChangeCurrent(Doc(key));
+  }
+  void AddTreeNode(UTIL::TreeNode* node) override {
+    GE3D_ASSERT(node);
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->AddTreeNode(node);
+  }
+  void DeleteTreeNode(UTIL::TreeNode* node) override {
+    GE3D_ASSERT(node);
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->DeleteTreeNode(node);
+  }
+  void Expand(UTIL::TreeNode* node, bool expand, bool recursive) override {
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->Expand(node, expand, recursive);
+  }
+  void SortChildren(UTIL::TreeNode* node) override {
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->SortChildren(node);
+  }
+  void SetItemText(UTIL::TreeNode* node, const CString& text) override {
+    if (MFC::DocPaneTree::Imp* pane = Pane()) pane->SetItemText(node, text);
+  }
+
+ private:
+  static MFC::MFCDoc* Doc(VelaMVDoc* key) { return VelaShellDoc::FromVelaMVDoc(key); }
+  static MFC::DocPaneTree::Imp* Pane() {
+    VelaMVMainFrm* frame = VelaMVMainFrm::Get();
+    if (!frame || !frame->UsesTreePane() || !frame->GetTreeWnd()) return nullptr;
+    return &frame->GetTreeWnd()->GetImp();
+  }
+};
+
+VelaAppContextGui::VelaAppContextGui(VelaApp& app)
+    : m_app(app), m_menus(ReadContextMenus()), m_treePane(std::make_unique<TreePane>()) {
+  const char* echo = std::getenv("KESTREL_ECHO_COMMAND_PANE");
+  m_bEcho = echo && *echo;
+  m_previous = SetVelaAppContext(this);
+}
+
+VelaAppContextGui::~VelaAppContextGui() { SetVelaAppContext(m_previous); }
+
+VelaDbDocumentMgr* VelaAppContextGui::GetVelaDbDocumentMgr() { return m_app.GetVelaDbDocumentMgr(); }
+
+VelaAddInMgr* VelaAppContextGui::GetVelaAddInMgr() { return m_app.GetVelaAddInMgr(); }
+
+VelaMVDoc* VelaAppContextGui::GetActiveVelaMVDoc() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  MFC::MFCView* view = frame ? frame->GetActiveView() : nullptr;
+  auto* doc = view ? dynamic_cast<VelaShellDoc*>(view->wxView::GetDocument()) : nullptr;
+  return doc ? doc->GetVelaMVDoc() : nullptr;
+}
+
+std::vector<VelaMVDoc*> VelaAppContextGui::GetVelaMVDocs() {
+  std::vector<VelaMVDoc*> docs;
+  for (wxDocument* document : m_app.GetDocuments()) {
+    if (auto* doc = dynamic_cast<VelaShellDoc*>(document)) docs.push_back(doc->GetVelaMVDoc());
+  }
+  return docs;
+}
+
+VelaMVViewIF* VelaAppContextGui::GetVelaMVView3DMain() {
+  VelaShellDoc* doc = VelaShellDoc::FromVelaMVDoc(GetActiveVelaMVDoc());
+  if (!doc) return nullptr;
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) return view3D;
+  }
+  return nullptr;
+}
+
+void VelaAppContextGui::PrintToCommandPane(const CString& text) {
+  m_printed.push_back(text);
+  if (m_bEcho) {
+    std::printf("%s\n", PLATFORM::WideToUtf8(text.View()).c_str());
+    std::fflush(stdout);
+  }
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (frame && frame->UsesCommandPane() && frame->GetCommandPaneWnd()) frame->GetCommandPaneWnd()->Print(text);
+}
+
+UTIL::ProgressBarIF1* VelaAppContextGui::GetProgressBar() { return m_app.GetMainFrame(); }
+
+STPIF::STPHelperIF* VelaAppContextGui::GetModelListener() { return m_app.GetMainFrame(); }
+
+VelaTreePaneIF* VelaAppContextGui::GetTreePane() { return m_treePane.get(); }
+
+void VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");
+  frame->RunCommand(name, params);
+}

@@ -1,0 +1,149 @@
+// The 3D view of a model.
+#include "App/VelaMVView3D.h"
+
+#include <wx/glcanvas.h>
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "App/CChildFrame.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaShellDoc.h"
+#include "LibGL/Facet.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortA.h"
+#include "LibGL/Model.h"
+#include "LibMVGL/MVGLDoc.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibStepcode/Instance.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VelaMVView3D, MVGL::MVGLView);
+
+VelaMVView3D::VelaMVView3D() = default;
+
+VelaMVView3D::~VelaMVView3D() {
+  if (wxWindow* canvas = GetCanvas()) canvas->Unbind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
+}
+
+VelaShellDoc* VelaMVView3D::GetShellDoc() const { return dynamic_cast<VelaShellDoc*>(wxView::GetDocument()); }
+
+MFC::MFCChildFrame* VelaMVView3D::CreateChildFrame(wxDocument* document, MFC::MFCMainFrameMDI* mainFrame) {
+  return new CChildFrame(document, this, mainFrame, kViewName);
+}
+
+wxWindow* VelaMVView3D::CreateViewWindow(MFC::MFCChildFrame* frame) {
+  wxWindow* window = MVGL::MVGLView::CreateViewWindow(frame);
+  window->Bind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
+  return window;
+}
+
+void VelaMVView3D::OnCanvasChar(wxKeyEvent& event) {
+  // Enter is swallowed: it must not reach the canvas's default handling.
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) return;
+  event.Skip();
+}
+
+void VelaMVView3D::OnInitialUpdate() {
+  MVGL::MVGLView::OnInitialUpdate();
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetChildFrame())) frame->SetViewTitle(kViewName);
+  if (m_bFitPending) FitWholeModel();
+}
+
+void VelaMVView3D::ShowWholeModel() {
+  if (GetEngine()->GetImp().m_bInitialized) {
+    FitWholeModel();
+  } else {
+    m_bFitPending = true;
+  }
+}
+
+void VelaMVView3D::FitWholeModel() {
+  m_bFitPending = false;
+  // The default isometric direction, fitted to the model, at once.
+  if (GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort) port->ResetView();
+  GLView3dIF_Redraw();
+}
+
+STPIF::Instance* VelaMVView3D::GetInstanceOfMesh(const GL3D::MeshA* mesh) {
+  if (!mesh) return nullptr;
+  if (auto* instance = dynamic_cast<STPIF::Instance*>(mesh->m_parent)) return instance;
+  if (auto* source = dynamic_cast<const GL3D::MeshA*>(mesh->m_parent))
+    return dynamic_cast<STPIF::Instance*>(source->m_parent);
+  return nullptr;
+}
+
+std::vector<STPIF::Instance*> VelaMVView3D::CollectSelectedInstances() const {
+  std::vector<STPIF::Instance*> instances;
+  auto* document = dynamic_cast<MVGL::MVGLDoc*>(wxView::GetDocument());
+  if (!document) return instances;
+  // An element of several facets (a door, a window) is listed once, where its first selected facet stands.
+  std::unordered_set<const STPIF::Instance*> seen;
+  for (const GL3D::Facet* facet : document->GetModel()->m_facets) {
+    if (facet->m_bDeleted || !facet->m_bVisible || facet->m_state != GL3D::MeshA::kStateSelected) continue;
+    STPIF::Instance* instance = GetInstanceOfMesh(facet);
+    if (instance && seen.insert(instance).second) instances.push_back(instance);
+  }
+  return instances;
+}
+
+void VelaMVView3D::OnButtonDown(int button, unsigned, GL3D::ClientPoint point) {
+  if (button == 1) m_rightPress = point;
+}
+
+void VelaMVView3D::OnButtonUp(int button, unsigned, GL3D::ClientPoint point) {
+  auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame());
+  if (!frame) return;
+  if (button == 0) {
+    frame->BroadcastSelection(nullptr, CollectSelectedInstances(), GL3D::MeshA::kStateSelected);
+  } else if (button == 1) {
+    if (std::abs(point.x - m_rightPress.x) >= kClickSlop || std::abs(point.y - m_rightPress.y) >= kClickSlop) return;
+    const std::vector<STPIF::Instance*> instances = CollectSelectedInstances();
+    if (instances.size() == 1) frame->ShowInstanceContextMenu(instances.front());
+  }
+}
+
+bool VelaMVView3D::OnClose(bool deleteWindow) {
+  // The other views of the model (plans, sections, tables) go with its 3D view.
+  wxDocument* document = wxView::GetDocument();
+  if (document && !m_bClosingOthers) {
+    m_bClosingOthers = true;
+    for (wxView* view : document->GetViewsVector()) {
+      if (view == this) continue;
+      if (wxWindow* frame = view->GetFrame()) frame->Close(true);
+    }
+  }
+  return MVGL::MVGLView::OnClose(deleteWindow);
+}
+
+void VelaMVView3D::OnChangeFilename() {
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetChildFrame())) {
+    frame->UpdateTitle();
+  } else {
+    MVGL::MVGLView::OnChangeFilename();
+  }
+}
+
+void VelaMVView3D::VelaMVViewIF_SetSelectStateAll(int state) {
+  auto* document = dynamic_cast<MVGL::MVGLDoc*>(wxView::GetDocument());
+  if (!document) return;
+  for (GL3D::MeshA* mesh : document->GetModel()->GetMeshes()) mesh->m_state = state;
+  GLView3dIF_Redraw();
+}
+
+void VelaMVView3D::VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) {
+  auto* document = dynamic_cast<MVGL::MVGLDoc*>(wxView::GetDocument());
+  if (!document) return;
+  const std::unordered_set<const ABSTRUCT::OBJECT*> sources(instances.begin(), instances.end());
+  for (GL3D::MeshA* mesh : document->GetModel()->GetMeshes()) {
+    if (sources.count(mesh->m_parent)) mesh->m_state = state;
+  }
+  GLView3dIF_Redraw();
+}
+
+void VelaMVView3D::VelaMVViewIF_ActivateFrame(bool maximize) {
+  MFC::MFCChildFrame* frame = GetChildFrame();
+  if (!frame) return;
+  frame->Activate();
+  if (maximize) frame->Maximize(true);
+  if (wxWindow* canvas = GetCanvas()) canvas->Refresh();
+}

@@ -1,0 +1,45 @@
+// The application started on the test display: its frame and panes, the status, the title, no document.
+#include <wx/statusbr.h>
+
+#include "App/VelaApp.h"
+#include "App/VelaMVMainFrm.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+using AppStart = AppWindowTest;
+
+TEST_F(AppStart, ShowsTheFrameWithItsPanesReadyAndNoDocument) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame, VelaMVMainFrm::Get());
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_NE(frame->GetTreeWnd(), nullptr);
+  EXPECT_NE(frame->GetPropertiesWnd(), nullptr);
+  EXPECT_NE(frame->GetCommandPaneWnd(), nullptr);
+  EXPECT_TRUE(ShellDocs().empty());
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"Ready"));
+}
+
+TEST_F(AppStart, TheTitleHasABlankBeforeEachPartAndOneAtTheEnd) {
+  const CString title = App().GetMainFrameTitle();
+  EXPECT_EQ(title, L" " + App().GetProductName() + L" " + App().GetProductVersion() + L" ");
+  EXPECT_EQ(MFC::FromWx(App().GetMainFrame()->GetTitle()), title);
+}
+
+TEST(AppArguments, PathsAreTheArgumentsThatAreNoOptionsMadeAbsolute) {
+  const CString working = PLATFORM::FromNativePath(std::filesystem::current_path().string());
+  const std::vector<CString> paths =
+      VelaApp::PathsOfArguments({L"--sync", L"a.ifc", L"/tmp/b c.ifc", L"-x", L"sub/../d.ifc"});
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths[0], working + L"/a.ifc");
+  EXPECT_EQ(paths[1], CString(L"/tmp/b c.ifc"));
+  EXPECT_EQ(paths[2], working + L"/d.ifc");
+}
+
+}  // namespace
+}  // namespace SHELLTEST

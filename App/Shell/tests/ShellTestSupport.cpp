@@ -1,0 +1,128 @@
+// What the window tests of the shell share.
+#include "ShellTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "App/VelaMVView3D.h"
+#include "App/VelaShellDoc.h"
+#include "Lib3d/Util/GlobalObjects.h"
+#include "LibGL/GLGlobals.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGL/Testing/GLTestSupport.h"
+#include "LibGlobal/ProcessGlobal.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/Environment.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/UnitTestConfig.h"
+
+namespace SHELLTEST {
+
+namespace {
+
+// The process's global objects as the program builds them, in a settings folder of their own; they live until
+// the process ends, after the user interface was stopped.
+struct ProcessGlobals {
+  ProcessGlobals() {
+    GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+    GL3D::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+    LIBUNITTEST::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+    scope = std::make_unique<UTIL::GlobalObjectsScope>();
+  }
+  GL3D::TESTING::TempSettingsFolder folder;
+  std::unique_ptr<UTIL::GlobalObjectsScope> scope;
+};
+
+bool StartApp() {
+  static std::unique_ptr<ProcessGlobals> globals;
+  static bool started = false;
+  static bool tried = false;
+  if (tried) return started;
+  tried = true;
+  if (!std::getenv("DISPLAY")) return false;
+  // The same pixels on every machine: Mesa's software rasteriser.
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  globals = std::make_unique<ProcessGlobals>();
+  started = MFCTESTING::StartUserInterface([] { return new VelaApp; });
+  return started;
+}
+
+}  // namespace
+
+CString Fixture(const char* name) {
+  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());
+}
+
+CString SampleHouse() {
+  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "data" /
+                                   "samples" / "SampleHouse.ifc")
+                                      .lexically_normal()
+                                      .string());
+}
+
+std::vector<std::filesystem::path> SharedIfcModels() {
+  std::vector<std::filesystem::path> files;
+  const char* env = std::getenv("KESTREL_SHARED_DATA");
+  const std::filesystem::path root(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "ifc", error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".ifc") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void AppWindowTest::SetUp() {
+  KESTREL_REQUIRE(StartApp(), "a display for the windows (scripts/test starts Xvfb)");
+  m_printedBefore = App().GetPrintedLines().size();
+}
+
+void AppWindowTest::TearDown() {
+  if (!wxTheApp) return;
+  if (MFC::MFCDocManager* manager = App().GetDocManager()) {
+    for (wxDocument* document : manager->GetDocumentsVector()) document->Modify(false);
+    manager->CloseDocuments(true);
+  }
+  MFCTESTING::Pump(20);
+}
+
+VelaApp& AppWindowTest::App() { return VelaApp::Get(); }
+
+std::vector<CString> AppWindowTest::Printed() const {
+  const std::vector<CString>& all = VelaApp::Get().GetPrintedLines();
+  return std::vector<CString>(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_printedBefore, all.size())),
+                              all.end());
+}
+
+bool AppWindowTest::PrintedStartsWith(const CString& text) const {
+  for (const CString& line : Printed()) {
+    if (line.Left(text.GetLength()) == text) return true;
+  }
+  return false;
+}
+
+std::vector<VelaShellDoc*> AppWindowTest::ShellDocs() {
+  std::vector<VelaShellDoc*> docs;
+  for (wxDocument* document : App().GetDocuments()) {
+    if (auto* doc = dynamic_cast<VelaShellDoc*>(document)) docs.push_back(doc);
+  }
+  return docs;
+}
+
+VelaMVView3D* AppWindowTest::View3DOf(VelaShellDoc* doc) {
+  if (!doc) return nullptr;
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) return view3D;
+  }
+  return nullptr;
+}
+
+bool AppWindowTest::WaitForFrame(VelaMVView3D* view) {
+  if (!view) return false;
+  return MFCTESTING::PumpUntil([view] {
+    return view->GetEngine()->GetImp().m_bInitialized && !view->GetEngine()->GetImp().m_infoText.IsEmpty();
+  });
+}
+
+}  // namespace SHELLTEST

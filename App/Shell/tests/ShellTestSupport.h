@@ -1,0 +1,53 @@
+// What the window tests of the shell share: the process's global objects over a private settings folder, the
+// real application started once on the test display, its documents closed after each test, paths of fixtures
+// and shared models, and waiting for a view's frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "App/VelaApp.h"
+#include "LibPlatform/CString.h"
+#include "LibPlatform/TextConv.h"
+
+class VelaMVDoc;
+class VelaMVView3D;
+class VelaShellDoc;
+
+inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
+
+namespace SHELLTEST {
+
+// A fixture file of the shell's tests, and the bundled sample model.
+CString Fixture(const char* name);
+CString SampleHouse();
+// The shared IFC models, sorted by name (none when the shared data is absent).
+std::vector<std::filesystem::path> SharedIfcModels();
+
+// The application on the test display: started once per process (global objects in a private settings folder,
+// Mesa's software rasteriser), every document closed after each test without asking.
+class AppWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  VelaApp& App();
+  // The printed lines since the test began.
+  std::vector<CString> Printed() const;
+  // Whether a printed line since the test began starts with the text.
+  bool PrintedStartsWith(const CString& text) const;
+  // The framework documents open now.
+  std::vector<VelaShellDoc*> ShellDocs();
+  // The first 3D view of the document, or null.
+  static VelaMVView3D* View3DOf(VelaShellDoc* doc);
+  // Runs the event loop until the view's engine has drawn a frame.
+  static bool WaitForFrame(VelaMVView3D* view);
+
+  size_t m_printedBefore = 0;
+};
+
+}  // namespace SHELLTEST
