@@ -181,6 +181,16 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
   }
 }
 
+void VelaMVMainFrm::CommandPromptWndIF_OnEnter(const CString& line) {
+  RunReportingErrors([&] {
+    CString name = line;
+    name.Trim();
+    if (name.IsEmpty()) return;
+    std::vector<PSET::Property*> params;
+    ::RunCommandWithParams(name, params);
+  });
+}
+
 void VelaMVMainFrm::MFCMainFrameMDIIF_ShowException(GE3D::Exception error) { ReportError(error.GetMessage()); }
 
 UTIL::DocUndoMgr* VelaMVMainFrm::DocPaneTreeIF_GetUndoMgr() {

@@ -66,6 +66,10 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // The lowest command id that no command of the frame holds, or 0 when the range is used up.
   unsigned TakeFreeCommandId() const;
 
+  // A line typed in the command pane runs as a command by name (a blank line does nothing); errors go to the
+  // error ladder.
+  void CommandPromptWndIF_OnEnter(const CString& line) override;
+
   // MFC::MFCMainFrameMDIIF.
   void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override;
 
