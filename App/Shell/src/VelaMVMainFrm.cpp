@@ -44,7 +44,7 @@ VelaShellDoc* ActiveShellDoc() {
 
 }  // namespace
 
-VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, nullptr, this) {
+VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this, this) {
   g_mainFrame = this;
   m_menuPopup = [this](wxMenu& menu) { return GetPopupMenuSelectionFromUser(menu); };
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
@@ -87,6 +87,7 @@ void VelaMVMainFrm::BroadcastSelection(VelaMVViewIF* source, const std::vector<S
 void VelaMVMainFrm::ShowInstanceProperties(STPIF::Instance* instance) {
   RunReportingErrors([&] {
     std::vector<PSET::PropertySet*> sets;
+    m_shownInstance = instance;
     if (instance) {
       STPIF::AttributesGet attributes(instance->GetSTPHelper());
       sets.push_back(attributes.GetPropertySet(instance));
@@ -192,6 +193,27 @@ void VelaMVMainFrm::CommandPromptWndIF_OnEnter(const CString& line) {
 }
 
 void VelaMVMainFrm::MFCMainFrameMDIIF_ShowException(GE3D::Exception error) { ReportError(error.GetMessage()); }
+
+bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow*, const wxPoint&, wxPGProperty*) { return false; }
+
+CString VelaMVMainFrm::DocPanePropertiesIF_GetDescription(wxPGProperty*) { return CString(); }
+
+bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { return false; }
+
+void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>&) {}
+
+std::vector<PSET::PropertySet*> VelaMVMainFrm::DocPanePropertiesIF_GetPropertySets(
+    const std::vector<PSET::PropertySet*>& current) {
+  std::vector<PSET::PropertySet*> sets;
+  RunReportingErrors([&] {
+    for (const PSET::PropertySet* set : current) {
+      if (!m_shownInstance || set->GetData() != m_shownInstance) continue;
+      STPIF::AttributesGet attributes(m_shownInstance->GetSTPHelper());
+      sets.push_back(attributes.GetPropertySet(m_shownInstance));
+    }
+  });
+  return sets;
+}
 
 UTIL::DocUndoMgr* VelaMVMainFrm::DocPaneTreeIF_GetUndoMgr() {
   VelaAppContextIF* context = GetVelaAppContext();

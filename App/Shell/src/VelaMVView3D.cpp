@@ -59,8 +59,9 @@ void VelaMVView3D::ShowWholeModel() {
 
 void VelaMVView3D::FitWholeModel() {
   m_bFitPending = false;
-  // The default isometric direction, fitted to the model, at once.
-  if (GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort) port->ResetView();
+  // The default isometric direction, fitted to the model, at once (no animation into the first picture).
+  const int isometric = 1;
+  if (GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort) port->CheangeViewDirection(&isometric, true);
   GLView3dIF_Redraw();
 }
 

@@ -8,6 +8,7 @@
 
 #include "App/VelaExport.h"
 #include "LibMVGL/MVGLMainFrm.h"
+#include "LibMfc/DocPanePropertiesIF.h"
 #include "LibMfc/DocPaneTreeIF.h"
 #include "LibMfc/MFCMainFrameMDIIF.h"
 #include "LibPlatform/CString.h"
@@ -26,6 +27,7 @@ class VelaMVViewIF;
 
 class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
                                   public MFC::MFCMainFrameMDIIF,
+                                  public MFC::DocPanePropertiesIF,
                                   public MFC::DocPaneTreeIF,
                                   public STPIF::STPHelperIF {
  public:
@@ -73,6 +75,18 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // MFC::MFCMainFrameMDIIF.
   void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override;
 
+  // MFC::DocPanePropertiesIF. Values are not edited in place until their validation and undo mark exist: a
+  // changed row takes its starting value back and Apply changes nothing. After undo or redo the set of the
+  // instance shown is made again.
+  bool DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wxPoint& screenPoint, wxPGProperty* selected) override;
+  CString DocPanePropertiesIF_GetDescription(wxPGProperty* item) override;
+  bool DocPanePropertiesIF_OnPropertyChanged(wxPGProperty* item) override;
+  void DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) override;
+  std::vector<PSET::PropertySet*> DocPanePropertiesIF_GetPropertySets(
+      const std::vector<PSET::PropertySet*>& current) override;
+  // The instance whose attributes the properties pane shows, or null.
+  STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
+
   // MFC::DocPaneTreeIF: the active document's undo manager; a tree menu's command run with the parameters its
   // name asks for ("id" of the node's instance, "title" of the node, "Expand"); a selected instance node shows
   // the instance's properties and selects its meshes (deselects them with Shift held), a view node brings its
@@ -95,4 +109,5 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void OnDropFiles(wxDropFilesEvent& event);
 
   MenuPopup m_menuPopup;
+  STPIF::Instance* m_shownInstance = nullptr;  // not owned
 };
