@@ -32,6 +32,9 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override;
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
+  // The frame's commands are its built-in ones until it holds the command manager.
+  VelaCommandMgr* GetVelaCommandMgr() override { return nullptr; }
+  bool IsPropertyBeingEdited() override { return false; }
 
   const std::vector<CString>& GetPrintedLines() const { return m_printed; }
 
