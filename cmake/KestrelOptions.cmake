@@ -48,6 +48,9 @@ function(kestrel_register_suites exe label)
   if(NOT KR_NAME)
     set(KR_NAME ${label})
   endif()
+  # Test executables are linked without position independence: a position-independent test binary under the
+  # sanitizers carries about two million relative relocations, which every one of its processes applies at start.
+  target_link_options(${exe} PRIVATE -no-pie)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   string(REPLACE ";" "\\;" solo "${KR_SOLO}")
   string(REPLACE ";" "\\;" windows "${KR_WINDOWS}")
