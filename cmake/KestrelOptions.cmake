@@ -31,9 +31,12 @@ function(kestrel_library name)
 endfunction()
 
 # Test-support headers every test executable may include (LibUnitTest/Prerequisite.h: KESTREL_REQUIRE).
-add_library(KestrelTesting INTERFACE)
-target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
-target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
+# Only with tests: a release build (KESTREL_TESTS=OFF) has no GoogleTest.
+if(KESTREL_TESTS)
+  add_library(KestrelTesting INTERFACE)
+  target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
+  target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
+endif()
 
 set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
