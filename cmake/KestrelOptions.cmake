@@ -31,8 +31,8 @@ function(kestrel_library name)
 endfunction()
 
 # Test-support headers every test executable may include (LibUnitTest/Prerequisite.h: KESTREL_REQUIRE).
-# Only with tests: a release build (KESTREL_TESTS=OFF) has no GoogleTest.
-if(KESTREL_TESTS)
+# Only with tests or benchmarks: the application's own build (scripts/run) has no GoogleTest.
+if(KESTREL_TESTS OR KESTREL_BENCH)
   add_library(KestrelTesting INTERFACE)
   target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
   target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
