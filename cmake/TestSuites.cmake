@@ -17,13 +17,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
 endif()
 
+# Comments such as "  # GetParam() = [Main] Key=a;b" follow names; drop them before the text becomes a list, where
+# a bracket or a semicolon of a printed parameter would join or split lines.
+string(REGEX REPLACE "[ ]+#[^\n]*" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
 set(suite "")
 set(content "# Generated from ${EXE} --gtest_list_tests; do not edit.\n")
 foreach(line IN LISTS lines)
-  # Comments such as "  # GetParam() = ..." follow names; drop them.
-  string(REGEX REPLACE "[ ]+#.*$" "" line "${line}")
   if(line STREQUAL "")
     continue()
   endif()
