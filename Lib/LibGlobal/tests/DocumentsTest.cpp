@@ -7,8 +7,8 @@
 #include <string>
 
 #include "GetAppResources.h"
-#include "LibGlobal/LibraryResources.h"
 #include "GlobalFixture.h"
+#include "LibGlobal/LibraryResources.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ TEST_F(Documents, RibbonAndMenusNameIconsThatExist) {
     EXPECT_EQ(size, be32(16)) << name.GetString();
     EXPECT_EQ(size, be32(20)) << name.GetString();
   }
-  EXPECT_EQ(136u, icons.size());
+  EXPECT_EQ(137u, icons.size());
   EXPECT_EQ(3005, *ids.begin());
-  EXPECT_EQ(3256, *ids.rbegin());
+  EXPECT_EQ(3257, *ids.rbegin());
   EXPECT_TRUE(UTIL::FindResource(L"BITMAP", 7007).has_value());  // the application button's image
 
   size_t buttons = 0;
