@@ -4,7 +4,9 @@
 #include "App/VelaCommandA.h"
 #include "App/VelaCommandAddInA.h"
 #include "App/VelaCommandIF.h"
+#include "App/VelaCommandIfcModifyA.h"
 #include "App/VelaCommandMgr.h"
+#include "App/VelaIfcAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Line3d.h"
 #include "LibCommand/CommandMgrIFView.h"
@@ -48,3 +50,6 @@ void VelaCommandA::UpdatePreview(COMMAND::QueryPoint3d* query) {
   const GE3D::Line3d line(from, cursor);
   m_pCommandMgr->GetView()->SetRubberBands({&line});
 }
+
+VelaCommandIfcModifyA::VelaCommandIfcModifyA() : m_pSTPHelper(GetSTPHelper()) {}
+VelaCommandIfcCreateA::VelaCommandIfcCreateA() : m_pSTPHelper(GetSTPHelper()) {}

@@ -6,8 +6,13 @@
 #include "App/VelaAppDefinitions.h"
 #include "App/VelaCommandFactory.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/Resources.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
 
 VelaCommandMgr::VelaCommandMgr(COMMAND::CommandMgrIFFrm* frame, COMMAND::CommandMgrIFDoc* document,
                                COMMAND::CommandMgrIFView* view, const VelaCommandFactory* factory)
@@ -42,4 +47,17 @@ void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Pro
   }
   std::unique_ptr<COMMAND::CommandA> command = row->build(call);
   if (command) RunCommandObject(std::move(command), call.GetParameters());
+}
+
+std::vector<STPIF::Instance*> getInstFromParam(const std::vector<PSET::Property*>& parameters) {
+  STPIF::STPHelper* helper = GetSTPHelper();
+  std::vector<STPIF::Instance*> instances;
+  instances.reserve(parameters.size());
+  for (PSET::Property* parameter : parameters) {
+    const auto* id = dynamic_cast<const PSET::PropertyInt*>(parameter);
+    GE3D_ASSERT(id);
+    STPIF::Instance* instance = helper->FindInstanceById(id->GetValue());
+    instances.push_back(instance && !instance->IsDeleted() ? instance : nullptr);
+  }
+  return instances;
 }

@@ -12,6 +12,9 @@
 namespace PSET {
 class Property;
 }
+namespace STPIF {
+class Instance;
+}
 namespace XMLIF {
 class Element;
 }
@@ -45,3 +48,8 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
  private:
   const VelaCommandFactory* m_pFactory;  // not owned
 };
+
+// The instances of the current model that the parameters name by STEP id, in their order; null for an id that
+// names no live instance. Every parameter must be an integer property (assertion "id"); without a current IFC
+// model the errors of GetSTPHelper are thrown.
+VELA_EXPORT std::vector<STPIF::Instance*> getInstFromParam(const std::vector<PSET::Property*>& parameters);
