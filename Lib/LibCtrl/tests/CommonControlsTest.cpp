@@ -15,6 +15,7 @@
 #include "LibCtrl/AutoSpin.h"
 #include "LibCtrl/CCheckListBox2.h"
 #include "LibCtrl/CListBox2.h"
+#include "LibCtrl/DigitsFilter.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -172,6 +173,30 @@ TEST_F(NumericEdit, AControlDestroyedFirstIsLetGo) {
   EXPECT_EQ(m_spin.GetCtrl(), nullptr);
   EXPECT_DOUBLE_EQ(m_edit.GetValue(), 0.0);
   m_spin.DeltaPos(true);  // nothing to show it in
+}
+
+// Typing into a digits-only edit: digits and keys without a character reach the control, anything else is
+// dropped (the filter consumes it); text the program sets is not filtered.
+TEST_F(NumericEdit, ADigitsOnlyEditTakesDigitsAndControlKeysOnly) {
+  CT::AllowDigitsOnly(m_text);
+  struct Typed {
+    int unicode;
+    int keyCode;
+    bool passes;
+  };
+  const Typed cases[] = {
+      {'0', '0', true},  {'7', '7', true},           {'a', 'A', false},          {'.', '.', false},
+      {'-', '-', false}, {WXK_NONE, WXK_LEFT, true}, {WXK_BACK, WXK_BACK, true}, {WXK_DELETE, WXK_DELETE, true}};
+  for (const Typed& typed : cases) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = static_cast<wxChar>(typed.unicode);
+    key.m_keyCode = typed.keyCode;
+    key.SetEventObject(m_text);
+    const bool consumed = m_text->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(!consumed, typed.passes) << "key " << typed.keyCode;
+  }
+  m_text->ChangeValue("4000.0");
+  EXPECT_EQ(Text(), "4000.0");
 }
 
 // Settings written to a folder of the test's own.
