@@ -1,0 +1,59 @@
+// The base of the system's dialogs: made with its resource id and no parent, it builds its controls when its
+// window is made, takes the main window's icons, comes back where it stood last time and hands what its
+// handlers throw to the one who opened it.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <exception>
+#include <functional>
+
+#include "LibPlatform/CString.h"
+
+namespace DLG {
+
+class DlgCommon : public wxDialog {
+ public:
+  // Not yet a window: DoModal (or CreateDialog) makes it. takeIcons: the dialog shows the main window's icons.
+  explicit DlgCommon(int dialogId, bool takeIcons = true);
+  ~DlgCommon() override;
+  DlgCommon(const DlgCommon&) = delete;
+  DlgCommon& operator=(const DlgCommon&) = delete;
+
+  int GetDialogId() const { return m_dialogId; }
+
+  // Makes the window (parent null: the main window, as the toolkit chooses for a modal dialog) and then its
+  // controls (BuildControls). Once; later calls do nothing.
+  void CreateDialog(wxWindow* parent = nullptr);
+  // The start of the dialog, before it shows: the product name as title, the main window's icons when asked for,
+  // the remembered position. Dialogs run their own start after this one and fill their controls.
+  virtual bool OnInitDialog();
+
+  // Makes the window, runs OnInitDialog and shows the dialog modally; the code it ended with (wxID_OK,
+  // wxID_CANCEL, or the code of EndDialog). What the start throws reaches the caller and nothing is shown; what
+  // a handler run by RunEndingOnError throws ends the dialog and is thrown again here. The position is
+  // remembered when the dialog ends.
+  int DoModal();
+  // Ends the modal run with the code.
+  void EndDialog(int code);
+  // Runs the work of an event handler: an exception ends the dialog and DoModal throws it to the opener.
+  void RunEndingOnError(const std::function<void()>& work);
+
+  // The position is kept under PlacementSection(id); it is written when the dialog ends.
+  void SavePlacement();
+  void RestorePlacement();
+
+ protected:
+  // Makes the dialog's controls in its window; called once by CreateDialog.
+  virtual void BuildControls() {}
+  // The window style of the dialog.
+  virtual long GetDialogStyle() const;
+
+ private:
+  int m_dialogId;
+  bool m_takeIcons;
+  bool m_created = false;
+  std::exception_ptr m_error;
+};
+
+}  // namespace DLG

@@ -1,0 +1,49 @@
+// The resizable dialog: a size grip, controls anchored to the sides of the client area, a smallest size, and the
+// size and position remembered as every dialog's are.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "LibDlg/DlgCommon.h"
+#include "LibDlg/DlgPlacement.h"
+
+namespace DLG {
+
+class ResizeDialog : public DlgCommon {
+ public:
+  // (control id, anchor bits kAnchorTop | kAnchorLeft | kAnchorRight | kAnchorBottom).
+  using Anchors = std::vector<std::pair<int, int>>;
+
+  // minWidth and minHeight: the smallest client size, in pixels, the user can size the dialog to.
+  ResizeDialog(int dialogId, int minWidth, int minHeight, Anchors anchors, bool takeIcons = true);
+  ~ResizeDialog() override;
+
+  // The base's start, then the anchored controls' rectangles at the present client size are taken as their
+  // start, the smallest size set, and the remembered size applied (which lays the anchored controls out).
+  bool OnInitDialog() override;
+  // Lays the anchored controls out for the present client size (what a size event does).
+  virtual void LayoutAnchors();
+  bool IsAnchorsReady() const { return m_ready; }
+
+ protected:
+  long GetDialogStyle() const override;
+  // A size event: the anchored controls are laid out, then the event goes on.
+  virtual void OnSize(wxSizeEvent& event);
+
+ private:
+  struct Anchored {
+    int id;
+    int anchors;
+    DlgRect start;
+  };
+
+  int m_minWidth;
+  int m_minHeight;
+  Anchors m_anchors;
+  std::vector<Anchored> m_started;
+  wxSize m_startClient;
+  bool m_ready = false;
+};
+
+}  // namespace DLG

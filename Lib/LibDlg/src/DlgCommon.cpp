@@ -1,0 +1,90 @@
+// The dialog base: window, start, modal run, handler errors and the remembered position.
+#include "LibDlg/DlgCommon.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include "LibDlg/DlgPlacement.h"
+#include "LibMfc/MFCApp.h"
+#include "LibMfc/WxText.h"
+
+namespace DLG {
+
+DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {}
+
+DlgCommon::~DlgCommon() = default;
+
+long DlgCommon::GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE; }
+
+void DlgCommon::CreateDialog(wxWindow* parent) {
+  if (m_created) return;
+  Create(parent, m_dialogId, wxString(), wxDefaultPosition, wxDefaultSize, GetDialogStyle());
+  m_created = true;
+  BuildControls();
+}
+
+bool DlgCommon::OnInitDialog() {
+  if (auto* app = dynamic_cast<MFC::MFCApp*>(wxTheApp)) {
+    const CString title = app->GetProductName();
+    if (!title.IsEmpty()) SetTitle(MFC::ToWx(title));
+  }
+  if (m_takeIcons && wxTheApp) {
+    if (auto* main = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow()); main && main != this)
+      SetIcons(main->GetIcons());
+  }
+  RestorePlacement();
+  return true;
+}
+
+int DlgCommon::DoModal() {
+  CreateDialog();
+  m_error = nullptr;
+  OnInitDialog();
+  const int code = ShowModal();
+  SavePlacement();
+  if (m_error) {
+    std::exception_ptr error = m_error;
+    m_error = nullptr;
+    std::rethrow_exception(error);
+  }
+  return code;
+}
+
+void DlgCommon::EndDialog(int code) {
+  if (IsModal()) {
+    EndModal(code);
+  } else {
+    SetReturnCode(code);
+    Hide();
+  }
+}
+
+void DlgCommon::RunEndingOnError(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    m_error = std::current_exception();
+    EndDialog(wxID_CANCEL);
+  }
+}
+
+void DlgCommon::SavePlacement() {
+  const wxRect rect = GetRect();
+  WritePlacement(m_dialogId, DlgRect{rect.x, rect.y, rect.width, rect.height});
+}
+
+void DlgCommon::RestorePlacement() {
+  const std::optional<DlgRect> saved = ReadPlacement(m_dialogId);
+  if (!saved) return;
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  const DlgRect rect = FitToScreen(*saved, screen.width, screen.height);
+  // A dialog of fixed size keeps the size its controls need; only a resizable one takes the remembered size.
+  if (HasFlag(wxRESIZE_BORDER)) {
+    SetSize(rect.left, rect.top, rect.width, rect.height);
+  } else {
+    Move(rect.left, rect.top);
+  }
+}
+
+}  // namespace DLG

@@ -1,0 +1,150 @@
+// The dialog bases on the screen: the modal run and its end, errors of the start and of handlers reaching the
+// opener, the remembered position, and anchored controls following a resize.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/stattext.h>
+
+#include "LibDlg/DlgPlacement.h"
+#include "LibDlg/ResizeDialog.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/TempXdg.h"
+
+namespace {
+
+constexpr int kPressed = 1234;
+
+// A dialog with one button; what the test sets runs when the button is pressed.
+class ButtonDialog : public DLG::DlgCommon {
+ public:
+  explicit ButtonDialog(int id) : DLG::DlgCommon(id) {}
+  std::function<void()> m_onPress;
+  std::function<void()> m_onStart;
+  wxButton* m_button = nullptr;
+
+ protected:
+  void BuildControls() override {
+    m_button = new wxButton(this, wxID_OK, "OK", wxPoint(10, 10));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RunEndingOnError([this] { m_onPress(); }); }, wxID_OK);
+    SetClientSize(200, 80);
+  }
+
+ public:
+  bool OnInitDialog() override {
+    DLG::DlgCommon::OnInitDialog();
+    if (m_onStart) m_onStart();
+    return true;
+  }
+};
+
+class DialogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the windows (scripts/test starts Xvfb)");
+  }
+  // Presses the dialog's button once the modal run has started.
+  static void PressWhenShown(ButtonDialog& dialog) {
+    wxTheApp->CallAfter([&dialog] {
+      MFCTESTING::PumpUntil([&dialog] { return dialog.IsShownOnScreen(); });
+      wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+      press.SetEventObject(dialog.m_button);
+      dialog.m_button->GetEventHandler()->ProcessEvent(press);
+    });
+  }
+  LIBUNITTEST::TempXdg m_folders{"libdlg"};
+};
+
+TEST_F(DialogWindow, EndsWithTheCodeOfItsHandler) {
+  ButtonDialog dialog(31001);
+  dialog.m_onPress = [&dialog] { dialog.EndDialog(kPressed); };
+  PressWhenShown(dialog);
+  EXPECT_EQ(dialog.DoModal(), kPressed);
+}
+
+TEST_F(DialogWindow, AHandlersErrorEndsTheDialogAndReachesTheOpener) {
+  ButtonDialog dialog(31002);
+  dialog.m_onPress = [] { throw CString(L"refused"); };
+  PressWhenShown(dialog);
+  try {
+    dialog.DoModal();
+    ADD_FAILURE() << "no error";
+  } catch (const CString& text) {
+    EXPECT_EQ(text, CString(L"refused"));
+  }
+  EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(DialogWindow, AnErrorOfTheStartReachesTheOpenerAndNothingShows) {
+  ButtonDialog dialog(31003);
+  dialog.m_onStart = [] { throw CString(L"There's no IfcSite."); };
+  EXPECT_THROW(dialog.DoModal(), CString);
+  EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(DialogWindow, ComesBackWhereItStoodAndInsideTheScreen) {
+  {
+    ButtonDialog dialog(31004);
+    dialog.m_onPress = [&dialog] {
+      dialog.Move(120, 140);
+      dialog.EndDialog(wxID_OK);
+    };
+    PressWhenShown(dialog);
+    dialog.DoModal();
+  }
+  const std::optional<DLG::DlgRect> saved = DLG::ReadPlacement(31004);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->left, 120);
+  EXPECT_EQ(saved->top, 140);
+  {
+    ButtonDialog dialog(31004);
+    dialog.CreateDialog();
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.GetPosition(), wxPoint(120, 140));
+    dialog.Destroy();
+  }
+  DLG::WritePlacement(31004, {5000, 5000, saved->width, saved->height});
+  ButtonDialog dialog(31004);
+  dialog.CreateDialog();
+  dialog.OnInitDialog();
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  EXPECT_EQ(dialog.GetPosition(), wxPoint(screen.width - saved->width, screen.height - saved->height));
+}
+
+// A resizable dialog with a full-size panel and a button along the bottom, as the instance explorer has.
+class AnchoredDialog : public DLG::ResizeDialog {
+ public:
+  AnchoredDialog()
+      : DLG::ResizeDialog(31010, 100, 100,
+                          {{11, DLG::kAnchorTop | DLG::kAnchorLeft | DLG::kAnchorRight | DLG::kAnchorBottom},
+                           {12, DLG::kAnchorLeft | DLG::kAnchorRight | DLG::kAnchorBottom},
+                           {13, DLG::kAnchorRight | DLG::kAnchorBottom}}) {}
+
+ protected:
+  void BuildControls() override {
+    SetClientSize(300, 200);
+    new wxStaticText(this, 11, "panel", wxPoint(10, 10), wxSize(280, 140));
+    new wxButton(this, 12, "wide", wxPoint(10, 160), wxSize(200, 30));
+    new wxButton(this, 13, "corner", wxPoint(220, 160), wxSize(70, 30));
+  }
+};
+
+using ResizeDialogWindow = DialogWindow;
+
+TEST_F(ResizeDialogWindow, AnchoredControlsFollowTheSides) {
+  AnchoredDialog dialog;
+  dialog.CreateDialog();
+  dialog.OnInitDialog();
+  dialog.SetClientSize(400, 260);
+  dialog.LayoutAnchors();
+  EXPECT_EQ(dialog.FindWindow(11)->GetRect(), wxRect(10, 10, 380, 200));
+  EXPECT_EQ(dialog.FindWindow(12)->GetRect(), wxRect(10, 220, 300, 30));
+  EXPECT_EQ(dialog.FindWindow(13)->GetRect(), wxRect(320, 220, 70, 30));
+  EXPECT_TRUE(dialog.HasFlag(wxRESIZE_BORDER));
+  EXPECT_EQ(dialog.GetMinClientSize(), wxSize(100, 100));
+  dialog.Destroy();
+}
+
+}  // namespace
