@@ -238,9 +238,9 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
   return true;
 }
 
-TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance) const {
+TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance, TreeNodeInst* project) const {
   TreeNodeInst* found = nullptr;
-  WalkShownInstNodes(m_projectNodes, [&](TreeNodeInst& node) {
+  WalkShownInstNodes(project ? std::vector<TreeNodeInst*>{project} : m_projectNodes, [&](TreeNodeInst& node) {
     if (node.GetInstance() != instance) return false;
     found = &node;
     return true;

@@ -3,15 +3,21 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaException.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
+#include "LibGL/Facet.h"
+#include "LibGL/Model.h"
 #include "LibIFC/Building.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
@@ -114,4 +120,26 @@ STPIF::Instance* FindIfcGridOfAxis(const STPIF::Instance* axis) {
     if (ListsInstance(instance, L"UAxes", axis) || ListsInstance(instance, L"VAxes", axis)) grid = instance;
   });
   return grid;
+}
+
+std::vector<GL3D::MeshA*> GetMeshesOfInstance(const STPIF::Instance* instance) {
+  std::vector<GL3D::MeshA*> meshes;
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
+  if (!doc) throw GE3D::Exception(L"Open a ifc file.");
+  for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+    if (mesh->m_parent == instance) meshes.push_back(mesh);
+  }
+  return meshes;
+}
+
+std::vector<STPIF::Instance*> GetSelectedInstances() {
+  std::vector<STPIF::Instance*> instances;
+  std::unordered_set<const STPIF::Instance*> seen;
+  GL3D::Model* model = GetVelaMVView3DMain()->GLView3dIF_GetModel();
+  for (GL3D::Facet* facet : model->m_facets) {
+    if (facet->IsDeleted() || facet->m_state != GL3D::MeshA::kStateSelected) continue;
+    auto* instance = dynamic_cast<STPIF::Instance*>(facet->m_parent);
+    if (instance && !instance->IsDeleted() && seen.insert(instance).second) instances.push_back(instance);
+  }
+  return instances;
 }

@@ -1,20 +1,123 @@
-// The framework document of a model.
+// The framework document of a model: open, save, close, the meshes of one view and the command manager's
+// selection.
 #include "App/VelaMVDoc.h"
 
+#include <unistd.h>
+
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaDlgFile.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
+#include "App/VelaViewAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/StepData.h"
+#include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/ProgressBar.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibMfc/MFCView.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
+#include "LibStepcode/Instance.h"
 
-VelaMVDoc::VelaMVDoc() = default;
-VelaMVDoc::~VelaMVDoc() = default;
+wxIMPLEMENT_DYNAMIC_CLASS(VelaMVDoc, MVGL::MVGLDoc);
 
-void VelaMVDoc::SetPathName(const CString& pathName) { m_pathName = pathName; }
+namespace {
 
-void VelaMVDoc::SetModifiedFlag(BOOL modified) { m_modified = modified != FALSE; }
+bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
 
-void VelaMVDoc::OnCloseDocument() {
-  if (m_closed) return;
+#define VELA_ASSERT_AUTOMATION() GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L"")
+
+UTIL::ProgressBarIF1* ProgressSink() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetProgressBar() : nullptr;
+}
+
+}  // namespace
+
+VelaMVDoc::VelaMVDoc() {
+  GE3D::StepData::kDefault.m_stepLength = 100.0;
+  if (GLOBAL::Global::Current() && IsUseAsComExeServer()) {
+    LibComServer::ComRheaDocument::ComCreate(static_cast<LibComServer::RheaDocumentIF*>(this));
+    LibComServer::ComEditor::ComCreate(static_cast<LibComServer::EditorIF*>(this));
+    LibComServer::ComUtility::ComCreate(static_cast<LibComServer::UtilityIF*>(this));
+  }
+}
+
+VelaMVDoc::~VelaMVDoc() { m_viewMeshLists.clear(); }
+
+CString VelaMVDoc::GetPathName() const { return MFC::FromWx(GetFilename()); }
+
+void VelaMVDoc::SetPathName(const CString& pathName) { SetFilename(MFC::ToWx(pathName), true); }
+
+bool VelaMVDoc::OnNewDocument() {
+  if (!MVGL::MVGLDoc::OnNewDocument()) return false;
+  GE3D_ASSERT_FALSE();
+  return false;
+}
+
+bool VelaMVDoc::DoOpenDocument(const wxString& path) {
+  if (::access(PLATFORM::ToNativePath(MFC::FromWx(path)).c_str(), R_OK) != 0) {
+    CString text;
+    text.Format(L"The file cannot be read.[%s]", MFC::FromWx(path).GetString());
+    ReportError(text);
+    return false;
+  }
+  return true;
+}
+
+bool VelaMVDoc::DoSaveDocument(const wxString& path) {
+  GE3D_ASSERT(m_velaDocument);
+  m_velaDocument->SaveAs(MFC::FromWx(path));
+  return true;
+}
+
+bool VelaMVDoc::OnSaveDocument(const wxString& path) {
+  bool saved = false;
+  RunReportingErrors([&] {
+    // Recent files, the write, then (only after it succeeded) the flag and the path name.
+    if (!MVGL::MVGLDoc::OnSaveDocument(path)) return;
+    saved = true;
+    // The title names the file written.
+    SetTitleText(UTIL::FileHelper::GetFileName(MFC::FromWx(path)));
+    UpdateChildFrameTitles();
+    ShowStatusText(GetVelaMsg(L"MSG_FILE_SAVED"));
+  });
+  return saved;
+}
+
+bool VelaMVDoc::Save() {
+  if (IsUntitled()) return SaveAs();
+  return MVGL::MVGLDoc::Save();
+}
+
+bool VelaMVDoc::SaveAs() { return DoSave(CString(), true) != FALSE; }
+
+BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
+  if (!path.IsEmpty()) return MVGL::MVGLDoc::DoSave(path, replace);
+  CString proposed = IsUntitled() ? CString() : GetPathName();
+  if (proposed.IsEmpty()) {
+    CString title = GetTitleText();
+    if (title.GetLength() >= 2 && title.Right(2) == L" *") title = title.Left(title.GetLength() - 2);
+    const int cut = title.FindOneOf(L":/\\");
+    if (cut >= 0) title = title.Left(cut);
+    if (title.GetLength() > 256) title = title.Left(256);
+    if (title == kUntitledPath) title.Empty();
+    if (!title.IsEmpty()) proposed = title + L".ifc";
+  }
+  VelaDlgFile dialog({VelaDlgFile::FILE_IFC}, L"APP");
+  CString chosen = proposed;
+  if (!dialog.GetSaveFileNameW(chosen)) return FALSE;
+  return MVGL::MVGLDoc::DoSave(WithIfcExtension(chosen), replace);
+}
+
+bool VelaMVDoc::OnCloseDocument() {
+  if (m_closed) return true;
   m_closed = true;
   VelaAppContextIF* context = GetVelaAppContext();
   if (VelaTreePaneIF* pane = context ? context->GetTreePane() : nullptr) {
@@ -22,12 +125,130 @@ void VelaMVDoc::OnCloseDocument() {
       pane->DetachRoot(this, m_velaDocument->FindDatabase()->GetRootNode());
   }
   // The units refer to the model and the tree of this document; nothing may undo into it any more.
-  m_undoMgr.Clear();
+  GetUndoMgr()->Clear();
   if (m_velaDocument) m_velaDocument->OnVelaDocClosed(this);
   m_velaDocument = nullptr;
+  return MVGL::MVGLDoc::OnCloseDocument();
+}
+
+void VelaMVDoc::OnChangedViewList() {
+  if (GetDocumentManager()) MVGL::MVGLDoc::OnChangedViewList();
+}
+
+void VelaMVDoc::AddViewFacet(const wxView* view, GL3D::Facet* facet) { m_viewMeshLists[view].Facets.push_back(facet); }
+
+void VelaMVDoc::AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs) {
+  m_viewMeshLists[view].LineSegs.push_back(lineSegs);
+}
+
+std::vector<ABSTRUCT::OBJECT*> VelaMVDoc::GetSelection(int, int, int mode) {
+  std::vector<ABSTRUCT::OBJECT*> objects;
+  if (mode != kSelectionMainView) return objects;
+  for (STPIF::Instance* instance : GetSelectedInstances()) objects.push_back(instance);
+  return objects;
+}
+
+void VelaMVDoc::CoComIF_UndoMark() { RunCmdUndoMark(); }
+void VelaMVDoc::CoComIF_Undo() { RunCmdUndo(); }
+void VelaMVDoc::CoComIF_Redo() { RunCmdRedo(); }
+
+CString VelaMVDoc::CoComIF_GetPath() {
+  VELA_ASSERT_AUTOMATION();
+  return GetPathName();
+}
+
+void VelaMVDoc::CoComIF_Activate() {
+  VELA_ASSERT_AUTOMATION();
+  const std::vector<wxView*> views = GetViews();
+  if (views.empty()) return;
+  if (auto* velaView = dynamic_cast<VelaMVViewIF*>(views.front())) {
+    velaView->VelaMVViewIF_ActivateFrame(false);
+  } else if (wxWindow* frame = views.front()->GetFrame()) {
+    frame->Show();
+    frame->Raise();
+  }
+}
+
+bool VelaMVDoc::CoComIF_Save() {
+  VELA_ASSERT_AUTOMATION();
+  if (IsUntitled()) {
+    ReportError(L"The model has no file yet: save it under a name first.");
+    return false;
+  }
+  return CoComIF_SaveAs(GetPathName());
+}
+
+bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
+  VELA_ASSERT_AUTOMATION();
+  return OnSaveDocument(MFC::ToWx(path));
+}
+
+void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
+  VELA_ASSERT_AUTOMATION();
+  std::vector<PSET::Property*> params;
+  RunCommandWithParams(name, params);
+}
+
+std::vector<LibComServer::ComObjectA*> VelaMVDoc::CoComGetComViews() {
+  VELA_ASSERT_AUTOMATION();
+  std::vector<LibComServer::ComObjectA*> objects;
+  for (MFC::MFCView* view : GetMFCViews()) {
+    if (auto* comView = dynamic_cast<LibComServer::ComRheaView*>(view)) objects.push_back(comView->ComGetComView());
+  }
+  return objects;
+}
+
+std::unique_ptr<LibComServer::PromptIntegerResult> VelaMVDoc::CoComIF_GetInteger(const CString&) {
+  return std::make_unique<LibComServer::PromptIntegerResult>(5);
+}
+std::unique_ptr<LibComServer::PromptPointResult> VelaMVDoc::CoComIF_GetPoint(const CString&) {
+  return std::make_unique<LibComServer::PromptPointResult>();
+}
+std::unique_ptr<LibComServer::PromptDoubleResult> VelaMVDoc::CoComIF_GetDouble(const CString&) {
+  return std::make_unique<LibComServer::PromptDoubleResult>(5.55);
+}
+std::unique_ptr<LibComServer::PromptResult> VelaMVDoc::CoComIF_GetString(const CString&) {
+  return std::make_unique<LibComServer::PromptResult>();
+}
+std::unique_ptr<LibComServer::PromptResult> VelaMVDoc::CoComIF_GetKeywords(const CString& prompt) {
+  return CoComIF_GetString(prompt);
+}
+std::unique_ptr<LibComServer::PromptEntityResult> VelaMVDoc::CoComIF_GetEntity(const CString&) {
+  return std::make_unique<LibComServer::PromptEntityResult>();
+}
+
+void VelaMVDoc::CoComIF_Prompt(const CString& message) {
+  VELA_ASSERT_AUTOMATION();
+  PrintMessage(message);
+}
+
+void VelaMVDoc::CoComIF_ProgressBarSetMessage(const CString& message) {
+  VELA_ASSERT_AUTOMATION();
+  ShowStatusText(message);
+}
+
+void VelaMVDoc::CoComIF_ProgressBarSetPos(std::int32_t position, std::int32_t count) {
+  VELA_ASSERT_AUTOMATION();
+  double fraction = count > 0 ? static_cast<double>(position) / static_cast<double>(count) : 0.0;
+  if (UTIL::ProgressBarIF1* sink = ProgressSink()) sink->ProgressBarIF1_SetPos(fraction);
+}
+
+void VelaMVDoc::CoComIF_ProgressBarClear() {
+  VELA_ASSERT_AUTOMATION();
+  UTIL::ProgressBarIF1* sink = ProgressSink();
+  if (!sink) return;
+  double zero = 0.0;
+  sink->ProgressBarIF1_SetMessage(L"Ready");
+  sink->ProgressBarIF1_SetPos(zero);
 }
 
 VelaMVDoc* GetActiveVelaMVDoc() {
   VelaAppContextIF* context = GetVelaAppContext();
   return context ? context->GetActiveVelaMVDoc() : nullptr;
+}
+
+CString WithIfcExtension(const CString& path) {
+  CString extension = UTIL::FileHelper::GetExt(path);
+  extension.MakeLower();
+  return extension == L".ifc" ? path : path + L".ifc";
 }

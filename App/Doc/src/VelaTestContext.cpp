@@ -115,6 +115,7 @@ VelaMVDoc* VelaTestContext::NewDocument() {
 VelaDbDocument* VelaTestContext::OpenDocument(const CString& path) {
   VelaMVDoc* doc = NewDocument();
   doc->SetPathName(path);
+  doc->SetDocumentSaved(!path.IsEmpty());
   return m_documentMgr->CreateNewDocument(doc, path);
 }
 

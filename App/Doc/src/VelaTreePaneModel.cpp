@@ -20,13 +20,14 @@ class UndoUnitTreeNode : public UTIL::UndoUnit {
   void Redo() override { m_added ? PutBack() : Remove(); }
 
  private:
+  // Each step sets the state it stands for (a node removed outside the history stays removed).
   void Remove() {
-    m_node->SetDeleted(!m_node->IsDeleted());
+    m_node->SetDeleted(true);
     m_pane->DeleteTreeNodeSub(m_node);
     if (m_node->GetParent()) m_pane->SortChildren(m_node->GetParent());
   }
   void PutBack() {
-    m_node->SetDeleted(!m_node->IsDeleted());
+    m_node->SetDeleted(false);
     m_pane->AddTreeNodeSub(m_node);
     if (m_node->GetParent()) m_pane->SortChildren(m_node->GetParent());
   }

@@ -13,8 +13,9 @@ namespace PSET {
 class Property;
 }
 namespace STPIF {
+class Instance;
 class STPHelperIF;
-}
+}  // namespace STPIF
 namespace UTIL {
 class ProgressBarIF1;
 }
@@ -47,6 +48,10 @@ class VELA_EXPORT VelaAppContextIF {
   virtual STPIF::STPHelperIF* GetModelListener() = 0;
   // The tree pane; null when there is none.
   virtual VelaTreePaneIF* GetTreePane() = 0;
+
+  // The properties pane shows the instance's attributes and property sets; null clears it. Nothing happens
+  // without a pane.
+  virtual void ShowInstanceProperties(STPIF::Instance* /*instance*/) {}
 
   // Runs a command by name with its parameters; the parameters stay the caller's.
   virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;

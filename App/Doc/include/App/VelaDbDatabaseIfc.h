@@ -12,10 +12,15 @@
 #include "App/VelaContextMenus.h"
 #include "App/VelaDbDatabaseA.h"
 
+namespace LIBIFC {
+class MesherIfcStepcodeResultA;
+}
 namespace STPIF {
 class Instance;
 class STPHelper;
 }  // namespace STPIF
+
+class VisualDataCreator;
 
 class TreeNodeInst;
 
@@ -46,6 +51,20 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // "ValidationAsWritingAIFCFile" is on; an empty path fails the assertion "fileName != _T(\"\")".
   void SaveAs(const CString& path) override;
 
+  // (Re)builds the visual data of the listed products (empty: the whole model): meshes first, and only when the
+  // run was not cancelled the old meshes are marked deleted (DeleteVisualData) and the new ones made; a
+  // cancelled run keeps the display as it was and prints "*Cancel*". Grid meshes join the lists of the
+  // document's main 3D view, section planes are rebuilt, and the property maps take the run's values (all of
+  // them for the whole model, else only the keys the run measured). The mesher's messages are reported once,
+  // the model's path first.
+  void CreateVisualData(const std::vector<STPIF::Instance*>& products);
+  // What CreateVisualData does once the creator's mesher gave its results (tests feed results of their own).
+  void ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
+                       std::vector<LIBIFC::MesherIfcStepcodeResultA*> results);
+  // Marks deleted, undoably, the meshes of the listed instances and of the openings voiding them or the elements
+  // they void (empty: of every instance), in the document's model and in its 3D views' models.
+  void DeleteVisualData(const std::vector<STPIF::Instance*>& instances);
+
   // The project tree: the root, the Views group with its groups, and one instance tree per IfcProject. Prints
   // "CreateTreeNode=[%d]ms" to the command pane.
   UTIL::TreeNode* CreateTreeNode() override;
@@ -69,8 +88,8 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   void TreeNodeUpdateNotRel(STPIF::Instance* instance);
 
   // The first node bound to the instance, depth first over the projects' trees; nodes flagged deleted are skipped
-  // with their subtrees. Null when none.
-  TreeNodeInst* FindTreeNodeInst(const STPIF::Instance* instance) const;
+  // with their subtrees. Null when none. With a project node, only that project's tree is searched.
+  TreeNodeInst* FindTreeNodeInst(const STPIF::Instance* instance, TreeNodeInst* project = nullptr) const;
   // The nodes, in pre-order over the projects' trees, whose instance is of the type or a subtype; nodes flagged
   // deleted are skipped with their subtrees.
   std::vector<TreeNodeInst*> FindTreeNodeInstByType(const CString& typeName) const;

@@ -10,6 +10,9 @@
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
 
+namespace GL3D {
+class MeshA;
+}
 namespace LIBIFC {
 class Building;
 }
@@ -39,3 +42,9 @@ VELA_EXPORT double GetMaxSpineLength(STPIF::Instance* key);
 // The first live grid of the current model, in model order, whose "UAxes" or "VAxes" list holds the axis; null
 // when none.
 VELA_EXPORT STPIF::Instance* FindIfcGridOfAxis(const STPIF::Instance* axis);
+// The meshes of the active document's display model whose source is the instance, line meshes first, deleted
+// ones included; GE3D::Exception "Open a ifc file." without an active document.
+VELA_EXPORT std::vector<GL3D::MeshA*> GetMeshesOfInstance(const STPIF::Instance* instance);
+// The live instances behind the undeleted, selected facets of the main 3D view's model, each once; line meshes
+// are not consulted. GE3D::Exception "Open a ifc file." without an active document.
+VELA_EXPORT std::vector<STPIF::Instance*> GetSelectedInstances();

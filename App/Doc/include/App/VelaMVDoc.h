@@ -1,42 +1,143 @@
-// The framework document of a model: its path name, its modified flag, its undo manager and the application
-// document it belongs to. Windows and views attach to it; without them it is a document without windows.
+// The framework document of a model: the OpenGL document with its display model and undo manager, its path
+// name, title and modified flag, saving through the application document, the meshes that belong to one view
+// only, and the selection the command manager asks for. Windows and views attach to it; without them it is a
+// document without windows.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "App/VelaExport.h"
-#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibComServer/AutomationIF.h"
+#include "LibCommand/CommandMgrIFDoc.h"
+#include "LibMVGL/MVGLDoc.h"
 #include "LibPlatform/CString.h"
+
+namespace GL3D {
+class Facet;
+class LineSegs;
+}  // namespace GL3D
 
 class VelaDbDocument;
 
-class VELA_EXPORT VelaMVDoc : public UTIL::ModifiedFlagIF {
+class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
+                              public COMMAND::CommandMgrIFDoc,
+                              public LibComServer::ComRheaDocument,
+                              public LibComServer::RheaDocumentIF,
+                              public LibComServer::ComEditor,
+                              public LibComServer::EditorIF,
+                              public LibComServer::ComUtility,
+                              public LibComServer::UtilityIF {
  public:
+  // The path name of a model that has no file of its own yet (made from a template); it is never written.
+  static constexpr const wchar_t* kUntitledPath = L"*untitled*";
+
+  // The meshes that one view shows and the others hide; they belong to a display model.
+  struct ViewMeshLists {
+    std::vector<GL3D::LineSegs*> LineSegs;
+    std::vector<GL3D::Facet*> Facets;
+  };
+
+  // Sets the step length of curve discretisation to 100; with "UseAsComExeServer" on, makes the document's
+  // automation objects (when the automation server installed their factory).
   VelaMVDoc();
-  virtual ~VelaMVDoc();
+  // Releases the automation objects; the meshes of the views stay with their models.
+  ~VelaMVDoc() override;
   VelaMVDoc(const VelaMVDoc&) = delete;
   VelaMVDoc& operator=(const VelaMVDoc&) = delete;
 
-  const CString& GetPathName() const { return m_pathName; }
+  CString GetPathName() const;
+  // Sets the path name (the title follows it while the document has no title of its own).
   virtual void SetPathName(const CString& pathName);
-  bool IsModified() const { return m_modified; }
-  void SetModifiedFlag(BOOL modified) override;
+  bool IsUntitled() const { return GetPathName() == kUntitledPath; }
 
-  // The undo manager into which the STEP layer and the project tree record their units.
-  UTIL::DocUndoMgr* GetUndoMgr() { return &m_undoMgr; }
-
+  // Never makes a model: models are opened, new ones from a template file.
+  bool OnNewDocument() override;
+  // Checks that the file can be read (the model itself is read by the application document), takes its path
+  // and puts it on the recent-file list.
+  bool DoOpenDocument(const wxString& path) override;
+  // Writes the model to the path through the application document. The file is replaced in one step only
+  // after the whole model was written; the path name, the title and the modified flag change only then. On
+  // success the child frames' titles follow and "The file was saved." shows in the status bar; any error is
+  // reported (the path of the model first) and false returned.
+  bool OnSaveDocument(const wxString& path) override;
+  // Save: a model without a file (untitled, never saved, or its file gone since) asks for a name first.
+  bool Save() override;
+  bool SaveAs() override;
+  // With a path: saves there. Without: asks for a file name (proposed: the path name, or the title with
+  // ".ifc"), adds ".ifc" unless the name ends so (in any case), and saves there; false when cancelled.
+  BOOL DoSave(const CString& path, bool replace) override;
   // The last window went: the tree pane lets go of the document's tree, the undo history goes, and the
-  // application document lets go of this framework document (it stays in the document list, never matching again).
-  virtual void OnCloseDocument();
+  // application document lets go of this framework document (it stays in the document list, never matching
+  // again).
+  bool OnCloseDocument() override;
   bool IsClosed() const { return m_closed; }
+  // A document of the framework's manager goes with its last view; one without a manager belongs to whoever
+  // made it and stays.
+  void OnChangedViewList() override;
+
+  // The meshes of one view only, by view; an entry is made the first time a mesh is added.
+  void AddViewFacet(const wxView* view, GL3D::Facet* facet);
+  void AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs);
+  const std::unordered_map<const wxView*, ViewMeshLists>& GetViewMeshLists() const { return m_viewMeshLists; }
+
+  // COMMAND::CommandMgrIFDoc: mode 1 gives the instances selected in the main 3D view; other modes nothing.
+  std::vector<ABSTRUCT::OBJECT*> GetSelection(int arg1, int arg2, int mode) override;
+  void ReservedOp2(const std::vector<ABSTRUCT::OBJECT*>&) override {}
+  void ReservedOp3(const std::vector<ABSTRUCT::OBJECT*>&) override {}
+  void ReservedOp4(const std::vector<ABSTRUCT::OBJECT*>&) override {}
+
+  // Automation of the document. Operations marked guarded assert "IsUseAsComExeServer()" first.
+  void CoComIF_UndoMark() override;
+  void CoComIF_Undo() override;
+  void CoComIF_Redo() override;
+  // Guarded: the path name.
+  CString CoComIF_GetPath() override;
+  // Guarded: the frame of the first view comes forward (shown, restored); nothing without views.
+  void CoComIF_Activate() override;
+  // Guarded: CoComIF_SaveAs of the path name; a model without a file of its own is not saved (false, reported).
+  bool CoComIF_Save() override;
+  // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name.
+  bool CoComIF_SaveAs(const CString& path) override;
+  // Guarded: runs the command by name without parameters.
+  void CoComIF_SendCommand(const CString& name) override;
+  LibComServer::ComObjectA* CoComIF_GetComUtility() override { return LibComServer::ComUtility::ComGetObject(); }
+  LibComServer::ComObjectA* CoComIF_GetComEditor() override { return LibComServer::ComEditor::ComGetObject(); }
+  // Guarded: the automation objects of the views that have one, in view order.
+  std::vector<LibComServer::ComObjectA*> CoComGetComViews() override;
+
+  // The editor never asks: the integer result holds 5, the double result 5.55, the others are untouched.
+  std::unique_ptr<LibComServer::PromptIntegerResult> CoComIF_GetInteger(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptPointResult> CoComIF_GetPoint(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptDoubleResult> CoComIF_GetDouble(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptResult> CoComIF_GetString(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptResult> CoComIF_GetKeywords(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptEntityResult> CoComIF_GetEntity(const CString& prompt) override;
+
+  // Guarded: the command pane (an empty text prints nothing), the status text, the progress fraction
+  // (position / count; a count of zero or less shows 0), and "Ready" with 0.
+  void CoComIF_Prompt(const CString& message) override;
+  void CoComIF_ProgressBarSetMessage(const CString& message) override;
+  void CoComIF_ProgressBarSetPos(std::int32_t position, std::int32_t count) override;
+  void CoComIF_ProgressBarClear() override;
 
   // The application document of this framework document; null until the document manager made it.
   VelaDbDocument* m_velaDocument = nullptr;
 
+ protected:
+  // The model goes to the file through the application document (whose STEP writer replaces the file in one
+  // step); an error throws.
+  bool DoSaveDocument(const wxString& path) override;
+
  private:
-  CString m_pathName;
-  bool m_modified = false;
   bool m_closed = false;
-  UTIL::DocUndoMgr m_undoMgr{this};
+  std::unordered_map<const wxView*, ViewMeshLists> m_viewMeshLists;
+
+  wxDECLARE_DYNAMIC_CLASS(VelaMVDoc);
 };
 
 // The framework document of the active window, or null (none active, or one of another kind).
 VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
+// Adds ".ifc" to a chosen file name unless its extension is ".ifc" in any case: plan.IFC stays, plan becomes
+// plan.ifc, model.stp becomes model.stp.ifc.
+VELA_EXPORT CString WithIfcExtension(const CString& path);

@@ -37,6 +37,7 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   UTIL::ProgressBarIF1* GetProgressBar() override { return m_progressBar; }
   STPIF::STPHelperIF* GetModelListener() override { return m_modelListener; }
   VelaTreePaneIF* GetTreePane() override { return m_treePane.get(); }
+  void ShowInstanceProperties(STPIF::Instance* instance) override { m_propertiesShown.push_back(instance); }
   // Records the command and its parameters' count, then calls the handler when there is one.
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   VelaCommandMgr* GetVelaCommandMgr() override { return m_commandMgr; }
@@ -72,6 +73,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   std::vector<CString> m_commandsRun;
   VelaCommandMgr* m_commandMgr = nullptr;  // not owned
   bool m_propertyBeingEdited = false;
+  // What the properties pane was asked to show, in order (null: cleared).
+  std::vector<STPIF::Instance*> m_propertiesShown;
 
  private:
   class PrivateFolders;

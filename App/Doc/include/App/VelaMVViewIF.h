@@ -1,0 +1,30 @@
+// What the application asks of every one of its views: the selection state of its meshes and bringing its frame
+// forward. The 3D views (section, plan and elevation views too) and the table views implement it.
+#pragma once
+
+#include <vector>
+
+#include "App/VelaExport.h"
+
+namespace STPIF {
+class Instance;
+}
+
+class VELA_EXPORT VelaMVViewIF {
+ public:
+  virtual ~VelaMVViewIF() = default;
+  // Gives every mesh of the view the selection state (0 normal, 1 pre-selected, 2 selected).
+  virtual void VelaMVViewIF_SetSelectStateAll(int state) = 0;
+  // Gives the meshes of the listed instances the selection state.
+  virtual void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) = 0;
+  // Brings the view's frame forward, maximised or restored.
+  virtual void VelaMVViewIF_ActivateFrame(bool maximize) = 0;
+};
+
+// What the application asks of the frame of one of its views: the title, "<document title>[<view name>]".
+class VELA_EXPORT VelaChildFrameIF {
+ public:
+  virtual ~VelaChildFrameIF() = default;
+  // Sets the title from the document's current title and the view name the frame keeps.
+  virtual void VelaChildFrameIF_UpdateTitle() = 0;
+};

@@ -1,0 +1,97 @@
+// The maker of a model's visual data for one run: the mesher's results become hidden prototype meshes per
+// representation item and visible, coloured, placed copies per product that share the prototypes' buffers; the
+// items' solids, the products' placed solid copies and the measured values per item are collected beside them.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "App/VelaExport.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Util/Logger.h"
+#include "LibPlatform/CString.h"
+
+namespace GL3D {
+class Facet;
+class LineSegs;
+class MeshA;
+class Model;
+}  // namespace GL3D
+namespace LIBIFC {
+class MesherIfcStepcodeResultA;
+}
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+namespace UTIL {
+class ProgressBarIF1;
+}
+
+class VelaAuxIfcRep;
+
+// Whether the graphics device draws from vertex and framebuffer objects (the display engine's check passes).
+VELA_EXPORT bool IsGLSupported();
+
+class VELA_EXPORT VisualDataCreator {
+ public:
+  class Imp;
+
+  // Over the STEP document (assertion "m_stp") and the display model (may be null: no meshes then); the
+  // progress sink is the context's.
+  VisualDataCreator(STPIF::STPHelper* stp, GL3D::Model* model);
+  ~VisualDataCreator();
+  VisualDataCreator(const VisualDataCreator&) = delete;
+  VisualDataCreator& operator=(const VisualDataCreator&) = delete;
+
+  Imp& GetImp() { return *m_imp; }
+
+ private:
+  Imp* m_imp;  // owned
+};
+
+class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
+ public:
+  using Results = std::vector<LIBIFC::MesherIfcStepcodeResultA*>;
+
+  Imp(STPIF::STPHelper* stp, GL3D::Model* model, UTIL::ProgressBarIF1* progress);
+  ~Imp() override;
+  Imp(const Imp&) = delete;
+  Imp& operator=(const Imp&) = delete;
+
+  // Runs the mesher over the products (empty: the whole model), in parallel with "UseMultiProcesser" on.
+  // The caller owns the results; a cancelled run gives none.
+  Results Mesh(const std::vector<STPIF::Instance*>& products);
+  // Deletes the results with the solids they still hold, and empties the list.
+  static void DeleteResults(Results& results);
+  // Mesh, then the two passes.
+  void Create(const std::vector<STPIF::Instance*>& products);
+  // Pass 1 makes the items' prototypes from the mesh results; pass 2 takes the values, attaches the solids and
+  // places the products' copies. Every result is deleted (a solid no one took with it).
+  void CreateFromResults(Results results);
+  // The copies of the item's prototypes for the product, visible, coloured and placed; with the product's solid
+  // copy when the item has a solid. The product's earlier solids go the first time this run adds to them.
+  void AddInstanceMeshes(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
+                         const GE3D::Matrix3d& placement);
+
+  void LoggerIF_Log(const CString& message) override { m_messages.push_back(message); }
+  // Whether the progress sink's cancel flag is set.
+  bool IsCanceled() const;
+
+  STPIF::STPHelper* m_stp;
+  GL3D::Model* m_model;
+  UTIL::ProgressBarIF1* m_progress;
+  std::vector<CString> m_messages;
+  std::unordered_multimap<STPIF::Instance*, GL3D::LineSegs*> m_itemLineSegs;
+  std::unordered_multimap<STPIF::Instance*, GL3D::Facet*> m_itemFacets;
+  std::unordered_map<STPIF::Instance*, VelaAuxIfcRep*> m_itemSolids;
+  std::unordered_multimap<STPIF::Instance*, GL3D::MeshA*> m_productMeshes;
+  std::array<std::unordered_multimap<STPIF::Instance*, double>, 4> m_propertyMaps;
+
+ private:
+  void Progress(size_t count, size_t total);
+  std::unordered_set<STPIF::Instance*> m_solidsRenewed;
+};

@@ -1,0 +1,115 @@
+// The IFC database's visual data: building and deleting the meshes of products, the grid meshes of the main
+// view and the measured values per representation item.
+#include <unordered_map>
+#include <unordered_set>
+
+#include "App/VelaAppAccess.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
+#include "App/VisualDataCreator.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibGL/ClipPlaneMgr.h"
+#include "LibGL/Facet.h"
+#include "LibGL/LineSegs.h"
+#include "LibGL/Model.h"
+#include "LibMVGL/MVGLView.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+namespace {
+
+// The 3D views of the document (the OpenGL views that are the application's views), in order.
+std::vector<MVGL::MVGLView*> View3DsOf(VelaMVDoc* doc) {
+  std::vector<MVGL::MVGLView*> views;
+  if (!doc) return views;
+  for (MFC::MFCView* view : doc->GetMFCViews()) {
+    auto* glView = dynamic_cast<MVGL::MVGLView*>(view);
+    if (glView && dynamic_cast<VelaMVViewIF*>(view)) views.push_back(glView);
+  }
+  return views;
+}
+
+}  // namespace
+
+void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& instances) {
+  VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
+  if (!doc || !m_stp) return;
+  GL3D::Model* model = doc->GetModel();
+  // Openings and the elements they void, both ways.
+  std::unordered_multimap<const STPIF::Instance*, STPIF::Instance*> voids;
+  for (const auto& [sdai, instance] : m_stp->GetDataInstMgr()->GetInstances()) {
+    if (!instance || instance->IsDeleted() || !instance->IsDerivedFrom(L"IfcRelVoidsElement")) continue;
+    STPIF::Instance* opening = instance->GetInstance(L"RelatedOpeningElement");
+    STPIF::Instance* element = instance->GetInstance(L"RelatingBuildingElement");
+    if (!opening || !element) continue;
+    voids.emplace(element, opening);
+    voids.emplace(opening, element);
+  }
+  std::vector<ABSTRUCT::OBJECT*> sources;
+  std::unordered_set<const ABSTRUCT::OBJECT*> taken;
+  auto take = [&](ABSTRUCT::OBJECT* source) {
+    if (taken.insert(source).second) sources.push_back(source);
+  };
+  std::unordered_set<const ABSTRUCT::OBJECT*> wanted;
+  for (STPIF::Instance* instance : instances) {
+    wanted.insert(instance);
+    const auto [first, last] = voids.equal_range(instance);
+    for (auto it = first; it != last; ++it) wanted.insert(it->second);
+  }
+  auto consider = [&](GL3D::MeshA* mesh) {
+    if (mesh->IsDeleted() || !mesh->m_parent) return;
+    if (instances.empty() ? dynamic_cast<STPIF::Instance*>(mesh->m_parent) != nullptr
+                          : wanted.count(mesh->m_parent) > 0)
+      take(mesh->m_parent);
+  };
+  for (GL3D::Facet* facet : model->m_facets) consider(facet);
+  for (GL3D::LineSegs* lines : model->m_lineSegs) consider(lines);
+  if (sources.empty()) return;
+  model->DeleteMeshes(sources);
+  for (MVGL::MVGLView* view : View3DsOf(doc)) view->GetEngine()->DeleteMeshes(sources);
+}
+
+void VelaDbDatabaseIfc::CreateVisualData(const std::vector<STPIF::Instance*>& products) {
+  VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
+  VisualDataCreator creator(m_stp, doc ? doc->GetModel() : nullptr);
+  ApplyVisualData(products, creator, creator.GetImp().Mesh(products));
+}
+
+void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
+                                        std::vector<LIBIFC::MesherIfcStepcodeResultA*> results) {
+  VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
+  VisualDataCreator::Imp& imp = creator.GetImp();
+  // Nothing of the old display goes before the new one is there: a cancelled run keeps it.
+  if (imp.IsCanceled()) {
+    VisualDataCreator::Imp::DeleteResults(results);
+    PrintMessage(GetVelaMsg(L"MSG_CANCELED"));
+    return;
+  }
+  DeleteVisualData(products);
+  imp.CreateFromResults(std::move(results));
+
+  // Section planes follow the new meshes once the views have any (the views rebuild their capping).
+  const std::vector<MVGL::MVGLView*> views = View3DsOf(doc);
+  if (!views.empty()) {
+    for (const auto& [product, mesh] : imp.m_productMeshes) {
+      if (!product->IsDerivedFrom(L"IfcGrid")) continue;
+      if (auto* facet = dynamic_cast<GL3D::Facet*>(mesh)) doc->AddViewFacet(views.front(), facet);
+      if (auto* lines = dynamic_cast<GL3D::LineSegs*>(mesh)) doc->AddViewLineSegs(views.front(), lines);
+    }
+  }
+
+  for (size_t kind = 0; kind < m_propertyMaps.size(); ++kind) {
+    PropertyMap& map = m_propertyMaps[kind];
+    const auto& measured = imp.m_propertyMaps[kind];
+    if (products.empty()) {
+      map.clear();
+    } else {
+      for (const auto& [item, value] : measured) map.erase(item);
+    }
+    map.insert(measured.begin(), measured.end());
+  }
+  if (!imp.m_messages.empty()) ReportErrorsOfFile(GetFileName(), imp.m_messages);
+}

@@ -1,0 +1,84 @@
+// The tree pane of the documents: view nodes, instance nodes and captions.
+#include "App/VelaTreeAccess.h"
+
+#include <optional>
+
+#include "App/TreeNodeInst.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
+#include "App/VelaTreePaneIF.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/TreeNode.h"
+#include "LibStepcode/Instance.h"
+
+namespace {
+
+VelaTreePaneIF* TreePane() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetTreePane() : nullptr;
+}
+
+VelaDbDatabaseIfc* RequireCurrentIfcDatabase() {
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  GE3D_ASSERT(database);
+  return database;
+}
+
+}  // namespace
+
+void Remove(wxView* view) {
+  auto* doc = view ? dynamic_cast<VelaMVDoc*>(view->GetDocument()) : nullptr;
+  VelaTreePaneIF* pane = TreePane();
+  // A document without an application document (or whose window closed) has no tree in the pane.
+  if (!doc || !doc->m_velaDocument || !pane) return;
+  UTIL::TreeNode* root = pane->GetRoot(doc);
+  if (!root) return;
+  std::vector<UTIL::TreeNode*> gs;
+  if (dynamic_cast<TreeNodeViewGroup*>(root)) gs.push_back(root);
+  for (UTIL::TreeNode* child : root->GetChildren()) {
+    if (dynamic_cast<TreeNodeViewGroup*>(child)) gs.push_back(child);
+  }
+  GE3D_ASSERT(gs.size() == 1);
+  const auto* closing = dynamic_cast<VelaMVViewIF*>(view);
+  std::vector<UTIL::TreeNode*> nodes;
+  CollectTreeNodeDescendants(gs.front(), nodes);
+  // The window is gone for good: its node's removal is no step to undo, in its document or the active one.
+  VelaMVDoc* active = GetActiveVelaMVDoc();
+  UTIL::DocUndoMgr::DisableScope noUndo(*doc->GetUndoMgr());
+  std::optional<UTIL::DocUndoMgr::DisableScope> noUndoActive;
+  if (active && active != doc) noUndoActive.emplace(*active->GetUndoMgr());
+  // The node goes from the view's own document's tree, whichever document is active.
+  if (active != doc) pane->ChangeCurrent(doc);
+  for (UTIL::TreeNode* node : nodes) {
+    auto* viewNode = dynamic_cast<TreeNodeView*>(node);
+    if (viewNode && closing && viewNode->GetView() == closing) pane->DeleteTreeNode(viewNode);
+  }
+  if (active != doc) pane->ChangeCurrent(active);
+}
+
+void UpdateTreeNodes(const std::vector<STPIF::Instance*>& instances) {
+  RequireCurrentIfcDatabase()->TreeNodeUpdate(instances);
+}
+
+void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances) {
+  VelaDbDatabaseIfc* database = RequireCurrentIfcDatabase();
+  VelaTreePaneIF* pane = TreePane();
+  if (!pane) return;
+  for (STPIF::Instance* instance : instances) {
+    for (TreeNodeInst* project : database->GetProjectNodes()) {
+      if (TreeNodeInst* node = database->FindTreeNodeInst(instance, project))
+        pane->SetItemText(node, instance->GetDispName());
+    }
+  }
+}
+
+void CollectTreeNodeDescendants(UTIL::TreeNode* node, std::vector<UTIL::TreeNode*>& nodes) {
+  const std::vector<UTIL::TreeNode*> children = node->GetChildren();
+  nodes.insert(nodes.end(), children.begin(), children.end());
+  for (UTIL::TreeNode* child : children) CollectTreeNodeDescendants(child, nodes);
+}

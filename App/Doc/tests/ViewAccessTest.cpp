@@ -1,0 +1,153 @@
+// The views of the active document through the view access functions, and the selection the command manager
+// and the IFC access functions read from the main 3D view.
+#include <gtest/gtest.h>
+
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaTestContext.h"
+#include "App/VelaViewAccess.h"
+#include "AppTestSupport.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "LibGL/Facet.h"
+#include "LibGL/LineSegs.h"
+#include "LibGL/Model.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "StandInViews.h"
+
+namespace {
+
+using namespace APPTEST;
+
+// The products of the current model, in model order.
+std::vector<STPIF::Instance*> Products() {
+  std::vector<STPIF::Instance*> products;
+  for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {
+    if (instance && instance->IsDerivedFrom(L"IfcProduct")) products.push_back(instance);
+  }
+  return products;
+}
+
+GL3D::Facet* Triangle(GL3D::Model* model) {
+  return model->CreateFacetFromTriangles({{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
+}
+
+TEST(ViewAccess, WithoutADocument) {
+  VelaTestContext context;
+  context.SetActiveDocument(nullptr);
+  EXPECT_THROW(
+      {
+        try {
+          GetVelaMVView3Ds();
+        } catch (const GE3D::Exception& e) {
+          EXPECT_EQ(e.GetMessage(), CString(L"Open a ifc file."));
+          throw;
+        }
+      },
+      GE3D::Exception);
+  EXPECT_THROW(GetSelectedInstances(), GE3D::Exception);
+  EXPECT_THROW(DeleteMeshesInViews3D({}), GE3D::Exception);
+  EXPECT_TRUE(GetVelaMVViewIFs().empty());
+  SetSelectStateAll(0);
+  BroadcastSelection(nullptr, {}, 2);
+  EXPECT_TRUE(context.m_propertiesShown.empty());
+}
+
+TEST(ViewAccess, ViewsInTheDocumentsOrder) {
+  VelaTestContext context;
+  VelaMVDoc* doc = context.NewDocument();
+  EXPECT_EQ(FailedAssertion([] { GetVelaMVView3DMain(); }), "views.size() > 0");
+  StandInView3D main(doc);
+  ForeignView foreign(doc);
+  StandInTableView table(doc);
+  StandInView3D plan(doc);
+  EXPECT_EQ(GetVelaMVView3Ds(), (std::vector<MVGL::MVGLView*>{&main, &plan}));
+  EXPECT_EQ(GetVelaMVView3DMain(), &main);
+  EXPECT_EQ(GetVelaMVViewIFs(), (std::vector<VelaMVViewIF*>{&main, &table, &plan}));
+  // Another document's views are not the active document's.
+  VelaMVDoc* other = context.NewDocument();
+  StandInView3D otherView(other);
+  EXPECT_EQ(GetVelaMVView3Ds(), (std::vector<MVGL::MVGLView*>{&otherView}));
+}
+
+TEST(ViewAccess, SelectionGoesToEveryViewButItsSource) {
+  VelaTestContext context;
+  VelaDbDocument* document = context.OpenDocument(Fixture("tree_basic.ifc"));
+  ASSERT_NE(document, nullptr);
+  VelaMVDoc* doc = document->GetVelaDoc();
+  StandInView3D main(doc);
+  StandInTableView table(doc);
+  const std::vector<STPIF::Instance*> walls = Products();
+  ASSERT_GE(walls.size(), 2u);
+
+  BroadcastSelection(&main, {walls[0]}, 2);
+  EXPECT_TRUE(main.m_record.states.empty());
+  ASSERT_EQ(table.m_record.states.size(), 1u);
+  EXPECT_EQ(table.m_record.states[0].first, (std::vector<STPIF::Instance*>{walls[0]}));
+  EXPECT_EQ(table.m_record.states[0].second, 2);
+  EXPECT_EQ(context.m_propertiesShown, (std::vector<STPIF::Instance*>{walls[0]}));
+
+  BroadcastSelection(nullptr, {walls[0], walls[1]}, 2);
+  EXPECT_EQ(main.m_record.states.size(), 1u);
+  EXPECT_EQ(context.m_propertiesShown.back(), nullptr);
+
+  SetSelectStateAll(0);
+  EXPECT_EQ(main.m_record.allStates, std::vector<int>{0});
+  EXPECT_EQ(table.m_record.allStates, std::vector<int>{0});
+}
+
+// The selected instances are the live sources of the selected, undeleted facets; line meshes do not count.
+TEST(ViewAccess, SelectedInstancesAndTheCommandManagersSelection) {
+  VelaTestContext context;
+  VelaDbDocument* document = context.OpenDocument(Fixture("tree_basic.ifc"));
+  ASSERT_NE(document, nullptr);
+  VelaMVDoc* doc = document->GetVelaDoc();
+  StandInView3D main(doc);
+  const std::vector<STPIF::Instance*> products = Products();
+  ASSERT_GE(products.size(), 4u);
+  GL3D::Model* model = doc->GetModel();
+  auto facet = [&](STPIF::Instance* source, int state) {
+    GL3D::Facet* f = Triangle(model);
+    f->m_parent = source;
+    f->m_state = state;
+    return f;
+  };
+  facet(products[0], GL3D::MeshA::kStateSelected);
+  facet(products[0], GL3D::MeshA::kStateSelected);  // the same instance twice
+  facet(products[1], GL3D::MeshA::kStateNormal);
+  facet(products[2], GL3D::MeshA::kStateSelected)->SetDeleted(true);
+  GL3D::LineSegs* line = model->CreateLineSegs({{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0)}});
+  line->m_parent = products[3];
+  line->m_state = GL3D::MeshA::kStateSelected;
+
+  EXPECT_EQ(GetSelectedInstances(), std::vector<STPIF::Instance*>{products[0]});
+  EXPECT_EQ(doc->GetSelection(0, 0, COMMAND::CommandMgrIFDoc::kSelectionMainView),
+            std::vector<ABSTRUCT::OBJECT*>{products[0]});
+  for (int mode : {0, 2, 3}) EXPECT_TRUE(doc->GetSelection(0, 0, mode).empty()) << mode;
+  EXPECT_EQ(GetMeshesOfInstance(products[3]).size(), 1u);
+  EXPECT_EQ(GetMeshesOfInstance(products[0]).size(), 2u);
+  EXPECT_EQ(GetMeshesOfInstance(products[2]).size(), 1u);  // deleted ones included
+}
+
+TEST(ViewAccess, ZoomInstancesPassesOneUnnamedIdEach) {
+  VelaTestContext context;
+  std::vector<int> seen;
+  context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
+    EXPECT_EQ(name, CString(L"_CmdZoom"));
+    for (PSET::Property* p : params) {
+      auto* value = dynamic_cast<PSET::PropertyInt*>(p);
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(value->GetName(), CString());
+      seen.push_back(value->GetValue());
+    }
+  };
+  ZoomInstances({});
+  ZoomInstances({12, 7});
+  EXPECT_EQ(context.m_commandsRun, (std::vector<CString>{L"_CmdZoom", L"_CmdZoom"}));
+  EXPECT_EQ(seen, (std::vector<int>{12, 7}));
+}
+
+}  // namespace
