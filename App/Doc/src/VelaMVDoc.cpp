@@ -49,7 +49,12 @@ VelaMVDoc::VelaMVDoc() {
   }
 }
 
-VelaMVDoc::~VelaMVDoc() { m_viewMeshLists.clear(); }
+VelaMVDoc::~VelaMVDoc() {
+  // A document of the framework deleted without being closed (its manager's teardown) still lets go of its model
+  // first. A document without a manager belongs to its maker, who may have deleted the application document.
+  if (GetDocumentManager()) LetGoOfModel();
+  m_viewMeshLists.clear();
+}
 
 CString VelaMVDoc::GetPathName() const { return MFC::FromWx(GetFilename()); }
 
@@ -118,6 +123,12 @@ BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
 
 bool VelaMVDoc::OnCloseDocument() {
   if (m_closed) return true;
+  LetGoOfModel();
+  return MVGL::MVGLDoc::OnCloseDocument();
+}
+
+void VelaMVDoc::LetGoOfModel() {
+  if (m_closed) return;
   m_closed = true;
   VelaAppContextIF* context = GetVelaAppContext();
   if (VelaTreePaneIF* pane = context ? context->GetTreePane() : nullptr) {
@@ -128,7 +139,6 @@ bool VelaMVDoc::OnCloseDocument() {
   GetUndoMgr()->Clear();
   if (m_velaDocument) m_velaDocument->OnVelaDocClosed(this);
   m_velaDocument = nullptr;
-  return MVGL::MVGLDoc::OnCloseDocument();
 }
 
 void VelaMVDoc::OnChangedViewList() {

@@ -28,11 +28,26 @@ bool ShowsEdges(const STPIF::Instance* item) {
   return false;
 }
 
+// The mesher's run over the products, where the mesher offers it (no results otherwise).
+template <class Mesher>
+auto RunMesher(int, Mesher& mesher, const std::vector<STPIF::Instance*>& products)
+    -> decltype(mesher.CreateMeshInstances(products)) {
+  return mesher.CreateMeshInstances(products);
+}
+template <class Mesher>
+VisualDataCreator::Imp::Results RunMesher(long, Mesher&, const std::vector<STPIF::Instance*>&) {
+  return {};
+}
+
 }  // namespace
 
 bool IsGLSupported() {
   try {
-    GL3D::GetGLInfo().CheckSupport();
+    // A view probes the device at its first frame, which may come after the first meshes are built: until then
+    // the meshes are built (a device that cannot draw them then draws nothing).
+    GL3D::GLInfo& info = GL3D::GetGLInfo();
+    if (!info.m_bRead) return true;
+    info.CheckSupport();
     return true;
   } catch (...) {
     return false;
@@ -58,8 +73,7 @@ bool VisualDataCreator::Imp::IsCanceled() const { return m_progress && m_progres
 VisualDataCreator::Imp::Results VisualDataCreator::Imp::Mesh(const std::vector<STPIF::Instance*>& products) {
   const bool parallel = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->GetValue();
   LIBIFC::MesherIfcStepcode mesher(m_stp, parallel, this, m_progress);
-  (void)products;
-  return {};  // MESHER-RUN: the mesher's run over the products comes with it
+  return RunMesher(0, mesher, products);  // MESHER-RUN
 }
 
 void VisualDataCreator::Imp::Create(const std::vector<STPIF::Instance*>& products) {

@@ -11,6 +11,7 @@
 #include "App/VelaTestContext.h"
 #include "App/VisualDataCreator.h"
 #include "AppTestSupport.h"
+#include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibGL/Facet.h"
@@ -43,6 +44,11 @@ class GLCapabilities {
       bool HasEntryPoint(const char*) override { return supported; }
     };
     GL3D::GetGLInfo().SetSource(std::make_unique<Source>(supported));
+    // As a view's first frame does: the device is probed.
+    try {
+      GL3D::GetGLInfo().CheckSupport();
+    } catch (const GE3D::Exception&) {
+    }
   }
   ~GLCapabilities() { m_list.Release(); }
 

@@ -10,21 +10,14 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
 }
 
 void CChildFrame::SetViewTitle(const CString& viewName) {
+  m_viewName = viewName;
   wxDocument* document = m_view ? m_view->GetDocument() : nullptr;
   CString file;
   if (document && !document->GetFilename().empty())
     file = UTIL::FileHelper::GetFileName(MFC::FromWx(document->GetFilename()));
   CString title;
-  title.Format(L"%s[%s]", file.GetString(), viewName.GetString());
+  title.Format(L"%s[%s]", file.GetString(), m_viewName.GetString());
   SetTitle(MFC::ToWx(title));
 }
 
-CString CChildFrame::ViewNameOfTitle(const CString& title) {
-  const int open = title.Find(L'[');
-  const int begin = open < 0 ? 0 : open + 1;
-  const int end = title.Find(L']', begin);
-  if (end < 0) return CString();
-  return title.Mid(begin, end - begin);
-}
-
-void CChildFrame::UpdateTitle() { SetViewTitle(ViewNameOfTitle(MFC::FromWx(GetTitle()))); }
+void CChildFrame::UpdateTitle() { SetViewTitle(m_viewName); }

@@ -17,7 +17,6 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
-#include "App/VelaShellDoc.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
@@ -28,7 +27,6 @@
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
-#include "ShellVisualData.h"
 
 namespace {
 
@@ -92,7 +90,7 @@ bool VelaApp::StartUp() {
 
   // Every file opens with the first template, whose view is the 3D view.
   auto* template3D = new wxDocTemplate(GetDocManager(), "Vela", "*", "", "", "Vela.Document", "Vela.Document",
-                                       wxCLASSINFO(VelaShellDoc), wxCLASSINFO(VelaMVView3D));
+                                       wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVView3D));
   m_mapDocTmeplates[kTemplate3D] = template3D;
 
   auto* frame = new VelaMVMainFrm();
@@ -198,9 +196,9 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   if (!manager) return nullptr;
 
   // A file already open: its window comes forward, and nothing is read again.
-  if (auto* open = dynamic_cast<VelaShellDoc*>(manager->FindDocumentByPath(MFC::ToWx(path)))) {
+  if (auto* open = dynamic_cast<VelaMVDoc*>(manager->FindDocumentByPath(MFC::ToWx(path)))) {
     open->Activate();
-    return open->GetVelaMVDoc();
+    return open;
   }
   if (!UTIL::FileHelper::IsFileExist(path)) {
     CString text;
@@ -209,28 +207,22 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     return nullptr;
   }
 
-  auto* document = dynamic_cast<VelaShellDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
-  if (!document) return nullptr;
-  VelaMVDoc* velaMvDoc = document->GetVelaMVDoc();
+  auto* velaMvDoc = dynamic_cast<VelaMVDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
+  if (!velaMvDoc) return nullptr;
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
   velaMvDoc->m_velaDocument = velaDocument;
   if (!velaDocument) {
     // The reports stay in the command pane; the window of the model that could not be made goes at once.
-    CloseDocument(document);
+    CloseDocument(velaMvDoc);
     return nullptr;
   }
 
   if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
-    std::vector<CString> errors;
-    document->SetRecordingMeshUndo(false);
-    struct Record {
-      VelaShellDoc* doc;
-      ~Record() { doc->SetRecordingMeshUndo(true); }
-    } record{document};
-    SHELL::BuildVisualData(database->m_stp, document->GetModel(), GetMainFrame(), errors);
-    if (!errors.empty()) ReportErrorsOfFile(path, errors);
+    // Building the first meshes is no step to undo.
+    UTIL::DocUndoMgr::DisableScope noUndo(*velaMvDoc->GetUndoMgr());
+    database->CreateVisualData({});
   }
-  for (wxView* view : document->GetViewsVector()) {
+  for (wxView* view : velaMvDoc->GetViewsVector()) {
     if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->ShowWholeModel();
   }
 
@@ -264,15 +256,11 @@ void VelaApp::OnFileNew() {
   }
   VelaMVDoc* doc = OnFileOpen(name);
   if (!doc) return;
-  VelaShellDoc* shellDoc = VelaShellDoc::FromVelaMVDoc(doc);
   // The new model has no file of its own: it is never offered for reopening.
-  doc->VelaMVDoc::SetPathName(L"*untitled*");
-  if (shellDoc) {
-    shellDoc->SetFilename(L"*untitled*", true);
-    shellDoc->SetTitle(L"*untitled*");
-    for (wxView* view : shellDoc->GetViewsVector()) {
-      if (auto* frame = dynamic_cast<CChildFrame*>(view->GetFrame())) frame->UpdateTitle();
-    }
+  doc->SetPathName(VelaMVDoc::kUntitledPath);
+  doc->SetTitle(VelaMVDoc::kUntitledPath);
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* frame = dynamic_cast<CChildFrame*>(view->GetFrame())) frame->UpdateTitle();
   }
   doc->GetUndoMgr()->Clear();
   doc->SetModifiedFlag(FALSE);

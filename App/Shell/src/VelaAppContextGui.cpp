@@ -8,7 +8,6 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
-#include "App/VelaShellDoc.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibMfc/DocPaneCommand.h"
@@ -55,7 +54,7 @@ class VelaAppContextGui::TreePane : public VelaTreePaneIF {
   }
 
  private:
-  static MFC::MFCDoc* Doc(VelaMVDoc* key) { return VelaShellDoc::FromVelaMVDoc(key); }
+  static MFC::MFCDoc* Doc(VelaMVDoc* key) { return key; }
   static MFC::DocPaneTree::Imp* Pane() {
     VelaMVMainFrm* frame = VelaMVMainFrm::Get();
     if (!frame || !frame->UsesTreePane() || !frame->GetTreeWnd()) return nullptr;
@@ -79,20 +78,19 @@ VelaAddInMgr* VelaAppContextGui::GetVelaAddInMgr() { return m_app.GetVelaAddInMg
 VelaMVDoc* VelaAppContextGui::GetActiveVelaMVDoc() {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   MFC::MFCView* view = frame ? frame->GetActiveView() : nullptr;
-  auto* doc = view ? dynamic_cast<VelaShellDoc*>(view->wxView::GetDocument()) : nullptr;
-  return doc ? doc->GetVelaMVDoc() : nullptr;
+  return view ? dynamic_cast<VelaMVDoc*>(view->wxView::GetDocument()) : nullptr;
 }
 
 std::vector<VelaMVDoc*> VelaAppContextGui::GetVelaMVDocs() {
   std::vector<VelaMVDoc*> docs;
   for (wxDocument* document : m_app.GetDocuments()) {
-    if (auto* doc = dynamic_cast<VelaShellDoc*>(document)) docs.push_back(doc->GetVelaMVDoc());
+    if (auto* doc = dynamic_cast<VelaMVDoc*>(document)) docs.push_back(doc);
   }
   return docs;
 }
 
 VelaMVViewIF* VelaAppContextGui::GetVelaMVView3DMain() {
-  VelaShellDoc* doc = VelaShellDoc::FromVelaMVDoc(GetActiveVelaMVDoc());
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
   if (!doc) return nullptr;
   for (wxView* view : doc->GetViewsVector()) {
     if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) return view3D;
@@ -115,6 +113,10 @@ UTIL::ProgressBarIF1* VelaAppContextGui::GetProgressBar() { return m_app.GetMain
 STPIF::STPHelperIF* VelaAppContextGui::GetModelListener() { return m_app.GetMainFrame(); }
 
 VelaTreePaneIF* VelaAppContextGui::GetTreePane() { return m_treePane.get(); }
+
+void VelaAppContextGui::ShowInstanceProperties(STPIF::Instance* instance) {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowInstanceProperties(instance);
+}
 
 void VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();

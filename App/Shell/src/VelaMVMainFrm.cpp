@@ -17,7 +17,6 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewIF.h"
-#include "App/VelaShellDoc.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
 #include "LibGL/MeshA.h"
@@ -36,11 +35,7 @@ namespace {
 VelaMVMainFrm* g_mainFrame = nullptr;
 
 // The framework document of the active window, when it is a model's.
-VelaShellDoc* ActiveShellDoc() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
-  return doc ? VelaShellDoc::FromVelaMVDoc(doc) : nullptr;
-}
+VelaMVDoc* ActiveShellDoc() { return GetActiveVelaMVDoc(); }
 
 }  // namespace
 
@@ -75,7 +70,7 @@ void VelaMVMainFrm::RunCommand(const CString& name) {
 
 void VelaMVMainFrm::BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances,
                                        int state) {
-  if (VelaShellDoc* doc = ActiveShellDoc()) {
+  if (VelaMVDoc* doc = ActiveShellDoc()) {
     for (wxView* view : doc->GetViewsVector()) {
       auto* target = dynamic_cast<VelaMVViewIF*>(view);
       if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
@@ -255,7 +250,7 @@ void VelaMVMainFrm::DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) {
     STPIF::Instance* instance = instNode->GetInstance();
     ShowInstanceProperties(instance);
     const int state = wxGetKeyState(WXK_SHIFT) ? GL3D::MeshA::kStateNormal : GL3D::MeshA::kStateSelected;
-    if (VelaShellDoc* doc = ActiveShellDoc()) {
+    if (VelaMVDoc* doc = ActiveShellDoc()) {
       for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
         if (mesh->m_parent == instance) mesh->m_state = state;
       }
@@ -270,7 +265,7 @@ void VelaMVMainFrm::DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) {
 }
 
 void VelaMVMainFrm::STPHelperIF_OnInstanceDeleted(STPIF::Instance* instance) {
-  if (VelaShellDoc* doc = ActiveShellDoc()) {
+  if (VelaMVDoc* doc = ActiveShellDoc()) {
     for (wxView* view : doc->GetViewsVector()) {
       if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->GetEngine()->DeleteMeshes({instance});
     }

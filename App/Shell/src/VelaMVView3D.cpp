@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "App/CChildFrame.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
-#include "App/VelaShellDoc.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
@@ -25,7 +25,7 @@ VelaMVView3D::~VelaMVView3D() {
   if (wxWindow* canvas = GetCanvas()) canvas->Unbind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
 }
 
-VelaShellDoc* VelaMVView3D::GetShellDoc() const { return dynamic_cast<VelaShellDoc*>(wxView::GetDocument()); }
+VelaMVDoc* VelaMVView3D::GetVelaMVDoc() const { return dynamic_cast<VelaMVDoc*>(wxView::GetDocument()); }
 
 MFC::MFCChildFrame* VelaMVView3D::CreateChildFrame(wxDocument* document, MFC::MFCMainFrameMDI* mainFrame) {
   return new CChildFrame(document, this, mainFrame, kViewName);

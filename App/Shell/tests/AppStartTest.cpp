@@ -20,7 +20,7 @@ TEST_F(AppStart, ShowsTheFrameWithItsPanesReadyAndNoDocument) {
   EXPECT_NE(frame->GetTreeWnd(), nullptr);
   EXPECT_NE(frame->GetPropertiesWnd(), nullptr);
   EXPECT_NE(frame->GetCommandPaneWnd(), nullptr);
-  EXPECT_TRUE(ShellDocs().empty());
+  EXPECT_TRUE(ModelDocs().empty());
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"Ready"));
 }

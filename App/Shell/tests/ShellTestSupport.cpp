@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
-#include "App/VelaShellDoc.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLView3dImp.h"
@@ -102,15 +102,15 @@ bool AppWindowTest::PrintedStartsWith(const CString& text) const {
   return false;
 }
 
-std::vector<VelaShellDoc*> AppWindowTest::ShellDocs() {
-  std::vector<VelaShellDoc*> docs;
+std::vector<VelaMVDoc*> AppWindowTest::ModelDocs() {
+  std::vector<VelaMVDoc*> docs;
   for (wxDocument* document : App().GetDocuments()) {
-    if (auto* doc = dynamic_cast<VelaShellDoc*>(document)) docs.push_back(doc);
+    if (auto* doc = dynamic_cast<VelaMVDoc*>(document)) docs.push_back(doc);
   }
   return docs;
 }
 
-VelaMVView3D* AppWindowTest::View3DOf(VelaShellDoc* doc) {
+VelaMVView3D* AppWindowTest::View3DOf(VelaMVDoc* doc) {
   if (!doc) return nullptr;
   for (wxView* view : doc->GetViewsVector()) {
     if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) return view3D;

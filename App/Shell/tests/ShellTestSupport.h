@@ -16,7 +16,6 @@
 
 class VelaMVDoc;
 class VelaMVView3D;
-class VelaShellDoc;
 
 inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
 
@@ -41,9 +40,9 @@ class AppWindowTest : public ::testing::Test {
   // Whether a printed line since the test began starts with the text.
   bool PrintedStartsWith(const CString& text) const;
   // The framework documents open now.
-  std::vector<VelaShellDoc*> ShellDocs();
+  std::vector<VelaMVDoc*> ModelDocs();
   // The first 3D view of the document, or null.
-  static VelaMVView3D* View3DOf(VelaShellDoc* doc);
+  static VelaMVView3D* View3DOf(VelaMVDoc* doc);
   // Runs the event loop until the view's engine has drawn a frame.
   static bool WaitForFrame(VelaMVView3D* view);
 

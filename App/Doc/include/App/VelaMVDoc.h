@@ -130,6 +130,10 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   bool DoSaveDocument(const wxString& path) override;
 
  private:
+  // The tree pane lets go of the tree, the undo history goes and the application document lets go of this
+  // document; once only.
+  void LetGoOfModel();
+
   bool m_closed = false;
   std::unordered_map<const wxView*, ViewMeshLists> m_viewMeshLists;
 

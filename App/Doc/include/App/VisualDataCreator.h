@@ -33,7 +33,8 @@ class ProgressBarIF1;
 
 class VelaAuxIfcRep;
 
-// Whether the graphics device draws from vertex and framebuffer objects (the display engine's check passes).
+// Whether the graphics device draws from vertex and framebuffer objects (the display engine's check passes); true
+// while no view has probed the device yet.
 VELA_EXPORT bool IsGLSupported();
 
 class VELA_EXPORT VisualDataCreator {

@@ -3,20 +3,24 @@
 #pragma once
 
 #include "App/VelaExport.h"
+#include "App/VelaMVViewIF.h"
 #include "LibMfc/MFCChildFrame.h"
 
-class VELA_EXPORT CChildFrame : public MFC::MFCChildFrame {
+class VELA_EXPORT CChildFrame : public MFC::MFCChildFrame, public VelaChildFrameIF {
  public:
   CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, const CString& viewName);
 
-  // "<file name of the document of the frame's view>[<view name>]"; a document without a path shows "[<view>]".
+  // Keeps the view name and sets the title "<file name of the document of the frame's view>[<view name>]"; a
+  // document without a path shows "[<view>]". Only this sets the title: the views' reaction to a new file name
+  // goes through UpdateTitle.
   void SetViewTitle(const CString& viewName);
-  // Reads the view name back from the title (the text between the first "[" and the next "]") and sets the
-  // title again, so that the file name follows the document's name.
+  // Sets the title again with the view name kept, so that the file name follows the document's name.
   void UpdateTitle();
-  // The view name that UpdateTitle reads out of a title.
-  static CString ViewNameOfTitle(const CString& title);
+  const CString& GetViewName() const { return m_viewName; }
+
+  void VelaChildFrameIF_UpdateTitle() override { UpdateTitle(); }
 
  private:
   wxView* m_view;
+  CString m_viewName;
 };

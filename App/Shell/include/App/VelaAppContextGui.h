@@ -30,6 +30,8 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   UTIL::ProgressBarIF1* GetProgressBar() override;
   STPIF::STPHelperIF* GetModelListener() override;
   VelaTreePaneIF* GetTreePane() override;
+  // The main frame's properties pane.
+  void ShowInstanceProperties(STPIF::Instance* instance) override;
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
   // The frame's commands are its built-in ones until it holds the command manager.

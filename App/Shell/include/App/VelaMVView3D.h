@@ -17,7 +17,7 @@ namespace GL3D {
 class MeshA;
 }
 
-class VelaShellDoc;
+class VelaMVDoc;
 
 class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
  public:
@@ -25,7 +25,7 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
   ~VelaMVView3D() override;
 
   // The view's framework document (null when it is of another kind).
-  VelaShellDoc* GetShellDoc() const;
+  VelaMVDoc* GetVelaMVDoc() const;
 
   // The instance a mesh shows: its source when that is an instance, else the source of its source mesh when that
   // is an instance; otherwise null.
