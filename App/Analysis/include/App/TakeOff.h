@@ -1,0 +1,87 @@
+// The quantity take-off: per kind of element (doors, windows, the structural types, spaces) a table of every
+// element of the current model with its storey, name, dimensions or quantities and description, shown as a table
+// view under the document's Quantities group. The quantities come from the values the mesher measured per
+// representation item (the database's quantity maps), the door and window sizes from the extents of the item
+// meshes of the main 3D view's display model.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "App/GridData.h"
+#include "App/VelaExport.h"
+#include "Lib3d/Ge3d/Extent3d.h"
+#include "LibPlatform/CString.h"
+
+namespace ABSTRUCT {
+class OBJECT;
+}
+namespace GL3D {
+class Model;
+class Facet;
+}  // namespace GL3D
+namespace LIBIFC {
+class LIBIFCCommon;
+class StoreyProduct;
+class Building;
+}  // namespace LIBIFC
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+class VelaDbDatabaseIfc;
+
+// "Beam", "Column", "Footing", "Slab", "Wall", in ordinal order; built before first use.
+VELA_EXPORT const std::set<CString>& TakeOffElementTypes();
+
+// A computed table, ready for a table view.
+struct VELA_EXPORT TakeOffTable {
+  CString name;
+  GridHeader header;
+  std::unique_ptr<GridData> data;
+};
+
+// What the builders look things up in, indexed once per table: the query object, each element's first storey
+// (building order, then storey order), each item's facet meshes, and the quantity maps.
+class VELA_EXPORT TakeOffContext {
+ public:
+  // Over the model, its database's quantity maps and the display model (may be null: no facets then).
+  TakeOffContext(STPIF::STPHelper* stp, const VelaDbDatabaseIfc& database, const GL3D::Model* display);
+  ~TakeOffContext();
+  TakeOffContext(const TakeOffContext&) = delete;
+  TakeOffContext& operator=(const TakeOffContext&) = delete;
+
+  // The live instances that are or derive from the entity, in model order.
+  std::vector<STPIF::Instance*> CollectElements(const CString& entityName) const;
+  // The items of the product with mapped items replaced; none: VelaNotFound("RepresentationItemsWithMappedItems").
+  std::vector<STPIF::Instance*> GetItems(const STPIF::Instance* product) const;
+  // Sum of every item's values in the volume (area, edge-length) map; an item without one: VelaNotFound("Property").
+  double GetProductVolume(const STPIF::Instance* product) const;
+  double GetProductArea(const STPIF::Instance* product) const;
+  double GetProductPerimeter(const STPIF::Instance* product) const;
+  // The largest sweep length over the items; an item without one: VelaNotFound("SpineLength").
+  double GetProductSpineLength(const STPIF::Instance* product) const;
+  // The union of the extents of the facet meshes whose source is one of the product's items (hidden ones too,
+  // deleted ones not); empty when there is none.
+  GE3D::Extent3d GetProductExtent(const STPIF::Instance* product) const;
+  // The first storey record that holds the element, or null.
+  const LIBIFC::StoreyProduct* FindProductStorey(const STPIF::Instance* element) const;
+
+  // The tables: captions, widths, rows keyed by STEP id, ordered by storey and name.
+  TakeOffTable BuildDoorWindow(const CString& tableName, const CString& entityName) const;
+  TakeOffTable BuildElementType(const CString& typeWord) const;
+  TakeOffTable BuildSpace() const;
+
+ private:
+  double SumOf(const STPIF::Instance* product, int kind) const;
+
+  STPIF::STPHelper* m_stp;
+  const VelaDbDatabaseIfc& m_database;
+  std::unique_ptr<LIBIFC::LIBIFCCommon> m_common;
+  std::vector<std::unique_ptr<LIBIFC::Building>> m_buildings;
+  std::unordered_map<const STPIF::Instance*, const LIBIFC::StoreyProduct*> m_storeyOf;
+  std::unordered_multimap<const ABSTRUCT::OBJECT*, const GL3D::Facet*> m_facetsOf;
+};

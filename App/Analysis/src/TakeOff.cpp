@@ -1,0 +1,242 @@
+// The quantity take-off tables: the lookups indexed once per table, the rows of each kind, and the frame that
+// shows a table once per document.
+#include "App/TakeOff.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaException.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "LibGL/Facet.h"
+#include "LibGL/Model.h"
+#include "LibIFC/Building.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+namespace {
+
+constexpr int kVolume = 0;
+constexpr int kArea = 1;
+constexpr int kEdgeLength = 2;
+constexpr int kSweepLength = 3;
+
+PSET::Property* Text(const CString& text) { return new PSET::PropertyStr(nullptr, L"", text.GetString()); }
+PSET::Property* Real(double value) { return new PSET::PropertyReal(nullptr, L"", value); }
+
+CString IdText(const STPIF::Instance* element) {
+  CString text;
+  text.Format(L"#%d", static_cast<int>(element->GetId()));
+  return text;
+}
+
+// A quantity, 0 when the element lacks it.
+template <class Compute>
+double OrZero(Compute compute) {
+  try {
+    return compute();
+  } catch (const VelaNotFound&) {
+    return 0.0;
+  }
+}
+
+const std::vector<GridSortKey> kByStoreyAndName = {{0, 100}, {1, 100}};
+
+}  // namespace
+
+const std::set<CString>& TakeOffElementTypes() {
+  static const std::set<CString> types = {L"Column", L"Slab", L"Wall", L"Beam", L"Footing"};
+  return types;
+}
+
+TakeOffContext::TakeOffContext(STPIF::STPHelper* stp, const VelaDbDatabaseIfc& database, const GL3D::Model* display)
+    : m_stp(stp), m_database(database), m_common(std::make_unique<LIBIFC::LIBIFCCommon>(stp)) {
+  m_buildings = m_common->GetBuildings();
+  for (const auto& building : m_buildings) {
+    for (const auto& storey : building->m_storeyProducts) {
+      for (const STPIF::Instance* product : storey->m_products) m_storeyOf.try_emplace(product, storey.get());
+    }
+  }
+  if (display) {
+    for (const GL3D::Facet* facet : display->m_facets) {
+      if (facet && !facet->IsDeleted() && facet->m_parent) m_facetsOf.emplace(facet->m_parent, facet);
+    }
+  }
+}
+
+TakeOffContext::~TakeOffContext() = default;
+
+std::vector<STPIF::Instance*> TakeOffContext::CollectElements(const CString& entityName) const {
+  std::vector<STPIF::Instance*> elements;
+  for (const auto& [sdai, instance] : m_stp->GetDataInstMgr()->GetInstances()) {
+    if (instance && !instance->IsDeleted() && instance->IsDerivedFrom(entityName)) elements.push_back(instance);
+  }
+  return elements;
+}
+
+std::vector<STPIF::Instance*> TakeOffContext::GetItems(const STPIF::Instance* product) const {
+  std::vector<STPIF::Instance*> items = m_common->GetRepresentationItemsWithMappedItems(product);
+  if (items.empty()) throw VelaNotFound(L"RepresentationItemsWithMappedItems");
+  return items;
+}
+
+double TakeOffContext::SumOf(const STPIF::Instance* product, int kind) const {
+  const VelaDbDatabaseIfc::PropertyMap& map = m_database.m_propertyMaps[static_cast<std::size_t>(kind)];
+  double sum = 0.0;
+  for (STPIF::Instance* item : GetItems(product)) {
+    const auto [first, last] = map.equal_range(item);
+    if (first == last) throw VelaNotFound(L"Property");
+    for (auto it = first; it != last; ++it) sum += it->second;
+  }
+  return sum;
+}
+
+double TakeOffContext::GetProductVolume(const STPIF::Instance* product) const { return SumOf(product, kVolume); }
+double TakeOffContext::GetProductArea(const STPIF::Instance* product) const { return SumOf(product, kArea); }
+double TakeOffContext::GetProductPerimeter(const STPIF::Instance* product) const { return SumOf(product, kEdgeLength); }
+
+double TakeOffContext::GetProductSpineLength(const STPIF::Instance* product) const {
+  const VelaDbDatabaseIfc::PropertyMap& map = m_database.m_propertyMaps[kSweepLength];
+  double longest = 0.0;
+  bool first = true;
+  for (STPIF::Instance* item : GetItems(product)) {
+    const auto [begin, end] = map.equal_range(item);
+    if (begin == end) throw VelaNotFound(L"SpineLength");
+    double itemLongest = begin->second;
+    for (auto it = begin; it != end; ++it) itemLongest = std::max(itemLongest, it->second);
+    longest = first ? itemLongest : std::max(longest, itemLongest);
+    first = false;
+  }
+  return longest;
+}
+
+GE3D::Extent3d TakeOffContext::GetProductExtent(const STPIF::Instance* product) const {
+  GE3D::Extent3d extent;
+  for (STPIF::Instance* item : GetItems(product)) {
+    const auto [first, last] = m_facetsOf.equal_range(static_cast<const ABSTRUCT::OBJECT*>(item));
+    for (auto it = first; it != last; ++it) extent.Add(it->second->m_extent);
+  }
+  return extent;
+}
+
+const LIBIFC::StoreyProduct* TakeOffContext::FindProductStorey(const STPIF::Instance* element) const {
+  const auto found = m_storeyOf.find(element);
+  return found == m_storeyOf.end() ? nullptr : found->second;
+}
+
+namespace {
+
+// The cells every table starts with: storey name and element name.
+void AddStoreyAndName(const TakeOffContext& context, const STPIF::Instance* element,
+                      std::vector<PSET::Property*>& cells) {
+  const LIBIFC::StoreyProduct* storey = context.FindProductStorey(element);
+  cells.push_back(Text(storey ? storey->m_storey->GetStr(L"name") : CString()));
+  cells.push_back(Text(element->GetStr(L"name")));
+}
+
+void AddDescriptionAndId(const STPIF::Instance* element, std::vector<PSET::Property*>& cells) {
+  cells.push_back(Text(element->GetStr(L"description")));
+  cells.push_back(Text(IdText(element)));
+}
+
+// Rows are built into owned records first, so that a failure half-way frees what was built.
+struct Rows {
+  std::vector<std::unique_ptr<GridRec>> rows;
+  void Add(std::vector<PSET::Property*>& cells, const STPIF::Instance* element) {
+    auto row = std::make_unique<GridRec>();
+    row->m_recs = std::move(cells);
+    row->m_key = element->GetId();
+    rows.push_back(std::move(row));
+  }
+  std::unique_ptr<GridData> Data() {
+    std::vector<GridRec*> raw;
+    for (auto& row : rows) raw.push_back(row.release());
+    return std::make_unique<GridData>(std::move(raw), kByStoreyAndName);
+  }
+};
+
+}  // namespace
+
+TakeOffTable TakeOffContext::BuildDoorWindow(const CString& tableName, const CString& entityName) const {
+  TakeOffTable table;
+  table.name = tableName;
+  table.header = {{L"Storey", 100}, {L"Name", 100},        {L"Width", 100},
+                  {L"Height", 100}, {L"Description", 100}, {L"#id", 100}};
+  Rows rows;
+  for (const STPIF::Instance* element : CollectElements(entityName)) {
+    std::vector<PSET::Property*> cells;
+    AddStoreyAndName(*this, element, cells);
+    GE3D::Extent3d extent;
+    try {
+      extent = GetProductExtent(element);
+    } catch (const VelaNotFound&) {
+      // no items: no size
+    }
+    double width = 0.0, height = 0.0;
+    const bool bounded = extent.m_minX != DBL_MAX && extent.m_minY != DBL_MAX && extent.m_minZ != DBL_MAX &&
+                         extent.m_maxX != -DBL_MAX && extent.m_maxY != -DBL_MAX && extent.m_maxZ != -DBL_MAX &&
+                         extent.m_minX <= extent.m_maxX && extent.m_minY <= extent.m_maxY &&
+                         extent.m_minZ <= extent.m_maxZ;
+    if (bounded) {
+      width = std::max(extent.m_maxX - extent.m_minX, extent.m_maxY - extent.m_minY);
+      height = extent.m_maxZ - extent.m_minZ;
+    }
+    cells.push_back(Real(width));
+    cells.push_back(Real(height));
+    AddDescriptionAndId(element, cells);
+    rows.Add(cells, element);
+  }
+  table.data = rows.Data();
+  return table;
+}
+
+TakeOffTable TakeOffContext::BuildElementType(const CString& typeWord) const {
+  TakeOffTable table;
+  table.name = typeWord;
+  const wchar_t* third = typeWord == L"Slab" ? L"Thickness" : typeWord == L"Beam" ? L"Length" : L"Height";
+  table.header = {{L"Storey", 150}, {L"Name", 150},        {third, 150}, {L"Profile Area", 150},
+                  {L"Volume", 150}, {L"Description", 150}, {L"#id", 100}};
+  CString entity;
+  entity.Format(L"Ifc%s", typeWord.GetString());
+  Rows rows;
+  for (const STPIF::Instance* element : CollectElements(entity)) {
+    std::vector<PSET::Property*> cells;
+    AddStoreyAndName(*this, element, cells);
+    cells.push_back(Real(OrZero([&] { return GetProductSpineLength(element); })));
+    cells.push_back(Real(OrZero([&] { return GetProductArea(element); })));
+    cells.push_back(Real(OrZero([&] { return GetProductVolume(element); })));
+    AddDescriptionAndId(element, cells);
+    rows.Add(cells, element);
+  }
+  table.data = rows.Data();
+  return table;
+}
+
+TakeOffTable TakeOffContext::BuildSpace() const {
+  TakeOffTable table;
+  table.name = L"Space";
+  table.header = {{L"Storey", 150},      {L"Name", 150},         {L"Height", 150},          {L"Wall area", 150},
+                  {L"Floor area", 150},  {L"Cieling area", 150}, {L"Floor perimeter", 150}, {L"Volume", 150},
+                  {L"Description", 150}, {L"#id", 100}};
+  Rows rows;
+  for (const STPIF::Instance* element : CollectElements(L"IfcSpace")) {
+    std::vector<PSET::Property*> cells;
+    AddStoreyAndName(*this, element, cells);
+    const double height = OrZero([&] { return GetProductSpineLength(element); });
+    const double area = OrZero([&] { return GetProductArea(element); });
+    const double perimeter = OrZero([&] { return GetProductPerimeter(element); });
+    const double volume = OrZero([&] { return GetProductVolume(element); });
+    cells.push_back(Real(height));
+    cells.push_back(Real(perimeter * height));
+    cells.push_back(Real(area));
+    cells.push_back(Real(area));
+    cells.push_back(Real(perimeter));
+    cells.push_back(Real(volume));
+    AddDescriptionAndId(element, cells);
+    rows.Add(cells, element);
+  }
+  table.data = rows.Data();
+  return table;
+}
