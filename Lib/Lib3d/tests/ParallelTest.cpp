@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "RecordingProgress.h"
@@ -118,6 +120,56 @@ TEST_P(RunMode, WorkIsCopiedForEachChunk) {
   };
   loop.Run(Numbers(16), Work(&copies));
   EXPECT_EQ(8, copies.load());
+}
+
+TEST_P(RunMode, ChunkHooksRunOnTheCallingThreadAroundEveryChunk) {
+  ChunkProgress progress;
+  IntParallel loop(GetParam(), &progress);
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::string> events;
+  std::mutex lock;
+  std::atomic<int> inChunk{0};
+  bool hookOffThread = false;
+  bool hookDuringItems = false;
+  const auto hook = [&](const char* what) {
+    hookOffThread |= std::this_thread::get_id() != caller;
+    hookDuringItems |= inChunk.load() != 0;
+    events.push_back(std::string(what) + std::to_string(progress.m_chunk.load()));
+  };
+  loop.Run(
+      Numbers(20),
+      [&](int) {
+        ++inChunk;
+        {
+          const std::lock_guard<std::mutex> guard(lock);
+          events.push_back("item");
+        }
+        --inChunk;
+      },
+      [&] { hook("before"); }, [&] { hook("after"); });
+  EXPECT_FALSE(hookOffThread);
+  EXPECT_FALSE(hookDuringItems);
+  // 20 items: chunks of 3, 3, 3, 3, 2, 2, 2, 2, each between its two hooks, with the chunk's position set.
+  std::vector<std::string> expected;
+  for (int j = 0; j < 8; ++j) {
+    expected.push_back("before" + std::to_string(j));
+    for (int k = 0; k < (j < 4 ? 3 : 2); ++k) expected.push_back("item");
+    expected.push_back("after" + std::to_string(j));
+  }
+  EXPECT_EQ(expected, events);
+}
+
+TEST_P(RunMode, AnExceptionFromAHookEndsTheLoop) {
+  IntParallel loop(GetParam(), nullptr);
+  std::atomic<int> done{0};
+  int chunk = 0;
+  EXPECT_THROW(loop.Run(
+                   Numbers(16), [&](int) { ++done; }, [] {},
+                   [&] {
+                     if (++chunk == 2) throw std::runtime_error("after chunk 1");
+                   }),
+               std::runtime_error);
+  EXPECT_EQ(4, done.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunMode, ::testing::Values(false, true),

@@ -32,6 +32,19 @@ MesherIfcStepcode::MesherIfcStepcode(STPIF::STPHelper* model, bool parallel, UTI
 
 MesherIfcStepcode::~MesherIfcStepcode() { delete m_imp; }
 
+std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::CreateMeshInstances(
+    const std::vector<STPIF::Instance*>& products) {
+  return m_imp->CreateMeshInstances(products);
+}
+
+MesherIfcStepcode::RunFigures MesherIfcStepcode::GetRunFigures() const {
+  RunFigures figures;
+  figures.items = m_imp->m_runItemCount;
+  figures.shapes = m_imp->m_mapIfcGeometricRepresentationItem_OccShapes.size();
+  figures.threads = m_imp->GetItemThreadCount();
+  return figures;
+}
+
 MesherIfcStepcode::Imp::Imp(MesherIfcStepcode* owner, STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger,
                             UTIL::ProgressBarIF1* progress)
     : UTIL::ProgressBar1(progress),

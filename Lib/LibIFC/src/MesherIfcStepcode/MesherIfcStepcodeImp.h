@@ -3,10 +3,14 @@
 // error line.
 #pragma once
 
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <cstdint>
 #include <exception>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix3d.h"
@@ -19,7 +23,13 @@
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibPlatform/CString.h"
 
+namespace GE3D {
+class Curve2d;
+class Curve3d;
+}  // namespace GE3D
+
 namespace STPIF {
+class Entity;
 class Instance;
 class STPHelper;
 }  // namespace STPIF
@@ -130,6 +140,54 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // dropped. Runs between chunks, when no worker runs.
   void FlushPendingMeshes();
 
+  // ---- The run (MesherPipeline.cpp) ----
+
+  // The one entry: shapes of every item concerned, their meshes, the openings cut, and the instance records of
+  // every product. An empty list means the whole model. Returns the records (the caller owns them); an empty
+  // list after a cancel. Records made before a cancel or before an exception outside the per-item steps are
+  // deleted with their solids.
+  std::vector<MesherIfcStepcodeResultA*> CreateMeshInstances(const std::vector<STPIF::Instance*>& products);
+  // Clears the error lines and collects the live IfcRelVoidsElement instances, also by building element.
+  void CollectRelVoidsElements();
+  // The live IfcElement, then IfcSite, then IfcSpace instances, each group in model order.
+  std::vector<STPIF::Instance*> GetAllProducts();
+  // Appends the leaf operands of the boolean tree, first operands before second operands. An operand that
+  // leads back to a boolean result on the way throws.
+  void stripIfcBooleanResult(STPIF::Instance* inst, std::vector<STPIF::Instance*>& list);
+  // Pass 1: builds and records the item's shape by the row of the item's type.
+  void CreateOccShapes(STPIF::Instance* item);
+  // Pass 2: the shape of a boolean result.
+  void CreateOccShapes_Boolean(STPIF::Instance* item);
+  // Meshing pass 1 step: the item's mesh, solid and volume.
+  void OccMeshItem(STPIF::Instance* item);
+  // Meshing pass 2 step: the product's body cut by its openings.
+  void OccMeshProductWithVoid(STPIF::Instance* product);
+  // The instance records of a product.
+  void CreateMeshInstances_Product(STPIF::Instance* product);
+  // The product's IfcRelVoidsElement relations in model order.
+  const std::vector<STPIF::Instance*>& GetRelVoidsElements(const STPIF::Instance* element) const;
+  // Whether the run's progress sink asks to cancel.
+  bool IsCancelled() const;
+  // The number of distinct threads that built or meshed items in the last run.
+  std::size_t GetItemThreadCount() const;
+
+  // ---- Swept area solids (MesherSweeps.cpp) ----
+
+  // The wires of a profile definition or a profile curve, in outline order.
+  std::vector<TopoDS_Wire> CreateOccWires(STPIF::Instance* profile);
+  std::vector<TopoDS_Wire> CreateOccWires_IfcCenterLineProfileDef(STPIF::Instance* profile);
+  std::vector<TopoDS_Wire> CreateOccWires_IfcDerivedProfileDef(STPIF::Instance* profile);
+  // One face per wire of CreateOccWires, same order.
+  std::vector<TopoDS_Face> CreateOccFaces(STPIF::Instance* profile);
+  // The guarded conversions: a failure is logged against the instance and gives no curve.
+  std::vector<GE3D::Curve2d*> GetGeometory2d(STPIF::Instance* inst);
+  GE3D::Curve3d* GetGeometory3d(STPIF::Instance* inst);
+  void CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance* item);
+  void CreateOccShape_IfcRevolvedAreaSolid(STPIF::Instance* item);
+
+  // The outer face with the others cut out of it as holes (faces of one plane; any way round).
+  static TopoDS_Shape CutFaceVoids(const std::vector<TopoDS_Face>& faces);
+
   Config m_config;
   MesherIfcStepcode* m_owner;
   STPIF::STPHelper* m_stpHelper;                     // not owned
@@ -143,10 +201,34 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::vector<CString> m_hollowProfileTypes;  // the profile types with voids
   std::vector<CString> m_skipItemTypes;       // item types that need no shape
 
+  // The relations of m_relVoidsElements by building element.
+  std::unordered_map<const STPIF::Instance*, std::vector<STPIF::Instance*>> m_relVoidsByElement;
+  // The dispatcher's row by entity type, filled before the passes of a run (read only during them).
+  std::unordered_map<const STPIF::Entity*, int> m_dispatchRows;
+  // The type colour of products by entity type, filled before the instance records (read only meanwhile).
+  std::unordered_map<const STPIF::Entity*, std::vector<float>> m_typeColors;
+  std::unordered_set<std::thread::id> m_itemThreads;  // guarded by the lock
+  std::size_t m_runItemCount = 0;                     // the items collected by the last run
+
  private:
+  // The dispatcher's row of the item's type: 0 for a skipped type, 1 to 16 as CreateOccShapes tells.
+  int DispatchRow(const STPIF::Instance* item) const;
+  static int ComputeDispatchRow(const STPIF::Entity* entity);
+  void NoteItemThread();
+  void SetMessage(const CString& text);
+  // The area of a profile as one shape: the faces of its outlines with the voids cut out of the outer one; a
+  // composite profile's members each so, together as one compound. With single, any other profile must
+  // give exactly one face (assertion "profiles.size()==1").
+  TopoDS_Shape CreateOccProfileArea(STPIF::Instance* profile, bool single, std::vector<const STPIF::Instance*>& path);
+  // The outline of a surface's profile: one wire, or a compound of the wires of a composite profile or a
+  // profile with voids.
+  TopoDS_Shape CreateOccProfileCurve(STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path);
+  bool IsHollowProfile(const STPIF::Instance* profile) const;
   void AddResult(MesherIfcStepcodeResultA* record);
   // Deletes the records not handed out, with their solids.
   void DeleteResults();
+
+ public:
   void AddResultProp(std::int32_t kind, STPIF::Instance* key, double value);
 };
 

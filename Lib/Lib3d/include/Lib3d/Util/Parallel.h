@@ -48,18 +48,29 @@ class Parallel {
   // one on the calling thread; the later chunks are not run.
   template <class Work>
   void Run(const std::vector<T>& items, const Work& work) const {
+    Run(
+        items, work, [] {}, [] {});
+  }
+
+  // The same loop with two more operations, called on the calling thread before and after each chunk (after
+  // the chunk's progress position is set; while no item of the loop runs). An exception from either ends the
+  // loop and propagates.
+  template <class Work, class Before, class After>
+  void Run(const std::vector<T>& items, const Work& work, const Before& before, const After& after) const {
     std::vector<std::vector<T>> chunks = SplitIntoChunks(items);
     for (int j = 0; j < kChunks; ++j) {
       if (m_pProgress) {
         double pos = j / static_cast<double>(kChunks);
         m_pProgress->ProgressBarIF1_SetPos(pos);
       }
+      before();
       Work chunkWork = work;
       if (m_bParallel) {
         RunParallel(chunks[j], chunkWork);
       } else {
         for (T& item : chunks[j]) chunkWork(item);
       }
+      after();
     }
     if (m_pProgress) {
       double zero = 0.0;

@@ -1,0 +1,467 @@
+// The mesher's run: products and items collected, the two shape passes, the two meshing passes and the
+// instance records of every product, each pass in eight chunks on the thread pool or in order.
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Util/Color.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/Entity.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+
+namespace LIBIFC {
+
+namespace {
+
+using STPIF::Instance;
+
+// Boolean trees deeper than this are refused rather than followed.
+constexpr std::size_t kMaxBooleanDepth = 1000;
+
+// Rows of the dispatcher (CreateOccShapes).
+enum Row : int {
+  kRowSkip = 0,
+  kRowExtrusion = 1,
+  kRowRevolution = 2,
+  kRowSectionedSpine = 3,
+  kRowFaceBasedSurfaceModel = 4,
+  kRowConnectedFaceSet = 5,
+  kRowFacetedBrep = 6,
+  kRowShellBasedSurfaceModel = 7,
+  kRowHalfSpace = 8,
+  kRowSweptDisk = 9,
+  kRowConnectionSurface = 10,
+  kRowCurveBoundedPlane = 11,
+  kRowBoolean = 12,
+  kRowCurveSet = 13,
+  kRowGeometricSet = 14,
+  kRowTextOrExtent = 15,
+  kRowUnsupported = 16,
+};
+
+// The names of the rows 1 to 15, in row order.
+const std::vector<std::vector<CString>>& RowTypes() {
+  static const std::vector<std::vector<CString>> rows{
+      {L"IfcExtrudedAreaSolid", L"IfcSurfaceOfLinearExtrusion"},
+      {L"IfcRevolvedAreaSolid"},
+      {L"IfcSectionedSpine"},
+      {L"IfcFaceBasedSurfaceModel"},
+      {L"IfcConnectedFaceSet"},
+      {L"IfcFacetedBrep"},
+      {L"IfcShellBasedSurfaceModel"},
+      {L"Ifchalfspacesolid"},
+      {L"Ifcsweptdisksolid"},
+      {L"IfcConnectionSurfaceGeometry"},
+      {L"Ifccurveboundedplane"},
+      {L"IfcBooleanResult"},
+      {L"IfcGeometricCurveset"},
+      {L"IfcGeometricSet"},
+      {L"Ifctextliteralwithextent", L"IfcPlanarExtent"},
+  };
+  return rows;
+}
+
+// Which of the given type names an entity derives from, answered once per entity type: scans over a model of
+// a million instances compare entities, not names.
+class DerivedTest {
+ public:
+  explicit DerivedTest(std::vector<CString> names) : m_names(std::move(names)) {}
+
+  // The index of the first name the entity derives from, -1 for none.
+  int Index(const STPIF::Entity* entity) {
+    const auto found = m_cache.find(entity);
+    if (found != m_cache.end()) return found->second;
+    int index = -1;
+    for (std::size_t k = 0; k < m_names.size(); ++k) {
+      if (entity->IsDerivedFrom(m_names[k])) {
+        index = static_cast<int>(k);
+        break;
+      }
+    }
+    m_cache.emplace(entity, index);
+    return index;
+  }
+
+ private:
+  std::vector<CString> m_names;
+  std::unordered_map<const STPIF::Entity*, int> m_cache;
+};
+
+// The model's live instances in model order.
+template <class Visit>
+void ForEachLive(STPIF::STPHelper* model, Visit&& visit) {
+  for (const STPIF::STPInstMgr::Pair& pair : model->GetDataInstMgr()->GetInstances()) {
+    if (pair.second == nullptr || pair.second->IsDeleted()) continue;
+    visit(pair.second);
+  }
+}
+
+void AppendUnique(std::vector<Instance*>& list, std::unordered_set<Instance*>& seen, Instance* inst) {
+  if (inst != nullptr && seen.insert(inst).second) list.push_back(inst);
+}
+
+GE3D::Matrix3d MatrixOrIdentity(const LIBIFCCommon& common, const Instance* placement) {
+  return placement == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(placement);
+}
+
+}  // namespace
+
+bool MesherIfcStepcode::Imp::IsCancelled() const {
+  return m_pProgressBar != nullptr && m_pProgressBar->ProgressBarIF1_IsFlagSet();
+}
+
+void MesherIfcStepcode::Imp::SetMessage(const CString& text) {
+  if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetMessage(text);
+}
+
+std::size_t MesherIfcStepcode::Imp::GetItemThreadCount() const {
+  const Guard lock(const_cast<Imp&>(*this));
+  return m_itemThreads.size();
+}
+
+void MesherIfcStepcode::Imp::NoteItemThread() {
+  const std::thread::id id = std::this_thread::get_id();
+  const Guard lock(*this);
+  m_itemThreads.insert(id);
+}
+
+void MesherIfcStepcode::Imp::CollectRelVoidsElements() {
+  m_errorLines.clear();
+  m_relVoidsElements.clear();
+  m_relVoidsByElement.clear();
+  DerivedTest relation({L"IfcRelVoidsElement"});
+  ForEachLive(m_stpHelper, [&](Instance* inst) {
+    if (relation.Index(inst->GetEntity()) < 0) return;
+    m_relVoidsElements.push_back(inst);
+    if (const Instance* element = inst->GetInstance(L"RelatingBuildingElement")) {
+      m_relVoidsByElement[element].push_back(inst);
+    }
+  });
+}
+
+const std::vector<STPIF::Instance*>& MesherIfcStepcode::Imp::GetRelVoidsElements(const STPIF::Instance* element) const {
+  static const std::vector<STPIF::Instance*> kNone;
+  const auto found = m_relVoidsByElement.find(element);
+  return found == m_relVoidsByElement.end() ? kNone : found->second;
+}
+
+std::vector<STPIF::Instance*> MesherIfcStepcode::Imp::GetAllProducts() {
+  std::vector<Instance*> groups[3];
+  DerivedTest kinds({L"IfcElement", L"IfcSite", L"IfcSpace"});
+  ForEachLive(m_stpHelper, [&](Instance* inst) {
+    const int kind = kinds.Index(inst->GetEntity());
+    if (kind >= 0) groups[kind].push_back(inst);
+  });
+  std::vector<Instance*> products = std::move(groups[0]);
+  products.insert(products.end(), groups[1].begin(), groups[1].end());
+  products.insert(products.end(), groups[2].begin(), groups[2].end());
+  return products;
+}
+
+void MesherIfcStepcode::Imp::stripIfcBooleanResult(STPIF::Instance* inst, std::vector<STPIF::Instance*>& list) {
+  std::vector<const Instance*> path;
+  // The second operand continues the loop; the first recurses. The path holds the booleans entered, so an
+  // operand that leads back to one of them is refused instead of followed for ever.
+  const auto strip = [&](auto&& self, Instance* node) -> void {
+    const std::size_t depth = path.size();
+    while (true) {
+      GE3D_ASSERT(node);
+      GE3D_ASSERT(node->IsDerivedFrom(L"IfcBooleanResult"));
+      if (std::find(path.begin(), path.end(), node) != path.end()) {
+        throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", node);
+      }
+      if (path.size() >= kMaxBooleanDepth) {
+        throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", node);
+      }
+      path.push_back(node);
+      Instance* first = node->GetInstance(L"FirstOperand");
+      if (first != nullptr && first->IsDerivedFrom(L"IfcBooleanResult")) {
+        self(self, first);
+      } else if (first != nullptr) {
+        list.push_back(first);
+      }
+      Instance* second = node->GetInstance(L"SecondOperand");
+      if (second != nullptr && second->IsDerivedFrom(L"IfcBooleanResult")) {
+        node = second;
+        continue;
+      }
+      if (second != nullptr) list.push_back(second);
+      break;
+    }
+    path.resize(depth);
+  };
+  strip(strip, inst);
+}
+
+int MesherIfcStepcode::Imp::ComputeDispatchRow(const STPIF::Entity* entity) {
+  const std::vector<std::vector<CString>>& rows = RowTypes();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (const CString& name : rows[row]) {
+      if (entity->IsDerivedFrom(name)) return static_cast<int>(row) + 1;
+    }
+  }
+  return kRowUnsupported;
+}
+
+int MesherIfcStepcode::Imp::DispatchRow(const STPIF::Instance* item) const {
+  const auto found = m_dispatchRows.find(item->GetEntity());
+  if (found != m_dispatchRows.end()) return found->second;
+  return IsSkipItemType(item) ? kRowSkip : ComputeDispatchRow(item->GetEntity());
+}
+
+void MesherIfcStepcode::Imp::CreateOccShapes(STPIF::Instance* item) {
+  switch (DispatchRow(item)) {
+    case kRowSkip:
+      return;
+    case kRowExtrusion:
+      CreateOccShape_IfcExtrudedAreaSolid(item);
+      return;
+    case kRowRevolution:
+      CreateOccShape_IfcRevolvedAreaSolid(item);
+      return;
+    case kRowBoolean:
+    case kRowCurveSet:
+    case kRowTextOrExtent:
+      return;
+    case kRowGeometricSet:
+      // A failure ends the set's remaining elements: one line, for the set.
+      for (Instance* element : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"Elements")) {
+        CreateOccShapes(element);
+      }
+      return;
+    default:
+      throw MesherIfcStepcode::Error(L"CreateOccShapes() not supported", item);
+  }
+}
+
+void MesherIfcStepcode::Imp::CreateOccShapes_Boolean(STPIF::Instance* item) {
+  if (!item->IsDerivedFrom(L"IfcBooleanResult")) return;
+  throw MesherIfcStepcode::Error(L"CreateOccShapes() not supported", item);
+}
+
+void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
+  const TopoDS_Shape shape = FindMapRepShape(item);
+  if (shape.IsNull()) return;
+  OccMesh(item, shape);
+  OccGPropVolume(item, shape);
+}
+
+void MesherIfcStepcode::Imp::OccMeshProductWithVoid(STPIF::Instance* product) {
+  if (GetRelVoidsElements(product).empty()) return;
+  // Openings are not cut yet: the product's body stays without meshes.
+}
+
+void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* product) {
+  if (product->IsDerivedFrom(L"IfcFeatureElementSubtraction")) return;
+  const GE3D::Matrix3d placement = MatrixOrIdentity(*m_common, product->GetInstance(L"ObjectPlacement"));
+  const std::vector<Instance*> items = m_common->GetBodyRepresentationItems(product);
+  // The product's type colour first: a style without a rendering leaves the colour as it is passed in.
+  const auto colorOf = [&](const Instance* item) {
+    DRAWING::Color color;
+    const auto cached = m_typeColors.find(product->GetEntity());
+    if (cached != m_typeColors.end()) {
+      color.m_red = cached->second[0];
+      color.m_green = cached->second[1];
+      color.m_blue = cached->second[2];
+      color.m_alpha = cached->second[3];
+    } else {
+      m_common->GetColorForFace(product, nullptr, color);
+    }
+    // A style that cannot be read (its boolean operands lead back to it) leaves the type colour, with a line
+    // for the item: the product's other items keep their records.
+    if (item != nullptr) {
+      const DRAWING::Color typeColor = color;
+      if (!RunLogged(const_cast<Instance*>(item), [&] { m_common->GetColorForFace(product, item, color); })) {
+        color = typeColor;
+      }
+    }
+    const float rgba[4] = {color.m_red, color.m_green, color.m_blue, color.m_alpha};
+    return std::vector<float>(rgba, rgba + 4);
+  };
+  const std::vector<Instance*>& voids = GetRelVoidsElements(product);
+  if (!voids.empty()) {
+    if (items.empty()) return;
+    AddResultInstance(product, voids.front(), colorOf(items.front()).data(), placement);
+    return;
+  }
+  for (Instance* item : items) {
+    if (!item->IsDerivedFrom(L"IfcMappedItem")) {
+      AddResultInstance(product, item, colorOf(item).data(), placement);
+      continue;
+    }
+    const Instance* source = item->GetInstance(L"mappingsource");
+    const GE3D::Matrix3d target = MatrixOrIdentity(*m_common, item->GetInstance(L"mappingtarget"));
+    const GE3D::Matrix3d origin =
+        MatrixOrIdentity(*m_common, source != nullptr ? source->GetInstance(L"mappingorigin") : nullptr);
+    const GE3D::Matrix3d matrix = placement * target * origin;
+    const Instance* representation = source != nullptr ? source->GetInstance(L"mappedrepresentation") : nullptr;
+    if (representation == nullptr) continue;
+    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
+      AddResultInstance(product, sourceItem, colorOf(sourceItem).data(), matrix);
+    }
+  }
+}
+
+std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstances(
+    const std::vector<STPIF::Instance*>& givenProducts) {
+  StartRun();
+  {
+    const Guard lock(*this);
+    m_itemThreads.clear();
+  }
+  m_dispatchRows.clear();
+  m_typeColors.clear();
+  try {
+    SetMessage(L"Start to create mesh");
+    CollectRelVoidsElements();
+
+    // Products and items.
+    std::vector<Instance*> products;
+    std::vector<Instance*> items;
+    if (givenProducts.empty()) {
+      products = GetAllProducts();
+      DerivedTest geometric({L"IfcGeometricRepresentationItem"});
+      ForEachLive(m_stpHelper, [&](Instance* inst) {
+        if (geometric.Index(inst->GetEntity()) >= 0) items.push_back(inst);
+      });
+    } else {
+      std::unordered_set<Instance*> seen;
+      for (Instance* product : givenProducts) AppendUnique(products, seen, product);
+      const std::unordered_set<Instance*> given(givenProducts.begin(), givenProducts.end());
+      for (Instance* relation : m_relVoidsElements) {
+        Instance* element = relation->GetInstance(L"RelatingBuildingElement");
+        Instance* opening = relation->GetInstance(L"RelatedOpeningElement");
+        const bool elementGiven = element != nullptr && given.count(element) != 0;
+        const bool openingGiven = opening != nullptr && given.count(opening) != 0;
+        if (elementGiven) AppendUnique(products, seen, opening);
+        if (openingGiven && element != nullptr) {
+          AppendUnique(products, seen, element);
+          for (Instance* other : GetRelVoidsElements(element)) {
+            AppendUnique(products, seen, other->GetInstance(L"RelatedOpeningElement"));
+          }
+        }
+      }
+      // A malformed product costs only its own items.
+      std::unordered_set<Instance*> seenItems;
+      for (Instance* product : products) {
+        RunLogged(product, [&] {
+          for (Instance* item : m_common->GetRepresentationItemsWithMappedItems(product)) {
+            AppendUnique(items, seenItems, item);
+          }
+        });
+      }
+      const std::vector<Instance*> direct = items;
+      for (Instance* item : direct) {
+        if (!item->IsDerivedFrom(L"IfcBooleanResult")) continue;
+        RunLogged(item, [&] {
+          std::vector<Instance*> leaves;
+          stripIfcBooleanResult(item, leaves);
+          for (Instance* leaf : leaves) AppendUnique(items, seenItems, leaf);
+        });
+      }
+    }
+
+    m_runItemCount = items.size();
+    // The dispatcher's rows, once per entity type; the passes take only the items with work to do.
+    std::vector<Instance*> shapeItems;
+    std::vector<Instance*> booleanItems;
+    for (Instance* item : items) {
+      auto found = m_dispatchRows.find(item->GetEntity());
+      if (found == m_dispatchRows.end()) {
+        const int row = IsSkipItemType(item) ? kRowSkip : ComputeDispatchRow(item->GetEntity());
+        found = m_dispatchRows.emplace(item->GetEntity(), row).first;
+      }
+      const int row = found->second;
+      if (row == kRowBoolean) booleanItems.push_back(item);
+      if (row != kRowSkip && row != kRowBoolean && row != kRowCurveSet && row != kRowTextOrExtent) {
+        shapeItems.push_back(item);
+      } else if (row == kRowSkip && item->IsDerivedFrom(L"IfcBooleanResult")) {
+        booleanItems.push_back(item);  // the plain IfcBooleanResult is skipped by pass 1 only
+      }
+    }
+
+    SetMessage(L"CreateOccShapes()...");
+    Run(shapeItems, [this](Instance* item) {
+      NoteItemThread();
+      RunLogged(item, [&] { CreateOccShapes(item); });
+    });
+    Run(booleanItems, [this](Instance* item) { RunLogged(item, [&] { CreateOccShapes_Boolean(item); }); });
+    if (IsCancelled()) {
+      DeleteResults();
+      return {};
+    }
+
+    // Meshing pass 1: every item with a shape, except the bodies of products with openings.
+    SetMessage(L"OccMesh[1]");
+    std::unordered_set<const Instance*> cutBodies;
+    for (Instance* product : products) {
+      if (GetRelVoidsElements(product).empty()) continue;
+      RunLogged(product, [&] {
+        for (Instance* item : m_common->GetBodyRepresentationItems(product)) cutBodies.insert(item);
+      });
+    }
+    std::vector<Instance*> meshItems;
+    for (const auto& [item, shape] : m_mapIfcGeometricRepresentationItem_OccShapes) {
+      if (cutBodies.count(item) == 0) meshItems.push_back(item);
+    }
+    std::sort(meshItems.begin(), meshItems.end(), [](const Instance* a, const Instance* b) {
+      return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
+    });
+    const auto startChunk = [this] {
+      const Guard lock(*this);
+      m_pendingMeshes.clear();
+    };
+    const auto endChunk = [this] { FlushPendingMeshes(); };
+    Run(
+        meshItems,
+        [this](Instance* item) {
+          NoteItemThread();
+          RunLogged(item, [&] { OccMeshItem(item); });
+        },
+        startChunk, endChunk);
+    SetMessage(L"OccMesh[2](IfcProductWithVoid)");
+    Run(
+        products, [this](Instance* product) { RunLogged(product, [&] { OccMeshProductWithVoid(product); }); },
+        startChunk, endChunk);
+    if (IsCancelled()) {
+      DeleteResults();
+      return {};
+    }
+
+    // Instance records. The type colours are found once per entity type, here on the calling thread.
+    SetMessage(L"CreateMeshInstances()...");
+    for (Instance* product : products) {
+      const STPIF::Entity* entity = product->GetEntity();
+      if (m_typeColors.count(entity) != 0) continue;
+      try {
+        DRAWING::Color color;
+        m_common->GetColorForFace(product, nullptr, color);
+        m_typeColors.emplace(entity, std::vector<float>{color.m_red, color.m_green, color.m_blue, color.m_alpha});
+      } catch (...) {
+        // Each product asks again inside its own step, which logs the failure.
+      }
+    }
+    Run(products, [this](Instance* product) { RunLogged(product, [&] { CreateMeshInstances_Product(product); }); });
+    if (IsCancelled()) {
+      DeleteResults();
+      return {};
+    }
+  } catch (...) {
+    DeleteResults();
+    throw;
+  }
+  LogErrorLines();
+  if (m_pProgressBar != nullptr) {
+    double zero = 0.0;
+    m_pProgressBar->ProgressBarIF1_SetPos(zero);
+  }
+  SetMessage(L"");
+  return TakeResults();
+}
+
+}  // namespace LIBIFC

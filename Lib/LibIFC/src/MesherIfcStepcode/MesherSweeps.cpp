@@ -1,0 +1,283 @@
+// The mesher's swept area solids: profile definitions into wires and faces (voids cut out, composite profiles
+// member by member), extruded solids and surfaces, and revolved solids.
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <algorithm>
+#include <cmath>
+#include <gp_Pln.hxx>
+#include <memory>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Curve2d.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
+#include "LibIFC/IfcGe3dInterop.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibOpenCascade/OccHelper.h"
+#include "LibStepcode/Instance.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+
+namespace LIBIFC {
+
+namespace {
+
+using LIBOPENCASCADE::OccHelper;
+using STPIF::Instance;
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegree = 0.017453292519943295;
+// Composite profiles nested deeper than this are refused.
+constexpr std::size_t kMaxProfileDepth = 100;
+
+GE3D::Matrix3d PlacementOf(const LIBIFCCommon& common, const Instance* item) {
+  const Instance* position = item->GetInstance(L"Position");
+  return position == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(position);
+}
+
+// One shape of several: the shape itself when there is one, else a compound of all.
+TopoDS_Shape OneShape(const std::vector<TopoDS_Shape>& shapes) {
+  if (shapes.size() == 1) return shapes.front();
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& shape : shapes) builder.Add(compound, shape);
+  return compound;
+}
+
+// Throws the mesher's error for the item unless the value is a finite number.
+void RequireFinite(double value, const wchar_t* what, const Instance* item) {
+  if (std::isfinite(value)) return;
+  CString message;
+  message.Format(L"%s is not a finite number.", what);
+  throw MesherIfcStepcode::Error(message, item);
+}
+
+}  // namespace
+
+TopoDS_Shape MesherIfcStepcode::Imp::CutFaceVoids(const std::vector<TopoDS_Face>& faces) {
+  GE3D_ASSERT(!faces.empty());
+  if (faces.size() == 1) return faces.front();
+  // The outer outline with the others added as inner wires, then turned so that they bound holes: the same
+  // face as cutting the others away one by one, without a boolean operation per void.
+  BRepBuilderAPI_MakeFace make(faces.front());
+  for (std::size_t k = 1; k < faces.size(); ++k) {
+    for (TopExp_Explorer wires(faces[k], TopAbs_WIRE); wires.More(); wires.Next()) {
+      make.Add(TopoDS::Wire(wires.Current()));
+    }
+  }
+  GE3D_ASSERT(make.IsDone());
+  ShapeFix_Face fix(make.Face());
+  fix.FixOrientation();
+  return fix.Face();
+}
+
+std::vector<GE3D::Curve2d*> MesherIfcStepcode::Imp::GetGeometory2d(STPIF::Instance* inst) {
+  std::vector<GE3D::Curve2d*> curves;
+  RunLogged(inst, [&] { curves = m_interop->GetGeometory2d(inst); });
+  return curves;
+}
+
+GE3D::Curve3d* MesherIfcStepcode::Imp::GetGeometory3d(STPIF::Instance* inst) {
+  GE3D::Curve3d* curve = nullptr;
+  RunLogged(inst, [&] { curve = m_interop->GetGeometory3d(inst); });
+  return curve;
+}
+
+bool MesherIfcStepcode::Imp::IsHollowProfile(const STPIF::Instance* profile) const {
+  return std::any_of(m_hollowProfileTypes.begin(), m_hollowProfileTypes.end(),
+                     [&](const CString& type) { return profile->IsDerivedFrom(type); });
+}
+
+std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires(STPIF::Instance* profile) {
+  GE3D_ASSERT(profile);
+  if (m_common->IsEntity(profile, L"IfcCenterLineProfileDef")) return CreateOccWires_IfcCenterLineProfileDef(profile);
+  if (m_common->IsEntity(profile, L"IfcDerivedProfileDef")) return CreateOccWires_IfcDerivedProfileDef(profile);
+  if (m_common->IsEntity(profile, L"IfcArbitraryClosedProfileDef")) {
+    Instance* outer = profile->GetInstance(L"OuterCurve");
+    if (outer != nullptr && outer->IsDerivedFrom(L"IfcPolyline")) {
+      const std::vector<GE3D::Point3d> points = m_interop->GetPolylinePoints(outer);
+      const double tolerance = GTOL::kDefault.GetSclTol();
+      const bool planar = std::none_of(points.begin(), points.end(),
+                                       [&](const GE3D::Point3d& pt) { return std::abs(pt.z) >= tolerance; });
+      if (!planar) {
+        const std::unique_ptr<GE3D::Curve3d> curve(GetGeometory3d(outer));
+        if (!curve) return {};
+        return {OccHelper::ConvertToWire3D(curve.get())};
+      }
+    }
+  }
+  std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
+  for (GE3D::Curve2d* curve : GetGeometory2d(profile)) curves.emplace_back(curve);
+  std::vector<TopoDS_Wire> wires;
+  for (const auto& curve : curves) wires.push_back(OccHelper::ConvertToWire2D(curve.get()));
+  return wires;
+}
+
+std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcCenterLineProfileDef(STPIF::Instance* profile) {
+  const double thickness = profile->GetReal(L"Thickness");
+  RequireFinite(thickness, L"Thickness", profile);
+  Instance* curve = profile->GetInstance(L"Curve");
+  if (curve == nullptr) throw MesherIfcStepcode::Error(L"Curve is not set.", profile);
+  const TopoDS_Face spine = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Face();
+  std::vector<TopoDS_Wire> wires;
+  for (const TopoDS_Wire& wire : CreateOccWires(curve)) {
+    BRepOffsetAPI_MakeOffset offset(spine, GeomAbs_Arc, Standard_False);
+    offset.AddWire(wire);
+    offset.Perform(thickness / 2.0, 0.0);
+    wires.push_back(TopoDS::Wire(offset.Shape()));
+  }
+  return wires;
+}
+
+std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcDerivedProfileDef(STPIF::Instance* profile) {
+  Instance* parent = profile->GetInstance(L"ParentProfile");
+  if (parent == nullptr) throw MesherIfcStepcode::Error(L"ParentProfile is not set.", profile);
+  if (parent == profile) throw MesherIfcStepcode::Error(L"The derived profile is its own parent.", profile);
+  const GE3D::Matrix3d matrix(m_common->GetMatrix2d(profile->GetInstance(L"Operator")));
+  std::vector<TopoDS_Wire> wires;
+  // An operator that scales or mirrors transforms the geometry; a rigid one only places it.
+  for (const TopoDS_Wire& wire : CreateOccWires(parent)) {
+    wires.push_back(TopoDS::Wire(OccHelper::TransformShape(wire, matrix)));
+  }
+  return wires;
+}
+
+std::vector<TopoDS_Face> MesherIfcStepcode::Imp::CreateOccFaces(STPIF::Instance* profile) {
+  std::vector<TopoDS_Face> faces;
+  for (const TopoDS_Wire& wire : CreateOccWires(profile)) faces.push_back(OccHelper::ConvertToFace(wire));
+  return faces;
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profile, bool single,
+                                                          std::vector<const STPIF::Instance*>& path) {
+  if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
+    if (std::find(path.begin(), path.end(), profile) != path.end()) {
+      throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
+    }
+    if (path.size() >= kMaxProfileDepth) {
+      throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
+    }
+    path.push_back(profile);
+    std::vector<TopoDS_Shape> members;
+    for (Instance* member : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
+      members.push_back(CreateOccProfileArea(member, true, path));
+    }
+    path.pop_back();
+    if (members.empty()) throw MesherIfcStepcode::Error(L"The composite profile has no profiles.", profile);
+    return OneShape(members);
+  }
+  const std::vector<TopoDS_Face> faces = CreateOccFaces(profile);
+  if (IsHollowProfile(profile) && !faces.empty()) return CutFaceVoids(faces);
+  if (single) {
+    const std::vector<TopoDS_Face>& profiles = faces;
+    GE3D_ASSERT_IMPL(profiles.size() == 1, L"profiles.size()==1", L"");
+  }
+  if (faces.empty()) throw MesherIfcStepcode::Error(L"The profile gives no outline.", profile);
+  return OneShape(std::vector<TopoDS_Shape>(faces.begin(), faces.end()));
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileCurve(STPIF::Instance* profile,
+                                                           std::vector<const STPIF::Instance*>& path) {
+  if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
+    if (std::find(path.begin(), path.end(), profile) != path.end()) {
+      throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
+    }
+    if (path.size() >= kMaxProfileDepth) {
+      throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
+    }
+    path.push_back(profile);
+    std::vector<TopoDS_Shape> members;
+    for (Instance* member : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
+      members.push_back(CreateOccProfileCurve(member, path));
+    }
+    path.pop_back();
+    if (members.empty()) throw MesherIfcStepcode::Error(L"The composite profile has no profiles.", profile);
+    return OneShape(members);
+  }
+  const std::vector<TopoDS_Wire> wires = CreateOccWires(profile);
+  if (!IsHollowProfile(profile)) {
+    const std::vector<TopoDS_Wire>& profiles = wires;
+    GE3D_ASSERT_IMPL(profiles.size() == 1, L"profiles.size()==1", L"");
+  }
+  if (wires.empty()) throw MesherIfcStepcode::Error(L"The profile gives no outline.", profile);
+  return OneShape(std::vector<TopoDS_Shape>(wires.begin(), wires.end()));
+}
+
+void MesherIfcStepcode::Imp::CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance* IfcExtrudedAreaSolid) {
+  GE3D_ASSERT_IMPL(IfcExtrudedAreaSolid->IsDerivedFrom(L"IfcExtrudedAreaSolid") ||
+                       IfcExtrudedAreaSolid->IsDerivedFrom(L"IfcSurfaceOfLinearExtrusion"),
+                   L"IfcExtrudedAreaSolid->IsDerivedFrom(_T(\"IfcExtrudedAreaSolid\")) || "
+                   L"IfcExtrudedAreaSolid->IsDerivedFrom(_T(\"IfcSurfaceOfLinearExtrusion\"))",
+                   L"");
+  Instance* item = IfcExtrudedAreaSolid;
+  const GE3D::Matrix3d placement = PlacementOf(*m_common, item);
+  const double depth = item->GetReal(L"Depth");
+  RequireFinite(depth, L"Depth", item);
+  Instance* directionInst = item->GetInstance(L"ExtrudedDirection");
+  if (directionInst == nullptr) throw MesherIfcStepcode::Error(L"ExtrudedDirection is not set.", item);
+  // A direction has no magnitude: the solid is Depth long whatever length the direction is stored with.
+  const GE3D::Vector3d direction = m_common->GetVector3d(directionInst);
+  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
+    throw MesherIfcStepcode::Error(L"ExtrudedDirection is zero or not finite.", item);
+  }
+  const gp_Vec vector(depth * direction.x / length, depth * direction.y / length, depth * direction.z / length);
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, depth);
+
+  const bool solid = item->IsDerivedFrom(L"IfcExtrudedAreaSolid");
+  Instance* profile = item->GetInstance(solid ? L"SweptArea" : L"SweptCurve");
+  if (profile == nullptr) {
+    throw MesherIfcStepcode::Error(solid ? L"SweptArea is not set." : L"SweptCurve is not set.", item);
+  }
+  if (vector.Magnitude() <= GTOL::kDefault.GetPtTol()) throw MesherIfcStepcode::Error(L"Depth is zero.", item);
+  std::vector<const Instance*> path;
+  const TopoDS_Shape area = solid ? CreateOccProfileArea(profile, true, path) : CreateOccProfileCurve(profile, path);
+  if (solid) OccGPropSurfaceLinear(item, area);
+  BRepPrimAPI_MakePrism prism(area, vector, Standard_False, Standard_True);
+  AddMapRepShape(item, prism.Shape().Moved(OccHelper::ConvertToLocation(placement)));
+}
+
+void MesherIfcStepcode::Imp::CreateOccShape_IfcRevolvedAreaSolid(STPIF::Instance* IfcRevolvedAreaSolid) {
+  GE3D_ASSERT_IMPL(IfcRevolvedAreaSolid->IsDerivedFrom(L"IfcRevolvedAreaSolid"),
+                   L"IfcRevolvedAreaSolid->IsDerivedFrom(_T(\"IfcRevolvedAreaSolid\"))", L"");
+  Instance* item = IfcRevolvedAreaSolid;
+  const GE3D::Matrix3d placement = PlacementOf(*m_common, item);
+  Instance* profile = item->GetInstance(L"SweptArea");
+  if (profile == nullptr) throw MesherIfcStepcode::Error(L"SweptArea is not set.", item);
+  const Instance* axisPlacement = item->GetInstance(L"Axis");
+  if (axisPlacement == nullptr) throw MesherIfcStepcode::Error(L"Axis is not set.", item);
+  const Instance* location = axisPlacement->GetInstance(L"Location");
+  const GE3D::Point3d origin = location != nullptr ? m_common->GetVector3dT<GE3D::Point3d>(location) : GE3D::Point3d();
+  // An axis placement without its direction turns about z, as IFC defines.
+  const Instance* axisDirection = axisPlacement->GetInstance(L"Axis");
+  GE3D::Vector3d direction = axisDirection != nullptr ? m_common->GetVector3d(axisDirection) : GE3D::Vector3d(0, 0, 1);
+  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
+    throw MesherIfcStepcode::Error(L"The axis direction is zero or not finite.", item);
+  }
+  const gp_Ax1 axis(OccHelper::ConvertToPnt(origin),
+                    gp_Dir(direction.x / length, direction.y / length, direction.z / length));
+  double angle = item->GetReal(L"Angle");
+  RequireFinite(angle, L"Angle", item);
+  angle = angle > kTwoPi ? angle * kDegree : angle * m_interop->GetAngleFactor();
+
+  std::vector<const Instance*> path;
+  const TopoDS_Shape area = CreateOccProfileArea(profile, false, path);
+  OccGPropSurfaceLinear(item, area);
+  TopoDS_Shape turned;
+  if (angle >= kTwoPi - GTOL::kDefault.GetPtTol()) {
+    turned = BRepPrimAPI_MakeRevol(area, axis, Standard_False).Shape();
+  } else {
+    turned = BRepPrimAPI_MakeRevol(area, axis, angle, Standard_False).Shape();
+  }
+  AddMapRepShape(item, turned.Moved(OccHelper::ConvertToLocation(placement)));
+}
+
+}  // namespace LIBIFC
