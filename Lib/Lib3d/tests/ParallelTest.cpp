@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "RecordingProgress.h"
 #include "Lib3d/Util/Cast.h"
 #include "Lib3d/Util/CriticalSection.h"
 #include "Lib3d/Util/Logger.h"
 #include "Lib3d/Util/Parallel.h"
 #include "Lib3d/Util/SplitString.h"
+#include "RecordingProgress.h"
 
 namespace {
 
@@ -50,13 +50,11 @@ TEST_P(SplitIntoChunks, GivesEightConsecutiveChunksLargestFirst) {
   EXPECT_EQ(Numbers(GetParam().items), joined) << "chunks must be consecutive runs in input order";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitIntoChunks,
-                         ::testing::Values(ChunkCase{20, {3, 3, 3, 3, 2, 2, 2, 2}},
-                                           ChunkCase{8, {1, 1, 1, 1, 1, 1, 1, 1}},
-                                           ChunkCase{3, {1, 1, 1, 0, 0, 0, 0, 0}},
-                                           ChunkCase{0, {0, 0, 0, 0, 0, 0, 0, 0}},
-                                           ChunkCase{17, {3, 2, 2, 2, 2, 2, 2, 2}},
-                                           ChunkCase{16, {2, 2, 2, 2, 2, 2, 2, 2}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitIntoChunks,
+    ::testing::Values(ChunkCase{20, {3, 3, 3, 3, 2, 2, 2, 2}}, ChunkCase{8, {1, 1, 1, 1, 1, 1, 1, 1}},
+                      ChunkCase{3, {1, 1, 1, 0, 0, 0, 0, 0}}, ChunkCase{0, {0, 0, 0, 0, 0, 0, 0, 0}},
+                      ChunkCase{17, {3, 2, 2, 2, 2, 2, 2, 2}}, ChunkCase{16, {2, 2, 2, 2, 2, 2, 2, 2}}));
 
 class RunMode : public ::testing::TestWithParam<bool> {};
 
@@ -211,10 +209,11 @@ TEST(Parallel, SequentialExceptionPropagatesAndStopsTheLoop) {
   RecordingProgress progress;
   IntParallel loop(false, &progress);
   std::vector<int> done;
-  EXPECT_THROW(loop.Run(Numbers(20), [&](int i) {
-    if (i == 7) throw std::runtime_error("item 7");
-    done.push_back(i);
-  }),
+  EXPECT_THROW(loop.Run(Numbers(20),
+                        [&](int i) {
+                          if (i == 7) throw std::runtime_error("item 7");
+                          done.push_back(i);
+                        }),
                std::runtime_error);
   EXPECT_EQ(Numbers(7), done);
   EXPECT_EQ((std::vector<double>{0, 0.125, 0.25}), progress.m_positions);  // item 7 is in the third chunk
@@ -338,15 +337,14 @@ TEST_P(Split, GivesTrimmedPiecesInOrder) {
   EXPECT_EQ(c.pieces, out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Split,
-    ::testing::Values(SplitCase{"ab cd  ef", " ", true, {"ab", "cd", "ef"}},
-                      SplitCase{"ab cd  ef", " ", false, {"ab", "cd", "", "ef"}},
-                      SplitCase{"", ",", true, {}}, SplitCase{"", ",", false, {""}},
-                      SplitCase{"  whole text\t", ",", false, {"whole text"}},
-                      SplitCase{" a ,b,, c ", ",", false, {"a", "b", "", "c"}},
-                      SplitCase{"a::b::", "::", false, {"a", "b", ""}},
-                      SplitCase{"a::b::", "::", true, {"a", "b"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Split,
+                         ::testing::Values(SplitCase{"ab cd  ef", " ", true, {"ab", "cd", "ef"}},
+                                           SplitCase{"ab cd  ef", " ", false, {"ab", "cd", "", "ef"}},
+                                           SplitCase{"", ",", true, {}}, SplitCase{"", ",", false, {""}},
+                                           SplitCase{"  whole text\t", ",", false, {"whole text"}},
+                                           SplitCase{" a ,b,, c ", ",", false, {"a", "b", "", "c"}},
+                                           SplitCase{"a::b::", "::", false, {"a", "b", ""}},
+                                           SplitCase{"a::b::", "::", true, {"a", "b"}}));
 
 TEST(Split, EmptySeparatorFailsTheAssertion) {
   EXPECT_THROW(SplitString("a b", "", false), EXCEPTION::ExceptionAssert);

@@ -111,10 +111,10 @@ TEST_F(MesherPipeline, WholeModel) {
       {20, 11},   {50, 65},   {80, 85},   {80, 85}, {100, 101}, {100, 110},
       {100, 120}, {100, 130}, {100, 140}, {30, 32}, {40, 42}};  // wall #150 fails while its items are collected
   EXPECT_EQ(expected, records.Instances());
-  // Meshes: one per item with a shape; the mapped source once; the body of the wall with openings is left to
-  // the cut.
-  EXPECT_EQ((std::set<std::int64_t>{11, 32, 42, 61, 71, 85, 140}), records.MeshKeys());
-  EXPECT_EQ(7u, records.Of<MesherIfcStepcodeResultSolid>().size());
+  // Meshes: one per item with a shape; the mapped source once; the body of the wall with openings only cut,
+  // keyed by its first relation.
+  EXPECT_EQ((std::set<std::int64_t>{11, 32, 42, 61, 65, 71, 85, 140}), records.MeshKeys());
+  EXPECT_EQ(8u, records.Of<MesherIfcStepcodeResultSolid>().size());
 
   // Placements: the wall at x = 10, the mapped item at P x T x O.
   for (const auto* instance : records.Of<MesherIfcStepcodeResultInstance>()) {
@@ -162,7 +162,7 @@ TEST_F(MesherPipeline, GivenOpeningBringsItsWallAndTheWallsOtherOpenings) {
   MesherIfcStepcode mesher(m_model.get(), false, nullptr, nullptr);
   const Records records(mesher.CreateMeshInstances({Id(*m_model, 60)}));
   EXPECT_EQ((std::vector<std::pair<std::int64_t, std::int64_t>>{{50, 65}}), records.Instances());
-  EXPECT_EQ((std::set<std::int64_t>{61, 71}), records.MeshKeys());
+  EXPECT_EQ((std::set<std::int64_t>{61, 65, 71}), records.MeshKeys());
 }
 
 TEST_F(MesherPipeline, GivenProductsAndTheirMappedItems) {

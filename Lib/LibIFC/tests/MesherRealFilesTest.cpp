@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -77,6 +78,24 @@ struct Canonical {
 
 std::filesystem::path SharedIfc(const char* name) { return LIBIFCTEST::SharedData() / "ifc" / name; }
 
+// Under the address sanitizer every large block that OpenCASCADE's triangulator allocates (several per face) is
+// a memory mapping of its own, and one whole model takes many minutes. Sanitizer builds therefore mesh up to
+// `count` products spread evenly over the model (with their openings and voided walls); other builds, and the
+// figures of bench/mesh_model, take the whole model (an empty list).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWholeModels = false;
+#else
+constexpr bool kWholeModels = true;
+#endif
+
+std::vector<STPIF::Instance*> ProductsToMesh(MesherIfcStepcode& mesher, std::size_t count) {
+  if (kWholeModels) return {};
+  const std::vector<STPIF::Instance*> all = mesher.m_imp->GetAllProducts();
+  std::vector<STPIF::Instance*> sample;
+  for (std::size_t k = 0; k < count && k < all.size(); ++k) sample.push_back(all[k * all.size() / count]);
+  return sample;
+}
+
 class MesherThreads : public ::testing::TestWithParam<const char*> {
  protected:
   LIBIFCTEST::Definitions m_definitions;
@@ -87,9 +106,10 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
   const auto model = LIBIFCTEST::Open(path);
   MesherIfcStepcode sequential(model.get(), false, nullptr, nullptr);
-  const OwnedRecords first(sequential.CreateMeshInstances({}));
+  const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, 24);
+  const OwnedRecords first(sequential.CreateMeshInstances(products));
   MesherIfcStepcode parallel(model.get(), true, nullptr, nullptr);
-  const OwnedRecords second(parallel.CreateMeshInstances({}));
+  const OwnedRecords second(parallel.CreateMeshInstances(products));
 
   const Canonical a(first.List());
   const Canonical b(second.List());
@@ -109,13 +129,29 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MesherThreads, ::testing::Values("duplex.ifc", "Office_A_20110811.ifc"),
+INSTANTIATE_TEST_SUITE_P(Models, MesherThreads,
+                         ::testing::Values("AC20-FZK-Haus.ifc", "duplex.ifc", "Office_A_20110811.ifc"),
                          [](const auto& info) {
                            std::string name = info.param;
-                           return name.substr(0, name.find_first_of("_."));
+                           return name.substr(0, name.find_first_of("_.-"));
                          });
 
-// Every shared model meshed in parallel: no crash, an AP214 file gives nothing; figures printed per file.
+// The meshes web-ifc 0.0.81 streams for the shared models (anchors.sh), which leave spaces and openings out as
+// products_meshed does. A file missing here is not compared: ISSUE_171 holds kinds the mesher does not build
+// (polygonal face sets, surface-curve sweeps) and elements without a body.
+struct PeerCount {
+  const char* file;
+  std::size_t webIfcMeshes;
+};
+constexpr PeerCount kPeerCounts[] = {
+    {"AC20-FZK-Haus.ifc", 83},     {"ISSUE_044_test_IFCCOMPOSITEPROFILEDEF.ifc", 7},
+    {"IfcOpenHouse_IFC4.ifc", 35}, {"Office_A_20110811.ifc", 803},
+    {"Sample_entities.ifc", 2},    {"duplex.ifc", 215},
+    {"example.ifc", 115},
+};
+
+// Every shared model meshed in parallel: no crash, an AP214 file gives nothing; figures printed per file; the
+// products drawn at least 95% of web-ifc's meshes where the file's geometry kinds are all built.
 TEST(MesherSweep, EverySharedModel) {
   const std::filesystem::path root = LIBIFCTEST::SharedData();
   KESTREL_REQUIRE(std::filesystem::exists(root / "ifc"), "the shared models in " + root.string());
@@ -128,17 +164,25 @@ TEST(MesherSweep, EverySharedModel) {
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.string());
+    const auto start = std::chrono::steady_clock::now();
     const auto model = LIBIFCTEST::Open(file);
     MesherIfcStepcode mesher(model.get(), true, nullptr, nullptr);
-    const OwnedRecords records(mesher.CreateMeshInstances({}));
+    const OwnedRecords records(mesher.CreateMeshInstances(ProductsToMesh(mesher, 10)));
     const LIBIFC::MesherRunSummary summary =
         LIBIFC::SummarizeMesherRun(*model, records.List(), mesher.m_imp->m_errorLines);
-    std::printf("%s: products %zu, meshed %zu, spaces %zu, triangles %zu, errors %zu, unsupported %zu\n",
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: products %zu, meshed %zu, spaces %zu, triangles %zu, errors %zu, unsupported %zu (%.1f s)\n",
                 file.filename().string().c_str(), summary.products, summary.productsMeshed, summary.spacesMeshed,
-                summary.triangles, summary.errors, summary.unsupported);
+                summary.triangles, summary.errors, summary.unsupported, seconds);
     for (const auto& [group, count] : summary.errorGroups) std::printf("    %5zu  %s\n", count, group.c_str());
     for (const auto& [group, count] : summary.unsupportedGroups) {
       std::printf("    %5zu  (unsupported) %s\n", count, group.c_str());
+    }
+    std::fflush(stdout);
+    for (const PeerCount& peer : kPeerCounts) {
+      if (!kWholeModels || file.filename() != peer.file) continue;
+      EXPECT_GE(summary.productsMeshed * 100, peer.webIfcMeshes * 95)
+          << summary.productsMeshed << " products drawn, web-ifc " << peer.webIfcMeshes;
     }
     if (file.extension() == ".stp") {
       EXPECT_TRUE(records.List().empty());

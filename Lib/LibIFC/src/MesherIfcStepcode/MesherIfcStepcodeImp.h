@@ -8,6 +8,8 @@
 #include <TopoDS_Wire.hxx>
 #include <cstdint>
 #include <exception>
+#include <gp_Pln.hxx>
+#include <gp_Pnt.hxx>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -187,6 +189,64 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
 
   // The outer face with the others cut out of it as holes (faces of one plane; any way round).
   static TopoDS_Shape CutFaceVoids(const std::vector<TopoDS_Face>& faces);
+  // One shape of several: the shape itself when there is one, else a compound of all.
+  static TopoDS_Shape OneShape(const std::vector<TopoDS_Shape>& shapes);
+  // Throws the mesher's error for the instance unless the value is a finite number.
+  static void RequireFinite(double value, const wchar_t* what, const STPIF::Instance* inst);
+
+  // ---- Swept disks and sectioned spines (MesherSweptDisks.cpp) ----
+
+  // The bar or tube swept along the directrix from the start of its domain; its sweep length.
+  void CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* item);
+  // One loft through the placed sections per outline, together one shape.
+  void CreateOccShape_IfcSectionedSpine(STPIF::Instance* item);
+
+  // ---- Surface models and B-reps (MesherBreps.cpp) ----
+
+  // One bound of a face: its loop's points in the bound's orientation, the closing point not repeated.
+  struct FaceBound {
+    std::vector<gp_Pnt> points;
+    bool outer = false;
+  };
+  // The compound of a face set's faces.
+  TopoDS_Shape CreateOccShape_IfcConnectedFaceSet(STPIF::Instance* faceSet);
+  // Appends a face set's faces: a face with an outer bound gets its other bounds as holes; otherwise, and when
+  // that face cannot be made, every bound is a face of its own. Bounds without a plane or an area are skipped.
+  void AppendFacesOfFaceSet(STPIF::Instance* faceSet, std::vector<TopoDS_Face>& faces);
+  // The outer bound's face with the other bounds cut out; null when it cannot be made as it should be.
+  static TopoDS_Face FaceWithHoles(const FaceBound& outer, const std::vector<FaceBound>& bounds);
+  static TopoDS_Shape CompoundOfFaces(const std::vector<TopoDS_Face>& faces);
+  void CreateOccShape_IfcFacetedBrep(STPIF::Instance* item);
+  // Every face set (every shell) of the model in one compound.
+  void CreateOccShape_IfcFaceBasedSurfaceModel(STPIF::Instance* item);
+  void CreateOccShape_IfcShellBasedSurfaceModel(STPIF::Instance* item);
+  void CreateOccShape_IfcCurveBoundedPlane(STPIF::Instance* item);
+  void CreateOccShape_IfcConnectionSurfaceGeometry(STPIF::Instance* item);
+  // The plane of a closed polygon wire (Newell's normal through the mean of its vertices); false for fewer
+  // than three vertices or vertices on one line.
+  static bool GetPlaneFromWire(const TopoDS_Wire& wire, gp_Pln& plane);
+
+  // ---- Half-spaces, booleans and openings (MesherBooleans.cpp) ----
+
+  void CreateOccShape_IfcHalfSpaceSolid(STPIF::Instance* item);
+  // The shape of a boolean tree; a tree that leads back into itself, a missing operand (but the second of a
+  // difference) and a failed operation throw.
+  TopoDS_Shape CreateOccShape_IfcBooleanResult(STPIF::Instance* item);
+  // A nested boolean evaluated, any other operand's shape from the first pass; null when there is none.
+  TopoDS_Shape GetOperandShape(STPIF::Instance* operand);
+  // A body item's shape placed: the item the body lists, the item the shape was built for (a mapped item's
+  // source item) and the placed shape (sharing its geometry with the map's).
+  struct PlacedShape {
+    STPIF::Instance* item;
+    STPIF::Instance* sourceItem;
+    TopoDS_Shape shape;
+  };
+  // The shapes of the body items of a product or opening, placed by the matrix (mapped items by the matrix x
+  // their mapping).
+  std::vector<PlacedShape> GetPlacedOccShapes(STPIF::Instance* product, const GE3D::Matrix3d& matrix);
+  // The product's body shapes with its openings cut out, meshed under its first IfcRelVoidsElement and
+  // measured per body item. A cut that fails leaves the body uncut, with a line for the product.
+  void CreateOccShapes_IfcProductWithVoid(STPIF::Instance* product);
 
   Config m_config;
   MesherIfcStepcode* m_owner;
@@ -224,6 +284,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // profile with voids.
   TopoDS_Shape CreateOccProfileCurve(STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path);
   bool IsHollowProfile(const STPIF::Instance* profile) const;
+  TopoDS_Shape BooleanShape(STPIF::Instance* inst, std::vector<const STPIF::Instance*>& path,
+                            std::unordered_map<const STPIF::Instance*, TopoDS_Shape>& evaluated);
   void AddResult(MesherIfcStepcodeResultA* record);
   // Deletes the records not handed out, with their solids.
   void DeleteResults();

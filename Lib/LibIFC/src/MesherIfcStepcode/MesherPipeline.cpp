@@ -1,5 +1,7 @@
 // The mesher's run: products and items collected, the two shape passes, the two meshing passes and the
 // instance records of every product, each pass in eight chunks on the thread pool or in order.
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -224,6 +226,33 @@ void MesherIfcStepcode::Imp::CreateOccShapes(STPIF::Instance* item) {
     case kRowRevolution:
       CreateOccShape_IfcRevolvedAreaSolid(item);
       return;
+    case kRowSectionedSpine:
+      CreateOccShape_IfcSectionedSpine(item);
+      return;
+    case kRowFaceBasedSurfaceModel:
+      CreateOccShape_IfcFaceBasedSurfaceModel(item);
+      return;
+    case kRowConnectedFaceSet:
+      AddMapRepShape(item, CreateOccShape_IfcConnectedFaceSet(item));
+      return;
+    case kRowFacetedBrep:
+      CreateOccShape_IfcFacetedBrep(item);
+      return;
+    case kRowShellBasedSurfaceModel:
+      CreateOccShape_IfcShellBasedSurfaceModel(item);
+      return;
+    case kRowHalfSpace:
+      CreateOccShape_IfcHalfSpaceSolid(item);
+      return;
+    case kRowSweptDisk:
+      CreateOccShape_Ifcsweptdisksolid(item);
+      return;
+    case kRowConnectionSurface:
+      CreateOccShape_IfcConnectionSurfaceGeometry(item);
+      return;
+    case kRowCurveBoundedPlane:
+      CreateOccShape_IfcCurveBoundedPlane(item);
+      return;
     case kRowBoolean:
     case kRowCurveSet:
     case kRowTextOrExtent:
@@ -239,21 +268,24 @@ void MesherIfcStepcode::Imp::CreateOccShapes(STPIF::Instance* item) {
   }
 }
 
-void MesherIfcStepcode::Imp::CreateOccShapes_Boolean(STPIF::Instance* item) {
-  if (!item->IsDerivedFrom(L"IfcBooleanResult")) return;
-  throw MesherIfcStepcode::Error(L"CreateOccShapes() not supported", item);
-}
-
 void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
+  // A half-space is unbounded: there is nothing to draw of it, only to cut with it.
+  if (DispatchRow(item) == kRowHalfSpace) return;
   const TopoDS_Shape shape = FindMapRepShape(item);
   if (shape.IsNull()) return;
+  // So is a boolean result that keeps a half-space's infinite side: the triangulator would not come back.
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box);
+  if (box.IsOpen() || (!box.IsVoid() && box.SquareExtent() > 1e18)) {
+    throw MesherIfcStepcode::Error(L"The shape is unbounded: it is not drawn.", item);
+  }
   OccMesh(item, shape);
   OccGPropVolume(item, shape);
 }
 
 void MesherIfcStepcode::Imp::OccMeshProductWithVoid(STPIF::Instance* product) {
   if (GetRelVoidsElements(product).empty()) return;
-  // Openings are not cut yet: the product's body stays without meshes.
+  CreateOccShapes_IfcProductWithVoid(product);
 }
 
 void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* product) {
@@ -286,7 +318,17 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
   const std::vector<Instance*>& voids = GetRelVoidsElements(product);
   if (!voids.empty()) {
     if (items.empty()) return;
-    AddResultInstance(product, voids.front(), colorOf(items.front()).data(), placement);
+    // The cut meshes are keyed by the first relation; a mapped body item lends its first source item's colour.
+    const Instance* colorItem = items.front();
+    if (colorItem->IsDerivedFrom(L"IfcMappedItem")) {
+      const Instance* source = colorItem->GetInstance(L"mappingsource");
+      const Instance* representation = source != nullptr ? source->GetInstance(L"mappedrepresentation") : nullptr;
+      const std::vector<Instance*> sourceItems =
+          representation != nullptr ? STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")
+                                    : std::vector<Instance*>();
+      if (!sourceItems.empty()) colorItem = sourceItems.front();
+    }
+    AddResultInstance(product, voids.front(), colorOf(colorItem).data(), placement);
     return;
   }
   for (Instance* item : items) {

@@ -41,8 +41,9 @@ GE3D::Matrix3d PlacementOf(const LIBIFCCommon& common, const Instance* item) {
   return position == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(position);
 }
 
-// One shape of several: the shape itself when there is one, else a compound of all.
-TopoDS_Shape OneShape(const std::vector<TopoDS_Shape>& shapes) {
+}  // namespace
+
+TopoDS_Shape MesherIfcStepcode::Imp::OneShape(const std::vector<TopoDS_Shape>& shapes) {
   if (shapes.size() == 1) return shapes.front();
   TopoDS_Compound compound;
   BRep_Builder builder;
@@ -51,15 +52,12 @@ TopoDS_Shape OneShape(const std::vector<TopoDS_Shape>& shapes) {
   return compound;
 }
 
-// Throws the mesher's error for the item unless the value is a finite number.
-void RequireFinite(double value, const wchar_t* what, const Instance* item) {
+void MesherIfcStepcode::Imp::RequireFinite(double value, const wchar_t* what, const STPIF::Instance* inst) {
   if (std::isfinite(value)) return;
   CString message;
   message.Format(L"%s is not a finite number.", what);
-  throw MesherIfcStepcode::Error(message, item);
+  throw MesherIfcStepcode::Error(message, inst);
 }
-
-}  // namespace
 
 TopoDS_Shape MesherIfcStepcode::Imp::CutFaceVoids(const std::vector<TopoDS_Face>& faces) {
   GE3D_ASSERT(!faces.empty());

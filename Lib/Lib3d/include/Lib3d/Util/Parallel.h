@@ -78,8 +78,8 @@ class Parallel {
     }
   }
 
-  bool m_bParallel;               // true: the items of a chunk run on the thread pool
-  ProgressBarIF1* m_pProgress;    // not owned; may be null
+  bool m_bParallel;             // true: the items of a chunk run on the thread pool
+  ProgressBarIF1* m_pProgress;  // not owned; may be null
 
  private:
   template <class Work>

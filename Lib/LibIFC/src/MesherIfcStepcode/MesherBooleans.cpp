@@ -1,0 +1,266 @@
+// The mesher's constructive geometry: half-space solids, boolean results built from their operands' shapes,
+// and the openings cut from the bodies of the products they void.
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <Bnd_Box.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibOpenCascade/OccHelper.h"
+#include "LibStepcode/Instance.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+
+namespace LIBIFC {
+
+namespace {
+
+using LIBOPENCASCADE::OccHelper;
+using STPIF::Instance;
+
+// Boolean trees deeper than this are refused rather than followed.
+constexpr std::size_t kMaxBooleanDepth = 1000;
+
+// Whether the shape holds a face, an edge or a vertex at all.
+bool HasGeometry(const TopoDS_Shape& shape) { return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_VERTEX).More(); }
+
+CString IdText(const Instance* inst) {
+  CString text;
+  text.Format(L"#%lld", static_cast<long long>(inst->GetId()));
+  return text;
+}
+
+// One boolean operation on shapes that other workers read meanwhile: the arguments stay untouched. Throws the
+// mesher's error for the item when OpenCASCADE reports a failure or gives nothing.
+TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopTools_ListOfShape& arguments,
+                        const TopTools_ListOfShape& tools, const Instance* item) {
+  operation.SetNonDestructive(Standard_True);
+  operation.SetArguments(arguments);
+  operation.SetTools(tools);
+  operation.Build();
+  if (!operation.IsDone() || operation.HasErrors()) {
+    throw MesherIfcStepcode::Error(L"The boolean operation failed.", item);
+  }
+  TopoDS_Shape result = operation.Shape();
+  if (!HasGeometry(result)) throw MesherIfcStepcode::Error(L"The boolean operation gave no shape.", item);
+  return result;
+}
+
+GE3D::Matrix3d PlacementOfProduct(const LIBIFCCommon& common, const Instance* product) {
+  const Instance* placement = product->GetInstance(L"ObjectPlacement");
+  return placement == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(placement);
+}
+
+}  // namespace
+
+void MesherIfcStepcode::Imp::CreateOccShape_IfcHalfSpaceSolid(STPIF::Instance* item) {
+  const bool agreement = item->GetBool(L"AgreementFlag");
+  const Instance* surface = item->GetInstance(L"BaseSurface");
+  if (surface == nullptr) throw MesherIfcStepcode::Error(L"BaseSurface is not set.", item);
+  if (!surface->IsDerivedFrom(L"IfcPlane")) throw MesherIfcStepcode::Error(L"BaseSurface is no IfcPlane.", item);
+  const Instance* position = surface->GetInstance(L"Position");
+  const GE3D::Matrix3d matrix = position == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(position);
+  const gp_Pnt location(matrix.entry[0][3], matrix.entry[1][3], matrix.entry[2][3]);
+  const gp_Dir normal(matrix.entry[0][2], matrix.entry[1][2], matrix.entry[2][2]);
+  const gp_Dir xAxis(matrix.entry[0][0], matrix.entry[1][0], matrix.entry[2][0]);
+  const gp_Pln plane(gp_Ax3(location, normal, xAxis));
+  // The solid keeps the side of the reference point: against the normal when the flag agrees.
+  const gp_Pnt reference = agreement ? location.Translated(-gp_Vec(normal)) : location.Translated(gp_Vec(normal));
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(plane).Face();
+  AddMapRepShape(item, BRepPrimAPI_MakeHalfSpace(face, reference).Solid());
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::CreateOccShape_IfcBooleanResult(STPIF::Instance* inst) {
+  GE3D_ASSERT_IMPL(inst->IsDerivedFrom(L"IfcBooleanResult"), L"inst->IsDerivedFrom(_T(\"IfcBooleanResult\"))", L"");
+  std::vector<const Instance*> path;
+  std::unordered_map<const Instance*, TopoDS_Shape> evaluated;
+  return BooleanShape(inst, path, evaluated);
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::GetOperandShape(STPIF::Instance* operand) {
+  if (operand == nullptr) return {};
+  if (operand->IsDerivedFrom(L"IfcBooleanResult")) return CreateOccShape_IfcBooleanResult(operand);
+  return FindMapRepShape(operand);
+}
+
+TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::vector<const STPIF::Instance*>& path,
+                                                  std::unordered_map<const STPIF::Instance*, TopoDS_Shape>& evaluated) {
+  const auto done = evaluated.find(inst);
+  if (done != evaluated.end()) return done->second;
+  if (std::find(path.begin(), path.end(), inst) != path.end()) {
+    throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", inst);
+  }
+  if (path.size() >= kMaxBooleanDepth) {
+    throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", inst);
+  }
+  const CString operatorText = inst->GetEnum(L"Operator");
+  enum class Op { kUnion, kIntersection, kDifference };
+  Op op;
+  if (operatorText.CompareNoCase(L"UNION") == 0) {
+    op = Op::kUnion;
+  } else if (operatorText.CompareNoCase(L"INTERSECTION") == 0) {
+    op = Op::kIntersection;
+  } else if (operatorText.CompareNoCase(L"DIFFERENCE") == 0) {
+    op = Op::kDifference;
+  } else {
+    throw MesherIfcStepcode::Error(L"CreateOccShape_IfcBooleanResult operand error", inst);
+  }
+  path.push_back(inst);
+  // A nested boolean is evaluated here (once per tree), a plain operand taken from the first pass's shapes.
+  const auto operandShape = [&](Instance* operand) -> TopoDS_Shape {
+    if (operand == nullptr) return {};
+    if (operand->IsDerivedFrom(L"IfcBooleanResult")) return BooleanShape(operand, path, evaluated);
+    return FindMapRepShape(operand);
+  };
+  Instance* firstOperand = inst->GetInstance(L"FirstOperand");
+  Instance* secondOperand = inst->GetInstance(L"SecondOperand");
+  const TopoDS_Shape first = operandShape(firstOperand);
+  const TopoDS_Shape second = operandShape(secondOperand);
+  path.pop_back();
+  const auto missing = [&](const wchar_t* which, const Instance* operand) {
+    CString message;
+    message.Format(L"The %s operand %s has no shape.", which,
+                   operand == nullptr ? L"(unset)" : (IdText(operand) + L" " + operand->GetEntName()).GetString());
+    return MesherIfcStepcode::Error(message, inst);
+  };
+  if (first.IsNull()) throw missing(L"first", firstOperand);
+  TopoDS_Shape result;
+  if (second.IsNull()) {
+    if (op != Op::kDifference) throw missing(L"second", secondOperand);
+    // Nothing to take away: the first operand stays as it is (a wall whose clipping failed stays visible).
+    AddErrorLog(inst, missing(L"second", secondOperand).m_msg + L" The first operand is kept.");
+    result = first;
+  } else {
+    TopTools_ListOfShape arguments;
+    arguments.Append(first);
+    TopTools_ListOfShape tools;
+    tools.Append(second);
+    if (op == Op::kUnion) {
+      BRepAlgoAPI_Fuse fuse;
+      result = RunBoolean(fuse, arguments, tools, inst);
+    } else if (op == Op::kIntersection) {
+      BRepAlgoAPI_Common common;
+      result = RunBoolean(common, arguments, tools, inst);
+    } else {
+      BRepAlgoAPI_Cut cut;
+      result = RunBoolean(cut, arguments, tools, inst);
+    }
+  }
+  evaluated.emplace(inst, result);
+  return result;
+}
+
+void MesherIfcStepcode::Imp::CreateOccShapes_Boolean(STPIF::Instance* item) {
+  if (!item->IsDerivedFrom(L"IfcBooleanResult")) return;
+  const TopoDS_Shape shape = CreateOccShape_IfcBooleanResult(item);
+  // The result may share faces with its operands, which other workers triangulate: it gets its own.
+  AddMapRepShape(item, BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape());
+}
+
+std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlacedOccShapes(
+    STPIF::Instance* product, const GE3D::Matrix3d& matrix) {
+  std::vector<PlacedShape> placed;
+  for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
+    if (!item->IsDerivedFrom(L"IfcMappedItem")) {
+      const TopoDS_Shape shape = FindMapRepShape(item);
+      if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix)});
+      continue;
+    }
+    // A mapped item: its source items' shapes, placed by the mapping (T x O) within the product.
+    const Instance* source = item->GetInstance(L"MappingSource");
+    if (source == nullptr) continue;
+    const Instance* target = item->GetInstance(L"MappingTarget");
+    const Instance* origin = source->GetInstance(L"MappingOrigin");
+    const GE3D::Matrix3d mapping = matrix * (target == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(target)) *
+                                   (origin == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(origin));
+    const Instance* representation = source->GetInstance(L"MappedRepresentation");
+    if (representation == nullptr) continue;
+    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
+      const TopoDS_Shape shape = FindMapRepShape(sourceItem);
+      if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping)});
+    }
+  }
+  return placed;
+}
+
+void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance* product) {
+  const std::vector<Instance*>& voids = GetRelVoidsElements(product);
+  if (voids.empty()) return;
+  Instance* key = voids.front();
+  // Cut in the product's own coordinates: the body items are there already, each opening is placed by
+  // P^-1 x its own placement. Georeferenced coordinates so stay out of the booleans.
+  const GE3D::Matrix3d toProduct = PlacementOfProduct(*m_common, product).inverse();
+  struct Opening {
+    Instance* element;
+    TopoDS_Shape shape;
+    Bnd_Box box;
+  };
+  std::vector<Opening> openings;
+  for (Instance* relation : voids) {
+    Instance* element = relation->GetInstance(L"RelatedOpeningElement");
+    if (element == nullptr) continue;
+    const GE3D::Matrix3d matrix = toProduct * PlacementOfProduct(*m_common, element);
+    for (PlacedShape& shape : GetPlacedOccShapes(element, matrix)) {
+      Opening opening{element, shape.shape, {}};
+      BRepBndLib::Add(opening.shape, opening.box);
+      openings.push_back(std::move(opening));
+    }
+  }
+  for (const PlacedShape& body : GetPlacedOccShapes(product, GE3D::Matrix3d())) {
+    Bnd_Box bodyBox;
+    BRepBndLib::Add(body.shape, bodyBox);
+    // Openings whose boxes miss the body's cut nothing.
+    std::vector<const Opening*> tools;
+    for (const Opening& opening : openings) {
+      if (!opening.box.IsOut(bodyBox)) tools.push_back(&opening);
+    }
+    TopoDS_Shape result = body.shape;
+    if (!tools.empty()) {
+      try {
+        TopTools_ListOfShape arguments;
+        arguments.Append(body.shape);
+        TopTools_ListOfShape toolList;
+        for (const Opening* tool : tools) toolList.Append(tool->shape);
+        BRepAlgoAPI_Cut cut;
+        result = RunBoolean(cut, arguments, toolList, product);
+      } catch (...) {
+        // One opening at a time; one that cannot be cut is left out, with a line for the product.
+        result = body.shape;
+        for (const Opening* tool : tools) {
+          try {
+            TopTools_ListOfShape arguments;
+            arguments.Append(result);
+            TopTools_ListOfShape toolList;
+            toolList.Append(tool->shape);
+            BRepAlgoAPI_Cut cut;
+            result = RunBoolean(cut, arguments, toolList, product);
+          } catch (...) {
+            CString message;
+            message.Format(L"The opening %s could not be cut from the body item %s: %s",
+                           IdText(tool->element).GetString(), IdText(body.item).GetString(),
+                           ErrorText(std::current_exception()).GetString());
+            AddErrorLog(product, message);
+          }
+        }
+      }
+    }
+    // The cut mesh owns its faces: the map's shapes stay as they were.
+    const TopoDS_Shape own = BRepBuilderAPI_Copy(result, Standard_True, Standard_False).Shape();
+    OccMesh(key, own);
+    OccGPropVolume(body.item, own);
+  }
+}
+
+}  // namespace LIBIFC
