@@ -9,11 +9,15 @@
 #include <map>
 #include <thread>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/AttrSelect.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "Solid/SolidA.h"
 #include "TestSupport.h"
@@ -78,21 +82,81 @@ struct Canonical {
 
 std::filesystem::path SharedIfc(const char* name) { return LIBIFCTEST::SharedData() / "ifc" / name; }
 
-// Under the address sanitizer every large block that OpenCASCADE's triangulator allocates (several per face) is
-// a memory mapping of its own, and one whole model takes many minutes. Sanitizer builds therefore mesh up to
-// `count` products spread evenly over the model (with their openings and voided walls); other builds, and the
-// figures of bench/mesh_model, take the whole model (an empty list).
+// Under the address sanitizer every block that OpenCASCADE's triangulator allocates for a face is a memory
+// mapping of its own, and one whole model takes many minutes. Sanitizer builds therefore mesh up to `count`
+// products spread evenly over the model's light products, those whose shape reaches at most kLightFaces faces
+// (with their openings and voided walls); other builds, and the figures of bench/mesh_model, take the whole
+// model (an empty list).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kWholeModels = false;
 #else
 constexpr bool kWholeModels = true;
 #endif
+constexpr std::size_t kLightFaces = 40;
 
+// The faces reachable from an instance through its attributes (faces are not entered).
+class FaceCounter {
+ public:
+  std::size_t Count(STPIF::Instance* start) {
+    Visit(start);
+    while (!m_pending.empty()) {
+      STPIF::Instance* instance = m_pending.back();
+      m_pending.pop_back();
+      for (STPIF::Attr* attr : instance->GetAttrs()) Enter(attr);
+    }
+    return m_faces;
+  }
+
+ private:
+  void Visit(STPIF::Instance* instance) {
+    if (!instance || !m_seen.insert(instance).second) return;
+    if (instance->IsDerivedFrom(L"IfcFace")) {
+      ++m_faces;
+    } else {
+      m_pending.push_back(instance);
+    }
+  }
+  void Enter(STPIF::Attr* attr) {
+    if (!attr || attr->IsNull()) return;
+    switch (attr->GetType()) {
+      case STPIF::ATTRTYPE_INST:
+        Visit(static_cast<STPIF::AttrInst*>(attr)->GetValue());
+        break;
+      case STPIF::ATTRTYPE_SELECT: {
+        auto* select = static_cast<STPIF::AttrSelect*>(attr);
+        if (select->GetCurrentSelectType() == STPIF::ATTRTYPE_INST) Visit(select->GetValueAsInst());
+        break;
+      }
+      case STPIF::ATTRTYPE_AGGR:
+        for (STPIF::Attr* element : static_cast<STPIF::AttrAggr*>(attr)->GetAttrs()) Enter(element);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::size_t m_faces = 0;
+  std::unordered_set<const STPIF::Instance*> m_seen;
+  std::vector<STPIF::Instance*> m_pending;
+};
+
+// The sample of a sanitizer build: the light products with a shape spread evenly, or the lightest product with a
+// shape when none is light.
 std::vector<STPIF::Instance*> ProductsToMesh(MesherIfcStepcode& mesher, std::size_t count) {
   if (kWholeModels) return {};
-  const std::vector<STPIF::Instance*> all = mesher.m_imp->GetAllProducts();
+  std::vector<STPIF::Instance*> light;
+  STPIF::Instance* lightest = nullptr;
+  std::size_t fewest = 0;
+  for (STPIF::Instance* product : mesher.m_imp->GetAllProducts()) {
+    STPIF::Instance* shape = product->GetInstance(L"Representation");
+    if (!shape) continue;
+    const std::size_t faces = FaceCounter().Count(shape);
+    if (faces <= kLightFaces) light.push_back(product);
+    if (!lightest || faces < fewest) std::tie(lightest, fewest) = std::make_tuple(product, faces);
+  }
+  if (light.empty() && lightest) light.push_back(lightest);
   std::vector<STPIF::Instance*> sample;
-  for (std::size_t k = 0; k < count && k < all.size(); ++k) sample.push_back(all[k * all.size() / count]);
+  for (std::size_t k = 0; k < count && k < light.size(); ++k) sample.push_back(light[k * light.size() / count]);
   return sample;
 }
 
@@ -106,7 +170,7 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
   const auto model = LIBIFCTEST::Open(path);
   MesherIfcStepcode sequential(model.get(), false, nullptr, nullptr);
-  const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, 24);
+  const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, 12);
   const OwnedRecords first(sequential.CreateMeshInstances(products));
   MesherIfcStepcode parallel(model.get(), true, nullptr, nullptr);
   const OwnedRecords second(parallel.CreateMeshInstances(products));
