@@ -28,17 +28,6 @@ bool ShowsEdges(const STPIF::Instance* item) {
   return false;
 }
 
-// The mesher's run over the products, where the mesher offers it (no results otherwise).
-template <class Mesher>
-auto RunMesher(int, Mesher& mesher, const std::vector<STPIF::Instance*>& products)
-    -> decltype(mesher.CreateMeshInstances(products)) {
-  return mesher.CreateMeshInstances(products);
-}
-template <class Mesher>
-VisualDataCreator::Imp::Results RunMesher(long, Mesher&, const std::vector<STPIF::Instance*>&) {
-  return {};
-}
-
 }  // namespace
 
 bool IsGLSupported() {
@@ -73,7 +62,7 @@ bool VisualDataCreator::Imp::IsCanceled() const { return m_progress && m_progres
 VisualDataCreator::Imp::Results VisualDataCreator::Imp::Mesh(const std::vector<STPIF::Instance*>& products) {
   const bool parallel = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->GetValue();
   LIBIFC::MesherIfcStepcode mesher(m_stp, parallel, this, m_progress);
-  return RunMesher(0, mesher, products);  // MESHER-RUN
+  return mesher.CreateMeshInstances(products);
 }
 
 void VisualDataCreator::Imp::Create(const std::vector<STPIF::Instance*>& products) {
