@@ -97,8 +97,9 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   // Hands a copy of the error to the owner; without an owner it is shown in a message box.
   void ShowException(GE3D::Exception error);
   // Runs the command name of a command id; an id that is not mapped shows "GMSG_NOT_FOUND_COMMMAND". The
-  // cancel flag is cleared first.
-  void OnCommandRange(unsigned id);
+  // cancel flag is cleared first. Ribbon buttons, ribbon combo boxes and menu items of the command-id range
+  // all arrive here, so an application frame that runs commands with their parameters overrides it.
+  virtual void OnCommandRange(unsigned id);
   // Runs a built-in command by name, compared without regard to case: "ChangeLangage", "Option", "ClearReg",
   // "OpenHelpFile", "FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FilePrint". Any other name
   // throws GE3D::ExceptionNotFound. The cancel flag is cleared first.
