@@ -21,6 +21,10 @@ VelaCommandMgr::VelaCommandMgr(COMMAND::CommandMgrIFFrm* frame, COMMAND::Command
 
 VelaCommandMgr::~VelaCommandMgr() = default;
 
+void VelaCommandMgr::SetFactory(const VelaCommandFactory* factory) {
+  m_pFactory = factory ? factory : &GetVelaCommandFactory();
+}
+
 std::unique_ptr<XMLIF::Element> VelaCommandMgr::ReadCommandTable() {
   RegisterVelaAppResources();
   return XMLIF::ReadFromXmlStr(UTIL::GetText(kCommandTableId).GetString());

@@ -6,6 +6,9 @@
 #include <wx/event.h>
 #include <wx/evtloop.h>
 
+#include <functional>
+#include <utility>
+
 #include "LibCommand/Query.h"
 
 // One wait: its event loop, made the active one for the wait's length, and a filter that sees every event of
@@ -37,6 +40,7 @@ class CommandInputWx::Wait : public wxEventFilter {
 
   bool m_escape = false;
   bool m_quit = false;
+  std::function<void()> m_again;  // what is asked again once the quit wait has ended
 
  private:
   wxGUIEventLoop m_loop;
@@ -48,6 +52,7 @@ CommandInputWx::~CommandInputWx() = default;
 
 COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandMgr&, COMMAND::Query& query) {
   WaitEnd end = kAnswered;
+  std::function<void()> again;
   {
     Wait wait;
     m_waits.push_back(&wait);
@@ -58,10 +63,11 @@ COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandM
       throw;
     }
     m_waits.pop_back();
+    again = std::move(wait.m_again);
   }
   // Posted rather than made at once, so that the command is cancelled and cleaned up before the application
   // (or the wait of a command further out) sees the request.
-  if (end == kQuit) wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+  if (end == kQuit && again) wxTheApp->CallAfter(std::move(again));
   return end;
 }
 
@@ -89,7 +95,12 @@ void CommandInputWx::Idle() {
 }
 
 bool CommandInputWx::TakeExitRequest() {
+  return TakeRequest([] { wxTheApp->ExitMainLoop(); });
+}
+
+bool CommandInputWx::TakeRequest(std::function<void()> again) {
   if (m_waits.empty()) return false;
   m_waits.back()->m_quit = true;
+  m_waits.back()->m_again = std::move(again);
   return true;
 }

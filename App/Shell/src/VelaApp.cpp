@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "App/CChildFrame.h"
+#include "App/CommandInputWx.h"
 #include "App/VelaAddInMgr.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextGui.h"
@@ -129,6 +130,17 @@ int VelaApp::OnExit() {
   const int code = MFC::MFCApp::OnExit();
   m_context.reset();
   return code;
+}
+
+void VelaApp::ExitMainLoop() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (frame && frame->GetCommandInput().TakeExitRequest()) return;
+  MFC::MFCApp::ExitMainLoop();
+}
+
+COMMAND::CommandMgr* VelaApp::AppContextIF_GetCommandMgr() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  return frame ? frame->GetCommandMgr() : nullptr;
 }
 
 std::vector<CString> VelaApp::PathsOfArguments(const std::vector<CString>& args) {

@@ -1,6 +1,8 @@
 // The application context of the running program.
 #include "App/VelaAppContextGui.h"
 
+#include <wx/propgrid/propgrid.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +13,7 @@
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibPlatform/TextConv.h"
 
@@ -116,6 +119,19 @@ VelaTreePaneIF* VelaAppContextGui::GetTreePane() { return m_treePane.get(); }
 
 void VelaAppContextGui::ShowInstanceProperties(STPIF::Instance* instance) {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowInstanceProperties(instance);
+}
+
+VelaCommandMgr* VelaAppContextGui::GetVelaCommandMgr() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return frame ? frame->GetCommandMgr() : nullptr;
+}
+
+bool VelaAppContextGui::IsPropertyBeingEdited() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (!frame || !frame->UsesPropertiesPane() || !frame->GetPropertiesWnd()) return false;
+  wxPropertyGrid* grid = frame->GetPropertiesWnd()->GetGrid();
+  // Without any focus the grid would count its missing editor as focused.
+  return grid && wxWindow::FindFocus() && grid->GetEditorControl() && grid->IsEditorFocused();
 }
 
 void VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {

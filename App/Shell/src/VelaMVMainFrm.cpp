@@ -1,26 +1,43 @@
 // The application's main window.
 #include "App/VelaMVMainFrm.h"
 
+#include <wx/accel.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textentry.h>
 #include <wx/utils.h>
 
 #include <memory>
 
+#include "App/CommandInputWx.h"
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
+#include "App/VelaAddInMgr.h"
 #include "App/VelaApp.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaAppKey.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LibCommand/Query.h"
+#include "LibGL/Config.h"
+#include "LibGL/GLView3d.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
+#include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/MFCDocManager.h"
@@ -37,30 +54,230 @@ VelaMVMainFrm* g_mainFrame = nullptr;
 // The framework document of the active window, when it is a model's.
 VelaMVDoc* ActiveShellDoc() { return GetActiveVelaMVDoc(); }
 
+// The texts of the message bar.
+constexpr const wchar_t* kMessageBarButton = L"save";
+constexpr const wchar_t* kMessageBarButtonTip = L"Click here to display other options";
+constexpr const wchar_t* kMessageBarImageTip = L"important\nMesages will be displayed here";
+constexpr const wchar_t* kMessageBarFirstText = L"DEBUG! ENV(DEV_DEBUG)";
+
+// A copy of a command parameter, of the same kind, name and value; null for a kind commands are not given.
+PSET::Property* CopyParameter(const PSET::Property* param) {
+  PSET::Property* copy = nullptr;
+  if (auto* p = dynamic_cast<const PSET::PropertyInt*>(param)) {
+    copy = new PSET::PropertyInt(p->m_pData, p->GetName(), p->m_value);
+  } else if (auto* p = dynamic_cast<const PSET::PropertyBool*>(param)) {
+    copy = new PSET::PropertyBool(p->m_pData, p->GetName(), p->m_value);
+  } else if (auto* p = dynamic_cast<const PSET::PropertyReal*>(param)) {
+    copy = new PSET::PropertyReal(p->m_pData, p->GetName(), p->m_value);
+  } else if (auto* p = dynamic_cast<const PSET::PropertyStr*>(param)) {
+    copy = new PSET::PropertyStr(p->m_pData, p->GetName(), p->m_value);
+  } else if (auto* p = dynamic_cast<const PSET::PropertyPtr*>(param)) {
+    copy = new PSET::PropertyPtr(p->m_pData, p->GetName(), p->m_value);
+  }
+  if (copy) copy->m_bNull = param->m_bNull;
+  return copy;
+}
+
+// The index a ribbon combo box gives its command, checked where the command has a fixed number of choices.
+void CheckComboIndex(const CString& name, const std::vector<PSET::Property*>& params) {
+  const auto* index = params.empty() ? nullptr : dynamic_cast<const PSET::PropertyInt*>(params.front());
+  if (!index) return;
+  const int i = index->m_value;
+  if (name.CompareNoCase(L"_CmdViewChange") == 0) {
+    GE3D_ASSERT_IMPL(-1 < i && i < 9, L"-1 < i && i < (int)GL3D::VIEW_DIRECTION_END", L"");
+  } else if (name.CompareNoCase(L"_CmdViewDiv") == 0) {
+    GE3D_ASSERT_IMPL(-1 < i && i < 5, L"-1 < i && i < 5", L"");
+  }
+}
+
+// The text field that has the keyboard focus, or null: its editing keys stay its own.
+wxTextEntry* FocusedTextEntry() {
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+    if (auto* entry = dynamic_cast<wxTextEntry*>(window)) return entry;
+    if (window->IsTopLevel()) break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this, this) {
   g_mainFrame = this;
+  SetGuiDefinitionKey(GetVelaAppKey());
+  m_pCommandInput = std::make_unique<CommandInputWx>();
+  m_pCommandMgr = std::make_unique<VelaCommandMgr>(this, this, this);
+  m_pCommandMgr->SetCommandInput(m_pCommandInput.get());
+  // The grid of the display covers 30 m whatever the stored settings say.
+  if (GL3D::Config* config = GetConfig(); config && config->m_pGrid) {
+    config->m_pGrid->m_Width = 30000.0;
+    config->m_pGrid->m_Height = 30000.0;
+  }
   m_menuPopup = [this](wxMenu& menu) { return GetPopupMenuSelectionFromUser(menu); };
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
+  Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
 }
 
 VelaMVMainFrm::~VelaMVMainFrm() {
+  m_pCommandMgr.reset();
   if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
 int VelaMVMainFrm::OnCreate() {
   const int result = MVGL::MVGLMainFrm::OnCreate();
-  if (result == 0) DragAcceptFiles(true);
-  return result;
+  GE3D_ASSERT_IMPL(result == 0, L"FALSE", L"");
+  CreateMessageBar();
+  BindKeys();
+  DragAcceptFiles(true);
+  return 0;
+}
+
+void VelaMVMainFrm::CreateMessageBar() {
+  m_pMessageBar = new wxPanel(this, kIdMessageBar);
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  auto* button = new wxButton(m_pMessageBar, kIdMessageBarButton, MFC::ToWx(kMessageBarButton), wxDefaultPosition,
+                              wxDefaultSize, wxBU_EXACTFIT);
+  button->SetToolTip(MFC::ToWx(kMessageBarButtonTip));
+  auto* image = new wxStaticBitmap(m_pMessageBar, wxID_ANY,
+                                   wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MENU, wxSize(16, 16)));
+  image->SetToolTip(MFC::ToWx(kMessageBarImageTip));
+  m_pMessageText = new wxStaticText(m_pMessageBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxALIGN_LEFT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+  sizer->Add(image, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  sizer->Add(m_pMessageText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  m_pMessageBar->SetSizer(sizer);
+  const int height = m_pMessageBar->GetBestSize().y;
+  m_auiManager.AddPane(m_pMessageBar, wxAuiPaneInfo()
+                                          .Name("messagebar")
+                                          .Top()
+                                          .Layer(2)
+                                          .CaptionVisible(false)
+                                          .PaneBorder(false)
+                                          .Gripper(false)
+                                          .CloseButton(false)
+                                          .Floatable(false)
+                                          .Movable(false)
+                                          .Dockable(false)
+                                          .Resizable(false)
+                                          .MinSize(-1, height)
+                                          .BestSize(-1, height));
+  m_auiManager.Update();
+  SetMessageBarText(kMessageBarFirstText);
+  // The bar's button has no command of its own.
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, kIdMessageBarButton);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { MFC::CatchAtEventBoundary(this, [&] { ToggleMessageBar(); }); },
+      kIdMessageBar);
+  Bind(
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsMessageBarShown()); }, kIdMessageBar);
+}
+
+void VelaMVMainFrm::SetMessageBarText(const CString& text) {
+  if (!m_pMessageText) return;
+  m_pMessageText->SetLabelText(MFC::ToWx(text));
+}
+
+CString VelaMVMainFrm::GetMessageBarText() const {
+  return m_pMessageText ? MFC::FromWx(m_pMessageText->GetLabelText()) : CString();
+}
+
+bool VelaMVMainFrm::IsMessageBarShown() const {
+  return m_pMessageBar && const_cast<wxAuiManager&>(m_auiManager).GetPane(m_pMessageBar).IsShown();
+}
+
+void VelaMVMainFrm::ToggleMessageBar() {
+  if (!m_pMessageBar) return;
+  wxAuiPaneInfo& pane = m_auiManager.GetPane(m_pMessageBar);
+  pane.Show(!pane.IsShown());
+  m_auiManager.Update();
+}
+
+void VelaMVMainFrm::BindKeys() {
+  // The keys of the frame, which hold inside a running command's wait too.
+  wxAcceleratorEntry entries[] = {
+      {wxACCEL_CTRL, 'N', wxID_NEW},
+      {wxACCEL_CTRL, 'O', wxID_OPEN},
+      {wxACCEL_CTRL, 'S', wxID_SAVE},
+      {wxACCEL_CTRL, 'P', wxID_PRINT},
+      {wxACCEL_CTRL, 'Z', kIdUndo},
+      {wxACCEL_CTRL, 'Y', kIdRedo},
+      {wxACCEL_CTRL, 'C', kIdCopy},
+      {wxACCEL_CTRL, 'X', kIdCut},
+      {wxACCEL_CTRL, 'V', kIdPaste},
+      {wxACCEL_CTRL, 'A', kIdSelectAll},
+      {wxACCEL_NORMAL, WXK_DELETE, kIdDelete},
+  };
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+  auto runByName = [this](int id, const wchar_t* name) {
+    Bind(
+        wxEVT_MENU, [this, name](wxCommandEvent&) { RunReportingErrors([&] { ::RunCommand(name); }); }, id);
+  };
+  // A text field with the focus keeps its editing keys: the keys act on its text, not on the model.
+  auto textKey = [this](int id, const std::function<void(wxTextEntry&)>& edit, const wchar_t* name) {
+    Bind(
+        wxEVT_MENU,
+        [this, edit, name](wxCommandEvent&) {
+          if (wxTextEntry* entry = FocusedTextEntry()) {
+            edit(*entry);
+          } else if (name) {
+            RunReportingErrors([&] { ::RunCommand(name); });
+          }
+        },
+        id);
+  };
+  // Undo and redo are the model's own (the commands), not the framework's.
+  runByName(kIdUndo, L"_CmdUndo");
+  runByName(kIdRedo, L"_CmdRedo");
+  textKey(
+      kIdCopy, [](wxTextEntry& entry) { entry.Copy(); }, nullptr);
+  textKey(
+      kIdCut, [](wxTextEntry& entry) { entry.Cut(); }, nullptr);
+  textKey(
+      kIdPaste, [](wxTextEntry& entry) { entry.Paste(); }, nullptr);
+  textKey(
+      kIdSelectAll, [](wxTextEntry& entry) { entry.SelectAll(); }, L"_CmdEditSelectAll");
+  textKey(
+      kIdDelete,
+      [](wxTextEntry& entry) {
+        long from = 0;
+        long to = 0;
+        entry.GetSelection(&from, &to);
+        if (from == to) to = from + 1;
+        if (from < entry.GetLastPosition()) entry.Remove(from, std::min(to, entry.GetLastPosition()));
+      },
+      L"_CmdDelete");
+}
+
+void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
+  // A command that waits holds the frame's manager and views: it is cancelled first, and the window closes once
+  // the command has ended.
+  if (m_pCommandInput && m_pCommandInput->IsWaiting() && event.CanVeto()) {
+    event.Veto();
+    m_pCommandInput->TakeRequest([this] { Close(); });
+    return;
+  }
+  event.Skip();
 }
 
 VelaMVMainFrm* VelaMVMainFrm::Get() { return g_mainFrame; }
 
-COMMAND::CommandMgr* VelaMVMainFrm::GetCommandMgr() { return nullptr; }
-
-void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>&) {
-  MFC::MFCMainFrameMDI::RunCommand(name);
+void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params) {
+  try {
+    m_pCommandMgr->RunCommand(name, params);
+  } catch (const VelaCommandNotOpenDocument& e) {
+    ::PrintMessage(e.m_msg);
+  } catch (const VelaNotFoundCommand&) {
+    try {
+      MFC::MFCMainFrameMDI::RunCommand(name);
+    } catch (const GE3D::ExceptionNotFound&) {
+      // Last, the add-ins: their refusal (GE3D::ExceptionNotFound) goes to the caller.
+      VelaAppContextIF* context = GetVelaAppContext();
+      VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
+      if (!addIns) throw;
+      addIns->RunCommand(name.GetString());
+    }
+  }
 }
 
 void VelaMVMainFrm::RunCommand(const CString& name) {
@@ -152,22 +369,22 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
     MFC::MFCMainFrameMDI::OnCommandRange(id);
     return;
   }
+  ClearCancelFlag();
   const CString name = it->second.name;
   const std::vector<PSET::Property*> own = it->second.params;
   const bool ran = RunReportingErrors([&] {
+    CheckComboIndex(name, own);
     // The run gets copies; the entry keeps its parameters for the next time.
     std::vector<PSET::Property*> params;
-    for (PSET::Property* param : own) {
-      if (auto* number = dynamic_cast<PSET::PropertyInt*>(param)) {
-        params.push_back(new PSET::PropertyInt(nullptr, number->GetName(), number->m_value));
-      }
-    }
     struct Free {
       std::vector<PSET::Property*>& params;
       ~Free() {
         for (PSET::Property* param : params) delete param;
       }
     } free{params};
+    for (const PSET::Property* param : own) {
+      if (PSET::Property* copy = CopyParameter(param)) params.push_back(copy);
+    }
     RunCommand(name, params);
   });
   if (ran) {
@@ -179,12 +396,75 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
 
 void VelaMVMainFrm::CommandPromptWndIF_OnEnter(const CString& line) {
   RunReportingErrors([&] {
+    // The waiting query reads the line first; a line it does not take is a command.
+    if (m_pCommandMgr->GetCurrentQuery() && m_pCommandMgr->SetQueryValueFromText(line) == 1) return;
     CString name = line;
     name.Trim();
     if (name.IsEmpty()) return;
     std::vector<PSET::Property*> params;
     ::RunCommandWithParams(name, params);
   });
+}
+
+void VelaMVMainFrm::OnCommandEnd(COMMAND::CommandA*) { SetMessageBarText(L" "); }
+
+void VelaMVMainFrm::OnQueryStart(COMMAND::Query* query) { SetMessageBarText(query ? query->GetPrompt() : CString()); }
+
+void VelaMVMainFrm::PrintMessage(const CString& text) { ::PrintMessage(text); }
+
+void VelaMVMainFrm::PrintPrompt(const CString& text) { ::PrintMessage(text); }
+
+COMMAND::CommandMgrIFDoc* VelaMVMainFrm::ActiveDocument() const {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return dynamic_cast<COMMAND::CommandMgrIFDoc*>(context ? context->GetActiveVelaMVDoc() : nullptr);
+}
+
+std::vector<ABSTRUCT::OBJECT*> VelaMVMainFrm::GetSelection(int arg1, int arg2, int mode) {
+  COMMAND::CommandMgrIFDoc* document = ActiveDocument();
+  return document ? document->GetSelection(arg1, arg2, mode) : std::vector<ABSTRUCT::OBJECT*>();
+}
+
+void VelaMVMainFrm::ReservedOp2(const std::vector<ABSTRUCT::OBJECT*>& objects) {
+  if (COMMAND::CommandMgrIFDoc* document = ActiveDocument()) document->ReservedOp2(objects);
+}
+
+void VelaMVMainFrm::ReservedOp3(const std::vector<ABSTRUCT::OBJECT*>& objects) {
+  if (COMMAND::CommandMgrIFDoc* document = ActiveDocument()) document->ReservedOp3(objects);
+}
+
+void VelaMVMainFrm::ReservedOp4(const std::vector<ABSTRUCT::OBJECT*>& objects) {
+  if (COMMAND::CommandMgrIFDoc* document = ActiveDocument()) document->ReservedOp4(objects);
+}
+
+COMMAND::CommandMgrIFView* VelaMVMainFrm::ActiveViewEngine() const {
+  auto* view = dynamic_cast<VelaMVView3D*>(GetActiveView());
+  return view ? view->GetEngine() : nullptr;
+}
+
+void VelaMVMainFrm::SetRubberBands(const std::vector<const GE3D::Curve3d*>& curves) {
+  if (COMMAND::CommandMgrIFView* view = ActiveViewEngine()) view->SetRubberBands(curves);
+}
+
+void VelaMVMainFrm::AddRubberBand(const GE3D::Curve3d* curve) {
+  if (COMMAND::CommandMgrIFView* view = ActiveViewEngine()) view->AddRubberBand(curve);
+}
+
+void VelaMVMainFrm::ZoomToPoints(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) {
+  if (COMMAND::CommandMgrIFView* view = ActiveViewEngine()) view->ZoomToPoints(pt1, pt2);
+}
+
+bool VelaMVMainFrm::IsWindowRect(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) {
+  COMMAND::CommandMgrIFView* view = ActiveViewEngine();
+  return view && view->IsWindowRect(pt1, pt2);
+}
+
+int VelaMVMainFrm::ReservedOp5(const GE3D::Matrix3d& matrix, int value) {
+  COMMAND::CommandMgrIFView* view = ActiveViewEngine();
+  return view ? view->ReservedOp5(matrix, value) : 0;
+}
+
+void VelaMVMainFrm::ReservedOp6(int value) {
+  if (COMMAND::CommandMgrIFView* view = ActiveViewEngine()) view->ReservedOp6(value);
 }
 
 void VelaMVMainFrm::MFCMainFrameMDIIF_ShowException(GE3D::Exception error) { ReportError(error.GetMessage()); }

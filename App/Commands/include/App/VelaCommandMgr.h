@@ -41,6 +41,8 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
   void RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters);
 
   const VelaCommandFactory& GetFactory() const { return *m_pFactory; }
+  // Another factory from now on (not owned; it must outlive its use); null: the application's.
+  void SetFactory(const VelaCommandFactory* factory);
 
   // The program's command table, parsed from its embedded resource.
   static std::unique_ptr<XMLIF::Element> ReadCommandTable();

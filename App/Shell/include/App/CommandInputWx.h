@@ -2,6 +2,7 @@
 // is answered, Escape is pressed or the application is asked to exit.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "LibCommand/CommandInputIF.h"
@@ -27,6 +28,9 @@ class CommandInputWx : public COMMAND::CommandInputIF {
   // request and true is returned; the request is made again once that wait has ended, so the application still
   // exits, after the command was cancelled. False when no command waits: the application exits as usual.
   bool TakeExitRequest();
+  // The same for any request that must wait for the command's end (closing the main window): while a command
+  // waits, the innermost wait ends as quit and true is returned; again runs once that wait has ended.
+  bool TakeRequest(std::function<void()> again);
   // True while a command waits in this input.
   bool IsWaiting() const { return !m_waits.empty(); }
 

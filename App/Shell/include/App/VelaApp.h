@@ -39,6 +39,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
 
   bool OnInit() override;
   int OnExit() override;
+  // A command that waits is cancelled first; the application exits once it has ended.
+  void ExitMainLoop() override;
+  // The main frame's command manager (null without a frame).
+  COMMAND::CommandMgr* AppContextIF_GetCommandMgr() override;
 
   // Opens the file as a new document with its project tree and its meshes, shown in a 3D view, and prints
   // "The file was opened. [path]" and the elapsed time. A file already open only brings its window forward. A

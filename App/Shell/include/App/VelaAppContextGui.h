@@ -34,9 +34,10 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   void ShowInstanceProperties(STPIF::Instance* instance) override;
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
-  // The frame's commands are its built-in ones until it holds the command manager.
-  VelaCommandMgr* GetVelaCommandMgr() override { return nullptr; }
-  bool IsPropertyBeingEdited() override { return false; }
+  // The main frame's command manager (null without a frame).
+  VelaCommandMgr* GetVelaCommandMgr() override;
+  // True while the editor of a row of the properties pane has the keyboard focus.
+  bool IsPropertyBeingEdited() override;
 
   const std::vector<CString>& GetPrintedLines() const { return m_printed; }
 

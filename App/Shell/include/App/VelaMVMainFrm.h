@@ -1,12 +1,18 @@
-// The application's main window: the OpenGL main frame with the properties, tree and command panes, the way
-// every command by name is run, the selection shown in every view of a model and in the properties pane, the
-// context menu of an instance, files dropped on the window, and the errors of the libraries reported.
+// The application's main window: the OpenGL main frame with the ribbon, the message bar, the properties, tree
+// and command panes, the application's command manager and the way every command by name is run, the keys of
+// the frame, the selection shown in every view of a model and in the properties pane, the context menu of an
+// instance, files dropped on the window, and the errors of the libraries reported.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "App/VelaCommandMgr.h"
 #include "App/VelaExport.h"
+#include "LibCommand/CommandMgrIFDoc.h"
+#include "LibCommand/CommandMgrIFFrm.h"
+#include "LibCommand/CommandMgrIFView.h"
 #include "LibMVGL/MVGLMainFrm.h"
 #include "LibMfc/DocPanePropertiesIF.h"
 #include "LibMfc/DocPaneTreeIF.h"
@@ -14,7 +20,11 @@
 #include "LibPlatform/CString.h"
 #include "LibStepcode/STPHelperIF.h"
 
+class CommandInputWx;
+class wxImageList;
 class wxMenu;
+class wxPanel;
+class wxStaticText;
 
 namespace PSET {
 class Property;
@@ -29,26 +39,54 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
                                   public MFC::MFCMainFrameMDIIF,
                                   public MFC::DocPanePropertiesIF,
                                   public MFC::DocPaneTreeIF,
+                                  public COMMAND::CommandMgrIFFrm,
+                                  public COMMAND::CommandMgrIFDoc,
+                                  public COMMAND::CommandMgrIFView,
                                   public STPIF::STPHelperIF {
  public:
   // Shows a popup menu over the frame at the cursor and returns the chosen id, or wxID_NONE when it was dismissed
   // (tests answer it instead of a user).
   using MenuPopup = std::function<int(wxMenu& menu)>;
 
+  // Control and command ids of the frame's own windows and keys.
+  static constexpr int kIdMessageBar = 20038;
+  static constexpr int kIdMessageBarButton = 285;
+  static constexpr int kIdSelectAll = 20146;
+  static constexpr int kIdDelete = 20148;
+  static constexpr int kIdCopy = 57634;
+  static constexpr int kIdCut = 57635;
+  static constexpr int kIdPaste = 57637;
+  static constexpr int kIdUndo = 57643;
+  static constexpr int kIdRedo = 57644;
+
+  // The command manager over the program's command table, with this frame as its three hosts and the wait of
+  // the program as its input; the ribbon comes from the application's GUI definition.
   VelaMVMainFrm();
+  // The command manager goes first (no command runs any more), then the windows.
   ~VelaMVMainFrm() override;
 
   // The process's main frame (null until one is made; the last one made).
   static VelaMVMainFrm* Get();
 
-  // The base's windows, then files dropped on the frame are accepted.
+  // The base's windows, the message bar under the ribbon, the frame's keys, then files dropped on the frame are
+  // accepted.
   int OnCreate() override;
-  COMMAND::CommandMgr* GetCommandMgr() override;
+  VelaCommandMgr* GetCommandMgr() override { return m_pCommandMgr.get(); }
+  // How a running command waits for its answers in the program.
+  CommandInputWx& GetCommandInput() { return *m_pCommandInput; }
 
-  // Every command by name: the built-in commands of the frame; a name that is not one of them throws
-  // GE3D::ExceptionNotFound. The parameters stay the caller's.
+  // Every command by name: the command manager; a document command without an active document prints its
+  // message and ends; a name the manager does not know is one of the frame's built-in commands, else the
+  // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's.
   virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params);
   void RunCommand(const CString& name) override;
+
+  // The message bar: one line under the ribbon, the prompt of the current query while a command runs.
+  void SetMessageBarText(const CString& text);
+  CString GetMessageBarText() const;
+  bool IsMessageBarShown() const;
+  // Shows the message bar when it is hidden and hides it when it is shown.
+  void ToggleMessageBar();
 
   // The instances selected with the state in every view of the active document but the source view, then the
   // properties of the one instance when exactly one is listed; the properties pane is emptied otherwise.
@@ -63,14 +101,40 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   std::vector<std::pair<CString, CString>> GetInstanceMenuItems(const STPIF::Instance* instance) const;
   void SetMenuPopup(MenuPopup popup) { m_menuPopup = std::move(popup); }
 
-  // Runs the entry of a command id with its parameters, in the error ladder; then the status is "Ready".
+  // Runs the entry of a command id (a ribbon button or combo box, a menu item) with copies of its parameters, in
+  // the error ladder; a combo box's command takes the index chosen ("_CmdViewChange" below 9, "_CmdViewDiv"
+  // below 5, asserted). Then the status is "Ready". An id without an entry shows "GMSG_NOT_FOUND_COMMMAND".
   void RunCommandId(unsigned id);
+  void OnCommandRange(unsigned id) override { RunCommandId(id); }
   // The lowest command id that no command of the frame holds, or 0 when the range is used up.
   unsigned TakeFreeCommandId() const;
 
-  // A line typed in the command pane runs as a command by name (a blank line does nothing); errors go to the
-  // error ladder.
+  // A line typed in the command pane: the answer of the current query when it takes the line, otherwise a
+  // command by name (a blank line does nothing); errors go to the error ladder.
   void CommandPromptWndIF_OnEnter(const CString& line) override;
+
+  // COMMAND::CommandMgrIFFrm: the message bar shows the prompt of each query and is blanked at the command's
+  // end; messages and prompts are lines of the command pane.
+  void OnCommandStart(COMMAND::CommandA*) override {}
+  void OnCommandEnd(COMMAND::CommandA* command) override;
+  void OnQueryStart(COMMAND::Query* query) override;
+  void OnQueryEnd(COMMAND::Query*) override {}
+  void PrintMessage(const CString& text) override;
+  void PrintPrompt(const CString& text) override;
+
+  // COMMAND::CommandMgrIFDoc: the active document's answers; no selection and no effect without one.
+  std::vector<ABSTRUCT::OBJECT*> GetSelection(int arg1, int arg2, int mode) override;
+  void ReservedOp2(const std::vector<ABSTRUCT::OBJECT*>& objects) override;
+  void ReservedOp3(const std::vector<ABSTRUCT::OBJECT*>& objects) override;
+  void ReservedOp4(const std::vector<ABSTRUCT::OBJECT*>& objects) override;
+
+  // COMMAND::CommandMgrIFView: the display engine of the active 3D view; nothing (false, 0) without one.
+  void SetRubberBands(const std::vector<const GE3D::Curve3d*>& curves) override;
+  void AddRubberBand(const GE3D::Curve3d* curve) override;
+  void ZoomToPoints(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) override;
+  bool IsWindowRect(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) override;
+  int ReservedOp5(const GE3D::Matrix3d& matrix, int value) override;
+  void ReservedOp6(int value) override;
 
   // MFC::MFCMainFrameMDIIF.
   void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override;
@@ -107,7 +171,18 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
  private:
   void OnDropFiles(wxDropFilesEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void CreateMessageBar();
+  void BindKeys();
+  // The display engine of the active view when it is a 3D view, else null.
+  COMMAND::CommandMgrIFView* ActiveViewEngine() const;
+  // The active document's answers to the command manager, or null.
+  COMMAND::CommandMgrIFDoc* ActiveDocument() const;
 
   MenuPopup m_menuPopup;
   STPIF::Instance* m_shownInstance = nullptr;  // not owned
+  std::unique_ptr<CommandInputWx> m_pCommandInput;
+  std::unique_ptr<VelaCommandMgr> m_pCommandMgr;
+  wxPanel* m_pMessageBar = nullptr;        // a child window
+  wxStaticText* m_pMessageText = nullptr;  // a child of the message bar
 };

@@ -1,0 +1,325 @@
+// Commands reaching the running application's main frame: its command manager, ribbon buttons and combo boxes,
+// typed lines while a command waits, the message bar, the frame's keys, instance menus and their ids, and the
+// rungs of the error ladder.
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <memory>
+
+#include "App/CommandInputWx.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaCommandA.h"
+#include "App/VelaCommandFactory.h"
+#include "App/VelaCommandMgr.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "LibCommand/QueryKinds.h"
+#include "LibCtrl/CommandPromptWnd.h"
+#include "LibMfc/CommandIds.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/RibbonStatusBar.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+// A command that asks for one point and notes what became of it.
+struct Outcome {
+  int answered = 0;
+  int cancelled = 0;
+  GE3D::Point3d point;
+};
+
+class AskPoint : public VelaCommandA {
+ public:
+  static constexpr const wchar_t* kPrompt = L"Corner of the slab:";
+  explicit AskPoint(Outcome& outcome) : m_outcome(outcome), m_query(this, nullptr, kPrompt) {}
+  COMMAND::Query* GetFirstQuery() override { return &m_query; }
+  void OnCancel() override { ++m_outcome.cancelled; }
+  int QueryEnd() override {
+    ++m_outcome.answered;
+    m_outcome.point = m_query.GetValue();
+    return 0;
+  }
+
+ private:
+  Outcome& m_outcome;
+  COMMAND::QueryPoint3d m_query;
+};
+
+// Runs the work inside the next wait of a command (or the next round of the event loop).
+void Later(std::function<void()> work) { wxTheApp->CallAfter(std::move(work)); }
+
+class Dispatch : public AppWindowTest {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    m_frame = App().GetMainFrame();
+    ASSERT_NE(m_frame, nullptr);
+    m_frame->GetCommandMgr()->SetFactory(&m_factory);
+  }
+  void TearDown() override {
+    if (m_frame) {
+      m_frame->GetCommandMgr()->SetFactory(nullptr);
+      m_frame->SetMenuPopup([frame = m_frame](wxMenu& menu) { return frame->GetPopupMenuSelectionFromUser(menu); });
+    }
+    AppWindowTest::TearDown();
+  }
+
+  // The factory: "_CmdVarList" asks for a point; the other rows note their name and parameters and act at once.
+  std::vector<VelaCommandFactory::Row> Rows() {
+    std::vector<VelaCommandFactory::Row> rows;
+    rows.push_back({L"_CmdVarList", [this](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+                      return std::make_unique<AskPoint>(m_outcome);
+                    }});
+    for (const wchar_t* name : {L"_CmdDelete", L"_CmdUndo", L"_CmdRedo", L"_CmdEditSelectAll", L"_CmdViewChange",
+                                L"_CmdViewTreeNodesExpand", L"_CmdZoom"}) {
+      rows.push_back({name, [this](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+                        CString run = call.GetName();
+                        for (const PSET::Property* param : call.GetParameters()) {
+                          if (auto* number = dynamic_cast<const PSET::PropertyInt*>(param)) {
+                            run.AppendFormat(L" %s=%d", number->GetName().GetString(), number->m_value);
+                          }
+                        }
+                        m_runs.push_back(run);
+                        return nullptr;
+                      }});
+    }
+    return rows;
+  }
+
+  // The command id of the ribbon element or menu entry that runs the command.
+  unsigned IdOf(const CString& name) {
+    for (const auto& [id, record] : m_frame->GetCommandMap()) {
+      if (record.name == name) return id;
+    }
+    return 0;
+  }
+
+  VelaMVDoc* OpenSampleHouse() {
+    VelaMVDoc* doc = App().OnFileOpen(SampleHouse());
+    EXPECT_NE(doc, nullptr);
+    return doc;
+  }
+
+  static STPIF::Instance* InstanceOf(VelaMVDoc* doc, int id) {
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+    return database ? database->m_stp->FindInstanceById(id) : nullptr;
+  }
+
+  bool PrintedContains(const CString& text) const {
+    for (const CString& line : Printed()) {
+      if (line.Find(text) >= 0) return true;
+    }
+    return false;
+  }
+
+  VelaMVMainFrm* m_frame = nullptr;
+  Outcome m_outcome;
+  std::vector<CString> m_runs;
+  VelaCommandFactory m_factory{Rows()};
+};
+
+// The sample's site and wall (their file ids).
+constexpr int kSiteId = 41;
+constexpr int kWallId = 70;
+
+TEST_F(Dispatch, TheFramesManagerIsTheOneOfTheContextTheViewsAndTheWait) {
+  VelaCommandMgr* manager = m_frame->GetCommandMgr();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(GetVelaAppContext()->GetVelaCommandMgr(), manager);
+  EXPECT_EQ(App().AppContextIF_GetCommandMgr(), manager);
+  EXPECT_EQ(manager->GetCommandInput(), &m_frame->GetCommandInput());
+  EXPECT_EQ(manager->GetFrame(), m_frame);
+  EXPECT_FALSE(GetVelaAppContext()->IsPropertyBeingEdited());
+}
+
+TEST_F(Dispatch, ATypedLineAnswersTheWaitingQueryWhosePromptTheMessageBarShows) {
+  CString shown;
+  Later([&] {
+    shown = m_frame->GetMessageBarText();
+    m_frame->CommandPromptWndIF_OnEnter(L"1,2,3");
+  });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.answered, 1);
+  EXPECT_TRUE(m_outcome.point.isEqualTo(GE3D::Point3d(1, 2, 3)));
+  EXPECT_EQ(shown, AskPoint::kPrompt);
+  // The command's end blanks the bar, and the manager holds nothing any more.
+  EXPECT_EQ(m_frame->GetMessageBarText(), L" ");
+  EXPECT_EQ(m_frame->GetCommandMgr()->GetCurrentCommand(), nullptr);
+  EXPECT_EQ(m_frame->GetCommandMgr()->GetCurrentQuery(), nullptr);
+}
+
+TEST_F(Dispatch, TextTheQueryCannotReadRunsAsACommandAndTheWaitGoesOn) {
+  Later([&] {
+    // Letters while a point is asked: a command name, which names no command; the point is still asked.
+    m_frame->CommandPromptWndIF_OnEnter(L"NoSuchCommand");
+    EXPECT_NE(m_frame->GetCommandMgr()->GetCurrentQuery(), nullptr);
+    m_frame->CommandPromptWndIF_OnEnter(L"4,5,6");
+  });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.answered, 1);
+  EXPECT_TRUE(m_outcome.point.isEqualTo(GE3D::Point3d(4, 5, 6)));
+  EXPECT_TRUE(PrintedStartsWith(L"NoSuchCommand"));  // the echo
+  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+}
+
+TEST_F(Dispatch, AnExitRequestDuringAWaitCancelsTheCommand) {
+  Later([&] { wxTheApp->ExitMainLoop(); });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.cancelled, 1);
+  EXPECT_EQ(m_outcome.answered, 0);
+  EXPECT_FALSE(m_frame->GetCommandInput().IsWaiting());
+}
+
+TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
+  m_frame->CommandPromptWndIF_OnEnter(L"  ");  // a blank line does nothing
+  EXPECT_TRUE(Printed().empty());
+  m_frame->CommandPromptWndIF_OnEnter(L"NoSuchCommand");
+  EXPECT_TRUE(PrintedStartsWith(L"NoSuchCommand"));
+  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(m_runs.empty());
+}
+
+TEST_F(Dispatch, ADocumentCommandWithoutAModelPrintsItsMessageAndTheStatusIsReady) {
+  const unsigned id = IdOf(L"_CmdDelete");
+  ASSERT_NE(id, 0u) << "the ribbon has a Delete button";
+  m_frame->ProgressBarIF1_SetMessage(L"Busy");
+  m_frame->RunCommandId(id);
+  EXPECT_TRUE(m_runs.empty());
+  EXPECT_TRUE(PrintedStartsWith(L"_CmdDelete"));
+  EXPECT_GE(Printed().size(), 2u);  // the echo, then the message that a model must be open
+  ASSERT_NE(m_frame->GetRibbonStatusBar(), nullptr);
+  EXPECT_EQ(m_frame->GetRibbonStatusBar()->GetMessage(), L"Ready");
+}
+
+TEST_F(Dispatch, RibbonButtonsRunTheirCommandsWithAModel) {
+  ASSERT_NE(OpenSampleHouse(), nullptr);
+  m_frame->RunCommandId(IdOf(L"_CmdDelete"));
+  m_frame->RunCommandId(IdOf(L"_CmdUndo"));
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdDelete", L"_CmdUndo"}));
+}
+
+TEST_F(Dispatch, AComboBoxRunsItsCommandWithTheIndexChosenEachTime) {
+  ASSERT_NE(OpenSampleHouse(), nullptr);
+  const unsigned id = IdOf(L"_CmdViewChange");
+  ASSERT_NE(id, 0u) << "the ribbon has the view-direction combo box";
+  auto& record = m_frame->GetCommandMap().at(id);
+  ASSERT_FALSE(record.params.empty());
+  auto* index = dynamic_cast<PSET::PropertyInt*>(record.params.front());
+  ASSERT_NE(index, nullptr);
+  for (int chosen : {3, 3, 8, 0}) {
+    index->m_value = chosen;
+    m_frame->RunCommandId(id);
+  }
+  ASSERT_EQ(m_runs.size(), 4u);
+  for (size_t i = 0; i < m_runs.size(); ++i) EXPECT_EQ(m_runs[i].Left(14), CString(L"_CmdViewChange"));
+  EXPECT_TRUE(m_runs[0].Find(L"=3") > 0 && m_runs[1].Find(L"=3") > 0 && m_runs[2].Find(L"=8") > 0 &&
+              m_runs[3].Find(L"=0") > 0);
+  // An index past the nine view directions is refused before the command runs.
+  index->m_value = 9;
+  m_frame->RunCommandId(id);
+  EXPECT_EQ(m_runs.size(), 4u);
+  EXPECT_TRUE(PrintedContains(L"-1 < i && i < (int)GL3D::VIEW_DIRECTION_END"));
+  index->m_value = 0;
+}
+
+TEST_F(Dispatch, TheFramesKeysRunTheirCommandsButLeaveATextFieldItsEditingKeys) {
+  ASSERT_NE(OpenSampleHouse(), nullptr);
+  auto send = [this](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->GetEventHandler()->ProcessEvent(event);
+  };
+  send(VelaMVMainFrm::kIdUndo);
+  send(VelaMVMainFrm::kIdRedo);
+  send(VelaMVMainFrm::kIdSelectAll);
+  send(VelaMVMainFrm::kIdDelete);
+  send(VelaMVMainFrm::kIdCopy);  // nothing
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdUndo", L"_CmdRedo", L"_CmdEditSelectAll", L"_CmdDelete"}));
+
+  // With the command line focused, Delete removes the character after the caret and runs nothing.
+  wxTextCtrl* input = m_frame->GetCommandPaneWnd()->GetPromptWnd()->GetInputCtrl();
+  ASSERT_NE(input, nullptr);
+  input->SetValue("abc");
+  input->SetFocus();
+  if (!MFCTESTING::PumpUntil([input] { return wxWindow::FindFocus() == input; }, 2000)) {
+    GTEST_SKIP() << "the display gives no window the keyboard focus";
+  }
+  input->SetInsertionPoint(1);
+  send(VelaMVMainFrm::kIdDelete);
+  EXPECT_EQ(input->GetValue(), "ac");
+  EXPECT_EQ(m_runs.size(), 4u);
+  input->SetValue("");
+}
+
+TEST_F(Dispatch, TheMessageBarCommandHidesAndShowsTheBar) {
+  ASSERT_TRUE(m_frame->IsMessageBarShown());
+  wxCommandEvent toggle(wxEVT_MENU, VelaMVMainFrm::kIdMessageBar);
+  m_frame->GetEventHandler()->ProcessEvent(toggle);
+  EXPECT_FALSE(m_frame->IsMessageBarShown());
+  m_frame->GetEventHandler()->ProcessEvent(toggle);
+  EXPECT_TRUE(m_frame->IsMessageBarShown());
+}
+
+TEST_F(Dispatch, TheMenuOfASiteListsItsOwnItemsThenTheProductsAndOfAWallOnlyTheProducts) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  STPIF::Instance* site = InstanceOf(doc, kSiteId);
+  STPIF::Instance* wall = InstanceOf(doc, kWallId);
+  ASSERT_NE(site, nullptr);
+  ASSERT_NE(wall, nullptr);
+  const VelaKeyedMenus& table = GetVelaAppContext()->GetContextMenus().m_ifcMenus;
+  auto itemsOf = [&table](const wchar_t* type) {
+    for (const auto& [entityType, items] : table) {
+      if (entityType.CompareNoCase(type) == 0) return items;
+    }
+    return std::vector<std::pair<CString, CString>>();
+  };
+  auto siteItems = itemsOf(L"IfcSite");
+  const auto productItems = itemsOf(L"IfcProduct");
+  ASSERT_FALSE(siteItems.empty());
+  ASSERT_FALSE(productItems.empty());
+  siteItems.insert(siteItems.end(), productItems.begin(), productItems.end());
+  EXPECT_EQ(m_frame->GetInstanceMenuItems(site), siteItems);
+  EXPECT_EQ(m_frame->GetInstanceMenuItems(wall), productItems);
+}
+
+TEST_F(Dispatch, MenuIdsAreGivenBackSoThatMenusStillRunAfterThousandsOfThem) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  STPIF::Instance* wall = InstanceOf(doc, kWallId);
+  ASSERT_NE(wall, nullptr);
+  const size_t mapped = m_frame->GetCommandMap().size();
+  int dismissed = 0;
+  m_frame->SetMenuPopup([&](wxMenu&) {
+    ++dismissed;
+    return static_cast<int>(wxID_NONE);
+  });
+  // More menus than the 2001 ids of the range could serve if each kept its ids.
+  for (int i = 0; i < 2100; ++i) m_frame->ShowInstanceContextMenu(wall);
+  EXPECT_EQ(dismissed, 2100);
+  EXPECT_EQ(m_frame->GetCommandMap().size(), mapped);
+
+  // The next menu's Zoom entry still runs, with the wall's id.
+  m_frame->SetMenuPopup([](wxMenu& menu) {
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+      if (item->GetItemLabelText().StartsWith("Zoom")) return item->GetId();
+    }
+    return static_cast<int>(wxID_NONE);
+  });
+  m_frame->ShowInstanceContextMenu(wall);
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdZoom id=70"}));
+  EXPECT_EQ(m_frame->GetCommandMap().size(), mapped);
+}
+
+}  // namespace
+}  // namespace SHELLTEST
