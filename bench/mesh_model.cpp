@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "BenchClock.h"
 #include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/Logger.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibIFC/MesherIfcStepcode.h"
