@@ -4,7 +4,9 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
@@ -14,6 +16,8 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "App/CommandInputWx.h"
 #include "App/TreeNodeInst.h"
@@ -32,6 +36,7 @@
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Util/Resources.h"
 #include "LibCommand/Query.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLView3d.h"
@@ -90,6 +95,22 @@ void CheckComboIndex(const CString& name, const std::vector<PSET::Property*>& pa
   }
 }
 
+// The tree's pictures from the program's resources; a missing or unreadable one fails "hBitmap".
+std::unique_ptr<wxImageList> MakeTreeImages() {
+  auto images = std::make_unique<wxImageList>(16, 16, true, 0);
+  for (int id : VelaMVMainFrm::kTreeIconIds) {
+    const std::optional<std::string_view> bytes = UTIL::FindResource(L"BITMAP", id);
+    wxImage image;
+    if (bytes) {
+      wxMemoryInputStream stream(bytes->data(), bytes->size());
+      image.LoadFile(stream, wxBITMAP_TYPE_PNG);
+    }
+    GE3D_ASSERT_IMPL(image.IsOk(), L"hBitmap", L"");
+    images->Add(wxBitmap(image));
+  }
+  return images;
+}
+
 // The text field that has the keyboard focus, or null: its editing keys stay its own.
 wxTextEntry* FocusedTextEntry() {
   for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
@@ -107,6 +128,7 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
   m_pCommandInput = std::make_unique<CommandInputWx>();
   m_pCommandMgr = std::make_unique<VelaCommandMgr>(this, this, this);
   m_pCommandMgr->SetCommandInput(m_pCommandInput.get());
+  m_pTreeImages = MakeTreeImages();
   // The grid of the display covers 30 m whatever the stored settings say.
   if (GL3D::Config* config = GetConfig(); config && config->m_pGrid) {
     config->m_pGrid->m_Width = 30000.0;
@@ -522,8 +544,6 @@ void VelaMVMainFrm::DocPaneTreeIF_OnCommand(const CString& command, UTIL::TreeNo
     ::RunCommandWithParams(command, params);
   });
 }
-
-wxImageList* VelaMVMainFrm::DocPaneTreeIF_GetImageList() { return nullptr; }
 
 void VelaMVMainFrm::DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) {
   if (auto* instNode = dynamic_cast<TreeNodeInst*>(node)) {

@@ -1,5 +1,8 @@
 // The application started on the test display: its frame and panes, the status, the title, no document.
+#include <wx/imaglist.h>
 #include <wx/statusbr.h>
+
+#include <vector>
 
 #include "App/VelaApp.h"
 #include "App/VelaMVMainFrm.h"
@@ -23,6 +26,27 @@ TEST_F(AppStart, ShowsTheFrameWithItsPanesReadyAndNoDocument) {
   EXPECT_TRUE(ModelDocs().empty());
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"Ready"));
+}
+
+TEST_F(AppStart, TheFrameHasTheRibbonTheMessageBarAndTheTreesFiftyEightPictures) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(frame->GetRibbonBar(), nullptr);
+  EXPECT_TRUE(frame->IsMessageBarShown());
+  EXPECT_EQ(frame->GetMessageBarText(), CString(L"DEBUG! ENV(DEV_DEBUG)"));
+  wxImageList* images = frame->DocPaneTreeIF_GetImageList();
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->GetImageCount(), 58);
+  EXPECT_EQ(images->GetSize(), wxSize(16, 16));
+  // Places the nodes name: the wall (12) and the slab (14) have pictures of their own, the plain node (36) too.
+  auto pixels = [images](int index) { return images->GetBitmap(index).ConvertToImage(); };
+  const wxImage wall = pixels(12);
+  const wxImage slab = pixels(14);
+  const wxImage other = pixels(36);
+  EXPECT_NE(std::vector<unsigned char>(wall.GetData(), wall.GetData() + 16 * 16 * 3),
+            std::vector<unsigned char>(slab.GetData(), slab.GetData() + 16 * 16 * 3));
+  EXPECT_NE(std::vector<unsigned char>(wall.GetData(), wall.GetData() + 16 * 16 * 3),
+            std::vector<unsigned char>(other.GetData(), other.GetData() + 16 * 16 * 3));
 }
 
 TEST_F(AppStart, TheTitleHasABlankBeforeEachPartAndOneAtTheEnd) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the ribbon pictures and the application button image as PNG files.
+"""Draws the ribbon pictures, the project tree's pictures and the application button image as PNG files.
 
 Every picture is a small vector drawing on a 16 x 16 unit grid, rendered with 4 x 4 supersampling at the
 size its name asks for (16 or 32 pixels), so both sizes come from one drawing. Only the standard library
@@ -7,7 +7,8 @@ is used. The set of pictures is read from the Icons element of the application's
 picture that the definition names but this script cannot draw stops the build.
 
 Usage: make_icons.py GUI_XML OUT_DIR
-Writes OUT_DIR/<icon name>.png for every icon, OUT_DIR/appbutton.png (resource 7007) and the manifest
+Writes OUT_DIR/<icon name>.png for every icon, OUT_DIR/tree<id>.png for the 58 pictures of the project tree
+(resources 310 to 409, TREE_ICONS), OUT_DIR/appbutton.png (resource 7007) and the manifest
 OUT_DIR/resources.txt, one "BITMAP <resource id> <file name>" line per picture, from which the build
 embeds them.
 """
@@ -826,7 +827,148 @@ def d_appbutton(c):
     c.rect(9.8, 8.2, 11.4, 9.8, LBLUE)
 
 
+# The pictures of the project tree's nodes (16 x 16 only).
+
+
+def d_tree_blueprint(c):
+    c.box(1.5, 2.5, 14.5, 13.5, DBLUE, INK, 0.6)
+    for x in (4, 7, 10):
+        c.line(x, 4, x, 12, LBLUE, 0.5)
+    c.line(3, 8, 13, 8, LBLUE, 0.5)
+    c.rect(9, 9, 13, 12, LBLUE)
+
+
+def d_tree_node(c):
+    c.box(4, 4, 12, 12, LGRAY, DGRAY, 0.8)
+
+
+def d_tree_folder(c):
+    c.poly([(1, 4), (6, 4), (7.5, 5.5), (15, 5.5), (15, 14), (1, 14)], YELLOW)
+    c.polyline([(1, 4), (6, 4), (7.5, 5.5), (15, 5.5), (15, 14), (1, 14), (1, 4)], DYELLOW, 0.6)
+    c.line(1, 7, 15, 7, DYELLOW, 0.5)
+
+
+def d_tree_view3d(c):
+    c.iso_box(2, 6, 8, 8, 7, LBLUE)
+
+
+def d_tree_plate(c):
+    c.iso_box(0.5, 9, 11, 1.2, 7, LBLUE)
+
+
+def d_tree_space(c):
+    e = 3.6
+    pts = [(2, 6), (2 + e, 6 - e), (13.5, 6 - e), (13.5, 14 - e), (10, 14), (2, 14)]
+    c.poly(pts, (165, 205, 240, 110))
+    c.polyline(pts + [pts[0]], BLUE, 0.6)
+    c.polyline([(2, 6), (10, 6), (10, 14)], BLUE, 0.6)
+    c.line(10, 6, 13.5, 6 - e, BLUE, 0.6)
+
+
+def d_tree_opening(c):
+    c.iso_box(0.5, 4, 12, 10, 2.5, CONCRETE)
+    c.rect(4, 6.5, 9, 13.9, WHITE)
+    c.frame(4, 6.5, 9, 14, INK, 0.5)
+
+
+def d_tree_covering(c):
+    for j, y in enumerate((3, 7, 11)):
+        for i, x in enumerate((1, 6, 11)):
+            c.box(x, y, x + 4.5, y + 3.5, LBROWN if (i + j) % 2 else BROWN, DGRAY, 0.4)
+
+
+def d_tree_rebar(c):
+    for y in (4, 8, 12):
+        c.line(1, y, 15, y - 2, RED, 1.3)
+    c.line(5, 2, 5, 14, shade(RED, 0.8), 1.0)
+    c.line(11, 1, 11, 13, shade(RED, 0.8), 1.0)
+
+
+def d_tree_furniture(c):
+    c.rect(3, 2, 5, 14, BROWN)
+    c.rect(3, 8, 13, 10, LBROWN)
+    c.rect(11, 10, 13, 14, BROWN)
+    c.frame(3, 8, 13, 10, INK, 0.4)
+
+
+def d_tree_pipe(c):
+    c.rect(1, 6, 15, 10, GRAY)
+    c.rect(1, 6.6, 15, 7.6, LGRAY)
+    c.frame(1, 6, 15, 10, INK, 0.5)
+    for x in (4, 12):
+        c.rect(x - 0.6, 5, x + 0.6, 11, DGRAY)
+
+
+def d_tree_terminal(c):
+    c.circle(8, 6.5, 4.5, YELLOW)
+    c.ring(8, 6.5, 4.5, DYELLOW, 0.6)
+    c.rect(6, 11, 10, 14.5, GRAY)
+    c.frame(6, 11, 10, 14.5, INK, 0.5)
+
+
+def d_tree_elbow(c):
+    c.arc(2, 14, 10, 0, 90, GRAY, 4.5)
+    c.arc(2, 14, 10, 0, 90, INK, 0.5)
+    c.arc(2, 14, 5.5, 0, 90, INK, 0.5)
+
+
+def d_tree_stair(c):
+    pts = [(1, 15), (1, 12), (4.5, 12), (4.5, 8.5), (8, 8.5), (8, 5), (11.5, 5), (11.5, 1.5), (15, 1.5), (15, 15)]
+    c.poly(pts, CONCRETE)
+    c.polyline(pts + [pts[0]], INK, 0.6)
+
+
+def d_tree_railing(c):
+    c.line(1, 4, 15, 4, BROWN, 1.4)
+    c.line(1, 14, 15, 14, DGRAY, 0.8)
+    for x in (2, 5.5, 9, 12.5):
+        c.line(x, 4, x, 14, DGRAY, 0.8)
+
+
+def d_tree_roof(c):
+    c.poly([(1, 9), (8, 2), (15, 9)], BRICK)
+    c.polyline([(1, 9), (8, 2), (15, 9)], INK, 0.7)
+    c.rect(3, 9, 13, 15, LCONCRETE)
+    c.frame(3, 9, 13, 15, INK, 0.6)
+
+
+def d_tree_bolt(c):
+    c.poly([(3, 2), (13, 2), (13, 5), (3, 5)], GRAY)
+    c.frame(3, 2, 13, 5, INK, 0.5)
+    c.rect(6.5, 5, 9.5, 15, LGRAY)
+    for y in (7, 9, 11, 13):
+        c.line(6.5, y, 9.5, y - 1, DGRAY, 0.5)
+
+
+def d_tree_relation(c):
+    c.line(4, 4, 12, 12, DGRAY, 1.0)
+    c.line(4, 4, 12, 4, DGRAY, 1.0)
+    c.circle(4, 4, 2.6, PURPLE)
+    c.circle(12, 12, 2.4, GREEN)
+    c.circle(12, 4, 2.4, GREEN)
+
+
+def d_tree_instance(c):
+    c.iso_box(3, 6, 7, 7, 5, LGRAY)
+
+
 DRAWINGS = {name[2:]: fn for name, fn in globals().items() if name.startswith("d_")}
+
+# The project tree's pictures in the order of the tree's image list: (resource id, drawing). The order is fixed
+# (nodes name their picture by its place); places no node uses show the plain node.
+TREE_ICONS = [
+    (359, "tree_blueprint"), (360, "tree_node"), (358, "tree_folder"), (330, "tree_view3d"),
+    (331, "floorplan"), (329, "elevation"), (328, "slice"), (319, "tree_blueprint"),
+    (315, "site"), (311, "buildingB"), (310, "storey"), (312, "column"),
+    (313, "wall"), (314, "beam"), (408, "slab"), (376, "tree_plate"),
+    (316, "footing"), (318, "tree_space"), (321, "archi_window"), (320, "archi_door"),
+    (353, "archi_grid"), (355, "tree_opening"), (357, "tree_covering"), (361, "tree_rebar"),
+    (362, "tree_furniture"), (363, "tree_pipe"), (364, "tree_terminal"), (365, "tree_elbow"),
+    (366, "tree_node"), (367, "tree_stair"), (368, "tree_railing"), (370, "text"),
+    (372, "tree_roof"), (374, "archi_brace"), (378, "tree_bolt"), (323, "tree_relation"),
+    (322, "tree_instance"),
+] + [(i, "tree_node") for i in (388, 389, 390, 391, 392, 393, 394, 396, 397, 398, 399, 400, 401, 402, 403, 404,
+                                405, 406, 407, 409, 395)]
 
 
 def picture_of(icon_name):
@@ -856,12 +998,17 @@ def main():
         draw(c)
         write_png(os.path.join(out, name + ".png"), c.pixels())
         lines.append("BITMAP %s %s.png" % (icon.get("ID"), name))
+    for resource_id, drawing in TREE_ICONS:
+        c = Canvas(16)
+        DRAWINGS[drawing](c)
+        write_png(os.path.join(out, "tree%d.png" % resource_id), c.pixels())
+        lines.append("BITMAP %d tree%d.png" % (resource_id, resource_id))
     c = Canvas(32)
     d_appbutton(c)
     write_png(os.path.join(out, "appbutton.png"), c.pixels())
     lines.append("BITMAP 7007 appbutton.png")
     with open(os.path.join(out, "resources.txt"), "w") as f:
-        f.write("# Generated by make_icons.py: the ribbon pictures and the application button image.\n")
+        f.write("# Generated by make_icons.py: the ribbon pictures, the tree pictures and the application button image.\n")
         f.write("\n".join(lines) + "\n")
 
 

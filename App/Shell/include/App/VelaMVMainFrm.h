@@ -58,6 +58,11 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   static constexpr int kIdPaste = 57637;
   static constexpr int kIdUndo = 57643;
   static constexpr int kIdRedo = 57644;
+  // The resource ids of the tree's pictures, in the order of the tree's image list.
+  static constexpr int kTreeIconIds[] = {359, 360, 358, 330, 331, 329, 328, 319, 315, 311, 310, 312, 313, 314, 408,
+                                         376, 316, 318, 321, 320, 353, 355, 357, 361, 362, 363, 364, 365, 366, 367,
+                                         368, 370, 372, 374, 378, 323, 322, 388, 389, 390, 391, 392, 393, 394, 396,
+                                         397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 409, 395};
 
   // The command manager over the program's command table, with this frame as its three hosts and the wait of
   // the program as its input; the ribbon comes from the application's GUI definition.
@@ -157,7 +162,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // view forward.
   UTIL::DocUndoMgr* DocPaneTreeIF_GetUndoMgr() override;
   void DocPaneTreeIF_OnCommand(const CString& command, UTIL::TreeNode* node) override;
-  wxImageList* DocPaneTreeIF_GetImageList() override;
+  // The tree's pictures, 16 x 16, in the order nodes name them by (kTreeIconIds).
+  wxImageList* DocPaneTreeIF_GetImageList() override { return m_pTreeImages.get(); }
   void DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) override;
   // The parameters of a tree menu's command for the node (a new list the caller owns); a command that needs
   // an instance on a node without one fails the assertion "instNode".
@@ -181,6 +187,7 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
   MenuPopup m_menuPopup;
   STPIF::Instance* m_shownInstance = nullptr;  // not owned
+  std::unique_ptr<wxImageList> m_pTreeImages;
   std::unique_ptr<CommandInputWx> m_pCommandInput;
   std::unique_ptr<VelaCommandMgr> m_pCommandMgr;
   wxPanel* m_pMessageBar = nullptr;        // a child window
