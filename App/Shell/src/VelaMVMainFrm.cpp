@@ -45,6 +45,7 @@
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/FixedTopPane.h"
 #include "LibMfc/MFCDocManager.h"
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Attr.h"
@@ -169,20 +170,7 @@ void VelaMVMainFrm::CreateMessageBar() {
   sizer->Add(m_pMessageText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   m_pMessageBar->SetSizer(sizer);
   const int height = m_pMessageBar->GetBestSize().y;
-  m_auiManager.AddPane(m_pMessageBar, wxAuiPaneInfo()
-                                          .Name("messagebar")
-                                          .Top()
-                                          .Layer(2)
-                                          .CaptionVisible(false)
-                                          .PaneBorder(false)
-                                          .Gripper(false)
-                                          .CloseButton(false)
-                                          .Floatable(false)
-                                          .Movable(false)
-                                          .Dockable(false)
-                                          .Resizable(false)
-                                          .MinSize(-1, height)
-                                          .BestSize(-1, height));
+  m_auiManager.AddPane(m_pMessageBar, MFC::FixedTopPane("messagebar", 2, wxSize(-1, height)));
   m_auiManager.Update();
   SetMessageBarText(kMessageBarFirstText);
   // The bar's button has no command of its own.

@@ -123,7 +123,6 @@ TEST_F(ModelView, AClickOnAnElementSelectsItShowsItsAttributesAndARightClickOpen
   for (const auto& [caption, command] : frame->GetInstanceMenuItems(element)) expected.push_back(caption);
   EXPECT_EQ(captions, expected);
   EXPECT_FALSE(captions.empty());
-
 }
 
 }  // namespace

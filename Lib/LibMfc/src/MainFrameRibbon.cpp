@@ -9,6 +9,7 @@
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
+#include "LibMfc/FixedTopPane.h"
 #include "LibMfc/MFCMainFrameMDI.h"
 #include "LibMfc/RibbonApplicationButton.h"
 #include "LibMfc/RibbonBuilder.h"
@@ -38,20 +39,7 @@ void MFCMainFrameMDI::CreateRibbon() {
                                [this](wxCommandEvent&) { CatchAtEventBoundary(this, [&] { OpenApplicationMenu(); }); });
   }
   const wxSize best = m_pRibbonBar->GetBestSize();
-  m_auiManager.AddPane(m_pRibbonBar, wxAuiPaneInfo()
-                                         .Name("ribbon")
-                                         .Top()
-                                         .Layer(3)
-                                         .CaptionVisible(false)
-                                         .PaneBorder(false)
-                                         .Gripper(false)
-                                         .CloseButton(false)
-                                         .Floatable(false)
-                                         .Movable(false)
-                                         .Dockable(false)
-                                         .Resizable(false)
-                                         .MinSize(-1, best.y)
-                                         .BestSize(best));
+  m_auiManager.AddPane(m_pRibbonBar, FixedTopPane("ribbon", 3, best));
 }
 
 void MFCMainFrameMDI::BindRibbonEvents() {
