@@ -7,12 +7,12 @@
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/SplitString.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
-#include "Lib3d/Util/SplitString.h"
 
 namespace STPIF {
 
@@ -69,8 +69,7 @@ std::vector<std::uint8_t> StrToBinary(const char* text) {
 
 std::vector<CString> GetEnumsSub(const CString& str) {
   if (str.IsEmpty()) {
-    AssertOrThrow(false, CString(L"str != _T(\"\")"), CString(), CString(__func__), CString(__FILE__), __LINE__,
-                  CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(false, CString(L"str != _T(\"\")"), CString(), CString(__func__));
   }
   const int open = str.Find(L'(');
   const int start = open < 0 ? 0 : open + 1;

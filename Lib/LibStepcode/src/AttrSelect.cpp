@@ -23,8 +23,7 @@ std::string Narrow(const CString& text) { return std::string(CStringA(text).GetS
 
 void AssertSeverity(bool ok, const wchar_t* expression, const wchar_t* function) {
   if (!ok) {
-    AssertOrThrow(false, CString(expression), CString(), CString(function), CString(__FILE__), __LINE__,
-                  CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(false, CString(expression), CString(), CString(function));
   }
 }
 

@@ -44,14 +44,13 @@ Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Applicatio
     m_entity = facade->FindEntity(descriptor);
   }
   if (m_entity == nullptr) {
-    AssertOrThrow(false, L"regFacade->m_entities.find(m_sdaiInstance->eDesc)!= regFacade->m_entities.end()", L"",
-                  L"Imp", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(false, L"regFacade->m_entities.find(m_sdaiInstance->eDesc)!= regFacade->m_entities.end()", L"",
+                   L"Imp");
   }
   m_scm = facade->GetSchemaId();
   // The wrappers are made on first use; a type no wrapper kind takes fails now, as if they were made here.
   if (!attrsChecked && !HasAttrKinds(m_sdaiInstance)) {
-    AssertOrThrow(false, L"FALSE", L"", L"CreateAttr", CString(__FILE__), __LINE__, CString(__DATE__),
-                  CString(__TIME__));
+    GE3D_ASSERT_AT(false, L"FALSE", L"", L"CreateAttr");
   }
   if (m_document != nullptr) {
     m_undoMgr = m_document->GetUndoMgr();

@@ -119,8 +119,7 @@ const Instance* ResolveVector(const LibStepcodeCommon& common, const Instance* i
 
 std::vector<double> CoordinateValues(const LibStepcodeCommon& common, const Instance* inst) {
   const AttrAggr* a = dynamic_cast<const AttrAggr*>(inst->GetAttr(common.GetAttrNameForVector(inst)));
-  AssertOrThrow(a != nullptr, L"a", L"", L"GetVectorT", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(a != nullptr, L"a", L"", L"GetVectorT");
   return a->GetValuesAsReal();
 }
 
@@ -275,7 +274,8 @@ GE3D::Matrix3d LibStepcodeCommon::Imp::GetMatrix3d_axis2_placement_3d(const Inst
   }
   r.normalize();
   GE3D::Vector3d z = GE3D::Vector3d::kZAxis;
-  if (const Instance* axis = inst->GetInstance(m_common.ConvAttrName(document, L"Axis"))) z = m_common.GetVector3d(axis);
+  if (const Instance* axis = inst->GetInstance(m_common.ConvAttrName(document, L"Axis")))
+    z = m_common.GetVector3d(axis);
   z.normalize();
   GE3D::Vector3d y = z.crossProduct(r);
   if (y.length() < GTOL::kDefault.GetPtTol()) {
@@ -328,9 +328,9 @@ void LibStepcodeCommon::Imp::GetMatrixAll(const Instance* inst, GE3D::Matrix3d& 
   GE3D::Matrix3d base;  // the accumulated matrix above the chain
   for (const Instance* current = inst; current != nullptr;) {
     if (Find3d(current, base)) break;
-    AssertOrThrow(current->IsDerivedFrom(placementName),
-                  L"inst->IsDerivedFrom(ConvClassName(inst->GetSTPHelper(),_T(\"LocalPlacement\")))", L"",
-                  L"GetMatrixAll", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(current->IsDerivedFrom(placementName),
+                   L"inst->IsDerivedFrom(ConvClassName(inst->GetSTPHelper(),_T(\"LocalPlacement\")))", L"",
+                   L"GetMatrixAll");
     const bool looped = !onChain.insert(current).second ||
                         std::find(t_inProgress.begin(), t_inProgress.end(), current) != t_inProgress.end();
     if (looped) throw InstanceError(inst, L"The placement chain leads back to a placement it has passed.");

@@ -136,8 +136,7 @@ RegFacade* RegFacadeManager::GetReg(int scm) {
   RegFacadeManager& self = Get();
   // Before Fill the map counts as empty, whatever another thread is doing to it.
   const bool found = self.m_filled.load(std::memory_order_acquire) && self.m_regs.find(scm) != self.m_regs.end();
-  AssertOrThrow(found, L"m_regs.find(scm) != m_regs.end()", L"", L"GetReg", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(found, L"m_regs.find(scm) != m_regs.end()", L"", L"GetReg");
   return self.m_regs.find(scm)->second.get();
 }
 

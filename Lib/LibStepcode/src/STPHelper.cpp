@@ -245,8 +245,8 @@ std::vector<Entity*> STPHelper::GetEntities() const {
 
 Instance* STPHelper::GetInstance(const CString& typeName) const {
   const std::vector<Instance*> instances = m_imp->m_currentMgr->FindInstances(typeName, true);
-  AssertOrThrow(instances.size() == 1 || instances.empty(), L"Instances.size() == 1 || Instances.size() == 0", L"",
-                L"GetInstance", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(instances.size() == 1 || instances.empty(), L"Instances.size() == 1 || Instances.size() == 0", L"",
+                 L"GetInstance");
   if (instances.empty() || instances.front()->IsDeleted()) return nullptr;
   return instances.front();
 }

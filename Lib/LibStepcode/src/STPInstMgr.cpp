@@ -181,8 +181,7 @@ Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   std::unique_ptr<SDAI_Application_instance> instance = facade->GetHelper().STPHelperIF_CreateInstance(entityName);
   CString message;
   message.Format(L"No entity types were found for an instance with the specified name \"%s\".", entityName);
-  AssertOrThrow(instance != nullptr, L"instance", message, L"CreateInstance", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(instance != nullptr, L"instance", message, L"CreateInstance");
   // Wrapped before it joins the library list, so that a wrapping failure leaves the list as it was.
   Instance* result = m_imp->Wrap(instance.get());
   SDAI_Application_instance* library = instance.release();

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Arc2d.h"
-#include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/CurveContain.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
@@ -149,13 +149,13 @@ void Circle2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) cons
   }
   switch (ptrOther->GetType()) {
     // Classes that compute their pair with a circle themselves.
-    case kTypeRay2d:
-    case kTypeRect2d:
-    case kTypeEllipseArc2d:
-    case kTypeEllipse2d:
-    case kTypeLineSegments2d:
-    case kTypeCompositeCurve2d:
-    case kTypeBezier2d:
+    case TypeRay2d:
+    case TypeRect2d:
+    case TypeEllipseArc2d:
+    case TypeEllipse2d:
+    case TypeLineSegments2d:
+    case TypeCompositeCurve2d:
+    case TypeBezier2d:
       ptrOther->GetIntPt(this, pts);
       return;
     default:

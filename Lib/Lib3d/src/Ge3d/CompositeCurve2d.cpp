@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "Lib3d/Base/Archive.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
 #include "Lib3d/Ge3d/CurveContain.h"
 #include "Lib3d/Ge3d/LocalPlacement2d.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 
@@ -51,8 +51,8 @@ CompositeCurve2d::~CompositeCurve2d() { delete m_imp; }
 bool CompositeCurve2d::SanityCheck(const std::vector<Curve2d*>& curves) {
   for (const Curve2d* curve : curves) {
     const std::int32_t type = curve->GetType();
-    if (type != kTypeLine2d && type != kTypeArc2d && type != kTypeEllipseArc2d && type != kTypeLineSegments2d &&
-        type != kTypeCompositeCurve2d)
+    if (type != TypeLine2d && type != TypeArc2d && type != TypeEllipseArc2d && type != TypeLineSegments2d &&
+        type != TypeCompositeCurve2d)
       return false;
   }
   return CompositeCurve2dImp::IsJoined(curves);
@@ -90,9 +90,7 @@ std::vector<double> CompositeCurve2d::GetParamSegments(const ParamDomain& paramD
 double CompositeCurve2d::GetLength() const { return m_imp->GetLength(); }
 bool CompositeCurve2d::IsClosed() const { return m_imp->IsClosed(); }
 
-void CompositeCurve2d::Reverse() {
-  m_imp->ReverseMembers();
-}
+void CompositeCurve2d::Reverse() { m_imp->ReverseMembers(); }
 
 double CompositeCurve2d::GetCurvature(const double& t) const { return m_imp->GetCurvature(t); }
 Vector2d CompositeCurve2d::FirstDerivative(const double& t) const { return m_imp->FirstDerivative(t); }
@@ -138,7 +136,9 @@ void CompositeCurve2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& p
   m_imp->GetIntPt(ptrOther, pts);
 }
 
-double CompositeCurve2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const { return m_imp->GetDistanceToRay(ray, nf); }
+double CompositeCurve2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const {
+  return m_imp->GetDistanceToRay(ray, nf);
+}
 bool CompositeCurve2d::IsOn(const Point2d& pt) const { return m_imp->IsOn(pt); }
 
 bool CompositeCurve2d::IsContain(const Point2d& pt, const int& mode) const {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Lib3d/Base/Archive.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
@@ -17,11 +18,10 @@
 #include "Lib3d/Ge3d/Ray3d.h"
 #include "Lib3d/Ge3d/Serialize.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 
-#define COMPOSITE_TEMPLATE                                                                                   \
+#define COMPOSITE_TEMPLATE                                                                                 \
   template <std::int32_t kTypeCode, class CurveT, class RayT, class WrapperT, class PointT, class VectorT, \
             class UnitVectorT, class ExtentT, class MatrixT>
 #define COMPOSITE_IMP \
@@ -83,8 +83,8 @@ bool COMPOSITE_IMP::IsSelfInt() const {
       m_curves[a]->GetIntPt(m_curves[b], crossings);
       for (const PointT& p : crossings) {
         if (ends.empty()) return true;
-        const bool atAnEnd =
-            std::any_of(ends.begin(), ends.end(), [&](const PointT& e) { return p.distanceTo(e) < GTOL::kDefault.GetPtTol(); });
+        const bool atAnEnd = std::any_of(ends.begin(), ends.end(),
+                                         [&](const PointT& e) { return p.distanceTo(e) < GTOL::kDefault.GetPtTol(); });
         if (!atAnEnd) return true;
       }
     }
@@ -435,9 +435,9 @@ ExtentT COMPOSITE_IMP::GetExtent() const {
   return extent;
 }
 
-template class CompositeCurve2d3dImp<kTypeCompositeCurve2d, Curve2d, Ray2d, CompositeCurve2d, Point2d, Vector2d,
+template class CompositeCurve2d3dImp<TypeCompositeCurve2d, Curve2d, Ray2d, CompositeCurve2d, Point2d, Vector2d,
                                      UnitVector2d, Extent2d, Matrix2d>;
-template class CompositeCurve2d3dImp<kTypeCompositeCurve3d, Curve3d, Ray3d, CompositeCurve3d, Point3d, Vector3d,
+template class CompositeCurve2d3dImp<TypeCompositeCurve3d, Curve3d, Ray3d, CompositeCurve3d, Point3d, Vector3d,
                                      UnitVector3d, Extent3d, Matrix3d>;
 
 #undef COMPOSITE_IMP

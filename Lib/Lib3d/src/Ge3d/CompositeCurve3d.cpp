@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "Lib3d/Base/Archive.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/CompositeCurve2d3dImp.h"
 #include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 
@@ -49,8 +49,7 @@ CompositeCurve3d::~CompositeCurve3d() { delete m_imp; }
 bool CompositeCurve3d::SanityCheck(const std::vector<Curve3d*>& ents) {
   for (const Curve3d* curve : ents) {
     const std::int32_t type = curve->GetType();
-    if (type != kTypeLine3d && type != kTypeLineSegments3d && type != kTypeCompositeCurve3d &&
-        type != kTypePlanerCurve3d)
+    if (type != TypeLine3d && type != TypeLineSegments3d && type != TypeCompositeCurve3d && type != TypePlanerCurve3d)
       return false;
   }
   return CompositeCurve3dImp::IsJoined(ents);
@@ -87,9 +86,7 @@ std::vector<double> CompositeCurve3d::GetParamSegments(const ParamDomain& paramD
 double CompositeCurve3d::GetLength() const { return m_imp->GetLength(); }
 bool CompositeCurve3d::IsClosed() const { return m_imp->IsClosed(); }
 
-void CompositeCurve3d::Reverse() {
-  m_imp->ReverseMembers();
-}
+void CompositeCurve3d::Reverse() { m_imp->ReverseMembers(); }
 
 double CompositeCurve3d::GetCurvature(const double& t) const { return m_imp->GetCurvature(t); }
 Vector3d CompositeCurve3d::FirstDerivative(const double& t) const { return m_imp->FirstDerivative(t); }
@@ -123,7 +120,9 @@ void CompositeCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& p
   m_imp->GetIntPt(ptrOther, pts);
 }
 
-double CompositeCurve3d::GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const { return m_imp->GetDistanceToRay(ray, nf); }
+double CompositeCurve3d::GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const {
+  return m_imp->GetDistanceToRay(ray, nf);
+}
 bool CompositeCurve3d::IsOn(const Point3d& pt) const { return m_imp->IsOn(pt); }
 
 void CompositeCurve3d::transformBy(const Matrix3d& mat3d) {

@@ -200,11 +200,10 @@ std::vector<Point2d> Curve2d::GetIntPts(const Curve2d* ptrOther) const {
 bool Curve2d::IsExtentApart(const Curve2d* ptrOther) const {
   const std::int32_t type1 = GetType();
   const std::int32_t type2 = ptrOther->GetType();
-  if (type1 == kTypeRay2d || type2 == kTypeRay2d) return false;
+  if (type1 == TypeRay2d || type2 == TypeRay2d) return false;
   // Only the classes whose intersections are solved numerically gain from the pre-test.
   const auto solved = [](std::int32_t type) {
-    return type == kTypeEllipse2d || type == kTypeEllipseArc2d || type == kTypeCompositeCurve2d ||
-           type == kTypeBezier2d;
+    return type == TypeEllipse2d || type == TypeEllipseArc2d || type == TypeCompositeCurve2d || type == TypeBezier2d;
   };
   if (!solved(type1) && !solved(type2)) return false;
   return !GetExtent().IsOverlap(ptrOther->GetExtent());

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Bezier2d.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
@@ -37,7 +37,9 @@ constexpr std::uint64_t kSearchSegments = 12;
 constexpr std::uint64_t kLengthPanels = 20;
 
 // The full elliptical arc through which the ellipse answers its parameter and length questions.
-EllipseArc2d FullArc(const Ellipse2d& e) { return EllipseArc2d(e.m_Org, e.m_AxisMajor, e.m_AxisMinor, 0.0, k2Pi, true); }
+EllipseArc2d FullArc(const Ellipse2d& e) {
+  return EllipseArc2d(e.m_Org, e.m_AxisMajor, e.m_AxisMinor, 0.0, k2Pi, true);
+}
 
 }  // namespace
 
@@ -113,7 +115,8 @@ double Ellipse2d::GetLength(bool sense, double t1, double t2) const {
   LengthOfEllipse2d speed(m_AxisMajor.length(), m_AxisMinor.length());
   Integral integral(speed);
   double value = 0.0;
-  const int state = sense ? integral.Execute(t1, t2, value, kLengthPanels) : integral.Execute(t2, t1, value, kLengthPanels);
+  const int state =
+      sense ? integral.Execute(t1, t2, value, kLengthPanels) : integral.Execute(t2, t1, value, kLengthPanels);
   GE3D_ASSERT(state == Integral::STATE_OK);
   return value;
 }
@@ -164,9 +167,7 @@ std::vector<Point2d> Ellipse2d::GetVectorizedPt(const std::vector<double>& param
   return GetPtsByParams(params);
 }
 
-std::vector<Point2d> Ellipse2d::GetVectorizedPt() const {
-  return GetPtsByParams(GetParamSegments(GetParamDomain()));
-}
+std::vector<Point2d> Ellipse2d::GetVectorizedPt() const { return GetPtsByParams(GetParamSegments(GetParamDomain())); }
 
 double Ellipse2d::GetAngleOfPt(const Point2d& pt) const {
   const Vector2d v = pt - m_Org;
@@ -215,17 +216,16 @@ void Ellipse2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) con
     CurveCircleIntFunc func(this, circle);
     for (const Point2d& pt : GetPtsByParams(Solver1dVec(kSearchSegments, func, domain).Execute())) {
       // A circular arc keeps only the points on itself.
-      if (circle->GetType() == kTypeCircle2d || circle->IsOn(pt)) pts.push_back(pt);
+      if (circle->GetType() == TypeCircle2d || circle->IsOn(pt)) pts.push_back(pt);
     }
   } else if (const auto* ellipse = dynamic_cast<const Ellipse2d*>(ptrOther)) {
     CurveCurveIntFuncT<Curve2d> func(ellipse, this);
     for (const Point2d& pt : GetPtsByParams(Solver1dVec(kSearchSegments, func, domain).Execute())) {
       // An elliptical arc keeps only the points on itself.
-      if (ellipse->GetType() == kTypeEllipse2d || ellipse->IsOn(pt)) pts.push_back(pt);
+      if (ellipse->GetType() == TypeEllipse2d || ellipse->IsOn(pt)) pts.push_back(pt);
     }
-  }
-  else if (dynamic_cast<const LineSegments2d*>(ptrOther) || dynamic_cast<const CompositeCurve2d*>(ptrOther) ||
-           dynamic_cast<const Bezier2d*>(ptrOther)) {
+  } else if (dynamic_cast<const LineSegments2d*>(ptrOther) || dynamic_cast<const CompositeCurve2d*>(ptrOther) ||
+             dynamic_cast<const Bezier2d*>(ptrOther)) {
     // Handed over: the polyline by its segments, the composite curve by its members, the Bezier curve by
     // its own solver.
     ptrOther->GetIntPt(this, pts);

@@ -43,7 +43,7 @@ std::vector<Point2d> OutlinePts(const Extent2d& box, const wchar_t* typeCheck) {
   const Point2d maxPt(box.m_maxX, box.m_maxY);
   if (minPt.isEqualTo(maxPt)) return {minPt, maxPt};
   const std::unique_ptr<Curve2d> curve(box.CreateCurve2d());
-  GE3D_ASSERT_IMPL(curve->GetType() == kTypeLine2d || curve->GetType() == kTypeRect2d, typeCheck, L"");
+  GE3D_ASSERT_IMPL(curve->GetType() == TypeLine2d || curve->GetType() == TypeRect2d, typeCheck, L"");
   return curve->GetVectorizedPt();
 }
 

@@ -10,13 +10,13 @@
 #include "Lib3d/Ge3d/LocalPlacement2d.h"
 #include "Lib3d/Ge3d/Ray2d.h"
 #include "Lib3d/Ge3d/Serialize.h"
-#include "LineSegments2d3dImp.inl"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LineSegments2d3dImp.inl"
 #include "ValueDump.h"
 
 namespace GE3D {
 
-template class LineSegments2d3dImp<kTypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d, Point2d,
+template class LineSegments2d3dImp<TypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d, Point2d,
                                    Vector2d, UnitVector2d, Matrix2d>;
 
 LineSegments2d::LineSegments2d(const std::vector<Point2d>& pts) : m_imp(new LineSegments2dImp(pts)) {}

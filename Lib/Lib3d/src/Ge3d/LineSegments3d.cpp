@@ -9,13 +9,13 @@
 #include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Ge3d/Ray3d.h"
 #include "Lib3d/Ge3d/Serialize.h"
-#include "LineSegments2d3dImp.inl"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LineSegments2d3dImp.inl"
 #include "ValueDump.h"
 
 namespace GE3D {
 
-template class LineSegments2d3dImp<kTypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d, Extent3d, Point3d,
+template class LineSegments2d3dImp<TypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d, Extent3d, Point3d,
                                    Vector3d, UnitVector3d, Matrix3d>;
 
 LineSegments3d::LineSegments3d(const std::vector<Point3d>& pts) : m_imp(new LineSegments3dImp(pts)) {}

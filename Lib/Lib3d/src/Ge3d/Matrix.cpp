@@ -24,8 +24,7 @@ double Matrix::GetEntry(std::int64_t iRow, std::int64_t iCol) const {
   const bool outside =
       iRow < 0 || iCol < 0 || static_cast<std::uint64_t>(iRow) >= m_iRow || static_cast<std::uint64_t>(iCol) >= m_iCol;
   if (outside) [[unlikely]]
-    ::AssertOrThrow(false, L"!(iRow < 0 || iCol < 0 || iRow >= m_iRow || iCol >= m_iCol)", L"", __func__, __FILE__,
-                    __LINE__, __DATE__, __TIME__);
+    GE3D_ASSERT_AT(false, L"!(iRow < 0 || iCol < 0 || iRow >= m_iRow || iCol >= m_iCol)", L"", __func__);
   return m_entries[static_cast<std::size_t>(m_iCol * static_cast<std::uint64_t>(iRow)) +
                    static_cast<std::size_t>(iCol)];
 }

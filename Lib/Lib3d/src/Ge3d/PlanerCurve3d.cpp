@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Lib3d/Base/Archive.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/CompositeCurve3d.h"
@@ -18,7 +19,6 @@
 #include "Lib3d/Ge3d/Ray3d.h"
 #include "Lib3d/Ge3d/Serialize.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "Lib3d/Base/Archive.h"
 
 namespace GE3D {
 
@@ -42,16 +42,16 @@ PlanerCurve3d::~PlanerCurve3d() {
 bool PlanerCurve3d::SanityCheck(const Curve2d* curve, const Matrix3d& mat3d) {
   if (!curve) return false;
   switch (curve->GetType()) {
-    case kTypeLine2d:
-    case kTypeRay2d:
-    case kTypeRect2d:
-    case kTypeCircle2d:
-    case kTypeArc2d:
-    case kTypeEllipse2d:
-    case kTypeEllipseArc2d:
-    case kTypeLineSegments2d:
-    case kTypeCompositeCurve2d:
-    case kTypeBezier2d:
+    case TypeLine2d:
+    case TypeRay2d:
+    case TypeRect2d:
+    case TypeCircle2d:
+    case TypeArc2d:
+    case TypeEllipse2d:
+    case TypeEllipseArc2d:
+    case TypeLineSegments2d:
+    case TypeCompositeCurve2d:
+    case TypeBezier2d:
       break;
     default:
       GE3D_ASSERT_FALSE();
@@ -293,8 +293,7 @@ void PlanerCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts)
     }
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {
     ray->GetIntPt(this, pts);
-  }
-  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // segment by segment
+  } else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // segment by segment
     std::vector<Line3d*> lines = polyline->GetLines();
     try {
       for (const Line3d* line : lines) {
@@ -313,8 +312,7 @@ void PlanerCurve3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts)
       GetIntPt(member, found);
       pts.insert(pts.end(), found.begin(), found.end());
     }
-  }
-  else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
+  } else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
     helix->GetIntPt(this, pts);
   } else if (const auto* planerCurve3d = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {
     GE3D_ASSERT(planerCurve3d->GetCurve2d());

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/CurveContain.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
@@ -239,15 +239,15 @@ void Rect2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const 
     return;
   }
   switch (ptrOther->GetType()) {
-    case kTypeLine2d:
-    case kTypeRay2d:
-    case kTypeCircle2d:
-    case kTypeArc2d:
-    case kTypeEllipse2d:
-    case kTypeEllipseArc2d:
-    case kTypeLineSegments2d:
-    case kTypeCompositeCurve2d:
-    case kTypeBezier2d:
+    case TypeLine2d:
+    case TypeRay2d:
+    case TypeCircle2d:
+    case TypeArc2d:
+    case TypeEllipse2d:
+    case TypeEllipseArc2d:
+    case TypeLineSegments2d:
+    case TypeCompositeCurve2d:
+    case TypeBezier2d:
       GE3D_ASSERT(m_lineSegments);
       m_lineSegments->GetIntPt(ptrOther, pts);
       return;

@@ -36,7 +36,7 @@ RevolveSurface::RevolveSurface(CArchive& ar) {
 RevolveSurface::~RevolveSurface() = default;
 
 bool RevolveSurface::SanityCheck(const Curve3d* profile, const Point3d& /*axisPt*/, const UnitVector3d& /*axisV*/) {
-  return profile && profile->GetType() == kTypePlanerCurve3d;
+  return profile && profile->GetType() == TypePlanerCurve3d;
 }
 
 bool RevolveSurface::SanityCheck(const Curve3d* profile, const Ray3d* axis) {

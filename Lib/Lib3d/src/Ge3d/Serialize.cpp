@@ -10,6 +10,7 @@ void Serialize2(CArchive& ar, Object*& obj) {
     obj->Serialize(ar);
     return;
   }
+  const CArchive::NestingScope nesting(ar);
   std::int32_t code = 0;
   ar >> code;
   const ArchiveLoader loader = FindArchiveLoader(code);

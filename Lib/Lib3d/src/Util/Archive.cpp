@@ -85,3 +85,8 @@ CArchive& CArchive::operator>>(bool& value) {
   value = Read(1) != 0;
   return *this;
 }
+
+CArchive::NestingScope::NestingScope(CArchive& ar) : m_ar(ar) {
+  if (m_ar.m_nesting >= kMaxNesting) throw CArchiveException(CArchiveException::genericException);
+  ++m_ar.m_nesting;
+}

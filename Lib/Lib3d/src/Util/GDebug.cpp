@@ -15,8 +15,8 @@ CString PolylineStrT(const std::vector<P>& pts) {
 
 }  // namespace
 
-GDEBUG& GDEBUG::GetDefault() {
-  static GDEBUG instance(6);
+const GDEBUG& GDEBUG::GetDefault() {
+  static const GDEBUG instance(6);
   return instance;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ArchiveSamples.h"
+#include "Lib3d/Ge3d/CompositeCurve2d.h"
 #include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Ge3d/Point2d.h"
 #include "Lib3d/Ge3d/Point3d.h"
@@ -171,6 +172,40 @@ TEST_P(Samples, CutAtAnyByteRaisesEndOfFileAndKeepsTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Classes, Samples, ::testing::ValuesIn(GE3DTEST::ArchiveSamples()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Composite curves, each holding the next: 16 bytes a level.
+Bytes NestedComposites(int levels) {
+  Bytes bytes;
+  for (int i = 0; i < levels; ++i) {
+    AppendInt(bytes, GE3D::TypeCompositeCurve2d);
+    AppendInt(bytes, 0);
+    AppendCount(bytes, i + 1 < levels ? 1 : 0);
+  }
+  return bytes;
+}
+
+TEST(ArchiveForm, NestingPastTheBoundIsRefusedWithTheArchivesError) {
+  {
+    CArchive in{NestedComposites(CArchive::kMaxNesting)};
+    GE3D::Object* obj = nullptr;
+    GE3D::Serialize2(in, obj);
+    std::unique_ptr<GE3D::Object> owner(obj);
+    EXPECT_NE(dynamic_cast<GE3D::CompositeCurve2d*>(obj), nullptr);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+  }
+  for (const int levels : {CArchive::kMaxNesting + 1, 20000}) {
+    CArchive in{NestedComposites(levels)};
+    GE3D::Object* obj = nullptr;
+    try {
+      GE3D::Serialize2(in, obj);
+      ADD_FAILURE() << levels << " levels loaded";
+      delete obj;
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::genericException) << levels;
+      EXPECT_EQ(obj, nullptr);
+    }
+  }
+}
+
 TEST(ArchiveForm, PointListAppendsOnLoading) {
   std::vector<GE3D::Point2d> pts{{1, 2}, {3, 4}};
   CArchive out;
@@ -256,8 +291,8 @@ TEST(ArchiveForm, OwnedListRoundTripsAndAppends) {
   std::vector<GE3D::Object*> loaded{new GE3D::Point3d()};
   GE3D::_SERIALIZE_GE_VEC(in, loaded);
   ASSERT_EQ(loaded.size(), 3u);
-  EXPECT_EQ(loaded[1]->GetType(), GE3D::kTypePoint2d);
-  EXPECT_EQ(loaded[2]->GetType(), GE3D::kTypeVector3d);
+  EXPECT_EQ(loaded[1]->GetType(), GE3D::TypePoint2d);
+  EXPECT_EQ(loaded[2]->GetType(), GE3D::TypeVector3d);
   for (auto* o : list) delete o;
   for (auto* o : loaded) delete o;
 }

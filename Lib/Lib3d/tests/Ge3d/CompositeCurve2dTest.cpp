@@ -55,8 +55,7 @@ TEST(CompositeCurve2d, ParametersAcrossJoints) {
   ExpectPt(chain->GetPtByParam(3), 3, 0);
   ExpectPt(chain->GetPtByParam(3.5), 3, 0.5);
   ExpectPt(chain->GetPtByParam(-5e-10), -5e-10, 0);
-  EXPECT_EQ(AssertExpression([&] { chain->GetPtByParam(-1e-8); }),
-            "GetParamDomain().IsContain(param, BORDER_INCLUDE)");
+  EXPECT_EQ(AssertExpression([&] { chain->GetPtByParam(-1e-8); }), "GetParamDomain().IsContain(param, BORDER_INCLUDE)");
   EXPECT_EQ(chain->GetParamByPt(Point2d(3, 2)), 5);
   EXPECT_EQ(chain->GetParamByPt(Point2d(3, 0)), 3);
   EXPECT_EQ(chain->GetParamByPt(Point2d(9, 9)), 7);  // on no member: the total length
@@ -135,18 +134,18 @@ TEST(CompositeCurve2d, IntersectionsAndDistances) {
 TEST(CompositeCurve2d, SubCurves) {
   const auto chain = ThreeFour();
   const std::unique_ptr<Curve2d> whole(chain->CreateSubCurve(chain->GetParamDomain()));
-  ASSERT_EQ(whole->GetType(), GE3D::kTypeCompositeCurve2d);
+  ASSERT_EQ(whole->GetType(), GE3D::TypeCompositeCurve2d);
   EXPECT_TRUE(whole->isEqualTo(chain.get()));
   const std::unique_ptr<Curve2d> inside(chain->CreateSubCurve(GE3D::ParamDomain(4, 6, true)));
-  ASSERT_EQ(inside->GetType(), GE3D::kTypeLine2d);
+  ASSERT_EQ(inside->GetType(), GE3D::TypeLine2d);
   ExpectPt(inside->GetPtByParam(0), 3, 1);
   EXPECT_DOUBLE_EQ(inside->GetLength(), 2);
   // Reaching into the second member by less than the scale tolerance adds nothing from it.
   const std::unique_ptr<Curve2d> edge(chain->CreateSubCurve(GE3D::ParamDomain(1, 3 + 5e-10, true)));
-  EXPECT_EQ(edge->GetType(), GE3D::kTypeLine2d);
+  EXPECT_EQ(edge->GetType(), GE3D::TypeLine2d);
   // A downward interval across the joint: the ascending piece, reversed.
   const std::unique_ptr<Curve2d> down(chain->CreateSubCurve(GE3D::ParamDomain(5, 1, false)));
-  ASSERT_EQ(down->GetType(), GE3D::kTypeCompositeCurve2d);
+  ASSERT_EQ(down->GetType(), GE3D::TypeCompositeCurve2d);
   ExpectPt(down->GetPtByParam(0), 3, 2);
   ExpectPt(down->GetPtByParam(down->GetLength()), 1, 0);
   EXPECT_DOUBLE_EQ(down->GetLength(), 4);
@@ -304,22 +303,14 @@ std::vector<Curve2d*> FilletedISection() {
   const auto line = [](double x1, double y1, double x2, double y2) -> Curve2d* {
     return new Line2d(Point2d(x1, y1), Point2d(x2, y2));
   };
-  return {line(-100, -150, 100, -150),
-          line(100, -150, 100, -130),
-          line(100, -130, 15, -130),
-          new Arc2d(Point2d(15, -120), 10, 3 * kPi / 2, kPi, false),
-          line(5, -120, 5, 120),
-          new Arc2d(Point2d(15, 120), 10, kPi, kPi / 2, false),
-          line(15, 130, 100, 130),
-          line(100, 130, 100, 150),
-          line(100, 150, -100, 150),
-          line(-100, 150, -100, 130),
-          line(-100, 130, -15, 130),
-          new Arc2d(Point2d(-15, 120), 10, kPi / 2, 0, false),
-          line(-5, 120, -5, -120),
-          new Arc2d(Point2d(-15, -120), 10, 0, -kPi / 2, false),
-          line(-15, -130, -100, -130),
-          line(-100, -130, -100, -150)};
+  return {line(-100, -150, 100, -150), line(100, -150, 100, -130),
+          line(100, -130, 15, -130),   new Arc2d(Point2d(15, -120), 10, 3 * kPi / 2, kPi, false),
+          line(5, -120, 5, 120),       new Arc2d(Point2d(15, 120), 10, kPi, kPi / 2, false),
+          line(15, 130, 100, 130),     line(100, 130, 100, 150),
+          line(100, 150, -100, 150),   line(-100, 150, -100, 130),
+          line(-100, 130, -15, 130),   new Arc2d(Point2d(-15, 120), 10, kPi / 2, 0, false),
+          line(-5, 120, -5, -120),     new Arc2d(Point2d(-15, -120), 10, 0, -kPi / 2, false),
+          line(-15, -130, -100, -130), line(-100, -130, -100, -150)};
 }
 
 TEST(CompositeCurve2d, FilletedISection) {

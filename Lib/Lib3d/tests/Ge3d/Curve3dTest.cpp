@@ -60,7 +60,7 @@ class TestLinear3d : public GE3D::LinearEnt3d {
  public:
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeLine3d; }
+  std::int32_t GetType() const override { return GE3D::TypeLine3d; }
   TestLinear3d* Copy() const override { return new TestLinear3d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(0, 1, true); }

@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Extent2dValidity,
 
 TEST(Extent2d, CurveIsARectangleOrASegment) {
   std::unique_ptr<GE3D::Curve2d> rect(Box(0, 2, 0, 1).CreateCurve2d());
-  EXPECT_EQ(rect->GetType(), GE3D::kTypeRect2d);
+  EXPECT_EQ(rect->GetType(), GE3D::TypeRect2d);
   std::unique_ptr<GE3D::Curve2d> line(Box(0, 2, 1, 1).CreateCurve2d());
-  ASSERT_EQ(line->GetType(), GE3D::kTypeLine2d);
+  ASSERT_EQ(line->GetType(), GE3D::TypeLine2d);
   const auto* segment = static_cast<const GE3D::Line2d*>(line.get());
   ExpectPt(segment->m_pt1, 0, 1, 0);
   ExpectPt(segment->m_pt2, 2, 1, 0);

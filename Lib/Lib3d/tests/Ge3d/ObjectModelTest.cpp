@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "Lib3d/Base/Archive.h"
 #include "Lib3d/Ge3d/LocalPlacement2d.h"
 #include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Ge3d/Matrix.h"
@@ -19,7 +20,6 @@
 #include "Lib3d/Ge3d/Vector4d.h"
 #include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
-#include "Lib3d/Base/Archive.h"
 
 namespace {
 
@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ObjectModel, CodesOfTheTableNeverMove) {
   // Archives name their classes by these numbers.
-  EXPECT_EQ(GE3D::kTypeParamDomainUV, 0);
-  EXPECT_EQ(GE3D::kTypeTetra2d, 21);
-  EXPECT_EQ(GE3D::kTypeCompositeCurve2d, 32);
-  EXPECT_EQ(GE3D::kTypeBoundingSphere, 41);
-  EXPECT_EQ(GE3D::kTypePlanerCurve3d, 43);
-  EXPECT_EQ(GE3D::kTypeRevolveSurface, 50);
+  EXPECT_EQ(GE3D::TypeParamDomainUV, 0);
+  EXPECT_EQ(GE3D::TypeTetra2d, 21);
+  EXPECT_EQ(GE3D::TypeCompositeCurve2d, 32);
+  EXPECT_EQ(GE3D::TypeBoundingSphere, 41);
+  EXPECT_EQ(GE3D::TypePlanerCurve3d, 43);
+  EXPECT_EQ(GE3D::TypeRevolveSurface, 50);
 }
 
 TEST(ObjectModel, IndentIsFourBlanksPerLevel) {

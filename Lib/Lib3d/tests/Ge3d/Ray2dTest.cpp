@@ -37,7 +37,7 @@ class Unknown2d : public GE3D::Curve2d {
  public:
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeBezier2d; }
+  std::int32_t GetType() const override { return GE3D::TypeBezier2d; }
   Unknown2d* Copy() const override { return new Unknown2d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(0, 1, true); }
@@ -135,15 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"circleTwice", [] { return new Circle2d(Point2d(5, 0), 1); }, {Point2d(6, 0), Point2d(4, 0)}},
         IntCase{"circleTouching", [] { return new Circle2d(Point2d(5, 1), 1); }, {Point2d(5, 0)}},
         IntCase{"circleApart", [] { return new Circle2d(Point2d(5, 3), 1); }, {}},
-        IntCase{"arcBeforeCircle", [] { return new GE3D::Arc2d(Point2d(5, 0), 1, 0, GE3D::kPi / 2, true); },
+        IntCase{"arcBeforeCircle",
+                [] { return new GE3D::Arc2d(Point2d(5, 0), 1, 0, GE3D::kPi / 2, true); },
                 {Point2d(6, 0)}},
         IntCase{"polylineSegmentBySegment",
-                [] { return new GE3D::LineSegments2d({Point2d(2, -1), Point2d(2, 1), Point2d(4, -1)}); },
+                [] {
+                  return new GE3D::LineSegments2d({Point2d(2, -1), Point2d(2, 1), Point2d(4, -1)});
+                },
                 {Point2d(2, 0), Point2d(3, 0)}},
-        IntCase{"rectangleThroughItsPolyline", [] { return new GE3D::Rect2d(Point2d(0, 0), 0.0, 4.0, 2.0); },
+        IntCase{"rectangleThroughItsPolyline",
+                [] { return new GE3D::Rect2d(Point2d(0, 0), 0.0, 4.0, 2.0); },
                 {Point2d(2, 0), Point2d(-2, 0)}},
         IntCase{"polylineVertexOnce",
-                [] { return new GE3D::LineSegments2d({Point2d(1, -1), Point2d(2, 0), Point2d(3, -1)}); },
+                [] {
+                  return new GE3D::LineSegments2d({Point2d(1, -1), Point2d(2, 0), Point2d(3, -1)});
+                },
                 {Point2d(2, 0)}}),
     [](const auto& info) { return std::string(info.param.name); });
 

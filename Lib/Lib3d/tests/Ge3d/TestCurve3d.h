@@ -11,7 +11,7 @@ class TestLine3d : public GE3D::Curve3d {
   TestLine3d(GE3D::Point3d origin, GE3D::Vector3d dir) : m_origin(origin), m_dir(dir) {}
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeLine3d; }
+  std::int32_t GetType() const override { return GE3D::TypeLine3d; }
   TestLine3d* Copy() const override { return new TestLine3d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(-100, 100, true); }

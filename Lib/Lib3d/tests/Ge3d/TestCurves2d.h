@@ -19,7 +19,7 @@ class TestParabola2d : public GE3D::Curve2d {
   TestParabola2d(double lo, double hi) : m_lo(lo), m_hi(hi) {}
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeBezier2d; }
+  std::int32_t GetType() const override { return GE3D::TypeBezier2d; }
   TestParabola2d* Copy() const override { return new TestParabola2d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(m_lo, m_hi, true); }
@@ -60,7 +60,7 @@ class TestPolygon2d : public GE3D::Curve2d {
   explicit TestPolygon2d(std::vector<GE3D::Point2d> pts) : m_pts(std::move(pts)) {}
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeLineSegments2d; }
+  std::int32_t GetType() const override { return GE3D::TypeLineSegments2d; }
   TestPolygon2d* Copy() const override { return new TestPolygon2d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(0, 1, true); }
@@ -114,7 +114,7 @@ class TestArc2d : public GE3D::Curve2d {
       : m_centre(centre), m_radius(radius), m_start(start), m_end(end) {}
   CString Debug() const override { return L""; }
   void Serialize(CArchive&) override {}
-  std::int32_t GetType() const override { return GE3D::kTypeArc2d; }
+  std::int32_t GetType() const override { return GE3D::TypeArc2d; }
   TestArc2d* Copy() const override { return new TestArc2d(*this); }
   bool isEqualTo(const GE3D::Entity*) const override { return false; }
   GE3D::ParamDomain GetParamDomain() const override { return GE3D::ParamDomain(m_start, m_end, m_start < m_end); }

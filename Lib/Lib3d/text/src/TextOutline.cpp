@@ -12,8 +12,7 @@
 namespace {
 
 void AssertIn(bool condition, const wchar_t* expression, const wchar_t* function) {
-  AssertOrThrow(condition, expression, L"", function, CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(condition, expression, L"", function);
 }
 
 GE3D::Matrix2d Translation(double dx, double dy) {

@@ -61,6 +61,20 @@ class CArchive {
   // way before it allocates for it.
   void CheckAvailable(std::uint64_t count) const;
 
+  // Objects that hold objects load them through nested calls. Past kMaxNesting levels a loading archive is refused
+  // with genericException instead of exhausting the stack; each level holds a NestingScope while it loads.
+  static constexpr int kMaxNesting = 64;
+  class NestingScope {
+   public:
+    explicit NestingScope(CArchive& ar);
+    ~NestingScope() { --m_ar.m_nesting; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+
+   private:
+    CArchive& m_ar;
+  };
+
  private:
   void Write(std::uint64_t bits, int size);
   std::uint64_t Read(int size);
@@ -68,4 +82,5 @@ class CArchive {
   Mode m_mode = store;
   std::vector<std::uint8_t> m_bytes;
   std::size_t m_pos = 0;
+  int m_nesting = 0;
 };

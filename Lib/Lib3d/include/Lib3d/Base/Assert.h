@@ -10,8 +10,8 @@ void AssertOrThrow(bool condition, CString expression, CString message, CString 
 
 // "Assertion Error:", the expression and message lines, and with DEVTEST on the five location lines,
 // separated by "\r\n".
-CString FormatAssertMessage(CString expression, CString message, CString function, CString file, int line,
-                            CString date, CString time);
+CString FormatAssertMessage(CString expression, CString message, CString function, CString file, int line, CString date,
+                            CString time);
 
 // True when the environment variable DEVTEST holds a non-zero number; read afresh on every call.
 bool IsDevTest();
@@ -22,9 +22,13 @@ bool IsDevTest();
 // An unsupported operation or a branch that must not be reached.
 #define GE3D_ASSERT_FALSE() GE3D_ASSERT_IMPL(false, L"FALSE", L"")
 
-#define GE3D_ASSERT_IMPL(cond, text, msg)                                                                    \
-  do {                                                                                                       \
-    if (!(cond)) [[unlikely]]                                                                                \
-      ::AssertOrThrow(false, CString(text), CString(msg), CString(__func__), CString(__FILE__), __LINE__,    \
-                      CString(__DATE__), CString(__TIME__));                                                 \
+#define GE3D_ASSERT_IMPL(cond, text, msg) GE3D_ASSERT_AT(cond, text, msg, __func__)
+
+// Checks a condition and reports the given expression, message and function name (texts that readers of the
+// report expect as they are), with the place in the source.
+#define GE3D_ASSERT_AT(cond, expression, message, function)                                                         \
+  do {                                                                                                              \
+    if (!(cond)) [[unlikely]]                                                                                       \
+      ::AssertOrThrow(false, CString(expression), CString(message), CString(function), CString(__FILE__), __LINE__, \
+                      CString(__DATE__), CString(__TIME__));                                                        \
   } while (0)

@@ -29,7 +29,7 @@ class Arc2d : public Circle2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeArc2d; }
+  std::int32_t GetType() const override { return TypeArc2d; }
   Arc2d* Copy() const override;
   PSET::PropertySet* GetPset() const override;
   // Another arc with the same centre, radius, angles (as stored) and sense; a plain circle is never equal.

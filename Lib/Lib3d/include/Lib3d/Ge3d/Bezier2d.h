@@ -27,7 +27,7 @@ class Bezier2d : public Curve2d {
   CString Debug() const override;
   // The version word, then the control points (count and bodies).
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeBezier2d; }
+  std::int32_t GetType() const override { return TypeBezier2d; }
   Bezier2d* Copy() const override { return new Bezier2d(*this); }
   // Not supported: "FALSE", no set.
   PSET::PropertySet* GetPset() const override;

@@ -19,7 +19,7 @@ class BoundingSphere : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeBoundingSphere; }
+  std::int32_t GetType() const override { return TypeBoundingSphere; }
   BoundingSphere* Copy() const override { return new BoundingSphere(*this); }
   PSET::PropertySet* GetPset() const override;
 

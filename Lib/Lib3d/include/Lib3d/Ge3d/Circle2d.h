@@ -18,7 +18,7 @@ class Circle2d : public Curve2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeCircle2d; }
+  std::int32_t GetType() const override { return TypeCircle2d; }
   Circle2d* Copy() const override { return new Circle2d(m_pt, m_rad); }
   PSET::PropertySet* GetPset() const override;
 

@@ -34,7 +34,7 @@ class CompositeCurve2d : public Curve2d {
   // "CompositeCurve2d[%d] start" and the members' texts, every later line indented once.
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeCompositeCurve2d; }
+  std::int32_t GetType() const override { return TypeCompositeCurve2d; }
   CompositeCurve2d* Copy() const override { return new CompositeCurve2d(*this); }
   PSET::PropertySet* GetPset() const override;
   // Another composite with the same ownership and equal members in the same order.

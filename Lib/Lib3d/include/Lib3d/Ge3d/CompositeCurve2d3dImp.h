@@ -112,9 +112,8 @@ class CompositeCurve2d3dImp : public CurveT {
   std::vector<CurveT*> m_curves;  // in chain order
 };
 
-class CompositeCurve2dImp
-    : public CompositeCurve2d3dImp<kTypeCompositeCurve2d, Curve2d, Ray2d, CompositeCurve2d, Point2d, Vector2d,
-                                   UnitVector2d, Extent2d, Matrix2d> {
+class CompositeCurve2dImp : public CompositeCurve2d3dImp<TypeCompositeCurve2d, Curve2d, Ray2d, CompositeCurve2d,
+                                                         Point2d, Vector2d, UnitVector2d, Extent2d, Matrix2d> {
  public:
   // Unsupported at this level.
   void GetQuadPt(std::vector<Point2d>& pts) const override;
@@ -124,9 +123,8 @@ class CompositeCurve2dImp
   virtual bool IsIn(const Point2d& pt) const;
 };
 
-class CompositeCurve3dImp
-    : public CompositeCurve2d3dImp<kTypeCompositeCurve3d, Curve3d, Ray3d, CompositeCurve3d, Point3d, Vector3d,
-                                   UnitVector3d, Extent3d, Matrix3d> {
+class CompositeCurve3dImp : public CompositeCurve2d3dImp<TypeCompositeCurve3d, Curve3d, Ray3d, CompositeCurve3d,
+                                                         Point3d, Vector3d, UnitVector3d, Extent3d, Matrix3d> {
  public:
   // Unsupported: a space chain has no containment, quadrant points or offset.
   virtual bool IsContain(const Point3d& pt, const int& mode) const;

@@ -32,7 +32,7 @@ class CompositeCurve3d : public Curve3d {
   // "CompositeCurve3d[%d] start" and the members' texts, every later line indented once, one final break.
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeCompositeCurve3d; }
+  std::int32_t GetType() const override { return TypeCompositeCurve3d; }
   CompositeCurve3d* Copy() const override { return new CompositeCurve3d(*this); }
   PSET::PropertySet* GetPset() const override;
   // Another composite with the same ownership and equal members in the same order.

@@ -37,7 +37,7 @@ class ConicalSurface : public ElementarySurface {
   CString Debug() const override;
   // Three zero words (read and ignored when loading), the placement, r, the semi-angle.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeConicalSurface; }
+  std::int32_t GetType() const override { return TypeConicalSurface; }
   ConicalSurface* Copy() const override { return new ConicalSurface(*this); }
   // The ElementarySurface set, "r", "semi_angle" and the placement's set.
   PSET::PropertySet* GetPset() const override;

@@ -30,7 +30,7 @@ class Ellipse2d : public Curve2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeEllipse2d; }
+  std::int32_t GetType() const override { return TypeEllipse2d; }
   Ellipse2d* Copy() const override { return new Ellipse2d(*this); }
   // The curve base's set, then the sets of the centre and the two axes.
   PSET::PropertySet* GetPset() const override;
@@ -109,7 +109,6 @@ class Ellipse2d : public Curve2d {
   ParamDomain GetSearchDomain() const;
 
  public:
-
   Point2d m_Org;         // centre
   Vector2d m_AxisMajor;  // A: from the centre to the point at parameter 0
   Vector2d m_AxisMinor;  // B: from the centre to the point at parameter pi/2

@@ -23,13 +23,13 @@ class EllipseArc2d : public Ellipse2d {
 
   // The ellipse's check, finite angles, a span of at most 2 pi plus the scale tolerance, and end above start
   // for sense true, below it for sense false.
-  static bool SanityCheck(const Point2d& Org, const Vector2d& AxisMajor, const Vector2d& AxisMinor,
-                          double startAngle, double endAngle, bool bSense);
+  static bool SanityCheck(const Point2d& Org, const Vector2d& AxisMajor, const Vector2d& AxisMinor, double startAngle,
+                          double endAngle, bool bSense);
 
   CString Debug() const override;
   // The ellipse's body, then a version word, both angles and the sense (one byte).
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeEllipseArc2d; }
+  std::int32_t GetType() const override { return TypeEllipseArc2d; }
   EllipseArc2d* Copy() const override { return new EllipseArc2d(*this); }
   // The ellipse's set, then "startAngle", "endAngle" and "Sense" (1 or 0).
   PSET::PropertySet* GetPset() const override;
@@ -81,7 +81,6 @@ class EllipseArc2d : public Ellipse2d {
 
   // The four axis ends of the whole ellipse, not limited to the arc.
   std::vector<Point2d> GetQuadPts() const override;
-
 
   double m_startAngle;  // parameter of the start point, radians
   double m_endAngle;    // parameter of the end point, radians

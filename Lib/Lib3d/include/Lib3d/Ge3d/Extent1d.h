@@ -22,7 +22,7 @@ class Extent1d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeExtent1d; }
+  std::int32_t GetType() const override { return TypeExtent1d; }
   Extent1d* Copy() const override { return new Extent1d(*this); }
   PSET::PropertySet* GetPset() const override;
 

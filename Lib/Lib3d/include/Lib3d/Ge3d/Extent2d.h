@@ -59,7 +59,7 @@ class Extent2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeExtent2d; }
+  std::int32_t GetType() const override { return TypeExtent2d; }
   Extent2d* Copy() const override { return new Extent2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -59,7 +59,7 @@ class Extent3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeExtent3d; }
+  std::int32_t GetType() const override { return TypeExtent3d; }
   Extent3d* Copy() const override { return new Extent3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -20,7 +20,7 @@ class ExtrusionSurface : public SweptSurface {
   CString Debug() const override;
   // The swept form, then a zero word (read and ignored when loading).
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeExtrusionSurface; }
+  std::int32_t GetType() const override { return TypeExtrusionSurface; }
   // new: an extrusion over a copy of the profile ("profi" when that copy is no planar curve).
   ExtrusionSurface* Copy() const override;
   // The set named after ExtrusionSurface holding the swept set.

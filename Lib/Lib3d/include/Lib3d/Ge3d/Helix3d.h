@@ -23,12 +23,11 @@ class Helix3d : public Curve3d {
 
   // The placement is a rigid coordinate system, the radius at least the point tolerance, all values finite
   // and t0 below t1 by at least the scale tolerance.
-  static bool SanityCheck(const Matrix3d& mat3d, double radius, double height, double startAngle,
-                          double endAngle);
+  static bool SanityCheck(const Matrix3d& mat3d, double radius, double height, double startAngle, double endAngle);
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeHelix3d; }
+  std::int32_t GetType() const override { return TypeHelix3d; }
   Helix3d* Copy() const override { return new Helix3d(*this); }
   // An empty Curve3d set, then "r", "h", "startAngle", "endAngle" and the placement's set.
   PSET::PropertySet* GetPset() const override;

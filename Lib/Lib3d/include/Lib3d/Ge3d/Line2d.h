@@ -26,7 +26,7 @@ class Line2d : public LinearEnt2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLine2d; }
+  std::int32_t GetType() const override { return TypeLine2d; }
   Line2d* Copy() const override { return new Line2d(m_pt1, m_pt2); }
   PSET::PropertySet* GetPset() const override;
 

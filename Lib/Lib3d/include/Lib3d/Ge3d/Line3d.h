@@ -27,7 +27,7 @@ class Line3d : public LinearEnt3d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLine3d; }
+  std::int32_t GetType() const override { return TypeLine3d; }
   Line3d* Copy() const override { return new Line3d(m_pt1, m_pt2); }
   PSET::PropertySet* GetPset() const override;
 

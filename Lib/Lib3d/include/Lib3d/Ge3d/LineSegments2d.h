@@ -30,7 +30,7 @@ class LineSegments2d : public LinearEnt2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLineSegments2d; }
+  std::int32_t GetType() const override { return TypeLineSegments2d; }
   LineSegments2d* Copy() const override;
   PSET::PropertySet* GetPset() const override;
   bool isEqualTo(const Entity* other) const override { return m_imp->isEqualTo(other); }

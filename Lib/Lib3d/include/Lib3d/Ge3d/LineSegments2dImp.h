@@ -10,10 +10,10 @@ namespace GE3D {
 class Line2d;
 class LineSegments2d;
 
-using LineSegments2dImpBase = LineSegments2d3dImp<kTypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d,
-                                                  Extent2d, Point2d, Vector2d, UnitVector2d, Matrix2d>;
-extern template class LineSegments2d3dImp<kTypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d,
-                                          Point2d, Vector2d, UnitVector2d, Matrix2d>;
+using LineSegments2dImpBase = LineSegments2d3dImp<TypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d,
+                                                  Point2d, Vector2d, UnitVector2d, Matrix2d>;
+extern template class LineSegments2d3dImp<TypeLineSegments2d, LineSegments2d, Curve2d, Line2d, Ray2d, Extent2d, Point2d,
+                                          Vector2d, UnitVector2d, Matrix2d>;
 
 class LineSegments2dImp : public LineSegments2dImpBase {
  public:

@@ -29,7 +29,7 @@ class LineSegments3d : public LinearEnt3d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLineSegments3d; }
+  std::int32_t GetType() const override { return TypeLineSegments3d; }
   LineSegments3d* Copy() const override;
   PSET::PropertySet* GetPset() const override;
   bool isEqualTo(const Entity* other) const override { return m_imp->isEqualTo(other); }

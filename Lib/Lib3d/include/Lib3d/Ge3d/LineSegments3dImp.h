@@ -10,10 +10,10 @@ namespace GE3D {
 class Line3d;
 class LineSegments3d;
 
-using LineSegments3dImpBase = LineSegments2d3dImp<kTypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d,
-                                                  Extent3d, Point3d, Vector3d, UnitVector3d, Matrix3d>;
-extern template class LineSegments2d3dImp<kTypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d, Extent3d,
-                                          Point3d, Vector3d, UnitVector3d, Matrix3d>;
+using LineSegments3dImpBase = LineSegments2d3dImp<TypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d, Extent3d,
+                                                  Point3d, Vector3d, UnitVector3d, Matrix3d>;
+extern template class LineSegments2d3dImp<TypeLineSegments3d, LineSegments3d, Curve3d, Line3d, Ray3d, Extent3d, Point3d,
+                                          Vector3d, UnitVector3d, Matrix3d>;
 
 class LineSegments3dImp : public LineSegments3dImpBase {
  public:

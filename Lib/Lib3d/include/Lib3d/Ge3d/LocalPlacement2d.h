@@ -23,7 +23,7 @@ class LocalPlacement2d : public Object {
   // The origin's dump, a blank, the x axis's dump; no header of its own.
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLocalPlacement2d; }
+  std::int32_t GetType() const override { return TypeLocalPlacement2d; }
   LocalPlacement2d* Copy() const override { return new LocalPlacement2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -26,7 +26,7 @@ class LocalPlacement3d : public Object {
   // The dumps of origin, x axis and z axis joined by single blanks; no header of its own.
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeLocalPlacement3d; }
+  std::int32_t GetType() const override { return TypeLocalPlacement3d; }
   LocalPlacement3d* Copy() const override { return new LocalPlacement3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -21,7 +21,7 @@ class Matrix : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeMatrix; }
+  std::int32_t GetType() const override { return TypeMatrix; }
   Matrix* Copy() const override;
   PSET::PropertySet* GetPset() const override;
 

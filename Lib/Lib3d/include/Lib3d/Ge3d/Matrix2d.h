@@ -30,7 +30,7 @@ class Matrix2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeMatrix2d; }
+  std::int32_t GetType() const override { return TypeMatrix2d; }
   Matrix2d* Copy() const override { return new Matrix2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

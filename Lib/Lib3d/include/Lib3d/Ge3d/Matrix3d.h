@@ -50,7 +50,7 @@ class Matrix3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeMatrix3d; }
+  std::int32_t GetType() const override { return TypeMatrix3d; }
   Matrix3d* Copy() const override { return new Matrix3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

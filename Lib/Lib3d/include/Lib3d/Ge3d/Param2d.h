@@ -17,7 +17,7 @@ class Param2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeParam2d; }
+  std::int32_t GetType() const override { return TypeParam2d; }
   Param2d* Copy() const override { return new Param2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -48,7 +48,7 @@ class ParamDomain : public Object {
   CString Debug() const override;
   // The version word, m_min and m_max; when loading, the sense is set from their order.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeParamDomain; }
+  std::int32_t GetType() const override { return TypeParamDomain; }
   ParamDomain* Copy() const override { return new ParamDomain(*this); }
   PSET::PropertySet* GetPset() const override;
 

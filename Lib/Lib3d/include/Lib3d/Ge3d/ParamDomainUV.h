@@ -22,7 +22,7 @@ class ParamDomainUV : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeParamDomainUV; }
+  std::int32_t GetType() const override { return TypeParamDomainUV; }
   ParamDomainUV* Copy() const override { return new ParamDomainUV(*this); }
   PSET::PropertySet* GetPset() const override;
 

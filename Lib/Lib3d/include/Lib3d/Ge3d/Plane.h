@@ -48,7 +48,7 @@ class Plane : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePlane; }
+  std::int32_t GetType() const override { return TypePlane; }
   Plane* Copy() const override { return new Plane(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -29,7 +29,7 @@ class PlaneSurface : public ElementarySurface {
   CString Debug() const override;
   // Three zero words (read and ignored when loading), then the placement; the plane is derived.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePlaneSurface; }
+  std::int32_t GetType() const override { return TypePlaneSurface; }
   PlaneSurface* Copy() const override { return new PlaneSurface(m_mat3d); }
   // The ElementarySurface set, then the placement's.
   PSET::PropertySet* GetPset() const override;

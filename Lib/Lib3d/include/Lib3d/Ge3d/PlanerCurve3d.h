@@ -44,7 +44,7 @@ class PlanerCurve3d : public Curve3d {
   // "PlanerCurve3d[%d] start", the curve's text and the placement's, every later line indented once.
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePlanerCurve3d; }
+  std::int32_t GetType() const override { return TypePlanerCurve3d; }
   // new: an owning planar curve over a copy of the planar curve ("curve" when that copy is not one).
   PlanerCurve3d* Copy() const override;
   PSET::PropertySet* GetPset() const override;

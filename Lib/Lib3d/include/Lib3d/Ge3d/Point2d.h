@@ -33,7 +33,7 @@ class Point2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePoint2d; }
+  std::int32_t GetType() const override { return TypePoint2d; }
   Point2d* Copy() const override { return new Point2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -49,7 +49,7 @@ class Point3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePoint3d; }
+  std::int32_t GetType() const override { return TypePoint3d; }
   Point3d* Copy() const override { return new Point3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

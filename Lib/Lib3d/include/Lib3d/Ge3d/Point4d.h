@@ -13,7 +13,7 @@ class Point4d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePoint4d; }
+  std::int32_t GetType() const override { return TypePoint4d; }
   Point4d* Copy() const override { return new Point4d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -18,7 +18,7 @@ class Polygon2d : public Object {
   CString Debug() const override;
   // The version word, then the point count (64-bit) and each point.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePolygon2d; }
+  std::int32_t GetType() const override { return TypePolygon2d; }
   Polygon2d* Copy() const override { return new Polygon2d(*this); }
   // The sets of the points, in order.
   PSET::PropertySet* GetPset() const override;

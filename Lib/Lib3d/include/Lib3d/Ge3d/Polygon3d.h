@@ -19,7 +19,7 @@ class Polygon3d : public Object {
   CString Debug() const override;
   // The version word, then the point count (64-bit) and each point.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypePolygon3d; }
+  std::int32_t GetType() const override { return TypePolygon3d; }
   Polygon3d* Copy() const override { return new Polygon3d(*this); }
   // The sets of the points, in order.
   PSET::PropertySet* GetPset() const override;

@@ -31,7 +31,7 @@ class Quaternion : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeQuaternion; }
+  std::int32_t GetType() const override { return TypeQuaternion; }
   Quaternion* Copy() const override { return new Quaternion(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -28,7 +28,7 @@ class Ray2d : public LinearEnt2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeRay2d; }
+  std::int32_t GetType() const override { return TypeRay2d; }
   Ray2d* Copy() const override { return new Ray2d(m_pt, m_dir); }
   PSET::PropertySet* GetPset() const override;
 

@@ -19,7 +19,7 @@ class Ray3d : public LinearEnt3d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeRay3d; }
+  std::int32_t GetType() const override { return TypeRay3d; }
   Ray3d* Copy() const override { return new Ray3d(m_pt, m_dir); }
   PSET::PropertySet* GetPset() const override;
 

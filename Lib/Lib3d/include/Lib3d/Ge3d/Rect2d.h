@@ -53,7 +53,7 @@ class Rect2d : public LinearEnt2d {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeRect2d; }
+  std::int32_t GetType() const override { return TypeRect2d; }
   Rect2d* Copy() const override { return new Rect2d(m_center, m_angle, m_width, m_height); }
   PSET::PropertySet* GetPset() const override;
 
@@ -102,9 +102,9 @@ class Rect2d : public LinearEnt2d {
   Extent2d GetExtent() const override;
 
   Point2d m_center;
-  double m_angle;   // radians, counter-clockwise from +x, of the width direction
-  double m_width;   // along the width direction
-  double m_height;  // across it
+  double m_angle;                  // radians, counter-clockwise from +x, of the width direction
+  double m_width;                  // along the width direction
+  double m_height;                 // across it
   LineSegments2d* m_lineSegments;  // owned: the closed polyline of the current fields
 
  private:

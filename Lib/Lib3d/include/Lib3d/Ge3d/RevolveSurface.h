@@ -39,7 +39,7 @@ class RevolveSurface : public Surface {
   // Two zero words (read and ignored when loading), the profile and the axis in their polymorphic forms,
   // then m_distFar.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeRevolveSurface; }
+  std::int32_t GetType() const override { return TypeRevolveSurface; }
   // new: a surface over a copy of the profile ("profi" when that copy is no space curve) and the same
   // axis; its m_distFar is computed afresh.
   RevolveSurface* Copy() const override;

@@ -20,7 +20,7 @@ class SphereSurface : public ElementarySurface {
   CString Debug() const override;
   // Three zero words (read and ignored when loading), the placement, then r.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeSphereSurface; }
+  std::int32_t GetType() const override { return TypeSphereSurface; }
   SphereSurface* Copy() const override { return new SphereSurface(*this); }
   // The ElementarySurface set, "r" and the placement's set.
   PSET::PropertySet* GetPset() const override;

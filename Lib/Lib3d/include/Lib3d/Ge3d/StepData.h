@@ -17,7 +17,7 @@ class StepData : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeStepData; }
+  std::int32_t GetType() const override { return TypeStepData; }
   StepData* Copy() const override { return new StepData(*this); }
   PSET::PropertySet* GetPset() const override;
 

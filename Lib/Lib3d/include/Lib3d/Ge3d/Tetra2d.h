@@ -14,7 +14,7 @@ class Tetra2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeTetra2d; }
+  std::int32_t GetType() const override { return TypeTetra2d; }
   Tetra2d* Copy() const override { return new Tetra2d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -22,7 +22,7 @@ class Tetra3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeTetra3d; }
+  std::int32_t GetType() const override { return TypeTetra3d; }
   Tetra3d* Copy() const override { return new Tetra3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -31,7 +31,7 @@ class ToroidalSurface : public ElementarySurface {
   // Three zero words (read and ignored when loading), the placement, R, r; the centre plane and circle are
   // derived.
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeToroidalSurface; }
+  std::int32_t GetType() const override { return TypeToroidalSurface; }
   ToroidalSurface* Copy() const override { return new ToroidalSurface(*this); }
   // The ElementarySurface set, "R", "r" and the placement's set.
   PSET::PropertySet* GetPset() const override;

@@ -25,7 +25,7 @@ class Transform3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeTransform3d; }
+  std::int32_t GetType() const override { return TypeTransform3d; }
   Transform3d* Copy() const override { return new Transform3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

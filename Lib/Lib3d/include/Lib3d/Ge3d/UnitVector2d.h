@@ -22,7 +22,7 @@ class UnitVector2d : public Vector2d {
   }
 
   // Dumps, archives and lists itself as the vector does.
-  std::int32_t GetType() const override { return kTypeUnitVector2d; }
+  std::int32_t GetType() const override { return TypeUnitVector2d; }
   UnitVector2d* Copy() const override { return new UnitVector2d(*this); }
 };
 

@@ -44,7 +44,7 @@ class UnitVector3d : public Vector3d {
   }
 
   // Dumps, archives and lists itself as the vector does.
-  std::int32_t GetType() const override { return kTypeUnitVector3d; }
+  std::int32_t GetType() const override { return TypeUnitVector3d; }
   UnitVector3d* Copy() const override { return new UnitVector3d(*this); }
 };
 

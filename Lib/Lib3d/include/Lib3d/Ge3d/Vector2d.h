@@ -39,7 +39,7 @@ class Vector2d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeVector2d; }
+  std::int32_t GetType() const override { return TypeVector2d; }
   Vector2d* Copy() const override { return new Vector2d(*this); }
   PSET::PropertySet* GetPset() const override;
 
@@ -61,7 +61,7 @@ inline Vector2d& Vector2d::operator*=(double s) {
   x *= s;
   y *= s;
   if (IsNan()) [[unlikely]]
-    ::AssertOrThrow(false, L"!IsNan()", L"", L"operator *=", __FILE__, __LINE__, __DATE__, __TIME__);
+    GE3D_ASSERT_AT(false, L"!IsNan()", L"", L"operator *=");
   return *this;
 }
 

@@ -48,7 +48,7 @@ class Vector3d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeVector3d; }
+  std::int32_t GetType() const override { return TypeVector3d; }
   Vector3d* Copy() const override { return new Vector3d(*this); }
   PSET::PropertySet* GetPset() const override;
 

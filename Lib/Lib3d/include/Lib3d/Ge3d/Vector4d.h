@@ -16,7 +16,7 @@ class Vector4d : public Object {
 
   CString Debug() const override;
   void Serialize(CArchive& ar) override;
-  std::int32_t GetType() const override { return kTypeVector4d; }
+  std::int32_t GetType() const override { return TypeVector4d; }
   Vector4d* Copy() const override { return new Vector4d(*this); }
   PSET::PropertySet* GetPset() const override;
 

@@ -20,8 +20,7 @@ class _CAST {
     result.reserve(list.size());
     for (SourcePtr source : list) {
       TargetPtr ptr = Convert(source);
-      AssertOrThrow(ptr != nullptr, L"ptr", L"", L"_CAST", CString(__FILE__), __LINE__, CString(__DATE__),
-                    CString(__TIME__));
+      GE3D_ASSERT_AT(ptr != nullptr, L"ptr", L"", L"_CAST");
       result.push_back(ptr);
     }
     return result;

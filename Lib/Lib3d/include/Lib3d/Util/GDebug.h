@@ -13,8 +13,8 @@ struct GDEBUG {
   explicit GDEBUG(int decimals) : m_decimals(decimals) {}
   virtual ~GDEBUG() = default;
 
-  // The process's object: 6 decimals.
-  static GDEBUG& GetDefault();
+  // The process's object: 6 decimals. It never changes.
+  static const GDEBUG& GetDefault();
 
   // "_POLYLINE3D\n", then each point's ToStr with the decimals of the default object, each followed by "\n".
   // The planar form writes two coordinates per line under the same first line.

@@ -13,7 +13,9 @@
 //   }
 //
 // Constants that are complete as stored data (constinit values such as GE3D::Matrix3d::kIdentity) need no
-// code and do not join.
+// code and do not join; neither do tables that never change once built, which may be function-local statics (the
+// geometry dump's decimals, the per-schema registry facades). Anything mutable, or whose teardown order matters,
+// joins at its row (or belongs to its document).
 #pragma once
 
 #include <functional>
@@ -36,14 +38,12 @@ enum class GlobalRow : int {
   kApplication = 4,         // the application object
   kExplorerTypeName = 5,    // type name last chosen in the IFC explorer
   kGeometryConstants = 6,   // geometry constants that need code to be built (rows 6 to 24)
-  kDebugDump = 24,          // the geometry dump's settings
   kGlobalDefinitions = 25,  // GLOBAL::Global
   kComRegistry = 26,        // the automation class registry
   kUnitTestConfig = 27,     // LIBUNITTEST::UnitTestConfig
   kDisplayConfig = 28,      // GL3D::Config, which reads its stored values
   kGLInfo = 29,             // the OpenGL capability record
   kColorPickShader = 30,    // the shader holder of the colour-pick buffer
-  kRegFacadeManager = 31,   // the per-schema registration facades
   kStlConfig = 32,          // the STL settings
   kSelfTestFolders = 33,    // the self-test data folders of the IFC services and the mesher (rows 33, 34)
 };
@@ -83,8 +83,8 @@ class GlobalObjects {
   // Indexes of the entries in order of construction: by row, then in order of joining.
   std::vector<size_t> Order() const;
 
-  std::vector<Entry> m_entries;        // in order of joining
-  std::vector<size_t> m_constructed;   // indexes into m_entries, in order of construction
+  std::vector<Entry> m_entries;       // in order of joining
+  std::vector<size_t> m_constructed;  // indexes into m_entries, in order of construction
   bool m_built = false;
 };
 

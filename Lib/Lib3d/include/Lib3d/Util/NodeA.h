@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Lib3d/Ge3d/AbstructObject.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/AbstructObject.h"
 
 namespace UTIL {
 
@@ -48,8 +48,7 @@ class NodeA : public ABSTRUCT::OBJECT {
   // Appends the child; its parent pointer is left as it is. A child already listed fails the assertion
   // "!HasChild(child)" and the list is unchanged.
   void AddChildren(T* child) {
-    AssertOrThrow(!HasChild(child), L"!HasChild(child)", L"", L"AddChildren", CString(__FILE__), __LINE__,
-                  CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(!HasChild(child), L"!HasChild(child)", L"", L"AddChildren");
     m_children.push_back(child);
   }
 

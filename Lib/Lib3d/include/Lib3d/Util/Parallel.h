@@ -2,21 +2,20 @@
 // sequence, reporting progress in eighths between the chunks.
 #pragma once
 
-#include <algorithm>
 #include <exception>
-#include <execution>
 #include <mutex>
 #include <vector>
 
 #include "Lib3d/Ge3d/StepData.h"
 #include "Lib3d/Ge3d/Tolerance.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibPlatform/ParallelFor.h"
 
 namespace UTIL {
 
 // Base of the mesher, the capping builder, the rectangle selection and the clipping-plane worker.
 // The chunks run one after another on the calling thread's watch; in parallel mode the items of one chunk
-// run on the thread pool (TBB behind the standard parallel algorithms). Progress is reported only from the
+// run on the threads of the system's parallel loop (PLATFORM::ParallelFor). Progress is reported only from the
 // calling thread, between chunks; the loop never asks the sink about cancelling.
 template <class T>
 class Parallel {
@@ -90,11 +89,11 @@ class Parallel {
     // calling thread, in scopes that end with the item.
     const GTOL tolerances = GTOL::kDefault;
     const double stepLength = GE3D::StepData::kDefault.m_stepLength;
-    std::for_each(std::execution::par, chunk.begin(), chunk.end(), [&](T& item) {
+    PLATFORM::ParallelFor(chunk.size(), [&](std::size_t i) {
       try {
         const GTOL::ScopedTol tol(tolerances);
         const GE3D::ScopedStepData step(stepLength);
-        work(item);
+        work(chunk[i]);
       } catch (...) {
         const std::lock_guard<std::mutex> lock(failureLock);
         if (!failure) failure = std::current_exception();

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "LibPlatform/WinTypes.h"
 #include "Lib3d/Util/UndoUnit.h"
+#include "LibPlatform/WinTypes.h"
 
 namespace UTIL {
 
@@ -23,8 +23,7 @@ template <class TDoc>
 class TUndoMgr {
  public:
   explicit TUndoMgr(TDoc* doc) : m_pDoc(doc), m_uiThread(std::this_thread::get_id()) {
-    AssertOrThrow(m_pDoc != nullptr, L"m_pDoc", L"", L"TUndoMgr", CString(__FILE__), __LINE__, CString(__DATE__),
-                  CString(__TIME__));
+    GE3D_ASSERT_AT(m_pDoc != nullptr, L"m_pDoc", L"", L"TUndoMgr");
     DeleteUndoUnits(m_units);
     m_current = -1;
     m_pDoc->SetModifiedFlag(FALSE);
