@@ -7,6 +7,9 @@ if(CCACHE_PROGRAM)
 endif()
 
 if(KESTREL_SANITIZE)
+  # -O1 with line tables: the sanitizers' own advice, about twice as fast to compile as -O2 with full debug
+  # information, and still enough for symbolised stack traces. These come after the build type's flags and win.
+  add_compile_options(-O1 -g1)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
