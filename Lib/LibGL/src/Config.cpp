@@ -411,8 +411,7 @@ Config::~Config() {
 }
 
 void Config::Read(UTIL::RegHelper& reg, const CString& key, std::vector<double>& values, unsigned cnt) {
-  AssertOrThrow(values.size() == cnt, L"vals.size() == cnt", L"", L"Read", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(values.size() == cnt, L"vals.size() == cnt", L"", L"Read");
   for (unsigned i = 0; i < cnt; ++i) values[i] = reg.ReadReal(Indexed(key, static_cast<int>(i)), values[i]);
 }
 

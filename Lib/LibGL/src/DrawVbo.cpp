@@ -18,13 +18,11 @@ namespace GL3D {
 namespace {
 
 void AssertDepthRange(double nearValue, const wchar_t* function) {
-  AssertOrThrow(0.0 <= nearValue && nearValue <= 1.0, L"0.0 <= range[0] && range[0] <= 1.0", L"", function,
-                CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(0.0 <= nearValue && nearValue <= 1.0, L"0.0 <= range[0] && range[0] <= 1.0", L"", function);
 }
 
 void AssertModel(const Model* model, const wchar_t* function) {
-  AssertOrThrow(model != nullptr, L"model", L"", function, CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(model != nullptr, L"model", L"", function);
 }
 
 // A placement that changes nothing needs no matrix push: a mesh's flag is false until its first transformBy,
@@ -182,8 +180,7 @@ std::vector<int> GetPlaneNos() {
 }
 
 bool IsAbave(const std::vector<GE3D::Plane>& clipPlanes, const GE3D::Point3d& point) {
-  AssertOrThrow(!clipPlanes.empty(), L"clipPlanes.size() > 0", L"", L"IsAbave", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(!clipPlanes.empty(), L"clipPlanes.size() > 0", L"", L"IsAbave");
   const double tol = GTOL::kDefault.GetSclTol();
   for (const GE3D::Plane& plane : clipPlanes) {
     GE3D::Vector3d v = (point - GE3D::Point3d::kOrigin) + plane.normal * plane.d;
@@ -196,14 +193,12 @@ bool IsAbave(const std::vector<GE3D::Plane>& clipPlanes, const GE3D::Point3d& po
 }
 
 bool IsBellowAll(const std::vector<GE3D::Plane>& clipPlanes, const std::array<GE3D::Point3d, 3>& triangle) {
-  AssertOrThrow(!clipPlanes.empty(), L"clipPlanes.size() > 0", L"", L"IsBellowAll", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(!clipPlanes.empty(), L"clipPlanes.size() > 0", L"", L"IsBellowAll");
   return std::none_of(triangle.begin(), triangle.end(), [&](const GE3D::Point3d& p) { return IsAbave(clipPlanes, p); });
 }
 
 void DrawLineSegments(const std::vector<GE3D::Point2d>& pts) {
-  AssertOrThrow(pts.size() > 1, L"pts.size() > 1", L"", L"DrawLineSegments", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(pts.size() > 1, L"pts.size() > 1", L"", L"DrawLineSegments");
   glBegin(GL_LINES);
   for (size_t i = 0; i + 1 < pts.size(); ++i) {
     glVertex3d(pts[i].x, pts[i].y, 0.0);

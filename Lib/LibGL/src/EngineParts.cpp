@@ -18,8 +18,7 @@ Tool* ToolMgr::AddTool(int) { return nullptr; }
 RubberBandCurve2d::RubberBandCurve2d(const GE3D::Curve3d& curve) : m_curve(nullptr) {
   if (const auto* planar = dynamic_cast<const GE3D::PlanerCurve3d*>(&curve)) {
     if (dynamic_cast<const GE3D::CompositeCurve2d*>(planar->GetCurve2d())) {
-      AssertOrThrow(false, L"FALSE", L"", L"RubberBandCurve2d", CString(__FILE__), __LINE__, CString(__DATE__),
-                    CString(__TIME__));
+      GE3D_ASSERT_AT(false, L"FALSE", L"", L"RubberBandCurve2d");
     }
   }
   m_curve = static_cast<GE3D::Curve3d*>(curve.Copy());

@@ -147,8 +147,7 @@ CString FBOStatusName(unsigned int status) {
     default:
       break;
   }
-  AssertOrThrow(false, L"FALSE", L"", L"CheckFBOStatus", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(false, L"FALSE", L"", L"CheckFBOStatus");
   return CString();
 }
 

@@ -72,8 +72,7 @@ GLInfo::~GLInfo() = default;
 
 void GLInfo::Read() {
   const char* str = m_source->GetExtensions();
-  AssertOrThrow(str != nullptr, L"str", L"", L"Read", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(str != nullptr, L"str", L"", L"Read");
   m_extensions.clear();
   const std::string text(str);
   size_t start = 0;

@@ -15,8 +15,7 @@ namespace GL3D {
 GLSelection::GLSelection(std::vector<Model*> models, std::vector<GE3D::Plane> planes, GLSelectionIF* source)
     : m_IF(source), m_models(std::move(models)), m_planes(std::move(planes)) {
   m_transform = std::make_unique<GLTransform>(this);
-  AssertOrThrow(m_IF != nullptr, L"m_IF", L"", L"GLSelection", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(m_IF != nullptr, L"m_IF", L"", L"GLSelection");
   m_IF->GLSelectionIF_SetMatrices();
 }
 

@@ -117,8 +117,7 @@ const GlyphBitmap* GlyphFont::Glyph(char32_t c) {
 
 void GLStringDrawerW::CreateW(const CString& face, int height) {
   m_FontU = GetGlyphCache().Font(face.IsEmpty() ? CString(L"Arial") : face, std::abs(height));
-  AssertOrThrow(m_FontU != nullptr, L"m_FontU", L"", L"CreateW", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(m_FontU != nullptr, L"m_FontU", L"", L"CreateW");
 }
 
 void GLStringDrawerW::DrawW(const CString& text) {

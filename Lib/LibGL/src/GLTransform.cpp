@@ -22,8 +22,7 @@ struct GLState {
 };
 
 void AssertIn(bool condition, const wchar_t* expression) {
-  AssertOrThrow(condition, expression, L"", L"_ObjectToWindow", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(condition, expression, L"", L"_ObjectToWindow");
 }
 
 GE3D::Point3d Unproject(const GLState& s, const GE3D::Point3d& w) {

@@ -427,8 +427,8 @@ bool GLView3d::ButtonDownSub(ClientPoint point) {
   for (GLViewPortA* leaf : GetLeaves()) {
     int x, y, w, h;
     leaf->GetDim(x, y, w, h);
-    AssertOrThrow(w >= 0 && h >= 0, L"Rect2d::SanityCheck(viewport[0], viewport[1], viewport[2], viewport[3])", L"",
-                  L"ButtonDownSub", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+    GE3D_ASSERT_AT(w >= 0 && h >= 0, L"Rect2d::SanityCheck(viewport[0], viewport[1], viewport[2], viewport[3])", L"",
+                   L"ButtonDownSub");
     const GE3D::Rect2d rect(GE3D::Point2d(x + w / 2.0, y + h / 2.0), 0.0, w, h);
     if (rect.IsContain(p, GE3D::BORDER_INCLUDE)) {  // the outline counts: a shared edge goes to the first port
       pressed = leaf;
@@ -782,8 +782,7 @@ void GLView3d::DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) {
 }
 
 std::vector<GLViewPortA*> GLView3d::GetLeaves() {
-  AssertOrThrow(m_imp->m_viewPort != nullptr, L"m_viewPort", L"", L"GetLeaves", CString(__FILE__), __LINE__,
-                CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(m_imp->m_viewPort != nullptr, L"m_viewPort", L"", L"GetLeaves");
   std::vector<GLViewPortA*> leaves;
   m_imp->m_viewPort->Walk([&](GLViewPortNodeA& node) {
     if (node.GetChildren().empty()) {

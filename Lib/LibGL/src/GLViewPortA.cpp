@@ -647,8 +647,7 @@ void GLViewPortA::DrawInfoText() {
 
 void GLViewPortA::DrawText2D(const GE3D::Point2d& position, const CString& text, int size, const DRAWING::Color& color,
                              const CString& face) {
-  AssertOrThrow(std::abs(size) > 1, L"iSize > 1", L"", L"DrawText2D", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(std::abs(size) > 1, L"iSize > 1", L"", L"DrawText2D");
   glDisable(GL_LIGHTING);
   SetColor(color);
   GLStringDrawerW drawer;

@@ -48,8 +48,7 @@ int Model::Add(MeshA* mesh) {
   LineSegs* lines = facet ? nullptr : dynamic_cast<LineSegs*>(mesh);
   if (!facet && !lines) GE3D_ASSERT_FALSE();
   // Ids past INT_MAX would wrap into negative ids that alias others.
-  AssertOrThrow(LastId() < INT_MAX, L"lastId < INT_MAX", L"", L"Add", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(LastId() < INT_MAX, L"lastId < INT_MAX", L"", L"Add");
   const int id = ++LastId();
   mesh->m_id = id;
   if (facet) {
@@ -136,8 +135,7 @@ Facet* Model::CreateFacetFromTriangles(const std::vector<Triangle>& triangles) {
 }
 
 Facet* Model::CreateFacet(const std::vector<GE3D::Polygon3d>& polys) {
-  AssertOrThrow(!polys.empty(), L"polys.size()>0", L"", L"CreateFacet", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(!polys.empty(), L"polys.size()>0", L"", L"CreateFacet");
   std::vector<Triangle> triangles;
   for (const GE3D::Polygon3d& poly : polys) {
     GE3D::GLTesselater tess;

@@ -16,8 +16,7 @@ TimerObjectForAnimation::TimerObjectForAnimation(std::uint64_t interval, std::ui
 
 void TimerObjectForAnimation::Start(const std::vector<GE3D::Transform3d>& targets) {
   if (targets.empty()) return;
-  AssertOrThrow(!m_bIsActive, L"!m_bIsActive", L"", L"Start", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(!m_bIsActive, L"!m_bIsActive", L"", L"Start");
   for (const GE3D::Transform3d& target : targets) {
     m_keyFrames.push_back({static_cast<std::int64_t>(NextTimerEventId()), target});
   }
@@ -31,8 +30,7 @@ void TimerObjectForAnimation::StartNext() {
 }
 
 void TimerObjectForAnimation::Start(std::int64_t eventId, const GE3D::Transform3d& target) {
-  AssertOrThrow(!m_bIsActive, L"!m_bIsActive", L"", L"Start", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(!m_bIsActive, L"!m_bIsActive", L"", L"Start");
   m_start = m_pOwner->TimerMgrIF_GetTransform3d();
   m_targetPt = target.pt;
   m_targetScale = target.m_fScale;
