@@ -19,6 +19,11 @@ function(kestrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KESTREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O2 and above reports impossible overlaps inside std::string's own copies (GCC bug 105329):
+    # still shown, never fatal. Sanitizer builds compile at -O1, where it does not happen.
+    if(NOT KESTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 
