@@ -13,10 +13,12 @@
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
+#include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibGL/MeshA.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibGlobal/GlobalMsgDef.h"
@@ -142,6 +144,12 @@ void RunCmdFileOpen(const CString& path) {
 void RunCmdFileCloseAll() { RunCommand(L"_CmdFileCloseAll"); }
 void RunCmdUndo() { RunCommand(L"_CmdUndo"); }
 void RunCmdUndoMark() { RunCommand(L"_CmdUndoMark"); }
+
+void RunCmdDelete(const std::vector<STPIF::Instance*>& instances) {
+  SetSelectStateAll(GL3D::MeshA::kStateNormal);
+  BroadcastSelection(nullptr, instances, GL3D::MeshA::kStateSelected);
+  RunCommand(L"_CmdDelete");
+}
 void RunCmdRedo() { RunCommand(L"_CmdRedo"); }
 void RunCmdHelp() { RunCommand(L"_CmdHelp"); }
 

@@ -51,8 +51,8 @@ VelaMVDoc::VelaMVDoc() {
 
 VelaMVDoc::~VelaMVDoc() {
   // A document of the framework deleted without being closed (its manager's teardown) still lets go of its model
-  // first. A document without a manager belongs to its maker, who may have deleted the application document.
-  if (GetDocumentManager()) LetGoOfModel();
+  // first. A document no template made belongs to its maker, who may have deleted the application document.
+  if (GetDocumentTemplate()) LetGoOfModel();
   m_viewMeshLists.clear();
 }
 
@@ -142,7 +142,7 @@ void VelaMVDoc::LetGoOfModel() {
 }
 
 void VelaMVDoc::OnChangedViewList() {
-  if (GetDocumentManager()) MVGL::MVGLDoc::OnChangedViewList();
+  if (GetDocumentTemplate()) MVGL::MVGLDoc::OnChangedViewList();
 }
 
 void VelaMVDoc::AddViewFacet(const wxView* view, GL3D::Facet* facet) { m_viewMeshLists[view].Facets.push_back(facet); }

@@ -106,6 +106,11 @@ void VelaTestContext::CloseDocument(VelaMVDoc* doc) {
   if (m_activeDoc == doc) m_activeDoc = nullptr;
 }
 
+wxDocTemplate* VelaTestContext::FindDoctemplate(int key) {
+  const auto found = m_templates.find(key);
+  return found == m_templates.end() ? nullptr : found->second;
+}
+
 VelaMVDoc* VelaTestContext::NewDocument() {
   m_docs.push_back(std::make_unique<VelaMVDoc>());
   m_activeDoc = m_docs.back().get();

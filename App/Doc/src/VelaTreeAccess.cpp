@@ -77,6 +77,24 @@ void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances) {
   }
 }
 
+std::vector<UTIL::TreeNode*> GetSelectedTreeNodes() {
+  std::vector<UTIL::TreeNode*> nodes;
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
+  VelaTreePaneIF* pane = TreePane();
+  if (!doc || !pane) return nodes;
+  UTIL::TreeNode* root = pane->GetRoot(doc);
+  UTIL::TreeNode* selected = pane->GetSelectedNode();
+  if (!root || !selected) return nodes;
+  // Only a node of the active document's tree counts.
+  for (UTIL::TreeNode* node = selected; node; node = node->GetParent()) {
+    if (node == root) {
+      nodes.push_back(selected);
+      break;
+    }
+  }
+  return nodes;
+}
+
 void CollectTreeNodeDescendants(UTIL::TreeNode* node, std::vector<UTIL::TreeNode*>& nodes) {
   const std::vector<UTIL::TreeNode*> children = node->GetChildren();
   nodes.insert(nodes.end(), children.begin(), children.end());

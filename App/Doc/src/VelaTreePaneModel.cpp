@@ -190,6 +190,7 @@ void VelaTreePaneModel::RemoveItem(Item* item) {
     pending.pop_back();
     pending.insert(pending.end(), next->children.begin(), next->children.end());
     next->node->m_hItem = 0;
+    if (m_current->selected == next->node) m_current->selected = nullptr;
     m_current->items.erase(next->node);  // deletes next
   }
 }
@@ -198,4 +199,12 @@ void VelaTreePaneModel::RemoveItem(Item* item) {
 void VelaTreePaneModel::Clear(Tree& tree) {
   tree.items.clear();
   tree.top.clear();
+  tree.selected = nullptr;
+}
+
+UTIL::TreeNode* VelaTreePaneModel::GetSelectedNode() { return m_current ? m_current->selected : nullptr; }
+
+void VelaTreePaneModel::SelectNode(UTIL::TreeNode* node) {
+  if (!m_current) return;
+  m_current->selected = FindItem(node) ? node : nullptr;
 }

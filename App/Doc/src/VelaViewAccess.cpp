@@ -1,6 +1,8 @@
 // The views of the active document: 3D views, application views, and what is broadcast to them.
 #include "App/VelaViewAccess.h"
 
+#include <wx/docview.h>
+
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -34,6 +36,25 @@ MVGL::MVGLView* GetVelaMVView3DMain() {
   const std::vector<MVGL::MVGLView*> views = GetVelaMVView3Ds();
   GE3D_ASSERT(views.size() > 0);
   return views.front();
+}
+
+wxView* GetActiveMVView() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetActiveMVView() : nullptr;
+}
+
+VelaMVViewIF* CreateNewView(int key, const CString& title) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  wxDocTemplate* docTemplate = context ? context->FindDoctemplate(key) : nullptr;
+  GE3D_ASSERT(docTemplate);
+  VelaMVDoc* doc = RequireActiveDocument();
+  // The view's tree node and first meshes are no steps to undo.
+  UTIL::DocUndoMgr::DisableScope noUndo(*doc->GetUndoMgr());
+  wxView* created = docTemplate->CreateView(doc, wxDOC_SILENT);
+  auto* view = dynamic_cast<VelaMVViewIF*>(created);
+  GE3D_ASSERT(view);
+  if (auto* frame = dynamic_cast<VelaChildFrameIF*>(created->GetFrame())) frame->VelaChildFrameIF_SetViewTitle(title);
+  return view;
 }
 
 std::vector<VelaMVViewIF*> GetVelaMVViewIFs() {

@@ -99,6 +99,31 @@ TEST(TreeAccess, CaptionsFollowOnlyTheFirstNodeUnderEachProject) {
   EXPECT_EQ(project->m_name, caption);
 }
 
+TEST(TreeAccess, TheSelectedNodeOfTheActiveDocumentsTree) {
+  VelaTestContext context;
+  ModelWithPlans model(context);
+  VelaTreePaneModel& pane = context.GetTreePaneModel();
+  UTIL::TreeNode* root = pane.GetRoot(model.doc);
+  EXPECT_TRUE(GetSelectedTreeNodes().empty());
+  pane.SelectNode(root);
+  EXPECT_EQ(GetSelectedTreeNodes(), std::vector<UTIL::TreeNode*>{root});
+  pane.SelectNode(model.secondNode);
+  EXPECT_EQ(GetSelectedTreeNodes(), std::vector<UTIL::TreeNode*>{model.secondNode});
+  // The selection goes with its item.
+  pane.DeleteTreeNode(model.secondNode);
+  EXPECT_TRUE(GetSelectedTreeNodes().empty());
+  // Another document's tree shown in the pane is not the active document's.
+  pane.SelectNode(model.firstNode);
+  VelaDbDocument* other = context.OpenDocument(Fixture("tree_basic.ifc"));
+  ASSERT_NE(other, nullptr);
+  UTIL::TreeNode* otherRoot = pane.GetRoot(other->GetVelaDoc());
+  pane.SelectNode(otherRoot);
+  context.SetActiveDocument(model.doc);
+  EXPECT_TRUE(GetSelectedTreeNodes().empty());
+  context.SetActiveDocument(nullptr);
+  EXPECT_TRUE(GetSelectedTreeNodes().empty());
+}
+
 TEST(TreeAccess, DescendantsChildrenFirstThenEachChildsOwn) {
   auto node = [](UTIL::TreeNode* parent) { return new UTIL::TreeNode(parent, CString(), {}, 0); };
   std::unique_ptr<UTIL::TreeNode> owner(node(nullptr));

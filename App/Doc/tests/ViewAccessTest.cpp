@@ -1,7 +1,10 @@
 // The views of the active document through the view access functions, and the selection the command manager
 // and the IFC access functions read from the main 3D view.
 #include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/paper.h>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaIfcAccess.h"
@@ -17,6 +20,31 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "StandInViews.h"
+
+// A view made by a document template: one of the application's views without a frame or window that adds a mesh to its
+// document's model, and throws after that when asked to.
+class TemplateView : public MFC::MFCView, public APPTEST::RecordingView {
+ public:
+  static inline bool s_throw = false;
+  bool OnCreate(wxDocument* doc, long flags) override {
+    if (!wxView::OnCreate(doc, flags)) return false;
+    // A first mesh of the view: an undo unit unless recording is off.
+    static_cast<VelaMVDoc*>(doc)->GetModel()->CreateFacetFromTriangles(
+        {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
+    if (s_throw) throw GE3D::Exception(L"no window");
+    return true;
+  }
+  wxDECLARE_DYNAMIC_CLASS(TemplateView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(TemplateView, MFC::MFCView);
+
+// A framework view that is none of the application's.
+class PlainView : public wxView {
+ public:
+  void OnDraw(wxDC*) override {}
+  wxDECLARE_DYNAMIC_CLASS(PlainView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(PlainView, wxView);
 
 namespace {
 
@@ -130,6 +158,94 @@ TEST(ViewAccess, SelectedInstancesAndTheCommandManagersSelection) {
   EXPECT_EQ(GetMeshesOfInstance(products[3]).size(), 1u);
   EXPECT_EQ(GetMeshesOfInstance(products[0]).size(), 2u);
   EXPECT_EQ(GetMeshesOfInstance(products[2]).size(), 1u);  // deleted ones included
+}
+
+TEST(ViewAccess, TheActiveViewIsTheContexts) {
+  VelaTestContext context;
+  EXPECT_EQ(GetActiveMVView(), nullptr);
+  VelaMVDoc* doc = context.NewDocument();
+  StandInTableView table(doc);
+  context.m_activeView = &table;
+  EXPECT_EQ(GetActiveMVView(), &table);
+}
+
+TEST(ViewAccess, NewViewsComeFromTheTemplateOfTheKeyAndRecordNoUndo) {
+  VelaTestContext context;
+  // The framework's document manager without a running application: it wants the paper sizes the application
+  // would have made.
+  struct PaperSizes {
+    PaperSizes() {
+      if (wxThePrintPaperDatabase) return;
+      wxThePrintPaperDatabase = m_made = new wxPrintPaperDatabase;
+      m_made->CreateDatabase();
+    }
+    ~PaperSizes() {
+      if (!m_made) return;
+      wxThePrintPaperDatabase = nullptr;
+      delete m_made;
+    }
+    wxPrintPaperDatabase* m_made = nullptr;
+  } paper;
+  wxDocManager manager;  // owns the templates
+  auto* views = new wxDocTemplate(&manager, "Vela", "*", "", "", "Doc", "View", wxCLASSINFO(VelaMVDoc),
+                                  wxCLASSINFO(TemplateView));
+  auto* plain =
+      new wxDocTemplate(&manager, "Vela", "*", "", "", "Doc", "Plain", wxCLASSINFO(VelaMVDoc), wxCLASSINFO(PlainView));
+  context.m_templates = {{1, views}, {4, plain}};
+  context.SetActiveDocument(nullptr);
+  EXPECT_THROW(CreateNewView(1, L"L1"), GE3D::Exception);
+
+  VelaMVDoc* doc = context.NewDocument();
+  EXPECT_EQ(FailedAssertion([] { CreateNewView(2, L"E1"); }), "docTemplate");
+  VelaMVViewIF* view = CreateNewView(1, L"L1");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(GetVelaMVViewIFs(), std::vector<VelaMVViewIF*>{view});
+  EXPECT_TRUE(doc->GetUndoMgr()->IsEnabled());
+
+  // Off while the view is made, as it was afterwards: also when the creation throws, and when it was off before.
+  TemplateView::s_throw = true;
+  EXPECT_THROW(CreateNewView(1, L"L2"), GE3D::Exception);
+  TemplateView::s_throw = false;
+  EXPECT_TRUE(doc->GetUndoMgr()->IsEnabled());
+  doc->GetUndoMgr()->SetEnabled(false);
+  CreateNewView(1, L"L3");
+  EXPECT_FALSE(doc->GetUndoMgr()->IsEnabled());
+  doc->GetUndoMgr()->SetEnabled(true);
+  EXPECT_TRUE(doc->GetUndoMgr()->GetUnits().empty());
+
+  // A view that is none of the application's.
+  EXPECT_EQ(FailedAssertion([] { CreateNewView(4, L"T1"); }), "view");
+  // A document no template made stays its maker's when its last view goes, even while the process has a
+  // framework document manager.
+  ASSERT_NE(doc->GetDocumentManager(), nullptr);
+  for (wxView* made : doc->GetViewsVector()) delete made;
+}
+
+TEST(ViewAccess, DeletingInstancesSelectsExactlyThemThenRunsTheDelete) {
+  VelaTestContext context;
+  VelaDbDocument* document = context.OpenDocument(Fixture("tree_basic.ifc"));
+  ASSERT_NE(document, nullptr);
+  StandInView3D main(document->GetVelaDoc());
+  StandInTableView table(document->GetVelaDoc());
+  const std::vector<STPIF::Instance*> walls = Products();
+  ASSERT_GE(walls.size(), 2u);
+  bool ranAfterSelection = false;
+  context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
+    EXPECT_EQ(name, CString(L"_CmdDelete"));
+    EXPECT_TRUE(params.empty());
+    // Every view cleared, then the instances selected in every view, before the command runs.
+    for (const ViewRecord* record : {&main.m_record, &table.m_record}) {
+      EXPECT_EQ(record->allStates, std::vector<int>{GL3D::MeshA::kStateNormal});
+      ASSERT_EQ(record->states.size(), 1u);
+      EXPECT_EQ(record->states[0].first, (std::vector<STPIF::Instance*>{walls[1], walls[0]}));
+      EXPECT_EQ(record->states[0].second, GL3D::MeshA::kStateSelected);
+    }
+    ranAfterSelection = true;
+  };
+  RunCmdDelete({walls[1], walls[0]});
+  EXPECT_TRUE(ranAfterSelection);
+  EXPECT_EQ(context.m_commandsRun, std::vector<CString>{L"_CmdDelete"});
+  EXPECT_EQ(context.m_propertiesShown, std::vector<STPIF::Instance*>{nullptr});
 }
 
 TEST(ViewAccess, ZoomInstancesPassesOneUnnamedIdEach) {

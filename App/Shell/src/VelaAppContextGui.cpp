@@ -55,6 +55,10 @@ class VelaAppContextGui::TreePane : public VelaTreePaneIF {
   void SetItemText(UTIL::TreeNode* node, const CString& text) override {
     if (MFC::DocPaneTree::Imp* pane = Pane()) pane->SetItemText(node, text);
   }
+  UTIL::TreeNode* GetSelectedNode() override {
+    MFC::DocPaneTree::Imp* pane = Pane();
+    return pane ? pane->GetSelectedNode() : nullptr;
+  }
 
  private:
   static MFC::MFCDoc* Doc(VelaMVDoc* key) { return key; }
@@ -100,6 +104,13 @@ VelaMVViewIF* VelaAppContextGui::GetVelaMVView3DMain() {
   }
   return nullptr;
 }
+
+wxView* VelaAppContextGui::GetActiveMVView() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return frame ? frame->GetActiveView() : nullptr;
+}
+
+wxDocTemplate* VelaAppContextGui::FindDoctemplate(int key) { return m_app.FindDoctemplate(key); }
 
 void VelaAppContextGui::PrintToCommandPane(const CString& text) {
   m_printed.push_back(text);

@@ -1,7 +1,9 @@
 // The 3D view of a model.
 #include "App/VelaMVView3D.h"
 
+#include <wx/app.h>
 #include <wx/glcanvas.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 #include <unordered_set>
@@ -45,7 +47,8 @@ void VelaMVView3D::OnCanvasChar(wxKeyEvent& event) {
 
 void VelaMVView3D::OnInitialUpdate() {
   MVGL::MVGLView::OnInitialUpdate();
-  if (auto* frame = dynamic_cast<CChildFrame*>(GetChildFrame())) frame->SetViewTitle(kViewName);
+  // The frame keeps the name it was made with, or the one its creator gave it since.
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetChildFrame())) frame->UpdateTitle();
   if (m_bFitPending) FitWholeModel();
 }
 
@@ -104,13 +107,23 @@ void VelaMVView3D::OnButtonUp(int button, unsigned, GL3D::ClientPoint point) {
 }
 
 bool VelaMVView3D::OnClose(bool deleteWindow) {
-  // The other views of the model (plans, sections, tables) go with its 3D view.
+  // The other views of the model (plans, sections, tables) go with its 3D view: after this close is over, so
+  // that no view is deleted while the framework walks the document's views (a closing document, another view
+  // closing its own others); a frame gone by then is left alone.
   wxDocument* document = wxView::GetDocument();
-  if (document && !m_bClosingOthers) {
+  if (document && !m_bClosingOthers && wxTheApp) {
     m_bClosingOthers = true;
+    std::vector<wxWeakRef<wxWindow>> frames;
     for (wxView* view : document->GetViewsVector()) {
       if (view == this) continue;
-      if (wxWindow* frame = view->GetFrame()) frame->Close(true);
+      if (wxWindow* frame = view->GetFrame()) frames.emplace_back(frame);
+    }
+    if (!frames.empty()) {
+      wxTheApp->CallAfter([frames] {
+        for (const wxWeakRef<wxWindow>& frame : frames) {
+          if (frame && !frame->IsBeingDeleted()) frame->Close(true);
+        }
+      });
     }
   }
   return MVGL::MVGLView::OnClose(deleteWindow);

@@ -12,8 +12,9 @@ namespace PSET {
 class Property;
 }
 namespace STPIF {
+class Instance;
 class STPHelper;
-}
+}  // namespace STPIF
 
 class VelaDbDatabaseIfc;
 class VelaMVDoc;
@@ -54,6 +55,9 @@ VELA_EXPORT void RunCmdFileOpen(const CString& path);
 VELA_EXPORT void RunCmdFileCloseAll();
 VELA_EXPORT void RunCmdUndo();
 VELA_EXPORT void RunCmdUndoMark();
+// Deletes exactly the instances: every view's selection is cleared, the instances are selected in every view
+// (the properties pane follows), then "_CmdDelete" deletes the selection.
+VELA_EXPORT void RunCmdDelete(const std::vector<STPIF::Instance*>& instances);
 VELA_EXPORT void RunCmdRedo();
 VELA_EXPORT void RunCmdHelp();
 

@@ -26,6 +26,8 @@ class VelaDbDocumentMgr;
 class VelaMVDoc;
 class VelaMVViewIF;
 class VelaTreePaneIF;
+class wxDocTemplate;
+class wxView;
 
 class VELA_EXPORT VelaAppContextIF {
  public:
@@ -40,6 +42,11 @@ class VELA_EXPORT VelaAppContextIF {
   // Every open framework document of the application that is a VelaMVDoc, in the order of the templates.
   virtual std::vector<VelaMVDoc*> GetVelaMVDocs() = 0;
   virtual VelaMVViewIF* GetVelaMVView3DMain() = 0;
+  // The active view of the main frame's active child frame; null when none is active (or there is no frame).
+  virtual wxView* GetActiveMVView() { return nullptr; }
+  // The document template of the key (0 3D view, 1 plan, 2 elevation, 3 section, 4 table); null when the
+  // application has none.
+  virtual wxDocTemplate* FindDoctemplate(int /*key*/) { return nullptr; }
 
   // Appends one line to the command pane; nothing happens when there is no pane.
   virtual void PrintToCommandPane(const CString& text) = 0;

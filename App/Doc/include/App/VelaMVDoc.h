@@ -72,8 +72,8 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // again).
   bool OnCloseDocument() override;
   bool IsClosed() const { return m_closed; }
-  // A document of the framework's manager goes with its last view; one without a manager belongs to whoever
-  // made it and stays.
+  // A document made by a template of the framework goes with its last view; any other belongs to whoever made it
+  // and stays (the framework's manager, when the process has one, would delete it all the same).
   void OnChangedViewList() override;
 
   // The meshes of one view only, by view; an entry is made the first time a mesh is added.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
 
 namespace STPIF {
 class Instance;
@@ -21,10 +22,12 @@ class VELA_EXPORT VelaMVViewIF {
   virtual void VelaMVViewIF_ActivateFrame(bool maximize) = 0;
 };
 
-// What the application asks of the frame of one of its views: the title, "<document title>[<view name>]".
+// What the application asks of the frame of one of its views: the title, "<document's file name>[<view name>]".
 class VELA_EXPORT VelaChildFrameIF {
  public:
   virtual ~VelaChildFrameIF() = default;
-  // Sets the title from the document's current title and the view name the frame keeps.
+  // Keeps the view name and sets the title with it.
+  virtual void VelaChildFrameIF_SetViewTitle(const CString& viewName) = 0;
+  // Sets the title again from the document's current file name and the view name the frame keeps.
   virtual void VelaChildFrameIF_UpdateTitle() = 0;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   // The documents made and not closed, in the order they were made.
   std::vector<VelaMVDoc*> GetVelaMVDocs() override;
   VelaMVViewIF* GetVelaMVView3DMain() override { return m_view3DMain; }
+  wxView* GetActiveMVView() override { return m_activeView; }
+  // The template of m_templates under the key, or null.
+  wxDocTemplate* FindDoctemplate(int key) override;
   void PrintToCommandPane(const CString& text) override { m_commandPane.push_back(text); }
   UTIL::ProgressBarIF1* GetProgressBar() override { return m_progressBar; }
   STPIF::STPHelperIF* GetModelListener() override { return m_modelListener; }
@@ -67,6 +71,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
 
   // What the context answers for the frame's services that tests may set.
   VelaMVViewIF* m_view3DMain = nullptr;
+  wxView* m_activeView = nullptr;
+  std::map<int, wxDocTemplate*> m_templates;  // not owned
   UTIL::ProgressBarIF1* m_progressBar = nullptr;
   STPIF::STPHelperIF* m_modelListener = nullptr;
   std::function<void(const CString& name, std::vector<PSET::Property*>& params)> m_commandHandler;

@@ -23,5 +23,8 @@ VELA_EXPORT void UpdateTreeNodes(const std::vector<STPIF::Instance*>& instances)
 // Per instance and per project of the current IFC database, the first node of the instance gets the instance's
 // current display name as its item text (the node's own caption stays).
 VELA_EXPORT void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances);
+// The selected node of the active document's tree: none when nothing is selected (or no document, or no tree in
+// the pane), the root alone when the root is selected.
+VELA_EXPORT std::vector<UTIL::TreeNode*> GetSelectedTreeNodes();
 // Appends the node's children in order, then each child's descendants in order.
 VELA_EXPORT void CollectTreeNodeDescendants(UTIL::TreeNode* node, std::vector<UTIL::TreeNode*>& nodes);

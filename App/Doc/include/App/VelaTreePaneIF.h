@@ -45,4 +45,6 @@ class VELA_EXPORT VelaTreePaneIF {
   virtual void SortChildren(UTIL::TreeNode* node) = 0;
   // Sets the text of the node's item (the node's caption stays as it is).
   virtual void SetItemText(UTIL::TreeNode* node, const CString& text) = 0;
+  // The node of the current tree's selected item, or null when no item is selected.
+  virtual UTIL::TreeNode* GetSelectedNode() = 0;
 };

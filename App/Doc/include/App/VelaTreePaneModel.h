@@ -32,6 +32,10 @@ class VELA_EXPORT VelaTreePaneModel : public VelaTreePaneIF {
   void Expand(UTIL::TreeNode* node, bool expand, bool recursive) override;
   void SortChildren(UTIL::TreeNode* node) override;
   void SetItemText(UTIL::TreeNode* node, const CString& text) override;
+  UTIL::TreeNode* GetSelectedNode() override;
+  // Selects the node's item in the current tree (null, or a node not shown there: no item selected). The
+  // selection goes with the item.
+  void SelectNode(UTIL::TreeNode* node);
 
   // Inserts the node's items (unless it is flagged deleted) and those of its unflagged descendants, and
   // removes a node's items with its descendants' items; neither records undo. The undo units use them.
@@ -62,6 +66,7 @@ class VELA_EXPORT VelaTreePaneModel : public VelaTreePaneIF {
     UTIL::TreeNode* root = nullptr;
     std::unordered_map<const UTIL::TreeNode*, std::unique_ptr<Item>> items;
     std::vector<Item*> top;
+    UTIL::TreeNode* selected = nullptr;
   };
 
   // AddTreeNode (show) and DeleteTreeNode: the flag, the undo unit, the items.

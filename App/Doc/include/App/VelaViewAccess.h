@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
 
 namespace ABSTRUCT {
 class OBJECT;
@@ -18,12 +19,21 @@ class Instance;
 }
 
 class VelaMVViewIF;
+class wxView;
 
 // The active document's 3D views in the document's view order; GE3D::Exception "Open a ifc file." without an
 // active document.
 VELA_EXPORT std::vector<MVGL::MVGLView*> GetVelaMVView3Ds();
 // The first of them (assertion "views.size() > 0" when there is none).
 VELA_EXPORT MVGL::MVGLView* GetVelaMVView3DMain();
+// The active view of the main frame's active child frame; null when none is active.
+VELA_EXPORT wxView* GetActiveMVView();
+// Opens another view of the active document with the application's template of the key (0 3D, 1 plan,
+// 2 elevation, 3 section, 4 table) in a new child frame titled "<file>[<title>]", and returns it. Nothing done
+// meanwhile is recorded for undo (the undo manager's flag is restored on every exit). GE3D::Exception "Open a
+// ifc file." without an active document; a key without a template fails the assertion "docTemplate", a view
+// that is none of the application's the assertion "view".
+VELA_EXPORT VelaMVViewIF* CreateNewView(int key, const CString& title);
 // The active document's views that are the application's views, in order; none without an active document.
 VELA_EXPORT std::vector<VelaMVViewIF*> GetVelaMVViewIFs();
 // Every undeleted mesh of the 3D views' models whose source is listed is marked deleted, undoably.

@@ -18,6 +18,7 @@ class VELA_EXPORT CChildFrame : public MFC::MFCChildFrame, public VelaChildFrame
   void UpdateTitle();
   const CString& GetViewName() const { return m_viewName; }
 
+  void VelaChildFrameIF_SetViewTitle(const CString& viewName) override { SetViewTitle(viewName); }
   void VelaChildFrameIF_UpdateTitle() override { UpdateTitle(); }
 
  private:

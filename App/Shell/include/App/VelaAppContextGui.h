@@ -24,6 +24,9 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   VelaMVDoc* GetActiveVelaMVDoc() override;
   std::vector<VelaMVDoc*> GetVelaMVDocs() override;
   VelaMVViewIF* GetVelaMVView3DMain() override;
+  wxView* GetActiveMVView() override;
+  // VelaApp::FindDoctemplate.
+  wxDocTemplate* FindDoctemplate(int key) override;
   // The line goes to the command pane and is kept (GetPrintedLines); with the environment variable
   // KESTREL_ECHO_COMMAND_PANE set it is also written to the standard output.
   void PrintToCommandPane(const CString& text) override;
