@@ -2,7 +2,11 @@
 // solids, measured values, rebuilds, grids in the main view's lists, and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "App/VelaAux.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -19,6 +23,8 @@
 #include "LibGL/GLInfo.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -326,6 +332,44 @@ TEST(VisualData, ACancelledRebuildKeepsTheDisplay) {
   EXPECT_EQ(model.Model()->GetMeshes().size(), meshes);
   EXPECT_EQ(model.Live(wall).size(), 2u);
   EXPECT_EQ(model.context.GetCommandPane().back(), CString(L"*Cancel*"));
+}
+
+// What a model's display shows: per visible facet its product's id, its triangle count and the sum of its
+// placed corners, sorted.
+std::vector<std::tuple<std::int64_t, size_t, long long>> Shown(GL3D::Model* model) {
+  std::vector<std::tuple<std::int64_t, size_t, long long>> shown;
+  for (const auto& [facet, triangles] : model->GetVisibleFacetTriangles()) {
+    auto* product = dynamic_cast<STPIF::Instance*>(facet->m_parent);
+    double sum = 0;
+    for (const GL3D::Triangle& triangle : triangles)
+      for (const GE3D::Point3d& point : triangle) sum += point.x + point.y + point.z;
+    shown.emplace_back(product ? product->GetId() : -1, triangles.size(), std::llround(sum * 1000));
+  }
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+// The sample house meshed by the mesher itself, in parallel and on this thread alone: the same display.
+TEST(VisualData, TheSameMeshesWithAndWithoutTheThreadPool) {
+  const CString path = PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." /
+                                                 ".." / "data" / "samples" / "SampleHouse.ifc")
+                                                    .lexically_normal()
+                                                    .string());
+  std::vector<std::tuple<std::int64_t, size_t, long long>> shown[2];
+  for (const bool parallel : {false, true}) {
+    VelaTestContext context;
+    GLCapabilities gl(true);
+    GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->SetValue(parallel);
+    VelaDbDocument* document = context.OpenDocument(path);
+    ASSERT_NE(document, nullptr);
+    document->GetVelaDoc()->m_velaDocument = document;
+    auto* db = dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase());
+    ASSERT_NE(db, nullptr);
+    db->CreateVisualData({});
+    shown[parallel] = Shown(document->GetVelaDoc()->GetModel());
+  }
+  EXPECT_EQ(shown[0].size(), 2u);  // the wall and the slab
+  EXPECT_EQ(shown[0], shown[1]);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ struct TempFolder {
     std::error_code error;
     if (!path.empty()) std::filesystem::remove_all(path, error);
   }
-  CString File(const char* name) const { return PLATFORM::FromNativePath((std::filesystem::path(path) / name).string()); }
+  CString File(const char* name) const {
+    return PLATFORM::FromNativePath((std::filesystem::path(path) / name).string());
+  }
   std::string path;
 };
 
