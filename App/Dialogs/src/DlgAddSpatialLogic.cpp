@@ -1,0 +1,102 @@
+// The inputs of the site, building and storey dialogs.
+#include "App/DlgAddSpatialLogic.h"
+
+#include "Lib3d/Util/RegHelper.h"
+
+const DlgAddSpatialKind DlgAddSpatialLogic::kSite = {20011,
+                                                     L"IDD_ADDSITE",
+                                                     L"DlgAddSite",
+                                                     L"IfcProject",
+                                                     L"New Site",
+                                                     nullptr,
+                                                     0.0,
+                                                     20033,
+                                                     20034,
+                                                     0,
+                                                     526,
+                                                     524,
+                                                     0,
+                                                     0,
+                                                     L"IDD_ADDSITE_STATIC_PROJECT",
+                                                     L"IDD_ADDSITE_STATIC_NAME",
+                                                     nullptr};
+const DlgAddSpatialKind DlgAddSpatialLogic::kBuilding = {20010,
+                                                         L"IDD_ADDBUILDING",
+                                                         L"DlgAddBuilding",
+                                                         L"IfcSite",
+                                                         L"New Building",
+                                                         L"m_GL",
+                                                         0.0,
+                                                         534,
+                                                         535,
+                                                         536,
+                                                         516,
+                                                         519,
+                                                         521,
+                                                         522,
+                                                         L"IDD_ADDBUILDING_STATIC_SITE",
+                                                         L"IDD_ADDBUILDING_STATIC_NAME",
+                                                         L"IDD_ADDBUILDING_STATIC_GL_NUM"};
+const DlgAddSpatialKind DlgAddSpatialLogic::kStorey = {20004,
+                                                       L"IDD_ADDSTORY",
+                                                       L"DlgAddStorey",
+                                                       L"IfcBuilding",
+                                                       L"New Storey",
+                                                       L"m_level",
+                                                       4000.0,
+                                                       532,
+                                                       531,
+                                                       533,
+                                                       511,
+                                                       513,
+                                                       478,
+                                                       479,
+                                                       L"IDD_ADDSTORY_STATIC_BUILDING",
+                                                       L"IDD_ADDSTORY_STATIC_NAME",
+                                                       L"IDD_ADDSTORY_STATIC_LEVEL"};
+
+DlgAddSpatialLogic::DlgAddSpatialLogic(const DlgAddSpatialKind& kind, int parentId, Execute execute)
+    : m_parentId(parentId), m_kind(kind), m_execute(std::move(execute)) {}
+
+DlgAddSpatialLogic DlgAddSpatialLogic::ForSite(DlgAddSiteIF* callback, int projectId) {
+  return DlgAddSpatialLogic(kSite, projectId, [callback](int parentId, const CString& name, double) {
+    return callback->DlgAddSiteIF_Execute(parentId, name);
+  });
+}
+
+DlgAddSpatialLogic DlgAddSpatialLogic::ForBuilding(DlgAddBuildingIF* callback, int siteId) {
+  return DlgAddSpatialLogic(kBuilding, siteId, [callback](int parentId, const CString& name, double number) {
+    return callback->DlgAddBuildingIF_Execute(parentId, name, number);
+  });
+}
+
+DlgAddSpatialLogic DlgAddSpatialLogic::ForStorey(DlgAddStoreyIF* callback, int buildingId) {
+  return DlgAddSpatialLogic(kStorey, buildingId, [callback](int parentId, const CString& name, double number) {
+    return callback->DlgAddStoreyIF_Execute(parentId, number, name);
+  });
+}
+
+DlgCaptionTable DlgAddSpatialLogic::GetCaptionTable() const {
+  DlgCaptionTable table{{m_kind.idParentLabel, m_kind.parentLabelName}, {m_kind.idNameLabel, m_kind.nameLabelName}};
+  if (HasNumber()) table.emplace_back(m_kind.idNumberLabel, m_kind.numberLabelName);
+  return table;
+}
+
+void DlgAddSpatialLogic::ReadRemembered() {
+  UTIL::RegHelper settings(m_kind.section);
+  m_name = settings.Read(L"m_Name", m_kind.defaultName);
+  if (HasNumber()) m_number = settings.ReadReal(m_kind.numberKey, m_kind.defaultNumber);
+}
+
+void DlgAddSpatialLogic::FillParents() { m_parents.SetEntityType(m_kind.parentType, m_parentId); }
+
+int DlgAddSpatialLogic::Ok(const CString& name, double number) {
+  m_name = name;
+  m_number = number;
+  m_parentId = m_parents.GetSelectedId();
+  m_result = m_execute(m_parentId, m_name, m_number);
+  UTIL::RegHelper settings(m_kind.section);
+  if (HasNumber()) settings.WriteReal(m_kind.numberKey, m_number);
+  settings.Write(L"m_Name", m_name);
+  return m_result;
+}

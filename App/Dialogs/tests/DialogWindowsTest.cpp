@@ -1,0 +1,190 @@
+// The dialogs on the screen: the creation dialogs' start values, OK, Cancel and spin; the check list of
+// instances; the about dialog. One screenshot each, compared with the expected picture.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include "App/CAboutDlg.h"
+#include "App/CtIfcCCheckListBox.h"
+#include "App/DlgAddSpatial.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaTestContext.h"
+#include "DialogsTestSupport.h"
+#include "DialogsWindowTestSupport.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "LibMfc/WxText.h"
+
+namespace {
+
+using namespace DLGTEST;
+
+class DialogWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
+    m_context = std::make_unique<VelaTestContext>();
+    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
+  }
+  void TearDown() override {
+    m_context.reset();
+    MFCTESTING::Pump(20);
+  }
+  static CString Text(wxTextCtrl* edit) { return MFC::FromWx(edit->GetValue()); }
+
+  std::unique_ptr<VelaTestContext> m_context;
+  RecordingCreator m_creator;
+};
+
+struct CreationCase {
+  const char* name;
+  std::function<std::unique_ptr<DlgAddSpatialA>(RecordingCreator*)> make;
+  const wchar_t* title;
+  const wchar_t* chosen;    // the preselected parent's row
+  const wchar_t* number;    // the number shown; null: none
+  const wchar_t* expected;  // the callback's record after OK with the name "X" and the number stepped up once
+};
+
+const CreationCase kCreationCases[] = {
+    {"site", [](RecordingCreator* c) { return std::make_unique<DlgAddSite>(c, 1); }, L"Add new site",
+     L"IfcProject(#1) P", nullptr, L"site 1 X 0.0"},
+    {"building", [](RecordingCreator* c) { return std::make_unique<DlgAddBuilding>(c, 9); }, L"Add new building",
+     L"IfcSite(#9) South", L"0.0", L"building 9 X 1.0"},
+    {"storey", [](RecordingCreator* c) { return std::make_unique<DlgAddStorey>(c, 0); }, L"Add new storey",
+     L"IfcBuilding(#5) B5", L"4000.0", L"storey 5 X 4001.0"},
+};
+
+TEST_F(DialogWindows, CreationDialogsShowTheirStartAndHandOkToTheCallback) {
+  for (const CreationCase& c : kCreationCases) {
+    SCOPED_TRACE(c.name);
+    m_creator.m_calls.clear();
+    m_creator.m_nextId = 100;
+    std::unique_ptr<DlgAddSpatialA> dialog = c.make(&m_creator);
+    const int code = RunModal(*dialog, [&] {
+      EXPECT_EQ(MFC::FromWx(dialog->GetTitle()), CString(c.title));
+      EXPECT_EQ(MFC::FromWx(dialog->GetParentChooser()->GetStringSelection()), CString(c.chosen));
+      if (c.number) {
+        EXPECT_EQ(Text(dialog->GetNumberEdit()), CString(c.number));
+      } else {
+        EXPECT_EQ(dialog->GetNumberEdit(), nullptr);
+      }
+      dialog->GetNameEdit()->ChangeValue("X");
+      if (c.number) dialog->GetSpin().DeltaPos(true);
+      Press(dialog.get(), wxID_OK);
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(m_creator.m_calls, (std::vector<CString>{c.expected}));
+    EXPECT_EQ(dialog->GetResult(), 100);
+  }
+  EXPECT_EQ(UTIL::RegHelper::GetStr(L"DlgAddStorey", L"m_Name", L""), CString(L"X"));
+}
+
+TEST_F(DialogWindows, CancelAndAThrowingCallbackRememberNothing) {
+  {
+    DlgAddStorey dialog(&m_creator, 0);
+    const int code = RunModal(dialog, [&] {
+      dialog.GetNameEdit()->ChangeValue("Cancelled");
+      Press(&dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(code, wxID_CANCEL);
+  }
+  m_creator.m_throw = L"refused";
+  DlgAddStorey dialog(&m_creator, 0);
+  EXPECT_THROW(RunModal(dialog,
+                        [&] {
+                          dialog.GetNameEdit()->ChangeValue("Thrown");
+                          Press(&dialog, wxID_OK);
+                        }),
+               CString);
+  EXPECT_EQ(m_creator.m_calls.size(), 1u);
+  EXPECT_EQ(UTIL::RegHelper::GetStr(L"DlgAddStorey", L"m_Name", L"unset"), CString(L"unset"));
+}
+
+TEST_F(DialogWindows, TheLevelSpinStepsByOneAndStopsAtItsLimits) {
+  DlgAddStorey dialog(&m_creator, 0);
+  RunModal(dialog, [&] {
+    CT::AutoSpin& spin = dialog.GetSpin();
+    dialog.GetNumberEdit()->ChangeValue("9998.0");
+    spin.DeltaPos(true);
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"9999.0"));
+    spin.DeltaPos(true);  // a step that would pass the limit is not taken
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"9999.0"));
+    dialog.GetNumberEdit()->ChangeValue("0.5");
+    spin.DeltaPos(false);
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.5"));
+    dialog.GetNumberEdit()->ChangeValue("1.0");
+    spin.DeltaPos(false);
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.0"));
+    spin.DeltaPos(false);
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.0"));
+    Press(&dialog, wxID_CANCEL);
+  });
+}
+
+TEST_F(DialogWindows, AboutShowsTheSameTitleAndFirstLine) {
+  CAboutDlg dialog;
+  RunModal(dialog, [&] {
+    EXPECT_EQ(dialog.GetTitle(), dialog.FindWindow(CAboutDlg::kIdTarget)->GetLabel());
+    const wxString tools = static_cast<wxTextCtrl*>(dialog.FindWindow(CAboutDlg::kIdTools))->GetValue();
+    EXPECT_NE(tools.Find("Open CASCADE"), wxNOT_FOUND);
+    Press(&dialog, wxID_OK);
+  });
+}
+
+// One screenshot per process: under Xvfb without a window manager only the first modal dialog of a process is
+// painted reliably, so each of these tests runs in a process of its own (SOLO).
+using DialogScreens = DialogWindows;
+
+void ExpectScreen(DLG::DlgCommon& dialog, const char* picture, const std::function<void()>& prepare = {}) {
+  RunModal(dialog, [&] {
+    if (prepare) {
+      prepare();
+      MFCTESTING::Pump(100);
+    }
+    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(&dialog), Screen(picture)));
+  });
+}
+
+TEST_F(DialogScreens, AddSite) {
+  DlgAddSite dialog(&m_creator, 0);
+  ExpectScreen(dialog, "add_site.png");
+}
+
+TEST_F(DialogScreens, AddBuilding) {
+  DlgAddBuilding dialog(&m_creator, 9);
+  ExpectScreen(dialog, "add_building.png");
+}
+
+TEST_F(DialogScreens, AddStorey) {
+  DlgAddStorey dialog(&m_creator, 0);
+  ExpectScreen(dialog, "add_storey.png");
+}
+
+TEST_F(DialogScreens, About) {
+  CAboutDlg dialog;
+  // The build date changes with every build: the picture shows a fixed one.
+  ExpectScreen(dialog, "about.png",
+               [&] { dialog.FindWindow(CAboutDlg::kIdBuildDate)->SetLabel("Build date [Jan  1 2026 00:00:00]"); });
+}
+
+using CheckListWindow = DialogWindows;
+
+TEST_F(CheckListWindow, StartsAllCheckedWithTheInstancesAsItemData) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "check list", wxPoint(0, 0), wxSize(300, 200));
+  auto* list = new CtIfcCCheckListBox(L"storeys", frame, wxID_ANY);
+  frame->Show();
+  const std::vector<STPIF::Instance*> walls = InstancesOf(GetSTPHelper(), L"IfcWall");
+  list->SetInstances(walls);
+  ASSERT_EQ(list->GetCount(), 3u);
+  for (unsigned row = 0; row < 3; ++row) {
+    EXPECT_TRUE(list->IsChecked(row));
+    EXPECT_EQ(list->GetInstanceOfRow(row), walls[row]);
+  }
+  EXPECT_EQ(MFC::FromWx(list->GetString(1)), CString(L"IfcWall(#21) W2"));
+  list->SetInstances({});
+  EXPECT_EQ(list->GetCount(), 0u);
+  frame->Destroy();
+}
+
+}  // namespace

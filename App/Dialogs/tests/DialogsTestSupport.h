@@ -1,0 +1,106 @@
+// What the dialog tests share: fixtures, readable texts, the failed assertion's expression, the current language,
+// a recording callback of the creation dialogs, and the instances of a type in a model.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "App/DlgAddSpatialLogic.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibPlatform/CString.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
+
+namespace DLGTEST {
+
+inline CString Fixture(const char* name) {
+  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());
+}
+
+inline std::filesystem::path SharedData() {
+  const char* env = std::getenv("KESTREL_SHARED_DATA");
+  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
+}
+
+inline void SetLanguage(int language) { GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"Language")->SetValue(language); }
+
+// The expression of the assertion the call fails, or "<no assertion>".
+template <class Call>
+std::string FailedAssertion(Call&& call) {
+  const std::optional<CString> old = PLATFORM::GetEnv(L"DEVTEST");
+  PLATFORM::SetEnv(L"DEVTEST", L"1");
+  std::string expression = "<no assertion>";
+  try {
+    call();
+  } catch (const EXCEPTION::ExceptionAssert& e) {
+    const std::wstring text = e.m_msg.Str();
+    const size_t from = text.find(L"Expression=[");
+    const size_t end = from == std::wstring::npos ? std::wstring::npos : text.find(L"]\r\n", from);
+    expression = from == std::wstring::npos ? PLATFORM::WideToUtf8(text)
+                                            : PLATFORM::WideToUtf8(text.substr(from + 12, end - from - 12));
+  }
+  if (old) {
+    PLATFORM::SetEnv(L"DEVTEST", *old);
+  } else {
+    PLATFORM::UnsetEnv(L"DEVTEST");
+  }
+  return expression;
+}
+
+// The message of the VelaException (or other GE3D::Exception) the call throws; "<none>" when it throws none.
+template <class Call>
+CString ErrorOf(Call&& call) {
+  try {
+    call();
+  } catch (const GE3D::Exception& e) {
+    return e.GetMessage();
+  }
+  return L"<none>";
+}
+
+// The three creation callbacks, recording each call as "<operation> <parent> <name> <number>" and answering the
+// next id; a text in m_throw is thrown instead.
+class RecordingCreator : public DlgAddSiteIF, public DlgAddBuildingIF, public DlgAddStoreyIF {
+ public:
+  int DlgAddSiteIF_Execute(int projectId, const CString& name) override {
+    return Record(L"site", projectId, name, 0.0);
+  }
+  int DlgAddBuildingIF_Execute(int siteId, const CString& name, double groundLevel) override {
+    return Record(L"building", siteId, name, groundLevel);
+  }
+  int DlgAddStoreyIF_Execute(int buildingId, double level, const CString& name) override {
+    return Record(L"storey", buildingId, name, level);
+  }
+
+  std::vector<CString> m_calls;
+  CString m_throw;
+  int m_nextId = 100;
+
+ private:
+  int Record(const wchar_t* what, int parent, const CString& name, double number) {
+    CString call;
+    call.Format(L"%s %d %s %.1f", what, parent, name.GetString(), number);
+    m_calls.push_back(call);
+    if (!m_throw.IsEmpty()) throw m_throw;
+    return m_nextId++;
+  }
+};
+
+// The live instances of the type (and its subtypes) in load order.
+inline std::vector<STPIF::Instance*> InstancesOf(STPIF::STPHelper* helper, const CString& type) {
+  return helper->GetDataInstMgr()->FindInstances(type, true);
+}
+
+}  // namespace DLGTEST

@@ -1,0 +1,73 @@
+// What the dialogs' window tests share: the user interface started once, a modal run driven from inside its own
+// event loop, button presses, and the screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <string>
+
+#include "LibDlg/DlgCommon.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibUnitTest/Prerequisite.h"
+
+namespace DLGTEST {
+
+inline bool StartDisplay() { return MFCTESTING::StartUserInterface(); }
+
+// Runs the dialog modally; once it shows on the screen, whileShown runs inside the modal loop (it must end the
+// dialog, or the dialog is cancelled after it). What DoModal throws reaches the caller.
+inline int RunModal(DLG::DlgCommon& dialog, const std::function<void()>& whileShown) {
+  // The dialog's window is made over a frame of its own, which the X server shows and paints reliably.
+  auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(600, 400));
+  owner->Show();
+  MFCTESTING::PumpUntil([owner] { return owner->IsShownOnScreen(); });
+  dialog.CreateDialog(owner);
+  struct Close {
+    wxFrame* frame;
+    ~Close() { frame->Destroy(); }
+  } close{owner};
+  // The work starts from a timer of the dialog's own modal loop, once the dialog has been shown, moved to a fixed
+  // place (without a window manager the toolkit's idea of where a centred dialog stands can be off) and painted
+  // by that loop.
+  wxTimer timer;
+  int ticks = 0;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!dialog.IsShownOnScreen()) return;
+    if (ticks++ == 0) {
+      dialog.Move(20, 20);
+      return;
+    }
+    if (ticks < 4) return;
+    timer.Stop();
+    whileShown();
+    if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+  });
+  timer.Start(100);
+  struct Hide {
+    DLG::DlgCommon& dialog;
+    ~Hide() {
+      dialog.Hide();
+      MFCTESTING::Pump(50);
+    }
+  } hide{dialog};
+  return dialog.DoModal();
+}
+
+// Presses the button of that id as a click would.
+inline void Press(wxWindow* dialog, int id) {
+  wxWindow* button = dialog->FindWindow(id);
+  ASSERT_NE(button, nullptr) << "button " << id;
+  wxCommandEvent press(wxEVT_BUTTON, id);
+  press.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(press);
+}
+
+inline std::string Screen(const char* name) { return std::string(KESTREL_TEST_DATA_DIR "/screens/") + name; }
+
+}  // namespace DLGTEST
