@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point2d.h"
 #include "Lib3d/Ge3d/Point3d.h"
 #include "Lib3d/Util/CriticalSection.h"
 #include "Lib3d/Util/Logger.h"
@@ -193,6 +194,17 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   static TopoDS_Shape OneShape(const std::vector<TopoDS_Shape>& shapes);
   // Throws the mesher's error for the instance unless the value is a finite number.
   static void RequireFinite(double value, const wchar_t* what, const STPIF::Instance* inst);
+
+  // ---- Grid curve and tag outlines (MesherGridOutlines.cpp) ----
+
+  // The curve's points at the vectorize interval, appended to points. The interval is the calling thread's
+  // default step length for the call only (also when the curve throws); other threads keep theirs.
+  void VectorizeCurve(const GE3D::Curve2d& curve, std::vector<GE3D::Point2d>& points) const;
+  // The outlines of a grid axis's tag: the text at that height (fontconfig's default face) centred on the
+  // position and turned by angle (radians, counter-clockwise) about it, one closed polygon per glyph contour.
+  // An empty text or a height that is not positive fails the text outline's assertions.
+  static std::vector<std::vector<GE3D::Point2d>> CreateTagOutlines(const CString& text, const GE3D::Point2d& position,
+                                                                   double angle, double height);
 
   // ---- Swept disks and sectioned spines (MesherSweptDisks.cpp) ----
 
