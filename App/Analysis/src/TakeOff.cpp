@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaException.h"
+#include "App/VelaGridAccess.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
@@ -239,4 +243,40 @@ TakeOffTable TakeOffContext::BuildSpace() const {
   }
   table.data = rows.Data();
   return table;
+}
+
+namespace {
+
+// The frame of every builder: an existing table only comes forward; otherwise the table is computed over the
+// current document and shown under the Quantities group.
+template <class Build>
+void ShowTakeOff(const CString& tableName, Build build) {
+  if (VelaMVViewIF* view = FindVelaMVViewGrid2(tableName)) {
+    view->VelaMVViewIF_ActivateFrame(false);
+    return;
+  }
+  STPIF::STPHelper* stp = GetSTPHelper();
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  if (!database) throw VelaException(L"This document is not a IFC file.");
+  const TakeOffContext context(stp, *database, GetMainDisplayModel());
+  TakeOffTable table = build(context);
+  AddGrid(1, table.name, table.header, table.data.get());
+}
+
+}  // namespace
+
+void TakeOffDoorWindow(const CString& tableName, const CString& entityName) {
+  ShowTakeOff(tableName, [&](const TakeOffContext& c) { return c.BuildDoorWindow(tableName, entityName); });
+}
+
+void TakeOffWindow() { TakeOffDoorWindow(L"Window", L"IfcWindow"); }
+
+void TakeOffDoor() { TakeOffDoorWindow(L"Door", L"IfcDoor"); }
+
+void TakeOffElementType(const CString& typeWord) {
+  ShowTakeOff(typeWord, [&](const TakeOffContext& c) { return c.BuildElementType(typeWord); });
+}
+
+void TakeOffSpace() {
+  ShowTakeOff(L"Space", [&](const TakeOffContext& c) { return c.BuildSpace(); });
 }

@@ -18,6 +18,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaMVViewGrid2.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
@@ -93,6 +94,10 @@ bool VelaApp::StartUp() {
   auto* template3D = new wxDocTemplate(GetDocManager(), "Vela", "*", "", "", "Vela.Document", "Vela.Document",
                                        wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVView3D));
   m_mapDocTmeplates[kTemplate3D] = template3D;
+  // Table views open over a model's document through AddGrid only: the template is not offered for files.
+  m_mapDocTmeplates[kTemplateGrid] =
+      new wxDocTemplate(GetDocManager(), "Table", "", "", "", "Vela.Document", "Vela.Table", wxCLASSINFO(VelaMVDoc),
+                        wxCLASSINFO(VelaMVViewGrid2), wxTEMPLATE_INVISIBLE);
 
   auto* frame = new VelaMVMainFrm();
   if (!frame->Create(GetDocManager(), GetMainFrameTitle())) {

@@ -37,6 +37,15 @@ class VelaDbDatabaseIfc;
 // "Beam", "Column", "Footing", "Slab", "Wall", in ordinal order; built before first use.
 VELA_EXPORT const std::set<CString>& TakeOffElementTypes();
 
+// The table builders of the current document. A table that exists already only comes forward (restored), even
+// after the model changed. Without a document: VelaException "Open a ifc file."; a document without an IFC model:
+// "This document is not a IFC file.".
+VELA_EXPORT void TakeOffWindow();
+VELA_EXPORT void TakeOffDoor();
+VELA_EXPORT void TakeOffDoorWindow(const CString& tableName, const CString& entityName);
+VELA_EXPORT void TakeOffElementType(const CString& typeWord);
+VELA_EXPORT void TakeOffSpace();
+
 // A computed table, ready for a table view.
 struct VELA_EXPORT TakeOffTable {
   CString name;

@@ -30,6 +30,7 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   // Keys of the document templates: 0 the 3D view (the first, which opens every file), 3 section, 1 plan,
   // 2 elevation, 4 table view.
   static constexpr int kTemplate3D = 0;
+  static constexpr int kTemplateGrid = 4;
 
   VelaApp();
   ~VelaApp() override;

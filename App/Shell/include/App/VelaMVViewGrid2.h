@@ -1,0 +1,63 @@
+// The table view of a result table (quantities, search hits, collisions, mesh statistics): a read-only grid in a
+// child frame of the model's window, one row per table row under the column captions, each row keyed by the STEP
+// id of its instance. Picking one row selects that instance in the model's other views and shows its properties.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "App/GridData.h"
+#include "App/VelaExport.h"
+#include "App/VelaMVViewIF.h"
+#include "LibMfc/MFCView.h"
+
+class wxGrid;
+class wxGridEvent;
+class wxGridRangeSelectEvent;
+
+class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
+ public:
+  VelaMVViewGrid2();
+  ~VelaMVViewGrid2() override;
+
+  // The name the next table view made by the framework takes (its frame's title is "<file>[<name>]").
+  static void SetPendingName(const CString& name);
+
+  // Fills the grid: the captions as column labels (a negative width keeps the grid's own), the row numbers as
+  // row labels, the cells' texts (GetGridCellText), a row's surplus cells left out; the keys stay with the rows.
+  // The cells are only read.
+  void SetTable(const CString& name, const GridHeader& header, const std::vector<std::vector<PSET::Property*>>& rows,
+                const std::vector<std::int64_t>& keys);
+  // The captions, then each row's texts, without the row numbers.
+  std::vector<std::vector<CString>> GetTableText() const;
+  const CString& GetTableName() const { return m_tableName; }
+  wxGrid* GetGrid() const;
+  // The instance of the row's key is selected in the other views and its properties shown; a row without an
+  // instance (key 0, or no such instance in the current model) selects nothing and clears the properties.
+  void SelectRow(int row);
+  // Broadcasts the selection of the grid: one row selected -> that row; anything else -> nothing.
+  void OnGridSelection();
+
+  // VelaMVViewIF: a table has no meshes.
+  void VelaMVViewIF_SetSelectStateAll(int) override {}
+  void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*>, int) override {}
+  void VelaMVViewIF_ActivateFrame(bool maximize) override;
+
+  // The view's node leaves the tree with it.
+  bool OnClose(bool deleteWindow) override;
+
+  static constexpr int kRowLabelWidth = 35;
+
+ protected:
+  MFC::MFCChildFrame* CreateChildFrame(wxDocument* document, MFC::MFCMainFrameMDI* mainFrame) override;
+  wxWindow* CreateViewWindow(MFC::MFCChildFrame* frame) override;
+
+ private:
+  void OnGridClick(wxGridEvent& event);
+
+  CString m_tableName;
+  GridHeader m_columns;
+  std::vector<std::int64_t> m_keys;
+
+  wxDECLARE_DYNAMIC_CLASS(VelaMVViewGrid2);
+};

@@ -1,0 +1,237 @@
+// The table view and the access functions that find, open and fill table views of the current document.
+#include "App/VelaMVViewGrid2.h"
+
+#include <wx/grid.h>
+
+#include "App/CChildFrame.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaApp.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaDbDocumentMgr.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
+#include "App/VelaGridAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaTreeAccess.h"
+#include "App/VelaTreePaneIF.h"
+#include "App/VelaViewAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/TreeNode.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/WxText.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewGrid2, MFC::MFCView);
+
+namespace {
+
+CString& PendingName() {
+  static CString name;
+  return name;
+}
+
+// The current document's framework document, or null.
+VelaMVDoc* CurrentVelaMVDoc() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  return document ? document->GetVelaDoc() : nullptr;
+}
+
+}  // namespace
+
+VelaMVViewGrid2::VelaMVViewGrid2() : m_tableName(PendingName()) {}
+
+VelaMVViewGrid2::~VelaMVViewGrid2() = default;
+
+void VelaMVViewGrid2::SetPendingName(const CString& name) { PendingName() = name; }
+
+wxGrid* VelaMVViewGrid2::GetGrid() const { return dynamic_cast<wxGrid*>(GetViewWindow()); }
+
+MFC::MFCChildFrame* VelaMVViewGrid2::CreateChildFrame(wxDocument* document, MFC::MFCMainFrameMDI* mainFrame) {
+  return new CChildFrame(document, this, mainFrame, m_tableName);
+}
+
+wxWindow* VelaMVViewGrid2::CreateViewWindow(MFC::MFCChildFrame* frame) {
+  auto* grid = new wxGrid(frame, wxID_ANY);
+  grid->CreateGrid(0, 0, wxGrid::wxGridSelectRows);
+  grid->EnableEditing(false);
+  grid->EnableDragGridSize(false);
+  grid->SetRowLabelSize(kRowLabelWidth);
+  grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &VelaMVViewGrid2::OnGridClick, this);
+  grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &VelaMVViewGrid2::OnGridClick, this);
+  BindViewWindowEvents(grid);
+  return grid;
+}
+
+void VelaMVViewGrid2::SetTable(const CString& name, const GridHeader& header,
+                               const std::vector<std::vector<PSET::Property*>>& rows,
+                               const std::vector<std::int64_t>& keys) {
+  m_tableName = name;
+  m_columns = header;
+  m_keys.assign(rows.size(), 0);
+  for (std::size_t j = 0; j < rows.size() && j < keys.size(); ++j) m_keys[j] = keys[j];
+  wxGrid* grid = GetGrid();
+  GE3D_ASSERT(grid);
+  grid->BeginBatch();
+  if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+  if (grid->GetNumberCols() > 0) grid->DeleteCols(0, grid->GetNumberCols());
+  grid->AppendCols(static_cast<int>(header.size()));
+  grid->AppendRows(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const int col = static_cast<int>(i);
+    grid->SetColLabelValue(col, MFC::ToWx(header[i].first));
+    if (header[i].second >= 0) grid->SetColSize(col, header[i].second);
+  }
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const int row = static_cast<int>(j);
+    grid->SetRowLabelValue(row, wxString::Format("%d", row + 1));
+    for (std::size_t k = 0; k < rows[j].size() && k < header.size(); ++k) {
+      grid->SetCellValue(row, static_cast<int>(k), MFC::ToWx(GetGridCellText(rows[j][k])));
+    }
+  }
+  grid->EndBatch();
+}
+
+std::vector<std::vector<CString>> VelaMVViewGrid2::GetTableText() const {
+  std::vector<std::vector<CString>> table;
+  const wxGrid* grid = GetGrid();
+  if (!grid) return table;
+  std::vector<CString> captions;
+  for (int col = 0; col < grid->GetNumberCols(); ++col) captions.push_back(MFC::FromWx(grid->GetColLabelValue(col)));
+  table.push_back(captions);
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    std::vector<CString> cells;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) cells.push_back(MFC::FromWx(grid->GetCellValue(row, col)));
+    table.push_back(cells);
+  }
+  return table;
+}
+
+void VelaMVViewGrid2::SelectRow(int row) {
+  std::vector<STPIF::Instance*> instances;
+  const std::int64_t key = row >= 0 && static_cast<std::size_t>(row) < m_keys.size() ? m_keys[row] : 0;
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
+  if (key != 0 && database && database->m_stp) {
+    for (const auto& [sdai, instance] : database->m_stp->GetDataInstMgr()->GetInstances()) {
+      if (instance && instance->GetId() == key) {
+        instances.push_back(instance);
+        break;
+      }
+    }
+  }
+  BroadcastSelection(this, instances, 2);
+}
+
+void VelaMVViewGrid2::OnGridSelection() {
+  const wxGrid* grid = GetGrid();
+  if (!grid) return;
+  const wxArrayInt rows = grid->GetSelectedRows();
+  if (rows.size() == 1) {
+    SelectRow(rows[0]);
+  } else {
+    BroadcastSelection(this, {}, 2);
+  }
+}
+
+void VelaMVViewGrid2::OnGridClick(wxGridEvent& event) {
+  event.Skip();
+  // The grid selects the row in its own handling of the click, after this handler.
+  CallAfter([this] { RunReportingErrors([&] { OnGridSelection(); }); });
+}
+
+void VelaMVViewGrid2::VelaMVViewIF_ActivateFrame(bool maximize) {
+  MFC::MFCChildFrame* frame = GetChildFrame();
+  if (!frame) return;
+  frame->Activate();
+  if (maximize) frame->Maximize(true);
+  if (wxWindow* window = GetViewWindow()) {
+    window->Refresh();
+    window->Update();
+  }
+}
+
+bool VelaMVViewGrid2::OnClose(bool deleteWindow) {
+  RunReportingErrors([&] { Remove(this); });
+  return MFC::MFCView::OnClose(deleteWindow);
+}
+
+VelaMVViewIF* FindVelaMVViewGrid2(const CString& name) {
+  VelaMVDoc* doc = CurrentVelaMVDoc();
+  if (!doc) throw VelaException(L"Open a ifc file.");
+  for (wxView* view : doc->GetViewsVector()) {
+    auto* grid = dynamic_cast<VelaMVViewGrid2*>(view);
+    if (grid && grid->GetTableName() == name) return grid;
+  }
+  return nullptr;
+}
+
+GL3D::Model* GetMainDisplayModel() {
+  VelaMVDoc* doc = CurrentVelaMVDoc();
+  return doc ? doc->GetModel() : nullptr;
+}
+
+namespace {
+
+template <class Group>
+void CollectGroups(UTIL::TreeNode* node, int depth, std::vector<UTIL::TreeNode*>& groups) {
+  if (!node) return;
+  if (dynamic_cast<Group*>(node)) groups.push_back(node);
+  if (depth == 2) return;
+  for (UTIL::TreeNode* child : node->GetChildren()) CollectGroups<Group>(child, depth + 1, groups);
+}
+
+}  // namespace
+
+void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
+  if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
+  UTIL::TreeNode* root =
+      doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
+  std::vector<UTIL::TreeNode*> viewGroups;
+  switch (kind) {
+    case 0:
+      CollectGroups<TreeNodeViewGroupSearch>(root, 0, viewGroups);
+      break;
+    case 1:
+      CollectGroups<TreeNodeViewGroupQuantity>(root, 0, viewGroups);
+      break;
+    case 2:
+      CollectGroups<TreeNodeViewGroupMisc>(root, 0, viewGroups);
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+  GE3D_ASSERT_IMPL(viewGroups.size() == 1, L"viewGroups.size() == 1", L"");
+  const VelaMVViewIF* existing = FindVelaMVViewGrid2(name);
+  GE3D_ASSERT_IMPL(!existing, L"!view_grid", L"");
+
+  VelaMVViewGrid2::SetPendingName(name);
+  wxView* made = VelaApp::Get().FindDoctemplate(VelaApp::kTemplateGrid)->CreateView(doc, 0);
+  VelaMVViewGrid2::SetPendingName(CString());
+  auto* view = dynamic_cast<VelaMVViewGrid2*>(made);
+  if (!view) throw VelaException(L"The table view could not be opened.");
+  std::vector<std::vector<PSET::Property*>> rows;
+  std::vector<std::int64_t> keys;
+  if (data) {
+    for (const GridRec* row : data->m_recs) {
+      rows.push_back(row->m_recs);
+      keys.push_back(row->m_key);
+    }
+  }
+  view->SetTable(name, header, rows, keys);
+  auto* node = new TreeNodeViewSpread(viewGroups.front(), view, name);
+  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
+  doc->UpdateAllViews();
+}

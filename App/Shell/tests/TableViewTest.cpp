@@ -1,0 +1,129 @@
+// Table views in the running application: a take-off table opened over a model under the Quantities group, its
+// texts as the grid shows them, a second run that only brings the table forward, a picked row that selects its
+// instance, and the node that leaves the tree with the view.
+#include <filesystem>
+#include <map>
+
+#include "App/TakeOff.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaApp.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaGridAccess.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVViewGrid2.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/Environment.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+using TableView = AppWindowTest;
+
+CString TakeOffFixture() {
+  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" /
+                                   "tests" / "data" / "takeoff.ifc")
+                                      .lexically_normal()
+                                      .string());
+}
+
+std::vector<VelaMVViewGrid2*> Tables(VelaMVDoc* doc) {
+  std::vector<VelaMVViewGrid2*> tables;
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* grid = dynamic_cast<VelaMVViewGrid2*>(view)) tables.push_back(grid);
+  }
+  return tables;
+}
+
+// The table nodes under the document's Quantities group.
+std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) {
+  std::vector<UTIL::TreeNode*> nodes;
+  std::vector<UTIL::TreeNode*> pending{doc->m_velaDocument->GetDatabase()->GetRootNode()};
+  while (!pending.empty()) {
+    UTIL::TreeNode* node = pending.back();
+    pending.pop_back();
+    if (dynamic_cast<TreeNodeViewGroupQuantity*>(node)) {
+      for (UTIL::TreeNode* child : node->GetChildren()) {
+        if (dynamic_cast<TreeNodeViewSpread*>(child) && !child->IsDeleted()) nodes.push_back(child);
+      }
+    }
+    for (UTIL::TreeNode* child : node->GetChildren()) pending.push_back(child);
+  }
+  return nodes;
+}
+
+TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  TakeOffDoor();
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(1u, Tables(doc).size());
+  VelaMVViewGrid2* table = Tables(doc).front();
+  EXPECT_EQ(CString(L"Door"), table->GetTableName());
+  const std::vector<std::vector<CString>> text = table->GetTableText();
+  ASSERT_EQ(4u, text.size());
+  EXPECT_EQ((std::vector<CString>{L"Storey", L"Name", L"Width", L"Height", L"Description", L"#id"}), text[0]);
+  EXPECT_EQ(CString(L"#160"), text[1][5]);
+  EXPECT_EQ(CString(L"#176"), text[2][5]);  // equal names in the model's order
+  EXPECT_EQ(CString(L"#172"), text[3][5]);
+  EXPECT_EQ(CString(L"EG"), text[1][0]);
+  const std::vector<UTIL::TreeNode*> nodes = QuantityNodes(doc);
+  ASSERT_EQ(1u, nodes.size());
+  EXPECT_EQ(CString(L"Door"), nodes.front()->m_name);
+
+  // A second run, also after a model change, only brings the same table forward.
+  for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {
+    if (instance && instance->GetId() == 160) instance->SetStr(L"Name", L"Renamed");
+  }
+  TakeOffDoor();
+  MFCTESTING::Pump(50);
+  EXPECT_EQ(1u, Tables(doc).size());
+  EXPECT_EQ(table->GetTableText(), text);
+  EXPECT_EQ(1u, QuantityNodes(doc).size());
+
+  // A picked row selects its instance; a row without one clears the properties.
+  table->SelectRow(0);
+  ASSERT_NE(nullptr, App().GetMainFrame()->GetShownInstance());
+  EXPECT_EQ(160, App().GetMainFrame()->GetShownInstance()->GetId());
+  table->SelectRow(99);
+  EXPECT_EQ(nullptr, App().GetMainFrame()->GetShownInstance());
+
+  // The node goes with the view.
+  table->GetFrame()->Close(true);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return Tables(doc).empty(); }));
+  EXPECT_TRUE(QuantityNodes(doc).empty());
+}
+
+TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  std::vector<GridRec*> rows;
+  rows.push_back(
+      new GridRec({new PSET::PropertyStr(nullptr, L"", L"b"), new PSET::PropertyReal(nullptr, L"", 1.5),
+                   new PSET::PropertyBool(nullptr, L"", true), nullptr, new PSET::PropertyInt(nullptr, L"", 4)},
+                  0));
+  const GridData data(std::move(rows), {});
+  AddGrid(2, L"Cells", {{L"A", 80}, {L"B", -1}, {L"C", 60}, {L"D", 60}}, &data);
+  AddGrid(0, L"Empty", {{L"Only", 50}}, nullptr);
+  MFCTESTING::Pump(50);
+  std::map<CString, VelaMVViewGrid2*> byName;
+  for (VelaMVViewGrid2* t : Tables(doc)) byName[t->GetTableName()] = t;
+  ASSERT_EQ(2u, byName.size());
+  // The row's surplus cell is left out; a null cell is empty.
+  EXPECT_EQ((std::vector<std::vector<CString>>{{L"A", L"B", L"C", L"D"}, {L"b", L"1.500000", L"TRUE", L""}}),
+            byName[L"Cells"]->GetTableText());
+  EXPECT_EQ((std::vector<std::vector<CString>>{{L"Only"}}), byName[L"Empty"]->GetTableText());
+  EXPECT_THROW(AddGrid(2, L"Cells", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "!view_grid"
+  EXPECT_THROW(AddGrid(5, L"Other", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "FALSE"
+}
+
+}  // namespace
+}  // namespace SHELLTEST
