@@ -1,6 +1,7 @@
 // The factory of the application's commands: finding a row by name, and the parameters of one call.
 #include "App/VelaCommandFactory.h"
 
+#include "App/VelaCommandAppFileExport.h"
 #include "Lib3d/Pset/Property.h"
 
 VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
@@ -24,6 +25,11 @@ const VelaCommandFactory::Row* VelaCommandFactory::Find(const CString& name) con
 
 const VelaCommandFactory& GetVelaCommandFactory() {
   // The rows join as their commands are written; until then their names end as names without a command do.
-  static const VelaCommandFactory factory({});
+  static const VelaCommandFactory factory({
+      {L"_CmdExportAsSTL",
+       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         return std::make_unique<VelaCommandAppFileExportSTL>();
+       }},
+  });
   return factory;
 }
