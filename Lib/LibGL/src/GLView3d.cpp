@@ -101,6 +101,19 @@ GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetExtent() {
   return extent;
 }
 
+GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetFrameExtent() {
+  std::vector<std::pair<const Model*, std::uint64_t>> key;
+  key.reserve(m_frameExtentKey.size());
+  for (int group = 0; group < 4; ++group) {
+    for (Model* model : GLViewPortAIF_GetModels(group)) key.emplace_back(model, model->GetRevision());
+  }
+  if (key.empty() || key != m_frameExtentKey) {
+    m_frameExtent = GLViewPortAIF_GetExtent();
+    m_frameExtentKey = std::move(key);
+  }
+  return m_frameExtent;
+}
+
 GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetSelectedExtent() {
   GE3D::Extent3d extent;
   for (int group = 0; group < 4; ++group) {
@@ -372,7 +385,8 @@ void GLView3d::OnDraw() {
   if (!Imp::CapabilityOk()) return;
   Config::ReadSysVal();
   m.m_pWnd->GLView3dIF_MakeCurrent();
-  ReleaseVertexBuffers();  // names of buffers whose meshes went
+  m.m_frameExtentKey.clear();  // each frame walks the meshes once for the near and far planes
+  ReleaseVertexBuffers();      // names of buffers whose meshes went
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const DRAWING::Color& bg = GetConfig().m_pView->m_Color[Config::ViewConfig::kBackground];
   glClearColor(bg.m_red, bg.m_green, bg.m_blue, 1.0f);

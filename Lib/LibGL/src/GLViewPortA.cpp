@@ -270,8 +270,8 @@ void GLViewPortA::OnLButtonDblClk(unsigned, ClientPoint point) {
 void GLViewPortA::OnRButtonDblClk(unsigned, ClientPoint point) { Trace(L"GLViewPortA::OnRButtonDblClk", point); }
 
 void GLViewPortA::OnMouseMove(unsigned flags, ClientPoint point) {
-  if (!m_bDragging) m_dragStart = GLViewPortPoint2d(*this, point);
   m_cursor = GLViewPortPoint2d(*this, point);
+  if (!m_bDragging) m_dragStart = m_cursor;  // the same pixel read once: a move must stay cheap
   PreMouseMove(flags, point);
   if (m_bDragging) {
     switch (m_dragMode) {

@@ -37,6 +37,11 @@ GE3D::Extent3d ExtentOf(const float* floats, std::uint64_t count) {
 
 }  // namespace
 
+void MeshA::SetDeleted(bool deleted) {
+  m_bDeleted = deleted;
+  if (m_model) m_model->Touch();
+}
+
 GE3D::Matrix3d MeshA::GetPlacement() const { return FromColumnOrder(m_placement); }
 
 void MeshA::transformBy(const GE3D::Matrix3d& m) {
@@ -45,6 +50,7 @@ void MeshA::transformBy(const GE3D::Matrix3d& m) {
   const GE3D::Matrix3d placement = GetPlacement() * m;
   ToColumnOrder(placement, m_placement);
   m_extent = extent;
+  if (m_model) m_model->Touch();
   const double tol = GTOL::kDefault.GetSclTol();
   bool identity = true;
   for (int r = 0; r < 4; ++r)

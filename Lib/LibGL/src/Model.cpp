@@ -51,6 +51,7 @@ int Model::Add(MeshA* mesh) {
   GE3D_ASSERT_AT(LastId() < INT_MAX, L"lastId < INT_MAX", L"", L"Add");
   const int id = ++LastId();
   mesh->m_id = id;
+  Touch();
   if (facet) {
     m_facets.push_back(facet);
     m_facetById[id] = facet;

@@ -126,6 +126,28 @@ TEST_F(EngineOffscreen, ExtentsOfNothingShownAndNothingSelected) {
   EXPECT_DOUBLE_EQ(0.0, s.m_minX);
 }
 
+// The extent of the near and far planes is walked once per frame and again when a model of the groups changes,
+// so that mouse moves between frames do not walk every mesh; a visibility flag changed directly waits for the
+// next frame.
+TEST_F(EngineOffscreen, TheFrameExtentFollowsModelChangesAndEachFrame) {
+  ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
+  GL3D::Facet* a = m_wnd->m_model->CreateFacetFromTriangles(Triangles(3));
+  EXPECT_DOUBLE_EQ(3.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX);
+  GL3D::Facet* b = Imp().m_overlayA->CreateFacetFromTriangles(Triangles(5));
+  EXPECT_DOUBLE_EQ(5.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a mesh added to an engine model";
+  b->SetDeleted(true);
+  EXPECT_DOUBLE_EQ(3.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a deletion mark";
+  GE3D::Matrix3d shift;
+  shift.entry[0][3] = 10.0;
+  a->transformBy(shift);
+  EXPECT_DOUBLE_EQ(13.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a mesh moved";
+  a->m_bVisible = false;
+  EXPECT_DOUBLE_EQ(13.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a flag alone: until the next frame";
+  EXPECT_DOUBLE_EQ(0.001, Imp().GLViewPortAIF_GetExtent().m_maxX) << "the fresh walk sees it at once";
+  m_engine->OnDraw();
+  EXPECT_DOUBLE_EQ(0.001, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "the next frame";
+}
+
 TEST_F(EngineOffscreen, DeleteMeshesOverEveryGroupWithUndo) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
   Source element;

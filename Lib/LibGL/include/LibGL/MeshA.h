@@ -31,7 +31,8 @@ class MeshA : public Object {
   virtual void transformBy(const GE3D::Matrix3d& m);
 
   bool IsDeleted() const { return m_bDeleted; }
-  void SetDeleted(bool deleted) { m_bDeleted = deleted; }
+  // Sets the mark; the model counts the change (Model::GetRevision).
+  void SetDeleted(bool deleted);
   // Visible and not deleted: what drawing, extents and statistics count.
   bool IsShown() const { return m_bVisible && !m_bDeleted; }
   // The placement as a matrix (rows), from the column-order array.

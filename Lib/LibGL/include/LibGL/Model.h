@@ -2,6 +2,7 @@
 // from buffers, triangles, polygons and points, copies, and undoable deletion marks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,10 @@ class Model : public Object {
   // The facet of the id (deleted or not), or null: picks find facets here without walking the lists.
   Facet* FindFacet(int id) const;
   ModelIF* GetOwner() const { return m_owner; }
+  // Counts the changes that can move the model's extent: meshes added, deletion marks set or cleared, meshes
+  // moved. Caches of the extent compare it; a visibility flag changed directly is not counted.
+  std::uint64_t GetRevision() const { return m_revision; }
+  void Touch() { ++m_revision; }
   // Alive exactly as long as the model; undo units watch it.
   std::weak_ptr<const int> GetLifetimeToken() const { return m_lifetime; }
 
@@ -82,6 +87,7 @@ class Model : public Object {
   void MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources);
 
   ModelIF* m_owner;  // not owned; may be null
+  std::uint64_t m_revision = 0;
   std::unordered_map<int, Facet*> m_facetById;
   std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
