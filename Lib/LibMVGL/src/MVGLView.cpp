@@ -337,8 +337,8 @@ std::vector<GL3D::MeshA*>& MVGLView::GLView3dIF_CreateCappingMeshes(std::vector<
   return out;
 }
 
-std::vector<GE3D::Curve3d*> MVGLView::GLView3dIF_GetGuideCurves() { return {}; }
+std::vector<ABSTRUCT::OBJECT*> MVGLView::GLView3dIF_GetGuideCurves() { return {}; }
 
-std::vector<GE3D::Object*> MVGLView::GLView3dIF_GetSnapGeometry(GL3D::MeshA*) { return {}; }
+std::vector<ABSTRUCT::OBJECT*> MVGLView::GLView3dIF_GetSnapGeometry(GL3D::MeshA*) { return {}; }
 
 }  // namespace MVGL

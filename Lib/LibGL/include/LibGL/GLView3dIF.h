@@ -5,17 +5,13 @@
 
 #include <vector>
 
-#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/AbstructObject.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Ge3d/Point3d.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibGL/ModelIF.h"
 #include "LibPlatform/CString.h"
 #include "LibPlatform/WinTypes.h"
-
-namespace GE3D {
-class Object;
-}
 
 namespace GL3D {
 
@@ -62,10 +58,12 @@ class GLView3dIF : public ModelIF {
   virtual std::vector<MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<MeshA*>& out,
                                                               const std::vector<Facet*>& uncapped, Model* target,
                                                               const GE3D::Matrix3d& plane) = 0;
-  // Curves offered to object snap as guides and grids; empty in the base.
-  virtual std::vector<GE3D::Curve3d*> GLView3dIF_GetGuideCurves() = 0;
-  // The geometry behind a picked mesh for object snap; empty in the base.
-  virtual std::vector<GE3D::Object*> GLView3dIF_GetSnapGeometry(MeshA* mesh) = 0;
+  // Objects offered to object snap as guides and grids, independent of the cursor; empty in the base. The
+  // search uses the solids among them (LIBSOLIDIF::SolidA) and only their curve snaps.
+  virtual std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() = 0;
+  // The geometry behind a picked mesh for object snap; empty in the base. The search uses the solids among
+  // them (LIBSOLIDIF::SolidA). The objects stay the window's; a snap lists the one it was found on.
+  virtual std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetSnapGeometry(MeshA* mesh) = 0;
 
  protected:
   ~GLView3dIF() = default;

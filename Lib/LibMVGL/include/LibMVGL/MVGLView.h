@@ -77,8 +77,8 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   std::vector<GL3D::MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<GL3D::MeshA*>& out,
                                                             const std::vector<GL3D::Facet*>& uncapped,
                                                             GL3D::Model* target, const GE3D::Matrix3d& plane) override;
-  std::vector<GE3D::Curve3d*> GLView3dIF_GetGuideCurves() override;
-  std::vector<GE3D::Object*> GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) override;
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() override;
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) override;
 
   // The command manager of the application context, or null.
   COMMAND::CommandMgr* GetCommandMgr() const;

@@ -62,8 +62,12 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
                                                       const GE3D::Matrix3d&) override {
     return out;
   }
-  std::vector<GE3D::Curve3d*> GLView3dIF_GetGuideCurves() override { return {}; }
-  std::vector<GE3D::Object*> GLView3dIF_GetSnapGeometry(MeshA*) override { return {}; }
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() override { return m_guides; }
+  // The snap geometry of every mesh is m_snapGeometry; counts the calls.
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetSnapGeometry(MeshA*) override {
+    ++m_snapGeometryCalls;
+    return m_snapGeometry;
+  }
 
   // UTIL::ModifiedFlagIF: the document's modified flag.
   void SetModifiedFlag(BOOL modified) override { m_modified = modified != FALSE; }
@@ -78,8 +82,11 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
   int m_captures = 0;
   int m_releases = 0;
   int m_swaps = 0;
-  int m_selectAnswers = 0;                   // selection queries ended (SetQuerySelectFromPick)
-  std::optional<GE3D::Point3d> m_basePoint;  // the running command's base point, when it has one
+  int m_selectAnswers = 0;                        // selection queries ended (SetQuerySelectFromPick)
+  std::optional<GE3D::Point3d> m_basePoint;       // the running command's base point, when it has one
+  std::vector<ABSTRUCT::OBJECT*> m_guides;        // not owned
+  std::vector<ABSTRUCT::OBJECT*> m_snapGeometry;  // not owned
+  int m_snapGeometryCalls = 0;
   bool m_modified = false;
   std::vector<CString> m_trace;
   std::vector<GE3D::Point3d> m_previews;
