@@ -3,6 +3,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
+#include <wx/utils.h>
 
 #include "CommandQueries.h"
 #include "EngineInput.h"
@@ -87,7 +88,8 @@ wxStockCursor MVGLView::StockCursorOfKind(int kind) {
 }
 
 bool MVGLView::PreTranslateKeyDown(unsigned keyCode) {
-  ENGINEINPUT::KeyDown(*m_pEngine, keyCode);
+  // No key event here: the modifiers are read as they are now.
+  ENGINEINPUT::KeyDown(*m_pEngine, keyCode, KeyFlags(wxGetMouseState()));
   return false;
 }
 
@@ -164,7 +166,9 @@ void MVGLView::OnCanvasSetCursor(wxSetCursorEvent& event) {
 
 void MVGLView::OnCanvasKeyDown(wxKeyEvent& event) {
   const unsigned key = KeyCode(event);
-  if (key != 0) MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ENGINEINPUT::KeyDown(*m_pEngine, key); });
+  if (key != 0) {
+    MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ENGINEINPUT::KeyDown(*m_pEngine, key, KeyFlags(event)); });
+  }
   event.Skip();
 }
 

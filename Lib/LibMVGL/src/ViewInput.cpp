@@ -17,6 +17,13 @@ unsigned MouseFlags(const wxMouseState& state) {
   return flags;
 }
 
+unsigned KeyFlags(const wxKeyboardState& state) {
+  unsigned flags = 0;
+  if (state.ShiftDown()) flags |= MFC::MK_SHIFT;
+  if (state.RawControlDown()) flags |= MFC::MK_CONTROL;
+  return flags;
+}
+
 unsigned KeyCode(const wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   switch (key) {

@@ -1,6 +1,7 @@
 // Mouse and key events as the views hand them to the display engine.
 #include <gtest/gtest.h>
 
+#include "LibGL/GLViewPortA.h"
 #include "LibMVGL/ViewInput.h"
 #include "LibMfc/VirtualKeys.h"
 
@@ -41,6 +42,24 @@ TEST(MouseFlagValues, AreWindowsValues) {
   EXPECT_EQ(MFC::MK_SHIFT, 4u);
   EXPECT_EQ(MFC::MK_CONTROL, 8u);
   EXPECT_EQ(MFC::MK_MBUTTON, 0x10u);
+}
+
+TEST(KeyFlags, AreTheModifiersHeldAtTheKey) {
+  struct Case {
+    bool shift, control;
+    unsigned flags;
+  };
+  for (const Case& c : {Case{false, false, 0}, Case{true, false, MFC::MK_SHIFT}, Case{false, true, MFC::MK_CONTROL},
+                        Case{true, true, MFC::MK_SHIFT | MFC::MK_CONTROL}}) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = WXK_LEFT;
+    event.SetShiftDown(c.shift);
+    event.SetRawControlDown(c.control);
+    EXPECT_EQ(MVGL::KeyFlags(event), c.flags) << c.shift << c.control;
+  }
+  // The engine's flags are these values.
+  EXPECT_EQ(GL3D::kFlagShift, MFC::MK_SHIFT);
+  EXPECT_EQ(GL3D::kFlagControl, MFC::MK_CONTROL);
 }
 
 struct KeyCase {

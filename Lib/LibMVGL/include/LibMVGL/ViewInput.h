@@ -12,6 +12,9 @@ namespace MVGL {
 // MFC::MK_LBUTTON, MK_RBUTTON and MK_MBUTTON for the buttons held when the event happened (a button being
 // pressed counts as held, a button being released not), MK_SHIFT and MK_CONTROL for the modifier keys.
 unsigned MouseFlags(const wxMouseState& state);
+// MFC::MK_SHIFT and MK_CONTROL for the modifier keys held at the time of a key: what the engine's OnKeyDown takes
+// (Ctrl+arrow rotates, Shift+arrow zooms).
+unsigned KeyFlags(const wxKeyboardState& state);
 // The key code of a key press as the engine takes it: Enter 13 (also on the keypad), Escape 27, the arrows 37 to
 // 40, letters as their upper-case character, digits as theirs; 0 for every other key.
 unsigned KeyCode(const wxKeyEvent& event);
