@@ -14,18 +14,8 @@ ANCHORS=${ANCHORS:-$ROOT/../shared/bench/anchors.sh}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-field() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
-
-: >"$OUT/ours"
-: >"$OUT/peers"
-i=0
-while [ "$i" -lt "$RUNS" ]; do
-  "$MESH_MODEL" "$FILE" >>"$OUT/ours"
-  sh "$ANCHORS" "$FILE" >>"$OUT/peers"
-  i=$((i + 1))
-done
-cat "$OUT/ours" "$OUT/peers"
+. "$HERE/compare-common.sh"
+run_beside "$MESH_MODEL" "$FILE"
 
 bytes=$(head -1 "$OUT/ours" | field bytes)
 open=$(field open_ms <"$OUT/ours" | median)
