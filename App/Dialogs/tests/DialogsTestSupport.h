@@ -1,5 +1,6 @@
-// What the dialog tests share: fixtures, readable texts, the failed assertion's expression, the current language,
-// a recording callback of the creation dialogs, and the instances of a type in a model.
+// What the dialog tests share beside the document tests' support (fixtures, readable texts, the failed assertion's
+// expression): the current language, a recording callback of the creation dialogs, and the instances of a type in a
+// model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../Doc/tests/AppTestSupport.h"
 #include "App/DlgAddSpatialLogic.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibGlobal/Global.h"
@@ -21,43 +23,13 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 
-inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
-
 namespace DLGTEST {
 
-inline CString Fixture(const char* name) {
-  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());
-}
-
-inline std::filesystem::path SharedData() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
-}
+using APPTEST::FailedAssertion;
+using APPTEST::Fixture;
+using APPTEST::SharedData;
 
 inline void SetLanguage(int language) { GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"Language")->SetValue(language); }
-
-// The expression of the assertion the call fails, or "<no assertion>".
-template <class Call>
-std::string FailedAssertion(Call&& call) {
-  const std::optional<CString> old = PLATFORM::GetEnv(L"DEVTEST");
-  PLATFORM::SetEnv(L"DEVTEST", L"1");
-  std::string expression = "<no assertion>";
-  try {
-    call();
-  } catch (const EXCEPTION::ExceptionAssert& e) {
-    const std::wstring text = e.m_msg.Str();
-    const size_t from = text.find(L"Expression=[");
-    const size_t end = from == std::wstring::npos ? std::wstring::npos : text.find(L"]\r\n", from);
-    expression = from == std::wstring::npos ? PLATFORM::WideToUtf8(text)
-                                            : PLATFORM::WideToUtf8(text.substr(from + 12, end - from - 12));
-  }
-  if (old) {
-    PLATFORM::SetEnv(L"DEVTEST", *old);
-  } else {
-    PLATFORM::UnsetEnv(L"DEVTEST");
-  }
-  return expression;
-}
 
 // The message of the VelaException (or other GE3D::Exception) the call throws; "<none>" when it throws none.
 template <class Call>
