@@ -1,6 +1,6 @@
-// The take-off tables computed over the fixture model with quantity maps and display meshes set by the test:
-// captions and widths, rows keyed by STEP id and ordered by storey and name, the cells of every kind, the
-// quantities that fall back to 0, and door sizes from the item meshes' extents.
+// The take-off tables computed over the fixture model, with quantity maps and display meshes set by the test and
+// as the mesher makes them: captions and widths, rows keyed by STEP id and ordered by storey and name, the cells
+// of every kind, the quantities that fall back to 0, and door sizes from the item meshes' extents.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +9,16 @@
 #include "App/TakeOff.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaTestContext.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/GlobalObjects.h"
 #include "LibGL/Facet.h"
+#include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
 #include "LibGL/ModelIF.h"
 #include "LibIFC/Building.h"
@@ -106,14 +110,15 @@ class TakeOffTest : public ::testing::Test {
   GL3D::Model m_model{&m_owner};
 };
 
-TEST_F(TakeOffTest, StructuralTablesHoldTheQuantitiesOfEachElement) {
-  const TakeOffContext context(m_stp, *m_db, nullptr);
+using Row = std::pair<std::int64_t, std::vector<std::wstring>>;
+
+// The structural tables of the fixture with its hand-computed quantities.
+void ExpectStructuralTables(const TakeOffContext& context) {
   const Texts walls = TextsOf(context.BuildElementType(L"Wall"));
   const std::vector<std::pair<std::wstring, int>> header = {
       {L"Storey", 150}, {L"Name", 150},        {L"Height", 150}, {L"Profile Area", 150},
       {L"Volume", 150}, {L"Description", 150}, {L"#id", 100}};
   EXPECT_EQ(header, walls.header);
-  using Row = std::pair<std::int64_t, std::vector<std::wstring>>;
   // The wall in no storey first; the wall of two items keeps none of its quantities (one item lacks each).
   EXPECT_EQ((std::vector<Row>{
                 {190, {L"", L"Loose wall", L"2.000000", L"0.100000", L"0.200000", L"", L"#190"}},
@@ -137,15 +142,14 @@ TEST_F(TakeOffTest, StructuralTablesHoldTheQuantitiesOfEachElement) {
   EXPECT_TRUE(footings.rows.empty());
 }
 
-TEST_F(TakeOffTest, SpaceTableDerivesWallAreaFromPerimeterAndHeight) {
-  const TakeOffContext context(m_stp, *m_db, nullptr);
+// The space table of the fixture: the wall area is the floor perimeter times the height.
+void ExpectSpaceTable(const TakeOffContext& context) {
   const Texts spaces = TextsOf(context.BuildSpace());
   std::vector<std::wstring> captions;
   for (const auto& [caption, width] : spaces.header) captions.push_back(caption);
   EXPECT_EQ((std::vector<std::wstring>{L"Storey", L"Name", L"Height", L"Wall area", L"Floor area", L"Cieling area",
                                        L"Floor perimeter", L"Volume", L"Description", L"#id"}),
             captions);
-  using Row = std::pair<std::int64_t, std::vector<std::wstring>>;
   EXPECT_EQ((std::vector<Row>{
                 {150,
                  {L"EG", L"Box room", L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"8.000000", L"",
@@ -157,16 +161,20 @@ TEST_F(TakeOffTest, SpaceTableDerivesWallAreaFromPerimeterAndHeight) {
             spaces.rows);
 }
 
-TEST_F(TakeOffTest, DoorSizesComeFromTheItemMeshesLeavingDeletedOnesOut) {
-  BoxFacet(1104, 0.9, 0.1, 2.1)->m_bVisible = false;  // hidden prototypes count
-  GL3D::Facet* stale = BoxFacet(1104, 5, 5, 5);
-  stale->SetDeleted(true);  // an old prototype of a regeneration does not
-  const TakeOffContext context(m_stp, *m_db, &m_model);
+TEST_F(TakeOffTest, StructuralTablesHoldTheQuantitiesOfEachElement) {
+  ExpectStructuralTables(TakeOffContext(m_stp, *m_db, nullptr));
+}
+
+TEST_F(TakeOffTest, SpaceTableDerivesWallAreaFromPerimeterAndHeight) {
+  ExpectSpaceTable(TakeOffContext(m_stp, *m_db, nullptr));
+}
+
+// The door and window tables of the fixture: the door is 0.9 wide and 2.1 high however it is turned.
+void ExpectDoorAndWindowTables(const TakeOffContext& context) {
   const Texts doors = TextsOf(context.BuildDoorWindow(L"Door", L"IfcDoor"));
   const std::vector<std::pair<std::wstring, int>> header = {{L"Storey", 100}, {L"Name", 100},        {L"Width", 100},
                                                             {L"Height", 100}, {L"Description", 100}, {L"#id", 100}};
   EXPECT_EQ(header, doors.header);
-  using Row = std::pair<std::int64_t, std::vector<std::wstring>>;
   // Equal names keep the model's order (#176 stands before #172 in the file); doors without meshes are 0 x 0.
   EXPECT_EQ((std::vector<Row>{
                 {160, {L"EG", L"Door", L"0.900000", L"2.100000", L"", L"#160"}},
@@ -176,6 +184,13 @@ TEST_F(TakeOffTest, DoorSizesComeFromTheItemMeshesLeavingDeletedOnesOut) {
             doors.rows);
   EXPECT_EQ((std::vector<Row>{{180, {L"EG", L"Window", L"0.000000", L"0.000000", L"", L"#180"}}}),
             TextsOf(context.BuildDoorWindow(L"Window", L"IfcWindow")).rows);
+}
+
+TEST_F(TakeOffTest, DoorSizesComeFromTheItemMeshesLeavingDeletedOnesOut) {
+  BoxFacet(1104, 0.9, 0.1, 2.1)->m_bVisible = false;  // hidden prototypes count
+  GL3D::Facet* stale = BoxFacet(1104, 5, 5, 5);
+  stale->SetDeleted(true);  // an old prototype of a regeneration does not
+  ExpectDoorAndWindowTables(TakeOffContext(m_stp, *m_db, &m_model));
 }
 
 TEST_F(TakeOffTest, LookupsAnswerAsTheFirstMatch) {
@@ -188,6 +203,39 @@ TEST_F(TakeOffTest, LookupsAnswerAsTheFirstMatch) {
   EXPECT_DOUBLE_EQ(3.0, context.GetProductVolume(Find(100)));
   const GE3D::Extent3d none = context.GetProductExtent(Find(100));
   EXPECT_FALSE(none.m_minX <= none.m_maxX);
+}
+
+// The fixture opened and meshed as the application does it: the mesher's own measures and item meshes give the
+// hand-computed tables. The display engine's process-wide objects live while the document has meshes.
+class TakeOffMeshedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GL3D::JoinGlobalObjects(m_displayObjects);
+    m_displayObjects.Build();
+    VelaDbDocument* document = m_context.OpenDocument(Fixture("takeoff.ifc"));
+    ASSERT_NE(nullptr, document);
+    document->GetVelaDoc()->m_velaDocument = document;
+    m_db = GetCurrentDbDatabaseIfc();
+    ASSERT_TRUE(m_db);
+    m_db->CreateVisualData({});
+    m_model = document->GetVelaDoc()->GetModel();
+    ASSERT_TRUE(m_model);
+  }
+  void TearDown() override { m_displayObjects.Release(); }
+
+  VelaTestContext m_context;
+  UTIL::GlobalObjects m_displayObjects;
+  VelaDbDatabaseIfc* m_db = nullptr;
+  const GL3D::Model* m_model = nullptr;
+};
+
+TEST_F(TakeOffMeshedTest, TablesHoldTheHandComputedValues) {
+  const TakeOffContext context(GetSTPHelper(), *m_db, m_model);
+  ExpectStructuralTables(context);
+  ExpectSpaceTable(context);
+  ExpectDoorAndWindowTables(context);
+  // The item that cannot be built is reported, and is why the wall of two items shows no quantities.
+  EXPECT_NE(std::string::npos, PLATFORM::WideToUtf8(m_context.GetCommandPaneText().View()).find("#1112"));
 }
 
 TEST(TakeOffTypes, AreTheFiveStructuralWordsInOrdinalOrder) {
