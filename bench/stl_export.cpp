@@ -20,7 +20,11 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/Logger.h"
 #include "LibFile3d/FileStl.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/ProcessGlobal.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibPlatform/CString.h"
@@ -31,6 +35,13 @@
 namespace {
 
 using Results = std::vector<LIBIFC::MesherIfcStepcodeResultA*>;
+
+// The mesher's error lines: counted, not printed.
+class Lines : public UTIL::LoggerIF {
+ public:
+  void LoggerIF_Log(const CString&) override { ++m_count; }
+  std::size_t m_count = 0;
+};
 
 std::vector<GE3D::Point3d> Collect(const Results& results) {
   std::unordered_map<const STPIF::Instance*, std::vector<const std::vector<float>*>> meshes;
@@ -121,6 +132,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::setlocale(LC_ALL, "C");
+  GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+  UTIL::GlobalObjectsScope globals;
+  GLOBAL::GetProcessGlobal().Initialize({});
   const std::string file = argv[1];
   const std::string folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
   std::unique_ptr<STPIF::STPHelper> model;
@@ -132,8 +146,9 @@ int main(int argc, char** argv) {
   }
   const auto t0 = std::chrono::steady_clock::now();
   Results results;
+  Lines lines;
   {
-    LIBIFC::MesherIfcStepcode mesher(model.get(), true, nullptr, nullptr);
+    LIBIFC::MesherIfcStepcode mesher(model.get(), true, &lines, nullptr);
     results = mesher.CreateMeshInstances({});
   }
   const auto t1 = std::chrono::steady_clock::now();
