@@ -1,20 +1,25 @@
-// The STL export in the running application: a model opened in its window with one element hidden, the
-// save dialog answered by the test, and the file read back by numpy-stl (Debian's python3-stl).
+// The STL export in the running application: a model opened in its window with one element hidden, the export
+// command run by name with the save dialog answered by the test, and each form of the file read back by numpy-stl
+// (Debian's python3-stl) and assimp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
-#include "App/ExportAsSTL.h"
 #include "App/VelaApp.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Ge3d/Extent3d.h"
 #include "LibFile3d/StlSolid.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
@@ -26,11 +31,7 @@ namespace {
 
 using ExportWindow = AppWindowTest;
 
-std::string RunPeer(const std::string& file) {
-  const std::string command =
-      "/usr/bin/python3 -c \"import sys, numpy; from stl import mesh; m = mesh.Mesh.from_file(sys.argv[1]); "
-      "v = m.vectors.reshape(-1, 3); print(len(m.vectors), *v.min(axis=0), *v.max(axis=0))\" '" +
-      file + "' 2>/dev/null";
+std::string Run(const std::string& command) {
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buf[512];
@@ -40,9 +41,30 @@ std::string RunPeer(const std::string& file) {
   return out;
 }
 
-TEST_F(ExportWindow, TheShownElementsOfAModelReadBackInNumpyStl) {
+std::string RunNumpyStl(const std::string& file) {
+  return Run(
+      "/usr/bin/python3 -c \"import sys, numpy; from stl import mesh; m = mesh.Mesh.from_file(sys.argv[1]); "
+      "v = m.vectors.reshape(-1, 3); print(len(m.vectors), *v.min(axis=0), *v.max(axis=0))\" '" +
+      file + "' 2>/dev/null");
+}
+
+// The face count `assimp info` reports, or -1.
+long AssimpFaces(const std::string& file) {
+  const std::string info = Run("/usr/bin/assimp info '" + file + "' -r 2>&1");
+  const std::size_t at = info.find("Faces:");
+  return at == std::string::npos ? -1 : std::strtol(info.c_str() + at + 6, nullptr, 10);
+}
+
+// The bytes of the file (empty when there is none).
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ExportWindow, TheCommandWritesTheShownElementsInBothFormsAsThePeersReadThem) {
   KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import stl' >/dev/null 2>&1") == 0,
                   "python3-stl for /usr/bin/python3 (scripts/setup)");
+  KESTREL_REQUIRE(std::system("test -x /usr/bin/assimp") == 0, "/usr/bin/assimp (assimp-utils, scripts/setup)");
   // A small model: the whole model is meshed under the sanitizers too (duplex.ifc takes minutes there).
   const CString model = PLATFORM::FromNativePath(
       (std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" / "tests" / "data" / "export.ifc")
@@ -77,26 +99,47 @@ TEST_F(ExportWindow, TheShownElementsOfAModelReadBackInNumpyStl) {
     }
   }
 
+  // Both forms through the command, by name, as the ribbon runs it: the save dialog, then "Saved as[...]".
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-export-window.stl";
-  std::filesystem::remove(out);
-  PLATFORM::ScriptedPrompt prompt;
-  prompt.AnswerFileName(PLATFORM::FromNativePath(out.string()));
-  ExportAsSTL exporter;
-  exporter.Execute();
-  EXPECT_EQ(PLATFORM::FromNativePath(out.string()), exporter.m_fileName);
-  ASSERT_EQ(1u, prompt.GetFileQuestions().size());
+  const CString outText = PLATFORM::FromNativePath(out.string());
+  for (const int form : {0, 1}) {
+    SCOPED_TRACE(form == 0 ? "binary" : "ASCII");
+    GLOBAL::SysValHelper::SetInt(L"G_STL_FORMAT", form);
+    std::filesystem::remove(out);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(outText);
+    prompt.Answer(IDOK);
+    RunCommand(L"_CmdExportAsSTL");
+    ASSERT_EQ(1u, prompt.GetFileQuestions().size());
+    ASSERT_EQ(1u, prompt.GetAsked().size());
+    EXPECT_EQ(L"Saved as[" + outText + L"]", prompt.GetAsked()[0].text);
+    EXPECT_EQ(form == 1, Bytes(out).rfind("solid TEST", 0) == 0);
 
-  std::istringstream peer(RunPeer(out.string()));
-  std::size_t count = 0;
-  double min[3] = {}, max[3] = {};
-  ASSERT_TRUE(peer >> count >> min[0] >> min[1] >> min[2] >> max[0] >> max[1] >> max[2]) << "numpy-stl read nothing";
-  EXPECT_EQ(expected, count);
-  const double expectedMin[3] = {extent.m_minX, extent.m_minY, extent.m_minZ};
-  const double expectedMax[3] = {extent.m_maxX, extent.m_maxY, extent.m_maxZ};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(expectedMin[i], min[i], 1e-4 * (1 + std::abs(expectedMin[i])));
-    EXPECT_NEAR(expectedMax[i], max[i], 1e-4 * (1 + std::abs(expectedMax[i])));
+    std::istringstream peer(RunNumpyStl(out.string()));
+    std::size_t count = 0;
+    double min[3] = {}, max[3] = {};
+    ASSERT_TRUE(peer >> count >> min[0] >> min[1] >> min[2] >> max[0] >> max[1] >> max[2]) << "numpy-stl read nothing";
+    EXPECT_EQ(expected, count);
+    const double expectedMin[3] = {extent.m_minX, extent.m_minY, extent.m_minZ};
+    const double expectedMax[3] = {extent.m_maxX, extent.m_maxY, extent.m_maxZ};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(expectedMin[i], min[i], 1e-4 * (1 + std::abs(expectedMin[i])));
+      EXPECT_NEAR(expectedMax[i], max[i], 1e-4 * (1 + std::abs(expectedMax[i])));
+    }
+    EXPECT_EQ(static_cast<long>(expected), AssimpFaces(out.string()));
   }
+  GLOBAL::SysValHelper::SetInt(L"G_STL_FORMAT", 0);
+
+  // A cancelled save dialog: the file written before stays as it was, nothing is reported as saved.
+  const std::string before = Bytes(out);
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.AnswerFileName(std::nullopt);
+  try {
+    RunCommand(L"_CmdExportAsSTL");
+  } catch (const VelaExceptionCanceled&) {
+  }
+  EXPECT_TRUE(prompt.GetAsked().empty());
+  EXPECT_EQ(before, Bytes(out));
   std::filesystem::remove(out);
 }
 
