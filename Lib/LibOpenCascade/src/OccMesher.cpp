@@ -3,16 +3,20 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "Lib3d/Ge3d/Tolerance.h"
+#include "PolygonFace.h"
 
 namespace LIBOPENCASCADE {
 
@@ -33,8 +37,33 @@ void AppendPoint(std::vector<float>& values, const gp_XYZ& p) {
   values.push_back(static_cast<float>(p.Z()));
 }
 
+// A plane face bounded by straight edges is triangulated from its corners, as OpenCASCADE's triangulator
+// would (it adds no node inside a plane), without its set-up per face: most faces of a building model are
+// such polygons. Every other face, and one whose loops are not simple polygons, goes to the triangulator,
+// all in one call so that the edges they share are divided once.
 void Triangulate(const TopoDS_Shape& shape, double deflection) {
-  BRepMesh_IncrementalMesh(shape, deflection, Standard_False, kAngularDeflection, Standard_False);
+  BRep_Builder builder;
+  TopoDS_Compound rest;
+  bool anyRest = false;
+  std::unordered_set<const TopoDS_TShape*> made;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    if (made.count(face.TShape().get()) != 0) continue;
+    TopLoc_Location location;
+    if (BRep_Tool::Triangulation(face, location).IsNull()) {
+      const Handle(Poly_Triangulation) triangulation = TriangulatePolygonFace(face);
+      if (!triangulation.IsNull()) {
+        triangulation->Deflection(0.0);
+        builder.UpdateFace(face, triangulation);
+        made.insert(face.TShape().get());
+        continue;
+      }
+    }
+    if (!anyRest) builder.MakeCompound(rest);
+    anyRest = true;
+    builder.Add(rest, face);
+  }
+  if (anyRest) BRepMesh_IncrementalMesh(rest, deflection, Standard_False, kAngularDeflection, Standard_False);
 }
 
 }  // namespace

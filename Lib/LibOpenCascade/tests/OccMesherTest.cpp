@@ -4,9 +4,12 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -16,7 +19,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <cmath>
+#include <functional>
 #include <gp_Pln.hxx>
+#include <string>
 #include <vector>
 
 #include "LibOpenCascade/OccHelper.h"
@@ -186,6 +191,109 @@ TEST(OccMesher, SphereAndConeMeshWithTheirDegenerateEdges) {
       point += static_cast<size_t>(count);
     }
     EXPECT_EQ(edges, arrays.edgeCounts.size());
+  }
+}
+
+// A closed polygon wire through the points of the XY plane.
+TopoDS_Wire Loop(const std::vector<std::pair<double, double>>& points) {
+  BRepBuilderAPI_MakePolygon polygon;
+  for (const auto& [x, y] : points) polygon.Add(gp_Pnt(x, y, 0.0));
+  polygon.Close();
+  return polygon.Wire();
+}
+
+// The face of the outline with the holes cut out (the holes' wires turned to run against the outline).
+TopoDS_Face PolygonFace(const std::vector<std::pair<double, double>>& outline,
+                        const std::vector<std::vector<std::pair<double, double>>>& holes = {}) {
+  BRepBuilderAPI_MakeFace make(Loop(outline), Standard_True);
+  for (const auto& hole : holes) make.Add(TopoDS::Wire(Loop(hole).Reversed()));
+  return make.Face();
+}
+
+struct Triangles {
+  size_t count = 0;
+  double area = 0.0;
+  gp_XYZ weightedNormal;  // the sum of area times unit normal
+};
+
+Triangles Summary(const std::vector<float>& vertices, const std::vector<float>& normals) {
+  Triangles summary;
+  for (size_t t = 0; t < vertices.size() / 9; ++t) {
+    const gp_Pnt a = Corner(vertices, 3 * t);
+    const gp_XYZ cross =
+        (Corner(vertices, 3 * t + 1).XYZ() - a.XYZ()).Crossed(Corner(vertices, 3 * t + 2).XYZ() - a.XYZ());
+    ++summary.count;
+    summary.area += cross.Modulus() / 2.0;
+    summary.weightedNormal += Corner(normals, 3 * t).XYZ() * (cross.Modulus() / 2.0);
+  }
+  return summary;
+}
+
+// Plane faces with straight edges are ear-clipped from their corners: face by face, the same number of
+// triangles, the same area and the same facing as OpenCASCADE's triangulator gives.
+TEST(OccMesher, PolygonFacesGiveTheTrianglesOfTheTriangulator) {
+  const auto prism = [](const TopoDS_Face& face) { return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 3)).Shape(); };
+  const std::vector<std::pair<double, double>> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  gp_Trsf turn;
+  turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 0.7);
+  gp_Trsf far;
+  far.SetTranslation(gp_Vec(1000.0, 2000.0, 40.0));
+  gp_Trsf mirror;
+  mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+  const struct Case {
+    std::string name;
+    TopoDS_Shape shape;
+  } cases[] = {
+      {"box", BRepPrimAPI_MakeBox(2, 3, 4).Shape()},
+      {"L-shaped prism", prism(PolygonFace({{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 5}, {0, 5}}))},
+      {"corner on a straight edge", PolygonFace({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}})},
+      {"one hole", prism(PolygonFace(square, {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}}))},
+      {"two holes side by side",
+       PolygonFace(square, {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}, {{6, 2}, {8, 2}, {8, 8}, {6, 8}}})},
+      // The bridge's ray from the hole's leftmost corner meets an outline corner.
+      {"hole level with outline corners",
+       PolygonFace({{0, 0}, {10, 0}, {10, 10}, {5, 8}, {0, 10}, {0, 4}}, {{{2, 4}, {4, 4}, {4, 8}, {2, 8}}})},
+      {"reversed face", PolygonFace(square).Reversed()},
+      {"turned",
+       BRepBuilderAPI_Transform(prism(PolygonFace(square, {{{1, 1}, {3, 1}, {2, 3}}})), turn, Standard_True).Shape()},
+      {"moved by a location", BRepPrimAPI_MakeBox(1, 1, 1).Shape().Moved(TopLoc_Location(turn))},
+      {"far from the origin",
+       BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(3, 2, 1).Shape(), far, Standard_True).Shape()},
+      {"mirrored (left-handed planes)",
+       BRepBuilderAPI_Transform(prism(PolygonFace({{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 5}, {0, 5}})), mirror,
+                                Standard_True)
+           .Shape()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Shape ours = BRepBuilderAPI_Copy(c.shape, Standard_True, Standard_False).Shape();
+    const TopoDS_Shape theirs = BRepBuilderAPI_Copy(c.shape, Standard_True, Standard_False).Shape();
+    BRepMesh_IncrementalMesh(theirs, 1.0, Standard_False, 0.5, Standard_False);
+    const OccMesher mesher(1.0);
+    Arrays all;
+    mesher.Mesh(ours, all.vertices, all.normals);
+    size_t total = 0;
+    int faces = 0;
+    for (TopExp_Explorer a(ours, TopAbs_FACE), b(theirs, TopAbs_FACE); a.More() && b.More(); a.Next(), b.Next()) {
+      ++faces;
+      Arrays mine;
+      Arrays reference;
+      mesher.MeshFace(false, TopoDS::Face(a.Current()), mine.vertices, mine.normals);
+      mesher.MeshFace(false, TopoDS::Face(b.Current()), reference.vertices, reference.normals);
+      // Made from the corners, not by the triangulator (which gives its nodes parameters on the surface).
+      TopLoc_Location location;
+      const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(TopoDS::Face(a.Current()), location);
+      ASSERT_FALSE(made.IsNull()) << "face " << faces;
+      EXPECT_FALSE(made->HasUVNodes()) << "face " << faces;
+      const Triangles x = Summary(mine.vertices, mine.normals);
+      const Triangles y = Summary(reference.vertices, reference.normals);
+      ASSERT_GT(y.count, 0u) << "face " << faces;
+      EXPECT_EQ(y.count, x.count) << "face " << faces;
+      EXPECT_NEAR(y.area, x.area, 1e-4 * y.area) << "face " << faces;
+      EXPECT_NEAR(0.0, (y.weightedNormal - x.weightedNormal).Modulus(), 1e-4 * y.area) << "face " << faces;
+      total += mine.vertices.size();
+    }
+    EXPECT_EQ(total, all.vertices.size());
   }
 }
 

@@ -23,7 +23,9 @@ class OccMesher {
   virtual ~OccMesher() = default;
 
   // Triangulates the shape (angular deflection 0.5, on the calling thread) and appends the triangles of each
-  // face occurrence, in explorer order.
+  // face occurrence, in explorer order. A plane face bounded by straight edges is triangulated from its
+  // corners by ear clipping (n - 2 + 2h triangles for n corners and h holes, no node inside, as OpenCASCADE's
+  // triangulator gives for it); every other face by OpenCASCADE's triangulator.
   void Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals) const;
   // Appends one polyline per edge occurrence (an edge shared by two faces gives two equal polylines), in
   // explorer order; a degenerate edge (the pole of a sphere) gives its points, all in one place. Raises
