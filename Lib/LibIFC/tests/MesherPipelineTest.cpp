@@ -15,6 +15,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherRecords.h"
 #include "Solid/SolidA.h"
 #include "TestSupport.h"
 
@@ -27,6 +28,7 @@ using LIBIFC::MesherIfcStepcodeResultMesh;
 using LIBIFC::MesherIfcStepcodeResultProp;
 using LIBIFC::MesherIfcStepcodeResultSolid;
 using LIBIFCTEST::Id;
+using LIBIFCTEST::MesherRecords;
 using LIBIFCTEST::Narrow;
 
 class RecordingLogger : public UTIL::LoggerIF {
@@ -51,42 +53,6 @@ class CancellingProgress : public UTIL::ProgressBarIF1 {
   bool m_flag = false;
 };
 
-// The records of a run, owned; solids deleted with them.
-struct Records {
-  std::vector<MesherIfcStepcodeResultA*> list;
-  Records() = default;
-  explicit Records(std::vector<MesherIfcStepcodeResultA*> records) : list(std::move(records)) {}
-  Records(const Records&) = delete;
-  Records& operator=(const Records&) = delete;
-  ~Records() {
-    for (MesherIfcStepcodeResultA* record : list) {
-      if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
-      delete record;
-    }
-  }
-  template <class T>
-  std::vector<const T*> Of() const {
-    std::vector<const T*> found;
-    for (const MesherIfcStepcodeResultA* record : list) {
-      if (const auto* typed = dynamic_cast<const T*>(record)) found.push_back(typed);
-    }
-    return found;
-  }
-  std::set<std::int64_t> MeshKeys() const {
-    std::set<std::int64_t> keys;
-    for (const auto* mesh : Of<MesherIfcStepcodeResultMesh>()) keys.insert(mesh->IfcShapeRepresentationItem->GetId());
-    return keys;
-  }
-  // (product, key) of every instance record, in list order.
-  std::vector<std::pair<std::int64_t, std::int64_t>> Instances() const {
-    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
-    for (const auto* instance : Of<MesherIfcStepcodeResultInstance>()) {
-      pairs.emplace_back(instance->IfcElement->GetId(), instance->IfcShapeRepresentationItem->GetId());
-    }
-    return pairs;
-  }
-};
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -102,7 +68,7 @@ class MesherPipeline : public ::testing::Test {
 TEST_F(MesherPipeline, WholeModel) {
   RecordingLogger logger;
   MesherIfcStepcode mesher(m_model.get(), false, &logger, nullptr);
-  const Records records(mesher.CreateMeshInstances({}));
+  const MesherRecords records(mesher.CreateMeshInstances({}));
 
   // Products: elements (walls, openings, furnishing) first, then the site, then the space, each in model
   // order; an opening has no instance; the wall with openings one, keyed by its first relation; the mapped
@@ -154,20 +120,20 @@ TEST_F(MesherPipeline, ModelWithoutProductsGivesNoRecords) {
   const auto model = LIBIFCTEST::OpenFixture("mesher_items.ifc");
   // The wall there has no representation: no instance, no mesh that any product shows; the items still mesh.
   MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
-  const Records records(mesher.CreateMeshInstances({}));
+  const MesherRecords records(mesher.CreateMeshInstances({}));
   EXPECT_TRUE(records.Of<MesherIfcStepcodeResultInstance>().empty());
 }
 
 TEST_F(MesherPipeline, GivenOpeningBringsItsWallAndTheWallsOtherOpenings) {
   MesherIfcStepcode mesher(m_model.get(), false, nullptr, nullptr);
-  const Records records(mesher.CreateMeshInstances({Id(*m_model, 60)}));
+  const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 60)}));
   EXPECT_EQ((std::vector<std::pair<std::int64_t, std::int64_t>>{{50, 65}}), records.Instances());
   EXPECT_EQ((std::set<std::int64_t>{61, 65, 71}), records.MeshKeys());
 }
 
 TEST_F(MesherPipeline, GivenProductsAndTheirMappedItems) {
   MesherIfcStepcode mesher(m_model.get(), true, nullptr, nullptr);
-  const Records records(mesher.CreateMeshInstances({Id(*m_model, 80), Id(*m_model, 20), Id(*m_model, 80)}));
+  const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 80), Id(*m_model, 20), Id(*m_model, 80)}));
   EXPECT_EQ((std::set<std::int64_t>{11, 85}), records.MeshKeys());
   EXPECT_EQ(3u, records.Instances().size());
   // The ellipse is no item of these products: no line for it.
@@ -179,7 +145,7 @@ TEST_F(MesherPipeline, HostileItemsOfAGivenProductGiveLinesAndNoHang) {
   infiniteDepth->SetReal(L"Depth", std::numeric_limits<double>::infinity());
   RecordingLogger logger;
   MesherIfcStepcode mesher(m_model.get(), true, &logger, nullptr);
-  const Records records(mesher.CreateMeshInstances({Id(*m_model, 100)}));
+  const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 100)}));
   EXPECT_TRUE(records.MeshKeys().empty());
   EXPECT_EQ(5u, records.Instances().size());
   const std::string lines = Joined(logger.m_lines);
@@ -198,7 +164,7 @@ TEST_F(MesherPipeline, MalformedProductCostsOnlyItsOwnItems) {
   // fails, the product is logged and the others go on.
   RecordingLogger logger;
   MesherIfcStepcode mesher(m_model.get(), false, &logger, nullptr);
-  const Records records(mesher.CreateMeshInstances({Id(*m_model, 150), Id(*m_model, 30)}));
+  const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 150), Id(*m_model, 30)}));
   EXPECT_EQ((std::set<std::int64_t>{32}), records.MeshKeys());
   EXPECT_EQ((std::vector<std::pair<std::int64_t, std::int64_t>>{{30, 32}}), records.Instances());
   EXPECT_NE(std::string::npos, Joined(logger.m_lines).find("id=[150]")) << Joined(logger.m_lines);
@@ -227,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Points, MesherCancel,
 TEST_F(MesherPipeline, SequentialRunsGiveTheSameOrder) {
   const auto run = [&] {
     MesherIfcStepcode mesher(m_model.get(), false, nullptr, nullptr);
-    const Records records(mesher.CreateMeshInstances({}));
+    const MesherRecords records(mesher.CreateMeshInstances({}));
     std::vector<std::tuple<std::string, std::int64_t>> order;
-    for (const MesherIfcStepcodeResultA* record : records.list) {
+    for (const MesherIfcStepcodeResultA* record : records.List()) {
       std::string kind = typeid(*record).name();
       std::int64_t key = 0;
       if (const auto* mesh = dynamic_cast<const MesherIfcStepcodeResultMesh*>(record))
@@ -251,8 +217,8 @@ TEST_F(MesherPipeline, SequentialRunsGiveTheSameOrder) {
 
 TEST_F(MesherPipeline, AnInstanceThatIsNoProductIsLoggedAndSkipped) {
   MesherIfcStepcode mesher(m_model.get(), false, nullptr, nullptr);
-  const Records records(mesher.CreateMeshInstances({Id(*m_model, 11)}));
-  EXPECT_TRUE(records.list.empty());
+  const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 11)}));
+  EXPECT_TRUE(records.List().empty());
   ASSERT_FALSE(mesher.m_imp->m_errorLines.empty());
   EXPECT_NE(std::string::npos, Narrow(mesher.m_imp->m_errorLines.front()).find("IfcProduct"));
 }

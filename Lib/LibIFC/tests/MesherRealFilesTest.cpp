@@ -1,9 +1,12 @@
-// The mesher over the shared models: the same records with items in parallel and in order, and every model
-// meshed without a crash, with its figures and error lines printed.
+// The mesher over the shared models: the same records with items in parallel and in order, every model meshed
+// without a crash, with its figures and error lines printed, and checks of surface models, cut walls and mapped
+// walls of single models.
 #include <gtest/gtest.h>
 
+#include <BRepAlgoAPI_Common.hxx>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,13 +15,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibIFC/MesherRunSummary.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherRecords.h"
 #include "Solid/SolidA.h"
 #include "TestSupport.h"
 
@@ -30,23 +36,7 @@ using LIBIFC::MesherIfcStepcodeResultInstance;
 using LIBIFC::MesherIfcStepcodeResultMesh;
 using LIBIFC::MesherIfcStepcodeResultProp;
 using LIBIFC::MesherIfcStepcodeResultSolid;
-
-class OwnedRecords {
- public:
-  explicit OwnedRecords(std::vector<MesherIfcStepcodeResultA*> records) : m_list(std::move(records)) {}
-  ~OwnedRecords() {
-    for (MesherIfcStepcodeResultA* record : m_list) {
-      if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
-      delete record;
-    }
-  }
-  OwnedRecords(const OwnedRecords&) = delete;
-  OwnedRecords& operator=(const OwnedRecords&) = delete;
-  const std::vector<MesherIfcStepcodeResultA*>& List() const { return m_list; }
-
- private:
-  std::vector<MesherIfcStepcodeResultA*> m_list;
-};
+using LIBIFCTEST::MesherRecords;
 
 // The records of a run in an order that does not depend on the order the workers finished in.
 struct Canonical {
@@ -171,9 +161,9 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   const auto model = LIBIFCTEST::Open(path);
   MesherIfcStepcode sequential(model.get(), false, nullptr, nullptr);
   const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, 12);
-  const OwnedRecords first(sequential.CreateMeshInstances(products));
+  const MesherRecords first(sequential.CreateMeshInstances(products));
   MesherIfcStepcode parallel(model.get(), true, nullptr, nullptr);
-  const OwnedRecords second(parallel.CreateMeshInstances(products));
+  const MesherRecords second(parallel.CreateMeshInstances(products));
 
   const Canonical a(first.List());
   const Canonical b(second.List());
@@ -231,7 +221,7 @@ TEST(MesherSweep, EverySharedModel) {
     const auto start = std::chrono::steady_clock::now();
     const auto model = LIBIFCTEST::Open(file);
     MesherIfcStepcode mesher(model.get(), true, nullptr, nullptr);
-    const OwnedRecords records(mesher.CreateMeshInstances(ProductsToMesh(mesher, 10)));
+    const MesherRecords records(mesher.CreateMeshInstances(ProductsToMesh(mesher, 10)));
     const LIBIFC::MesherRunSummary summary =
         LIBIFC::SummarizeMesherRun(*model, records.List(), mesher.m_imp->m_errorLines);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -253,6 +243,127 @@ TEST(MesherSweep, EverySharedModel) {
     } else {
       EXPECT_FALSE(records.List().empty());
     }
+  }
+}
+
+// ---- Checks on single items and products of the shared models ----
+
+class MesherRealModels : public ::testing::Test {
+ protected:
+  LIBIFCTEST::Definitions m_definitions;
+};
+
+// Every face set of a face-based surface model gives its faces: the shape of each of duplex's models of several
+// face sets holds a face for every IfcFace whose outer bound encloses more than 1e-6 (the others are slivers of
+// tessellated curves, dropped).
+TEST_F(MesherRealModels, DuplexSurfaceModelsOfSeveralSetsKeepEveryFace) {
+  const std::filesystem::path path = SharedIfc("duplex.ifc");
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
+  const auto model = LIBIFCTEST::Open(path);
+  MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
+  MesherIfcStepcode::Imp& imp = *mesher.m_imp;
+  // Half the length of the Newell normal of the loop.
+  const auto loopArea = [&](STPIF::Instance* loop) {
+    std::vector<GE3D::Point3d> points;
+    for (const STPIF::Instance* point : loop->GetInstances(L"Polygon")) {
+      points.push_back(imp.m_common->GetVector3dT<GE3D::Point3d>(point));
+    }
+    double nx = 0.0, ny = 0.0, nz = 0.0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const GE3D::Point3d& a = points[k];
+      const GE3D::Point3d& b = points[(k + 1) % points.size()];
+      nx += (a.y - b.y) * (a.z + b.z);
+      ny += (a.z - b.z) * (a.x + b.x);
+      nz += (a.x - b.x) * (a.y + b.y);
+    }
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2.0;
+  };
+  std::size_t models = 0;
+  for (const STPIF::STPInstMgr::Pair& pair : model->GetDataInstMgr()->GetInstances()) {
+    STPIF::Instance* item = pair.second;
+    if (item == nullptr || !item->IsDerivedFrom(L"IfcFaceBasedSurfaceModel")) continue;
+    const std::vector<STPIF::Instance*> sets = STPIF::LibStepcodeCommon::GetAttrInstances(item, L"FbsmFaces");
+    if (sets.size() < 2) continue;
+    ++models;
+    std::size_t expected = 0;
+    for (STPIF::Instance* set : sets) {
+      for (STPIF::Instance* face : set->GetInstances(L"CfsFaces")) {
+        for (STPIF::Instance* bound : face->GetInstances(L"Bounds")) {
+          if (bound->IsDerivedFrom(L"IfcFaceOuterBound") && loopArea(bound->GetInstance(L"Bound")) > 1e-6) ++expected;
+        }
+      }
+    }
+    imp.RunLogged(item, [&] { imp.CreateOccShapes(item); });
+    EXPECT_EQ(expected, LIBIFCTEST::CountOf(imp.FindMapRepShape(item), TopAbs_FACE)) << "#" << item->GetId();
+  }
+  EXPECT_EQ(22u, models);
+  EXPECT_TRUE(imp.m_errorLines.empty());
+}
+
+// A wall's cut body measures its uncut body less what each opening takes of it (the openings of one wall do not
+// overlap).
+TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
+  const std::filesystem::path path = SharedIfc("AC20-FZK-Haus.ifc");
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
+  const auto model = LIBIFCTEST::Open(path);
+  MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
+  MesherIfcStepcode::Imp& imp = *mesher.m_imp;
+  imp.CollectRelVoidsElements();
+  std::vector<STPIF::Instance*> walls;
+  for (STPIF::Instance* relation : imp.m_relVoidsElements) {
+    STPIF::Instance* wall = relation->GetInstance(L"RelatingBuildingElement");
+    if (std::find(walls.begin(), walls.end(), wall) == walls.end()) walls.push_back(wall);
+  }
+  ASSERT_FALSE(walls.empty());
+  // Sanitizer builds take the first two walls.
+  if (!kWholeModels && walls.size() > 2) walls.resize(2);
+  for (STPIF::Instance* wall : walls) {
+    SCOPED_TRACE("#" + std::to_string(wall->GetId()));
+    const MesherRecords records(mesher.CreateMeshInstances({wall}));
+    std::vector<TopoDS_Shape> openings;
+    const GE3D::Matrix3d toWall = imp.m_common->GetMatrix3d(wall->GetInstance(L"ObjectPlacement")).inverse();
+    for (STPIF::Instance* relation : imp.GetRelVoidsElements(wall)) {
+      STPIF::Instance* opening = relation->GetInstance(L"RelatedOpeningElement");
+      const GE3D::Matrix3d matrix = toWall * imp.m_common->GetMatrix3d(opening->GetInstance(L"ObjectPlacement"));
+      for (const auto& placed : imp.GetPlacedOccShapes(opening, matrix)) openings.push_back(placed.shape);
+    }
+    ASSERT_FALSE(openings.empty());
+    for (const auto& body : imp.GetPlacedOccShapes(wall, GE3D::Matrix3d())) {
+      double expected = LIBIFCTEST::ShapeVolume(body.shape);
+      for (const TopoDS_Shape& opening : openings) {
+        expected -= LIBIFCTEST::ShapeVolume(BRepAlgoAPI_Common(body.shape, opening).Shape());
+      }
+      const std::vector<double> volumes = records.Props(MesherIfcStepcodeResultProp::PROP_VOLUME, body.item->GetId());
+      ASSERT_EQ(1u, volumes.size());
+      EXPECT_NEAR(expected, volumes.front(), 1e-6 * std::max(1.0, std::abs(expected)));
+      EXPECT_LT(volumes.front(), LIBIFCTEST::ShapeVolume(body.shape));
+    }
+  }
+}
+
+// IfcOpenHouse's east and west walls are mapped items with a window opening each: both are drawn cut.
+TEST_F(MesherRealModels, IfcOpenHouseMappedWallsAreCut) {
+  const std::filesystem::path path = SharedIfc("IfcOpenHouse_IFC4.ifc");
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
+  const auto model = LIBIFCTEST::Open(path);
+  MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
+  const MesherRecords records(mesher.CreateMeshInstances({LIBIFCTEST::Id(*model, 268), LIBIFCTEST::Id(*model, 281)}));
+  // (wall, relation, mapped body item)
+  const std::tuple<std::int64_t, std::int64_t, std::int64_t> walls[] = {{268, 2381, 260}, {281, 312, 273}};
+  for (const auto& [wall, relation, body] : walls) {
+    SCOPED_TRACE(wall);
+    const auto meshes = records.MeshesOf(relation);
+    ASSERT_EQ(1u, meshes.size());
+    EXPECT_FALSE(meshes.front()->vertices.empty());
+    const auto instances = records.Instances();
+    EXPECT_NE(instances.end(), std::find(instances.begin(), instances.end(), std::make_pair(wall, relation)));
+    const std::vector<double> cut = records.Props(MesherIfcStepcodeResultProp::PROP_VOLUME, body);
+    ASSERT_EQ(1u, cut.size());
+    double uncut = 0.0;
+    for (const auto& placed : mesher.m_imp->GetPlacedOccShapes(LIBIFCTEST::Id(*model, wall), GE3D::Matrix3d())) {
+      uncut += LIBIFCTEST::ShapeVolume(placed.shape);
+    }
+    EXPECT_GT(uncut - cut.front(), 1e-3 * uncut) << "cut " << cut.front() << " of " << uncut;
   }
 }
 

@@ -4,9 +4,7 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <cmath>
 #include <limits>
@@ -17,6 +15,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherRecords.h"
 #include "TestSupport.h"
 
 namespace {
@@ -28,12 +27,6 @@ using LIBIFCTEST::Narrow;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-
-double Volume(const TopoDS_Shape& shape) {
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(shape, props);
-  return props.Mass();
-}
 
 struct SweepCase {
   std::int64_t id;
@@ -65,7 +58,7 @@ TEST_P(SweptSolids, ShapeQuantitiesAndLines) {
     EXPECT_TRUE(shape.IsNull());
   } else {
     ASSERT_FALSE(shape.IsNull());
-    EXPECT_NEAR(c.volume, Volume(shape), 1e-6 * std::max(1.0, c.volume));
+    EXPECT_NEAR(c.volume, LIBIFCTEST::ShapeVolume(shape), 1e-6 * std::max(1.0, c.volume));
     if (c.volume > 0) {
       EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
     }
@@ -93,11 +86,7 @@ TEST_P(SweptSolids, ShapeQuantitiesAndLines) {
   }
   std::string lines;
   for (const CString& line : imp.m_errorLines) lines += Narrow(line) + "\n";
-  if (*c.error == '\0') {
-    EXPECT_EQ("", lines);
-  } else {
-    EXPECT_NE(std::string::npos, lines.find(c.error)) << lines;
-  }
+  LIBIFCTEST::ExpectLine(lines, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,21 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SweptSolidDetails : public ::testing::Test {
  protected:
-  LIBIFCTEST::Definitions m_definitions;
-  std::unique_ptr<STPIF::STPHelper> m_model = LIBIFCTEST::OpenFixture("mesher_sweeps.ifc");
-  MesherIfcStepcode m_mesher{m_model.get(), false, nullptr, nullptr};
-  MesherIfcStepcode::Imp& m_imp = *m_mesher.m_imp;
+  LIBIFCTEST::MesherOnFixture m_fixture{"mesher_sweeps.ifc"};
+  MesherIfcStepcode::Imp& m_imp = m_fixture.Imp();
 
-  TopoDS_Shape Build(std::int64_t id) {
-    STPIF::Instance* item = Id(*m_model, id);
-    m_imp.RunLogged(item, [&] { m_imp.CreateOccShapes(item); });
-    return m_imp.FindMapRepShape(item);
-  }
-  std::string Lines() const {
-    std::string lines;
-    for (const CString& line : m_imp.m_errorLines) lines += Narrow(line) + "\n";
-    return lines;
-  }
+  TopoDS_Shape Build(std::int64_t id) { return m_fixture.Build(id); }
+  std::string Lines() const { return m_fixture.Lines(); }
+  STPIF::Instance* Item(std::int64_t id) { return Id(m_fixture.Model(), id); }
 };
 
 TEST_F(SweptSolidDetails, PlacementAndRotatedProfileBounds) {
@@ -166,15 +146,15 @@ TEST_F(SweptSolidDetails, PlacementAndRotatedProfileBounds) {
 }
 
 TEST_F(SweptSolidDetails, ThreeDimensionalOutlineKeepsItsHeights) {
-  const std::vector<TopoDS_Wire> wires = m_imp.CreateOccWires(Id(*m_model, 75));
+  const std::vector<TopoDS_Wire> wires = m_imp.CreateOccWires(Item(75));
   ASSERT_EQ(1u, wires.size());
   Bnd_Box box;
   BRepBndLib::Add(wires.front(), box);
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);
   EXPECT_NEAR(0.5, z1 - z0, 2e-3);
-  EXPECT_EQ(2u, m_imp.CreateOccWires(Id(*m_model, 20)).size());  // a hollow circle: outer and inner
-  EXPECT_EQ(1u, m_imp.CreateOccWires(Id(*m_model, 22)).size());  // a hollow rectangle: one outline
+  EXPECT_EQ(2u, m_imp.CreateOccWires(Item(20)).size());  // a hollow circle: outer and inner
+  EXPECT_EQ(1u, m_imp.CreateOccWires(Item(22)).size());  // a hollow rectangle: one outline
 }
 
 TEST_F(SweptSolidDetails, AxisWithoutDirectionTurnsAboutZ) {
@@ -185,10 +165,10 @@ TEST_F(SweptSolidDetails, AxisWithoutDirectionTurnsAboutZ) {
 
 TEST_F(SweptSolidDetails, NumbersThatAreNotFiniteAreRefusedBeforeOpenCascade) {
   // A model holds no NaN (the STEP layer reads it as unset), but an infinite number it does.
-  STPIF::Instance* extrusion = Id(*m_model, 11);
+  STPIF::Instance* extrusion = Item(11);
   extrusion->SetReal(L"Depth", -std::numeric_limits<double>::infinity());
   EXPECT_TRUE(Build(11).IsNull());
-  STPIF::Instance* revolution = Id(*m_model, 46);
+  STPIF::Instance* revolution = Item(46);
   revolution->SetReal(L"Angle", std::numeric_limits<double>::infinity());
   EXPECT_TRUE(Build(46).IsNull());
   const std::string lines = Lines();
