@@ -113,6 +113,8 @@ std::vector<Point2d> Curve2d::GetVectorizedPt() const {
 
 void Curve2d::GetEndPt(std::vector<Point2d>& /*pts*/) const { GE3D_ASSERT_FALSE(); }
 
+void Curve2d::GetDefiningPts(std::vector<Point2d>& pts) const { GetEndPt(pts); }
+
 void Curve2d::GetMidPt(std::vector<Point2d>& /*pts*/) const { GE3D_ASSERT_FALSE(); }
 
 void Curve2d::GetQuadPt(std::vector<Point2d>& /*pts*/) const { GE3D_ASSERT_FALSE(); }

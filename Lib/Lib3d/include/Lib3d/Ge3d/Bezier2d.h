@@ -65,6 +65,8 @@ class Bezier2d : public Curve2d {
   std::vector<Point2d> GetVectorizedPt() const override;
   // P0 and P3.
   void GetEndPt(std::vector<Point2d>& pts) const override;
+  // The four control points: their hull holds the curve.
+  void GetDefiningPts(std::vector<Point2d>& pts) const override { pts = m_pts; }
   // The point at t = 0.5 (not at half the length).
   void GetMidPt(std::vector<Point2d>& pts) const override;
   // Does nothing.

@@ -40,6 +40,10 @@ class Curve2d : public Curve {
   virtual std::vector<Point2d> GetVectorizedPt() const;
   // Replaces pts with the start and the end point (all vertices of a polyline; none for a full conic).
   virtual void GetEndPt(std::vector<Point2d>& pts) const;
+  // Replaces pts with the points that fix where the curve lies, the ground of a box over curves of any kind:
+  // by default those of GetEndPt (the two ends of a line or an arc, every vertex of a polyline, the corners of a
+  // rectangle, a composite's joints in chain order, none for a full conic).
+  virtual void GetDefiningPts(std::vector<Point2d>& pts) const;
   // Replaces pts with the middle point (none for a full conic).
   virtual void GetMidPt(std::vector<Point2d>& pts) const;
   // Replaces pts with the quadrant points of a conic.

@@ -61,6 +61,8 @@ class Ray2d : public LinearEnt2d {
   std::vector<Point2d> GetVectorizedPt() const override { return GetVectorizedPt(std::vector<double>()); }
   // The points at the two ends of the domain.
   void GetEndPt(std::vector<Point2d>& pts) const override;
+  // The origin alone: the ends of the domain lie a trillion units away.
+  void GetDefiningPts(std::vector<Point2d>& pts) const override { pts = {m_pt}; }
   // The origin.
   void GetMidPt(std::vector<Point2d>& pts) const override { pts = {m_pt}; }
   void GetQuadPt(std::vector<Point2d>& /*pts*/) const override {}
