@@ -1,8 +1,17 @@
 // Table views in the running application: a take-off table opened over a model under the Quantities group, its
 // texts as the grid shows them, a second run that only brings the table forward, a picked row that selects its
-// instance, and the node that leaves the tree with the view.
+// instance, and the node that leaves the tree with the view; every take-off of a real house with the picture of
+// its "Wall" table.
+//
+// The expected picture is made again with
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='TableView.*'
+// (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
+#include <wx/grid.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "App/TakeOff.h"
 #include "App/TreeNodeView.h"
@@ -21,6 +30,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -124,6 +134,53 @@ TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
   EXPECT_THROW(AddGrid(2, L"Cells", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "!view_grid"
   EXPECT_THROW(AddGrid(5, L"Other", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "FALSE"
 }
+
+// Every take-off of the sample house of the shared models: the eight tables under Quantities, the walls with the
+// mesher's measures (the outer walls' volumes less their openings), and the picture of the "Wall" table. The whole
+// house is meshed: under the address sanitizer, where OpenCASCADE's triangulator maps memory for every face, that
+// takes over eight minutes, so sanitizer builds leave this test out; a build without them runs it in seconds
+// (-DKESTREL_SANITIZE=OFF -DKESTREL_TESTS=ON).
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(TableView, EveryTakeOffOfARealHouseAndThePictureOfItsWallTable) {
+  std::filesystem::path house;
+  for (const std::filesystem::path& model : SharedIfcModels()) {
+    if (model.filename() == "AC20-FZK-Haus.ifc") house = model;
+  }
+  KESTREL_REQUIRE(!house.empty(), "AC20-FZK-Haus.ifc of the shared models");
+  VelaMVDoc* doc = App().OnFileOpen(PLATFORM::FromNativePath(house.string()));
+  ASSERT_NE(doc, nullptr);
+  TakeOffDoor();
+  TakeOffWindow();
+  for (const CString& type : TakeOffElementTypes()) TakeOffElementType(type);
+  TakeOffSpace();
+  MFCTESTING::Pump(50);
+  std::vector<CString> names;
+  for (const UTIL::TreeNode* node : QuantityNodes(doc)) names.push_back(node->m_name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<CString>{L"Beam", L"Column", L"Door", L"Footing", L"Slab", L"Space", L"Wall", L"Window"}),
+            names);
+
+  VelaMVViewGrid2* walls = nullptr;
+  for (VelaMVViewGrid2* table : Tables(doc)) {
+    if (table->GetTableName() == L"Wall") walls = table;
+  }
+  ASSERT_NE(nullptr, walls);
+  const std::vector<std::vector<CString>> text = walls->GetTableText();
+  ASSERT_EQ(14u, text.size());  // the captions and 13 walls
+  // Storey, name, then height, profile area and volume as the model's own quantities give them (the volume is
+  // the body less its openings).
+  const std::vector<CString> outer = {L"Erdgeschoss", L"Wand-Ext-ERDG-1", L"2.700000", L"2.910000", L"5.807970", L"",
+                                      L"#21966"};
+  EXPECT_NE(text.end(), std::find(text.begin(), text.end(), outer));
+
+  walls->GetFrame()->Raise();
+  MFCTESTING::Pump(200);
+  const wxImage picture = MFCTESTING::CaptureWindow(walls->GetGrid());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "ac20_wall_table.png").string()));
+}
+#endif
 
 }  // namespace
 }  // namespace SHELLTEST
