@@ -375,6 +375,8 @@ void ResetOriginalValue(wxPGProperty* item) {
   if (wxPropertyGrid* grid = item->GetGrid()) grid->RefreshProperty(item);
 }
 
+void SetOriginalValue(wxPGProperty* item) { KeepStart(item); }
+
 PSET::Property* GetPsetProperty(wxPGProperty* item) {
   return item ? static_cast<PSET::Property*>(item->GetClientData()) : nullptr;
 }

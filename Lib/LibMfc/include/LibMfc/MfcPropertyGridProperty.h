@@ -82,6 +82,8 @@ bool IsPropertyEditing(wxPGProperty* item);
 VARIANT GetPropertyVariant(wxPGProperty* item);
 // Puts back the starting value of the item and of its sub-items and clears their modified marks.
 void ResetOriginalValue(wxPGProperty* item);
+// The item's present value becomes its starting value (a value that was written where it came from).
+void SetOriginalValue(wxPGProperty* item);
 // The property an item was made from (its client data), or null.
 PSET::Property* GetPsetProperty(wxPGProperty* item);
 
