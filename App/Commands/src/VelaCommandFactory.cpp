@@ -1,6 +1,7 @@
 // The factory of the application's commands: finding a row by name, and the parameters of one call.
 #include "App/VelaCommandFactory.h"
 
+#include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "Lib3d/Pset/Property.h"
 
@@ -23,13 +24,23 @@ const VelaCommandFactory::Row* VelaCommandFactory::Find(const CString& name) con
   return nullptr;
 }
 
+namespace {
+
+// The row of a command built without looking at the call.
+template <class Command>
+VelaCommandFactory::Build Builds() {
+  return [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> { return std::make_unique<Command>(); };
+}
+
+}  // namespace
+
 const VelaCommandFactory& GetVelaCommandFactory() {
   // The rows join as their commands are written; until then their names end as names without a command do.
   static const VelaCommandFactory factory({
-      {L"_CmdExportAsSTL",
-       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
-         return std::make_unique<VelaCommandAppFileExportSTL>();
-       }},
+      {L"_CmdUndo", Builds<VelaCommandAppEditUndo>()},
+      {L"_CmdRedo", Builds<VelaCommandAppEditRedo>()},
+      {L"_CmdUndoMark", Builds<VelaCommandAppEditUndoMark>()},
+      {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
   });
   return factory;
 }

@@ -4,6 +4,7 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
@@ -20,6 +21,8 @@
 #include <string_view>
 
 #include "App/CommandInputWx.h"
+#include "App/PropertyGridModify.h"
+#include "App/PropertyGridPropInfo.h"
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
 #include "App/VelaAddInMgr.h"
@@ -31,6 +34,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewIF.h"
@@ -42,16 +46,23 @@
 #include "LibGL/GLView3d.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
+#include "LibIFC/PropertyAdoptDataSource.h"
+#include "LibIFC/PropertySetGet.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/FixedTopPane.h"
 #include "LibMfc/MFCDocManager.h"
+#include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Attr.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrOwnerIF.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/TypeDesc.h"
 
 namespace {
 
@@ -308,18 +319,29 @@ void VelaMVMainFrm::BroadcastSelection(VelaMVViewIF* source, const std::vector<S
 
 void VelaMVMainFrm::ShowInstanceProperties(STPIF::Instance* instance) {
   RunReportingErrors([&] {
-    std::vector<PSET::PropertySet*> sets;
-    m_shownInstance = instance;
+    std::vector<std::unique_ptr<PSET::PropertySet>> sets;
     if (instance) {
       STPIF::AttributesGet attributes(instance->GetSTPHelper());
-      sets.push_back(attributes.GetPropertySet(instance));
+      sets.emplace_back(attributes.GetPropertySet(instance));
+      LIBIFC::PropertySetGet::Imp propertySets(instance, instance->GetSTPHelper());
+      for (auto& set : propertySets.GetPropertySets()) sets.push_back(std::move(set));
     }
-    if (UsesPropertiesPane() && m_pPropertiesPane) {
-      GetPropertiesWnd()->SetPropertySets(std::move(sets));
-    } else {
-      for (PSET::PropertySet* set : sets) delete set;
+    // The pane keeps what it showed when reading the sets failed.
+    m_shownInstance = instance;
+    if (MFC::DocPaneProperties* pane = PropertiesPane()) {
+      std::vector<PSET::PropertySet*> owned;
+      for (auto& set : sets) owned.push_back(set.release());
+      pane->SetPropertySets(std::move(owned));
     }
   });
+}
+
+MFC::DocPaneProperties* VelaMVMainFrm::PropertiesPane() {
+  return UsesPropertiesPane() ? m_pPropertiesPane.get() : nullptr;
+}
+
+void VelaMVMainFrm::UpdatePropertiesPane() {
+  if (MFC::DocPaneProperties* pane = PropertiesPane()) pane->UpdatePropertySets();
 }
 
 std::vector<std::pair<CString, CString>> VelaMVMainFrm::GetInstanceMenuItems(const STPIF::Instance* instance) const {
@@ -341,8 +363,17 @@ unsigned VelaMVMainFrm::TakeFreeCommandId() const {
 }
 
 void VelaMVMainFrm::ShowInstanceContextMenu(STPIF::Instance* instance) {
-  const std::vector<std::pair<CString, CString>> items = GetInstanceMenuItems(instance);
-  if (items.empty()) return;
+  std::vector<MenuCommand> items;
+  for (const auto& [caption, command] : GetInstanceMenuItems(instance)) {
+    MenuCommand& item = items.emplace_back(MenuCommand{caption, command, {}});
+    item.params.push_back(
+        std::make_unique<PSET::PropertyInt>(nullptr, L"id", static_cast<std::int32_t>(instance->GetId())));
+  }
+  PopupCommands(items);
+}
+
+bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
+  if (items.empty()) return false;
   wxMenu menu;
   std::vector<unsigned> ids;
   // The menu's ids leave the command map whatever happens, so that they serve the next menu.
@@ -358,19 +389,104 @@ void VelaMVMainFrm::ShowInstanceContextMenu(STPIF::Instance* instance) {
       }
     }
   } release{m_commands, ids};
-  for (const auto& [caption, command] : items) {
+  for (MenuCommand& item : items) {
     const unsigned id = TakeFreeCommandId();
     if (id == 0) break;
     CommandRecord record;
-    record.name = command;
-    record.params.push_back(new PSET::PropertyInt(nullptr, L"id", static_cast<std::int32_t>(instance->GetId())));
+    record.name = item.command;
+    for (auto& param : item.params) record.params.push_back(param.release());
     m_commands.emplace(id, std::move(record));
     ids.push_back(id);
-    menu.Append(static_cast<int>(id), MFC::ToWx(caption));
+    menu.Append(static_cast<int>(id), MFC::ToWx(item.caption));
   }
   const int chosen = m_menuPopup(menu);
   if (chosen != wxID_NONE && m_commands.count(static_cast<unsigned>(chosen)))
     RunCommandId(static_cast<unsigned>(chosen));
+  return true;
+}
+
+std::vector<VelaMVMainFrm::MenuCommand> VelaMVMainFrm::GetPropertyGridMenuItems(wxWindow* owner,
+                                                                                wxPGProperty* selected) const {
+  std::vector<MenuCommand> items;
+  if (!selected) return items;
+  const PropertyGridPropInfo s(selected);
+  const PropertyGridPropInfo p(selected->GetParent() && !selected->GetParent()->IsRoot() ? selected->GetParent()
+                                                                                         : nullptr);
+  // The caption of a command is the explorer menu's, else the command's name; every item names its owner window.
+  std::vector<std::pair<CString, CString>> explore;
+  if (VelaAppContextIF* context = GetVelaAppContext()) explore = context->GetContextMenus().m_exploreMenus;
+  auto add = [&](const wchar_t* command, std::vector<std::unique_ptr<PSET::Property>> params = {}) {
+    CString caption = command;
+    for (const auto& [name, text] : explore) {
+      if (name == command) {
+        caption = text;
+        break;
+      }
+    }
+    params.push_back(std::make_unique<PSET::PropertyPtr>(nullptr, L"wnd", owner));
+    items.push_back(MenuCommand{caption, command, std::move(params)});
+  };
+  auto str = [](const wchar_t* name, const CString& value) {
+    return std::make_unique<PSET::PropertyStr>(nullptr, name, value);
+  };
+  auto id = [](STPIF::Instance* instance) {
+    return std::make_unique<PSET::PropertyInt>(nullptr, L"id", static_cast<std::int32_t>(instance->GetId()));
+  };
+  auto params = [](auto... made) {
+    std::vector<std::unique_ptr<PSET::Property>> list;
+    (list.push_back(std::move(made)), ...);
+    return list;
+  };
+  auto expandCollapse = [&] {
+    add(L"_CmdPropertyGridNodesExpand", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", true)));
+    add(L"_CmdPropertyGridNodesCollapse", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", false)));
+  };
+  auto newInstance = [&](const CString& typeName) {
+    add(L"_CmdPropertyGridGroupPropertyNew",
+        params(str(L"typeName", typeName), std::make_unique<PSET::PropertyBool>(nullptr, L"multi", false)));
+  };
+  const bool inList = p.m_attrAggr != nullptr;
+  if (s.m_attrInst) {
+    expandCollapse();
+    if (inList) {
+      const CString elementType = p.m_attrAggr->GetSubItemTypeName();
+      add(L"_CmdPropertyGridGroupPropertySelect",
+          params(str(L"typeName", elementType), str(L"name", p.m_attrAggr->GetName())));
+      newInstance(elementType);
+      add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
+    } else {
+      const CString domain = s.m_attrInst->GetTypeDesc()->GetName();
+      add(L"_CmdPropertyGridGroupPropertySelect", params(str(L"typeName", domain), str(L"name", s.m_attr->GetName())));
+      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attr->GetName())));
+      newInstance(domain);
+    }
+    if (STPIF::Instance* referred = s.Referred()) add(L"_CmdPropertyGridGroupPropertyDelete", params(id(referred)));
+  } else if (s.m_attrAggr) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyAddPrimitiveToList");
+  } else if (inList && !s.m_attrSelect) {
+    add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
+  } else if (s.m_instance) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(s.m_instance)));
+  } else if (p.m_instance && !s.m_attrSelect) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(p.m_instance)));
+  } else if (s.m_attrSelect && inList) {
+    expandCollapse();
+  } else if (s.m_attrSelect && (p.m_attrInst || p.m_instance) && p.Referred()) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyChangeSelectType",
+        params(id(p.Referred()), str(L"name", s.m_attrSelect->GetName())));
+    if (STPIF::Instance* held = s.Referred()) {
+      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attrSelect->GetName())));
+      add(L"_CmdPropertyGridGroupPropertyDelete", params(id(held)));
+    }
+  }
+  add(L"_CmdPropertyGridGroupPropertyCopyTypeName", params(str(L"name", MFC::FromWx(selected->GetLabel()))));
+  add(L"_CmdPropertyGridGroupPropertyCopyDescription",
+      params(str(L"description", MFC::FromWx(selected->GetHelpString()))));
+  return items;
 }
 
 void VelaMVMainFrm::RunCommandId(unsigned id) {
@@ -479,22 +595,68 @@ void VelaMVMainFrm::ReservedOp6(int value) {
 
 void VelaMVMainFrm::MFCMainFrameMDIIF_ShowException(GE3D::Exception error) { ReportError(error.GetMessage()); }
 
-bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow*, const wxPoint&, wxPGProperty*) { return false; }
+bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wxPoint&, wxPGProperty* selected) {
+  bool shown = false;
+  RunReportingErrors([&] {
+    // A grid of a dialog (the instance explorer) owns its menu's commands; the properties pane's are the frame's.
+    wxWindow* owner = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!dynamic_cast<wxDialog*>(owner)) owner = this;
+    std::vector<MenuCommand> items = GetPropertyGridMenuItems(owner, selected);
+    shown = PopupCommands(items);
+  });
+  return shown;
+}
 
-CString VelaMVMainFrm::DocPanePropertiesIF_GetDescription(wxPGProperty*) { return CString(); }
+CString VelaMVMainFrm::DocPanePropertiesIF_GetDescription(wxPGProperty* item) {
+  CString description;
+  RunReportingErrors([&] {
+    const PropertyGridPropInfo info(item);
+    if (info.m_instance) {
+      description = info.m_instance->GetEntName();
+    } else if (info.m_attr) {
+      description = info.m_attr->GetTypeString();
+    }
+  });
+  return description;
+}
 
-bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { return false; }
+bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { return true; }
 
-void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>&) {}
+void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) {
+  RunReportingErrors([&] {
+    // The edits are checked before the undo mark: a refused edit leaves no empty step to undo and the model
+    // unmodified.
+    std::vector<wxPGProperty*> modified = items;
+    CmdPropertyGridModify(modified);
+    ::RunCommand(L"_CmdUndoMark");
+    std::vector<LIBIFC::PropertyEdit> edits;
+    for (wxPGProperty* row : modified) {
+      if (PSET::Property* property = MFC::GetPsetProperty(row))
+        edits.emplace_back(MFC::GetPropertyVariant(row), property);
+    }
+    LIBIFC::PropertyAdoptDataSource::Imp().Execute(std::move(edits));
+    CmdIfcModified(modified).Execute();
+    for (wxPGProperty* row : modified) {
+      MFC::SetOriginalValue(row);
+      MFC::ResetOriginalValue(row);
+    }
+    if (VelaMVDoc* doc = ActiveShellDoc()) {
+      doc->UpdateAllViews();
+      doc->Modify(true);
+    }
+  });
+}
 
 std::vector<PSET::PropertySet*> VelaMVMainFrm::DocPanePropertiesIF_GetPropertySets(
     const std::vector<PSET::PropertySet*>& current) {
   std::vector<PSET::PropertySet*> sets;
   RunReportingErrors([&] {
-    for (const PSET::PropertySet* set : current) {
-      if (!m_shownInstance || set->GetData() != m_shownInstance) continue;
-      STPIF::AttributesGet attributes(m_shownInstance->GetSTPHelper());
-      sets.push_back(attributes.GetPropertySet(m_shownInstance));
+    STPIF::STPHelper* model = GetSTPHelper();
+    STPIF::AttributesGet attributes(model);
+    for (PSET::PropertySet* set : current) {
+      // A set of an instance that undo took away is left out.
+      auto* instance = dynamic_cast<STPIF::Instance*>(PropertyGridPropInfo::ObjectOf(set));
+      if (instance && !instance->IsDeleted()) sets.push_back(attributes.GetPropertySet(instance));
     }
   });
   return sets;

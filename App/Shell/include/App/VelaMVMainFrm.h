@@ -26,6 +26,9 @@ class wxMenu;
 class wxPanel;
 class wxStaticText;
 
+namespace MFC {
+class DocPaneProperties;
+}
 namespace PSET {
 class Property;
 }
@@ -96,14 +99,27 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // The instances selected with the state in every view of the active document but the source view, then the
   // properties of the one instance when exactly one is listed; the properties pane is emptied otherwise.
   void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state);
-  // The attribute set of the instance in the properties pane; null empties the pane. Errors are reported.
+  // The attribute set of the instance, then its IFC property sets, in the properties pane; null empties the
+  // pane. Errors are reported and the pane keeps what it showed.
   void ShowInstanceProperties(STPIF::Instance* instance);
+  // The properties pane made again from fresh sets of the objects it shows (after undo and redo).
+  void UpdatePropertiesPane();
   // The context menu of the instance at the cursor: for every entry of the IFC context-menu table whose entity
   // type the instance is or derives from, its items, each run with the parameter "id" (the instance's file id).
   // The menu's command ids are given back once the menu has closed and its choice has run.
   void ShowInstanceContextMenu(STPIF::Instance* instance);
   // The (caption, command) items of the instance's context menu, in menu order.
   std::vector<std::pair<CString, CString>> GetInstanceMenuItems(const STPIF::Instance* instance) const;
+  // One item of a context menu: its caption, its command and the parameters it runs with.
+  struct MenuCommand {
+    CString caption;
+    CString command;
+    std::vector<std::unique_ptr<PSET::Property>> params;
+  };
+  // The items of a property grid's context menu for the selected row (none without one), by what the row and
+  // the row above it stand for (a reference, a list, an element of a list, an instance, a select), always
+  // ending with the two copy items. Each item's parameters end with "wnd", the owner window.
+  std::vector<MenuCommand> GetPropertyGridMenuItems(wxWindow* owner, wxPGProperty* selected) const;
   void SetMenuPopup(MenuPopup popup) { m_menuPopup = std::move(popup); }
 
   // Runs the entry of a command id (a ribbon button or combo box, a menu item) with copies of its parameters, in
@@ -144,9 +160,13 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // MFC::MFCMainFrameMDIIF.
   void MFCMainFrameMDIIF_ShowException(GE3D::Exception error) override;
 
-  // MFC::DocPanePropertiesIF. Values are not edited in place until their validation and undo mark exist: a
-  // changed row takes its starting value back and Apply changes nothing. After undo or redo the set of the
-  // instance shown is made again.
+  // MFC::DocPanePropertiesIF. A row's description is its instance's entity name or its attribute's type text.
+  // Every change is kept until Apply, which checks the edited rows (a refused edit is reported and nothing is
+  // written), then as one step to undo writes them into the model, meshes the products they touch again,
+  // refreshes the tree's captions and the views, and marks the document modified. After undo or redo the sets
+  // of the instances shown are made again.
+  // The context menu of a grid's selected row (GetPropertyGridMenuItems); the owner is the dialog that holds the
+  // grid, else this frame.
   bool DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wxPoint& screenPoint, wxPGProperty* selected) override;
   CString DocPanePropertiesIF_GetDescription(wxPGProperty* item) override;
   bool DocPanePropertiesIF_OnPropertyChanged(wxPGProperty* item) override;
@@ -176,6 +196,11 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void STPHelperIF_OnAttrChanged(STPIF::Attr* attr) override;
 
  private:
+  // Shows the items as a menu at the cursor and runs the chosen one; their ids are given back once the menu has
+  // closed and its choice has run. False when there was nothing to show.
+  bool PopupCommands(std::vector<MenuCommand>& items);
+  // The properties pane, or null when the frame has none.
+  MFC::DocPaneProperties* PropertiesPane();
   void OnDropFiles(wxDropFilesEvent& event);
   void OnClose(wxCloseEvent& event);
   void CreateMessageBar();

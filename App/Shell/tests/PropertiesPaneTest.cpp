@@ -1,0 +1,333 @@
+// The properties pane in the running program: a selected wall shows its attributes and its property set, rows
+// describe themselves, an edited value reaches the model on Apply as one step to undo, edits the checks refuse are
+// reported and write nothing, and the context menu of a row offers the commands of what the row stands for.
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/propgrid/manager.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/PropertyGridItems.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
+#include "LibStepcode/AttrSelect.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/LibStepcodeCommon.h"
+#include "LibStepcode/STPHelper.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+class PropertiesPane : public AppWindowTest {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    m_doc = App().OnFileOpen(Fixture("house_psets.ifc"));
+    ASSERT_NE(m_doc, nullptr);
+    m_wall = GetSTPHelper()->FindInstanceById(70);
+    ASSERT_NE(m_wall, nullptr);
+    // A pick in a view selects the wall in the others and shows it.
+    Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+    ASSERT_EQ(Frame()->GetShownInstance(), m_wall);
+    // The pane shows the set of the name it showed last: the wall's attributes first.
+    ShowSet("IfcWall");
+  }
+  void TearDown() override {
+    if (VelaMVMainFrm* frame = App().GetMainFrame()) {
+      frame->SetMenuPopup([frame](wxMenu& menu) { return frame->GetPopupMenuSelectionFromUser(menu); });
+    }
+    AppWindowTest::TearDown();
+  }
+
+  VelaMVMainFrm* Frame() { return App().GetMainFrame(); }
+  STPIF::STPHelper* Model() { return m_wall->GetSTPHelper(); }
+  MFC::DocPaneProperties::Imp& Pane() { return Frame()->GetPropertiesWnd()->GetImp(); }
+  wxPropertyGrid* Grid() { return Pane().GetGrid(); }
+
+  // The row reached from the shown set's top row through the labels, each matched by its start; the groups on
+  // the way get their rows. Null when a label matches no row.
+  wxPGProperty* Row(const std::vector<std::string>& path) {
+    wxPGProperty* row = Pane().GetTopRow();
+    for (const std::string& label : path) {
+      if (!row) return nullptr;
+      if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+      wxPGProperty* found = nullptr;
+      for (unsigned i = 0; i < row->GetChildCount() && !found; ++i) {
+        if (row->Item(i)->GetLabel().StartsWith(label)) found = row->Item(i);
+      }
+      row = found;
+    }
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+    return row;
+  }
+  // The user types a value into the row: the grid checks it, keeps it and marks the row modified.
+  void Edit(wxPGProperty* row, const wxVariant& value) {
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Grid()->ChangePropertyValue(row, value));
+  }
+  void PressApply() {
+    wxButton* apply = Pane().GetApplyButton();
+    wxCommandEvent event(wxEVT_BUTTON, apply->GetId());
+    event.SetEventObject(apply);
+    apply->ProcessWindowEvent(event);
+    MFCTESTING::Pump(20);
+  }
+  void ShowSet(const std::string& start) {
+    wxChoice* combo = Pane().GetCombo();
+    for (unsigned i = 0; i < combo->GetCount(); ++i) {
+      if (combo->GetString(i).StartsWith(start)) {
+        Pane().SetPropListBox(i);
+        return;
+      }
+    }
+    FAIL() << "no set " << start;
+  }
+  std::vector<std::string> ComboEntries() {
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < Pane().GetCombo()->GetCount(); ++i)
+      entries.push_back(Pane().GetCombo()->GetString(i).utf8_string());
+    return entries;
+  }
+  std::vector<double> Direction(std::int64_t id) {
+    const GE3D::Vector3d v = STPIF::LibStepcodeCommon().GetVector3d(Model()->FindInstanceById(id));
+    return {v.x, v.y, v.z};
+  }
+  // The value of a single property as the file writes it.
+  std::string NominalValue(std::int64_t id) {
+    auto* value = dynamic_cast<STPIF::AttrSelect*>(Model()->FindInstanceById(id)->GetAttr(L"NominalValue"));
+    return value ? value->GetValueText() : std::string();
+  }
+  unsigned UndoUnits() { return static_cast<unsigned>(m_doc->GetUndoMgr()->GetUnits().size()); }
+
+  VelaMVDoc* m_doc = nullptr;
+  STPIF::Instance* m_wall = nullptr;
+};
+
+TEST_F(PropertiesPane, ASelectedWallShowsItsAttributesThenItsPropertySet) {
+  EXPECT_EQ(ComboEntries(), (std::vector<std::string>{PLATFORM::WideToUtf8(m_wall->GetDispName().View()),
+                                                      "IfcPropertySet (#102) Pset_WallCommon"}));
+  wxPGProperty* name = Row({"Name"});
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetValueAsString(), "Wall 1");
+  ShowSet("IfcPropertySet");
+  wxPGProperty* rating = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
+  ASSERT_NE(rating, nullptr);
+  EXPECT_EQ(rating->GetValueAsString(), "F30");
+  // Nothing selected: the pane is empty.
+  Frame()->BroadcastSelection(nullptr, {}, 2);
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u);
+  EXPECT_EQ(Pane().GetTopRow(), nullptr);
+}
+
+// The description of a row: an instance row's entity name, an attribute's type text, nothing for a row made from
+// no STEP object.
+TEST_F(PropertiesPane, ARowIsDescribedByItsEntityOrItsAttributesType) {
+  EXPECT_EQ(Frame()->DocPanePropertiesIF_GetDescription(Pane().GetTopRow()), CString(L"IfcWall"));
+  const CString nameType = Frame()->DocPanePropertiesIF_GetDescription(Row({"Name"}));
+  EXPECT_NE(nameType.Find(L"Ifclabel"), -1) << PLATFORM::WideToUtf8(nameType.View());
+  const CString placementType = Frame()->DocPanePropertiesIF_GetDescription(Row({"ObjectPlacement"}));
+  EXPECT_NE(placementType.Find(L"Ifcobjectplacement"), -1) << PLATFORM::WideToUtf8(placementType.View());
+  EXPECT_EQ(Frame()->DocPanePropertiesIF_GetDescription(nullptr), CString());
+  // Selecting a row shows its description under the grid.
+  wxPGProperty* name = Row({"Name"});
+  wxPropertyGridEvent event(wxEVT_PG_SELECTED, Pane().GetManager()->GetId());
+  event.SetProperty(name);
+  event.SetEventObject(Pane().GetManager());
+  Pane().GetManager()->ProcessWindowEvent(event);
+  EXPECT_EQ(MFC::FromWx(name->GetHelpString()), nameType);
+}
+
+// An edited name and an edited property value reach the model on Apply, the rows lose their marks and Apply is
+// off again; one undo takes the whole Apply back and the pane shows the model's values again; redo makes it again.
+TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  EXPECT_TRUE(Pane().HasModifiedRows());
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1")) << "nothing is written before Apply";
+  PressApply();
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+  EXPECT_FALSE(Pane().HasModifiedRows());
+  EXPECT_TRUE(m_doc->IsModified());
+
+  ShowSet("IfcPropertySet");
+  Edit(Row({"HasProperties(", "HasProperties(1)", "NominalValue"}), wxVariant("F90"));
+  PressApply();
+  EXPECT_EQ(NominalValue(101), "IFCLABEL('F90')");
+  wxPGProperty* rating = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
+  ASSERT_NE(rating, nullptr);
+  EXPECT_EQ(rating->GetValueAsString(), "F90");
+
+  Frame()->RunCommand(L"_CmdUndo");
+  rating = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
+  ASSERT_NE(rating, nullptr) << "the pane shows the same set after undo";
+  EXPECT_EQ(rating->GetValueAsString(), "F30");
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A")) << "one undo takes back one Apply";
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+  EXPECT_FALSE(m_doc->IsModified());
+  Frame()->RunCommand(L"_CmdRedo");
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+}
+
+// Directions: an edit is normalised before it is written; a zero vector and an Axis parallel to the RefDirection
+// are refused with their message, write nothing, leave no step to undo and the document unmodified.
+TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
+  struct Case {
+    const char* direction;  // "Axis" (#21) or "RefDirection" (#22) of the wall's placement
+    std::vector<double> typed;
+    const wchar_t* message;  // null: accepted
+    std::vector<double> axis;
+    std::vector<double> refDirection;
+  };
+  const Case cases[] = {
+      {"Axis", {0, 0, 0}, L"The length of the direction vector is nearly zero.", {0, 0, 1}, {1, 0, 0}},
+      {"RefDirection", {0, 0, 2}, L"The Axis and the RefDirection are parallel in the ", {0, 0, 1}, {1, 0, 0}},
+      {"RefDirection", {3, 4, 0}, nullptr, {0, 0, 1}, {0.6, 0.8, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.direction) + (c.message ? " refused" : " accepted"));
+    Frame()->ShowInstanceProperties(m_wall);
+    const size_t printed = Printed().size();
+    const unsigned units = UndoUnits();
+    const bool modified = m_doc->IsModified();
+    const std::vector<std::string> list = {"ObjectPlacement", "RelativePlacement", c.direction, "DirectionRatios("};
+    for (int i = 0; i < 3; ++i) {
+      std::vector<std::string> component = list;
+      component.push_back("DirectionRatios(" + std::to_string(i) + ")");
+      Edit(Row(component), wxVariant(c.typed[static_cast<size_t>(i)]));
+    }
+    PressApply();
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(Direction(21)[i], c.axis[i], 1e-12);
+      EXPECT_NEAR(Direction(22)[i], c.refDirection[i], 1e-12);
+    }
+    if (c.message) {
+      const std::vector<CString> lines = Printed();
+      EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(printed), lines.end(),
+                              [&](const CString& line) { return line.Find(c.message) != -1; }))
+          << "the message is printed";
+      EXPECT_EQ(UndoUnits(), units);
+      EXPECT_EQ(m_doc->IsModified(), modified);
+      EXPECT_TRUE(Pane().HasModifiedRows()) << "the refused edit stays in the grid";
+    } else {
+      EXPECT_TRUE(m_doc->IsModified());
+      std::vector<std::string> first = list;
+      first.push_back("DirectionRatios(0)");
+      EXPECT_DOUBLE_EQ(Row(first)->GetValue().GetDouble(), 0.6) << "the grid shows the normalised value";
+    }
+  }
+}
+
+struct MenuCase {
+  const char* what;
+  std::vector<std::string> path;  // from the wall's top row; the set first when it starts with "IfcPropertySet"
+  std::vector<std::string> commands;
+};
+
+std::vector<std::string> Commands(const std::vector<VelaMVMainFrm::MenuCommand>& items) {
+  std::vector<std::string> names;
+  for (const auto& item : items) names.push_back(PLATFORM::WideToUtf8(item.command.View()));
+  return names;
+}
+
+const std::string kExpand = "_CmdPropertyGridNodesExpand";
+const std::string kCollapse = "_CmdPropertyGridNodesCollapse";
+const std::string kSelect = "_CmdPropertyGridGroupPropertySelect";
+const std::string kSelectNull = "_CmdPropertyGridGroupPropertySelectNULL";
+const std::string kNew = "_CmdPropertyGridGroupPropertyNew";
+const std::string kDelete = "_CmdPropertyGridGroupPropertyDelete";
+const std::string kAdd = "_CmdPropertyGridGroupPropertyAddPrimitiveToList";
+const std::string kRemove = "_CmdPropertyGridGroupPropertyRemoveFromTheList";
+const std::string kSelectType = "_CmdPropertyGridGroupPropertyChangeSelectType";
+const std::string kCopyName = "_CmdPropertyGridGroupPropertyCopyTypeName";
+const std::string kCopyDescription = "_CmdPropertyGridGroupPropertyCopyDescription";
+
+TEST_F(PropertiesPane, TheContextMenuOfARowOffersTheCommandsOfWhatItStandsFor) {
+  const MenuCase cases[] = {
+      {"the instance row", {}, {kExpand, kCollapse, kDelete, kCopyName, kCopyDescription}},
+      {"an attribute of the instance", {"Name"}, {kExpand, kCollapse, kDelete, kCopyName, kCopyDescription}},
+      {"a reference",
+       {"ObjectPlacement"},
+       {kExpand, kCollapse, kSelect, kSelectNull, kNew, kDelete, kCopyName, kCopyDescription}},
+      {"a list",
+       {"ObjectPlacement", "RelativePlacement", "Axis", "DirectionRatios("},
+       {kExpand, kCollapse, kAdd, kCopyName, kCopyDescription}},
+      {"an element of a list",
+       {"ObjectPlacement", "RelativePlacement", "Axis", "DirectionRatios(", "DirectionRatios(0)"},
+       {kRemove, kCopyName, kCopyDescription}},
+      {"a reference in a list",
+       {"IfcPropertySet", "HasProperties(", "HasProperties(0)"},
+       {kExpand, kCollapse, kSelect, kNew, kRemove, kDelete, kCopyName, kCopyDescription}},
+      {"a select under a reference",
+       {"IfcPropertySet", "HasProperties(", "HasProperties(1)", "NominalValue"},
+       {kExpand, kCollapse, kSelectType, kCopyName, kCopyDescription}},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> path = c.path;
+    if (!path.empty() && path.front() == "IfcPropertySet") {
+      ShowSet("IfcPropertySet");
+      path.erase(path.begin());
+    } else {
+      ShowSet("IfcWall");
+    }
+    wxPGProperty* row = Row(path);
+    ASSERT_NE(row, nullptr);
+    const auto items = Frame()->GetPropertyGridMenuItems(Frame(), row);
+    EXPECT_EQ(Commands(items), c.commands);
+    // Every item names its owner window last.
+    for (const auto& item : items) {
+      ASSERT_FALSE(item.params.empty());
+      auto* wnd = dynamic_cast<const PSET::PropertyPtr*>(item.params.back().get());
+      ASSERT_NE(wnd, nullptr);
+      EXPECT_EQ(wnd->GetName(), CString(L"wnd"));
+      EXPECT_EQ(wnd->GetValue(), static_cast<void*>(static_cast<wxWindow*>(Frame())));
+    }
+  }
+  // The parameters: the reference's type and name, the instance it refers to.
+  ShowSet("IfcWall");
+  const auto items = Frame()->GetPropertyGridMenuItems(Frame(), Row({"ObjectPlacement"}));
+  ASSERT_EQ(items.size(), 8u);
+  auto* typeName = dynamic_cast<const PSET::PropertyStr*>(items[2].params[0].get());
+  ASSERT_NE(typeName, nullptr);
+  EXPECT_EQ(typeName->GetValue().CompareNoCase(L"IfcObjectPlacement"), 0);
+  auto* deleted = dynamic_cast<const PSET::PropertyInt*>(items[5].params[0].get());
+  ASSERT_NE(deleted, nullptr);
+  EXPECT_EQ(deleted->GetValue(), 69);
+  // No selected row: no menu.
+  EXPECT_TRUE(Frame()->GetPropertyGridMenuItems(Frame(), nullptr).empty());
+  EXPECT_FALSE(Frame()->DocPanePropertiesIF_OnContextMenu(Grid(), wxPoint(), nullptr));
+}
+
+// A right click in the grid opens the menu of the selected row with the captions of the explorer's menu; its ids
+// are given back after it closed.
+TEST_F(PropertiesPane, ARightClickInTheGridOpensTheRowsMenu) {
+  wxPGProperty* name = Row({"Name"});
+  Grid()->SelectProperty(name);
+  std::vector<std::string> captions;
+  const size_t commandsBefore = Frame()->TakeFreeCommandId();
+  Frame()->SetMenuPopup([&](wxMenu& menu) {
+    for (wxMenuItem* item : menu.GetMenuItems()) captions.push_back(item->GetItemLabel().utf8_string());
+    return static_cast<int>(wxID_NONE);
+  });
+  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, Grid()->GetId(), wxPoint(10, 10));
+  event.SetEventObject(Grid());
+  Grid()->ProcessWindowEvent(event);
+  ASSERT_EQ(captions.size(), 5u);
+  EXPECT_EQ(captions[2], "Delete(&D)");
+  EXPECT_EQ(captions[3], "Copy name(&C)");
+  EXPECT_EQ(captions[4], "Copy Description(&C)");
+  EXPECT_EQ(Frame()->TakeFreeCommandId(), commandsBefore);
+}
+
+}  // namespace
+}  // namespace SHELLTEST
