@@ -98,3 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Item" + std::to_string(info.param.id); });
 
 }  // namespace
+
+namespace {
+
+TEST(BrepQuantities, CubeMeasuresOneWhicheverWayItsFacesTurn) {
+  LIBIFCTEST::MesherOnFixture fixture("mesher_breps.ifc");
+  for (const std::int64_t id : {41, 71}) {
+    SCOPED_TRACE(id);
+    fixture.Build(id);
+    STPIF::Instance* item = LIBIFCTEST::Id(fixture.Model(), id);
+    fixture.Imp().RunLogged(item, [&] { fixture.Imp().OccMeshItem(item); });
+    const std::optional<double> volume = fixture.Prop(LIBIFC::MesherIfcStepcodeResultProp::PROP_VOLUME, id);
+    ASSERT_TRUE(volume.has_value());
+    EXPECT_NEAR(1.0, *volume, 1e-9);
+  }
+  EXPECT_EQ("", fixture.Lines());
+}
+
+}  // namespace

@@ -61,7 +61,8 @@ void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape s
   if (box.IsOpen()) return;
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False);
-  const double volume = props.Mass();
+  // The faces of a faceted B-rep stored turning inwards give the volume with its sign turned: it is the same.
+  const double volume = std::abs(props.Mass());
   if (!std::isfinite(volume)) return;
   AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, key, volume);
 }
