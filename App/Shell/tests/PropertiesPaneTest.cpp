@@ -1,12 +1,18 @@
 // The properties pane in the running program: a selected wall shows its attributes and its property set, rows
 // describe themselves, an edited value reaches the model on Apply as one step to undo, edits the checks refuse are
 // reported and write nothing, and the context menu of a row offers the commands of what the row stands for.
+//
+// The expected picture of the pane is made again with
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPane.*Picture*'
+// (under scripts/test's environment and display; look at the picture before committing it).
+#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +81,13 @@ class PropertiesPane : public AppWindowTest {
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(Grid()->ChangePropertyValue(row, value));
   }
+  // The grid tells the pane that the user selected the row.
+  void SelectRow(wxPGProperty* row) {
+    wxPropertyGridEvent event(wxEVT_PG_SELECTED, Pane().GetManager()->GetId());
+    event.SetProperty(row);
+    event.SetEventObject(Pane().GetManager());
+    Pane().GetManager()->ProcessWindowEvent(event);
+  }
   void PressApply() {
     wxButton* apply = Pane().GetApplyButton();
     wxCommandEvent event(wxEVT_BUTTON, apply->GetId());
@@ -140,10 +153,7 @@ TEST_F(PropertiesPane, ARowIsDescribedByItsEntityOrItsAttributesType) {
   EXPECT_EQ(Frame()->DocPanePropertiesIF_GetDescription(nullptr), CString());
   // Selecting a row shows its description under the grid.
   wxPGProperty* name = Row({"Name"});
-  wxPropertyGridEvent event(wxEVT_PG_SELECTED, Pane().GetManager()->GetId());
-  event.SetProperty(name);
-  event.SetEventObject(Pane().GetManager());
-  Pane().GetManager()->ProcessWindowEvent(event);
+  SelectRow(name);
   EXPECT_EQ(MFC::FromWx(name->GetHelpString()), nameType);
 }
 
@@ -327,6 +337,27 @@ TEST_F(PropertiesPane, ARightClickInTheGridOpensTheRowsMenu) {
   EXPECT_EQ(captions[3], "Copy name(&C)");
   EXPECT_EQ(captions[4], "Copy Description(&C)");
   EXPECT_EQ(Frame()->TakeFreeCommandId(), commandsBefore);
+}
+
+// The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
+TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
+  // The pane is given room for the rows, and back its size after the picture.
+  wxAuiManager& aui = Frame()->GetAuiManager();
+  wxAuiPaneInfo& info = aui.GetPane(Frame()->GetPropertiesWnd()->GetWindow());
+  const wxSize minSize = info.min_size;
+  info.MinSize(wxSize(300, 460));
+  aui.Update();
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  SelectRow(Row({"Name"}));
+  Grid()->ClearSelection();
+  Grid()->Refresh();
+  MFCTESTING::Pump(200);
+  const wxImage picture = MFCTESTING::CaptureWindow(Pane().GetManager());
+  info.MinSize(minSize);
+  aui.Update();
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_wall.png").string()));
 }
 
 }  // namespace
