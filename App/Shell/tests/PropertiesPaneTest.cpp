@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "App/PropertyGridModify.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
@@ -235,6 +236,70 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
       EXPECT_DOUBLE_EQ(Row(first)->GetValue().GetDouble(), 0.6) << "the grid shows the normalised value";
     }
   }
+}
+
+std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
+  std::vector<std::int64_t> ids;
+  for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// What an applied row makes the program do again: the products meshed again (an element itself, the products of a
+// storey, the products placed relative to an edited placement) and the instances whose tree captions are renewed
+// (every instance on the row's path).
+TEST_F(PropertiesPane, AnAppliedRowMeshesAgainTheProductsThatDependOnIt) {
+  struct Case {
+    const char* what;
+    std::int64_t shown;
+    std::vector<std::string> path;  // the set first when it starts with "IfcPropertySet"
+    std::vector<std::int64_t> regen;
+    std::vector<std::int64_t> captions;
+  };
+  const Case cases[] = {
+      {"a wall's name", 70, {"Name"}, {70}, {70}},
+      {"a storey's name", 45, {"Name"}, {70, 87}, {45}},
+      {"the origin of the storey's placement",
+       45,
+       {"ObjectPlacement", "RelativePlacement", "Location", "Coordinates(", "Coordinates(0)"},
+       {70, 87},
+       {20, 23, 44, 45}},
+      {"the origin of the building's placement (the storey's is placed relative to it)",
+       43,
+       {"ObjectPlacement", "RelativePlacement", "Location", "Coordinates(", "Coordinates(0)"},
+       {70, 87},
+       {20, 23, 42, 43}},
+      {"a value of the wall's property set",
+       70,
+       {"IfcPropertySet", "HasProperties(", "HasProperties(1)", "NominalValue"},
+       {},
+       {101, 102}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame()->ShowInstanceProperties(Model()->FindInstanceById(c.shown));
+    std::vector<std::string> path = c.path;
+    ShowSet(path.front() == "IfcPropertySet" ? "IfcPropertySet" : "");
+    if (path.front() == "IfcPropertySet") path.erase(path.begin());
+    wxPGProperty* row = Row(path);
+    ASSERT_NE(row, nullptr);
+    CmdIfcModified modified({row});
+    std::vector<STPIF::Instance*> regen;
+    modified.CollectRegenTargets(row, regen);
+    EXPECT_EQ(SortedIds(regen), c.regen);
+    std::vector<STPIF::Instance*> captions;
+    CmdIfcModified::CollectCaptionTargets(row, captions);
+    EXPECT_EQ(SortedIds(captions), c.captions);
+  }
+  // Placements: the wall's is placed relative to the site's through the storey's and the building's, not the
+  // other way round.
+  STPIF::Instance* site = Model()->FindInstanceById(40);
+  STPIF::Instance* wall = Model()->FindInstanceById(69);
+  EXPECT_TRUE(CmdIfcModified::IsPlacedRelativeTo(site, wall));
+  EXPECT_TRUE(CmdIfcModified::IsPlacedRelativeTo(wall, wall));
+  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(wall, site));
+  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(nullptr, wall));
+  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(site, nullptr));
 }
 
 struct MenuCase {
