@@ -10,6 +10,7 @@
 #include <exception>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +30,7 @@
 namespace GE3D {
 class Curve2d;
 class Curve3d;
+class UnitVector2d;
 }  // namespace GE3D
 
 namespace STPIF {
@@ -145,8 +147,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
 
   // ---- The run (MesherPipeline.cpp) ----
 
-  // The one entry: shapes of every item concerned, their meshes, the openings cut, and the instance records of
-  // every product. An empty list means the whole model. Returns the records (the caller owns them); an empty
+  // The one entry: shapes of every item concerned, their meshes, the openings cut, every live grid of the model
+  // (each grid's failure one error line) and the instance records of every product. An empty list means the
+  // whole model. Returns the records (the caller owns them); an empty
   // list after a cancel. Records made before a cancel or before an exception outside the per-item steps are
   // deleted with their solids.
   std::vector<MesherIfcStepcodeResultA*> CreateMeshInstances(const std::vector<STPIF::Instance*>& products);
@@ -205,6 +208,20 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // An empty text or a height that is not positive fails the text outline's assertions.
   static std::vector<std::vector<GE3D::Point2d>> CreateTagOutlines(const CString& text, const GE3D::Point2d& position,
                                                                    double angle, double height);
+
+  // ---- Grid meshes (MesherGrids.cpp) ----
+
+  // All records of one grid, in order: per U axis, then per V axis, its polyline mesh and instance; then the
+  // grid's planar solid bounded by the axis curves (in the grid's own coordinates), the area over them as two
+  // triangles and the area's translucent instance. Meshes are in model coordinates, so every instance carries
+  // the identity. An axis that is no IfcGridAxis, whose curve does not give exactly one curve or whose ends
+  // coincide, and axes that span no area fail the grid; what it recorded before stays.
+  void CreateMeshInstances_IfcGrid(STPIF::Instance* grid);
+  // The records of one list of axes: d0 the direction the list's tags are upright for, placement the grid's.
+  void CreateMeshInstances_IfcGrid(STPIF::Instance* grid, const GE3D::UnitVector2d& d0,
+                                   const std::vector<STPIF::Instance*>& axes, const GE3D::Matrix3d& placement);
+  // The curves of the axis's AxisCurve through the guarded conversion (none when it is unset or fails).
+  std::vector<std::unique_ptr<GE3D::Curve2d>> GetGridAxisCurves(STPIF::Instance* axis);
 
   // ---- Swept disks and sectioned spines (MesherSweptDisks.cpp) ----
 

@@ -492,6 +492,12 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
       return {};
     }
 
+    // The grids, one after another on the calling thread: a grid that fails costs only itself.
+    DerivedTest grid({L"IfcGrid"});
+    ForEachLive(m_stpHelper, [&](Instance* inst) {
+      if (grid.Index(inst->GetEntity()) >= 0) RunLogged(inst, [&] { CreateMeshInstances_IfcGrid(inst); });
+    });
+
     // Instance records. The type colours are found once per entity type, here on the calling thread.
     SetMessage(L"CreateMeshInstances()...");
     for (Instance* product : products) {

@@ -1,0 +1,139 @@
+// The meshes of design grids: per axis its line with a tag circle at each end and the tag written inside, and
+// per grid a translucent area over all axes and a planar solid bounded by the axis curves.
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Arc2d.h"
+#include "Lib3d/Ge3d/Curve2d.h"
+#include "Lib3d/Ge3d/Extent2d.h"
+#include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/UnitVector2d.h"
+#include "Lib3d/Util/Color.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/LibStepcodeCommon.h"
+#include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "Solid/MkFace.h"
+#include "Solid/MkPlaneSurface.h"
+#include "Solid/MkSolid.h"
+
+namespace LIBIFC {
+
+namespace {
+
+using STPIF::Instance;
+
+// The area is drawn see-through over the model.
+constexpr float kAreaAlpha = 0.25f;
+
+using Polyline3d = std::vector<GE3D::Point3d>;
+
+// Points of the grid's plane (z = 0 of its coordinate system) in model coordinates.
+Polyline3d InModel(const std::vector<GE3D::Point2d>& points, const GE3D::Matrix3d& placement) {
+  Polyline3d placed;
+  placed.reserve(points.size());
+  for (const GE3D::Point2d& pt : points) placed.push_back(GE3D::Point3d(pt.x, pt.y, 0.0).transformBy(placement));
+  return placed;
+}
+
+std::vector<float> Rgba(const DRAWING::Color& color) {
+  return {color.m_red, color.m_green, color.m_blue, color.m_alpha};
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<GE3D::Curve2d>> MesherIfcStepcode::Imp::GetGridAxisCurves(Instance* axis) {
+  std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
+  Instance* curve = axis->GetInstance(L"AxisCurve");
+  if (curve == nullptr) return curves;
+  for (GE3D::Curve2d* converted : GetGeometory2d(curve)) curves.emplace_back(converted);
+  return curves;
+}
+
+void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
+  GE3D_ASSERT(grid->IsDerivedFrom(L"IfcGrid"));
+  const Instance* objectPlacement = grid->GetInstance(L"ObjectPlacement");
+  const GE3D::Matrix3d placement =
+      objectPlacement != nullptr ? m_common->GetMatrix3d(objectPlacement) : GE3D::Matrix3d();
+  const std::vector<Instance*> uAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, L"UAxes");
+  const std::vector<Instance*> vAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, L"VAxes");
+  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(1.0, 0.0), uAxes, placement);
+  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(0.0, 1.0), vAxes, placement);
+
+  // The solid of the axis curves, in the grid's own coordinates; the area's box from their defining points.
+  GE3D::Extent2d extent;
+  std::vector<GE3D::Point2d> definingPts;
+  std::vector<std::unique_ptr<GE3D::Curve3d>> boundary;
+  for (const std::vector<Instance*>* axes : {&uAxes, &vAxes}) {
+    for (Instance* axis : *axes) {
+      for (std::unique_ptr<GE3D::Curve2d>& curve : GetGridAxisCurves(axis)) {
+        curve->GetDefiningPts(definingPts);
+        for (const GE3D::Point2d& pt : definingPts) extent.Add(pt);
+        // The planar curve owns the 2D curve once it took it; a refused curve stays with the caller.
+        boundary.emplace_back(new GE3D::PlanerCurve3d(curve.get(), GE3D::Matrix3d(), 1));
+        curve.release();
+      }
+    }
+  }
+  std::vector<GE3D::Curve3d*> curves;
+  for (std::unique_ptr<GE3D::Curve3d>& curve : boundary) curves.push_back(curve.release());
+  auto* surface = new LIBSOLID::MkPlaneSurface(GE3D::Point3d(0.0, 0.0, 0.0), GE3D::UnitVector3d(0.0, 0.0, 1.0));
+  auto* face = new LIBSOLID::MkFace({surface}, curves);
+  AddResultSolid(grid, new LIBSOLID::MkSolid({face}));
+
+  extent.Emerge(GetSysValReal(L"IFCMesherSettings_GridAreaMerginRatio"));
+  const std::unique_ptr<GE3D::Rect2d> rect(extent.CreateRect2d());
+  const Polyline3d c = InModel(rect->GetCornerPts(), placement);
+  MesherAddFacet(grid, {{c[0], c[1], c[2]}, {c[2], c[3], c[0]}});
+
+  DRAWING::Color color;
+  m_common->GetColorForFace(grid, grid, color);
+  color.m_alpha = kAreaAlpha;
+  // The area's corners are in model coordinates already.
+  AddResultInstance(grid, grid, Rgba(color).data(), GE3D::Matrix3d());
+}
+
+void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const GE3D::UnitVector2d& d0,
+                                                         const std::vector<Instance*>& axes,
+                                                         const GE3D::Matrix3d& placement) {
+  for (const Instance* axis : axes) {
+    GE3D_ASSERT_AT(axis->IsDerivedFrom(L"IfcGridAxis"), L"IsDerivedFrom(Axes, _T(\"IfcGridAxis\"))",
+                   L"Kindly indicate that the UAxes and VAxes should be specified as IfcGridAxis.", __func__);
+  }
+  const double radius = m_config.m_gridCircleRad;
+  for (Instance* axis : axes) {
+    std::vector<GE3D::Point2d> line;
+    {
+      const std::vector<std::unique_ptr<GE3D::Curve2d>> ents = GetGridAxisCurves(axis);
+      GE3D_ASSERT(ents.size() == 1);
+      VectorizeCurve(*ents.front(), line);
+    }
+    GE3D_ASSERT(!line.empty());
+    GE3D::Vector2d d = line.back() - line.front();
+    d.normalize();
+    const double angle = GE3D::GetAngle(d0, d, GE3D::ANGLE_RANGE_0_2PI);
+    const CString tag = axis->IsNull(L"AxisTag") ? CString() : axis->GetStr(L"AxisTag");
+
+    std::vector<Polyline3d> polylines{InModel(line, placement)};
+    for (const GE3D::Point2d& centre : {line.front() - d * radius, line.back() + d * radius}) {
+      std::vector<GE3D::Point2d> circle;
+      VectorizeCurve(GE3D::Arc2d(centre, radius, 0.0, 2.0 * std::numbers::pi, true), circle);
+      polylines.push_back(InModel(circle, placement));
+      if (tag.IsEmpty()) continue;
+      for (const std::vector<GE3D::Point2d>& outline : CreateTagOutlines(tag, centre, angle, radius)) {
+        polylines.push_back(InModel(outline, placement));
+      }
+    }
+    AddResultLineSegs(axis, polylines);
+
+    DRAWING::Color color;
+    m_common->GetColorForFace(axis, nullptr, color);
+    AddResultInstance(grid, axis, Rgba(color).data(), GE3D::Matrix3d());
+  }
+}
+
+}  // namespace LIBIFC
