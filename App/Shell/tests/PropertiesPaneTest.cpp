@@ -170,9 +170,12 @@ TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
   EXPECT_TRUE(m_doc->IsModified());
 
   ShowSet("IfcPropertySet");
+  // Two values of the set in one Apply: a text, and a yes/no picked from its list (Yes, No).
   Edit(Row({"HasProperties(", "HasProperties(1)", "NominalValue"}), wxVariant("F90"));
+  Edit(Row({"HasProperties(", "HasProperties(0)", "NominalValue"}), wxVariant(1L));
   PressApply();
   EXPECT_EQ(NominalValue(101), "IFCLABEL('F90')");
+  EXPECT_EQ(NominalValue(100), "IFCBOOLEAN(.F.)");
   wxPGProperty* rating = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
   ASSERT_NE(rating, nullptr);
   EXPECT_EQ(rating->GetValueAsString(), "F90");
@@ -181,6 +184,7 @@ TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
   rating = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
   ASSERT_NE(rating, nullptr) << "the pane shows the same set after undo";
   EXPECT_EQ(rating->GetValueAsString(), "F30");
+  EXPECT_EQ(NominalValue(100), "IFCBOOLEAN(.T.)");
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A")) << "one undo takes back one Apply";
   Frame()->RunCommand(L"_CmdUndo");
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
