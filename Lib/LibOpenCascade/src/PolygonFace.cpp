@@ -7,12 +7,15 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "LibOpenCascade/OccHelper.h"
 
 namespace LIBOPENCASCADE {
 
@@ -272,6 +275,32 @@ double PolygonLoops::Area() const {
     area += twice.Dot(normal.XYZ()) / 2.0;
   }
   return area;
+}
+
+bool OccHelper::PolyhedronVolume(const TopoDS_Shape& shape, double& volume) {
+  // The divergence theorem face by face, about the point OpenCASCADE's volume integration takes (the mean of
+  // the vertex occurrences; it matters for an open shell): a plane face contributes the distance of its plane
+  // from that point times its area, over three.
+  gp_XYZ mean(0.0, 0.0, 0.0);
+  int vertices = 0;
+  for (TopExp_Explorer explorer(shape, TopAbs_VERTEX); explorer.More(); explorer.Next(), ++vertices)
+    mean += BRep_Tool::Pnt(TopoDS::Vertex(explorer.Current())).XYZ();
+  if (vertices > 0) mean /= vertices;
+  const gp_Pnt centre(mean);
+  double sum = 0.0;
+  PolygonLoops polygon;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    if (!PolygonFaceLoops(face, polygon)) return false;
+    const gp_Trsf& placement = face.Location().Transformation();
+    const gp_Pnt origin = polygon.origin.Transformed(placement);
+    const gp_Dir normal = polygon.normal.Transformed(placement);
+    const double height = gp_Vec(centre, origin).Dot(gp_Vec(normal));
+    const double contribution = height * polygon.Area() / 3.0;
+    sum += face.Orientation() == TopAbs_REVERSED ? -contribution : contribution;
+  }
+  volume = sum;
+  return true;
 }
 
 Handle(Poly_Triangulation) TriangulatePolygonFace(const TopoDS_Face& face) {

@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -14,10 +15,12 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <cmath>
 #include <functional>
 #include <gp_Pln.hxx>
@@ -294,6 +297,52 @@ TEST(OccMesher, PolygonFacesGiveTheTrianglesOfTheTriangulator) {
       total += mine.vertices.size();
     }
     EXPECT_EQ(total, all.vertices.size());
+  }
+}
+
+// The volume from the corners of plane faces is the integrated one, for closed solids and open shells alike
+// (about the mean of the vertex occurrences); a curved face leaves it to the integration.
+TEST(PolyhedronVolume, EqualsTheIntegratedVolume) {
+  const auto prism = [](const TopoDS_Face& face) { return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 3)).Shape(); };
+  gp_Trsf turn;
+  turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 0.7);
+  turn.SetTranslationPart(gp_Vec(100, -50, 7));
+  gp_Trsf mirror;
+  mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2, 3, 4).Shape();
+  TopoDS_Compound threeFaces;
+  BRep_Builder builder;
+  builder.MakeCompound(threeFaces);
+  int kept = 0;
+  for (TopExp_Explorer faces(box, TopAbs_FACE); faces.More() && kept < 3; faces.Next(), ++kept)
+    builder.Add(threeFaces, faces.Current());
+  const TopoDS_Shape holed =
+      prism(PolygonFace({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}}));
+  const struct Case {
+    std::string name;
+    TopoDS_Shape shape;
+    bool polyhedron;
+  } cases[] = {
+      {"box", box, true},
+      {"box moved by a location", box.Moved(TopLoc_Location(turn)), true},
+      {"prism with a hole", holed, true},
+      {"mirrored prism", BRepBuilderAPI_Transform(holed, mirror, Standard_True).Shape(), true},
+      {"reversed box", box.Reversed(), true},
+      {"open shell of three faces", threeFaces, true},
+      {"open shell moved by a location", threeFaces.Moved(TopLoc_Location(turn)), true},
+      {"cylinder", BRepPrimAPI_MakeCylinder(2.0, 3.0).Shape(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(c.shape, props, Standard_False, Standard_False);
+    double volume = -1.0;
+    EXPECT_EQ(c.polyhedron, OccHelper::PolyhedronVolume(c.shape, volume));
+    if (c.polyhedron) {
+      EXPECT_NEAR(props.Mass(), volume, 1e-9 * std::max(1.0, std::fabs(props.Mass())));
+    } else {
+      EXPECT_EQ(-1.0, volume);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Tetra3d.h"
+#include "LibOpenCascade/OccHelper.h"
 #include "LibOpenCascade/OccMesher.h"
 #include "LibOpenCascade/OssSolid.h"
 #include "LibStepcode/Instance.h"
@@ -55,14 +56,19 @@ bool MesherIfcStepcode::Imp::IsFacetedSurfaceModel(const STPIF::Instance* key) c
 
 void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape) {
   GE3D_ASSERT(!shape.IsNull());
-  // An unbounded solid (a half-space) has no volume; OpenCASCADE would report a huge number for it.
-  Bnd_Box box;
-  BRepBndLib::Add(shape, box);
-  if (box.IsOpen()) return;
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False);
+  // Most shapes are bounded by plane polygons: their corners give the volume the integration would.
+  double volume = 0.0;
+  if (!LIBOPENCASCADE::OccHelper::PolyhedronVolume(shape, volume)) {
+    // An unbounded solid (a half-space) has no volume; OpenCASCADE would report a huge number for it.
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (box.IsOpen()) return;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False);
+    volume = props.Mass();
+  }
   // The faces of a faceted B-rep stored turning inwards give the volume with its sign turned: it is the same.
-  const double volume = std::abs(props.Mass());
+  volume = std::abs(volume);
   if (!std::isfinite(volume)) return;
   AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, key, volume);
 }

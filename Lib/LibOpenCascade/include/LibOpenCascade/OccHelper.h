@@ -102,6 +102,11 @@ class OccHelper {
   // The edges (faces) of the shape in explorer order: an edge comes once for every face that uses it.
   static std::vector<TopoDS_Edge> GetEdges(const TopoDS_Shape& shape);
   static std::vector<TopoDS_Face> GetFaces(const TopoDS_Shape& shape);
+
+  // The volume of a shape whose faces are all planes bounded by straight edges, from their corners: what
+  // OpenCASCADE's volume integration gives (closed or not, every face occurrence counted, about the mean of
+  // the vertex occurrences), without its work per face. False, volume untouched, for any other shape.
+  static bool PolyhedronVolume(const TopoDS_Shape& shape, double& volume);
 };
 
 }  // namespace LIBOPENCASCADE
