@@ -1,12 +1,14 @@
 // One frame of the office25-sized scene at 1280 x 1024 in the offscreen context, against the least a frame must
 // do, and a pick against a bare one-pixel read. Prints frame_ms (visible DrawModel into framebuffer 0, pick
 // DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop:
-// bind, pointers and glDrawArrays per facet into both buffers), fps, pick_us (GetMeshByPick after a finished
-// frame, median over 1,000 pixels), read_us (a bare one-pixel glReadPixels of that buffer) and ondraw_ms (the
-// engine's whole OnDraw of its one perspective port), rect_ms (a window-wide crossing rectangle selection) and
-// project_ms (a loop that only projects every placed corner with the same matrices), move_us (the engine's
-// OnMouseMove without a point query, median over 1,000 positions) and reads_us (the one-pixel reads a move needs
-// at the same positions: a colour pixel of the pick buffer, two depth pixels) as one JSON line.
+// bind, pointers and glDrawArrays per facet into both buffers), ids_ms (the bare loop that also sets each facet's
+// id colour in the pick pass, as the pick shader needs: what the drawer adds beyond it is its own cost), fps,
+// pick_us (GetMeshByPick after a finished frame, median over 1,000 pixels), read_us (a bare one-pixel
+// glReadPixels of that buffer) and ondraw_ms (the engine's whole OnDraw of its one perspective port), rect_ms (a
+// window-wide crossing rectangle selection) and project_ms (a loop that only projects every placed corner with
+// the same matrices), move_us (the engine's OnMouseMove without a point query, median over 1,000 positions) and
+// reads_us (the one-pixel reads a move needs at the same positions: a colour pixel of the pick buffer, two depth
+// pixels) as one JSON line.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -42,7 +44,8 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void BareFacets(const GL3D::Model& model, bool pick, int location) {
+// With ids, the pick pass sets each facet's id colour; without, one unchanging colour (which the driver skips).
+void BareFacets(const GL3D::Model& model, bool pick, int location, bool ids) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   for (const GL3D::Facet* f : model.m_facets) {
@@ -50,7 +53,13 @@ void BareFacets(const GL3D::Model& model, bool pick, int location) {
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     f->m_vboNormal.Bind();
     glNormalPointer(GL_FLOAT, 0, nullptr);
-    if (pick) glUniform4f(location, 0.5f, 0.5f, 0.5f, 1.0f);
+    if (pick && ids) {
+      float r, g, b, a;
+      GL3D::IdToColor(f->m_id, r, g, b, a);
+      glUniform4f(location, r, g, b, a);
+    } else if (pick) {
+      glUniform4f(location, 0.5f, 0.5f, 0.5f, 1.0f);
+    }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f->m_nVertexCount / 3));
   }
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -107,39 +116,43 @@ int main() {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glFinish();
     };
-    const auto minimal = [&] {
+    const auto bare = [&](bool ids) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       port.SetFrameState();
       glEnable(GL_LIGHTING);
-      BareFacets(model, false, location);
+      BareFacets(model, false, location, ids);
       glUseProgram(program);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       port.SetFrameState();
       glDisable(GL_LIGHTING);
       glDisable(GL_BLEND);
-      BareFacets(model, true, location);
+      BareFacets(model, true, location, ids);
       glUseProgram(0);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glFinish();
     };
     frame();  // uploads the buffers
-    minimal();
+    bare(false);
     std::vector<double> frames;
     std::vector<double> minimals;
+    std::vector<double> idFrames;
     std::vector<double> ondraws;
-    for (int i = 0; i < kRuns; ++i) {  // interleaved, so that both see the same machine
+    for (int i = 0; i < kRuns; ++i) {  // interleaved, so that all see the same machine
       auto t0 = std::chrono::steady_clock::now();
       frame();
       auto t1 = std::chrono::steady_clock::now();
-      minimal();
+      bare(false);
       auto t2 = std::chrono::steady_clock::now();
       engine.OnDraw();  // the whole frame of the port: settings, both passes, overlays, the cursor's depth
       auto t3 = std::chrono::steady_clock::now();
+      bare(true);
+      auto t4 = std::chrono::steady_clock::now();
       frames.push_back(BENCH::Ms(t0, t1));
       minimals.push_back(BENCH::Ms(t1, t2));
       ondraws.push_back(BENCH::Ms(t2, t3));
+      idFrames.push_back(BENCH::Ms(t3, t4));
     }
     frame();  // the pick buffer holds this frame's ids
 
@@ -217,17 +230,20 @@ int main() {
     // The machine may be shared: the fastest run of each is the one least disturbed.
     const double frameMs = *std::min_element(frames.begin(), frames.end());
     const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
+    const double idsMs = *std::min_element(idFrames.begin(), idFrames.end());
     const double ondrawMs = *std::min_element(ondraws.begin(), ondraws.end());
     const double rectMs = *std::min_element(rects.begin(), rects.end());
     const double projectMs = *std::min_element(projects.begin(), projects.end());
     std::printf(
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
-        "\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_ratio\":%.3f,\"pick_ratio\":%.3f,"
+        "\"ids_ms\":%.2f,\"ids_ratio\":%.3f,\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_"
+        "ratio\":%.3f,\"pick_ratio\":%.3f,"
         "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,"
         "\"rect_selected\":%zu,\"project_sink\":%.0f,\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f}\n",
-        kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, 1000.0 / frameMs, Median(picks), Median(reads),
-        hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs, ondrawMs / frameMs, rectMs, projectMs,
-        rectMs / projectMs, selected, sink, Median(moves), Median(bareReads), Median(moves) / Median(bareReads));
+        kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, idsMs, frameMs / idsMs, 1000.0 / frameMs,
+        Median(picks), Median(reads), hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs,
+        ondrawMs / frameMs, rectMs, projectMs, rectMs / projectMs, selected, sink, Median(moves), Median(bareReads),
+        Median(moves) / Median(bareReads));
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);
