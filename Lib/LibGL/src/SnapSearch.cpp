@@ -363,11 +363,13 @@ SnapMgr::Snap* MakeSnapOnObject(const SnapSearchContext& context, LIBSOLIDIF::So
 
 SnapMgr::Snap* MakeSnap(GLViewPortA* port, ClientPoint cursor) {
   GLView3dIF* wnd = port->m_pWnd;
+  // The query first: every mouse move asks, and without a point query the port's outline is never built.
+  if (!wnd->GLView3dIF_IsQueryPoint3d()) return nullptr;
   const GE3D::Point2d w = GLTransform::ClientToWindow(wnd->GLView3dIF_GetWnd(), cursor);
   int x, y, width, height;
   port->GetDim(x, y, width, height);
   const GE3D::Rect2d rect(GE3D::Point2d(x + width / 2.0, y + height / 2.0), 0.0, width, height);
-  if (!rect.IsContain(w, GE3D::BORDER_INCLUDE) || !wnd->GLView3dIF_IsQueryPoint3d()) return nullptr;
+  if (!rect.IsContain(w, GE3D::BORDER_INCLUDE)) return nullptr;
 
   const GLTransform t(port);
   const GE3D::Point3d nearPt = t._WindowToObject(GE3D::Point3d(w.x, w.y, 0.0));
