@@ -30,17 +30,12 @@ using LIBIFC::MesherIfcStepcodeResultMesh;
 using LIBIFC::MesherIfcStepcodeResultSolid;
 using LIBIFCTEST::Id;
 using LIBIFCTEST::Narrow;
+using LIBIFCTEST::RecordingLogger;
 using Polyline = std::vector<Point3d>;
 
 constexpr double kPi = std::numbers::pi;
 // Mesh coordinates are floats: about 1e-3 at 10000.
 constexpr double kFloatTol = 5e-3;
-
-class RecordingLogger : public UTIL::LoggerIF {
- public:
-  void LoggerIF_Log(const CString& message) override { m_lines.push_back(Narrow(message)); }
-  std::vector<std::string> m_lines;
-};
 
 // The records of a run, looked at as the kinds and keys in order, and found by key.
 class Records : public LIBIFCTEST::MesherRecords {

@@ -30,12 +30,7 @@ using LIBIFC::MesherIfcStepcodeResultSolid;
 using LIBIFCTEST::Id;
 using LIBIFCTEST::MesherRecords;
 using LIBIFCTEST::Narrow;
-
-class RecordingLogger : public UTIL::LoggerIF {
- public:
-  void LoggerIF_Log(const CString& message) override { m_lines.push_back(Narrow(message)); }
-  std::vector<std::string> m_lines;
-};
+using LIBIFCTEST::RecordingLogger;
 
 // A sink that records the messages and asks to cancel once the given message was set.
 class CancellingProgress : public UTIL::ProgressBarIF1 {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Lib3d/Util/Logger.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
@@ -22,6 +23,13 @@
 #include "TestSupport.h"
 
 namespace LIBIFCTEST {
+
+// A logger that keeps the lines it is given.
+class RecordingLogger : public UTIL::LoggerIF {
+ public:
+  void LoggerIF_Log(const CString& message) override { m_lines.push_back(Narrow(message)); }
+  std::vector<std::string> m_lines;
+};
 
 // The records of a run, owned; solids deleted with them.
 class MesherRecords {

@@ -18,6 +18,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherRecords.h"
 #include "TestSupport.h"
 
 namespace {
@@ -25,12 +26,7 @@ namespace {
 using LIBIFC::MesherIfcStepcode;
 using LIBIFCTEST::Id;
 using LIBIFCTEST::Narrow;
-
-class RecordingLogger : public UTIL::LoggerIF {
- public:
-  void LoggerIF_Log(const CString& message) override { m_lines.push_back(Narrow(message)); }
-  std::vector<std::string> m_lines;
-};
+using LIBIFCTEST::RecordingLogger;
 
 class MesherSetUp : public ::testing::Test {
  protected:
