@@ -3,6 +3,8 @@
 
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
+#include "App/VelaCommandIfcDialogs.h"
+#include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/Property.h"
 
 VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
@@ -41,6 +43,11 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdRedo", Builds<VelaCommandAppEditRedo>()},
       {L"_CmdUndoMark", Builds<VelaCommandAppEditUndoMark>()},
       {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
+      {L"_CmdIFCExplore",
+       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         return std::make_unique<VelaCommandIfcExplore>(VelaMVMainFrm::Get());
+       }},
+      {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
   });
   return factory;
 }

@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/propgrid/manager.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "App/CAboutDlg.h"
 #include "App/CtIfcCCheckListBox.h"
+#include "App/DlgAddInstance.h"
 #include "App/DlgAddSpatial.h"
+#include "App/DlgIFCExplore.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaTestContext.h"
 #include "DialogsTestSupport.h"
 #include "DialogsWindowTestSupport.h"
 #include "Lib3d/Util/RegHelper.h"
+#include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
 
 namespace {
@@ -166,6 +170,49 @@ TEST_F(DialogScreens, About) {
   // The build date changes with every build: the picture shows a fixed one.
   ExpectScreen(dialog, "about.png",
                [&] { dialog.FindWindow(CAboutDlg::kIdBuildDate)->SetLabel("Build date [Jan  1 2026 00:00:00]"); });
+}
+
+TEST_F(DialogScreens, AddInstance) {
+  DlgAddInstance dialog(GetSTPHelper(), {}, true);
+  ExpectScreen(dialog, "add_instance.png");
+}
+
+// The explorer on the shared duplex model with the first standard-case wall expanded.
+void ExpectExplorerScreen(VelaTestContext& context, const char* picture) {
+  const std::filesystem::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model ifc/duplex.ifc");
+  ASSERT_NE(context.OpenDocument(PLATFORM::FromNativePath(duplex.string())), nullptr);
+  DlgIFCExplore dialog(nullptr);
+  ExpectScreen(dialog, picture, [&] {
+    const auto& entries = dialog.GetEntityTypeList();
+    const auto wall = std::find_if(entries.begin(), entries.end(),
+                                   [](const CString& entry) { return entry.Find(L"IfcWallStandardCase(") == 0; });
+    ASSERT_NE(wall, entries.end());
+    const int index = static_cast<int>(wall - entries.begin());
+    dialog.GetChooser()->SetSelection(index);
+    dialog.ShowType(index);
+    // The picture does not depend on where the checkout lies.
+    dialog.GetFileNameEdit()->ChangeValue("../shared/data/ifc/duplex.ifc");
+    // As the user's click on the expand box does: the wall's rows are made, then shown.
+    auto* first = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(dialog.GetTopRow()->Item(0));
+    ASSERT_NE(first, nullptr);
+    first->CreateSubItems();
+    dialog.GetManager()->GetGrid()->Expand(dialog.GetTopRow());
+    dialog.GetManager()->GetGrid()->Expand(first);
+  });
+}
+
+TEST_F(DialogScreens, Explorer) { ExpectExplorerScreen(*m_context, "explorer_duplex.png"); }
+
+TEST_F(DialogScreens, ExplorerInJapanese) {
+  SetLanguage(1);
+  ExpectExplorerScreen(*m_context, "explorer_duplex_jp.png");
+  SetLanguage(0);
+}
+
+TEST_F(DialogScreens, Picker) {
+  DlgIFCExploreSelect dialog({L"IfcSite", L"IfcBuilding"});
+  ExpectScreen(dialog, "picker.png", [&] { dialog.GetFileNameEdit()->ChangeValue("tests/data/explore.ifc"); });
 }
 
 using CheckListWindow = DialogWindows;

@@ -1,0 +1,50 @@
+// The add-instance dialog's offered names and OK.
+#include "App/DlgAddInstanceLogic.h"
+
+#include <algorithm>
+#include <map>
+
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDialogAccess.h"
+#include "App/VelaIfcAccess.h"
+#include "LibPlatform/Prompt.h"
+#include "LibStepcode/Entity.h"
+#include "LibStepcode/STPHelper.h"
+
+DlgAddInstanceLogic::DlgAddInstanceLogic(STPIF::STPHelper* helper, std::vector<CString> baseTypes, bool showCount)
+    : m_helper(helper), m_baseTypes(std::move(baseTypes)), m_showCount(showCount) {}
+
+void DlgAddInstanceLogic::Start() {
+  m_names = GetEntityNamesSorted();
+  if (m_baseTypes.empty()) return;
+  std::map<std::wstring, const STPIF::Entity*> entities;
+  for (const STPIF::Entity* entity : m_helper->GetEntities()) entities.emplace(entity->GetName().GetString(), entity);
+  std::vector<CString> offered;
+  for (const CString& name : m_names) {
+    const auto found = entities.find(name.GetString());
+    if (found == entities.end()) continue;
+    for (const CString& base : m_baseTypes) {
+      if (found->second->IsDerivedFrom(base)) offered.push_back(name);
+    }
+  }
+  m_names = std::move(offered);
+}
+
+bool DlgAddInstanceLogic::Ok(const CString& text, double count) {
+  if (text.IsEmpty()) {
+    VelaMessageBox(GetVelaMsg(L"MSG_THE_PLEASE_SPECIFY_THE_ENTITY_NAME"), MB_OK);
+    return false;
+  }
+  const bool offered =
+      std::any_of(m_names.begin(), m_names.end(), [&](const CString& name) { return name.CompareNoCase(text) == 0; });
+  if (!offered) {
+    VelaMessageBox(GetVelaMsg(L"MSG_THE_THERES_NO_SUCH_AN_ENTITY_NAME"), MB_OK);
+    return false;
+  }
+  // Enter can press OK before the count's edit has put a typed number back into the range.
+  unsigned instances = 1;
+  if (m_showCount && count >= kCountMin) instances = static_cast<unsigned>(std::min<double>(count, kCountMax));
+  m_result = AddInstancesOfType(text, instances);
+  return true;
+}

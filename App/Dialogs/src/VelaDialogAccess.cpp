@@ -1,0 +1,32 @@
+// Adding instances with the add-instance dialog and choosing one with the instance picker.
+#include "App/VelaDialogAccess.h"
+
+#include "App/DlgAddInstance.h"
+#include "App/DlgIFCExplore.h"
+#include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "LibIFC/IFCAddInstance.h"
+#include "LibStepcode/Instance.h"
+
+std::vector<STPIF::Instance*> AddInstancesOfType(const CString& entityType, unsigned count) {
+  LIBIFC::IFCAddInstance creator(GetSTPHelper());
+  return creator.AddInstances(entityType, count);
+}
+
+std::vector<STPIF::Instance*> AddInstancesWithDialog(const std::vector<CString>& baseTypes, bool showCount) {
+  DlgAddInstance dialog(GetSTPHelper(), baseTypes, showCount);
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
+  return dialog.GetResult();
+}
+
+std::vector<STPIF::Instance*> AddInstance(const CString& bastTypeName, bool showCount) {
+  GE3D_ASSERT_IMPL(bastTypeName != L"", L"bastTypeName != _T(\"\")", L"");
+  return AddInstancesWithDialog({bastTypeName}, showCount);
+}
+
+int SelectInstanceIdWithExplorer(const std::vector<CString>& typeNames) {
+  DlgIFCExploreSelect dialog(typeNames);
+  if (dialog.DoModal() != wxID_OK || !dialog.GetChosenInstance()) throw VelaExceptionCanceled();
+  return static_cast<int>(dialog.GetChosenInstance()->GetId());
+}
