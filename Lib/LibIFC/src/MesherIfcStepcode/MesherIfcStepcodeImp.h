@@ -8,6 +8,7 @@
 #include <TopoDS_Wire.hxx>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <memory>
@@ -312,6 +313,10 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // The outline of a surface's profile: one wire, or a compound of the wires of a composite profile or a
   // profile with voids.
   TopoDS_Shape CreateOccProfileCurve(STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path);
+  // The members of a composite profile, each made by member, as one shape. A composite that contains itself
+  // (path holds the composites entered), nests too deeply or has no members throws.
+  TopoDS_Shape CompositeProfileShape(STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path,
+                                     const std::function<TopoDS_Shape(STPIF::Instance*)>& member);
   bool IsHollowProfile(const STPIF::Instance* profile) const;
   TopoDS_Shape BooleanShape(STPIF::Instance* inst, std::vector<const STPIF::Instance*>& path,
                             std::unordered_map<const STPIF::Instance*, TopoDS_Shape>& evaluated);

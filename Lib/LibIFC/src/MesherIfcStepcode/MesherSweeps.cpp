@@ -153,23 +153,30 @@ std::vector<TopoDS_Face> MesherIfcStepcode::Imp::CreateOccFaces(STPIF::Instance*
   return faces;
 }
 
+TopoDS_Shape MesherIfcStepcode::Imp::CompositeProfileShape(
+    STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path,
+    const std::function<TopoDS_Shape(STPIF::Instance*)>& member) {
+  if (std::find(path.begin(), path.end(), profile) != path.end()) {
+    throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
+  }
+  if (path.size() >= kMaxProfileDepth) {
+    throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
+  }
+  path.push_back(profile);
+  std::vector<TopoDS_Shape> members;
+  for (Instance* each : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
+    members.push_back(member(each));
+  }
+  path.pop_back();
+  if (members.empty()) throw MesherIfcStepcode::Error(L"The composite profile has no profiles.", profile);
+  return OneShape(members);
+}
+
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profile, bool single,
                                                           std::vector<const STPIF::Instance*>& path) {
   if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
-    if (std::find(path.begin(), path.end(), profile) != path.end()) {
-      throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
-    }
-    if (path.size() >= kMaxProfileDepth) {
-      throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
-    }
-    path.push_back(profile);
-    std::vector<TopoDS_Shape> members;
-    for (Instance* member : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
-      members.push_back(CreateOccProfileArea(member, true, path));
-    }
-    path.pop_back();
-    if (members.empty()) throw MesherIfcStepcode::Error(L"The composite profile has no profiles.", profile);
-    return OneShape(members);
+    return CompositeProfileShape(profile, path,
+                                 [&](Instance* member) { return CreateOccProfileArea(member, true, path); });
   }
   const std::vector<TopoDS_Face> faces = CreateOccFaces(profile);
   if (IsHollowProfile(profile) && !faces.empty()) return CutFaceVoids(faces);
@@ -184,20 +191,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profi
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileCurve(STPIF::Instance* profile,
                                                            std::vector<const STPIF::Instance*>& path) {
   if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
-    if (std::find(path.begin(), path.end(), profile) != path.end()) {
-      throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
-    }
-    if (path.size() >= kMaxProfileDepth) {
-      throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
-    }
-    path.push_back(profile);
-    std::vector<TopoDS_Shape> members;
-    for (Instance* member : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
-      members.push_back(CreateOccProfileCurve(member, path));
-    }
-    path.pop_back();
-    if (members.empty()) throw MesherIfcStepcode::Error(L"The composite profile has no profiles.", profile);
-    return OneShape(members);
+    return CompositeProfileShape(profile, path, [&](Instance* member) { return CreateOccProfileCurve(member, path); });
   }
   const std::vector<TopoDS_Wire> wires = CreateOccWires(profile);
   if (!IsHollowProfile(profile)) {
