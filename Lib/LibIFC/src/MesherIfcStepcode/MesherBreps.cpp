@@ -87,7 +87,9 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
     for (const gp_Pnt& pt : points) polygon.Add(pt);
     polygon.Close();
     if (!polygon.IsDone()) return {};
-    BRepBuilderAPI_MakeFace face(plane, polygon.Wire(), Standard_True);
+    // The plane's normal is the loop's own (Newell's): the loop runs counter-clockwise about it and bounds the
+    // face as it stands, so OpenCASCADE need not classify a point to find which side is inside.
+    BRepBuilderAPI_MakeFace face(plane, polygon.Wire(), Standard_False);
     if (!face.IsDone()) return {};
     return face.Face();
   };
