@@ -59,10 +59,16 @@ void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& in
     const auto [first, last] = voids.equal_range(instance);
     for (auto it = first; it != last; ++it) wanted.insert(it->second);
   }
+  // The mesher draws every grid of the model in each run, also in a run over listed products: a listed
+  // rebuild replaces the grids' meshes too, or each rebuild would add the grids once more.
+  auto isGrid = [](const ABSTRUCT::OBJECT* source) {
+    const auto* instance = dynamic_cast<const STPIF::Instance*>(source);
+    return instance && instance->IsDerivedFrom(L"IfcGrid");
+  };
   auto consider = [&](GL3D::MeshA* mesh) {
     if (mesh->IsDeleted() || !mesh->m_parent) return;
     if (instances.empty() ? dynamic_cast<STPIF::Instance*>(mesh->m_parent) != nullptr
-                          : wanted.count(mesh->m_parent) > 0)
+                          : wanted.count(mesh->m_parent) > 0 || isGrid(mesh->m_parent))
       take(mesh->m_parent);
   };
   for (GL3D::Facet* facet : model->m_facets) consider(facet);

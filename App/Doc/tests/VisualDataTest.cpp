@@ -296,18 +296,25 @@ TEST(VisualData, TheDatabaseTakesTheRunsGridsValuesAndMessages) {
   ASSERT_FALSE(pane.empty());
   EXPECT_EQ(pane.back(), Fixture("visual.ifc") + L"\r\n[IfcWall][#10]no shape\r\n[IfcSlab][#13]no shape\r\n");
 
-  // A listed rebuild replaces the keys it measured and keeps the others; the wall gets new meshes.
+  // A listed rebuild replaces the keys it measured and keeps the others; the wall gets new meshes. The
+  // mesher draws the grids in every run: theirs are replaced, not added again.
   model.db->m_propertyMaps[0].emplace(other, 9.0);
-  const std::vector<GL3D::MeshA*> old = model.Live(wall);
+  std::vector<GL3D::MeshA*> old = model.Live(wall);
+  const std::vector<GL3D::MeshA*> oldGrid = model.Live(grid);
+  ASSERT_FALSE(oldGrid.empty());
+  old.insert(old.end(), oldGrid.begin(), oldGrid.end());
   {
     VisualDataCreator creator(model.db->m_stp, model.Model());
-    model.db->ApplyVisualData({wall}, creator, {MeshOf(item), Value(0, item, 7.0), Placed(wall, item, 0.0)});
+    model.db->ApplyVisualData(
+        {wall}, creator,
+        {MeshOf(grid), MeshOf(item), Value(0, item, 7.0), Placed(grid, grid, 0.0), Placed(wall, item, 0.0)});
   }
   EXPECT_EQ(model.db->m_propertyMaps[0].count(other), 1u);
   ASSERT_EQ(model.db->m_propertyMaps[0].count(item), 1u);
   EXPECT_DOUBLE_EQ(model.db->m_propertyMaps[0].find(item)->second, 7.0);
   for (GL3D::MeshA* mesh : old) EXPECT_TRUE(mesh->IsDeleted());
   EXPECT_EQ(model.Live(wall).size(), 2u);
+  EXPECT_EQ(model.Live(grid).size(), oldGrid.size());
 }
 
 // A cancelled run keeps every old mesh and prints the cancel text.
