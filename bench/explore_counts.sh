@@ -10,6 +10,8 @@ FILE=$1
 BUILD=${2:-build/bench}
 [ -f "$FILE" ] || { echo "usage: explore_counts.sh FILE.ifc [BUILD_DIR]" >&2; exit 2; }
 HERE=$(cd "$(dirname "$0")" && pwd)
+# The peer runs in its own folder: the model by its absolute path.
+FILE=$(cd "$(dirname "$FILE")" && pwd)/$(basename "$FILE")
 DIR=${ANCHORS_DIR:-$HOME/.cache/ifc-anchors}
 mkdir -p "$DIR"
 if [ ! -d "$DIR/node_modules/web-ifc" ]; then

@@ -32,22 +32,11 @@ void DlgAddInstance::BuildControls() {
   m_edit.Attach(m_countEdit);
   m_spin.Attach(spin);
 
-  auto* buttons = new wxStdDialogButtonSizer();
-  auto* ok = new wxButton(this, wxID_OK, "OK");
-  ok->SetDefault();
-  buttons->AddButton(ok);
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-  buttons->Realize();
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(row, 0, wxEXPAND | wxALL, 10);
-  sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  SetSizerAndFit(sizer);
+  SetContentWithOkCancel(row, 0, [this] { OnOK(); })->SetDefault();
 
   // Escape is taken by nothing: the dialog stays open; Cancel and the close box end it.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, &DlgAddInstance::OnCharHook, this);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOK(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
 }

@@ -44,16 +44,7 @@ void DlgAddSpatialA::BuildControls() {
   }
   m_logic.m_parents.Attach(m_parentChooser);
 
-  auto* buttons = new wxStdDialogButtonSizer();
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-  buttons->Realize();
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
-  sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  SetSizerAndFit(sizer);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  SetContentWithOkCancel(grid, 1, [this] { OnOK(); });
 }
 
 void DlgAddSpatialA::SetSpin() {

@@ -24,20 +24,9 @@ namespace {
 
 using namespace DLGTEST;
 
-class DialogWindows : public ::testing::Test {
+class DialogWindows : public DialogWindowTest {
  protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
-    m_context = std::make_unique<VelaTestContext>();
-    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
-  }
-  void TearDown() override {
-    m_context.reset();
-    MFCTESTING::Pump(20);
-  }
   static CString Text(wxTextCtrl* edit) { return MFC::FromWx(edit->GetValue()); }
-
-  std::unique_ptr<VelaTestContext> m_context;
   RecordingCreator m_creator;
 };
 

@@ -1,5 +1,5 @@
-// What the dialogs' window tests share: the user interface started once, a modal run driven from inside its own
-// event loop, button presses, and the screenshots.
+// What the dialogs' window tests share: the user interface started once, the fixture over a small model, a modal
+// run driven from inside its own event loop, button presses, and the screenshots.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,11 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "App/VelaTestContext.h"
+#include "DialogsTestSupport.h"
 #include "LibDlg/DlgCommon.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -19,6 +22,22 @@
 namespace DLGTEST {
 
 inline bool StartDisplay() { return MFCTESTING::StartUserInterface(); }
+
+// A window test over the small model explore.ifc, opened in a context of its own for each test.
+class DialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
+    m_context = std::make_unique<VelaTestContext>();
+    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
+  }
+  void TearDown() override {
+    m_context.reset();
+    MFCTESTING::Pump(20);
+  }
+
+  std::unique_ptr<VelaTestContext> m_context;
+};
 
 // Runs the dialog modally; once it shows on the screen, whileShown runs inside the modal loop (it must end the
 // dialog, or the dialog is cancelled after it). What DoModal throws reaches the caller.

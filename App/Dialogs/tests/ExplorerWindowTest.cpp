@@ -47,17 +47,8 @@ class RecordingOwner : public MFC::DocPanePropertiesIF {
   std::vector<std::vector<wxPGProperty*>> m_applied;
 };
 
-class ExplorerWindow : public ::testing::Test {
+class ExplorerWindow : public DialogWindowTest {
  protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
-    m_context = std::make_unique<VelaTestContext>();
-    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
-  }
-  void TearDown() override {
-    m_context.reset();
-    MFCTESTING::Pump(20);
-  }
   static std::vector<CString> Labels(wxPGProperty* parent) {
     std::vector<CString> labels;
     for (unsigned i = 0; i < parent->GetChildCount(); ++i) labels.push_back(MFC::FromWx(parent->Item(i)->GetLabel()));
@@ -75,7 +66,6 @@ class ExplorerWindow : public ::testing::Test {
     dialog.ShowType(index);
   }
 
-  std::unique_ptr<VelaTestContext> m_context;
   RecordingOwner m_owner;
 };
 

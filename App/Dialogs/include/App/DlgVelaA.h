@@ -3,13 +3,23 @@
 // their captions with SetDialogCaptions in their own start.
 #pragma once
 
+#include <functional>
+
 #include "App/VelaExport.h"
 #include "LibDlg/DlgCommon.h"
 #include "LibDlg/ResizeDialog.h"
 
+class wxButton;
+class wxSizer;
+
 class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
  public:
   explicit DlgVelaA(int dialogId) : DLG::DlgCommon(dialogId, true) {}
+
+ protected:
+  // Lays the dialog out: the content (stretched by the proportion) above a row of OK and Cancel, the whole fitted.
+  // OK (wxID_OK) calls onOk. Answers the OK button.
+  wxButton* SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk);
 };
 
 class VELA_EXPORT DlgVelaResizeableA : public DLG::ResizeDialog {
