@@ -30,9 +30,6 @@ namespace {
 using LIBOPENCASCADE::OccHelper;
 using STPIF::Instance;
 
-// Boolean trees deeper than this are refused rather than followed.
-constexpr std::size_t kMaxBooleanDepth = 1000;
-
 // Whether the shape holds a face, an edge or a vertex at all.
 bool HasGeometry(const TopoDS_Shape& shape) { return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_VERTEX).More(); }
 
@@ -82,6 +79,18 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcHalfSpaceSolid(STPIF::Instance* i
   AddMapRepShape(item, BRepPrimAPI_MakeHalfSpace(face, reference).Solid());
 }
 
+void MesherIfcStepcode::Imp::CheckBooleanPath(const std::vector<const STPIF::Instance*>& path,
+                                              const STPIF::Instance* node) {
+  // Boolean trees deeper than this are refused rather than followed.
+  constexpr std::size_t kMaxBooleanDepth = 1000;
+  if (std::find(path.begin(), path.end(), node) != path.end()) {
+    throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", node);
+  }
+  if (path.size() >= kMaxBooleanDepth) {
+    throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", node);
+  }
+}
+
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccShape_IfcBooleanResult(STPIF::Instance* inst) {
   GE3D_ASSERT_IMPL(inst->IsDerivedFrom(L"IfcBooleanResult"), L"inst->IsDerivedFrom(_T(\"IfcBooleanResult\"))", L"");
   std::vector<const Instance*> path;
@@ -99,12 +108,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
                                                   std::unordered_map<const STPIF::Instance*, TopoDS_Shape>& evaluated) {
   const auto done = evaluated.find(inst);
   if (done != evaluated.end()) return done->second;
-  if (std::find(path.begin(), path.end(), inst) != path.end()) {
-    throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", inst);
-  }
-  if (path.size() >= kMaxBooleanDepth) {
-    throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", inst);
-  }
+  CheckBooleanPath(path, inst);
   const CString operatorText = inst->GetEnum(L"Operator");
   enum class Op { kUnion, kIntersection, kDifference };
   Op op;

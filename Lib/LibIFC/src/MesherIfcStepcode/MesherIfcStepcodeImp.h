@@ -259,6 +259,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // ---- Half-spaces, booleans and openings (MesherBooleans.cpp) ----
 
   void CreateOccShape_IfcHalfSpaceSolid(STPIF::Instance* item);
+  // Throws the mesher's error for a boolean result met again on the path of those entered (a tree that leads
+  // back into itself) or entered deeper than 1,000 levels.
+  static void CheckBooleanPath(const std::vector<const STPIF::Instance*>& path, const STPIF::Instance* node);
   // The shape of a boolean tree; a tree that leads back into itself, a missing operand (but the second of a
   // difference) and a failed operation throw.
   TopoDS_Shape CreateOccShape_IfcBooleanResult(STPIF::Instance* item);

@@ -24,9 +24,6 @@ namespace {
 
 using STPIF::Instance;
 
-// Boolean trees deeper than this are refused rather than followed.
-constexpr std::size_t kMaxBooleanDepth = 1000;
-
 // Rows of the dispatcher (CreateOccShapes).
 enum Row : int {
   kRowSkip = 0,
@@ -190,12 +187,7 @@ void MesherIfcStepcode::Imp::stripIfcBooleanResult(STPIF::Instance* inst, std::v
     while (true) {
       GE3D_ASSERT(node);
       GE3D_ASSERT(node->IsDerivedFrom(L"IfcBooleanResult"));
-      if (std::find(path.begin(), path.end(), node) != path.end()) {
-        throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", node);
-      }
-      if (path.size() >= kMaxBooleanDepth) {
-        throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", node);
-      }
+      CheckBooleanPath(path, node);
       path.push_back(node);
       Instance* first = node->GetInstance(L"FirstOperand");
       if (first != nullptr && first->IsDerivedFrom(L"IfcBooleanResult")) {
