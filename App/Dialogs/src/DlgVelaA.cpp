@@ -14,6 +14,7 @@ wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std
   sizer->Add(content, proportion, wxEXPAND | wxALL, 10);
   sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   SetSizerAndFit(sizer);
-  Bind(wxEVT_BUTTON, [onOk = std::move(onOk)](wxCommandEvent&) { onOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [onOk = std::move(onOk)](wxCommandEvent&) { onOk(); }, wxID_OK);
   return ok;
 }
