@@ -240,20 +240,7 @@ namespace {
 
 using Snap = GL3D::SnapMgr::Snap;
 
-// Whether any pixel of the box (GL window pixels, bottom-up) is within 40 of the colour in each channel.
-bool AnyPixelNear(const GL3D::TESTING::Pixels& p, int x0, int y0, int x1, int y1, const DRAWING::Color& c) {
-  const auto channel = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const GL3D::TESTING::Rgba a = p.At(x, y);
-      if (std::abs(a.r - channel(c.m_red)) < 40 && std::abs(a.g - channel(c.m_green)) < 40 &&
-          std::abs(a.b - channel(c.m_blue)) < 40) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
+using GL3D::TESTING::AnyPixelNear;
 
 class SnapDrawing : public GL3D::TESTING::NavTest {};
 

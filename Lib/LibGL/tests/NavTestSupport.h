@@ -1,10 +1,13 @@
 // The engine over an offscreen window of 400 x 300 whose orthographic port shows one model unit as one pixel
-// from its centre, and the mouse drags the input tests make through the engine's handlers.
+// from its centre, the mouse drags the input tests make through the engine's handlers, and the colour test of a
+// box of read pixels.
 #pragma once
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,21 @@ inline Point3d ToView(const GE3D::Matrix3d& m, const Point3d& p) {
   return Point3d(m.entry[0][0] * p.x + m.entry[0][1] * p.y + m.entry[0][2] * p.z + m.entry[0][3],
                  m.entry[1][0] * p.x + m.entry[1][1] * p.y + m.entry[1][2] * p.z + m.entry[1][3],
                  m.entry[2][0] * p.x + m.entry[2][1] * p.y + m.entry[2][2] * p.z + m.entry[2][3]);
+}
+
+// Whether any pixel of the box (GL window pixels, bottom-up) is within 40 of the colour in each channel.
+inline bool AnyPixelNear(const GL3D::TESTING::Pixels& p, int x0, int y0, int x1, int y1, const DRAWING::Color& c) {
+  const auto channel = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const GL3D::TESTING::Rgba a = p.At(x, y);
+      if (std::abs(a.r - channel(c.m_red)) < 40 && std::abs(a.g - channel(c.m_green)) < 40 &&
+          std::abs(a.b - channel(c.m_blue)) < 40) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 class NavTest : public ::testing::Test {

@@ -302,6 +302,51 @@ TEST_F(SnapSearch, CentresOfCirclesAlsoInsideAPlanarCompositeCurve) {
   EXPECT_TRUE(none.empty()) << "a segment of space";
 }
 
+// The search as the drawn program runs it: a move over the drawn facet near the box's corner (12.8 px away,
+// an edge 8 px away) snaps to the corner, the END marker is drawn there and not at the cursor, and the click
+// answers the query with the corner, not with the cursor's point. The frames read the program's own settings
+// (every kind on, "SnapDist" 15), as a running program's moves meet them.
+TEST_F(SnapSearch, AMoveNearACornerDrawsTheEndMarkerThereAndTheClickAnswersWithTheCorner) {
+  using GL3D::TESTING::AnyPixelNear;
+  auto box = MakeBox(-50, -50, 50, 50, -10, 0);
+  KESTREL_REQUIRE(Make(box.get(), {GL3D::kSnapEnd}), GL3D::TESTING::ContextError());
+  const GL3D::Config::MarkerConfig& marker = *GL3D::GetConfig().m_pSnap->m_pMarker;
+  const DRAWING::Color endColour = marker.m_ColorMarkers[GL3D::kSnapEnd];
+  const int half = static_cast<int>(marker.m_MarkerBBoxSize / 2);
+  const ClientPoint cursor = At(40, 42);
+  // GL window pixels (bottom-up) of the corner (client 250, 100) and of the cursor (client 240, 108).
+  const int cornerX = 250, cornerY = 200, cursorX = 240, cursorY = 192;
+  const auto squareAt = [&](const GL3D::TESTING::Pixels& p, int x, int y) {
+    return AnyPixelNear(p, x - half - 1, y - 2, x - half + 1, y + 2, endColour) &&
+           AnyPixelNear(p, x + half - 1, y - 2, x + half + 1, y + 2, endColour);
+  };
+
+  m_wnd->m_bQueryPoint3d = false;
+  m_engine->OnMouseMove(0, cursor);
+  GL3D::TESTING::Pixels p = Frame();
+  EXPECT_FALSE(squareAt(p, cornerX, cornerY)) << "no point query: no marker";
+
+  m_wnd->m_bQueryPoint3d = true;
+  m_engine->OnMouseMove(0, cursor);
+  const Snap* snap = Mgr().GetCurrent();
+  ExpectSnap(snap, GL3D::kSnapEnd, Point3d(50, 50, 0), "the move's snap");
+  p = Frame();
+  EXPECT_TRUE(squareAt(p, cornerX, cornerY)) << "the END square's sides about the corner";
+  EXPECT_FALSE(AnyPixelNear(p, cursorX - half - 1, cursorY - 2, cursorX - half + 1, cursorY + 2, endColour))
+      << "no square about the cursor";
+  const int sx = cornerX + static_cast<int>(marker.m_StringPt.x);
+  const int sy = cornerY + static_cast<int>(marker.m_StringPt.y);
+  EXPECT_TRUE(AnyPixelNear(p, sx, sy - 4, sx + 60, sy + 14, marker.m_ColorString)) << "the caption";
+
+  m_engine->OnLButtonDown(0, cursor);
+  m_engine->OnLButtonUp(0, cursor);
+  ASSERT_EQ(1u, m_wnd->m_answers.size());
+  EXPECT_NEAR(0.0, m_wnd->m_answers[0].distanceTo(Point3d(50, 50, 0)), 1e-6)
+      << "answered " << m_wnd->m_answers[0].x << ", " << m_wnd->m_answers[0].y << ", " << m_wnd->m_answers[0].z;
+  ASSERT_EQ(1u, m_wnd->m_answerObjects.size());
+  EXPECT_EQ((std::vector<ABSTRUCT::OBJECT*>{box.get()}), m_wnd->m_answerObjects[0]) << "with the box it lies on";
+}
+
 TEST(SnapGrouping, KindsAscendWithTheOrderMetWithinAKind) {
   Snap a(9, Point3d(1, 0, 0), nullptr), b(0, Point3d(2, 0, 0), nullptr), c(9, Point3d(3, 0, 0), nullptr),
       d(4, Point3d(4, 0, 0), nullptr), e(0, Point3d(5, 0, 0), nullptr);
