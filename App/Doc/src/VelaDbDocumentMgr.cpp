@@ -6,11 +6,13 @@
 
 #include "App/VelaAddInIF.h"
 #include "App/VelaAddInMgr.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaMVDoc.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Prompt.h"
 
 VelaDbDocumentMgr::VelaDbDocumentMgr() = default;
@@ -28,6 +30,10 @@ VelaDbDocument* VelaDbDocumentMgr::CreateNewDocumentSub(VelaMVDoc* velaMvDoc, co
   VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
   const std::vector<VelaAddIn*> accepting = addIns ? addIns->FindForFile(path) : std::vector<VelaAddIn*>();
   if (accepting.empty()) {
+    std::vector<CString> lines{path, L"unknown file type."};
+    const CString extension = UTIL::FileHelper::GetExt(path).MakeLower();
+    if (extension == L".stp" || extension == L".step") lines.push_back(kStepFileNotOpened);
+    PrintMessages(lines);
     VelaMessageBox(L"unknown file type.", MB_OK);
     return nullptr;
   }

@@ -73,6 +73,39 @@ TEST_P(CreateDocument, TakesExactlyOneAddIn) {
 INSTANTIATE_TEST_SUITE_P(Files, CreateDocument, ::testing::ValuesIn(kCreates),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file no add-in accepts is printed with its path before the reason; a STEP file's report says why it is not
+// opened.
+struct RefusedCase {
+  const char* name;
+  const char* fileName;
+  bool stepLine;
+};
+
+const RefusedCase kRefused[] = {
+    {"Stp", "part.stp", true},
+    {"StepInCapitals", "PART.STEP", true},
+    {"Text", "notes.txt", false},
+    {"StpInsideTheName", "part.stp.bak", false},
+};
+
+class RefusedFile : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedFile, IsPrintedWithItsPathAndTheReason) {
+  const RefusedCase& c = GetParam();
+  VelaTestContext context(true);
+  const CString path = L"/models/" + CString(c.fileName);
+  context.GetPrompt().Answer(IDOK);
+  EXPECT_EQ(context.OpenDocument(path), nullptr);
+  CString expected = path + L"\r\nunknown file type.\r\n";
+  if (c.stepLine) expected += CString(VelaDbDocumentMgr::kStepFileNotOpened) + L"\r\n";
+  EXPECT_EQ(context.GetCommandPane(), std::vector<CString>{expected});
+  ASSERT_EQ(context.GetPrompt().GetAsked().size(), 1u);
+  EXPECT_EQ(context.GetPrompt().GetAsked()[0].text, CString(L"unknown file type."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CreateDocumentBox, IsDroppedWhileTheSwitchIsOff) {
   VelaTestContext context(false);
   SetMessageBoxSwitch(false);

@@ -20,8 +20,15 @@ class VELA_EXPORT VelaDbDocumentMgr {
   VelaDbDocumentMgr(const VelaDbDocumentMgr&) = delete;
   VelaDbDocumentMgr& operator=(const VelaDbDocumentMgr&) = delete;
 
+  // The line added to the report of a refused STEP file (".stp", ".step"): such files hold AP214 part models,
+  // which no add-in of this program opens as documents.
+  static constexpr const wchar_t* kStepFileNotOpened =
+      L"STEP files of AP214 (.stp, .step) are not opened as documents: this version opens IFC files (.ifc).";
+
   // Makes, registers and returns the document of a framework document the framework has just opened for the
-  // path; null when that fails. Never throws: every failure is reported.
+  // path; null when that fails. Never throws: every failure is reported. A file no add-in accepts is printed to
+  // the command pane, its path first, then "unknown file type." (and kStepFileNotOpened for a STEP file), and
+  // the same text shown in a message box.
   VelaDbDocument* CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path);
   // The document of the active framework document, or null.
   VelaDbDocument* GetCurrentDocument() const;
