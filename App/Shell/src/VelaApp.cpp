@@ -237,7 +237,12 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
     // Building the first meshes is no step to undo.
     UTIL::DocUndoMgr::DisableScope noUndo(*velaMvDoc->GetUndoMgr());
-    database->CreateVisualData({});
+    if (!m_openMeshSampler) {
+      database->CreateVisualData({});
+    } else if (database->m_stp) {
+      const std::vector<STPIF::Instance*> sample = m_openMeshSampler(*database->m_stp);
+      if (!sample.empty()) database->CreateVisualData(sample);
+    }
   }
   for (wxView* view : velaMvDoc->GetViewsVector()) {
     if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->ShowWholeModel();

@@ -61,13 +61,16 @@ CString SampleHouse() {
                                       .string());
 }
 
-std::vector<std::filesystem::path> SharedIfcModels() {
-  std::vector<std::filesystem::path> files;
+std::filesystem::path SharedData() {
   const char* env = std::getenv("KESTREL_SHARED_DATA");
-  const std::filesystem::path root(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
+  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
+}
+
+std::vector<std::filesystem::path> SharedFiles(const char* folder) {
+  std::vector<std::filesystem::path> files;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(root / "ifc", error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".ifc") files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(SharedData() / folder, error)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -24,8 +24,10 @@ namespace SHELLTEST {
 // A fixture file of the shell's tests, and the bundled sample model.
 CString Fixture(const char* name);
 CString SampleHouse();
-// The shared IFC models, sorted by name (none when the shared data is absent).
-std::vector<std::filesystem::path> SharedIfcModels();
+// The shared data folder (KESTREL_SHARED_DATA overrides the built-in path), and the files of one of its folders
+// ("ifc", "step") sorted by name (none when the folder is absent).
+std::filesystem::path SharedData();
+std::vector<std::filesystem::path> SharedFiles(const char* folder);
 
 // The application on the test display: started once per process (global objects in a private settings folder,
 // Mesa's software rasteriser), every document closed after each test without asking.

@@ -4,8 +4,10 @@
 // their databases).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -18,6 +20,10 @@ class VelaDbDocumentMgr;
 class VelaMVDoc;
 class VelaMVMainFrm;
 class wxDocTemplate;
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
 
 // The document manager of the application: its new-file and open-file commands are the application's.
 class VELA_EXPORT VelaDocManager : public MFC::MFCDocManager {
@@ -56,6 +62,11 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   void OnFileOpenCommand();
   // A file for the next open-file command to open without asking (empty: ask).
   void SetPendingOpenPath(const CString& path) { m_pendingOpenPath = path; }
+  // The products whose meshes an open makes: without a sampler (the program) every product; tests of large models
+  // give one that picks a few, and everything else of the open (read, tree, views, frame) runs as always. An
+  // empty pick makes no meshes.
+  using MeshSampler = std::function<std::vector<STPIF::Instance*>(STPIF::STPHelper&)>;
+  void SetOpenMeshSampler(MeshSampler sampler) { m_openMeshSampler = std::move(sampler); }
 
   // " <product name> <product version> ".
   CString GetMainFrameTitle();
@@ -84,5 +95,6 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   std::unique_ptr<VelaAppContextGui> m_context;
   std::map<int, wxDocTemplate*> m_mapDocTmeplates;  // owned by the document manager
   CString m_pendingOpenPath;
+  MeshSampler m_openMeshSampler;
   CString m_debugLogPath;
 };
