@@ -3,7 +3,10 @@
 
 #include <wx/filedlg.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "App/CChildFrame.h"
 #include "App/CommandInputWx.h"
@@ -118,9 +121,38 @@ bool VelaApp::StartUp() {
   if (!paths.empty()) {
     CallAfter([this, paths] {
       for (const CString& path : paths) RunReportingErrors([&] { OnFileOpen(path); });
+      if (std::getenv("KESTREL_EXIT_AFTER_FIRST_FRAME")) ExitAfterFirstFrame();
     });
   }
   return true;
+}
+
+void VelaApp::ExitAfterFirstFrame() {
+  VelaMVView3D* view = nullptr;
+  if (VelaMVDoc* doc = m_context ? m_context->GetActiveVelaMVDoc() : nullptr) {
+    for (wxView* candidate : doc->GetViewsVector()) {
+      if (!view) view = dynamic_cast<VelaMVView3D*>(candidate);
+    }
+  }
+  wxWindow* canvas = view ? view->GetCanvas() : nullptr;
+  if (!canvas) {
+    std::puts("no model was opened");
+    if (VelaMVMainFrm* frame = GetMainFrame()) frame->Close(true);
+    return;
+  }
+  // The view's own paint handler, bound before, draws the frame; the line follows once the event was handled.
+  auto reported = std::make_shared<bool>(false);
+  canvas->Bind(wxEVT_PAINT, [this, reported](wxPaintEvent& event) {
+    event.Skip();
+    if (*reported) return;
+    *reported = true;
+    CallAfter([this] {
+      std::puts(kFirstFrameLine);
+      std::fflush(stdout);
+      if (VelaMVMainFrm* frame = GetMainFrame()) frame->Close(true);
+    });
+  });
+  canvas->Refresh();
 }
 
 int VelaApp::OnExit() {

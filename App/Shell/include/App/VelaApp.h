@@ -37,6 +37,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   // 2 elevation, 4 table view.
   static constexpr int kTemplate3D = 0;
   static constexpr int kTemplateGrid = 4;
+  // With KESTREL_EXIT_AFTER_FIRST_FRAME set, the program prints this line on standard output once the 3D view of
+  // the last file of its command line has drawn the first frame that shows the model, and ends (bench/app_open).
+  static constexpr const char* kFirstFrameLine = "first frame drawn";
 
   VelaApp();
   ~VelaApp() override;
@@ -87,6 +90,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   virtual bool StartUp();
 
  private:
+  // The end of a run of bench/app_open: see kFirstFrameLine.
+  void ExitAfterFirstFrame();
   void DeleteDurationLogs();
   void CloseDocument(wxDocument* document);
 
