@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "App/CommandInputWx.h"
+#include "App/VelaAddInMgr.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandA.h"
 #include "App/VelaCommandFactory.h"
@@ -24,9 +25,11 @@
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "ShellTestSupport.h"
+#include "TestAddInNames.h"
 
 namespace SHELLTEST {
 namespace {
@@ -187,6 +190,26 @@ TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
   EXPECT_TRUE(PrintedStartsWith(L"NoSuchCommand"));
   EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
   EXPECT_TRUE(m_runs.empty());
+}
+
+TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnceNoneDoes) {
+  VelaAddInMgr* addIns = App().GetVelaAddInMgr();
+  const CString path = PLATFORM::FromNativePath(KESTREL_TEST_ADDIN_DIR "/TestAddInGood.ruvane");
+  addIns->Load(path.GetString());
+  ASSERT_FALSE(addIns->GetAddIns().empty());
+  VelaAddIn* loaded = addIns->GetAddIns().back();
+  ASSERT_EQ(loaded->GetPath(), path);
+
+  m_frame->CommandPromptWndIF_OnEnter(TESTADDIN::kCommand);
+  EXPECT_TRUE(PrintedContains(TESTADDIN::kCommandRan));
+  EXPECT_FALSE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(m_runs.empty());
+
+  addIns->UnLoad(loaded);
+  m_printedBefore = App().GetPrintedLines().size();
+  m_frame->CommandPromptWndIF_OnEnter(TESTADDIN::kCommand);
+  EXPECT_FALSE(PrintedContains(TESTADDIN::kCommandRan));
+  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
 }
 
 TEST_F(Dispatch, ADocumentCommandWithoutAModelPrintsItsMessageAndTheStatusIsReady) {
