@@ -153,10 +153,7 @@ int main(int argc, char** argv) {
   }
   const auto t1 = std::chrono::steady_clock::now();
   const STL::Solid solid(L"TEST", Collect(results));
-  for (auto* r : results) {
-    if (auto* s = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(r)) delete s->solid;
-    delete r;
-  }
+  LIBIFC::DeleteMesherResults(results);
   const std::vector<GE3D::Point3d>& v = solid.m_vertices;
   const std::string bin = folder + "/stl_export_bench.stl";
   std::uintmax_t binBytes = 0, asciiBytes = 0, ignored = 0;

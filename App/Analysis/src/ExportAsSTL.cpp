@@ -26,12 +26,7 @@ struct OwnedResults {
   OwnedResults() = default;
   OwnedResults(const OwnedResults&) = delete;
   OwnedResults& operator=(const OwnedResults&) = delete;
-  ~OwnedResults() {
-    for (LIBIFC::MesherIfcStepcodeResultA* result : results) {
-      if (auto* solid = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(result)) delete solid->solid;
-      delete result;
-    }
-  }
+  ~OwnedResults() { LIBIFC::DeleteMesherResults(results); }
 };
 
 // Position 0 and the empty message when the export ends, whichever way it ends.

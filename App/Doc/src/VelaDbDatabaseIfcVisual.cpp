@@ -14,6 +14,7 @@
 #include "LibGL/Facet.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
+#include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -90,7 +91,7 @@ void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& pro
   VisualDataCreator::Imp& imp = creator.GetImp();
   // Nothing of the old display goes before the new one is there: a cancelled run keeps it.
   if (imp.IsCanceled()) {
-    VisualDataCreator::Imp::DeleteResults(results);
+    LIBIFC::DeleteMesherResults(results);
     PrintMessage(GetVelaMsg(L"MSG_CANCELED"));
     return;
   }

@@ -69,14 +69,6 @@ void VisualDataCreator::Imp::Create(const std::vector<STPIF::Instance*>& product
   CreateFromResults(Mesh(products));
 }
 
-void VisualDataCreator::Imp::DeleteResults(Results& results) {
-  for (LIBIFC::MesherIfcStepcodeResultA* result : results) {
-    if (auto* solid = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(result)) delete solid->solid;
-    delete result;
-  }
-  results.clear();
-}
-
 void VisualDataCreator::Imp::Progress(size_t count, size_t total) {
   if (!m_progress || count % 20 != 0 || total == 0) return;
   double fraction = static_cast<double>(count) / static_cast<double>(total);
@@ -87,7 +79,7 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
   // The results are deleted whatever happens; a solid that no item took goes with its record.
   struct Owner {
     Results& results;
-    ~Owner() { DeleteResults(results); }
+    ~Owner() { LIBIFC::DeleteMesherResults(results); }
   } owner{results};
 
   const bool glSupported = IsGLSupported();

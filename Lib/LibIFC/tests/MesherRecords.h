@@ -38,12 +38,7 @@ class MesherRecords {
   explicit MesherRecords(std::vector<LIBIFC::MesherIfcStepcodeResultA*> records) : m_list(std::move(records)) {}
   MesherRecords(const MesherRecords&) = delete;
   MesherRecords& operator=(const MesherRecords&) = delete;
-  ~MesherRecords() {
-    for (LIBIFC::MesherIfcStepcodeResultA* record : m_list) {
-      if (auto* solid = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
-      delete record;
-    }
-  }
+  ~MesherRecords() { LIBIFC::DeleteMesherResults(m_list); }
 
   const std::vector<LIBIFC::MesherIfcStepcodeResultA*>& List() const { return m_list; }
 

@@ -38,10 +38,8 @@ using LIBIFCTEST::Id;
 class MesherTriangulation : public ::testing::Test {
  protected:
   ~MesherTriangulation() override {
-    for (auto* record : m_imp.TakeResults()) {
-      if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
-      delete record;
-    }
+    std::vector<LIBIFC::MesherIfcStepcodeResultA*> records = m_imp.TakeResults();
+    LIBIFC::DeleteMesherResults(records);
   }
 
   template <class T>

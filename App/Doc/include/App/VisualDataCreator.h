@@ -66,8 +66,6 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   // Runs the mesher over the products (empty: the whole model), in parallel with "UseMultiProcesser" on.
   // The caller owns the results; a cancelled run gives none.
   Results Mesh(const std::vector<STPIF::Instance*>& products);
-  // Deletes the results with the solids they still hold, and empties the list.
-  static void DeleteResults(Results& results);
   // Mesh, then the two passes.
   void Create(const std::vector<STPIF::Instance*>& products);
   // Pass 1 makes the items' prototypes from the mesh results; pass 2 takes the values, attaches the solids and

@@ -70,4 +70,8 @@ class MesherIfcStepcodeResultProp : public MesherIfcStepcodeResultA {
   double value = 0.0;
 };
 
+// Deletes every record of the list, a solid record's solid with it (the solid is the list owner's until a
+// consumer takes it and clears the record's pointer), and empties the list.
+void DeleteMesherResults(std::vector<MesherIfcStepcodeResultA*>& results);
+
 }  // namespace LIBIFC

@@ -23,6 +23,14 @@ namespace LIBIFC {
 
 MesherIfcStepcodeResultA::~MesherIfcStepcodeResultA() = default;
 
+void DeleteMesherResults(std::vector<MesherIfcStepcodeResultA*>& results) {
+  for (MesherIfcStepcodeResultA* record : results) {
+    if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
+    delete record;
+  }
+  results.clear();
+}
+
 MesherIfcStepcode::Error::Error(const CString& message, const STPIF::Instance* instance)
     : GE3D::Exception(FormatErrorMessage(message, instance)) {}
 
@@ -92,11 +100,7 @@ MesherIfcStepcode::Imp::~Imp() {
 
 void MesherIfcStepcode::Imp::DeleteResults() {
   // Records of a run whose list was never handed out (a run that failed): nobody else will delete them.
-  for (MesherIfcStepcodeResultA* record : m_results) {
-    if (auto* solid = dynamic_cast<MesherIfcStepcodeResultSolid*>(record)) delete solid->solid;
-    delete record;
-  }
-  m_results.clear();
+  DeleteMesherResults(m_results);
 }
 
 double MesherIfcStepcode::Imp::GetSysValReal(const CString& name) {
