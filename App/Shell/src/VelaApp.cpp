@@ -2,7 +2,9 @@
 #include "App/VelaApp.h"
 
 #include <wx/filedlg.h>
+#include <wx/filehistory.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -308,7 +310,10 @@ void VelaApp::OnFileNew() {
     }
     name = beside;
   }
+  // The template is no file the user opened: the open leaves the recent files as they were.
+  const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   VelaMVDoc* doc = OnFileOpen(name);
+  ForgetRecentFile(Absolute(name), recent);
   if (!doc) return;
   // The new model has no file of its own: it is never offered for reopening.
   doc->SetPathName(VelaMVDoc::kUntitledPath);
@@ -318,6 +323,16 @@ void VelaApp::OnFileNew() {
   }
   doc->GetUndoMgr()->Clear();
   doc->SetModifiedFlag(FALSE);
+}
+
+void VelaApp::ForgetRecentFile(const CString& path, const std::vector<CString>& before) {
+  if (std::find(before.begin(), before.end(), path) != before.end()) return;
+  MFC::MFCDocManager* manager = GetDocManager();
+  wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr;
+  if (!history) return;
+  for (size_t i = history->GetCount(); i-- > 0;) {
+    if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
+  }
 }
 
 void VelaApp::OnFileOpenCommand() {

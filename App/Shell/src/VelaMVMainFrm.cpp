@@ -148,7 +148,6 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
   }
   m_menuPopup = [this](wxMenu& menu) { return GetPopupMenuSelectionFromUser(menu); };
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
-  Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
 }
 
 VelaMVMainFrm::~VelaMVMainFrm() {
@@ -162,6 +161,10 @@ int VelaMVMainFrm::OnCreate() {
   CreateMessageBar();
   BindKeys();
   DragAcceptFiles(true);
+  // Bound after the framework's own close handler (bound when the window was made), so that it runs first: the
+  // framework's closes every document and drops the document templates, which must not happen while a command
+  // waits.
+  Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
   return 0;
 }
 

@@ -183,6 +183,65 @@ TEST_F(Dispatch, AnExitRequestDuringAWaitCancelsTheCommand) {
   EXPECT_FALSE(m_frame->GetCommandInput().IsWaiting());
 }
 
+// Sees the frame's close events before the frame does. The first goes on to the frame. A later one would close
+// the window for good and end the test program's user interface: it is noted (whether a command still waited or
+// ran, which is all the frame's own handler asks before it lets the window close) and held back.
+class CloseSpy : public wxEvtHandler {
+ public:
+  CloseSpy(VelaMVMainFrm& frame, const Outcome& outcome) : m_frame(frame), m_outcome(outcome) {
+    Bind(wxEVT_CLOSE_WINDOW, &CloseSpy::OnClose, this);
+    m_frame.PushEventHandler(this);
+  }
+  ~CloseSpy() override { m_frame.RemoveEventHandler(this); }
+  CloseSpy(const CloseSpy&) = delete;
+  CloseSpy& operator=(const CloseSpy&) = delete;
+
+  int m_closes = 0;
+  bool m_waitedAtLast = true;
+  bool m_ranAtLast = true;
+  int m_cancelledAtLast = 0;
+
+ private:
+  void OnClose(wxCloseEvent& event) {
+    if (++m_closes == 1) {
+      event.Skip();
+      return;
+    }
+    m_waitedAtLast = m_frame.GetCommandInput().IsWaiting();
+    m_ranAtLast = m_frame.GetCommandMgr()->GetCurrentCommand() != nullptr;
+    m_cancelledAtLast = m_outcome.cancelled;
+    event.Veto();
+  }
+
+  VelaMVMainFrm& m_frame;
+  const Outcome& m_outcome;
+};
+
+TEST_F(Dispatch, ClosingTheWindowDuringAWaitCancelsTheCommandAndClosesOnceItHasEnded) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  const size_t templates = App().GetDocManager()->GetTemplatesVector().size();
+  CloseSpy spy(*m_frame, m_outcome);
+  bool closed = true;
+  size_t docsAfterClose = 0;
+  Later([&] {
+    closed = m_frame->Close();
+    docsAfterClose = ModelDocs().size();
+  });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_FALSE(closed) << "the window stays while the command waits";
+  EXPECT_EQ(docsAfterClose, 1u) << "the model and its views stay while the command waits";
+  EXPECT_EQ(App().GetDocManager()->GetTemplatesVector().size(), templates);
+  EXPECT_EQ(m_outcome.cancelled, 1);
+  EXPECT_EQ(m_outcome.answered, 0);
+  EXPECT_EQ(spy.m_closes, 1) << "the close is asked again only after the wait";
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return spy.m_closes == 2; }, 5000));
+  EXPECT_FALSE(spy.m_waitedAtLast);
+  EXPECT_FALSE(spy.m_ranAtLast);
+  EXPECT_EQ(spy.m_cancelledAtLast, 1);
+  EXPECT_TRUE(m_frame->IsShown());
+}
+
 TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
   m_frame->CommandPromptWndIF_OnEnter(L"  ");  // a blank line does nothing
   EXPECT_TRUE(Printed().empty());

@@ -59,7 +59,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   // file that cannot be opened is reported and leaves no window. Returns the document, or null.
   VelaMVDoc* OnFileOpen(const CString& path);
   // A new model from the template file of "TemplateFileNameForIFC" (looked for in the working folder, then
-  // beside the program), titled "*untitled*", unmodified and without undo history.
+  // beside the program), titled "*untitled*", unmodified and without undo history; neither the template nor
+  // "*untitled*" enters the recent files.
   void OnFileNew();
   // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
   void OnFileOpenCommand();
@@ -94,6 +95,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   void ExitAfterFirstFrame();
   void DeleteDurationLogs();
   void CloseDocument(wxDocument* document);
+  // Takes the path out of the recent files unless it was among them before (the list as it was then).
+  void ForgetRecentFile(const CString& path, const std::vector<CString>& before);
 
   std::unique_ptr<VelaAddInMgr> m_velaAddInMgr;
   std::unique_ptr<VelaDbDocumentMgr> m_velaDbDocumentMgr;

@@ -1,0 +1,212 @@
+// The program started as a user starts it, in a process of its own on the test display: add-in files that cannot
+// be loaded are reported and start-up finishes; start-up deletes the duration logs in the program's state folder
+// and leaves a log named anywhere else in place with a warning. The program runs from a folder of its own (a link
+// to the built program, its add-in folder beside it) with settings and state folders of its own, opens the sample
+// house, prints its command pane to its output and ends after the first frame.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LibPlatform/Environment.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "ShellTestSupport.h"
+
+extern char** environ;
+
+namespace SHELLTEST {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;  // the exit status, -1 when the program did not end by itself
+  std::string output;
+};
+
+// Runs the program with the arguments and the environment's changes (NAME=VALUE), its output and errors into one
+// file; stops it after the time allowed.
+Outcome RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment, const fs::path& outputFile) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    bool replaced = false;
+    for (const std::string& change : environment) {
+      replaced = replaced || entry.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
+    }
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings{program.string()};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome outcome;
+  if (spawned != 0) return outcome;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (ended == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  } else if (ended == pid && WIFEXITED(status)) {
+    outcome.status = WEXITSTATUS(status);
+  }
+  std::ifstream in(outputFile);
+  outcome.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return outcome;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+bool HasLine(const std::string& output, const std::string& line) {
+  std::istringstream lines(output);
+  for (std::string l; std::getline(lines, l);) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+// One start of the program: where its two duration-log variables point (below the run's folder; "{state}"
+// stands for the program's state folder) and which of those files start-up must delete.
+struct DurationLogs {
+  const char* name;
+  const char* ifcLog;
+  bool ifcLogDeleted;
+  const char* viewLog;
+  bool viewLogDeleted;
+};
+
+const DurationLogs kRuns[] = {
+    {"outside and own", "elsewhere/open.log", false, "{state}/view.log", true},
+    {"below and through a step back", "{state}/logs/open.log", false, "{state}/../Kestrel/view.log", true},
+};
+
+class ProgramStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
+  }
+  // A fresh folder for one start of the program.
+  void Fresh() {
+    TearDown();
+    char pattern[] = "/tmp/kestrel-start-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!m_root.empty()) fs::remove_all(m_root, error);
+    m_root.clear();
+  }
+  void Start(const DurationLogs& run);
+
+  // The run's own path for a log value.
+  fs::path LogPath(const std::string& value) const {
+    const std::string state = (m_root / "state" / "Kestrel").string();
+    std::string path = value;
+    if (path.rfind("{state}", 0) == 0) return fs::path(state + path.substr(7));
+    return m_root / path;
+  }
+
+  fs::path m_root;
+};
+
+void ProgramStart::Start(const DurationLogs& run) {
+  Fresh();
+  // The program from a folder of its own: the add-in folder is the one beside the program.
+  const fs::path bin = m_root / "bin";
+  fs::create_directories(bin / "addins");
+  fs::permissions(bin / "addins", fs::perms::owner_all);
+  std::error_code linked;
+  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+  const fs::path addIns(KESTREL_TEST_ADDIN_DIR);
+  fs::copy_file(addIns / "TestAddInGood.ruvane", bin / "addins" / "TestAddInGood.ruvane");
+  // What cannot be loaded: a text file, a library without the factory function, a factory that gives nothing.
+  const std::vector<fs::path> bad = {bin / "addins" / "NotALibrary.ruvane",
+                                     bin / "addins" / "TestAddInNoFactory.ruvane",
+                                     bin / "addins" / "TestAddInNullFactory.ruvane"};
+  WriteFile(bad[0], "this is no shared object\n");
+  fs::copy_file(addIns / "TestAddInNoFactory.ruvane", bad[1]);
+  fs::copy_file(addIns / "TestAddInNullFactory.ruvane", bad[2]);
+
+  const fs::path ifcLog = LogPath(run.ifcLog);
+  const fs::path viewLog = LogPath(run.viewLog);
+  WriteFile(ifcLog, "an earlier run\n");
+  WriteFile(viewLog, "an earlier run\n");
+  WriteFile(m_root / "config" / "Kestrel" / "Kestrel.ini",
+            "[REG_SEC_SYSVALCONTAINER]\nDebugIfcDurationTimeLogFileName=" + ifcLog.string() +
+                "\nDebug3DViewDurationTimeLogFileName=" + viewLog.string() + "\n");
+
+  const Outcome outcome =
+      RunProgram(bin / "Kestrel", {PLATFORM::ToNativePath(SampleHouse())},
+                 {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
+                  "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1",
+                  "KESTREL_EXIT_AFTER_FIRST_FRAME=1", "LIBGL_ALWAYS_SOFTWARE=1"},
+                 m_root / "output.txt");
+  SCOPED_TRACE(outcome.output);
+  EXPECT_EQ(outcome.status, 0);
+  // Start-up went on to the end: the file of the command line opened and was drawn.
+  EXPECT_TRUE(HasLine(outcome.output, "first frame drawn"));
+  EXPECT_NE(outcome.output.find("The file was opened. [" + PLATFORM::ToNativePath(SampleHouse()) + "]"),
+            std::string::npos);
+  for (const fs::path& file : bad) {
+    EXPECT_NE(outcome.output.find("Fail to load dll. [" + file.string() + "] "), std::string::npos) << file;
+  }
+  EXPECT_EQ(outcome.output.find("TestAddInGood"), std::string::npos) << "the good add-in loads without a report";
+
+  const struct {
+    const char* variable;
+    fs::path path;
+    bool deleted;
+  } logs[] = {{"DebugIfcDurationTimeLogFileName", ifcLog, run.ifcLogDeleted},
+              {"Debug3DViewDurationTimeLogFileName", viewLog, run.viewLogDeleted}};
+  for (const auto& log : logs) {
+    SCOPED_TRACE(log.variable);
+    EXPECT_EQ(fs::exists(log.path), !log.deleted);
+    const std::string warning = "The log " + log.path.lexically_normal().string() + " (" + log.variable + ") is not in";
+    EXPECT_EQ(outcome.output.find(warning) != std::string::npos, !log.deleted);
+  }
+}
+
+TEST_F(ProgramStart, BadAddInsAreReportedOwnLogsDeletedOthersKeptAndStartUpFinishes) {
+  for (const DurationLogs& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    Start(run);
+  }
+}
+
+}  // namespace
+}  // namespace SHELLTEST
