@@ -11,6 +11,7 @@
 #include <functional>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -281,6 +282,17 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // measured per body item. A cut that fails leaves the body uncut, with a line for the product.
   void CreateOccShapes_IfcProductWithVoid(STPIF::Instance* product);
 
+  // ---- Prisms over polygons and their through-openings (MesherPrisms.cpp) ----
+
+  // What an extrusion over polygons keeps beside its shape for the openings cut from it later.
+  struct ItemPrism;
+  // The solid of an extruded area whose profile is bounded by straight edges only (rectangles, polylines, the
+  // polygonal parametric profiles, with voids or without), built face by face from the corners, recorded with
+  // its area and edge-length quantities; false, with nothing recorded, for any other profile.
+  bool CreateDirectPrism(STPIF::Instance* item, STPIF::Instance* profile, const gp_Vec& sweep,
+                         const GE3D::Matrix3d& placement);
+  std::shared_ptr<const ItemPrism> FindItemPrism(const STPIF::Instance* item);
+
   Config m_config;
   MesherIfcStepcode* m_owner;
   STPIF::STPHelper* m_stpHelper;                     // not owned
@@ -288,6 +300,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   LIBIFCCommon* m_common;                            // owned
   IfcGe3dInterop* m_interop;                         // owned, over m_common
   std::unordered_map<STPIF::Instance*, TopoDS_Shape> m_mapIfcGeometricRepresentationItem_OccShapes;
+  // The extrusions built as prisms over polygons, by item; guarded by the lock; cleared after the openings.
+  std::unordered_map<const STPIF::Instance*, std::shared_ptr<const ItemPrism>> m_itemPrisms;
+  bool m_prismRoads = true;                          // false: every extrusion and cut takes the general builders
   std::vector<MesherIfcStepcodeResultA*> m_results;  // owned until handed to the caller
   std::vector<PendingMesh> m_pendingMeshes;
   std::vector<CString> m_errorLines;

@@ -367,6 +367,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   }
   m_dispatchRows.clear();
   m_typeColors.clear();
+  m_itemPrisms.clear();
   try {
     SetMessage(L"Start to create mesh");
     CollectRelVoidsElements();
@@ -479,6 +480,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
     Run(
         products, [this](Instance* product) { RunLogged(product, [&] { OccMeshProductWithVoid(product); }); },
         startChunk, endChunk);
+    m_itemPrisms.clear();
     if (IsCancelled()) {
       DeleteResults();
       return {};

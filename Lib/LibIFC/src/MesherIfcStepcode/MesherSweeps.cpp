@@ -229,6 +229,8 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance
     throw MesherIfcStepcode::Error(solid ? L"SweptArea is not set." : L"SweptCurve is not set.", item);
   }
   if (vector.Magnitude() <= GTOL::kDefault.GetPtTol()) throw MesherIfcStepcode::Error(L"Depth is zero.", item);
+  // A solid over a profile of straight edges is built from its corners; curved outlines take the general way.
+  if (solid && CreateDirectPrism(item, profile, vector, placement)) return;
   std::vector<const Instance*> path;
   const TopoDS_Shape area = solid ? CreateOccProfileArea(profile, true, path) : CreateOccProfileCurve(profile, path);
   if (solid) OccGPropSurfaceLinear(item, area);

@@ -1,0 +1,267 @@
+// Straight prisms over plane polygons with holes, built face by face from their corners.
+#include "MesherIfcStepcode/PrismSolid.h"
+
+#include <BRep_Builder.hxx>
+#include <ElSLib.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace LIBIFC {
+
+namespace {
+
+// Areas with more corners than this are left to the general builders: the checks here compare every corner
+// with every edge.
+constexpr std::size_t kMaxCorners = 4000;
+
+double SignedArea(const PrismSolid::Loop& loop) {
+  double twice = 0.0;
+  for (std::size_t k = 0; k < loop.size(); ++k) {
+    const gp_XY& a = loop[k];
+    const gp_XY& b = loop[(k + 1) % loop.size()];
+    twice += a.X() * b.Y() - b.X() * a.Y();
+  }
+  return twice / 2.0;
+}
+
+double DistanceToSegment(const gp_XY& p, const gp_XY& a, const gp_XY& b) {
+  const gp_XY ab = b - a;
+  const double length2 = ab.SquareModulus();
+  double t = length2 > 0.0 ? (p - a).Dot(ab) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return (p - (a + ab * t)).Modulus();
+}
+
+// The sign of the turn a -> b -> c: positive counter-clockwise.
+double Turn(const gp_XY& a, const gp_XY& b, const gp_XY& c) { return (b - a).Crossed(c - a); }
+
+bool SegmentsCross(const gp_XY& a, const gp_XY& b, const gp_XY& c, const gp_XY& d) {
+  const double abc = Turn(a, b, c);
+  const double abd = Turn(a, b, d);
+  const double cda = Turn(c, d, a);
+  const double cdb = Turn(c, d, b);
+  return ((abc > 0.0 && abd < 0.0) || (abc < 0.0 && abd > 0.0)) &&
+         ((cda > 0.0 && cdb < 0.0) || (cda < 0.0 && cdb > 0.0));
+}
+
+// Whether the point lies inside the loop (even-odd rule); points on its edges are kept apart by the clearance.
+bool Inside(const gp_XY& p, const PrismSolid::Loop& loop) {
+  bool inside = false;
+  for (std::size_t k = 0, j = loop.size() - 1; k < loop.size(); j = k++) {
+    const gp_XY& a = loop[k];
+    const gp_XY& b = loop[j];
+    if ((a.Y() > p.Y()) != (b.Y() > p.Y()) && p.X() < (b.X() - a.X()) * (p.Y() - a.Y()) / (b.Y() - a.Y()) + a.X()) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+TopoDS_Vertex MakeVertex(const BRep_Builder& builder, const gp_Pnt& point, double tolerance) {
+  TopoDS_Vertex vertex;
+  builder.MakeVertex(vertex, point, tolerance);
+  return vertex;
+}
+
+// A straight edge from the first vertex to the second, parametrised by length.
+TopoDS_Edge MakeLineEdge(const BRep_Builder& builder, const TopoDS_Vertex& first, const gp_Pnt& from,
+                         const TopoDS_Vertex& last, const gp_Pnt& to, double tolerance) {
+  const gp_Vec direction(from, to);
+  const double length = direction.Magnitude();
+  TopoDS_Edge edge;
+  builder.MakeEdge(edge, new Geom_Line(from, gp_Dir(direction)), tolerance);
+  builder.Add(edge, first.Oriented(TopAbs_FORWARD));
+  builder.Add(edge, last.Oriented(TopAbs_REVERSED));
+  builder.Range(edge, 0.0, length);
+  builder.UpdateVertex(first, 0.0, edge, tolerance);
+  builder.UpdateVertex(last, length, edge, tolerance);
+  return edge;
+}
+
+// The edge's curve in the plane's parameters (the plane holds the edge), parametrised as its 3D line.
+void AddPlaneCurve(const BRep_Builder& builder, const TopoDS_Edge& edge, const gp_Pnt& from, const gp_Pnt& to,
+                   const Handle(Geom_Plane) & plane, double tolerance) {
+  double u1 = 0.0, v1 = 0.0, u2 = 0.0, v2 = 0.0;
+  const gp_Pln pln = plane->Pln();
+  ElSLib::Parameters(pln, from, u1, v1);
+  ElSLib::Parameters(pln, to, u2, v2);
+  builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(u1, v1), gp_Dir2d(u2 - u1, v2 - v1)), plane, TopLoc_Location(),
+                     tolerance);
+}
+
+TopoDS_Face MakePlaneFace(const BRep_Builder& builder, const Handle(Geom_Plane) & plane, double tolerance) {
+  TopoDS_Face face;
+  builder.MakeFace(face, plane, tolerance);
+  return face;
+}
+
+}  // namespace
+
+bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
+  if (area.empty()) return false;
+  std::size_t corners = 0;
+  for (const Loop& loop : area) {
+    if (loop.size() < 3) return false;
+    corners += loop.size();
+  }
+  if (corners > kMaxCorners) return false;
+  if (std::abs(SignedArea(area.front())) <= clearance * clearance) return false;
+  for (std::size_t i = 0; i < area.size(); ++i) {
+    const Loop& loop = area[i];
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+      const gp_XY& a = loop[k];
+      const gp_XY& b = loop[(k + 1) % loop.size()];
+      if ((b - a).Modulus() < clearance) return false;
+      for (std::size_t j = 0; j < area.size(); ++j) {
+        const Loop& other = area[j];
+        for (std::size_t m = 0; m < other.size(); ++m) {
+          // The corners of the edge itself are its ends.
+          if (j == i && (m == k || m == (k + 1) % loop.size())) continue;
+          if (DistanceToSegment(other[m], a, b) < clearance) return false;
+          const gp_XY& c = other[m];
+          const gp_XY& d = other[(m + 1) % other.size()];
+          const bool adjacent = j == i && (m == (k + 1) % loop.size() || (m + 1) % other.size() == k);
+          if (!(j == i && m == k) && !adjacent && SegmentsCross(a, b, c, d)) return false;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 1; i < area.size(); ++i) {
+    if (!Inside(area[i].front(), area.front())) return false;
+    for (std::size_t j = 1; j < area.size(); ++j) {
+      if (j != i && Inside(area[i].front(), area[j])) return false;
+    }
+  }
+  return true;
+}
+
+void PrismSolid::Orient(Area& area) {
+  for (std::size_t k = 0; k < area.size(); ++k) {
+    const bool counterClockwise = SignedArea(area[k]) > 0.0;
+    if (counterClockwise != (k == 0)) std::reverse(area[k].begin(), area[k].end());
+  }
+}
+
+double PrismSolid::Measure(const Area& area) {
+  double enclosed = 0.0;
+  for (std::size_t k = 0; k < area.size(); ++k) enclosed += (k == 0 ? 1.0 : -1.0) * std::abs(SignedArea(area[k]));
+  return enclosed;
+}
+
+double PrismSolid::Perimeter(const Area& area) {
+  double length = 0.0;
+  for (const Loop& loop : area) {
+    for (std::size_t k = 0; k < loop.size(); ++k) length += (loop[(k + 1) % loop.size()] - loop[k]).Modulus();
+  }
+  return length;
+}
+
+TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tolerance) {
+  gp_Vec w = frame.w;
+  gp_Vec normal = frame.u.Crossed(w);
+  const double lift = normal.Dot(frame.sweep);
+  if (std::abs(lift) <= Precision::Confusion() * frame.sweep.Magnitude()) {
+    throw Standard_Failure("The sweep of the prism lies in its base plane.");
+  }
+  Area area = given;
+  // With the base plane's normal along the sweep, the outer loop counter-clockwise about it bounds the far face
+  // the right way round and every side face's outward normal is its edge x the sweep.
+  if (lift < 0.0) {
+    w.Reverse();
+    normal.Reverse();
+    for (Loop& loop : area) {
+      for (gp_XY& p : loop) p.SetY(-p.Y());
+    }
+  }
+  Orient(area);
+
+  const BRep_Builder builder;
+  const gp_Dir up(normal);
+  const gp_Dir across(frame.u);
+  const Handle(Geom_Plane) farPlane = new Geom_Plane(gp_Ax3(frame.origin.Translated(frame.sweep), up, across));
+  const Handle(Geom_Plane) basePlane = new Geom_Plane(gp_Ax3(frame.origin, up.Reversed(), across));
+  TopoDS_Face farFace = MakePlaneFace(builder, farPlane, tolerance);
+  TopoDS_Face baseFace = MakePlaneFace(builder, basePlane, tolerance);
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+
+  for (const Loop& loop : area) {
+    const std::size_t n = loop.size();
+    std::vector<gp_Pnt> low(n);
+    std::vector<gp_Pnt> high(n);
+    std::vector<TopoDS_Vertex> lowVertices(n);
+    std::vector<TopoDS_Vertex> highVertices(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      low[k] = frame.origin.Translated(frame.u * loop[k].X() + w * loop[k].Y());
+      high[k] = low[k].Translated(frame.sweep);
+      lowVertices[k] = MakeVertex(builder, low[k], tolerance);
+      highVertices[k] = MakeVertex(builder, high[k], tolerance);
+    }
+    std::vector<TopoDS_Edge> lowEdges(n);
+    std::vector<TopoDS_Edge> highEdges(n);
+    std::vector<TopoDS_Edge> rising(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t next = (k + 1) % n;
+      lowEdges[k] = MakeLineEdge(builder, lowVertices[k], low[k], lowVertices[next], low[next], tolerance);
+      highEdges[k] = MakeLineEdge(builder, highVertices[k], high[k], highVertices[next], high[next], tolerance);
+      rising[k] = MakeLineEdge(builder, lowVertices[k], low[k], highVertices[k], high[k], tolerance);
+      AddPlaneCurve(builder, lowEdges[k], low[k], low[next], basePlane, tolerance);
+      AddPlaneCurve(builder, highEdges[k], high[k], high[next], farPlane, tolerance);
+    }
+    // The far face runs the loop forward; the base face, seen from the other side, backward.
+    TopoDS_Wire farWire;
+    TopoDS_Wire baseWire;
+    builder.MakeWire(farWire);
+    builder.MakeWire(baseWire);
+    for (std::size_t k = 0; k < n; ++k) {
+      builder.Add(farWire, highEdges[k].Oriented(TopAbs_FORWARD));
+      builder.Add(baseWire, lowEdges[n - 1 - k].Oriented(TopAbs_REVERSED));
+    }
+    farWire.Closed(Standard_True);
+    baseWire.Closed(Standard_True);
+    builder.Add(farFace, farWire);
+    builder.Add(baseFace, baseWire);
+    // One side face per edge: up the edge's start, along the far edge backward, down its end.
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t next = (k + 1) % n;
+      const gp_Vec along(low[k], low[next]);
+      const Handle(Geom_Plane) plane =
+          new Geom_Plane(gp_Ax3(low[k], gp_Dir(along.Crossed(frame.sweep)), gp_Dir(along)));
+      AddPlaneCurve(builder, lowEdges[k], low[k], low[next], plane, tolerance);
+      AddPlaneCurve(builder, rising[next], low[next], high[next], plane, tolerance);
+      AddPlaneCurve(builder, highEdges[k], high[k], high[next], plane, tolerance);
+      AddPlaneCurve(builder, rising[k], low[k], high[k], plane, tolerance);
+      TopoDS_Wire wire;
+      builder.MakeWire(wire);
+      builder.Add(wire, lowEdges[k].Oriented(TopAbs_FORWARD));
+      builder.Add(wire, rising[next].Oriented(TopAbs_FORWARD));
+      builder.Add(wire, highEdges[k].Oriented(TopAbs_REVERSED));
+      builder.Add(wire, rising[k].Oriented(TopAbs_REVERSED));
+      wire.Closed(Standard_True);
+      TopoDS_Face side = MakePlaneFace(builder, plane, tolerance);
+      builder.Add(side, wire);
+      builder.Add(shell, side);
+    }
+  }
+  builder.Add(shell, baseFace);
+  builder.Add(shell, farFace);
+  shell.Closed(Standard_True);
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  return solid;
+}
+
+}  // namespace LIBIFC

@@ -1,0 +1,47 @@
+// Straight prisms over plane polygons with holes, built face by face from their corners.
+#pragma once
+
+#include <TopoDS_Solid.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#include <gp_XY.hxx>
+#include <vector>
+
+namespace LIBIFC {
+
+class PrismSolid {
+ public:
+  // A closed polygon: its corners in order, the last not repeating the first.
+  using Loop = std::vector<gp_XY>;
+  // An area: the outer loop first, then its holes.
+  using Area = std::vector<Loop>;
+
+  // The base plane of a prism in space: a point of it, two orthogonal unit directions in it, and the sweep
+  // vector, which leaves the plane. A base corner (x, y) lies at origin + x u + y w, its copy at the far end
+  // of the prism at origin + x u + y w + sweep.
+  struct Frame {
+    gp_Pnt origin;
+    gp_Vec u;
+    gp_Vec w;
+    gp_Vec sweep;
+  };
+
+  // Whether the area can be a prism's base as it stands: every loop has three corners or more and no edge
+  // shorter than the clearance; no corner comes nearer than the clearance to an edge it does not bound, of its
+  // own loop or another (so no loop crosses or touches itself or another); every hole lies inside the outer
+  // loop and outside the other holes; the outer loop encloses an area.
+  static bool IsSimpleArea(const Area& area, double clearance);
+  // The outer loop turned counter-clockwise, the holes clockwise.
+  static void Orient(Area& area);
+  // The enclosed area (the outer loop's less its holes') and the length of all loops.
+  static double Measure(const Area& area);
+  static double Perimeter(const Area& area);
+
+  // The closed solid of the area (an oriented simple area, see IsSimpleArea and Orient) swept along the frame:
+  // the base face, the far face and one plane side face per edge, every face a plane with its normal pointing
+  // out, the edges shared by their two faces. Vertices, edges and faces get the tolerance given. Throws
+  // Standard_Failure when the sweep lies in the base plane.
+  static TopoDS_Solid Make(const Frame& frame, const Area& area, double tolerance);
+};
+
+}  // namespace LIBIFC
