@@ -1,7 +1,5 @@
 // The mesher's run: products and items collected, the two shape passes, the two meshing passes and the
 // instance records of every product, each pass in eight chunks on the thread pool or in order.
-#include <malloc.h>
-
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Util/Color.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibOpenCascade/ProcessMemory.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -104,20 +103,6 @@ void ForEachLive(STPIF::STPHelper* model, Visit&& visit) {
 
 void AppendUnique(std::vector<Instance*>& list, std::unordered_set<Instance*>& seen, Instance* inst) {
   if (inst != nullptr && seen.insert(inst).second) list.push_back(inst);
-}
-
-// The triangulator and the booleans take and give back blocks of half a megabyte per face on every worker.
-// With the C library's defaults each block is mapped and unmapped, or the arena's top trimmed, on its own:
-// every one a TLB flush on all the cores the process runs on, which made the meshing passes slower than
-// one thread. Set once, before the first run's workers start: blocks up to 32 MB come from the arenas, and an
-// arena keeps up to 64 MB of free top instead of returning it at once.
-void KeepFreedBlocksInArenas() {
-  static const bool done = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    return true;
-  }();
-  (void)done;
 }
 
 GE3D::Matrix3d MatrixOrIdentity(const LIBIFCCommon& common, const Instance* placement) {
@@ -359,7 +344,8 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
 
 std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstances(
     const std::vector<STPIF::Instance*>& givenProducts) {
-  KeepFreedBlocksInArenas();
+  // Programs set the allocator up first thing; other hosts get it here, before the first run's workers start.
+  LIBOPENCASCADE::SetUpProcessMemory();
   StartRun();
   {
     const Guard lock(*this);
