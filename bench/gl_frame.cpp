@@ -1,20 +1,24 @@
 // One frame of the office25-sized scene at 1280 x 1024 in the offscreen context, against the least a frame must
 // do, and a pick against a bare one-pixel read. Prints frame_ms (visible DrawModel into framebuffer 0, pick
-// DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop:
-// bind, pointers and glDrawArrays per facet into both buffers), ids_ms (the bare loop that also sets each facet's
-// id colour in the pick pass, as the pick shader needs: what the drawer adds beyond it is its own cost), fps,
-// pick_us (GetMeshByPick after a finished frame, median over 1,000 pixels), read_us (a bare one-pixel
-// glReadPixels of that buffer) and ondraw_ms (the engine's whole OnDraw of its one perspective port), rect_ms (a
-// window-wide crossing rectangle selection) and project_ms (a loop that only projects every placed corner with
-// the same matrices), move_us (the engine's OnMouseMove without a point query, median over 1,000 positions) and
-// reads_us (the one-pixel reads a move needs at the same positions: a colour pixel of the pick buffer, two depth
-// pixels) as one JSON line.
+// DrawModel into the pick buffer, glFinish), minimal_ms (the same frame in the same GL state by a bare loop: bind,
+// pointers and glDrawArrays per facet into both buffers, with the per-facet state without which the frame would
+// not be the same: the facet's colour where it changes in the visible pass, the facet's id colour in the pick
+// pass), draws_ms (the bare loop without any per-facet state: one colour for every facet in both buffers, a frame
+// that shows no colours and whose pick buffer names no facet; kept to show what the per-facet state costs the
+// renderer), fps, pick_us (GetMeshByPick after a finished frame, median over 1,000 pixels), read_us (a bare
+// one-pixel glReadPixels of that buffer) and ondraw_ms (the engine's whole OnDraw of its one perspective port),
+// rect_ms (a window-wide crossing rectangle selection) and project_ms (a loop that only projects every placed
+// corner with the same matrices), move_us (the engine's OnMouseMove without a point query, median over 1,000
+// positions) and reads_us (the one-pixel reads a move needs at the same positions: a colour pixel of the pick
+// buffer, two depth pixels) as one JSON line. Each frame time also has its processor time (_cpu_ms: every thread
+// of the process, the renderer's included), which a shared machine disturbs far less than the wall clock.
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -37,28 +41,34 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-constexpr int kRuns = 15;  // interleaved pairs; the fastest of each counts
+constexpr int kRuns = 15;  // interleaved rounds; the fastest of each kind counts
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// With ids, the pick pass sets each facet's id colour; without, one unchanging colour (which the driver skips).
-void BareFacets(const GL3D::Model& model, bool pick, int location, bool ids) {
+// With perFacetState, the visible pass sets each facet's colour where it changes and the pick pass each facet's
+// id colour, as the frame must; without, one unchanging colour in both (which the renderer skips).
+void BareFacets(const GL3D::Model& model, bool pick, int location, bool perFacetState) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  const DRAWING::Color* last = nullptr;
   for (const GL3D::Facet* f : model.m_facets) {
     f->m_vboVertex.Bind();
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     f->m_vboNormal.Bind();
     glNormalPointer(GL_FLOAT, 0, nullptr);
-    if (pick && ids) {
+    if (pick && perFacetState) {
       float r, g, b, a;
       GL3D::IdToColor(f->m_id, r, g, b, a);
       glUniform4f(location, r, g, b, a);
     } else if (pick) {
       glUniform4f(location, 0.5f, 0.5f, 0.5f, 1.0f);
+    } else if (perFacetState && (!last || !(f->m_color == *last))) {
+      const GLfloat rgba[4] = {f->m_color.m_red, f->m_color.m_green, f->m_color.m_blue, f->m_color.m_alpha};
+      glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, rgba);
+      last = &f->m_color;
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f->m_nVertexCount / 3));
   }
@@ -66,6 +76,28 @@ void BareFacets(const GL3D::Model& model, bool pick, int location, bool ids) {
   glDisableClientState(GL_NORMAL_ARRAY);
   glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
+
+// Processor time of the whole process (the renderer's threads included), milliseconds.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Wall and processor times of runs of one kind of frame.
+struct Timings {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  template <class F>
+  void Time(F&& run) {
+    const double c0 = CpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    const auto t1 = std::chrono::steady_clock::now();
+    cpu.push_back(CpuMs() - c0);
+    wall.push_back(BENCH::Ms(t0, t1));
+  }
+};
 
 }  // namespace
 
@@ -116,44 +148,60 @@ int main() {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glFinish();
     };
-    const auto bare = [&](bool ids) {
+    const auto bare = [&](bool perFacetState) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       port.SetFrameState();
       glEnable(GL_LIGHTING);
-      BareFacets(model, false, location, ids);
+      BareFacets(model, false, location, perFacetState);
       glUseProgram(program);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       port.SetFrameState();
       glDisable(GL_LIGHTING);
       glDisable(GL_BLEND);
-      BareFacets(model, true, location, ids);
+      BareFacets(model, true, location, perFacetState);
       glUseProgram(0);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glFinish();
     };
     frame();  // uploads the buffers
     bare(false);
-    std::vector<double> frames;
-    std::vector<double> minimals;
-    std::vector<double> idFrames;
-    std::vector<double> ondraws;
-    for (int i = 0; i < kRuns; ++i) {  // interleaved, so that all see the same machine
-      auto t0 = std::chrono::steady_clock::now();
-      frame();
-      auto t1 = std::chrono::steady_clock::now();
-      bare(false);
-      auto t2 = std::chrono::steady_clock::now();
-      engine.OnDraw();  // the whole frame of the port: settings, both passes, overlays, the cursor's depth
-      auto t3 = std::chrono::steady_clock::now();
-      bare(true);
-      auto t4 = std::chrono::steady_clock::now();
-      frames.push_back(BENCH::Ms(t0, t1));
-      minimals.push_back(BENCH::Ms(t1, t2));
-      ondraws.push_back(BENCH::Ms(t2, t3));
-      idFrames.push_back(BENCH::Ms(t3, t4));
+    // Each kind of frame in turn, so that all see the same machine.
+    Timings frames;
+    Timings minimals;
+    Timings draws;
+    Timings ondraws;
+    for (int i = 0; i < kRuns; ++i) {
+      frames.Time(frame);
+      draws.Time([&] { bare(false); });
+      ondraws.Time([&] { engine.OnDraw(); });  // the port's whole frame: settings, passes, overlays, cursor depth
+      minimals.Time([&] { bare(true); });
     }
+    // The baseline must draw the frame the drawer draws: the pixels of both buffers after each, compared.
+    const auto readBoth = [&] {
+      std::vector<unsigned char> rgba(2 * 4 * kWidth * kHeight);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo.m_fbo);
+      glReadBuffer(GL_COLOR_ATTACHMENT0);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data() + 4 * kWidth * kHeight);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return rgba;
+    };
+    const auto differingPixels = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+      long count = 0;
+      for (size_t i = 0; i < a.size(); i += 4) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++count;
+      }
+      return count;
+    };
+    frame();
+    const std::vector<unsigned char> framePixels = readBoth();
+    bare(true);
+    const long minimalDiffers = differingPixels(framePixels, readBoth());
+    bare(false);
+    const long drawsDiffers = differingPixels(framePixels, readBoth());
     frame();  // the pick buffer holds this frame's ids
 
     std::mt19937 random(7);
@@ -228,22 +276,29 @@ int main() {
       moves.push_back(BENCH::Ms(t0, t1) * 1000.0);
     }
     // The machine may be shared: the fastest run of each is the one least disturbed.
-    const double frameMs = *std::min_element(frames.begin(), frames.end());
-    const double minimalMs = *std::min_element(minimals.begin(), minimals.end());
-    const double idsMs = *std::min_element(idFrames.begin(), idFrames.end());
-    const double ondrawMs = *std::min_element(ondraws.begin(), ondraws.end());
-    const double rectMs = *std::min_element(rects.begin(), rects.end());
-    const double projectMs = *std::min_element(projects.begin(), projects.end());
+    const auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const double frameMs = fastest(frames.wall);
+    const double minimalMs = fastest(minimals.wall);
+    const double drawsMs = fastest(draws.wall);
+    const double ondrawMs = fastest(ondraws.wall);
+    const double frameCpuMs = fastest(frames.cpu);
+    const double minimalCpuMs = fastest(minimals.cpu);
+    const double drawsCpuMs = fastest(draws.cpu);
+    const double rectMs = fastest(rects);
+    const double projectMs = fastest(projects);
     std::printf(
         "{\"bench\":\"gl_frame\",\"width\":%d,\"height\":%d,\"facets\":%zu,\"frame_ms\":%.2f,\"minimal_ms\":%.2f,"
-        "\"ids_ms\":%.2f,\"ids_ratio\":%.3f,\"fps\":%.1f,\"pick_us\":%.2f,\"read_us\":%.2f,\"pick_hits\":%d,\"frame_"
-        "ratio\":%.3f,\"pick_ratio\":%.3f,"
-        "\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,"
-        "\"rect_selected\":%zu,\"project_sink\":%.0f,\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f}\n",
-        kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, idsMs, frameMs / idsMs, 1000.0 / frameMs,
-        Median(picks), Median(reads), hits, frameMs / minimalMs, Median(picks) / Median(reads), ondrawMs,
-        ondrawMs / frameMs, rectMs, projectMs, rectMs / projectMs, selected, sink, Median(moves), Median(bareReads),
-        Median(moves) / Median(bareReads));
+        "\"frame_ratio\":%.3f,\"minimal_differing_px\":%ld,\"draws_ms\":%.2f,\"draws_differing_px\":%ld,\"draws_"
+        "ratio\":%.3f,\"frame_cpu_ms\":%.2f,\"minimal_cpu_ms\":%.2f,"
+        "\"frame_cpu_ratio\":%.3f,\"draws_cpu_ms\":%.2f,\"draws_cpu_ratio\":%.3f,\"fps\":%.1f,\"pick_us\":%.2f,"
+        "\"read_us\":%.2f,\"pick_hits\":%d,\"pick_ratio\":%.3f,\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,"
+        "\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,\"rect_selected\":%zu,\"project_sink\":%.0f,"
+        "\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f}\n",
+        kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, frameMs / minimalMs, minimalDiffers, drawsMs,
+        drawsDiffers, frameMs / drawsMs, frameCpuMs, minimalCpuMs, frameCpuMs / minimalCpuMs, drawsCpuMs,
+        frameCpuMs / drawsCpuMs, 1000.0 / frameMs, Median(picks), Median(reads), hits, Median(picks) / Median(reads),
+        ondrawMs, ondrawMs / frameMs, rectMs, projectMs, rectMs / projectMs, selected, sink, Median(moves),
+        Median(bareReads), Median(moves) / Median(bareReads));
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);
