@@ -179,7 +179,7 @@ std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlac
   for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
     if (!item->IsDerivedFrom(L"IfcMappedItem")) {
       const TopoDS_Shape shape = FindMapRepShape(item);
-      if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix)});
+      if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix), matrix});
       continue;
     }
     // A mapped item: its source items' shapes, placed by the mapping (T x O) within the product.
@@ -193,7 +193,7 @@ std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlac
     if (representation == nullptr) continue;
     for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
       const TopoDS_Shape shape = FindMapRepShape(sourceItem);
-      if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping)});
+      if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping), mapping});
     }
   }
   return placed;
@@ -208,7 +208,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
   const GE3D::Matrix3d toProduct = PlacementOfProduct(*m_common, product).inverse();
   struct Opening {
     Instance* element;
-    TopoDS_Shape shape;
+    PlacedShape placed;
     Bnd_Box box;
   };
   std::vector<Opening> openings;
@@ -217,8 +217,8 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
     if (element == nullptr) continue;
     const GE3D::Matrix3d matrix = toProduct * PlacementOfProduct(*m_common, element);
     for (PlacedShape& shape : GetPlacedOccShapes(element, matrix)) {
-      Opening opening{element, shape.shape, {}};
-      BRepBndLib::Add(opening.shape, opening.box);
+      Opening opening{element, std::move(shape), {}};
+      BRepBndLib::Add(opening.placed.shape, opening.box);
       openings.push_back(std::move(opening));
     }
   }
@@ -231,12 +231,16 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
       if (!opening.box.IsOut(bodyBox)) tools.push_back(&opening);
     }
     TopoDS_Shape result = body.shape;
-    if (!tools.empty()) {
+    // Prisms cut by through-openings along their sweep become prisms again, with faces of their own.
+    std::vector<const PlacedShape*> prismTools;
+    for (const Opening* tool : tools) prismTools.push_back(&tool->placed);
+    const bool prismCut = CutPrismOpenings(body, prismTools, result);
+    if (!tools.empty() && !prismCut) {
       try {
         TopTools_ListOfShape arguments;
         arguments.Append(body.shape);
         TopTools_ListOfShape toolList;
-        for (const Opening* tool : tools) toolList.Append(tool->shape);
+        for (const Opening* tool : tools) toolList.Append(tool->placed.shape);
         BRepAlgoAPI_Cut cut;
         result = RunBoolean(cut, arguments, toolList, product);
       } catch (...) {
@@ -247,7 +251,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
             TopTools_ListOfShape arguments;
             arguments.Append(result);
             TopTools_ListOfShape toolList;
-            toolList.Append(tool->shape);
+            toolList.Append(tool->placed.shape);
             BRepAlgoAPI_Cut cut;
             result = RunBoolean(cut, arguments, toolList, product);
           } catch (...) {
@@ -261,7 +265,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
       }
     }
     // The cut mesh owns its faces: the map's shapes stay as they were.
-    const TopoDS_Shape own = BRepBuilderAPI_Copy(result, Standard_True, Standard_False).Shape();
+    const TopoDS_Shape own = prismCut ? result : BRepBuilderAPI_Copy(result, Standard_True, Standard_False).Shape();
     OccMesh(key, own);
     OccGPropVolume(body.item, own);
   }

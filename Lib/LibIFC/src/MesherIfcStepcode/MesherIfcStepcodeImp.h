@@ -6,6 +6,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -274,6 +275,7 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
     STPIF::Instance* item;
     STPIF::Instance* sourceItem;
     TopoDS_Shape shape;
+    GE3D::Matrix3d matrix;  // the placement of the source item's shape
   };
   // The shapes of the body items of a product or opening, placed by the matrix (mapped items by the matrix x
   // their mapping).
@@ -292,6 +294,10 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   bool CreateDirectPrism(STPIF::Instance* item, STPIF::Instance* profile, const gp_Vec& sweep,
                          const GE3D::Matrix3d& placement);
   std::shared_ptr<const ItemPrism> FindItemPrism(const STPIF::Instance* item);
+  // The body (an extrusion over polygons) less the openings, as prisms again, when every opening is such an
+  // extrusion running through the whole body along a direction the body is a prism along; false otherwise,
+  // for the general cut.
+  bool CutPrismOpenings(const PlacedShape& body, const std::vector<const PlacedShape*>& openings, TopoDS_Shape& result);
 
   Config m_config;
   MesherIfcStepcode* m_owner;
@@ -303,6 +309,7 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // The extrusions built as prisms over polygons, by item; guarded by the lock; cleared after the openings.
   std::unordered_map<const STPIF::Instance*, std::shared_ptr<const ItemPrism>> m_itemPrisms;
   bool m_prismRoads = true;                          // false: every extrusion and cut takes the general builders
+  std::atomic<std::size_t> m_prismCuts{0};           // bodies cut as prisms in the last run
   std::vector<MesherIfcStepcodeResultA*> m_results;  // owned until handed to the caller
   std::vector<PendingMesh> m_pendingMeshes;
   std::vector<CString> m_errorLines;

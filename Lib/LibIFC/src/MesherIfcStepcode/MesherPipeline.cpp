@@ -354,6 +354,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   m_dispatchRows.clear();
   m_typeColors.clear();
   m_itemPrisms.clear();
+  m_prismCuts = 0;
   try {
     SetMessage(L"Start to create mesh");
     CollectRelVoidsElements();

@@ -1,5 +1,7 @@
 // The mesher's prisms over polygons: extrusions whose profiles have straight edges only are built face by face
-// from their corners.
+// from their corners, and openings that run through such a prism along a direction it is a prism along are
+// taken out of its base as a polygon difference, giving prisms again.
+#include <Standard_Failure.hxx>
 #include <TopoDS_Solid.hxx>
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,79 @@ bool CornersOf(const GE3D::Curve2d* curve, PrismSolid::Loop& loop) {
   return true;
 }
 
+gp_Pnt Apply(const GE3D::Matrix3d& m, const gp_XYZ& p) {
+  return gp_Pnt(m.entry[0][0] * p.X() + m.entry[0][1] * p.Y() + m.entry[0][2] * p.Z() + m.entry[0][3],
+                m.entry[1][0] * p.X() + m.entry[1][1] * p.Y() + m.entry[1][2] * p.Z() + m.entry[1][3],
+                m.entry[2][0] * p.X() + m.entry[2][1] * p.Y() + m.entry[2][2] * p.Z() + m.entry[2][3]);
+}
+
+gp_Vec ApplyToVector(const GE3D::Matrix3d& m, const gp_Vec& v) {
+  return gp_Vec(m.entry[0][0] * v.X() + m.entry[0][1] * v.Y() + m.entry[0][2] * v.Z(),
+                m.entry[1][0] * v.X() + m.entry[1][1] * v.Y() + m.entry[1][2] * v.Z(),
+                m.entry[2][0] * v.X() + m.entry[2][1] * v.Y() + m.entry[2][2] * v.Z());
+}
+
+// A prism seen along one direction it is a prism along: the base area in a plane and the sweep through it.
+struct PrismView {
+  PrismSolid::Frame frame;
+  PrismSolid::Area area;
+};
+
+// The views of a placed prism: along its extrusion, and, for a base with four corners that is a parallelogram
+// (a box, square or slanted), along each pair of its sides as well.
+std::vector<PrismView> ViewsOf(const MesherIfcStepcode::Imp::ItemPrism& prism, const GE3D::Matrix3d& matrix) {
+  const GE3D::Matrix3d m = matrix * prism.placement;
+  std::vector<std::vector<gp_Pnt>> loops;
+  for (const PrismSolid::Loop& loop : prism.area) {
+    loops.emplace_back();
+    for (const gp_XY& p : loop) loops.back().push_back(Apply(m, gp_XYZ(p.X(), p.Y(), 0.0)));
+  }
+  const gp_Vec sweep = ApplyToVector(m, prism.sweep);
+  std::vector<PrismView> views;
+  PrismView view;
+  if (PrismSolid::FrameOfLoops(loops, sweep, kTolerance, view.frame, view.area)) views.push_back(view);
+  const std::vector<gp_Pnt>& c = loops.front();
+  if (loops.size() != 1 || c.size() != 4) return views;
+  if ((c[0].XYZ() + c[2].XYZ() - c[1].XYZ() - c[3].XYZ()).Modulus() > kTolerance) return views;
+  for (const auto& [side, other] : {std::pair{1, 3}, std::pair{3, 1}}) {
+    // Along the side from corner 0 to the other: the base spanned by the remaining side and the extrusion.
+    const gp_Vec along(c[0], c[other]);
+    const gp_Pnt next = c[side];
+    const std::vector<gp_Pnt> base{c[0], next, next.Translated(sweep), c[0].Translated(sweep)};
+    if (PrismSolid::FrameOfLoops({base}, along, kTolerance, view.frame, view.area)) views.push_back(view);
+  }
+  return views;
+}
+
+// The opening's base carried along the body's sweep onto the body's base, when the opening runs the same way
+// and through the whole body: across the body's base and past its far face at every corner of the opening's
+// outline (within the tolerance). False otherwise.
+bool ThroughCut(const PrismView& body, const PrismView& opening, PrismSolid::Area& cut) {
+  const gp_Vec& sweep = body.frame.sweep;
+  const gp_Vec& runs = opening.frame.sweep;
+  // The two sweeps part by no more than the tolerance over the length of either.
+  if (sweep.Crossed(runs).Magnitude() > kTolerance * std::min(sweep.Magnitude(), runs.Magnitude())) return false;
+  const gp_Vec normal = body.frame.u.Crossed(body.frame.w);
+  const double lift = normal.Dot(sweep);
+  const double reach = normal.Dot(runs) / lift;
+  const double slack = kTolerance / sweep.Magnitude();
+  cut.clear();
+  for (std::size_t k = 0; k < opening.area.size(); ++k) {
+    PrismSolid::Loop loop;
+    for (const gp_XY& p : opening.area[k]) {
+      const gp_Pnt corner = opening.frame.origin.Translated(opening.frame.u * p.X() + opening.frame.w * p.Y());
+      const gp_Vec offset(body.frame.origin, corner);
+      // Where the corner's line along the sweep crosses the body: t = 0 at the base, 1 at the far face.
+      const double t = normal.Dot(offset) / lift;
+      if (k == 0 && (std::min(t, t + reach) > slack || std::max(t, t + reach) < 1.0 - slack)) return false;
+      const gp_Vec inPlane = offset - sweep * t;
+      loop.emplace_back(inPlane.Dot(body.frame.u), inPlane.Dot(body.frame.w));
+    }
+    cut.push_back(std::move(loop));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Instance* profile, const gp_Vec& sweep,
@@ -130,6 +205,44 @@ std::shared_ptr<const MesherIfcStepcode::Imp::ItemPrism> MesherIfcStepcode::Imp:
   const Guard lock(*this);
   const auto found = m_itemPrisms.find(item);
   return found == m_itemPrisms.end() ? nullptr : found->second;
+}
+
+bool MesherIfcStepcode::Imp::CutPrismOpenings(const PlacedShape& body, const std::vector<const PlacedShape*>& openings,
+                                              TopoDS_Shape& result) {
+  if (!m_prismRoads || openings.empty()) return false;
+  const std::shared_ptr<const ItemPrism> bodyPrism = FindItemPrism(body.sourceItem);
+  if (!bodyPrism) return false;
+  std::vector<std::vector<PrismView>> openingViews;
+  for (const PlacedShape* opening : openings) {
+    const std::shared_ptr<const ItemPrism> prism = FindItemPrism(opening->sourceItem);
+    if (!prism) return false;
+    openingViews.push_back(ViewsOf(*prism, opening->matrix));
+  }
+  try {
+    for (const PrismView& view : ViewsOf(*bodyPrism, body.matrix)) {
+      std::vector<PrismSolid::Area> cuts;
+      for (const std::vector<PrismView>& views : openingViews) {
+        PrismSolid::Area cut;
+        if (std::none_of(views.begin(), views.end(),
+                         [&](const PrismView& each) { return ThroughCut(view, each, cut); })) {
+          break;
+        }
+        cuts.push_back(std::move(cut));
+      }
+      if (cuts.size() != openings.size()) continue;
+      // Nothing left of the body, or pieces too thin to tell from the tolerance: the general cut decides.
+      std::vector<PrismSolid::Area> pieces;
+      if (!PrismSolid::Subtract(view.area, cuts, kClearance, pieces) || pieces.empty()) return false;
+      std::vector<TopoDS_Shape> solids;
+      for (const PrismSolid::Area& piece : pieces) solids.push_back(PrismSolid::Make(view.frame, piece, kTolerance));
+      result = OneShape(solids);
+      ++m_prismCuts;
+      return true;
+    }
+  } catch (const Standard_Failure&) {
+    // A degenerate frame: the general cut takes it.
+  }
+  return false;
 }
 
 }  // namespace LIBIFC

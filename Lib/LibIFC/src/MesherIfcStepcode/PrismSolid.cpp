@@ -1,4 +1,5 @@
-// Straight prisms over plane polygons with holes, built face by face from their corners.
+// Straight prisms over plane polygons with holes, built face by face from their corners, and the polygon
+// difference that takes through-openings out of a prism's base.
 #include "MesherIfcStepcode/PrismSolid.h"
 
 #include <BRep_Builder.hxx>
@@ -15,12 +16,23 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
+// Boost.Geometry's rescaling policy reads a factor that optimised builds cannot prove is set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#pragma GCC diagnostic pop
 #include <cmath>
 #include <cstddef>
 
 namespace LIBIFC {
 
 namespace {
+
+namespace bg = boost::geometry;
+using BoostPoint = bg::model::d2::point_xy<double>;
+// Counter-clockwise outer rings, clockwise holes, rings not closed by a repeated corner: as the loops here.
+using BoostPolygon = bg::model::polygon<BoostPoint, false, false>;
+using BoostPolygons = bg::model::multi_polygon<BoostPolygon>;
 
 // Areas with more corners than this are left to the general builders: the checks here compare every corner
 // with every edge.
@@ -105,6 +117,27 @@ TopoDS_Face MakePlaneFace(const BRep_Builder& builder, const Handle(Geom_Plane) 
   TopoDS_Face face;
   builder.MakeFace(face, plane, tolerance);
   return face;
+}
+
+BoostPolygon ToBoost(const PrismSolid::Area& area) {
+  BoostPolygon polygon;
+  for (const gp_XY& p : area.front()) bg::append(polygon.outer(), BoostPoint(p.X(), p.Y()));
+  for (std::size_t k = 1; k < area.size(); ++k) {
+    polygon.inners().emplace_back();
+    for (const gp_XY& p : area[k]) bg::append(polygon.inners().back(), BoostPoint(p.X(), p.Y()));
+  }
+  bg::correct(polygon);
+  return polygon;
+}
+
+template <class Ring>
+PrismSolid::Loop FromBoost(const Ring& ring) {
+  PrismSolid::Loop loop;
+  loop.reserve(ring.size());
+  for (const BoostPoint& p : ring) loop.emplace_back(p.x(), p.y());
+  // An open ring may still repeat its first corner at its end.
+  if (loop.size() > 1 && (loop.back() - loop.front()).Modulus() == 0.0) loop.pop_back();
+  return loop;
 }
 
 }  // namespace
@@ -262,6 +295,61 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
   builder.MakeSolid(solid);
   builder.Add(solid, shell);
   return solid;
+}
+
+bool PrismSolid::FrameOfLoops(const std::vector<std::vector<gp_Pnt>>& loops, const gp_Vec& sweep, double tolerance,
+                              Frame& frame, Area& area) {
+  if (loops.empty() || loops.front().size() < 3) return false;
+  const std::vector<gp_Pnt>& outer = loops.front();
+  // Newell's normal of the outer loop.
+  gp_XYZ newell(0.0, 0.0, 0.0);
+  for (std::size_t k = 0; k < outer.size(); ++k) {
+    const gp_XYZ& a = outer[k].XYZ();
+    const gp_XYZ& b = outer[(k + 1) % outer.size()].XYZ();
+    newell +=
+        gp_XYZ((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()), (a.X() - b.X()) * (a.Y() + b.Y()));
+  }
+  if (newell.Modulus() <= Precision::Confusion() * Precision::Confusion()) return false;
+  const gp_Vec normal = gp_Vec(newell).Normalized();
+  gp_Vec u(outer[0], outer[1]);
+  u -= normal * u.Dot(normal);
+  if (u.Magnitude() <= Precision::Confusion()) return false;
+  u.Normalize();
+  if (std::abs(normal.Dot(sweep)) <= tolerance) return false;
+  frame = Frame{outer[0], u, normal.Crossed(u), sweep};
+  area.clear();
+  for (const std::vector<gp_Pnt>& points : loops) {
+    Loop loop;
+    loop.reserve(points.size());
+    for (const gp_Pnt& p : points) {
+      const gp_Vec d(frame.origin, p);
+      if (std::abs(d.Dot(normal)) > tolerance) return false;
+      loop.emplace_back(d.Dot(frame.u), d.Dot(frame.w));
+    }
+    area.push_back(std::move(loop));
+  }
+  return true;
+}
+
+bool PrismSolid::Subtract(const Area& area, const std::vector<Area>& cuts, double clearance,
+                          std::vector<Area>& pieces) {
+  pieces.clear();
+  if (!IsSimpleArea(area, clearance)) return false;
+  BoostPolygons rest{ToBoost(area)};
+  for (const Area& cut : cuts) {
+    if (!IsSimpleArea(cut, clearance)) return false;
+    BoostPolygons next;
+    bg::difference(rest, ToBoost(cut), next);
+    rest = std::move(next);
+  }
+  for (const BoostPolygon& polygon : rest) {
+    Area piece{FromBoost(polygon.outer())};
+    for (const auto& inner : polygon.inners()) piece.push_back(FromBoost(inner));
+    if (!IsSimpleArea(piece, clearance)) return false;
+    Orient(piece);
+    pieces.push_back(std::move(piece));
+  }
+  return true;
 }
 
 }  // namespace LIBIFC

@@ -1,4 +1,5 @@
-// Straight prisms over plane polygons with holes, built face by face from their corners.
+// Straight prisms over plane polygons with holes, built face by face from their corners, and the polygon
+// difference that takes through-openings out of a prism's base.
 #pragma once
 
 #include <TopoDS_Solid.hxx>
@@ -42,6 +43,17 @@ class PrismSolid {
   // out, the edges shared by their two faces. Vertices, edges and faces get the tolerance given. Throws
   // Standard_Failure when the sweep lies in the base plane.
   static TopoDS_Solid Make(const Frame& frame, const Area& area, double tolerance);
+
+  // The frame and the area of loops of points that lie in one plane (the outer loop first, its first edge
+  // giving u), swept along the vector. False when the outer loop spans no plane, a point lies off it by more
+  // than the tolerance, or the sweep runs in the plane.
+  static bool FrameOfLoops(const std::vector<std::vector<gp_Pnt>>& loops, const gp_Vec& sweep, double tolerance,
+                           Frame& frame, Area& area);
+
+  // The area less the cuts (areas of the same plane, in any orientation, overlapping one another or not): the
+  // pieces left, each oriented (see Orient). False when an input or a piece is no simple area with the
+  // clearance (see IsSimpleArea), for the caller to take another way.
+  static bool Subtract(const Area& area, const std::vector<Area>& cuts, double clearance, std::vector<Area>& pieces);
 };
 
 }  // namespace LIBIFC
