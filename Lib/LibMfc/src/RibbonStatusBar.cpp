@@ -32,16 +32,25 @@ RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY)
 
 void RibbonStatusBar::SetPos(double fraction) {
   const double percent = fraction * 100.0;
-  m_percent = std::isnan(percent) ? 0 : static_cast<int>(std::clamp(percent, 0.0, 100.0));
-  m_pGauge->SetValue(m_percent);
-  UpdateLayout();
-  RepaintAndYield();
+  const int shown = std::isnan(percent) ? 0 : static_cast<int>(std::clamp(percent, 0.0, 100.0));
+  // Operations report far more often than the gauge can change: only a new whole percent is painted.
+  if (shown != m_percent) {
+    m_percent = shown;
+    m_pGauge->SetValue(m_percent);
+    UpdateLayout();
+    Repaint();
+  }
+  YieldIfDue();
 }
 
 void RibbonStatusBar::SetMessage(const CString& text) {
-  m_message = text;
-  UpdateLayout();
-  RepaintAndYield();
+  // The field may have been written past this bar (a menu's help text): then the message is shown again.
+  if (text != m_message || GetStatusText(0) != ToWx(text)) {
+    m_message = text;
+    UpdateLayout();
+    Repaint();
+  }
+  YieldIfDue();
 }
 
 void RibbonStatusBar::SetCancel() {
@@ -85,9 +94,12 @@ void RibbonStatusBar::PlaceControls() {
   place(m_pCancel);
 }
 
-void RibbonStatusBar::RepaintAndYield() {
+void RibbonStatusBar::Repaint() {
   Refresh();
   Update();
+}
+
+void RibbonStatusBar::YieldIfDue() {
   const auto now = std::chrono::steady_clock::now();
   if (m_bYielding || now - m_lastYield < kYieldInterval) return;
   if (!wxTheApp || !IsShownOnScreen()) return;

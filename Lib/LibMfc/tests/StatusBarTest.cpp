@@ -83,6 +83,32 @@ TEST_F(StatusBar, AMessageTakesThePlaceOfTheGaugeAndTheEmptyOneGivesItBack) {
   EXPECT_EQ(m_pBar->GetGauge()->GetValue(), 25);
 }
 
+// An operation reports progress every few items, hundreds of thousands of times on a big model: the bar is
+// painted again only for a new whole percent or a new message, not for every call.
+TEST_F(StatusBar, RepeatedPositionsAndMessagesDoNotPaintAgain) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  SetPos(frame, 0.5);
+  frame->ProgressBarIF1_SetMessage(L"Meshing");
+  int paints = 0;
+  m_pBar->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  for (int i = 0; i < 2000; ++i) {
+    SetPos(frame, 0.5 + i * 1e-6);
+    frame->ProgressBarIF1_SetMessage(L"Meshing");
+  }
+  EXPECT_LT(paints, 20);
+  EXPECT_EQ(m_pBar->GetPercent(), 50);
+  EXPECT_EQ(m_pBar->GetStatusText(0), "Meshing");
+  // A change still shows at once; a text written past the bar is replaced by the next message.
+  SetPos(frame, 0.61);
+  EXPECT_EQ(m_pBar->GetGauge()->GetValue(), 61);
+  m_pBar->SetStatusText("menu help", 0);
+  frame->ProgressBarIF1_SetMessage(L"Meshing");
+  EXPECT_EQ(m_pBar->GetStatusText(0), "Meshing");
+}
+
 TEST_F(StatusBar, CancelSetsTheFlagUntilTheNextCommandStarts) {
   MFC::MFCMainFrameMDI* frame = MakeFrame();
   EXPECT_FALSE(frame->ProgressBarIF1_IsFlagSet());

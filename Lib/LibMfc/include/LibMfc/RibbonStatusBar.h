@@ -19,12 +19,13 @@ class RibbonStatusBar : public wxStatusBar {
   static constexpr int kCancelButtonId = 7013;
   static constexpr int kGaugeId = 7014;
   static constexpr int kGaugeWidth = 150;
-  // Position and message repaint at once, and let the Cancel button take clicks no more often than this.
+  // A new position or message repaints at once; the Cancel button takes clicks no more often than this.
   static constexpr std::chrono::milliseconds kYieldInterval{100};
 
   explicit RibbonStatusBar(wxWindow* frame);
 
-  // The gauge shows the fraction (0 to 1) in percent, truncated; values outside are clamped, NaN is 0.
+  // The gauge shows the fraction (0 to 1) in percent, truncated; values outside are clamped, NaN is 0. The bar
+  // is painted again only when the percent or the message changed.
   void SetPos(double fraction);
   int GetPercent() const { return m_percent; }
   // A non-empty text spans the bar in place of the gauge; the empty text gives the gauge back.
@@ -43,9 +44,11 @@ class RibbonStatusBar : public wxStatusBar {
   // Fields, gauge and button for the present message, position and flag.
   void UpdateLayout();
   void PlaceControls();
-  // Paints the bar now and, at most every kYieldInterval, lets the user click Cancel: the frame's other
-  // windows are disabled while user input and paint events are handled.
-  void RepaintAndYield();
+  // Paints the bar now.
+  void Repaint();
+  // At most every kYieldInterval, lets the user click Cancel: the frame's other windows are disabled while user
+  // input and paint events are handled.
+  void YieldIfDue();
 
   wxGauge* m_pGauge;
   wxButton* m_pCancel;
