@@ -2,9 +2,13 @@
 // measured values.
 #include "App/VisualDataCreator.h"
 
+#include <exception>
+#include <numeric>
+
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/Parallel.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
@@ -20,6 +24,11 @@
 
 namespace {
 
+// Below this many placed solid copies in one run the copies are made on the calling thread alone.
+constexpr std::size_t kParallelSolidCopies = 64;
+
+bool UsesMultipleProcessors() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->GetValue(); }
+
 // Items whose facets show their triangles' edges.
 bool ShowsEdges(const STPIF::Instance* item) {
   for (const wchar_t* name : {L"IfcFacetedBrep", L"IfcShellBasedSurfaceModel", L"IfcFaceBasedSurfaceModel"}) {
@@ -29,6 +38,16 @@ bool ShowsEdges(const STPIF::Instance* item) {
 }
 
 }  // namespace
+
+// A product's placed copy of an item's solid, asked for in pass 2 and made with the others at its end.
+struct VisualDataCreator::Imp::SolidCopy {
+  STPIF::Instance* product = nullptr;
+  VelaAuxIfcElement* element = nullptr;
+  const LIBSOLIDIF::SolidA* source = nullptr;
+  GE3D::Matrix3d placement;
+  std::unique_ptr<LIBSOLIDIF::SolidA> copy;
+  std::exception_ptr failure;
+};
 
 bool IsGLSupported() {
   try {
@@ -60,8 +79,7 @@ VisualDataCreator::Imp::~Imp() = default;
 bool VisualDataCreator::Imp::IsCanceled() const { return m_progress && m_progress->ProgressBarIF1_IsFlagSet(); }
 
 VisualDataCreator::Imp::Results VisualDataCreator::Imp::Mesh(const std::vector<STPIF::Instance*>& products) {
-  const bool parallel = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->GetValue();
-  LIBIFC::MesherIfcStepcode mesher(m_stp, parallel, this, m_progress);
+  LIBIFC::MesherIfcStepcode mesher(m_stp, UsesMultipleProcessors(), this, m_progress);
   return mesher.CreateMeshInstances(products);
 }
 
@@ -79,10 +97,15 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
   // The results are deleted whatever happens; a solid that no item took goes with its record.
   struct Owner {
     Results& results;
-    ~Owner() { LIBIFC::DeleteMesherResults(results); }
-  } owner{results};
+    std::vector<SolidCopy>& copies;
+    ~Owner() {
+      copies.clear();
+      LIBIFC::DeleteMesherResults(results);
+    }
+  } owner{results, m_solidCopies};
 
   const bool glSupported = IsGLSupported();
+  const bool parallel = UsesMultipleProcessors();
   for (int pass = 1; pass <= 2; ++pass) {
     CString message;
     message.Format(L"Send the vertices to the GPU Step(%d)", pass);
@@ -114,8 +137,12 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
         if (prop->kind >= 0 && prop->kind < 4)
           m_propertyMaps[prop->kind].emplace(prop->IfcShapeRepresentationItem, prop->value);
       } else if (auto* instance = dynamic_cast<LIBIFC::MesherIfcStepcodeResultInstance*>(result)) {
-        AddInstanceMeshes(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->rgba, instance->mat3d);
+        if (!m_model) continue;
+        AddSolidCopy(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->mat3d);
+        AddMeshCopies(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->rgba, instance->mat3d);
       } else if (auto* solid = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(result)) {
+        // The copies asked for so far are made before a solid they may copy is replaced.
+        MakeSolidCopies(parallel);
         STPIF::Instance* item = solid->IfcShapeRepresentationItem;
         auto* rep = dynamic_cast<VelaAuxIfcRep*>(item->GetAuxData());
         if (!rep) {
@@ -128,6 +155,7 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
         m_itemSolids[item] = rep;
       }
     }
+    if (pass == 2) MakeSolidCopies(parallel);
     double zero = 0.0;
     if (m_progress) {
       m_progress->ProgressBarIF1_SetPos(zero);
@@ -139,24 +167,62 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
 void VisualDataCreator::Imp::AddInstanceMeshes(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
                                                const GE3D::Matrix3d& placement) {
   if (!m_model) return;
-  if (product != item) {
-    auto* element = dynamic_cast<VelaAuxIfcElement*>(product->GetAuxData());
-    if (!element) {
-      element = new VelaAuxIfcElement();
-      product->SetAuxData(element);
-    }
-    // A rebuild replaces the product's solids: the first solid of this run clears those of earlier runs.
-    const auto solid = m_itemSolids.find(item);
-    if (solid != m_itemSolids.end() && solid->second->m_solid) {
-      if (m_solidsRenewed.insert(product).second) {
-        for (LIBSOLIDIF::SolidA* old : element->m_solids) delete old;
-        element->m_solids.clear();
-      }
-      std::unique_ptr<LIBSOLIDIF::SolidA> copy(solid->second->m_solid->Copy());
-      copy->TransformBy(placement);
-      element->m_solids.push_back(copy.release());
-    }
+  AddSolidCopy(product, item, placement);
+  MakeSolidCopies(false);
+  AddMeshCopies(product, item, rgba, placement);
+}
+
+void VisualDataCreator::Imp::AddSolidCopy(STPIF::Instance* product, STPIF::Instance* item,
+                                          const GE3D::Matrix3d& placement) {
+  if (product == item) return;
+  auto* element = dynamic_cast<VelaAuxIfcElement*>(product->GetAuxData());
+  if (!element) {
+    element = new VelaAuxIfcElement();
+    product->SetAuxData(element);
   }
+  const auto solid = m_itemSolids.find(item);
+  if (solid == m_itemSolids.end() || !solid->second->m_solid) return;
+  SolidCopy copy;
+  copy.product = product;
+  copy.element = element;
+  copy.source = solid->second->m_solid;
+  copy.placement = placement;
+  m_solidCopies.push_back(std::move(copy));
+}
+
+void VisualDataCreator::Imp::MakeSolidCopies(bool parallel) {
+  if (m_solidCopies.empty()) return;
+  std::vector<SolidCopy> copies = std::move(m_solidCopies);
+  m_solidCopies.clear();
+  // Copying a solid's boundary is most of the work of placing a model's products: many copies share the threads
+  // of the system's parallel loop. Each copy is made alone and the products take them in the order asked, as
+  // one by one.
+  std::vector<std::size_t> order(copies.size());
+  std::iota(order.begin(), order.end(), 0);
+  const UTIL::Parallel<std::size_t> loop(parallel && copies.size() >= kParallelSolidCopies, nullptr);
+  loop.Run(order, [&](std::size_t i) {
+    SolidCopy& copy = copies[i];
+    try {
+      copy.copy.reset(copy.source->Copy());
+      copy.copy->TransformBy(copy.placement);
+    } catch (...) {
+      copy.failure = std::current_exception();
+    }
+  });
+  for (SolidCopy& copy : copies) {
+    // A copy that failed ends the run where it stands, as it would have one by one.
+    if (copy.failure) std::rethrow_exception(copy.failure);
+    // A rebuild replaces the product's solids: the first solid of this run clears those of earlier runs.
+    if (m_solidsRenewed.insert(copy.product).second) {
+      for (LIBSOLIDIF::SolidA* old : copy.element->m_solids) delete old;
+      copy.element->m_solids.clear();
+    }
+    copy.element->m_solids.push_back(copy.copy.release());
+  }
+}
+
+void VisualDataCreator::Imp::AddMeshCopies(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
+                                           const GE3D::Matrix3d& placement) {
   auto place = [&](GL3D::MeshA* copy) {
     copy->m_bVisible = true;
     copy->m_color = DRAWING::Color(rgba[0], rgba[1], rgba[2], rgba[3]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -76,7 +77,7 @@ class CountedSolid : public LIBSOLIDIF::SolidA {
   GE3D::Matrix3d GetMatrix() const override { return m_matrix; }
   std::vector<RayHit> GetIntRay(GE3D::Ray3d) const override { return {}; }
   GE3D::Matrix3d m_matrix;
-  static inline int s_alive = 0;
+  static inline std::atomic<int> s_alive = 0;  // copies may be made on several threads
 };
 
 class RecordingProgress : public UTIL::ProgressBarIF1 {
@@ -239,6 +240,63 @@ TEST(VisualData, ARebuildReplacesTheProductsSolids) {
   }
   EXPECT_EQ(CountedSolid::s_alive, before);
 }
+
+// A solid whose copies fail from the given copy on (counted over all threads).
+class FailingSolid : public CountedSolid {
+ public:
+  explicit FailingSolid(int failFrom) : m_failFrom(failFrom) {}
+  SolidA* Copy() const override {
+    if (++m_copies >= m_failFrom) throw CString(L"copy refused");
+    return CountedSolid::Copy();
+  }
+  int m_failFrom;
+  mutable std::atomic<int> m_copies = 0;
+};
+
+// Many products placing one item: with or without the thread pool, each product's solids are its placed copies
+// in the order of the results; a copy that fails ends the run with its error and leaves nothing behind.
+class VisualDataSolidCopies : public testing::TestWithParam<bool> {};
+
+TEST_P(VisualDataSolidCopies, FollowTheResultsOrder) {
+  const int before = CountedSolid::s_alive;
+  {
+    VisualModel model;
+    GLCapabilities gl(true);
+    GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->SetValue(GetParam());
+    STPIF::Instance* products[] = {model.Id(10), model.Id(13)};
+    STPIF::Instance* item = model.Id(30);
+    VisualDataCreator creator(model.db->m_stp, model.Model());
+    VisualDataCreator::Imp::Results results{MeshOf(item), SolidOf(item)};
+    constexpr int kPlacements = 300;
+    for (int i = 0; i < kPlacements; ++i) results.push_back(Placed(products[i % 2], item, i));
+    creator.GetImp().CreateFromResults(std::move(results));
+    for (int p = 0; p < 2; ++p) {
+      const auto& solids = dynamic_cast<VelaAuxIfcElement*>(products[p]->GetAuxData())->m_solids;
+      ASSERT_EQ(solids.size(), kPlacements / 2u);
+      for (std::size_t k = 0; k < solids.size(); ++k)
+        EXPECT_DOUBLE_EQ(solids[k]->GetMatrix().getOrigin().x, static_cast<double>(2 * k + p)) << p << " " << k;
+    }
+    EXPECT_EQ(model.Live(products[0]).size(), kPlacements / 2u * 2u);  // edge lines and facet per placement
+
+    auto* failing = new LIBIFC::MesherIfcStepcodeResultSolid();
+    failing->IfcShapeRepresentationItem = model.Id(34);
+    failing->solid = new FailingSolid(kPlacements / 2);
+    VisualDataCreator::Imp::Results more{failing};
+    for (int i = 0; i < kPlacements; ++i) more.push_back(Placed(products[0], model.Id(34), i));
+    VisualDataCreator again(model.db->m_stp, model.Model());
+    CString error;
+    try {
+      again.GetImp().CreateFromResults(std::move(more));
+    } catch (const CString& message) {
+      error = message;
+    }
+    EXPECT_EQ(error, L"copy refused");
+    GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->SetValue(true);
+  }
+  EXPECT_EQ(CountedSolid::s_alive, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(VisualData, VisualDataSolidCopies, testing::Bool());
 
 // Deletion of a wall's visual data takes the opening's meshes with it, and the other way round.
 TEST(VisualData, DeletingAWallTakesItsOpeningAndTheRestStays) {

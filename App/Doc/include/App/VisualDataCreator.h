@@ -69,7 +69,8 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   // Mesh, then the two passes.
   void Create(const std::vector<STPIF::Instance*>& products);
   // Pass 1 makes the items' prototypes from the mesh results; pass 2 takes the values, attaches the solids and
-  // places the products' copies. Every result is deleted (a solid no one took with it).
+  // places the products' copies (the solid copies on several threads with "UseMultiProcesser" on). Every result
+  // is deleted (a solid no one took with it).
   void CreateFromResults(Results results);
   // The copies of the item's prototypes for the product, visible, coloured and placed; with the product's solid
   // copy when the item has a solid. The product's earlier solids go the first time this run adds to them.
@@ -91,6 +92,19 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   std::array<std::unordered_multimap<STPIF::Instance*, double>, 4> m_propertyMaps;
 
  private:
+  struct SolidCopy;
+
   void Progress(size_t count, size_t total);
+  // Asks for the product's placed copy of the item's solid (none when the item has no solid), made by the next
+  // MakeSolidCopies; makes the product's auxiliary element when it has none.
+  void AddSolidCopy(STPIF::Instance* product, STPIF::Instance* item, const GE3D::Matrix3d& placement);
+  // Makes the copies asked for, on several threads when parallel and there are many, and appends each to its
+  // product's solids in the order asked. The first copy that failed is thrown after the copies before it.
+  void MakeSolidCopies(bool parallel);
+  // The product's visible, coloured and placed copies of the item's prototypes.
+  void AddMeshCopies(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
+                     const GE3D::Matrix3d& placement);
+
   std::unordered_set<STPIF::Instance*> m_solidsRenewed;
+  std::vector<SolidCopy> m_solidCopies;
 };
