@@ -122,14 +122,20 @@ bool VelaApp::StartUp() {
   const std::vector<CString> paths = PathsOfArguments(GetCommandLineArgs());
   if (!paths.empty()) {
     CallAfter([this, paths] {
-      for (const CString& path : paths) RunReportingErrors([&] { OnFileOpen(path); });
-      if (std::getenv("KESTREL_EXIT_AFTER_FIRST_FRAME")) ExitAfterFirstFrame();
+      const bool report = std::getenv("KESTREL_EXIT_AFTER_FIRST_FRAME") != nullptr;
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        m_reportFirstFrame = report && i + 1 == paths.size();
+        RunReportingErrors([&] { OnFileOpen(paths[i]); });
+      }
+      if (m_reportFirstFrame) ExitAfterFirstFrame();
+      m_reportFirstFrame = false;
     });
   }
   return true;
 }
 
 void VelaApp::ExitAfterFirstFrame() {
+  m_reportFirstFrame = false;
   VelaMVView3D* view = nullptr;
   if (VelaMVDoc* doc = m_context ? m_context->GetActiveVelaMVDoc() : nullptr) {
     for (wxView* candidate : doc->GetViewsVector()) {
@@ -142,19 +148,33 @@ void VelaApp::ExitAfterFirstFrame() {
     if (VelaMVMainFrm* frame = GetMainFrame()) frame->Close(true);
     return;
   }
-  // The view's own paint handler, bound before, draws the frame; the line follows once the event was handled.
-  auto reported = std::make_shared<bool>(false);
-  canvas->Bind(wxEVT_PAINT, [this, reported](wxPaintEvent& event) {
-    event.Skip();
-    if (*reported) return;
-    *reported = true;
+  ReportFirstFrame(canvas);
+  canvas->Refresh();
+}
+
+void VelaApp::ReportFirstFrame(wxWindow* canvas) {
+  // The handler bound last runs first: it hands the event to the view's own paint handler, which draws the frame,
+  // and prints the line as soon as that returns (paints still pending do not count).
+  struct State {
+    bool drawing = false;
+    bool reported = false;
+  };
+  auto state = std::make_shared<State>();
+  canvas->Bind(wxEVT_PAINT, [this, canvas, state](wxPaintEvent& event) {
+    if (state->drawing || state->reported) {
+      event.Skip();
+      return;
+    }
+    state->drawing = true;
+    canvas->ProcessWindowEventLocally(event);
+    state->drawing = false;
+    state->reported = true;
+    std::puts(kFirstFrameLine);
+    std::fflush(stdout);
     CallAfter([this] {
-      std::puts(kFirstFrameLine);
-      std::fflush(stdout);
       if (VelaMVMainFrm* frame = GetMainFrame()) frame->Close(true);
     });
   });
-  canvas->Refresh();
 }
 
 int VelaApp::OnExit() {
@@ -279,7 +299,14 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     }
   }
   for (wxView* view : velaMvDoc->GetViewsVector()) {
-    if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->ShowWholeModel();
+    auto* view3D = dynamic_cast<VelaMVView3D*>(view);
+    if (!view3D) continue;
+    // The frame that shows the model is the view's next one: it may come in a wait of the steps below.
+    if (m_reportFirstFrame && view3D->GetCanvas()) {
+      m_reportFirstFrame = false;
+      ReportFirstFrame(view3D->GetCanvas());
+    }
+    view3D->ShowWholeModel();
   }
 
   // A model just opened is as its file has it: nothing to undo, nothing to save.

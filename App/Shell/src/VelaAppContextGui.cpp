@@ -24,9 +24,8 @@ class VelaAppContextGui::TreePane : public VelaTreePaneIF {
   void AddRoot(VelaMVDoc* key, UTIL::TreeNode* root) override {
     MFC::DocPaneTree::Imp* pane = Pane();
     if (!pane) return;
-    // Showing a model's tree is not a step the user can undo.
+    // The pane inserts the whole tree once (its widget makes items only for what is expanded).
     pane->AddRoot(Doc(key), root);
-    if (root) pane->AddTreeNodeSub(root);
   }
   UTIL::TreeNode* GetRoot(VelaMVDoc* key) override {
     MFC::DocPaneTree::Imp* pane = Pane();

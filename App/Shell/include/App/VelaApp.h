@@ -91,7 +91,11 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   virtual bool StartUp();
 
  private:
-  // The end of a run of bench/app_open: see kFirstFrameLine.
+  // The end of a run of bench/app_open (see kFirstFrameLine): the line once the view's canvas has drawn its next
+  // frame, then the frame closes.
+  void ReportFirstFrame(wxWindow* canvas);
+  // After the command line's files: the active model's view draws again for the line when the last file armed
+  // no view (it could not be opened); without any model "no model was opened".
   void ExitAfterFirstFrame();
   void DeleteDurationLogs();
   void CloseDocument(wxDocument* document);
@@ -104,5 +108,6 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   std::map<int, wxDocTemplate*> m_mapDocTmeplates;  // owned by the document manager
   CString m_pendingOpenPath;
   MeshSampler m_openMeshSampler;
+  bool m_reportFirstFrame = false;  // the next file opened arms its 3D view for kFirstFrameLine
   CString m_debugLogPath;
 };
