@@ -1,6 +1,8 @@
 // The instance wrapper: identity, label, deletion with undo and the automation twin.
 #include "LibStepcode/Instance.h"
 
+#include <cwctype>
+#include <string>
 #include <unordered_set>
 
 #include "InstanceImp.h"
@@ -248,6 +250,72 @@ Attr* Instance::CreateAttr(Imp* owner, STEPattribute* attr) {
   }
 }
 
+namespace {
+
+// Whether the library attribute has that name in any case, compared as the wrappers compare theirs.
+bool HasName(const STEPattribute& attr, const CString& name) {
+  const std::string& own = attr.getADesc()->Name();
+  const wchar_t* other = name.GetString();
+  for (std::size_t k = 0;; ++k) {
+    if (k == own.size()) return other[k] == 0;
+    const auto c = static_cast<unsigned char>(own[k]);
+    if (c >= 0x80) return CString(own.c_str()).CompareNoCase(name) == 0;
+    if (other[k] == 0 || std::towlower(c) != std::towlower(static_cast<wint_t>(other[k]))) return false;
+  }
+}
+
+// The first explicit library attribute of that name, in the wrappers' order; null when there is none.
+STEPattribute* FindExplicitAttr(SDAI_Application_instance* instance, const CString& name) {
+  for (STEPattribute& attr : instance->attributes) {
+    if (!attr.IsDerived() && HasName(attr, name)) return &attr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& values) const {
+  values.clear();
+  STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  if (attr == nullptr) return false;
+  const ATTRTYPE kind = ConvPrimitiveType(attr->NonRefType());
+  if (kind == ATTRTYPE_INST) {
+    if (const SDAI_Application_instance* target = attr->Entity()) {
+      if (Instance* found = m_imp->AttrOwnerIF_FindInstance(target)) values.push_back(found);
+    }
+    return true;
+  }
+  const STEPaggregate* aggregate = attr->Aggregate();
+  if (kind != ATTRTYPE_AGGR || aggregate == nullptr || aggregate->IsPacked() || m_imp->HasAttrWrappers()) return false;
+  for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
+    if (node->NodeKind() == SingleLinkNode::Kind::Select) {
+      values.clear();
+      return false;
+    }
+    if (node->NodeKind() != SingleLinkNode::Kind::Entity) continue;
+    const SDAI_Application_instance* target = static_cast<const EntityNode*>(node)->node;
+    if (target == nullptr) continue;
+    if (Instance* found = m_imp->AttrOwnerIF_FindInstance(target)) values.push_back(found);
+  }
+  return true;
+}
+
+bool Instance::ReadReals(const CString& name, std::vector<double>& values) const {
+  values.clear();
+  STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  if (attr == nullptr || ConvPrimitiveType(attr->NonRefType()) != ATTRTYPE_AGGR) return false;
+  const STEPaggregate* aggregate = attr->Aggregate();
+  if (aggregate == nullptr || aggregate->IsPacked() || m_imp->HasAttrWrappers()) return false;
+  for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
+    if (node->NodeKind() != SingleLinkNode::Kind::Real) {
+      values.clear();
+      return false;
+    }
+    values.push_back(static_cast<const RealNode*>(node)->value);
+  }
+  return true;
+}
+
 Attr* Instance::GetAttr(const CString& name) const {
   for (Attr* attr : m_imp->GetAttrs()) {
     if (attr->GetName().CompareNoCase(name) == 0) return attr;
@@ -346,6 +414,13 @@ void Instance::SetInstance(const CString& name, Instance* value) {
 }
 
 Instance* Instance::GetInstance(const CString& name) const {
+  // An entity reference is read from the library's attribute, without wrappers.
+  const STEPattribute* reference = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  if (reference == nullptr) return nullptr;
+  if (ConvPrimitiveType(reference->NonRefType()) == ATTRTYPE_INST) {
+    const SDAI_Application_instance* target = reference->Entity();
+    return target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
+  }
   Attr* attr = GetAttr(name);
   if (const auto* reference = dynamic_cast<AttrInst*>(attr)) return reference->GetValue();
   if (const auto* select = dynamic_cast<AttrSelect*>(attr)) {
@@ -361,6 +436,22 @@ AttrAggr* Instance::GetAttrAggr(const CString& name) const {
 }
 
 std::vector<Instance*> Instance::GetInstances(const CString& name) const {
+  std::vector<Instance*> read;
+  const STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  if (attr != nullptr && ConvPrimitiveType(attr->NonRefType()) == ATTRTYPE_AGGR && !m_imp->HasAttrWrappers()) {
+    const STEPaggregate* aggregate = attr->Aggregate();
+    if (aggregate != nullptr && !aggregate->IsPacked()) {
+      // Without wrappers, as the wrappers would read it: every entity-reference element must resolve.
+      for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
+        if (node->NodeKind() != SingleLinkNode::Kind::Entity) continue;
+        const SDAI_Application_instance* target = static_cast<const EntityNode*>(node)->node;
+        Instance* inst = target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
+        GE3D_ASSERT(inst);
+        read.push_back(inst);
+      }
+      return read;
+    }
+  }
   const auto* g = dynamic_cast<AttrAggr*>(GetAttr(name));
   GE3D_ASSERT(g);
   std::vector<Instance*> instances;

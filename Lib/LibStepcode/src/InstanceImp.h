@@ -43,6 +43,9 @@ class Instance::Imp : public AttrOwnerIF {
 
   // The attribute wrappers, made on the first call (once, whichever thread asks first).
   const std::vector<Attr*>& GetAttrs() const;
+  // Whether the wrappers have been made. Until they are, no element of the instance's aggregates can have been
+  // removed (removal goes through them), so the library's values read as the wrappers would read them.
+  bool HasAttrWrappers() const { return m_attrs.load(std::memory_order_acquire) != nullptr; }
 
   // AttrOwnerIF
   UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return m_undoMgr; }

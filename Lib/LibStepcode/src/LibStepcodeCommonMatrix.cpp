@@ -118,7 +118,10 @@ const Instance* ResolveVector(const LibStepcodeCommon& common, const Instance* i
 }
 
 std::vector<double> CoordinateValues(const LibStepcodeCommon& common, const Instance* inst) {
-  const AttrAggr* a = dynamic_cast<const AttrAggr*>(inst->GetAttr(common.GetAttrNameForVector(inst)));
+  const CString name = common.GetAttrNameForVector(inst);
+  std::vector<double> values;
+  if (inst->ReadReals(name, values)) return values;
+  const AttrAggr* a = dynamic_cast<const AttrAggr*>(inst->GetAttr(name));
   GE3D_ASSERT_AT(a != nullptr, L"a", L"", L"GetVectorT");
   return a->GetValuesAsReal();
 }

@@ -61,6 +61,7 @@ CString LibStepcodeCommon::GetAttrNameForVector(const Instance* inst) const {
 
 std::vector<Instance*> LibStepcodeCommon::GetAttrInstances(const Instance* inst, const CString& attrName) {
   std::vector<Instance*> instances;
+  if (inst->ReadReferences(attrName, instances)) return instances;
   auto take = [&](const Attr* attr) {
     Instance* found = nullptr;
     if (const auto* reference = dynamic_cast<const AttrInst*>(attr)) {

@@ -215,6 +215,90 @@ TEST(InstanceAttrs, WrappersAreMadeOnceFromManyThreads) {
   for (std::size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(pairs[i].second->GetAttrs(), seen[0][i]);
 }
 
+// The geometry readers' reads without wrappers give what the wrappers give, and make none; where they cannot
+// (another kind, SELECT elements, wrappers made already) they say so and the readers go through the wrappers.
+struct DirectReadCase {
+  const char* what;
+  std::int64_t id;
+  const wchar_t* name;
+  bool references;                // ReadReferences, else ReadReals
+  bool read;                      // whether the read without wrappers answers
+  std::vector<std::int64_t> ids;  // references expected (by id)
+  std::vector<double> reals;      // numbers expected
+};
+
+// A point's coordinates as the geometry readers take them.
+std::vector<double> Components(const Instance* point) {
+  const GE3D::Vector3d v = STPIF::LibStepcodeCommon().GetVector3d(point);
+  return {v.x, v.y, v.z};
+}
+
+class InstanceDirectReads : public ::testing::TestWithParam<DirectReadCase> {};
+
+TEST_P(InstanceDirectReads, AgreeWithTheWrappersAndMakeNone) {
+  const DirectReadCase& c = GetParam();
+  Model model;
+  Instance* inst = model[c.id];
+  ASSERT_NE(inst, nullptr);
+  std::vector<Instance*> expected;
+  for (std::int64_t id : c.ids) expected.push_back(model[id]);
+  std::vector<Instance*> references;
+  std::vector<double> reals;
+  const bool read = c.references ? inst->ReadReferences(c.name, references) : inst->ReadReals(c.name, reals);
+  EXPECT_EQ(read, c.read);
+  EXPECT_FALSE(inst->GetImp()->HasAttrWrappers());
+  if (read) {
+    EXPECT_EQ(references, expected);
+    EXPECT_EQ(reals, c.reals);
+  } else {
+    EXPECT_TRUE(references.empty());
+    EXPECT_TRUE(reals.empty());
+  }
+  // The callers' answers, first without wrappers and then through them, are the same.
+  if (c.references) {
+    EXPECT_EQ(STPIF::LibStepcodeCommon::GetAttrInstances(inst, c.name), expected);
+    inst->GetAttrs();
+    EXPECT_EQ(STPIF::LibStepcodeCommon::GetAttrInstances(inst, c.name), expected);
+  } else if (c.read) {
+    EXPECT_EQ(Components(inst), c.reals);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstanceDirectReads,
+    ::testing::Values(DirectReadCase{"PointCoordinates", 12, L"Coordinates", false, true, {}, {1., 2., 3.}},
+                      DirectReadCase{"NameInAnyCase", 12, L"cOORDINATES", false, true, {}, {1., 2., 3.}},
+                      DirectReadCase{"LoopPolygon", 14, L"Polygon", true, true, {4, 12, 4}, {}},
+                      DirectReadCase{"ListOfReferences", 7, L"RelatedElements", true, true, {1, 8}, {}},
+                      DirectReadCase{"Reference", 1, L"ObjectPlacement", true, true, {2}, {}},
+                      DirectReadCase{"UnsetReference", 1, L"OwnerHistory", true, true, {}, {}},
+                      DirectReadCase{"SelectHoldingAnInstance", 2, L"RelativePlacement", true, false, {3}, {}},
+                      DirectReadCase{"SelectElements", 13, L"AssignedItems", true, false, {1, 12}, {}},
+                      DirectReadCase{"NotAReference", 1, L"Name", true, false, {}, {}},
+                      DirectReadCase{"NoSuchAttribute", 1, L"NoSuchAttribute", true, false, {}, {}},
+                      DirectReadCase{"NotNumbers", 14, L"Polygon", false, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Once the wrappers exist an element may have been removed through them: the reads without wrappers step
+// aside and the live elements are read.
+TEST(InstanceDirectReadsAfterRemoval, ReadOnlyTheLiveElements) {
+  Model model;
+  Instance* loop = model[14];
+  std::vector<Instance*> references;
+  ASSERT_TRUE(loop->ReadReferences(L"Polygon", references));
+  EXPECT_EQ(loop->GetInstances(L"Polygon"), (std::vector<Instance*>{model[4], model[12], model[4]}));
+  loop->GetAttrAggr(L"Polygon")->GetAggrImp()->DeleteByIndex(1);
+  EXPECT_FALSE(loop->ReadReferences(L"Polygon", references));
+  EXPECT_EQ(loop->GetInstances(L"Polygon"), (std::vector<Instance*>{model[4], model[4]}));
+  EXPECT_EQ(STPIF::LibStepcodeCommon::GetAttrInstances(loop, L"Polygon"), (std::vector<Instance*>{model[4], model[4]}));
+  Instance* point = model[12];
+  std::vector<double> reals;
+  ASSERT_TRUE(point->ReadReals(L"Coordinates", reals));
+  point->GetAttrAggr(L"Coordinates")->GetAggrImp()->DeleteByIndex(2);
+  EXPECT_FALSE(point->ReadReals(L"Coordinates", reals));
+  EXPECT_EQ(Components(point), (std::vector<double>{1., 2., 0.}));
+}
+
 // An aggregate attribute reports its elements through the instance.
 TEST(InstanceAttrs, AggregatesByName) {
   Model model;
