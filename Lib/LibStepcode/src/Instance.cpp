@@ -23,6 +23,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibStepcode/SelectText.h"
 
 namespace STPIF {
 
@@ -272,6 +273,21 @@ STEPattribute* FindExplicitAttr(SDAI_Application_instance* instance, const CStri
   return nullptr;
 }
 
+// The explicit library attribute of that name when its wrapper would be of the kind; null otherwise (the
+// wrapper way then fails the kind's assertion as before).
+STEPattribute* FindExplicitAttrOfKind(SDAI_Application_instance* instance, const CString& name, ATTRTYPE kind) {
+  STEPattribute* attr = FindExplicitAttr(instance, name);
+  return attr != nullptr && ConvPrimitiveType(attr->NonRefType()) == kind ? attr : nullptr;
+}
+
+// The instance a SELECT attribute holds, read as its wrapper reads it, by a transient implementation object of
+// the kind: no lasting wrapper. Null when it holds no instance.
+Instance* SelectedInstance(STEPattribute* attr, Instance::Imp* owner) {
+  const AttrSelect::Imp select(attr, owner);
+  return select.GetCurrentSelectType() == ATTRTYPE_INST ? __GetValueAsInst(select.GetValueText(), select.m_inst)
+                                                        : nullptr;
+}
+
 }  // namespace
 
 bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& values) const {
@@ -283,6 +299,10 @@ bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& value
     if (const SDAI_Application_instance* target = attr->Entity()) {
       if (Instance* found = m_imp->AttrOwnerIF_FindInstance(target)) values.push_back(found);
     }
+    return true;
+  }
+  if (kind == ATTRTYPE_SELECT) {
+    if (Instance* found = SelectedInstance(attr, m_imp.get())) values.push_back(found);
     return true;
   }
   const STEPaggregate* aggregate = attr->Aggregate();
@@ -336,6 +356,10 @@ bool Instance::IsNull(const CString& name) const {
 }
 
 int Instance::GetInt(const CString& name) const {
+  // The scalar getters read as the kind's wrapper reads, by a transient implementation object of the kind.
+  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_INT)) {
+    return AttrInt::Imp(attr, m_imp.get()).GetValue();
+  }
   const auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
   GE3D_ASSERT(attrInt);
   return attrInt->GetValue();
@@ -348,6 +372,9 @@ void Instance::SetInt(const CString& name, int value) {
 }
 
 double Instance::GetReal(const CString& name) const {
+  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_REAL)) {
+    return AttrReal::Imp(attr, m_imp.get()).GetValue();
+  }
   const auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
   GE3D_ASSERT(attrReal);
   return attrReal->GetValue();
@@ -360,6 +387,9 @@ void Instance::SetReal(const CString& name, double value) {
 }
 
 bool Instance::GetBool(const CString& name) const {
+  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_BOOL)) {
+    return AttrBool::Imp(attr, m_imp.get()).GetValue();
+  }
   const auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
   GE3D_ASSERT(attrBool);
   return attrBool->GetValue();
@@ -378,6 +408,9 @@ void Instance::SetLogical(const CString& name, GE3D::LOGICAL value) {
 }
 
 CString Instance::GetStr(const CString& name) const {
+  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_STR)) {
+    return AttrStr::Imp(attr, m_imp.get()).GetValue();
+  }
   const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
   GE3D_ASSERT(attrStr);
   return attrStr->GetValue();
@@ -390,6 +423,9 @@ void Instance::SetStr(const CString& name, const CString& value) {
 }
 
 std::vector<CString> Instance::GetEnums(const CString& name) const {
+  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_ENUM)) {
+    return AttrEnum::Imp(attr, m_imp.get()).GetValue();
+  }
   const auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
   GE3D_ASSERT(attrEnum);
   return attrEnum->GetValues();
@@ -414,19 +450,15 @@ void Instance::SetInstance(const CString& name, Instance* value) {
 }
 
 Instance* Instance::GetInstance(const CString& name) const {
-  // An entity reference is read from the library's attribute, without wrappers.
-  const STEPattribute* reference = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  // An entity reference is read from the library's attribute, a SELECT as its wrapper reads it: no wrappers.
+  STEPattribute* reference = FindExplicitAttr(m_imp->m_sdaiInstance, name);
   if (reference == nullptr) return nullptr;
-  if (ConvPrimitiveType(reference->NonRefType()) == ATTRTYPE_INST) {
+  const ATTRTYPE kind = ConvPrimitiveType(reference->NonRefType());
+  if (kind == ATTRTYPE_INST) {
     const SDAI_Application_instance* target = reference->Entity();
     return target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
   }
-  Attr* attr = GetAttr(name);
-  if (const auto* reference = dynamic_cast<AttrInst*>(attr)) return reference->GetValue();
-  if (const auto* select = dynamic_cast<AttrSelect*>(attr)) {
-    if (select->GetCurrentSelectType() == ATTRTYPE_INST) return select->GetValueAsInst();
-  }
-  return nullptr;
+  return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, m_imp.get()) : nullptr;
 }
 
 AttrAggr* Instance::GetAttrAggr(const CString& name) const {

@@ -272,12 +272,36 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectReadCase{"ListOfReferences", 7, L"RelatedElements", true, true, {1, 8}, {}},
                       DirectReadCase{"Reference", 1, L"ObjectPlacement", true, true, {2}, {}},
                       DirectReadCase{"UnsetReference", 1, L"OwnerHistory", true, true, {}, {}},
-                      DirectReadCase{"SelectHoldingAnInstance", 2, L"RelativePlacement", true, false, {3}, {}},
+                      DirectReadCase{"SelectHoldingAnInstance", 2, L"RelativePlacement", true, true, {3}, {}},
+                      DirectReadCase{"SelectHoldingALabel", 5, L"NominalValue", true, true, {}, {}},
                       DirectReadCase{"SelectElements", 13, L"AssignedItems", true, false, {1, 12}, {}},
                       DirectReadCase{"NotAReference", 1, L"Name", true, false, {}, {}},
                       DirectReadCase{"NoSuchAttribute", 1, L"NoSuchAttribute", true, false, {}, {}},
                       DirectReadCase{"NotNumbers", 14, L"Polygon", false, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The typed getters read scalars as the wrappers do, and make none.
+TEST(InstanceDirectReads, ScalarsAsTheWrappersReadThem) {
+  Model model;
+  const auto read = [&] {
+    std::vector<std::string> values;
+    values.push_back(Text(model[1]->GetStr(L"globalid")));
+    values.push_back(Text(model[1]->GetStr(L"ObjectType")));  // unset
+    values.push_back(Text(model[1]->GetEnum(L"PredefinedType")));
+    values.push_back(std::to_string(model[6]->GetReal(L"Elevation")));
+    values.push_back(std::to_string(model[9]->GetInt(L"CoordinateSpaceDimension")));
+    values.push_back(std::to_string(model[15]->GetBool(L"Orientation")));
+    values.push_back(std::to_string(model[2]->GetInstance(L"RelativePlacement") == model[3]));
+    values.push_back(std::to_string(model[5]->GetInstance(L"NominalValue") == nullptr));
+    return values;
+  };
+  const std::vector<std::string> direct = read();
+  for (std::int64_t id : {1, 2, 5, 6, 9, 15}) EXPECT_FALSE(model[id]->GetImp()->HasAttrWrappers()) << id;
+  EXPECT_EQ(direct,
+            (std::vector<std::string>{"2O2Fr$t4X7Zf8NOew3FLOH", "", "STANDARD", "0.000000", "3", "0", "1", "1"}));
+  for (std::int64_t id : {1, 2, 5, 6, 9, 15}) model[id]->GetAttrs();
+  EXPECT_EQ(read(), direct);
+}
 
 // Once the wrappers exist an element may have been removed through them: the reads without wrappers step
 // aside and the live elements are read.

@@ -92,8 +92,9 @@ class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
   // model (the wrappers of a million instances would outweigh the model). Each returns false, leaving values
   // empty, when it cannot read the attribute that way (no such attribute, another kind, SELECT elements, packed
   // numbers, or the instance's wrappers exist already); the caller then reads through the wrappers.
-  // The instances of an entity reference, or of the entity-reference elements of an aggregate in element order
-  // (unset ones left out; elements of other kinds skipped, except SELECT elements, which give false).
+  // The instance of an entity reference or of a SELECT holding one, or those of the entity-reference elements
+  // of an aggregate in element order (unset ones left out; elements of other kinds skipped, except SELECT
+  // elements, which give false).
   bool ReadReferences(const CString& name, std::vector<Instance*>& values) const;
   // The numbers of an aggregate of REAL elements, in element order.
   bool ReadReals(const CString& name, std::vector<double>& values) const;
