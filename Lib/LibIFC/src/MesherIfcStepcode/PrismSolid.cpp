@@ -3,8 +3,6 @@
 #include "MesherIfcStepcode/PrismSolid.h"
 
 #include <BRep_Builder.hxx>
-#include <ElSLib.hxx>
-#include <Geom2d_Line.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
@@ -16,7 +14,9 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
-// Boost.Geometry's rescaling policy reads a factor that optimised builds cannot prove is set.
+// Boost.Geometry's rescaling policy reads a factor that optimised builds cannot prove is set; Debian's Boost
+// 1.74 includes a header of its own it has marked deprecated.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
@@ -87,7 +87,9 @@ TopoDS_Vertex MakeVertex(const BRep_Builder& builder, const gp_Pnt& point, doubl
   return vertex;
 }
 
-// A straight edge from the first vertex to the second, parametrised by length.
+// A straight edge from the first vertex to the second, parametrised by length. Its curves in the parameters of
+// its two planes are not stored: OpenCASCADE projects an edge onto a plane when asked, and a stored pair costs
+// more memory per edge than the edge itself.
 TopoDS_Edge MakeLineEdge(const BRep_Builder& builder, const TopoDS_Vertex& first, const gp_Pnt& from,
                          const TopoDS_Vertex& last, const gp_Pnt& to, double tolerance) {
   const gp_Vec direction(from, to);
@@ -100,17 +102,6 @@ TopoDS_Edge MakeLineEdge(const BRep_Builder& builder, const TopoDS_Vertex& first
   builder.UpdateVertex(first, 0.0, edge, tolerance);
   builder.UpdateVertex(last, length, edge, tolerance);
   return edge;
-}
-
-// The edge's curve in the plane's parameters (the plane holds the edge), parametrised as its 3D line.
-void AddPlaneCurve(const BRep_Builder& builder, const TopoDS_Edge& edge, const gp_Pnt& from, const gp_Pnt& to,
-                   const Handle(Geom_Plane) & plane, double tolerance) {
-  double u1 = 0.0, v1 = 0.0, u2 = 0.0, v2 = 0.0;
-  const gp_Pln pln = plane->Pln();
-  ElSLib::Parameters(pln, from, u1, v1);
-  ElSLib::Parameters(pln, to, u2, v2);
-  builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(u1, v1), gp_Dir2d(u2 - u1, v2 - v1)), plane, TopLoc_Location(),
-                     tolerance);
 }
 
 TopoDS_Face MakePlaneFace(const BRep_Builder& builder, const Handle(Geom_Plane) & plane, double tolerance) {
@@ -250,8 +241,6 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
       lowEdges[k] = MakeLineEdge(builder, lowVertices[k], low[k], lowVertices[next], low[next], tolerance);
       highEdges[k] = MakeLineEdge(builder, highVertices[k], high[k], highVertices[next], high[next], tolerance);
       rising[k] = MakeLineEdge(builder, lowVertices[k], low[k], highVertices[k], high[k], tolerance);
-      AddPlaneCurve(builder, lowEdges[k], low[k], low[next], basePlane, tolerance);
-      AddPlaneCurve(builder, highEdges[k], high[k], high[next], farPlane, tolerance);
     }
     // The far face runs the loop forward; the base face, seen from the other side, backward.
     TopoDS_Wire farWire;
@@ -272,10 +261,6 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
       const gp_Vec along(low[k], low[next]);
       const Handle(Geom_Plane) plane =
           new Geom_Plane(gp_Ax3(low[k], gp_Dir(along.Crossed(frame.sweep)), gp_Dir(along)));
-      AddPlaneCurve(builder, lowEdges[k], low[k], low[next], plane, tolerance);
-      AddPlaneCurve(builder, rising[next], low[next], high[next], plane, tolerance);
-      AddPlaneCurve(builder, highEdges[k], high[k], high[next], plane, tolerance);
-      AddPlaneCurve(builder, rising[k], low[k], high[k], plane, tolerance);
       TopoDS_Wire wire;
       builder.MakeWire(wire);
       builder.Add(wire, lowEdges[k].Oriented(TopAbs_FORWARD));
