@@ -38,6 +38,12 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   const LIBOPENCASCADE::OccMesher mesher(kDeflection);
   mesher.Mesh(occShape, mesh.vertices, mesh.normals);
   if (!IsFacetedSurfaceModel(key)) mesher.MeshEdges(occShape, mesh.edgeCounts, mesh.edgeVertices);
+  // The arrays grew face by face and go with the records to the end of the caller's use: a quarter of what they
+  // took was room to grow. Trimmed here, on the worker.
+  mesh.vertices.shrink_to_fit();
+  mesh.normals.shrink_to_fit();
+  mesh.edgeCounts.shrink_to_fit();
+  mesh.edgeVertices.shrink_to_fit();
   auto solid = std::make_unique<LIBOPENCASCADE::OssSolid>(occShape);
   // The arrays hold the triangles now; the solid answers from the exact geometry. The shape belongs to this
   // item alone, so no other worker reads its faces meanwhile.
