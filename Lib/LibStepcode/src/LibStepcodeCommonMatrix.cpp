@@ -1,6 +1,8 @@
 // Vectors, points and placement matrices of a STEP model, with the placement caches that the mesher's threads
 // share.
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <shared_mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,33 +53,39 @@ class NestingScope {
 
 }  // namespace
 
-// Both caches are read under a shared lock and filled under an exclusive one, never held across a computation:
-// the mesher's threads read placements at once without waiting on each other.
+// Both caches are read under a shared lock and filled under an exclusive one, never held across a computation.
+// They are split in shards by instance, each with its own lock: the mesher's threads read and add placements at
+// once (every product's placement is new to the cache when its instance records are made) without waiting on
+// one lock, and without all of them writing the one cache line of its reader count.
 class LibStepcodeCommon::Imp {
  public:
   explicit Imp(const LibStepcodeCommon& common) : m_common(common) {}
 
   bool Find2d(const Instance* inst, GE3D::Matrix2d& out) const {
-    std::shared_lock lock(m_mutex);
-    const auto it = m_cache2d.find(inst);
-    if (it == m_cache2d.end()) return false;
+    const Shard& shard = ShardOf(inst);
+    std::shared_lock lock(shard.mutex);
+    const auto it = shard.cache2d.find(inst);
+    if (it == shard.cache2d.end()) return false;
     out = it->second;
     return true;
   }
   void Insert2d(const Instance* inst, const GE3D::Matrix2d& m) {
-    std::unique_lock lock(m_mutex);
-    m_cache2d.emplace(inst, m);
+    Shard& shard = ShardOf(inst);
+    std::unique_lock lock(shard.mutex);
+    shard.cache2d.emplace(inst, m);
   }
   bool Find3d(const Instance* inst, GE3D::Matrix3d& out) const {
-    std::shared_lock lock(m_mutex);
-    const auto it = m_cache3d.find(inst);
-    if (it == m_cache3d.end()) return false;
+    const Shard& shard = ShardOf(inst);
+    std::shared_lock lock(shard.mutex);
+    const auto it = shard.cache3d.find(inst);
+    if (it == shard.cache3d.end()) return false;
     out = it->second;
     return true;
   }
   void Insert3d(const Instance* inst, const GE3D::Matrix3d& m) {
-    std::unique_lock lock(m_mutex);
-    m_cache3d.emplace(inst, m);
+    Shard& shard = ShardOf(inst);
+    std::unique_lock lock(shard.mutex);
+    shard.cache3d.emplace(inst, m);
   }
 
   void GetMatrixAll(const Instance* inst, GE3D::Matrix3d& matrix);
@@ -90,9 +98,22 @@ class LibStepcodeCommon::Imp {
   const LibStepcodeCommon& m_common;
 
  private:
-  mutable std::shared_mutex m_mutex;
-  std::unordered_map<const Instance*, GE3D::Matrix2d> m_cache2d;
-  std::unordered_map<const Instance*, GE3D::Matrix3d> m_cache3d;
+  struct alignas(64) Shard {
+    mutable std::shared_mutex mutex;
+    std::unordered_map<const Instance*, GE3D::Matrix2d> cache2d;
+    std::unordered_map<const Instance*, GE3D::Matrix3d> cache3d;
+  };
+  static constexpr std::size_t kShards = 64;
+
+  static std::size_t ShardIndex(const Instance* inst) {
+    // Fibonacci hashing: the top six bits of the product spread neighbouring instances over the 64 shards.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(inst) >> 4);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+  Shard& ShardOf(const Instance* inst) { return m_shards[ShardIndex(inst)]; }
+  const Shard& ShardOf(const Instance* inst) const { return m_shards[ShardIndex(inst)]; }
+
+  std::array<Shard, kShards> m_shards;
 };
 
 LibStepcodeCommon::LibStepcodeCommon() : m_imp(std::make_unique<Imp>(*this)) {}
