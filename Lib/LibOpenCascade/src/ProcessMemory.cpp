@@ -1,7 +1,43 @@
-// The C library's allocator set up for OpenCASCADE's way of allocating on many threads at once.
+// The C library's allocator set up for OpenCASCADE's way of allocating on many threads at once, and the
+// environment that OpenCASCADE's memory manager reads before main.
 #include "LibOpenCascade/ProcessMemory.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// OpenCASCADE's memory manager takes its settings from the environment at the first allocation, which its own
+// library makes while it is loaded, before any code of the program runs. With MMGT_CLEAR unset it clears every
+// block it hands out (calloc): 4 % of a parallel mesher run in calloc alone, 6-7 % with the frees of cleared
+// blocks, for memory that OpenCASCADE writes before it reads it (valgrind finds no read of an unset byte in a
+// run over duplex.ifc without the clearing). The program's getenv therefore answers "0" for MMGT_CLEAR while the
+// environment does not set it; a value set in the environment is used as it stands.
+constexpr char kClearName[] = "MMGT_CLEAR";
+char kClearDefault[] = "0";
+
+// The value of the variable name in the process's environment, as the C library's getenv finds it.
+char* FindInEnvironment(const char* name) {
+  if (environ == nullptr || name == nullptr) return nullptr;
+  const std::size_t length = std::strlen(name);
+  if (length == 0 || std::strchr(name, '=') != nullptr) return nullptr;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Linked into every program that sets the allocator up (the program, the benchmarks, the mesher's hosts): the
+// dynamic linker binds every library's getenv to this one, OpenCASCADE's start-up included.
+extern "C" char* getenv(const char* name) noexcept {
+  char* value = FindInEnvironment(name);
+  if (value == nullptr && name != nullptr && std::strcmp(name, kClearName) == 0) return kClearDefault;
+  return value;
+}
 
 namespace LIBOPENCASCADE {
 
