@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "FrameTestSupport.h"
@@ -89,16 +90,18 @@ TEST_F(StatusBar, RepeatedPositionsAndMessagesDoNotPaintAgain) {
   MFC::MFCMainFrameMDI* frame = MakeFrame();
   SetPos(frame, 0.5);
   frame->ProgressBarIF1_SetMessage(L"Meshing");
-  int paints = 0;
-  m_pBar->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    ++paints;
+  // The counter is shared with the handler, which stays bound to the bar after the test and may see a paint of
+  // the frame's closing.
+  auto paints = std::make_shared<int>(0);
+  m_pBar->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+    ++*paints;
     event.Skip();
   });
   for (int i = 0; i < 2000; ++i) {
     SetPos(frame, 0.5 + i * 1e-6);
     frame->ProgressBarIF1_SetMessage(L"Meshing");
   }
-  EXPECT_LT(paints, 20);
+  EXPECT_LT(*paints, 20);
   EXPECT_EQ(m_pBar->GetPercent(), 50);
   EXPECT_EQ(m_pBar->GetStatusText(0), "Meshing");
   // A change still shows at once; a text written past the bar is replaced by the next message.
