@@ -1,8 +1,11 @@
 // Undo, redo and the undo mark of the active document.
 #include "App/VelaCommandAppEditUndoRedo.h"
 
+#include <algorithm>
+
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "App/VelaTreeAccess.h"
 #include "Lib3d/Util/UndoUnit.h"
 
 namespace {
@@ -10,6 +13,15 @@ namespace {
 UTIL::DocUndoMgr* ActiveUndoMgr() {
   VelaMVDoc* doc = GetActiveVelaMVDoc();
   return doc ? doc->GetUndoMgr() : nullptr;
+}
+
+// Undo or redo (one step of the manager), then the tree captions of the instances whose changes were replayed.
+template <class Replay>
+void ReplayStep(UTIL::DocUndoMgr& undo, Replay replay) {
+  const int before = undo.GetCurrent();
+  replay();
+  const int after = undo.GetCurrent();
+  if (after != before) UpdateTreeNodeCaptionsOfUnits(undo, std::min(before, after) + 1, std::max(before, after));
 }
 
 // After undo or redo: the document's views, then the properties pane from fresh sets of the objects it shows.
@@ -21,13 +33,13 @@ void RefreshAfterUndoRedo() {
 }  // namespace
 
 int VelaCommandAppEditUndo::QueryEnd() {
-  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) undo->Undo();
+  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*undo, [&] { undo->Undo(); });
   RefreshAfterUndoRedo();
   return 0;
 }
 
 int VelaCommandAppEditRedo::QueryEnd() {
-  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) undo->Redo();
+  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*undo, [&] { undo->Redo(); });
   RefreshAfterUndoRedo();
   return 0;
 }

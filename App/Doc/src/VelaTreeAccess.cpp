@@ -1,7 +1,9 @@
 // The tree pane of the documents: view nodes, instance nodes and captions.
 #include "App/VelaTreeAccess.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
@@ -9,11 +11,14 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/TreeNode.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibStepcode/Instance.h"
 
 namespace {
@@ -28,6 +33,21 @@ VelaDbDatabaseIfc* RequireCurrentIfcDatabase() {
   GE3D_ASSERT(database);
   return database;
 }
+
+// Names an instance whose tree captions follow its attribute changes. It changes nothing itself: undo replays
+// units newest first, so this unit would run before the value unit recorded ahead of it had put the old value
+// back; the undo and redo commands refresh the captions of the instances these units name once the whole step
+// has been replayed.
+class UndoUnitTreeCaption : public UTIL::UndoUnit {
+ public:
+  explicit UndoUnitTreeCaption(STPIF::Instance* instance) : m_instance(instance) {}
+  void Undo() override {}
+  void Redo() override {}
+  STPIF::Instance* GetInstance() const { return m_instance; }
+
+ private:
+  STPIF::Instance* m_instance;  // not owned: the model outlives the document's undo history
+};
 
 }  // namespace
 
@@ -71,10 +91,41 @@ void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances) {
   if (!pane) return;
   for (STPIF::Instance* instance : instances) {
     for (TreeNodeInst* project : database->GetProjectNodes()) {
-      if (TreeNodeInst* node = database->FindTreeNodeInst(instance, project))
-        pane->SetItemText(node, instance->GetDispName());
+      if (TreeNodeInst* node = database->FindTreeNodeInst(instance, project)) {
+        // The node keeps the name too: an item made again for it (the undo of its removal) shows the same text.
+        node->m_name = instance->GetDispName();
+        pane->SetItemText(node, node->m_name);
+      }
     }
   }
+}
+
+void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) {
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  // A change in a model whose tree is not the current one (or a header instance's) leaves the tree alone.
+  if (!instance || !database || !database->m_stp || instance->GetSTPHelper() != database->m_stp) return;
+  database->TreeNodeUpdate({instance});
+  if (database->GetProjectNodes().empty() || !database->FindTreeNodeInst(instance)) return;
+  UpdateTreeNodeCaptions({instance});
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  if (UTIL::DocUndoMgr* undo = document ? document->GetUndoMgr() : nullptr)
+    undo->Add(new UndoUnitTreeCaption(instance));
+}
+
+void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last) {
+  if (!GetCurrentDbDatabaseIfc()) return;
+  const std::vector<UTIL::UndoUnit*>& units = undo.GetUnits();
+  const int from = std::max(std::min(first, last), 0);
+  const int to = std::min(std::max(first, last), static_cast<int>(units.size()) - 1);
+  std::vector<STPIF::Instance*> instances;
+  std::unordered_set<STPIF::Instance*> seen;
+  for (int i = from; i <= to; ++i) {
+    const auto* unit = dynamic_cast<const UndoUnitTreeCaption*>(units[i]);
+    if (unit && seen.insert(unit->GetInstance()).second) instances.push_back(unit->GetInstance());
+  }
+  if (!instances.empty()) UpdateTreeNodeCaptions(instances);
 }
 
 std::vector<UTIL::TreeNode*> GetSelectedTreeNodes() {

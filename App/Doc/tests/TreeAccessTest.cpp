@@ -97,6 +97,12 @@ TEST(TreeAccess, CaptionsFollowOnlyTheFirstNodeUnderEachProject) {
   UpdateTreeNodeCaptions({instance});
   EXPECT_EQ(context.GetTreePaneModel().GetItemText(project), instance->GetDispName());
   EXPECT_EQ(project->m_name, caption);
+  // A renamed instance: its node keeps the new name as well, so an item made again for the node shows it.
+  instance->SetStr(L"Name", L"Renamed project");
+  UpdateTreeNodeCaptions({instance});
+  EXPECT_EQ(context.GetTreePaneModel().GetItemText(project), instance->GetDispName());
+  EXPECT_EQ(project->m_name, instance->GetDispName());
+  EXPECT_NE(project->m_name.Find(L"Renamed project"), -1);
 }
 
 TEST(TreeAccess, TheSelectedNodeOfTheActiveDocumentsTree) {

@@ -38,6 +38,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewIF.h"
+#include "App/VelaTreeAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
 #include "Lib3d/Util/Resources.h"
@@ -57,7 +58,6 @@
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
-#include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttributesGet.h"
@@ -731,9 +731,8 @@ void VelaMVMainFrm::STPHelperIF_OnInstanceCreated(STPIF::Instance* instance) {
 }
 
 void VelaMVMainFrm::STPHelperIF_OnAttrChanged(STPIF::Attr* attr) {
-  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
-  auto* instance = attr && attr->GetImp() ? dynamic_cast<STPIF::Instance*>(attr->GetImp()->m_inst) : nullptr;
-  if (database && instance) database->TreeNodeUpdate({instance});
+  // The tree follows the instance that holds the attribute (an element's: the one holding its aggregate).
+  UpdateTreeNodesOfChangedInstance(attr ? attr->GetInstance() : nullptr);
 }
 
 void VelaMVMainFrm::OnDropFiles(wxDropFilesEvent& event) {

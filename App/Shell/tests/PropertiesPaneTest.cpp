@@ -17,15 +17,21 @@
 #include <vector>
 
 #include "App/PropertyGridModify.h"
+#include "App/TreeNodeInst.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "LibCtrl/TreeItemsIF.h"
 #include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
@@ -191,6 +197,48 @@ TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
   EXPECT_FALSE(m_doc->IsModified());
   Frame()->RunCommand(L"_CmdRedo");
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+}
+
+// The wall's node in the tree pane follows its name: after an Apply, after the undo and redo of that Apply, and
+// after a change made by other means than the pane (the model's listener), and its undo. Taking the wall out of
+// its storey's containment takes its node out of the tree; undo puts it back.
+TEST_F(PropertiesPane, TheWallsTreeNodeFollowsItsNameThroughApplyUndoRedoAndOtherChanges) {
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  ASSERT_NE(database, nullptr);
+  CT::TreeItemsIF* tree = Frame()->GetTreeWnd()->GetImp().GetCurrentTree();
+  ASSERT_NE(tree, nullptr);
+  auto caption = [&]() -> std::string {
+    TreeNodeInst* node = database->FindTreeNodeInst(m_wall);
+    if (!node) return "<no node>";
+    if (!tree->IsItem(node->m_hItem)) return "<no item>";
+    return PLATFORM::WideToUtf8(tree->GetItemText(node->m_hItem).View());
+  };
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall 1");
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  PressApply();
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall 1");
+  Frame()->RunCommand(L"_CmdRedo");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+
+  // A command's change: a mark, then the model changed through the STEP layer alone.
+  Frame()->RunCommand(L"_CmdUndoMark");
+  m_wall->SetStr(L"Name", L"Wall B");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+  Frame()->RunCommand(L"_CmdRedo");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
+
+  // The containment (#90) lists the wall and the slab; without the wall, the wall has no node.
+  STPIF::AttrAggr* contained = Model()->FindInstanceById(90)->GetAttrAggr(L"RelatedElements");
+  Frame()->RunCommand(L"_CmdUndoMark");
+  contained->GetAggrImp()->DeleteByIndices({0}, true);
+  EXPECT_EQ(caption(), "<no node>");
+  EXPECT_NE(database->FindTreeNodeInst(Model()->FindInstanceById(87)), nullptr);
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
 }
 
 // Directions: an edit is normalised before it is written; a zero vector and an Axis parallel to the RefDirection

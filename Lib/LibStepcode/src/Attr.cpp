@@ -39,6 +39,10 @@ TypeDesc* Attr::GetTypeDesc() const {
   return RegFacadeManager::GetReg(m_imp->GetSchemaId())->GetTypeDesc(m_stepAttr->ReferentType());
 }
 
+Instance* Attr::GetInstance() const {
+  return m_imp != nullptr && m_imp->m_inst != nullptr ? m_imp->m_inst->AttrOwnerIF_GetInstance() : nullptr;
+}
+
 void Attr::CheckNotNull(const Imp* imp) {
   if (imp == nullptr || imp->m_stepAttr == nullptr) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL1");
   if (imp->IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");

@@ -48,6 +48,7 @@ class Instance::Imp : public AttrOwnerIF {
   bool HasAttrWrappers() const { return m_attrs.load(std::memory_order_acquire) != nullptr; }
 
   // AttrOwnerIF
+  Instance* AttrOwnerIF_GetInstance() const override { return m_wrapper; }
   UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return m_undoMgr; }
   STPHelperIF* AttrOwnerIF_GetListener() const override { return m_listener; }
   int AttrOwnerIF_GetSchemaId() const override;

@@ -78,6 +78,7 @@ class TestModel : public STPIF::AttrOwnerIF {
   }
   std::size_t NoticeCount() const { return m_recorder.m_changed.size(); }
 
+  STPIF::Instance* AttrOwnerIF_GetInstance() const override { return nullptr; }
   UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return m_undo.get(); }
   STPIF::STPHelperIF* AttrOwnerIF_GetListener() const override { return m_listener; }
   int AttrOwnerIF_GetSchemaId() const override { return m_scm; }

@@ -5,11 +5,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "DocumentSupport.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Header.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -466,3 +470,64 @@ TEST(STPHelperWrite, ReplacesTheTargetKeepingItsPermissions) {
 }
 
 }  // namespace
+
+// The listener is told about the attribute that changed, and through it finds the instance that holds it: for
+// a scalar, a reference, a SELECT, an aggregate and a list nested in an aggregate alike.
+TEST(STPHelperListener, EveryAttributeNoticeLeadsToTheChangedInstance) {
+  UndoSetup undo;
+  RecordingListener listener;
+  TempFolder folder;
+  auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4",
+                                                                  "#1=IFCWALL('0001',$,'wall',$,$,$,$,$,$);\n"
+                                                                  "#2=IFCLOCALPLACEMENT($,$);\n"
+                                                                  "#3=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                                                                  "#4=IFCPROPERTYSINGLEVALUE('p',$,$,$);\n"
+                                                                  "#5=IFCCARTESIANPOINTLIST3D(((0.,0.,0.)),$);\n"
+                                                                  "#6=IFCBUILDINGSTOREY('0006',$,$,$,$,$,$,$,$,$);\n"
+                                                                  "#7=IFCRELCONTAINEDINSPATIALSTRUCTURE('0007',$,$,$,"
+                                                                  "(),#6);\n")),
+                           &listener, &undo.mgr, nullptr);
+  STPIF::STPInstMgr& mgr = *document->GetInstMgr();
+  auto byId = [&](std::int64_t id) {
+    STPIF::Instance* found = mgr.FindInstanceById(id);
+    if (found == nullptr) throw std::runtime_error("no #" + std::to_string(id));
+    return found;
+  };
+  struct Change {
+    const char* what;
+    std::int64_t owner;
+    std::function<void(STPIF::Instance&)> change;
+  };
+  const Change changes[] = {
+      {"a name", 1, [](STPIF::Instance& i) { i.SetStr(L"Name", L"renamed"); }},
+      {"a reference", 1, [&](STPIF::Instance& i) { i.SetInstance(L"ObjectPlacement", byId(2)); }},
+      {"a cleared reference", 1, [](STPIF::Instance& i) { i.SetInstance(L"ObjectPlacement", nullptr); }},
+      {"an element added to a list", 3, [](STPIF::Instance& i) { i.GetAttrAggr(L"Coordinates")->AddValueAsReal(1.); }},
+      {"a SELECT value", 4,
+       [](STPIF::Instance& i) {
+         dynamic_cast<STPIF::AttrSelect&>(*i.GetAttr(L"NominalValue")).SetValueAsReal(L"IfcReal", 2.5);
+       }},
+      {"a list nested in a list", 5,
+       [](STPIF::Instance& i) {
+         auto* inner = dynamic_cast<STPIF::AttrAggr*>(i.GetAttrAggr(L"CoordList")->GetAttrs().at(0));
+         ASSERT_NE(inner, nullptr);
+         inner->AddValueAsReal(1.);
+       }},
+      {"an instance added to a set", 7,
+       [&](STPIF::Instance& i) { i.GetAttrAggr(L"RelatedElements")->AddValueAsInst(byId(1)); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    listener.m_changed.clear();
+    STPIF::Instance* owner = byId(c.owner);
+    c.change(*owner);
+    ASSERT_FALSE(listener.m_changed.empty());
+    for (STPIF::Attr* attr : listener.m_changed) {
+      ASSERT_NE(attr, nullptr);
+      EXPECT_EQ(attr->GetInstance(), owner);
+    }
+  }
+  // Elements of an aggregate lead to the instance holding the aggregate too.
+  for (STPIF::Attr* element : byId(3)->GetAttrAggr(L"Coordinates")->GetAttrs())
+    EXPECT_EQ(element->GetInstance(), byId(3));
+}

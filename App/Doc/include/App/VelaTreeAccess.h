@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 
 class wxView;
 namespace STPIF {
@@ -21,8 +22,19 @@ VELA_EXPORT void Remove(wxView* view);
 // The current IFC database's instance nodes follow the created, deleted and changed instances.
 VELA_EXPORT void UpdateTreeNodes(const std::vector<STPIF::Instance*>& instances);
 // Per instance and per project of the current IFC database, the first node of the instance gets the instance's
-// current display name as its item text (the node's own caption stays).
+// current display name as its caption and item text.
 VELA_EXPORT void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances);
+// What the model-change listener does after an attribute of the instance changed, when the instance belongs to
+// the current IFC database's model (otherwise nothing): the instance nodes follow it (UpdateTreeNodes), its
+// first nodes take its new display name (UpdateTreeNodeCaptions), and when it has a node a unit is recorded in
+// the current document's undo manager that names it, so that undo and redo of the change refresh its captions
+// (UpdateTreeNodeCaptionsOfUnits).
+VELA_EXPORT void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance);
+// The captions of the instances named by the units recorded by UpdateTreeNodesOfChangedInstance among the units
+// first..last (indices into the undo manager's units, either order; out-of-range ones left out), each once.
+// The undo and redo commands call it for the units they replayed: the STEP layer's undo units restore values
+// without telling the listener. Nothing happens without a current IFC database.
+VELA_EXPORT void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last);
 // The selected node of the active document's tree: none when nothing is selected (or no document, or no tree in
 // the pane), the root alone when the root is selected.
 VELA_EXPORT std::vector<UTIL::TreeNode*> GetSelectedTreeNodes();

@@ -3,17 +3,18 @@
 // the change convention every kind follows: record the undo unit, write, then tell the document's listener.
 #pragma once
 
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/ComInterface.h"
 #include "LibStepcode/StpObject.h"
-#include "Lib3d/Util/DocUndoMgr.h"
 
 class STEPattribute;
 
 namespace STPIF {
 
 class AttrOwnerIF;
+class Instance;
 class STPHelperIF;
 class TypeDesc;
 
@@ -32,6 +33,9 @@ class Attr : public OBJECT {
   virtual LibComServer::ComTwinA* ComGetComObject() = 0;
 
   Imp* GetImp() const { return m_imp; }
+  // The instance that holds the attribute (for an element of an aggregate: the instance holding the aggregate),
+  // or null for a wrapper made without an owning instance.
+  Instance* GetInstance() const;
   // The attribute's name as taken when the wrapper was built (an element carries its aggregate's name).
   const CString& GetName() const;
   // Whether the value is unset (for an element: the element's null flag).

@@ -18,6 +18,9 @@ class STPHelperIF;
 // attribute layer reaches the document only through it.
 class AttrOwnerIF {
  public:
+  // The instance wrapper that holds the attribute (for an element: the one holding its aggregate); the listener
+  // is told about the attribute and finds the changed instance here. Null while the wrapper is being made.
+  virtual Instance* AttrOwnerIF_GetInstance() const = 0;
   // The document's undo manager, or null when the document has none.
   virtual UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const = 0;
   // The document's listener at this moment, or null.
