@@ -9,22 +9,32 @@
 #include <unordered_set>
 
 #include "App/CChildFrame.h"
+#include "App/VelaAux.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
+#include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "Solid/SolidA.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VelaMVView3D, MVGL::MVGLView);
 
 VelaMVView3D::VelaMVView3D() = default;
 
 VelaMVView3D::~VelaMVView3D() {
-  if (wxWindow* canvas = GetCanvas()) canvas->Unbind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
+  if (wxWindow* canvas = GetCanvas()) {
+    canvas->Unbind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
+    canvas->Unbind(wxEVT_PAINT, &VelaMVView3D::OnCanvasPaint, this);
+  }
 }
 
 VelaMVDoc* VelaMVView3D::GetVelaMVDoc() const { return dynamic_cast<VelaMVDoc*>(wxView::GetDocument()); }
@@ -36,7 +46,58 @@ MFC::MFCChildFrame* VelaMVView3D::CreateChildFrame(wxDocument* document, MFC::MF
 wxWindow* VelaMVView3D::CreateViewWindow(MFC::MFCChildFrame* frame) {
   wxWindow* window = MVGL::MVGLView::CreateViewWindow(frame);
   window->Bind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
+  // Bound after the view's own paint handler, so that it runs before the engine draws.
+  window->Bind(wxEVT_PAINT, &VelaMVView3D::OnCanvasPaint, this);
   return window;
+}
+
+void VelaMVView3D::OnCanvasPaint(wxPaintEvent& event) {
+  event.Skip();
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ShowOwnMeshesOnly(); });
+}
+
+void VelaMVView3D::ShowOwnMeshesOnly() {
+  VelaMVDoc* doc = GetVelaMVDoc();
+  if (!doc) return;
+  for (const auto& [view, lists] : doc->GetViewMeshLists()) {
+    const bool own = view == this;
+    for (GL3D::Facet* facet : lists.Facets) facet->m_bVisible = own;
+    for (GL3D::LineSegs* lines : lists.LineSegs) lines->m_bVisible = own;
+  }
+}
+
+std::vector<ABSTRUCT::OBJECT*> VelaMVView3D::GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) {
+  std::vector<ABSTRUCT::OBJECT*> geometry;
+  if (!mesh || !mesh->IsShown() ||
+      (mesh->m_state != GL3D::MeshA::kStatePreSelected && mesh->m_state != GL3D::MeshA::kStateSelected)) {
+    return geometry;
+  }
+  if (STPIF::Instance* instance = GetInstanceOfMesh(mesh)) {
+    ABSTRUCT::OBJECT* aux = instance->GetAuxData();
+    if (auto* element = dynamic_cast<VelaAuxIfcElement*>(aux)) {
+      geometry.insert(geometry.end(), element->m_solids.begin(), element->m_solids.end());
+    } else if (auto* rep = dynamic_cast<VelaAuxIfcRep*>(aux); rep && rep->m_solid) {
+      geometry.push_back(rep->m_solid);
+    }
+  }
+  if (auto* solid = dynamic_cast<LIBSOLIDIF::SolidA*>(mesh->m_parent)) geometry.push_back(solid);
+  return geometry;
+}
+
+std::vector<ABSTRUCT::OBJECT*> VelaMVView3D::GLView3dIF_GetGuideCurves() {
+  std::vector<ABSTRUCT::OBJECT*> guides;
+  // The grids of this view's own model, in the model's order.
+  VelaMVDoc* doc = GetVelaMVDoc();
+  auto* database =
+      doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
+  if (!database || !database->m_stp) return guides;
+  for (const auto& [sdai, instance] : database->m_stp->GetDataInstMgr()->GetInstances()) {
+    // The attached solid first: few instances have one, and the type test is the dearer one.
+    auto* rep = instance ? dynamic_cast<VelaAuxIfcRep*>(instance->GetAuxData()) : nullptr;
+    if (!rep || !rep->m_solid || instance->IsDeleted() || !instance->IsDerivedFrom(L"IfcGrid")) continue;
+    guides.push_back(rep->m_solid);
+  }
+  return guides;
 }
 
 void VelaMVView3D::OnCanvasChar(wxKeyEvent& event) {

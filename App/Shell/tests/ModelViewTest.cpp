@@ -1,24 +1,50 @@
 // The sample house in the running program's 3D view: the picture of the default isometric overview against the
 // committed expected picture, a click that selects an element and shows its attributes, and the right click that
-// opens its menu (a drag opens none).
+// opens its menu (a drag opens none); a point query that snaps to the element under the cursor; meshes a view
+// owns shown in that view only; Enter swallowed by the view; a deleted element's meshes and tree node gone;
+// closing another view of the model leaves its 3D view.
 //
 // The expected picture is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
+#include <wx/app.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "App/TakeOff.h"
+#include "App/TreeNodeInst.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaAux.h"
+#include "App/VelaCommandA.h"
+#include "App/VelaCommandFactory.h"
+#include "App/VelaCommandMgr.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaMVViewGrid2.h"
+#include "LibCommand/QueryKinds.h"
+#include "LibCtrl/TreeItemsIF.h"
+#include "LibGL/Facet.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGL/Model.h"
+#include "LibGL/SnapMgr.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibMfc/DocPaneTree.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
+#include "Solid/SolidA.h"
 
 namespace SHELLTEST {
 namespace {
@@ -70,9 +96,67 @@ class ModelView : public AppWindowTest {
     MFCTESTING::Pump(50);
   }
 
+  // The first drawn pixel of the canvas (in steps of 16) at which the test holds, or (-1, -1).
+  wxPoint FindDrawnPixel(const std::function<bool(wxPoint)>& holds) {
+    const wxImage picture = MFCTESTING::CaptureWindow(m_view->GetCanvas());
+    if (!picture.IsOk()) return wxPoint(-1, -1);
+    const unsigned background = MFCTESTING::PixelAt(picture, picture.GetWidth() - 2, picture.GetHeight() - 2);
+    for (int y = 8; y < picture.GetHeight(); y += 16) {
+      for (int x = 8; x < picture.GetWidth(); x += 16) {
+        if (MFCTESTING::ColoursNear(MFCTESTING::PixelAt(picture, x, y), background, 8)) continue;
+        if (holds(wxPoint(x, y))) return wxPoint(x, y);
+      }
+    }
+    return wxPoint(-1, -1);
+  }
+
+  STPIF::Instance* InstanceById(int id) {
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+    return database ? database->m_stp->FindInstanceById(id) : nullptr;
+  }
+
+  // The facets of the document's model whose source is the instance.
+  std::vector<GL3D::Facet*> FacetsOf(const STPIF::Instance* instance) {
+    std::vector<GL3D::Facet*> facets;
+    for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+      if (facet->m_parent == instance) facets.push_back(facet);
+    }
+    return facets;
+  }
+
   bool m_info = true;
   VelaMVDoc* m_doc = nullptr;
   VelaMVView3D* m_view = nullptr;
+};
+
+// The sample's wall (its file id).
+constexpr int kWallId = 70;
+
+// What a command that asks for one point was answered: the point and the objects it was found on.
+struct PickedPoint {
+  int answered = 0;
+  GE3D::Point3d point;
+  std::vector<ABSTRUCT::OBJECT*> objects;
+};
+
+class PickPoint : public VelaCommandA {
+ public:
+  explicit PickPoint(PickedPoint& picked) : m_picked(picked), m_query(this, nullptr, L"Point:") {}
+  COMMAND::Query* GetFirstQuery() override { return &m_query; }
+  int SetQueryPoint3d(COMMAND::QueryPoint3d* query, const GE3D::Point3d& value,
+                      const std::vector<ABSTRUCT::OBJECT*>& objects) override {
+    m_picked.objects = objects;
+    return VelaCommandA::SetQueryPoint3d(query, value, objects);
+  }
+  int QueryEnd() override {
+    ++m_picked.answered;
+    m_picked.point = m_query.GetValue();
+    return 0;
+  }
+
+ private:
+  PickedPoint& m_picked;
+  COMMAND::QueryPoint3d m_query;
 };
 
 std::string Expected(const char* name) {
@@ -123,6 +207,262 @@ TEST_F(ModelView, AClickOnAnElementSelectsItShowsItsAttributesAndARightClickOpen
   for (const auto& [caption, command] : frame->GetInstanceMenuItems(element)) expected.push_back(caption);
   EXPECT_EQ(captions, expected);
   EXPECT_FALSE(captions.empty());
+}
+
+}  // namespace
+}  // namespace SHELLTEST
+
+namespace SHELLTEST {
+namespace {
+
+TEST_F(ModelView, APointQuerySnapsToTheSolidsOfTheElementUnderTheCursorAndTheClickAnswersWithTheSnap) {
+  PickedPoint command;
+  VelaCommandFactory factory({{L"_CmdVarList", [&](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+                                 return std::make_unique<PickPoint>(command);
+                               }}});
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  frame->GetCommandMgr()->SetFactory(&factory);
+  GL3D::SnapMgr* snaps = m_view->GetEngine()->GetImp().m_snapMgr.get();
+  ASSERT_NE(snaps, nullptr);
+  wxPoint at(-1, -1);
+  const GL3D::SnapMgr::Snap* snap = nullptr;
+  GE3D::Point3d snapped;
+  std::vector<ABSTRUCT::OBJECT*> snapObjects;
+  STPIF::Instance* element = nullptr;
+  wxTheApp->CallAfter([&] {
+    // Moves over the drawn elements until the cursor snaps.
+    at = FindDrawnPixel([&](wxPoint point) {
+      SendMouse(m_view->GetCanvas(), wxEVT_MOTION, point);
+      snap = snaps->GetCurrent();
+      return snap != nullptr;
+    });
+    if (snap) {
+      snapped = snap->m_model;
+      snapObjects = snap->m_objects;
+      for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+        if (facet->m_state == GL3D::MeshA::kStatePreSelected) element = VelaMVView3D::GetInstanceOfMesh(facet);
+      }
+      SendMouse(m_view->GetCanvas(), wxEVT_LEFT_DOWN, at, true);
+      SendMouse(m_view->GetCanvas(), wxEVT_LEFT_UP, at);
+    }
+    // Without a snap the command ends all the same.
+    if (!snap) frame->CommandPromptWndIF_OnEnter(L"0,0,0");
+  });
+  frame->RunCommand(L"_CmdVarList");
+  frame->GetCommandMgr()->SetFactory(nullptr);
+  ASSERT_NE(at, wxPoint(-1, -1)) << "a move over the drawn model snaps";
+  ASSERT_NE(element, nullptr);
+  auto* solids = dynamic_cast<VelaAuxIfcElement*>(element->GetAuxData());
+  ASSERT_NE(solids, nullptr);
+  ASSERT_FALSE(solids->m_solids.empty());
+  ASSERT_FALSE(snapObjects.empty());
+  EXPECT_NE(std::find(solids->m_solids.begin(), solids->m_solids.end(),
+                      dynamic_cast<LIBSOLIDIF::SolidA*>(snapObjects.back())),
+            solids->m_solids.end())
+      << "the snap lies on a solid of the element under the cursor";
+  // The view's geometry is offered only for a pre-selected or selected mesh that is shown.
+  for (GL3D::Facet* facet : FacetsOf(element)) {
+    const int state = facet->m_state;
+    facet->m_state = GL3D::MeshA::kStateNormal;
+    EXPECT_TRUE(m_view->GLView3dIF_GetSnapGeometry(facet).empty());
+    facet->m_state = GL3D::MeshA::kStateSelected;
+    EXPECT_EQ(m_view->GLView3dIF_GetSnapGeometry(facet).size(), solids->m_solids.size());
+    facet->m_bVisible = false;
+    EXPECT_TRUE(m_view->GLView3dIF_GetSnapGeometry(facet).empty());
+    facet->m_bVisible = true;
+    facet->m_state = state;
+  }
+  EXPECT_EQ(command.answered, 1);
+  EXPECT_TRUE(command.point.isEqualTo(snapped)) << "the click answers with the snapped point";
+  EXPECT_EQ(command.objects, snapObjects);
+}
+
+TEST_F(ModelView, MeshesAViewOwnsAreShownInThatViewOnly) {
+  // A table view of the model stands for the other view.
+  TakeOffElementType(L"Wall");
+  MFCTESTING::Pump(50);
+  wxView* other = nullptr;
+  for (wxView* view : m_doc->GetViewsVector()) {
+    if (dynamic_cast<VelaMVViewGrid2*>(view)) other = view;
+  }
+  ASSERT_NE(other, nullptr);
+  const std::vector<GL3D::Facet*> wall = FacetsOf(InstanceById(kWallId));
+  ASSERT_FALSE(wall.empty());
+  for (GL3D::Facet* facet : wall) m_doc->AddViewFacet(other, facet);
+  // One more frame drawn by the view.
+  int paints = 0;
+  const auto counted = [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  };
+  m_view->GetCanvas()->Bind(wxEVT_PAINT, counted);
+  const auto drawn = [&] {
+    m_view->VelaMVViewIF_ActivateFrame(false);  // a view behind another draws nothing
+    const int before = paints;
+    m_view->GetCanvas()->Refresh();
+    m_view->GetCanvas()->Update();
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return paints > before; }, 5000));
+    MFCTESTING::Pump(20);
+  };
+  drawn();
+  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->m_bVisible) << "another view's mesh is hidden here";
+  const std::vector<GL3D::Facet*> slab = [&] {
+    std::vector<GL3D::Facet*> others;
+    for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+      if (facet->IsShown() && facet->m_parent != InstanceById(kWallId)) others.push_back(facet);
+    }
+    return others;
+  }();
+  ASSERT_FALSE(slab.empty()) << "meshes no view owns stay as they are";
+  for (GL3D::Facet* facet : slab) {
+    facet->m_bVisible = false;
+    m_doc->AddViewFacet(m_view, facet);
+  }
+  drawn();
+  for (GL3D::Facet* facet : slab) EXPECT_TRUE(facet->m_bVisible) << "the view's own mesh is shown";
+  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->m_bVisible);
+  m_view->GetCanvas()->Unbind(wxEVT_PAINT, counted);
+}
+
+TEST_F(ModelView, EnterIsSwallowedByTheViewAndOtherCharactersGoOn) {
+  const struct {
+    int key;
+    bool goesOn;
+  } cases[] = {{WXK_RETURN, false}, {WXK_NUMPAD_ENTER, false}, {'a', true}, {WXK_ESCAPE, true}, {' ', true}};
+  wxWindow* canvas = m_view->GetCanvas();
+  for (const auto& c : cases) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = c.key;
+    event.SetEventObject(canvas);
+    // An event no handler took goes on to the window's default processing.
+    const bool taken = canvas->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(!taken, c.goesOn) << c.key;
+  }
+}
+
+TEST_F(ModelView, ADeletedElementLosesItsMeshesAndItsTreeNode) {
+  STPIF::Instance* wall = InstanceById(kWallId);
+  ASSERT_NE(wall, nullptr);
+  const std::vector<GL3D::Facet*> facets = FacetsOf(wall);
+  ASSERT_FALSE(facets.empty());
+  for (GL3D::Facet* facet : facets) EXPECT_TRUE(facet->IsShown());
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  TreeNodeInst* node = database->FindTreeNodeInst(wall);
+  ASSERT_NE(node, nullptr);
+  ASSERT_FALSE(node->IsDeleted());
+  MFC::DocPaneTree* pane = App().GetMainFrame()->GetTreeWnd();
+  ASSERT_NE(pane, nullptr);
+  CT::TreeItemsIF* tree = pane->GetImp().GetCurrentTree();
+  ASSERT_NE(tree, nullptr);
+  const uintptr_t item = node->m_hItem;
+  if (item != 0) {
+    EXPECT_TRUE(tree->IsItem(item));
+  }
+
+  database->m_stp->DeleteInstances({wall});
+  MFCTESTING::Pump(20);
+  for (GL3D::Facet* facet : facets) EXPECT_TRUE(facet->IsDeleted()) << "the wall's meshes are gone";
+  EXPECT_TRUE(node->IsDeleted()) << "its tree node is gone";
+  EXPECT_EQ(database->FindTreeNodeInst(wall), nullptr);
+  if (item != 0) {
+    EXPECT_FALSE(tree->IsItem(item)) << "and its item in the tree pane";
+  }
+}
+
+TEST_F(ModelView, ClosingAnotherViewOfTheModelClosesOnlyThatView) {
+  TakeOffElementType(L"Wall");
+  MFCTESTING::Pump(50);
+  const auto tables = [&] {
+    size_t count = 0;
+    for (wxView* view : m_doc->GetViewsVector()) count += dynamic_cast<VelaMVViewGrid2*>(view) ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(tables(), 1u);
+  for (wxView* view : m_doc->GetViewsVector()) {
+    if (dynamic_cast<VelaMVViewGrid2*>(view)) view->GetFrame()->Close(true);
+  }
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return tables() == 0; }));
+  MFCTESTING::Pump(20);
+  ASSERT_EQ(ModelDocs().size(), 1u);
+  EXPECT_EQ(View3DOf(m_doc), m_view) << "the 3D view stays";
+}
+
+}  // namespace
+}  // namespace SHELLTEST
+
+namespace SHELLTEST {
+namespace {
+
+// A door of a real model whose body is two faceted breps, so two facets; it alone is meshed.
+class SeveralFacets : public ModelView {
+ protected:
+  static constexpr int kDoorId = 17468;
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    std::filesystem::path house;
+    for (const std::filesystem::path& model : SharedFiles("ifc")) {
+      if (model.filename() == "AC20-FZK-Haus.ifc") house = model;
+    }
+    KESTREL_REQUIRE(!house.empty(), "AC20-FZK-Haus.ifc of the shared models");
+    m_info = GLOBAL::SysValHelper::GetBool(L"TextOpenGLInfoDisplay");
+    GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
+    App().SetOpenMeshSampler([](STPIF::STPHelper& stp) {
+      std::vector<STPIF::Instance*> door;
+      if (STPIF::Instance* instance = stp.FindInstanceById(kDoorId)) door.push_back(instance);
+      return door;
+    });
+    m_doc = App().OnFileOpen(PLATFORM::FromNativePath(house.string()));
+    App().SetOpenMeshSampler(nullptr);
+    ASSERT_NE(m_doc, nullptr);
+    m_view = View3DOf(m_doc);
+    ASSERT_NE(m_view, nullptr);
+    ASSERT_TRUE(WaitForFrame(m_view));
+    m_view->GLView3dIF_Redraw();
+    MFCTESTING::Pump(300);
+  }
+};
+
+TEST_F(SeveralFacets, ASelectedDoorKeepsItsMenuAndItsPropertiesAndARectangleAroundItKeepsThem) {
+  STPIF::Instance* door = InstanceById(kDoorId);
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(door->IsDerivedFrom(L"IfcDoor"));
+  const std::vector<GL3D::Facet*> facets = FacetsOf(door);
+  ASSERT_GE(facets.size(), 2u);
+  const auto selectedFacets = [&] {
+    size_t count = 0;
+    for (const GL3D::Facet* facet : facets) count += facet->m_state == GL3D::MeshA::kStateSelected ? 1 : 0;
+    return count;
+  };
+  VelaMVMainFrm* frame = App().GetMainFrame();
+
+  const wxPoint hit = FindDrawnPixel([&](wxPoint point) {
+    Click(point);
+    return !m_view->CollectSelectedInstances().empty();
+  });
+  ASSERT_NE(hit, wxPoint(-1, -1)) << "a click on the drawn door selects it";
+  EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{door});
+  EXPECT_EQ(selectedFacets(), facets.size()) << "every facet of the door is selected";
+  EXPECT_EQ(frame->GetShownInstance(), door);
+
+  int menus = 0;
+  frame->SetMenuPopup([&](wxMenu&) {
+    ++menus;
+    return static_cast<int>(wxID_NONE);
+  });
+  RightClick(hit, hit);
+  EXPECT_EQ(menus, 1) << "the selected door has its menu";
+
+  // A rectangle round the whole view.
+  const wxSize size = m_view->GetCanvas()->GetClientSize();
+  wxWindow* canvas = m_view->GetCanvas();
+  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(2, 2), true);
+  SendMouse(canvas, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2), true);
+  SendMouse(canvas, wxEVT_MOTION, wxPoint(size.x - 3, size.y - 3), true);
+  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(size.x - 3, size.y - 3));
+  MFCTESTING::Pump(50);
+  EXPECT_EQ(selectedFacets(), facets.size());
+  EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{door});
+  EXPECT_EQ(frame->GetShownInstance(), door) << "the properties pane keeps the door";
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
   // Turns the view to the default isometric direction fitted to the model, now when the engine is ready,
   // otherwise at its first frame.
   void ShowWholeModel();
+  // The meshes that views of the document own are shown when this view owns them and hidden otherwise; the
+  // document's other meshes are left as they are. Runs before each frame the view draws.
+  void ShowOwnMeshesOnly();
+
+  // Object snap: the solids behind a pre-selected or selected mesh that is shown (those of its element, else
+  // that of its representation item, and the mesh's own source when that is a solid), and, as guides, the solids
+  // of the grids of the view's model.
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) override;
+  std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() override;
 
   // Closing the 3D view closes the other views of its model.
   bool OnClose(bool deleteWindow) override;
@@ -60,6 +69,7 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
 
  private:
   void OnCanvasChar(wxKeyEvent& event);
+  void OnCanvasPaint(wxPaintEvent& event);
   void FitWholeModel();
 
   GL3D::ClientPoint m_rightPress{0, 0};
