@@ -4,6 +4,7 @@
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandIfcDialogs.h"
+#include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/Property.h"
 
@@ -48,6 +49,17 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandIfcExplore>(VelaMVMainFrm::Get());
        }},
       {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
+      {L"_CmdEditSelectAll", Builds<VelaCommandAppEditSelectAll>()},
+      {L"_CmdPropertyGridNodesExpand", Builds<VelaCommandPropertyGridNodesExpand>()},
+      {L"_CmdPropertyGridNodesCollapse", Builds<VelaCommandPropertyGridNodesExpand>()},
+      {L"_CmdPropertyGridGroupPropertyCopyTypeName",
+       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         return std::make_unique<VelaCommandAppPropertyGridGroupPropertyCopy>(L"TypeName?");
+       }},
+      {L"_CmdPropertyGridGroupPropertyCopyDescription",
+       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         return std::make_unique<VelaCommandAppPropertyGridGroupPropertyCopy>(L"Description?");
+       }},
   });
   return factory;
 }

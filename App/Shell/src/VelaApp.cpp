@@ -1,6 +1,8 @@
 // The application object.
 #include "App/VelaApp.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 
@@ -25,6 +27,7 @@
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
 #include "LibGlobal/Global.h"
@@ -46,6 +49,18 @@ CString Absolute(const CString& path) {
   if (error) return path;
   return PLATFORM::FromNativePath(absolute.lexically_normal().string());
 }
+
+// The clipboard of the windows, for the copy commands.
+class WxClipboard : public UTIL::ClipboardIF {
+ public:
+  bool ClipboardIF_SetText(const CString& text) override {
+    wxClipboardLocker open;
+    if (!open) return false;
+    return wxTheClipboard->SetData(new wxTextDataObject(MFC::ToWx(text)));
+  }
+};
+
+WxClipboard g_clipboard;
 
 void SetReady(VelaMVMainFrm* frame) {
   if (!frame) return;
@@ -92,6 +107,7 @@ bool VelaApp::StartUp() {
   global.Initialize({});
   AddVelaAppDefinitions(global);
   m_context = std::make_unique<VelaAppContextGui>(*this);
+  UTIL::SetClipboardService(&g_clipboard);
   m_debugLogPath = InitDebugLogPath();
   m_velaAddInMgr->LoadAll();
 
@@ -187,6 +203,7 @@ int VelaApp::OnExit() {
   m_velaAddInMgr.reset();
   m_velaDbDocumentMgr.reset();
   const int code = MFC::MFCApp::OnExit();
+  if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);
   m_context.reset();
   return code;
 }

@@ -492,6 +492,25 @@ std::vector<VelaMVMainFrm::MenuCommand> VelaMVMainFrm::GetPropertyGridMenuItems(
   return items;
 }
 
+int VelaMVMainFrm::PropertyGridSubIF_GetStartForExpand() {
+  wxPropertyGrid* grid = PropertyGridSubIF_GetPropertyGridCtrl();
+  wxPGProperty* selected = grid ? grid->GetSelection() : nullptr;
+  const PSET::Property* row = selected ? MFC::GetPsetProperty(MFC::GetRootProperty(selected)) : nullptr;
+  auto* instance = row ? static_cast<STPIF::Instance*>(row->GetData()) : nullptr;
+  return instance ? static_cast<int>(instance->GetId()) : -1;
+}
+
+wxPropertyGrid* VelaMVMainFrm::PropertyGridSubIF_GetPropertyGridCtrl() {
+  MFC::DocPaneProperties* pane = GetPropertiesWnd();
+  return pane ? pane->GetGrid() : nullptr;
+}
+
+void VelaMVMainFrm::PropertyGridSubIF_ShowInstance(STPIF::Instance* instance) { ShowInstanceProperties(instance); }
+
+void VelaMVMainFrm::PropertyGridSubIF_Redraw() {
+  if (wxPropertyGrid* grid = PropertyGridSubIF_GetPropertyGridCtrl()) grid->Refresh(true);
+}
+
 void VelaMVMainFrm::RunCommandId(unsigned id) {
   const auto it = m_commands.find(id);
   if (it == m_commands.end()) {

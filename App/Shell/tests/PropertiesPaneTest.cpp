@@ -8,6 +8,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 
@@ -454,6 +456,83 @@ TEST_F(PropertiesPane, ARightClickInTheGridOpensTheRowsMenu) {
   EXPECT_EQ(captions[3], "Copy name(&C)");
   EXPECT_EQ(captions[4], "Copy Description(&C)");
   EXPECT_EQ(Frame()->TakeFreeCommandId(), commandsBefore);
+}
+
+// Items of the menu chosen and run as the user does: collapse and expand a reference with every row below it, copy
+// a row's name and its description (each after an undo mark). The other items' commands edit the model through
+// the explorer and are not run here.
+TEST_F(PropertiesPane, TheMenusExpandCollapseAndCopyItemsRunOnTheSelectedRow) {
+  const auto choose = [&](wxPGProperty* row, const std::string& command) {
+    Grid()->SelectProperty(row);
+    SelectRow(row);
+    CString caption;
+    for (const auto& item : Frame()->GetPropertyGridMenuItems(Frame(), row)) {
+      if (PLATFORM::WideToUtf8(item.command.View()) == command) caption = item.caption;
+    }
+    bool found = false;
+    Frame()->SetMenuPopup([&](wxMenu& menu) {
+      for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (MFC::FromWx(item->GetItemLabel()) == caption) {
+          found = true;
+          return item->GetId();
+        }
+      }
+      return static_cast<int>(wxID_NONE);
+    });
+    m_printedBefore = App().GetPrintedLines().size();
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, Grid()->GetId(), wxPoint(10, 10));
+    event.SetEventObject(Grid());
+    Grid()->ProcessWindowEvent(event);
+    MFCTESTING::Pump(20);
+    EXPECT_TRUE(found) << command;
+    EXPECT_FALSE(PrintedStartsWith(L"ExceptionNotFound")) << command;
+    for (const CString& line : Printed()) EXPECT_EQ(line.Find(L"ExceptionNotFound"), -1) << command;
+  };
+  // Every row below the reference that has rows of its own.
+  const auto groupsBelow = [](wxPGProperty* row) {
+    std::vector<wxPGProperty*> groups;
+    for (wxPGProperty* item : MFC::CollectSubItems(row)) {
+      if (item->GetChildCount() > 0) groups.push_back(item);
+    }
+    return groups;
+  };
+
+  wxPGProperty* placement = Row({"ObjectPlacement"});
+  ASSERT_NE(placement, nullptr);
+  choose(placement, kExpand);
+  EXPECT_TRUE(placement->IsExpanded());
+  std::vector<wxPGProperty*> below = groupsBelow(placement);
+  ASSERT_FALSE(below.empty()) << "the placement's rows were made and have rows of their own";
+  for (wxPGProperty* group : below) EXPECT_TRUE(group->IsExpanded()) << group->GetLabel();
+  choose(placement, kCollapse);
+  EXPECT_FALSE(placement->IsExpanded());
+  for (wxPGProperty* group : groupsBelow(placement)) EXPECT_FALSE(group->IsExpanded()) << group->GetLabel();
+
+  const struct {
+    const char* row;
+    const std::string& command;
+    bool description;
+  } copies[] = {{"Name", kCopyName, false}, {"Name", kCopyDescription, true}, {"GlobalId", kCopyName, false}};
+  for (const auto& copy : copies) {
+    SCOPED_TRACE(copy.row + std::string(" ") + copy.command);
+    ShowSet("IfcWall");
+    wxPGProperty* row = Row({copy.row});
+    ASSERT_NE(row, nullptr);
+    SelectRow(row);  // the row's description comes with its selection
+    const CString text = MFC::FromWx(copy.description ? row->GetHelpString() : row->GetLabel());
+    ASSERT_FALSE(text.IsEmpty());
+    const unsigned units = UndoUnits();
+    choose(row, copy.command);
+    const std::vector<CString> printed = Printed();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), text), printed.end()) << "the text is printed";
+    EXPECT_EQ(UndoUnits(), units + 1) << "after an undo mark";
+    wxTextDataObject clipped;
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->GetData(clipped);
+      wxTheClipboard->Close();
+    }
+    EXPECT_EQ(MFC::FromWx(clipped.GetText()), text) << "the text is on the clipboard";
+  }
 }
 
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "App/PropertyGridSubIF.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaExport.h"
 #include "LibCommand/CommandMgrIFDoc.h"
@@ -45,6 +46,7 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
                                   public COMMAND::CommandMgrIFFrm,
                                   public COMMAND::CommandMgrIFDoc,
                                   public COMMAND::CommandMgrIFView,
+                                  public PropertyGridSubIF,
                                   public STPIF::STPHelperIF {
  public:
   // Shows a popup menu over the frame at the cursor and returns the chosen id, or wxID_NONE when it was dismissed
@@ -175,6 +177,12 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
       const std::vector<PSET::PropertySet*>& current) override;
   // The instance whose attributes the properties pane shows, or null.
   STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
+
+  // PropertyGridSubIF: the properties pane's grid for the commands of its context menu.
+  int PropertyGridSubIF_GetStartForExpand() override;
+  wxPropertyGrid* PropertyGridSubIF_GetPropertyGridCtrl() override;
+  void PropertyGridSubIF_ShowInstance(STPIF::Instance* instance) override;
+  void PropertyGridSubIF_Redraw() override;
 
   // MFC::DocPaneTreeIF: the active document's undo manager; a tree menu's command run with the parameters its
   // name asks for ("id" of the node's instance, "title" of the node, "Expand"); a selected instance node shows
