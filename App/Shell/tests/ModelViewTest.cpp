@@ -62,10 +62,16 @@ class ModelView : public AppWindowTest {
  protected:
   void SetUp() override {
     AppWindowTest::SetUp();
-    // The view's info text counts frames per second: it is left out of the pictures.
+    OpenModel(SampleHouse());
+  }
+  // Opens the model and waits for its 3D view's first frame. The view's info text counts frames per second: it is
+  // left out of the pictures.
+  void OpenModel(const CString& path, const std::function<void()>& beforeOpen = {}) {
     m_info = GLOBAL::SysValHelper::GetBool(L"TextOpenGLInfoDisplay");
     GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
-    m_doc = App().OnFileOpen(SampleHouse());
+    if (beforeOpen) beforeOpen();
+    m_doc = App().OnFileOpen(path);
+    App().SetOpenMeshSampler(nullptr);
     ASSERT_NE(m_doc, nullptr);
     m_view = View3DOf(m_doc);
     ASSERT_NE(m_view, nullptr);
@@ -404,21 +410,13 @@ class SeveralFacets : public ModelView {
       if (model.filename() == "AC20-FZK-Haus.ifc") house = model;
     }
     KESTREL_REQUIRE(!house.empty(), "AC20-FZK-Haus.ifc of the shared models");
-    m_info = GLOBAL::SysValHelper::GetBool(L"TextOpenGLInfoDisplay");
-    GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
-    App().SetOpenMeshSampler([](STPIF::STPHelper& stp) {
-      std::vector<STPIF::Instance*> door;
-      if (STPIF::Instance* instance = stp.FindInstanceById(kDoorId)) door.push_back(instance);
-      return door;
+    OpenModel(PLATFORM::FromNativePath(house.string()), [this] {
+      App().SetOpenMeshSampler([](STPIF::STPHelper& stp) {
+        std::vector<STPIF::Instance*> door;
+        if (STPIF::Instance* instance = stp.FindInstanceById(kDoorId)) door.push_back(instance);
+        return door;
+      });
     });
-    m_doc = App().OnFileOpen(PLATFORM::FromNativePath(house.string()));
-    App().SetOpenMeshSampler(nullptr);
-    ASSERT_NE(m_doc, nullptr);
-    m_view = View3DOf(m_doc);
-    ASSERT_NE(m_view, nullptr);
-    ASSERT_TRUE(WaitForFrame(m_view));
-    m_view->GLView3dIF_Redraw();
-    MFCTESTING::Pump(300);
   }
 };
 
