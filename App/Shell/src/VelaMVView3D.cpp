@@ -168,18 +168,24 @@ void VelaMVView3D::OnButtonUp(int button, unsigned, GL3D::ClientPoint point) {
 }
 
 bool VelaMVView3D::OnClose(bool deleteWindow) {
-  // The other views of the model (plans, sections, tables) go with its 3D view: after this close is over, so
-  // that no view is deleted while the framework walks the document's views (a closing document, another view
-  // closing its own others); a frame gone by then is left alone.
+  // The other views of the model (plans, sections, tables) go with its 3D view, and the model with them: the
+  // question about unsaved changes is asked here, before anything closes (its "Cancel" keeps every view). Asked
+  // only when the last view closes, it came after the 3D view was gone and its "Cancel" left the model open
+  // in a table alone. The others close after this close is over, so that no view is deleted while the framework
+  // walks the document's views (a closing document, another view closing its own others); a frame gone by then
+  // is left alone.
   wxDocument* document = wxView::GetDocument();
   if (document && !m_bClosingOthers && wxTheApp) {
-    m_bClosingOthers = true;
     std::vector<wxWeakRef<wxWindow>> frames;
     for (wxView* view : document->GetViewsVector()) {
       if (view == this) continue;
       if (wxWindow* frame = view->GetFrame()) frames.emplace_back(frame);
     }
     if (!frames.empty()) {
+      bool agreed = false;
+      MFC::CatchAtEventBoundary(GetMainFrame(), [&] { agreed = document->OnSaveModified(); });
+      if (!agreed) return false;
+      m_bClosingOthers = true;
       wxTheApp->CallAfter([frames] {
         for (const wxWeakRef<wxWindow>& frame : frames) {
           if (frame && !frame->IsBeingDeleted()) frame->Close(true);

@@ -2,13 +2,15 @@
 // committed expected picture, a click that selects an element and shows its attributes, and the right click that
 // opens its menu (a drag opens none); a point query that snaps to the element under the cursor; meshes a view
 // owns shown in that view only; Enter swallowed by the view; a deleted element's meshes and tree node gone;
-// closing another view of the model leaves its 3D view.
+// closing another view of the model leaves its 3D view, and closing the 3D view closes the others and the model
+// after one question about unsaved changes.
 //
 // The expected picture is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +42,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -391,6 +394,51 @@ TEST_F(ModelView, ClosingAnotherViewOfTheModelClosesOnlyThatView) {
   MFCTESTING::Pump(20);
   ASSERT_EQ(ModelDocs().size(), 1u);
   EXPECT_EQ(View3DOf(m_doc), m_view) << "the 3D view stays";
+}
+
+// The model's question about unsaved changes comes once, when its 3D view closes, and its answer holds for every
+// view: "Cancel" keeps them all (the 3D view's close is refused), "No" and an unmodified model close them all.
+TEST_F(ModelView, ClosingThe3DViewClosesTheOtherViewsAndTheModel) {
+  struct Case {
+    const char* name;
+    bool modified;
+    int answer;  // 0: no question expected
+    bool closes;
+  };
+  const Case cases[] = {
+      {"unmodified", false, 0, true},
+      {"modified, the changes dropped", true, IDNO, true},
+      {"modified, the close cancelled", true, IDCANCEL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (ModelDocs().empty()) OpenModel(SampleHouse());
+    ASSERT_EQ(ModelDocs().size(), 1u);
+    TakeOffElementType(L"Wall");
+    MFCTESTING::Pump(50);
+    ASSERT_EQ(m_doc->GetViewsVector().size(), 2u);
+    m_doc->Modify(c.modified);
+    std::vector<wxWeakRef<wxWindow>> frames;
+    for (wxView* view : m_doc->GetViewsVector()) frames.emplace_back(view->GetFrame());
+    PLATFORM::ScriptedPrompt prompt;
+    if (c.answer) prompt.Answer(c.answer);
+    EXPECT_EQ(m_view->GetFrame()->Close(), c.closes) << "the close box of the 3D view's tab";
+    EXPECT_EQ(prompt.GetAsked().size(), c.answer ? 1u : 0u) << "asked once";
+    if (c.closes) {
+      ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); })) << "the model's document is closed";
+      MFCTESTING::Pump(20);
+      for (const wxWeakRef<wxWindow>& frame : frames) EXPECT_FALSE(frame) << "no frame of the model stays";
+      EXPECT_EQ(App().GetMainFrame()->GetClientWindow()->GetPageCount(), 0u) << "no page of the model stays";
+    } else {
+      MFCTESTING::Pump(50);
+      ASSERT_EQ(ModelDocs().size(), 1u);
+      EXPECT_EQ(m_doc->GetViewsVector().size(), 2u) << "every view stays";
+      EXPECT_EQ(View3DOf(m_doc), m_view);
+      EXPECT_TRUE(m_doc->IsModified());
+      m_doc->Modify(false);
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+  }
 }
 
 }  // namespace
