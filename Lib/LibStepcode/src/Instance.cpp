@@ -50,14 +50,9 @@ Instance::Imp::Imp(STPHelper* document, const RegFacade* facade, SDAI_Applicatio
     GE3D_ASSERT_AT(false, L"regFacade->m_entities.find(m_sdaiInstance->eDesc)!= regFacade->m_entities.end()", L"",
                    L"Imp");
   }
-  m_scm = facade->GetSchemaId();
   // The wrappers are made on first use; a type no wrapper kind takes fails now, as if they were made here.
   if (!attrsChecked && !HasAttrKinds(m_sdaiInstance)) {
     GE3D_ASSERT_AT(false, L"FALSE", L"", L"CreateAttr");
-  }
-  if (m_document != nullptr) {
-    m_undoMgr = m_document->GetUndoMgr();
-    m_listener = m_document->GetListener();
   }
 }
 
@@ -70,12 +65,61 @@ void DeleteAttrs(std::vector<Attr*>* attrs) {
 
 }  // namespace
 
-Instance::Imp::~Imp() {
-  if (std::vector<Attr*>* attrs = m_attrs.load(std::memory_order_acquire)) DeleteAttrs(attrs);
+// The attribute wrappers go before the application's data, as they always have.
+Instance::Imp::Extras::~Extras() {
+  if (std::vector<Attr*>* made = attrs.load(std::memory_order_acquire)) DeleteAttrs(made);
+}
+
+Instance::Imp::Twin::~Twin() {
+  if (twin != nullptr) {
+    twin->Release();
+    delete twin;
+  }
+}
+
+Instance::Imp::~Imp() { delete m_extras.load(std::memory_order_acquire); }
+
+Instance::Imp::Extras& Instance::Imp::GetExtras() const {
+  if (Extras* extras = m_extras.load(std::memory_order_acquire)) return *extras;
+  auto made = std::make_unique<Extras>();
+  // Several threads may make them at once; the first one stored is kept.
+  Extras* expected = nullptr;
+  if (m_extras.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *expected;
+}
+
+UTIL::DocUndoMgr* Instance::Imp::GetUndoMgr() const {
+  return m_document != nullptr ? m_document->GetUndoMgr() : nullptr;
+}
+
+STPHelperIF* Instance::Imp::GetListener() const { return m_document != nullptr ? m_document->GetListener() : nullptr; }
+
+ABSTRUCT::OBJECT* Instance::Imp::GetAuxData() const {
+  const Extras* extras = m_extras.load(std::memory_order_acquire);
+  return extras != nullptr ? extras->aux.get() : nullptr;
+}
+
+void Instance::Imp::SetAuxData(ABSTRUCT::OBJECT* data) {
+  if (data != GetAuxData()) GetExtras().aux.reset(data);
+}
+
+LibComServer::ComTwinA* Instance::Imp::ComGetOrCreateTwin(LibComServer::ComInterfaceA* wrapper) {
+  Extras* extras = m_extras.load(std::memory_order_acquire);
+  LibComServer::ComTwinA* twin = extras != nullptr ? extras->twin.twin : nullptr;
+  if (twin == nullptr) {
+    const LibComServer::ComTwinFactory factory = LibComServer::GetComTwinFactory();
+    if (factory == nullptr) return nullptr;
+    twin = factory(LibComServer::ComTwinKind::STEPInstance);
+    if (twin == nullptr) return nullptr;
+    GetExtras().twin.twin = twin;
+  }
+  twin->ComSetBackPointer(wrapper);
+  return twin;
 }
 
 const std::vector<Attr*>& Instance::Imp::GetAttrs() const {
-  if (std::vector<Attr*>* attrs = m_attrs.load(std::memory_order_acquire)) return *attrs;
+  Extras& extras = GetExtras();
+  if (std::vector<Attr*>* attrs = extras.attrs.load(std::memory_order_acquire)) return *attrs;
   std::unique_ptr<std::vector<Attr*>, void (*)(std::vector<Attr*>*)> made(new std::vector<Attr*>(), &DeleteAttrs);
   Imp* self = const_cast<Imp*>(this);
   for (STEPattribute& attr : m_sdaiInstance->attributes) {
@@ -84,11 +128,12 @@ const std::vector<Attr*>& Instance::Imp::GetAttrs() const {
   // Several threads may build the list at once; the first one stored is kept, so that every caller sees the
   // same wrappers, and the others are dropped.
   std::vector<Attr*>* expected = nullptr;
-  if (m_attrs.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  if (extras.attrs.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
   return *expected;
 }
 
-int Instance::Imp::AttrOwnerIF_GetSchemaId() const { return m_scm; }
+// The facade that made the entity is the one of the instance list: 0 for header instances.
+int Instance::Imp::AttrOwnerIF_GetSchemaId() const { return m_entity->GetFacade()->GetSchemaId(); }
 
 Instance* Instance::Imp::AttrOwnerIF_FindInstance(const SDAI_Application_instance* instance) const {
   return m_document != nullptr ? m_document->FindInstance(instance) : nullptr;
@@ -178,20 +223,11 @@ void Instance::Imp::CheckInfiniteLoops(const Imp* start, const Imp* owner) {
   }
 }
 
-void Instance::ImpDelete::operator()(Imp* imp) const {
-  if (m_free) {
-    delete imp;
-  } else {
-    imp->~Imp();
-  }
-}
+Instance::Instance(Imp* imp) : m_imp(imp) {}
 
-Instance::Instance(std::unique_ptr<Imp> imp) : m_imp(imp.release(), ImpDelete{true}) {}
-
-Instance::Instance(Imp* imp, bool inStore) : m_imp(imp, ImpDelete{!inStore}) {}
-
-// The implementation goes first; the twin is released after it by the base.
-Instance::~Instance() { m_imp.reset(); }
+// The implementation ends with the wrapper (the store keeps their memory): the attribute wrappers, the
+// application's data, then the twin.
+Instance::~Instance() { m_imp->~Imp(); }
 
 const CString& Instance::GetEntName() const { return m_imp->m_entity->GetName(); }
 
@@ -215,9 +251,10 @@ void Instance::Delete() {
   // A second deletion would record a second flipping unit, and undoing both would bring the instance back
   // while the history says it is deleted.
   if (instance->IsDeleted()) return;
-  if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitDel2<SDAI_Application_instance>(instance));
+  if (UTIL::DocUndoMgr* undoMgr = m_imp->GetUndoMgr())
+    undoMgr->Add(new UTIL::UndoUnitDel2<SDAI_Application_instance>(instance));
   instance->SetDeleted(true);
-  if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceDeleted(this);
+  if (STPHelperIF* listener = m_imp->GetListener()) listener->STPHelperIF_OnInstanceDeleted(this);
 }
 
 Attr* Instance::CreateAttr(Imp* owner, STEPattribute* attr) {
@@ -302,7 +339,7 @@ bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& value
     return true;
   }
   if (kind == ATTRTYPE_SELECT) {
-    if (Instance* found = SelectedInstance(attr, m_imp.get())) values.push_back(found);
+    if (Instance* found = SelectedInstance(attr, m_imp)) values.push_back(found);
     return true;
   }
   const STEPaggregate* aggregate = attr->Aggregate();
@@ -358,7 +395,7 @@ bool Instance::IsNull(const CString& name) const {
 int Instance::GetInt(const CString& name) const {
   // The scalar getters read as the kind's wrapper reads, by a transient implementation object of the kind.
   if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_INT)) {
-    return AttrInt::Imp(attr, m_imp.get()).GetValue();
+    return AttrInt::Imp(attr, m_imp).GetValue();
   }
   const auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
   GE3D_ASSERT(attrInt);
@@ -373,7 +410,7 @@ void Instance::SetInt(const CString& name, int value) {
 
 double Instance::GetReal(const CString& name) const {
   if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_REAL)) {
-    return AttrReal::Imp(attr, m_imp.get()).GetValue();
+    return AttrReal::Imp(attr, m_imp).GetValue();
   }
   const auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
   GE3D_ASSERT(attrReal);
@@ -388,7 +425,7 @@ void Instance::SetReal(const CString& name, double value) {
 
 bool Instance::GetBool(const CString& name) const {
   if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_BOOL)) {
-    return AttrBool::Imp(attr, m_imp.get()).GetValue();
+    return AttrBool::Imp(attr, m_imp).GetValue();
   }
   const auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
   GE3D_ASSERT(attrBool);
@@ -409,7 +446,7 @@ void Instance::SetLogical(const CString& name, GE3D::LOGICAL value) {
 
 CString Instance::GetStr(const CString& name) const {
   if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_STR)) {
-    return AttrStr::Imp(attr, m_imp.get()).GetValue();
+    return AttrStr::Imp(attr, m_imp).GetValue();
   }
   const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
   GE3D_ASSERT(attrStr);
@@ -424,7 +461,7 @@ void Instance::SetStr(const CString& name, const CString& value) {
 
 std::vector<CString> Instance::GetEnums(const CString& name) const {
   if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_ENUM)) {
-    return AttrEnum::Imp(attr, m_imp.get()).GetValue();
+    return AttrEnum::Imp(attr, m_imp).GetValue();
   }
   const auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
   GE3D_ASSERT(attrEnum);
@@ -458,7 +495,7 @@ Instance* Instance::GetInstance(const CString& name) const {
     const SDAI_Application_instance* target = reference->Entity();
     return target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
   }
-  return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, m_imp.get()) : nullptr;
+  return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, m_imp) : nullptr;
 }
 
 AttrAggr* Instance::GetAttrAggr(const CString& name) const {
@@ -496,11 +533,9 @@ std::vector<Instance*> Instance::GetInstances(const CString& name) const {
   return instances;
 }
 
-ABSTRUCT::OBJECT* Instance::GetAuxData() const { return m_imp->m_auxData.get(); }
-void Instance::SetAuxData(ABSTRUCT::OBJECT* data) {
-  if (data != m_imp->m_auxData.get()) m_imp->m_auxData.reset(data);
-}
+ABSTRUCT::OBJECT* Instance::GetAuxData() const { return m_imp->GetAuxData(); }
+void Instance::SetAuxData(ABSTRUCT::OBJECT* data) { m_imp->SetAuxData(data); }
 
-LibComServer::ComTwinA* Instance::ComGetComInstance() { return ComGetOrCreateTwin(); }
+LibComServer::ComTwinA* Instance::ComGetComInstance() { return m_imp->ComGetOrCreateTwin(this); }
 
 }  // namespace STPIF

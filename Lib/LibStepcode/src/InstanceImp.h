@@ -35,9 +35,10 @@ class Instance::Imp : public AttrOwnerIF {
   Instance* GetWrapper() const { return m_wrapper; }
   SDAI_Application_instance* GetSdaiInstance() const { return m_sdaiInstance; }
   const Entity* GetEntity() const { return m_entity; }
-  // The document's undo manager and listener, copied when the instance was wrapped; either may be null.
-  UTIL::DocUndoMgr* GetUndoMgr() const { return m_undoMgr; }
-  STPHelperIF* GetListener() const { return m_listener; }
+  // The document's undo manager and listener (fixed for the document's life); either may be null, and both are
+  // null without a document.
+  UTIL::DocUndoMgr* GetUndoMgr() const;
+  STPHelperIF* GetListener() const;
   // The schema id of the document's data instances.
   int GetSchema() const;
 
@@ -45,12 +46,22 @@ class Instance::Imp : public AttrOwnerIF {
   const std::vector<Attr*>& GetAttrs() const;
   // Whether the wrappers have been made. Until they are, no element of the instance's aggregates can have been
   // removed (removal goes through them), so the library's values read as the wrappers would read them.
-  bool HasAttrWrappers() const { return m_attrs.load(std::memory_order_acquire) != nullptr; }
+  bool HasAttrWrappers() const {
+    const Extras* extras = m_extras.load(std::memory_order_acquire);
+    return extras != nullptr && extras->attrs.load(std::memory_order_acquire) != nullptr;
+  }
+  // The application's data; null until it sets some.
+  ABSTRUCT::OBJECT* GetAuxData() const;
+  // Replaces the application's data (the old object deleted); called on one thread at a time.
+  void SetAuxData(ABSTRUCT::OBJECT* data);
+  // The wrapper's automation twin, made on the first request that the factory answers, its back pointer set to
+  // the wrapper on every request; on the user-interface thread only.
+  LibComServer::ComTwinA* ComGetOrCreateTwin(LibComServer::ComInterfaceA* wrapper);
 
   // AttrOwnerIF
   Instance* AttrOwnerIF_GetInstance() const override { return m_wrapper; }
-  UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return m_undoMgr; }
-  STPHelperIF* AttrOwnerIF_GetListener() const override { return m_listener; }
+  UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return GetUndoMgr(); }
+  STPHelperIF* AttrOwnerIF_GetListener() const override { return GetListener(); }
   int AttrOwnerIF_GetSchemaId() const override;
   Instance* AttrOwnerIF_FindInstance(const SDAI_Application_instance* instance) const override;
   Instance* AttrOwnerIF_FindInstanceById(std::int64_t id) const override;
@@ -65,17 +76,37 @@ class Instance::Imp : public AttrOwnerIF {
   // can overflow the stack.
   static void CheckInfiniteLoops(const Imp* start, const Imp* owner);
 
-  STPHelper* m_document;                        // not owned
-  Instance* m_wrapper = nullptr;                // set by the instance manager right after construction
-  SDAI_Application_instance* m_sdaiInstance;    // the library's, not owned
-  const Entity* m_entity = nullptr;             // the facade's, not owned
-  std::unique_ptr<ABSTRUCT::OBJECT> m_auxData;  // the application's
-  UTIL::DocUndoMgr* m_undoMgr = nullptr;        // not owned
-  STPHelperIF* m_listener = nullptr;            // not owned
-  int m_scm;                                    // of the facade: 0 for header instances
+  // Every instance of a model has one of these, so it holds only what each needs; the document gives the undo
+  // manager and listener, the entity its facade's schema id.
+  STPHelper* m_document;                      // not owned
+  Instance* m_wrapper = nullptr;              // set by the instance manager right after construction
+  SDAI_Application_instance* m_sdaiInstance;  // the library's, not owned
+  const Entity* m_entity = nullptr;           // the facade's, not owned
 
  private:
-  mutable std::atomic<std::vector<Attr*>*> m_attrs{nullptr};  // owned, with the wrappers; made on first use
+  // The automation twin, released and deleted with its holder.
+  struct Twin {
+    Twin() = default;
+    Twin(const Twin&) = delete;
+    Twin& operator=(const Twin&) = delete;
+    ~Twin();
+    LibComServer::ComTwinA* twin = nullptr;
+  };
+  // What only some instances get: the attribute wrappers (made on first use), the application's data and the
+  // automation twin, ended in that order.
+  struct Extras {
+    Extras() = default;
+    Extras(const Extras&) = delete;
+    Extras& operator=(const Extras&) = delete;
+    ~Extras();
+    Twin twin;
+    std::atomic<std::vector<Attr*>*> attrs{nullptr};  // owned, with the wrappers
+    std::unique_ptr<ABSTRUCT::OBJECT> aux;
+  };
+  // Made on the first need, once, whichever thread asks first.
+  Extras& GetExtras() const;
+
+  mutable std::atomic<Extras*> m_extras{nullptr};  // owned
 };
 
 }  // namespace STPIF

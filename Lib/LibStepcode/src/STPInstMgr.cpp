@@ -53,13 +53,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     const bool checked = simple && m_kindsChecked[index] != 0;
     auto* imp = new (slot.imp) Instance::Imp(m_owner, m_facade, instance, checked);
     if (simple) m_kindsChecked[index] = 1;
-    Instance* wrapper = nullptr;
-    try {
-      wrapper = new (slot.instance) Instance(imp, true);
-    } catch (...) {
-      imp->~Imp();
-      throw;
-    }
+    Instance* wrapper = new (slot.instance) Instance(imp);
     imp->m_wrapper = wrapper;
     ++m_used;
     return wrapper;
@@ -74,20 +68,20 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     m_instances.emplace_back(instance, wrapper);
     m_index.Insert(instance->StepFileId(), m_instances.size() - 1);
     if (m_byEntityBuilt.load(std::memory_order_relaxed)) {
-      m_byEntity[wrapper->GetEntity()].push_back(m_instances.size() - 1);
+      m_byEntity[wrapper->GetEntity()].push_back(static_cast<std::uint32_t>(m_instances.size() - 1));
     }
   }
 
   // The positions in m_instances of the instances of each entity, in list order: built by the first search by
   // type (a model has a few hundred entity types at most, so a search looks at those instead of every
-  // instance) and kept current by Append. Searches may run on several threads at once while the list does not
-  // change; the first one builds the index under the lock.
-  const std::unordered_map<const Entity*, std::vector<std::size_t>>& ByEntity() const {
+  // instance) and kept current by Append. Positions take four bytes, as in the index by id. Searches may run on
+  // several threads at once while the list does not change; the first one builds the index under the lock.
+  const std::unordered_map<const Entity*, std::vector<std::uint32_t>>& ByEntity() const {
     if (!m_byEntityBuilt.load(std::memory_order_acquire)) {
       const std::lock_guard<std::mutex> lock(m_byEntityMutex);
       if (!m_byEntityBuilt.load(std::memory_order_relaxed)) {
         for (std::size_t i = 0; i < m_instances.size(); ++i)
-          m_byEntity[m_instances[i].second->GetEntity()].push_back(i);
+          m_byEntity[m_instances[i].second->GetEntity()].push_back(static_cast<std::uint32_t>(i));
         m_byEntityBuilt.store(true, std::memory_order_release);
       }
     }
@@ -102,7 +96,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   InstMgr* m_list;
   std::vector<Pair> m_instances;
   WrapperIndex m_index;  // positions in m_instances by STEP id
-  mutable std::unordered_map<const Entity*, std::vector<std::size_t>> m_byEntity;
+  mutable std::unordered_map<const Entity*, std::vector<std::uint32_t>> m_byEntity;
   mutable std::atomic<bool> m_byEntityBuilt{false};
   mutable std::mutex m_byEntityMutex;
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
@@ -112,6 +106,8 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     alignas(Instance::Imp) unsigned char imp[sizeof(Instance::Imp)];
     alignas(Instance) unsigned char instance[sizeof(Instance)];
   };
+  // Every instance of a model takes a slot: keep them small.
+  static_assert(sizeof(Slot) <= 72, "an instance's wrapper and implementation fit in 72 bytes");
   static constexpr std::size_t kSlotsPerBlock = 4096;
   std::vector<std::unique_ptr<Slot[]>> m_blocks;
   std::vector<std::uint8_t> m_kindsChecked;  // by entity index: instances of it have wrapper kinds
@@ -157,7 +153,7 @@ Instance* STPInstMgr::AddInstance(SDAI_Application_instance* instance) {
 }
 
 std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool derived) const {
-  std::vector<std::size_t> positions;
+  std::vector<std::uint32_t> positions;
   std::size_t lists = 0;
   for (const auto& [entity, ofEntity] : m_imp->ByEntity()) {
     if (derived ? entity->IsDerivedFrom(name) : entity->GetName().CompareNoCase(name) == 0) {
@@ -169,7 +165,7 @@ std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool deriv
   if (lists > 1) std::sort(positions.begin(), positions.end());
   std::vector<Instance*> found;
   found.reserve(positions.size());
-  for (const std::size_t at : positions) {
+  for (const std::uint32_t at : positions) {
     const Pair& pair = m_imp->m_instances[at];
     if (!pair.first->IsDeleted()) found.push_back(pair.second);
   }

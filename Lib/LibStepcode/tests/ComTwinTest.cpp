@@ -1,8 +1,14 @@
-// Automation twins of the entity and type wrappers: made on request only while a factory makes them, given their
-// back pointer on every request, and released with their wrapper.
+// Automation twins of the entity, type and instance wrappers: made on request only while a factory makes them,
+// given their back pointer on every request, and released with their wrapper.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "InstanceImp.h"
+#include "LibStepcode/Instance.h"
 #include "LibStepcode/RegFacade.h"
+#include "LibStepcode/STPHelper.h"
 
 namespace {
 
@@ -75,6 +81,48 @@ TEST_F(ComTwin, TypeDescTwinIsOfItsOwnCoclass) {
   STPIF::TypeDesc* type = reg.TypeDescs().begin()->second.get();
   ASSERT_NE(type->ComGetComObject(), nullptr);
   EXPECT_EQ(g_log.lastKind, ComTwinKind::STEPTypeDesc);
+}
+
+// An instance keeps its twin beside its other on-demand data: asking without a factory, or of a factory that
+// declines, makes no room for it; the twin is made once, outlives the attribute wrappers and the application's
+// data made after it, and goes with the model.
+TEST_F(ComTwin, InstanceTwinIsMadeOnceAndReleasedWithTheModel) {
+  struct Case {
+    const char* what;
+    bool wrappersAndData;  // attribute wrappers and application data made after the twin
+  };
+  for (const Case c : {Case{"twin alone", false}, Case{"with wrappers and data", true}}) {
+    SCOPED_TRACE(c.what);
+    g_log = TwinLog();
+    {
+      const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/instance_ifc4.ifc");
+      std::unique_ptr<STPIF::STPHelper> document(STPIF::STPHelper::Open(path, nullptr, nullptr, nullptr));
+      STPIF::Instance* wall = document->FindInstanceById(1);
+      ASSERT_NE(wall, nullptr);
+      EXPECT_EQ(wall->ComGetComInstance(), nullptr);
+      LibComServer::SetComTwinFactory(MakeNothing);
+      EXPECT_EQ(wall->ComGetComInstance(), nullptr);
+      EXPECT_FALSE(wall->GetImp()->HasAttrWrappers());
+      LibComServer::SetComTwinFactory(MakeTwin);
+      ComTwinA* twin = wall->ComGetComInstance();
+      ASSERT_NE(twin, nullptr);
+      EXPECT_EQ(g_log.lastKind, ComTwinKind::STEPInstance);
+      EXPECT_EQ(static_cast<FakeTwin*>(twin)->m_back, static_cast<ComInterfaceA*>(wall));
+      static_cast<FakeTwin*>(twin)->m_back = nullptr;
+      if (c.wrappersAndData) {
+        EXPECT_FALSE(wall->GetAttrs().empty());
+        wall->SetAuxData(new ABSTRUCT::OBJECT);
+      }
+      LibComServer::SetComTwinFactory(nullptr);
+      EXPECT_EQ(wall->ComGetComInstance(), twin) << "kept whatever the setting says";
+      EXPECT_EQ(static_cast<FakeTwin*>(twin)->m_back, static_cast<ComInterfaceA*>(wall));
+      EXPECT_EQ(document->FindInstanceById(2)->ComGetComInstance(), nullptr);
+      EXPECT_EQ(g_log.made, 1);
+      EXPECT_EQ(g_log.released, 0);
+    }
+    EXPECT_EQ(g_log.released, 1);
+    EXPECT_EQ(g_log.deleted, 1);
+  }
 }
 
 }  // namespace

@@ -332,4 +332,69 @@ TEST(InstanceAttrs, AggregatesByName) {
   EXPECT_EQ(model[12]->FindAttrAggr(L"Coordinates"), coordinates);
 }
 
+// The application's data counts its own deletions.
+struct CountedData : ABSTRUCT::OBJECT {
+  explicit CountedData(int& deleted) : m_deleted(deleted) {}
+  ~CountedData() override { ++m_deleted; }
+  int& m_deleted;
+};
+
+// The application's data and the attribute wrappers share the room an instance gets on first need: either may
+// come first, each keeps what the other made, replacing the data deletes the old object, setting none makes no
+// room, and the model deletes what is left.
+TEST(InstanceAuxData, KeptBesideTheWrappersInEitherOrder) {
+  struct Case {
+    const char* what;
+    bool wrappersFirst;
+  };
+  for (const Case c : {Case{"data first", false}, Case{"wrappers first", true}}) {
+    SCOPED_TRACE(c.what);
+    int deleted = 0;
+    {
+      Model model;
+      Instance* wall = model[1];
+      wall->SetAuxData(nullptr);
+      EXPECT_EQ(wall->GetAuxData(), nullptr);
+      EXPECT_FALSE(wall->GetImp()->HasAttrWrappers());
+      std::vector<STPIF::Attr*> wrappers;
+      if (c.wrappersFirst) wrappers = wall->GetAttrs();
+      auto* first = new CountedData(deleted);
+      wall->SetAuxData(first);
+      EXPECT_EQ(wall->GetAuxData(), first);
+      EXPECT_EQ(wall->GetImp()->HasAttrWrappers(), c.wrappersFirst);
+      if (!c.wrappersFirst) wrappers = wall->GetAttrs();
+      EXPECT_EQ(wall->GetAttrs(), wrappers);
+      EXPECT_EQ(wall->GetAuxData(), first);
+      wall->SetAuxData(first);  // the same object again: kept
+      EXPECT_EQ(deleted, 0);
+      auto* second = new CountedData(deleted);
+      wall->SetAuxData(second);
+      EXPECT_EQ(deleted, 1);
+      EXPECT_EQ(wall->GetAuxData(), second);
+      EXPECT_EQ(wall->GetAttrs(), wrappers);
+      EXPECT_EQ(model[2]->GetAuxData(), nullptr);
+    }
+    EXPECT_EQ(deleted, 2);
+  }
+}
+
+// An instance reaches the document's undo manager, listener and schema: its attributes' edits are recorded and
+// told there, and a model opened without either records and tells nothing.
+TEST(InstanceOwner, TheDocumentsUndoManagerListenerAndSchema) {
+  Model model;
+  const STPIF::Instance::Imp* imp = model[1]->GetImp();
+  EXPECT_EQ(imp->AttrOwnerIF_GetUndoMgr(), &model.undo.mgr);
+  EXPECT_EQ(imp->AttrOwnerIF_GetListener(), &model.listener);
+  EXPECT_EQ(imp->AttrOwnerIF_GetSchemaId(), model.document->GetSchema());
+  const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/instance_ifc4.ifc");
+  std::unique_ptr<STPIF::STPHelper> bare(STPIF::STPHelper::Open(path, nullptr, nullptr, nullptr));
+  Instance* wall = bare->FindInstanceById(1);
+  EXPECT_EQ(wall->GetImp()->AttrOwnerIF_GetUndoMgr(), nullptr);
+  EXPECT_EQ(wall->GetImp()->AttrOwnerIF_GetListener(), nullptr);
+  wall->SetStr(L"Name", L"Renamed");
+  EXPECT_EQ(wall->GetStr(L"Name"), L"Renamed");
+  wall->Delete();
+  EXPECT_TRUE(wall->IsDeleted());
+}
+
 }  // namespace

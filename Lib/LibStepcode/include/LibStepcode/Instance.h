@@ -22,20 +22,17 @@ class AttrAggr;
 class Entity;
 class STPHelper;
 
-class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
+// A model has one per instance: it holds only the way to its implementation, which keeps the automation twin
+// with what only some instances get.
+class Instance : public OBJECT, public LibComServer::ComInterfaceA {
  public:
   class Imp;
-  // Ends the implementation with the wrapper: deletes it, or only destroys it when its memory belongs to the
-  // instance manager's store.
-  struct ImpDelete {
-    bool m_free = true;
-    void operator()(Imp* imp) const;
-  };
-  // Made by the instance manager around a new implementation, which it then points back at this wrapper.
-  explicit Instance(std::unique_ptr<Imp> imp);
-  // Around an implementation placed in the instance manager's store.
-  Instance(Imp* imp, bool inStore);
+  // Made by the instance manager around an implementation placed in its store, which it then points back at this
+  // wrapper. The wrapper ends the implementation (the store keeps the memory of both).
+  explicit Instance(Imp* imp);
   ~Instance() override;
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
 
   // The entity name as the schema writes it ("IfcWall").
   const CString& GetEntName() const;
@@ -111,13 +108,14 @@ class Instance : public OBJECT, public LibComServer::ComSTEPInstance {
   void SetAuxData(ABSTRUCT::OBJECT* data);
 
   // The automation twin: made on the first request while automation is served, otherwise null; once made it
-  // is returned whatever the setting says.
+  // is returned whatever the setting says, its back pointer set on every request, and it is released and
+  // deleted with the instance.
   virtual LibComServer::ComTwinA* ComGetComInstance();
 
-  Imp* GetImp() const { return m_imp.get(); }
+  Imp* GetImp() const { return m_imp; }
 
  private:
-  std::unique_ptr<Imp, ImpDelete> m_imp;
+  Imp* m_imp;  // in the instance manager's store, ended by the destructor
 };
 
 }  // namespace STPIF
