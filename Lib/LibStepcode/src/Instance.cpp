@@ -223,15 +223,20 @@ void Instance::Imp::CheckInfiniteLoops(const Imp* start, const Imp* owner) {
   }
 }
 
-Instance::Instance(Imp* imp) : m_imp(imp) {}
+Instance::Instance(Imp* imp) { GE3D_ASSERT(imp == GetImp()); }
+
+Instance::Imp* Instance::GetImp() const {
+  return std::launder(reinterpret_cast<Imp*>(
+      const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this) + offsetof(InstanceSlot, imp))));
+}
 
 // The implementation ends with the wrapper (the store keeps their memory): the attribute wrappers, the
 // application's data, then the twin.
-Instance::~Instance() { m_imp->~Imp(); }
+Instance::~Instance() { GetImp()->~Imp(); }
 
-const CString& Instance::GetEntName() const { return m_imp->m_entity->GetName(); }
+const CString& Instance::GetEntName() const { return GetImp()->m_entity->GetName(); }
 
-std::int64_t Instance::GetId() const { return m_imp->m_sdaiInstance->StepFileId(); }
+std::int64_t Instance::GetId() const { return GetImp()->m_sdaiInstance->StepFileId(); }
 
 CString Instance::GetDispName() const {
   CString text;
@@ -239,22 +244,22 @@ CString Instance::GetDispName() const {
   return text;
 }
 
-bool Instance::IsDerivedFrom(const CString& name) const { return m_imp->m_entity->IsDerivedFrom(name); }
+bool Instance::IsDerivedFrom(const CString& name) const { return GetImp()->m_entity->IsDerivedFrom(name); }
 
-STPHelper* Instance::GetSTPHelper() const { return m_imp->m_document; }
-const Entity* Instance::GetEntity() const { return m_imp->m_entity; }
-SDAI_Application_instance* Instance::GetSdaiInstance() const { return m_imp->m_sdaiInstance; }
-bool Instance::IsDeleted() const { return m_imp->m_sdaiInstance->IsDeleted(); }
+STPHelper* Instance::GetSTPHelper() const { return GetImp()->m_document; }
+const Entity* Instance::GetEntity() const { return GetImp()->m_entity; }
+SDAI_Application_instance* Instance::GetSdaiInstance() const { return GetImp()->m_sdaiInstance; }
+bool Instance::IsDeleted() const { return GetImp()->m_sdaiInstance->IsDeleted(); }
 
 void Instance::Delete() {
-  SDAI_Application_instance* instance = m_imp->m_sdaiInstance;
+  SDAI_Application_instance* instance = GetImp()->m_sdaiInstance;
   // A second deletion would record a second flipping unit, and undoing both would bring the instance back
   // while the history says it is deleted.
   if (instance->IsDeleted()) return;
-  if (UTIL::DocUndoMgr* undoMgr = m_imp->GetUndoMgr())
+  if (UTIL::DocUndoMgr* undoMgr = GetImp()->GetUndoMgr())
     undoMgr->Add(new UTIL::UndoUnitDel2<SDAI_Application_instance>(instance));
   instance->SetDeleted(true);
-  if (STPHelperIF* listener = m_imp->GetListener()) listener->STPHelperIF_OnInstanceDeleted(this);
+  if (STPHelperIF* listener = GetImp()->GetListener()) listener->STPHelperIF_OnInstanceDeleted(this);
 }
 
 Attr* Instance::CreateAttr(Imp* owner, STEPattribute* attr) {
@@ -329,21 +334,22 @@ Instance* SelectedInstance(STEPattribute* attr, Instance::Imp* owner) {
 
 bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& values) const {
   values.clear();
-  STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  STEPattribute* attr = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
   if (attr == nullptr) return false;
   const ATTRTYPE kind = ConvPrimitiveType(attr->NonRefType());
   if (kind == ATTRTYPE_INST) {
     if (const SDAI_Application_instance* target = attr->Entity()) {
-      if (Instance* found = m_imp->AttrOwnerIF_FindInstance(target)) values.push_back(found);
+      if (Instance* found = GetImp()->AttrOwnerIF_FindInstance(target)) values.push_back(found);
     }
     return true;
   }
   if (kind == ATTRTYPE_SELECT) {
-    if (Instance* found = SelectedInstance(attr, m_imp)) values.push_back(found);
+    if (Instance* found = SelectedInstance(attr, GetImp())) values.push_back(found);
     return true;
   }
   const STEPaggregate* aggregate = attr->Aggregate();
-  if (kind != ATTRTYPE_AGGR || aggregate == nullptr || aggregate->IsPacked() || m_imp->HasAttrWrappers()) return false;
+  if (kind != ATTRTYPE_AGGR || aggregate == nullptr || aggregate->IsPacked() || GetImp()->HasAttrWrappers())
+    return false;
   for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
     if (node->NodeKind() == SingleLinkNode::Kind::Select) {
       values.clear();
@@ -352,17 +358,17 @@ bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& value
     if (node->NodeKind() != SingleLinkNode::Kind::Entity) continue;
     const SDAI_Application_instance* target = static_cast<const EntityNode*>(node)->node;
     if (target == nullptr) continue;
-    if (Instance* found = m_imp->AttrOwnerIF_FindInstance(target)) values.push_back(found);
+    if (Instance* found = GetImp()->AttrOwnerIF_FindInstance(target)) values.push_back(found);
   }
   return true;
 }
 
 bool Instance::ReadReals(const CString& name, std::vector<double>& values) const {
   values.clear();
-  STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  STEPattribute* attr = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
   if (attr == nullptr || ConvPrimitiveType(attr->NonRefType()) != ATTRTYPE_AGGR) return false;
   const STEPaggregate* aggregate = attr->Aggregate();
-  if (aggregate == nullptr || aggregate->IsPacked() || m_imp->HasAttrWrappers()) return false;
+  if (aggregate == nullptr || aggregate->IsPacked() || GetImp()->HasAttrWrappers()) return false;
   for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
     if (node->NodeKind() != SingleLinkNode::Kind::Real) {
       values.clear();
@@ -374,7 +380,7 @@ bool Instance::ReadReals(const CString& name, std::vector<double>& values) const
 }
 
 Attr* Instance::GetAttr(const CString& name) const {
-  for (Attr* attr : m_imp->GetAttrs()) {
+  for (Attr* attr : GetImp()->GetAttrs()) {
     if (attr->GetName().CompareNoCase(name) == 0) return attr;
   }
   return nullptr;
@@ -382,7 +388,7 @@ Attr* Instance::GetAttr(const CString& name) const {
 
 bool Instance::HasAttr(const CString& name) const { return GetAttr(name) != nullptr; }
 
-std::vector<Attr*> Instance::GetAttrs() const { return m_imp->GetAttrs(); }
+std::vector<Attr*> Instance::GetAttrs() const { return GetImp()->GetAttrs(); }
 
 AttrAggr* Instance::FindAttrAggr(const CString& name) const { return dynamic_cast<AttrAggr*>(GetAttr(name)); }
 
@@ -394,8 +400,8 @@ bool Instance::IsNull(const CString& name) const {
 
 int Instance::GetInt(const CString& name) const {
   // The scalar getters read as the kind's wrapper reads, by a transient implementation object of the kind.
-  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_INT)) {
-    return AttrInt::Imp(attr, m_imp).GetValue();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_INT)) {
+    return AttrInt::Imp(attr, GetImp()).GetValue();
   }
   const auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
   GE3D_ASSERT(attrInt);
@@ -409,8 +415,8 @@ void Instance::SetInt(const CString& name, int value) {
 }
 
 double Instance::GetReal(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_REAL)) {
-    return AttrReal::Imp(attr, m_imp).GetValue();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_REAL)) {
+    return AttrReal::Imp(attr, GetImp()).GetValue();
   }
   const auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
   GE3D_ASSERT(attrReal);
@@ -424,8 +430,8 @@ void Instance::SetReal(const CString& name, double value) {
 }
 
 bool Instance::GetBool(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_BOOL)) {
-    return AttrBool::Imp(attr, m_imp).GetValue();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_BOOL)) {
+    return AttrBool::Imp(attr, GetImp()).GetValue();
   }
   const auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
   GE3D_ASSERT(attrBool);
@@ -445,8 +451,8 @@ void Instance::SetLogical(const CString& name, GE3D::LOGICAL value) {
 }
 
 CString Instance::GetStr(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_STR)) {
-    return AttrStr::Imp(attr, m_imp).GetValue();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_STR)) {
+    return AttrStr::Imp(attr, GetImp()).GetValue();
   }
   const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
   GE3D_ASSERT(attrStr);
@@ -460,8 +466,8 @@ void Instance::SetStr(const CString& name, const CString& value) {
 }
 
 std::vector<CString> Instance::GetEnums(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(m_imp->m_sdaiInstance, name, ATTRTYPE_ENUM)) {
-    return AttrEnum::Imp(attr, m_imp).GetValue();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_ENUM)) {
+    return AttrEnum::Imp(attr, GetImp()).GetValue();
   }
   const auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
   GE3D_ASSERT(attrEnum);
@@ -488,14 +494,14 @@ void Instance::SetInstance(const CString& name, Instance* value) {
 
 Instance* Instance::GetInstance(const CString& name) const {
   // An entity reference is read from the library's attribute, a SELECT as its wrapper reads it: no wrappers.
-  STEPattribute* reference = FindExplicitAttr(m_imp->m_sdaiInstance, name);
+  STEPattribute* reference = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
   if (reference == nullptr) return nullptr;
   const ATTRTYPE kind = ConvPrimitiveType(reference->NonRefType());
   if (kind == ATTRTYPE_INST) {
     const SDAI_Application_instance* target = reference->Entity();
-    return target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
+    return target != nullptr ? GetImp()->AttrOwnerIF_FindInstance(target) : nullptr;
   }
-  return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, m_imp) : nullptr;
+  return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, GetImp()) : nullptr;
 }
 
 AttrAggr* Instance::GetAttrAggr(const CString& name) const {
@@ -506,15 +512,15 @@ AttrAggr* Instance::GetAttrAggr(const CString& name) const {
 
 std::vector<Instance*> Instance::GetInstances(const CString& name) const {
   std::vector<Instance*> read;
-  const STEPattribute* attr = FindExplicitAttr(m_imp->m_sdaiInstance, name);
-  if (attr != nullptr && ConvPrimitiveType(attr->NonRefType()) == ATTRTYPE_AGGR && !m_imp->HasAttrWrappers()) {
+  const STEPattribute* attr = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
+  if (attr != nullptr && ConvPrimitiveType(attr->NonRefType()) == ATTRTYPE_AGGR && !GetImp()->HasAttrWrappers()) {
     const STEPaggregate* aggregate = attr->Aggregate();
     if (aggregate != nullptr && !aggregate->IsPacked()) {
       // Without wrappers, as the wrappers would read it: every entity-reference element must resolve.
       for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
         if (node->NodeKind() != SingleLinkNode::Kind::Entity) continue;
         const SDAI_Application_instance* target = static_cast<const EntityNode*>(node)->node;
-        Instance* inst = target != nullptr ? m_imp->AttrOwnerIF_FindInstance(target) : nullptr;
+        Instance* inst = target != nullptr ? GetImp()->AttrOwnerIF_FindInstance(target) : nullptr;
         GE3D_ASSERT(inst);
         read.push_back(inst);
       }
@@ -533,9 +539,9 @@ std::vector<Instance*> Instance::GetInstances(const CString& name) const {
   return instances;
 }
 
-ABSTRUCT::OBJECT* Instance::GetAuxData() const { return m_imp->GetAuxData(); }
-void Instance::SetAuxData(ABSTRUCT::OBJECT* data) { m_imp->SetAuxData(data); }
+ABSTRUCT::OBJECT* Instance::GetAuxData() const { return GetImp()->GetAuxData(); }
+void Instance::SetAuxData(ABSTRUCT::OBJECT* data) { GetImp()->SetAuxData(data); }
 
-LibComServer::ComTwinA* Instance::ComGetComInstance() { return m_imp->ComGetOrCreateTwin(this); }
+LibComServer::ComTwinA* Instance::ComGetComInstance() { return GetImp()->ComGetOrCreateTwin(this); }
 
 }  // namespace STPIF

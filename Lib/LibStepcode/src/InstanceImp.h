@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "Lib3d/Ge3d/AbstructObject.h"
@@ -32,7 +34,7 @@ class Instance::Imp : public AttrOwnerIF {
   Imp& operator=(const Imp&) = delete;
 
   STPHelper* GetSTPHelper() const { return m_document; }
-  Instance* GetWrapper() const { return m_wrapper; }
+  Instance* GetWrapper() const;
   SDAI_Application_instance* GetSdaiInstance() const { return m_sdaiInstance; }
   const Entity* GetEntity() const { return m_entity; }
   // The document's undo manager and listener (fixed for the document's life); either may be null, and both are
@@ -59,7 +61,7 @@ class Instance::Imp : public AttrOwnerIF {
   LibComServer::ComTwinA* ComGetOrCreateTwin(LibComServer::ComInterfaceA* wrapper);
 
   // AttrOwnerIF
-  Instance* AttrOwnerIF_GetInstance() const override { return m_wrapper; }
+  Instance* AttrOwnerIF_GetInstance() const override { return GetWrapper(); }
   UTIL::DocUndoMgr* AttrOwnerIF_GetUndoMgr() const override { return GetUndoMgr(); }
   STPHelperIF* AttrOwnerIF_GetListener() const override { return GetListener(); }
   int AttrOwnerIF_GetSchemaId() const override;
@@ -77,9 +79,8 @@ class Instance::Imp : public AttrOwnerIF {
   static void CheckInfiniteLoops(const Imp* start, const Imp* owner);
 
   // Every instance of a model has one of these, so it holds only what each needs; the document gives the undo
-  // manager and listener, the entity its facade's schema id.
+  // manager and listener, the entity its facade's schema id, and the wrapper lies right before it.
   STPHelper* m_document;                      // not owned
-  Instance* m_wrapper = nullptr;              // set by the instance manager right after construction
   SDAI_Application_instance* m_sdaiInstance;  // the library's, not owned
   const Entity* m_entity = nullptr;           // the facade's, not owned
 
@@ -108,5 +109,19 @@ class Instance::Imp : public AttrOwnerIF {
 
   mutable std::atomic<Extras*> m_extras{nullptr};  // owned
 };
+
+// The room of one instance in the instance manager's store: the wrapper, and its implementation right behind it,
+// so that each finds the other without a pointer.
+struct InstanceSlot {
+  alignas(Instance) unsigned char wrapper[sizeof(Instance)];
+  alignas(Instance::Imp) unsigned char imp[sizeof(Instance::Imp)];
+};
+static_assert(offsetof(InstanceSlot, imp) == sizeof(Instance), "the implementation lies right behind the wrapper");
+static_assert(sizeof(InstanceSlot) <= 56, "an instance's wrapper and implementation fit in 56 bytes");
+
+inline Instance* Instance::Imp::GetWrapper() const {
+  return std::launder(reinterpret_cast<Instance*>(
+      const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this) - offsetof(InstanceSlot, imp))));
+}
 
 }  // namespace STPIF

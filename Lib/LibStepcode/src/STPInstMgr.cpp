@@ -43,8 +43,8 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   // blocks, so that wrapping a large model costs few allocations. Nothing is taken from the store when wrapping
   // fails.
   Instance* Wrap(SDAI_Application_instance* instance) {
-    if (m_used == kSlotsPerBlock * m_blocks.size()) m_blocks.emplace_back(new Slot[kSlotsPerBlock]);
-    Slot& slot = m_blocks.back()[m_used % kSlotsPerBlock];
+    if (m_used == kSlotsPerBlock * m_blocks.size()) m_blocks.emplace_back(new InstanceSlot[kSlotsPerBlock]);
+    InstanceSlot& slot = m_blocks.back()[m_used % kSlotsPerBlock];
     // Instances of one entity (complex ones aside) have the same attributes: their kinds are checked once.
     const EntityDescriptor* entity = instance->eDesc;
     const bool simple = entity != nullptr && !instance->IsComplex() && entity->Index() >= 0;
@@ -53,8 +53,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     const bool checked = simple && m_kindsChecked[index] != 0;
     auto* imp = new (slot.imp) Instance::Imp(m_owner, m_facade, instance, checked);
     if (simple) m_kindsChecked[index] = 1;
-    Instance* wrapper = new (slot.instance) Instance(imp);
-    imp->m_wrapper = wrapper;
+    Instance* wrapper = new (slot.wrapper) Instance(imp);
     ++m_used;
     return wrapper;
   }
@@ -102,14 +101,8 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
 
  private:
-  struct Slot {
-    alignas(Instance::Imp) unsigned char imp[sizeof(Instance::Imp)];
-    alignas(Instance) unsigned char instance[sizeof(Instance)];
-  };
-  // Every instance of a model takes a slot: keep them small.
-  static_assert(sizeof(Slot) <= 72, "an instance's wrapper and implementation fit in 72 bytes");
   static constexpr std::size_t kSlotsPerBlock = 4096;
-  std::vector<std::unique_ptr<Slot[]>> m_blocks;
+  std::vector<std::unique_ptr<InstanceSlot[]>> m_blocks;
   std::vector<std::uint8_t> m_kindsChecked;  // by entity index: instances of it have wrapper kinds
   std::size_t m_used = 0;
 };

@@ -22,13 +22,13 @@ class AttrAggr;
 class Entity;
 class STPHelper;
 
-// A model has one per instance: it holds only the way to its implementation, which keeps the automation twin
-// with what only some instances get.
-class Instance : public OBJECT, public LibComServer::ComInterfaceA {
+// A model has one per instance: it holds no data of its own. Its implementation lies right behind it in the
+// instance manager's store and keeps the automation twin with what only some instances get.
+class Instance final : public OBJECT, public LibComServer::ComInterfaceA {
  public:
   class Imp;
-  // Made by the instance manager around an implementation placed in its store, which it then points back at this
-  // wrapper. The wrapper ends the implementation (the store keeps the memory of both).
+  // Made by the instance manager around the implementation it placed right behind this wrapper (assertion
+  // "imp == GetImp()"). The wrapper ends the implementation (the store keeps the memory of both).
   explicit Instance(Imp* imp);
   ~Instance() override;
   Instance(const Instance&) = delete;
@@ -112,10 +112,7 @@ class Instance : public OBJECT, public LibComServer::ComInterfaceA {
   // deleted with the instance.
   virtual LibComServer::ComTwinA* ComGetComInstance();
 
-  Imp* GetImp() const { return m_imp; }
-
- private:
-  Imp* m_imp;  // in the instance manager's store, ended by the destructor
+  Imp* GetImp() const;
 };
 
 }  // namespace STPIF
