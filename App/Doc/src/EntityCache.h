@@ -18,7 +18,8 @@ class VelaDbDatabaseIfc::EntityCache {
     bool m_project = false;       // derives from IfcProject
     int m_relationshipRow = -1;   // the row of the relationship table, -1 for a kind the tree does not follow
     TREEICON_ m_icon = TREEICON_OTHER;
-    VelaMenuEntries m_menus;  // of the first entry of the IFC context-menu table the type derives from
+    UTIL::TreeNodeMenus
+        m_menus;  // shared by its nodes; of the first entry of the IFC context-menu table the type derives from
   };
 
   // The answers for the entity type, worked out on first use; the menus are those of the context installed then.

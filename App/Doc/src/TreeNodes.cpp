@@ -22,7 +22,7 @@ VelaMenuEntries FindTreeNodeMenus(const CString& key) {
 
 }  // namespace
 
-TreeNodeInst::TreeNodeInst(STPIF::Instance* instance, UTIL::TreeNode* parent, VelaMenuEntries menus, int icon)
+TreeNodeInst::TreeNodeInst(STPIF::Instance* instance, UTIL::TreeNode* parent, UTIL::TreeNodeMenus menus, int icon)
     : STPIF::STPTreeNode(parent, instance ? instance->GetDispName() : CString(), std::move(menus), icon, instance) {}
 
 UTIL::TreeNode* TreeNodeInst::Copy() const {

@@ -98,7 +98,7 @@ TREEICON_ VelaDbDatabaseIfc::FindIconIndexByInst(const STPIF::Instance* instance
 }
 
 VelaMenuEntries VelaDbDatabaseIfc::findMenues(const STPIF::Instance* instance) const {
-  return instance ? m_entityCache->Get(instance->GetEntity()).m_menus : VelaMenuEntries();
+  return instance ? m_entityCache->Get(instance->GetEntity()).m_menus.GetEntries() : VelaMenuEntries();
 }
 
 TreeNodeInst* VelaDbDatabaseIfc::MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const {

@@ -6,7 +6,7 @@
 
 namespace STPIF {
 
-STPTreeNode::STPTreeNode(TreeNode* parent, CString name, MenuEntries menus, int icon, Instance* instance)
+STPTreeNode::STPTreeNode(TreeNode* parent, CString name, UTIL::TreeNodeMenus menus, int icon, Instance* instance)
     : TreeNode(parent, std::move(name), std::move(menus), icon), m_instance(instance) {
   GE3D_ASSERT(m_instance);
 }

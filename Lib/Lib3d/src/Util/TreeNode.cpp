@@ -3,7 +3,7 @@
 
 namespace UTIL {
 
-TreeNode::TreeNode(TreeNode* parent, CString name, MenuEntries menus, int icon) {
+TreeNode::TreeNode(TreeNode* parent, CString name, TreeNodeMenus menus, int icon) {
   m_parent = parent;
   if (parent) parent->AddChildren(this);
   m_hItem = 0;
@@ -14,7 +14,7 @@ TreeNode::TreeNode(TreeNode* parent, CString name, MenuEntries menus, int icon) 
 }
 
 TreeNode* TreeNode::Copy() const {
-  auto* node = new TreeNode(nullptr, CString(), MenuEntries(), -1);
+  auto* node = new TreeNode(nullptr, CString(), TreeNodeMenus(), -1);
   *node = *this;
   return node;
 }

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "LibPlatform/CString.h"
 #include "Lib3d/Util/TreeNode.h"
+#include "LibPlatform/CString.h"
 
 namespace STPIF {
 
@@ -13,7 +13,7 @@ class Instance;
 class STPTreeNode : public UTIL::TreeNode {
  public:
   // The instance must not be null; it is not owned.
-  STPTreeNode(TreeNode* parent, CString name, MenuEntries menus, int icon, Instance* instance);
+  STPTreeNode(TreeNode* parent, CString name, UTIL::TreeNodeMenus menus, int icon, Instance* instance);
   STPTreeNode(const STPTreeNode&) = default;
   ~STPTreeNode() override = default;
   TreeNode* Copy() const override;

@@ -3,22 +3,21 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
-#include "LibPlatform/CString.h"
 #include "Lib3d/Util/NodeA.h"
+#include "Lib3d/Util/TreeNodeMenus.h"
+#include "LibPlatform/CString.h"
 
 namespace UTIL {
 
 class TreeNode : public NodeA<TreeNode> {
  public:
   // Pairs of (menu text, command name) shown when the node is right-clicked.
-  using MenuEntries = std::vector<std::pair<CString, CString>>;
+  using MenuEntries = TreeNodeMenus::Entries;
 
   // A node with a parent is adopted by it at once, before its own members are set, so the order of
   // creation is the order of the children.
-  TreeNode(TreeNode* parent, CString name, MenuEntries menus, int icon);
+  TreeNode(TreeNode* parent, CString name, TreeNodeMenus menus, int icon);
   TreeNode(const TreeNode&) = default;
   // Copies every member, the children list included (listed, not owned; see NodeA).
   TreeNode& operator=(const TreeNode&) = default;
@@ -34,8 +33,8 @@ class TreeNode : public NodeA<TreeNode> {
 
   uintptr_t m_hItem = 0;  // the tree control's item; 0 until the tree pane inserts the node
   CString m_name;
-  int m_iconIndex = -1;  // index into the tree pane's image list
-  MenuEntries m_menus;
+  int m_iconIndex = -1;     // index into the tree pane's image list
+  TreeNodeMenus m_menus;    // shared with the other nodes given the same list
   bool m_bDeleted = false;  // set while the node's removal stands in the undo history
 };
 
