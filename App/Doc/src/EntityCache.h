@@ -18,8 +18,7 @@ class VelaDbDatabaseIfc::EntityCache {
     bool m_project = false;       // derives from IfcProject
     int m_relationshipRow = -1;   // the row of the relationship table, -1 for a kind the tree does not follow
     TREEICON_ m_icon = TREEICON_OTHER;
-    UTIL::TreeNodeMenus
-        m_menus;  // shared by its nodes; of the first entry of the IFC context-menu table the type derives from
+    VelaMenuEntries m_menus;  // of the first entry of the IFC context-menu table the type derives from (its list)
   };
 
   // The answers for the entity type, worked out on first use; the menus are those of the context installed then.

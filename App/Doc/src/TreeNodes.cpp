@@ -33,7 +33,7 @@ UTIL::TreeNode* TreeNodeInst::Copy() const {
 
 VelaTreeNodeA::VelaTreeNodeA(UTIL::TreeNode* parent, CString caption, CString key, int icon)
     : UTIL::TreeNode(parent, std::move(caption), VelaMenuEntries(), icon), m_key(std::move(key)) {
-  m_menus = FindTreeNodeMenus(m_key);
+  m_menus = FindTreeNodeMenus(m_key);  // the table's own list, shared
 }
 
 VelaTreeNodeA::VelaTreeNodeA(CopyOf, const VelaTreeNodeA& other)

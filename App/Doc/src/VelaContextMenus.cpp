@@ -32,7 +32,7 @@ void ForEachEntry(const wchar_t* groupTag, const wchar_t* entryTag, Visit visit)
 VelaKeyedMenus ReadKeyedMenus(const wchar_t* groupTag, const wchar_t* entryTag, const wchar_t* keyAttr) {
   VelaKeyedMenus table;
   ForEachEntry(groupTag, entryTag, [&](const XMLIF::Element& entry) {
-    VelaMenuEntries items;
+    UTIL::TreeNodeMenus::Entries items;
     for (const auto& item : entry.GetChildren()) {
       items.emplace_back(GLOBAL::GetCaptionAttr(item.get()), item->GetAttr(L"command"));
     }

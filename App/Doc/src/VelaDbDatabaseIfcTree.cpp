@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory_resource>
 #include <unordered_set>
 
 #include "App/TreeNodeInst.h"
@@ -26,18 +27,27 @@ namespace {
 
 bool IsLive(const STPIF::Instance* instance) { return instance && !instance->IsDeleted(); }
 
-// The related instances of a relationship in attribute order; an unset single attribute and an element that
-// does not resolve give null.
-std::vector<STPIF::Instance*> GetRelatedInstances(const STPIF::Instance* relationship,
-                                                  const IfcRelationshipAttrs& attrs) {
-  if (!*attrs.m_related) return {};
-  if (attrs.m_single) return {relationship->GetInstance(attrs.m_related)};
-  std::vector<STPIF::Instance*> related;
+// The related instances of a relationship in attribute order, into related (emptied first); an unset single
+// attribute and an element that does not resolve give null.
+void GetRelatedInstances(const STPIF::Instance* relationship, const IfcRelationshipAttrs& attrs,
+                         std::vector<STPIF::Instance*>& related) {
+  related.clear();
+  if (!*attrs.m_related) return;
+  if (attrs.m_single) {
+    related.push_back(relationship->GetInstance(attrs.m_related));
+    return;
+  }
   if (const STPIF::AttrAggr* aggr = relationship->FindAttrAggr(attrs.m_related)) {
     for (std::size_t i = 0; i < aggr->size(); ++i) {
       if (aggr->GetValueType(i) == STPIF::ATTRTYPE_INST) related.push_back(aggr->GetValueAsInst(i));
     }
   }
+}
+
+std::vector<STPIF::Instance*> GetRelatedInstances(const STPIF::Instance* relationship,
+                                                  const IfcRelationshipAttrs& attrs) {
+  std::vector<STPIF::Instance*> related;
+  GetRelatedInstances(relationship, attrs, related);
   return related;
 }
 
@@ -98,7 +108,7 @@ TREEICON_ VelaDbDatabaseIfc::FindIconIndexByInst(const STPIF::Instance* instance
 }
 
 VelaMenuEntries VelaDbDatabaseIfc::findMenues(const STPIF::Instance* instance) const {
-  return instance ? m_entityCache->Get(instance->GetEntity()).m_menus.GetEntries() : VelaMenuEntries();
+  return instance ? m_entityCache->Get(instance->GetEntity()).m_menus : VelaMenuEntries();
 }
 
 TreeNodeInst* VelaDbDatabaseIfc::MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const {
@@ -191,6 +201,8 @@ std::vector<TreeNodeInst*> VelaDbDatabaseIfc::CreateTreeNodeIFC(UTIL::TreeNode* 
 
 bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationIndex& index, size_t& nodesLeft) {
   // An explicit stack instead of recursion: a model's relationships may nest deeper than the thread's stack.
+  // A big model has hundreds of thousands of nodes: the frames (with their lists) and the path's set entries are
+  // used again rather than allocated per node.
   struct Frame {
     TreeNodeInst* node = nullptr;
     const std::vector<STPIF::Instance*>* relationships = nullptr;
@@ -199,19 +211,25 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
     std::vector<STPIF::Instance*> related;
     size_t nextRelated = 0;
   };
-  std::vector<Frame> stack;
-  std::unordered_set<const STPIF::Instance*> onPath;
+  std::vector<Frame> stack;  // frames past depth are kept for their lists
+  size_t depth = 0;
+  std::pmr::unsynchronized_pool_resource pathPool;
+  std::pmr::unordered_set<const STPIF::Instance*> onPath(&pathPool);
   const auto enter = [&](TreeNodeInst* instNode) {
     const auto it = index.find(instNode->GetInstance()->GetId());
-    Frame frame{};
+    if (depth == stack.size()) stack.emplace_back();
+    Frame& frame = stack[depth++];
     frame.node = instNode;
     frame.relationships = it == index.end() ? nullptr : &it->second;
-    stack.push_back(std::move(frame));
+    frame.nextRelationship = 0;
+    frame.relationshipNode = nullptr;
+    frame.related.clear();
+    frame.nextRelated = 0;
     onPath.insert(instNode->GetInstance());
   };
   enter(node);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
+  while (depth > 0) {
+    Frame& top = stack[depth - 1];
     if (top.nextRelated < top.related.size()) {
       STPIF::Instance* related = top.related[top.nextRelated++];
       if (!IsLive(related)) continue;
@@ -219,7 +237,7 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
       --nodesLeft;
       TreeNodeInst* child = MakeNode(related, top.relationshipNode);
       // An instance already on the path gets its node but not its tree again: the relationships loop.
-      if (!onPath.contains(related)) enter(child);
+      if (!onPath.contains(related)) enter(child);  // top may move: not used below
       continue;
     }
     if (top.relationships && top.nextRelationship < top.relationships->size()) {
@@ -228,12 +246,12 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
       --nodesLeft;
       top.relationshipNode = MakeNode(relationship, top.node);
       const int row = m_entityCache->Get(relationship->GetEntity()).m_relationshipRow;
-      top.related = GetRelatedInstances(relationship, GetIfcRelationshipAttrs(row));
+      GetRelatedInstances(relationship, GetIfcRelationshipAttrs(row), top.related);
       top.nextRelated = 0;
       continue;
     }
     onPath.erase(top.node->GetInstance());
-    stack.pop_back();
+    --depth;
   }
   return true;
 }

@@ -253,7 +253,16 @@ TEST(ProjectTreeNodes, IconsAndMenusGoByEntityType) {
     EXPECT_EQ(node->m_iconIndex, c.icon);
     EXPECT_EQ(db.FindIconIndexByInst(instance), c.icon);
     EXPECT_EQ(Commands(*node), c.commands);
+    // The nodes read the context-menu table's own list: one per table entry, whatever the entity type.
+    EXPECT_TRUE(node->m_menus.IsSharedWith(db.findMenues(instance)));
+    std::unique_ptr<UTIL::TreeNode> copy(node->Copy());
+    EXPECT_TRUE(copy->m_menus.IsSharedWith(node->m_menus));
   }
+  const TreeNodeInst* standardCase = db.FindTreeNodeInst(InstanceById(db, 20));
+  const TreeNodeInst* wall = db.FindTreeNodeInst(InstanceById(db, 21));
+  const TreeNodeInst* site = db.FindTreeNodeInst(InstanceById(db, 2));
+  EXPECT_TRUE(standardCase->m_menus.IsSharedWith(wall->m_menus));
+  EXPECT_FALSE(site->m_menus.IsSharedWith(wall->m_menus));
 }
 
 TEST(ProjectTreeNodes, SearchesByInstanceAndTypeSkipRemovedNodes) {

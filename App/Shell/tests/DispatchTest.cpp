@@ -362,7 +362,7 @@ TEST_F(Dispatch, TheMenuOfASiteListsItsOwnItemsThenTheProductsAndOfAWallOnlyTheP
   const VelaKeyedMenus& table = GetVelaAppContext()->GetContextMenus().m_ifcMenus;
   auto itemsOf = [&table](const wchar_t* type) {
     for (const auto& [entityType, items] : table) {
-      if (entityType.CompareNoCase(type) == 0) return items;
+      if (entityType.CompareNoCase(type) == 0) return items.GetEntries();
     }
     return std::vector<std::pair<CString, CString>>();
   };

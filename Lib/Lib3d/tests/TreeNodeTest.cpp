@@ -1,6 +1,9 @@
 // Tree nodes: ownership of children, copies that never delete twice, and deep trees without recursion.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+
 #include "Lib3d/Util/TreeNode.h"
 #include "Lib3d/Util/UndoUnit.h"
 
@@ -70,6 +73,52 @@ TEST(TreeNode, CopyCarriesTheMembersAndListsTheSameChildren) {
   EXPECT_EQ((std::vector<TreeNode*>{child}), copy->GetChildren());
   EXPECT_FALSE(copy->OwnsChild(child));
   EXPECT_TRUE(node->OwnsChild(child));
+}
+
+TEST(TreeNode, NodesGivenOneMenuListShareItAndANewListChangesOnlyItsNode) {
+  const UTIL::TreeNodeMenus storeyMenus{{L"Delete", L"_CmdDelete"}, {L"Rename", L"_CmdRename"}};
+  TreeNode root(nullptr, L"root", {}, 0);
+  auto* first = new TreeNode(&root, L"Storey 1", storeyMenus, 5);
+  auto* second = new TreeNode(&root, L"Storey 2", storeyMenus, 5);
+  std::unique_ptr<TreeNode> copy(first->Copy());
+  EXPECT_TRUE(first->m_menus.IsSharedWith(storeyMenus));
+  EXPECT_TRUE(second->m_menus.IsSharedWith(storeyMenus));
+  EXPECT_TRUE(copy->m_menus.IsSharedWith(storeyMenus));
+
+  second->m_menus = {{L"Hide", L"_CmdHide"}};
+  ASSERT_EQ(1u, second->m_menus.size());
+  EXPECT_EQ(CString(L"_CmdHide"), second->m_menus[0].second);
+  EXPECT_EQ(storeyMenus, first->m_menus);
+  EXPECT_EQ(storeyMenus, copy->m_menus);
+  ASSERT_EQ(2u, first->m_menus.size());
+  EXPECT_EQ(CString(L"Rename"), first->m_menus[1].first);
+}
+
+struct MenusCase {
+  const char* what;
+  UTIL::TreeNodeMenus left;
+  UTIL::TreeNodeMenus right;
+  bool equal;
+};
+
+TEST(TreeNodeMenus, EqualWhenTheyHoldTheSameEntriesInTheSameOrder) {
+  const UTIL::TreeNodeMenus shared{{L"Show", L"_CmdShow"}};
+  const MenusCase cases[] = {
+      {"none and none", {}, UTIL::TreeNodeMenus::Entries(), true},
+      {"one list", shared, shared, true},
+      {"made apart", shared, {{L"Show", L"_CmdShow"}}, true},
+      {"another command", shared, {{L"Show", L"_CmdHide"}}, false},
+      {"another caption", shared, {{L"Hide", L"_CmdShow"}}, false},
+      {"none and one", {}, shared, false},
+      {"order", {{L"A", L"_A"}, {L"B", L"_B"}}, {{L"B", L"_B"}, {L"A", L"_A"}}, false},
+  };
+  for (const MenusCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.equal, c.left == c.right);
+    EXPECT_EQ(c.equal, c.right == c.left);
+    EXPECT_EQ(c.left.size() == 0, c.left.empty());
+    EXPECT_EQ(c.left.size(), static_cast<std::size_t>(std::distance(c.left.begin(), c.left.end())));
+  }
 }
 
 TEST(TreeNode, CopyAndSourceNeverDeleteTheChildrenTwice) {

@@ -1,7 +1,10 @@
 // The instance wrapper: identity, label, deletion with undo and the automation twin.
 #include "LibStepcode/Instance.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -238,12 +241,6 @@ const CString& Instance::GetEntName() const { return GetImp()->m_entity->GetName
 
 std::int64_t Instance::GetId() const { return GetImp()->m_sdaiInstance->StepFileId(); }
 
-CString Instance::GetDispName() const {
-  CString text;
-  text.Format(L"%s (#%d) %s", GetEntName(), GetId(), HasAttr(L"name") ? GetStr(L"name") : CString());
-  return text;
-}
-
 bool Instance::IsDerivedFrom(const CString& name) const { return GetImp()->m_entity->IsDerivedFrom(name); }
 
 STPHelper* Instance::GetSTPHelper() const { return GetImp()->m_document; }
@@ -457,6 +454,26 @@ CString Instance::GetStr(const CString& name) const {
   const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
   GE3D_ASSERT(attrStr);
   return attrStr->GetValue();
+}
+
+CString Instance::GetDispName() const {
+  // The name is read as GetStr reads it, without making the instance's attribute wrappers: a project tree asks
+  // this of hundreds of thousands of instances whose attributes nobody else reads.
+  CString name;
+  Imp* imp = GetImp();
+  if (STEPattribute* attr = FindExplicitAttrOfKind(imp->m_sdaiInstance, L"name", ATTRTYPE_STR)) {
+    name = AttrStr::Imp(attr, imp).GetValue();
+  } else if (FindExplicitAttr(imp->m_sdaiInstance, L"name") != nullptr) {
+    name = GetStr(L"name");
+  }
+  // "%s (#%d) %s" made in one piece.
+  wchar_t id[32];
+  const int idLength = std::swprintf(id, std::size(id), L" (#%lld) ", static_cast<long long>(GetId()));
+  const std::wstring_view entity = GetEntName().View();
+  CString::StringType text;
+  text.reserve(entity.size() + static_cast<std::size_t>(std::max(idLength, 0)) + name.View().size());
+  text.append(entity).append(id, static_cast<std::size_t>(std::max(idLength, 0))).append(name.View());
+  return CString(std::move(text));
 }
 
 void Instance::SetStr(const CString& name, const CString& value) {

@@ -70,6 +70,10 @@ TEST(InstanceLabel, EntityIdAndName) {
   EXPECT_EQ(Text(model[1]->GetDispName()), "IfcWall (#1) Wall one");
   EXPECT_EQ(Text(model[8]->GetDispName()), "IfcWall (#8) ");
   EXPECT_EQ(Text(model[4]->GetDispName()), "IfcCartesianPoint (#4) ");
+  // The label reads the name without making the instance's wrappers, and shows a name set through them.
+  for (std::int64_t id : {1, 4, 8}) EXPECT_FALSE(model[id]->GetImp()->HasAttrWrappers()) << id;
+  model[1]->SetStr(L"name", L"Renamed");
+  EXPECT_EQ(Text(model[1]->GetDispName()), "IfcWall (#1) Renamed");
 }
 
 // Typed access: the kind's assertion for a missing attribute and for one of another kind.

@@ -10,8 +10,9 @@
 #include "Lib3d/Util/TreeNode.h"
 #include "LibPlatform/CString.h"
 
-// Menu entries are pairs of (caption, command name), as the tree nodes keep them.
-using VelaMenuEntries = UTIL::TreeNode::MenuEntries;
+// Menu entries are pairs of (caption, command name), as the tree nodes keep them: one shared list per table entry,
+// which every tree node that shows the entry reads.
+using VelaMenuEntries = UTIL::TreeNodeMenus;
 // (view type or entity type, its entries) in the order of the definition.
 using VelaKeyedMenus = std::vector<std::pair<CString, VelaMenuEntries>>;
 // (command name, caption) in the order of the definition.
