@@ -300,6 +300,25 @@ TEST_F(MesherRealModels, DuplexSurfaceModelsOfSeveralSetsKeepEveryFace) {
   EXPECT_TRUE(imp.m_errorLines.empty());
 }
 
+// The shapes of the product's body items made again as the shape passes make them (a run lets its shapes go
+// at its end): boolean results after their operands.
+void MakeBodyShapes(MesherIfcStepcode::Imp& imp, STPIF::Instance* product) {
+  const auto make = [&](STPIF::Instance* item) {
+    if (!imp.FindMapRepShape(item).IsNull()) return;
+    if (!item->IsDerivedFrom(L"IfcBooleanResult")) {
+      imp.RunLogged(item, [&] { imp.CreateOccShapes(item); });
+      return;
+    }
+    std::vector<STPIF::Instance*> operands;
+    imp.stripIfcBooleanResult(item, operands);
+    for (STPIF::Instance* operand : operands) {
+      if (imp.FindMapRepShape(operand).IsNull()) imp.RunLogged(operand, [&] { imp.CreateOccShapes(operand); });
+    }
+    imp.RunLogged(item, [&] { imp.CreateOccShapes_Boolean(item); });
+  };
+  for (STPIF::Instance* item : imp.m_common->GetRepresentationItemsWithMappedItems(product)) make(item);
+}
+
 // A wall's cut body measures its uncut body less what each opening takes of it (the openings of one wall do not
 // overlap).
 TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
@@ -320,10 +339,12 @@ TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
   for (STPIF::Instance* wall : walls) {
     SCOPED_TRACE("#" + std::to_string(wall->GetId()));
     const MesherRecords records(mesher.CreateMeshInstances({wall}));
+    MakeBodyShapes(imp, wall);
     std::vector<TopoDS_Shape> openings;
     const GE3D::Matrix3d toWall = imp.m_common->GetMatrix3d(wall->GetInstance(L"ObjectPlacement")).inverse();
     for (STPIF::Instance* relation : imp.GetRelVoidsElements(wall)) {
       STPIF::Instance* opening = relation->GetInstance(L"RelatedOpeningElement");
+      MakeBodyShapes(imp, opening);
       const GE3D::Matrix3d matrix = toWall * imp.m_common->GetMatrix3d(opening->GetInstance(L"ObjectPlacement"));
       for (const auto& placed : imp.GetPlacedOccShapes(opening, matrix)) openings.push_back(placed.shape);
     }
@@ -360,6 +381,7 @@ TEST_F(MesherRealModels, IfcOpenHouseMappedWallsAreCut) {
     const std::vector<double> cut = records.Props(MesherIfcStepcodeResultProp::PROP_VOLUME, body);
     ASSERT_EQ(1u, cut.size());
     double uncut = 0.0;
+    MakeBodyShapes(*mesher.m_imp, LIBIFCTEST::Id(*model, wall));
     for (const auto& placed : mesher.m_imp->GetPlacedOccShapes(LIBIFCTEST::Id(*model, wall), GE3D::Matrix3d())) {
       uncut += LIBIFCTEST::ShapeVolume(placed.shape);
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "CompactShape.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/Plane.h"
@@ -24,6 +25,7 @@
 #include "LibOpenCascade/OccHelper.h"
 #include "LibOpenCascade/OccMesher.h"
 #include "LineHits.h"
+#include "MatrixKind.h"
 
 namespace LIBOPENCASCADE {
 
@@ -103,10 +105,20 @@ bool LiesInPlane(const GE3D::Point3d& pt, const GE3D::Plane& plane, const GE3D::
 
 class OssSolid::Imp {
  public:
-  Imp(TopoDS_Shape shape, const GE3D::Matrix3d& matrix) : m_shape(shape), m_matrix(matrix) {
+  Imp(TopoDS_Shape shape, const GE3D::Matrix3d& matrix) : m_matrix(matrix), m_shape(shape) {
     GE3D_ASSERT(!shape.IsNull());
   }
+  Imp(std::shared_ptr<const CompactShape> compact, const TopLoc_Location& location, const GE3D::Matrix3d& matrix)
+      : m_compact(std::move(compact)), m_location(location), m_matrix(matrix) {}
   virtual ~Imp() = default;
+
+  // The shape: a compact solid's is made on first use by whichever thread asks first, and kept.
+  const TopoDS_Shape& Shape() const {
+    if (m_compact == nullptr) return m_shape;
+    const std::lock_guard<std::mutex> lock(m_shapeLock);
+    if (m_shape.IsNull()) m_shape = m_compact->Build().Located(m_location);
+    return m_shape;
+  }
 
   // The faces for the shape's current placement, made on first use by whichever thread asks first.
   const std::vector<std::unique_ptr<OccFace>>& GetFaces() const {
@@ -121,7 +133,7 @@ class OssSolid::Imp {
   // One OccFace per face of the shape, in explorer order.
   void CreateFaces() const {
     m_faces.clear();
-    for (const TopoDS_Face& face : OccHelper::GetFaces(m_shape)) m_faces.push_back(std::make_unique<OccFace>(face));
+    for (const TopoDS_Face& face : OccHelper::GetFaces(Shape())) m_faces.push_back(std::make_unique<OccFace>(face));
   }
 
   void DropFaces() {
@@ -130,13 +142,30 @@ class OssSolid::Imp {
     m_facesMade = false;
   }
 
+  // Moves a compact solid rigidly: its arrays stay, the shape made from them is made again when asked.
+  void MoveCompact(const GE3D::Matrix3d& matrix) {
+    m_location = OccHelper::ConvertToLocation(matrix) * m_location;
+    const std::lock_guard<std::mutex> lock(m_shapeLock);
+    m_shape.Nullify();
+  }
+
+  // Gives up the compact form: the solid holds the shape from now on.
+  void SetShape(const TopoDS_Shape& shape) {
+    const std::lock_guard<std::mutex> lock(m_shapeLock);
+    m_shape = shape;
+    m_compact.reset();
+  }
+
   std::vector<SectionFace> GetIntWithPlane(const GE3D::Plane& plane) const;
   std::vector<RayHit> GetIntRay(const GE3D::Ray3d& ray) const;
 
-  TopoDS_Shape m_shape;
+  std::shared_ptr<const CompactShape> m_compact;  // null: the solid holds its shape
+  TopLoc_Location m_location;                     // a compact solid's location
   GE3D::Matrix3d m_matrix;  // the placement: the product of every TransformBy with the shape's first location
 
  private:
+  mutable std::mutex m_shapeLock;
+  mutable TopoDS_Shape m_shape;
   mutable std::mutex m_facesLock;
   mutable std::vector<std::unique_ptr<OccFace>> m_faces;
   mutable bool m_facesMade = false;
@@ -144,12 +173,13 @@ class OssSolid::Imp {
 
 std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(const GE3D::Plane& plane) const {
   std::vector<SectionFace> sections;
+  const TopoDS_Shape& shape = Shape();
   ToolSize size;
-  if (!SizeTool(m_shape, plane, size)) return sections;
+  if (!SizeTool(shape, plane, size)) return sections;
   // Non-destructive: the cut must neither add curves to the solid's faces nor raise its tolerances, since
   // other threads may be reading the same solid.
   TopTools_ListOfShape arguments;
-  arguments.Append(m_shape);
+  arguments.Append(shape);
   TopTools_ListOfShape tools;
   tools.Append(MakeTool(plane, size));
   BRepAlgoAPI_Cut cut;
@@ -184,7 +214,7 @@ std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(cons
 std::vector<LIBSOLIDIF::SolidA::RayHit> OssSolid::Imp::GetIntRay(const GE3D::Ray3d& ray) const {
   const std::vector<std::unique_ptr<OccFace>>& faces = GetFaces();
   std::vector<RayHit> hits;
-  for (const LineHit& hit : IntersectLine(m_shape, ray)) {
+  for (const LineHit& hit : IntersectLine(Shape(), ray)) {
     const auto same =
         std::find_if(faces.begin(), faces.end(), [&](const auto& face) { return face->IsSame(hit.face); });
     hits.push_back(RayHit{same == faces.end() ? nullptr : same->get(), hit.point, hit.normal});
@@ -196,6 +226,18 @@ OssSolid::OssSolid(TopoDS_Shape shape)
     : m_imp(std::make_unique<Imp>(shape, OccHelper::ConvertToMatrix3d(shape.Location()))) {}
 
 OssSolid::OssSolid(TopoDS_Shape shape, const GE3D::Matrix3d& matrix) : m_imp(std::make_unique<Imp>(shape, matrix)) {}
+
+OssSolid::OssSolid(std::unique_ptr<Imp> imp) : m_imp(std::move(imp)) {}
+
+std::unique_ptr<OssSolid> OssSolid::MakeCompact(const TopoDS_Shape& shape) {
+  GE3D_ASSERT(!shape.IsNull());
+  std::shared_ptr<const CompactShape> compact = CompactShape::Make(shape);
+  if (compact == nullptr) return std::make_unique<OssSolid>(shape);
+  return std::unique_ptr<OssSolid>(new OssSolid(
+      std::make_unique<Imp>(std::move(compact), shape.Location(), OccHelper::ConvertToMatrix3d(shape.Location()))));
+}
+
+bool OssSolid::IsCompact() const { return m_imp->m_compact != nullptr; }
 
 OssSolid::~OssSolid() = default;
 
@@ -215,15 +257,21 @@ std::vector<LIBSOLIDIF::FaceA*> OssSolid::GetFaces() const {
 }
 
 LIBSOLIDIF::SolidA* OssSolid::Copy() const {
+  if (m_imp->m_compact != nullptr) {
+    return new OssSolid(std::make_unique<Imp>(m_imp->m_compact, m_imp->m_location, m_imp->m_matrix));
+  }
   BRepBuilderAPI_Copy copier;
-  copier.Perform(m_imp->m_shape, Standard_True, Standard_False);
+  copier.Perform(m_imp->Shape(), Standard_True, Standard_False);
   return new OssSolid(copier.Shape(), m_imp->m_matrix);
 }
 
 void OssSolid::TransformBy(GE3D::Matrix3d matrix) {
-  // TransformShape throws before anything here changes.
-  TopoDS_Shape moved = OccHelper::TransformShape(m_imp->m_shape, matrix);
-  m_imp->m_shape = moved;
+  if (m_imp->m_compact != nullptr && MatrixKind(matrix).m_kind == MatrixKind::kRigid) {
+    m_imp->MoveCompact(matrix);
+  } else {
+    // TransformShape throws before anything here changes.
+    m_imp->SetShape(OccHelper::TransformShape(m_imp->Shape(), matrix));
+  }
   m_imp->m_matrix = matrix * m_imp->m_matrix;
   m_imp->DropFaces();
 }
@@ -232,6 +280,6 @@ GE3D::Matrix3d OssSolid::GetMatrix() const { return m_imp->m_matrix; }
 
 std::vector<LIBSOLIDIF::SolidA::RayHit> OssSolid::GetIntRay(GE3D::Ray3d ray) const { return m_imp->GetIntRay(ray); }
 
-const TopoDS_Shape& OssSolid::GetShape() const { return m_imp->m_shape; }
+const TopoDS_Shape& OssSolid::GetShape() const { return m_imp->Shape(); }
 
 }  // namespace LIBOPENCASCADE

@@ -48,7 +48,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::CreateMeshInstances(
 MesherIfcStepcode::RunFigures MesherIfcStepcode::GetRunFigures() const {
   RunFigures figures;
   figures.items = m_imp->m_runItemCount;
-  figures.shapes = m_imp->m_mapIfcGeometricRepresentationItem_OccShapes.size();
+  figures.shapes = m_imp->m_runShapeCount;
   figures.threads = m_imp->GetItemThreadCount();
   return figures;
 }
@@ -113,6 +113,7 @@ void MesherIfcStepcode::Imp::StartRun() {
   m_pendingMeshes.clear();
   m_errorLines.clear();
   m_mapIfcGeometricRepresentationItem_OccShapes.clear();
+  m_runShapeCount = 0;
 }
 
 std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::TakeResults() {
@@ -128,6 +129,19 @@ void MesherIfcStepcode::Imp::AddMapRepShape(STPIF::Instance* inst, const TopoDS_
   GE3D_ASSERT(m_mapIfcGeometricRepresentationItem_OccShapes.find(inst) ==
               m_mapIfcGeometricRepresentationItem_OccShapes.end());
   m_mapIfcGeometricRepresentationItem_OccShapes.emplace(inst, shape);
+}
+
+void MesherIfcStepcode::Imp::ReleaseMapRepShape(STPIF::Instance* inst) {
+  const Guard lock(*this);
+  const auto found = m_mapIfcGeometricRepresentationItem_OccShapes.find(inst);
+  if (found != m_mapIfcGeometricRepresentationItem_OccShapes.end()) found->second.Nullify();
+  m_itemPrisms.erase(inst);
+}
+
+void MesherIfcStepcode::Imp::ReleaseMapRepShapes() {
+  const Guard lock(*this);
+  m_runShapeCount = m_mapIfcGeometricRepresentationItem_OccShapes.size();
+  m_mapIfcGeometricRepresentationItem_OccShapes.clear();
 }
 
 TopoDS_Shape MesherIfcStepcode::Imp::FindMapRepShape(STPIF::Instance* inst) {

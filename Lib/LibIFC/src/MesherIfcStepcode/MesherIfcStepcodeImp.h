@@ -99,6 +99,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   void AddMapRepShape(STPIF::Instance* inst, const TopoDS_Shape& shape);
   // The shape recorded for the item, or a null shape. Takes the lock: builders may still be recording.
   TopoDS_Shape FindMapRepShape(STPIF::Instance* inst);
+  // Lets the item's shape (and its prism data) go: FindMapRepShape gives a null shape from now on, and the
+  // item stays known, so that it is not recorded twice.
+  void ReleaseMapRepShape(STPIF::Instance* inst);
+  // Lets every shape of the run go; the number of items that got one stays for the run's figures.
+  void ReleaseMapRepShapes();
   // Appends "IFC Instance id=[<STEP id>]. Entity Type=[<entity name>]. Error=[<message>]".
   void AddErrorLog(STPIF::Instance* instance, const CString& message);
   // Whether the item's entity is one of the types that need no shape (the name exactly, in any case).
@@ -133,8 +138,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   void MesherAddFacet(STPIF::Instance* key, const std::vector<std::vector<GE3D::Point3d>>& triangles);
 
   // Triangulates the shape (deflection 1.0) with edge polylines unless the key is a faceted model, appends a
-  // solid record over the shape at once and keeps the mesh pending until FlushPendingMeshes. A failure
-  // leaves neither record. The shape's triangulation is dropped afterwards: the arrays hold it.
+  // solid record over the shape at once (compact when the shape is bounded by plane polygons) and keeps the mesh
+  // pending until FlushPendingMeshes. A failure leaves neither record. The shape's triangulation is dropped afterwards:
+  // the arrays hold it.
   void OccMesh(STPIF::Instance* key, TopoDS_Shape occShape);
   // True for the entity names IfcFacetedBrep, IfcShellBasedSurfaceModel and IfcFaceBasedSurfaceModel in any
   // case (subtypes not included): their meshes get no edge polylines.
@@ -163,6 +169,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // Appends the leaf operands of the boolean tree, first operands before second operands. An operand that
   // leads back to a boolean result on the way throws.
   void stripIfcBooleanResult(STPIF::Instance* inst, std::vector<STPIF::Instance*>& list);
+  // Adds the operands of the boolean trees that are no boolean results themselves (the shapes the boolean pass
+  // reads). Quiet: an operand that cannot be read, or a tree leading back into itself, is the boolean pass's
+  // to log.
+  static void KeepBooleanOperands(const std::vector<STPIF::Instance*>& booleans,
+                                  std::unordered_set<const STPIF::Instance*>& kept);
   // Pass 1: builds and records the item's shape by the row of the item's type.
   void CreateOccShapes(STPIF::Instance* item);
   // Pass 2: the shape of a boolean result.
@@ -305,6 +316,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::vector<STPIF::Instance*> m_relVoidsElements;  // the live IfcRelVoidsElement instances of the run
   LIBIFCCommon* m_common;                            // owned
   IfcGe3dInterop* m_interop;                         // owned, over m_common
+  // The shape of every item that got one in the run; a shape no later pass reads is let go once meshed (the
+  // item stays, with a null shape), and the map is emptied at the end of the run.
   std::unordered_map<STPIF::Instance*, TopoDS_Shape> m_mapIfcGeometricRepresentationItem_OccShapes;
   // The extrusions built as prisms over polygons, by item; guarded by the lock; cleared after the openings.
   std::unordered_map<const STPIF::Instance*, std::shared_ptr<const ItemPrism>> m_itemPrisms;
@@ -324,6 +337,7 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::unordered_map<const STPIF::Entity*, std::vector<float>> m_typeColors;
   std::unordered_set<std::thread::id> m_itemThreads;  // guarded by the lock
   std::size_t m_runItemCount = 0;                     // the items collected by the last run
+  std::size_t m_runShapeCount = 0;                    // the items that got a shape in the last run
 
  private:
   // The dispatcher's row of the item's type: 0 for a skipped type, 1 to 16 as CreateOccShapes tells.

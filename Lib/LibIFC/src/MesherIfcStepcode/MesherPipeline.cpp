@@ -193,6 +193,31 @@ void MesherIfcStepcode::Imp::stripIfcBooleanResult(STPIF::Instance* inst, std::v
   strip(strip, inst);
 }
 
+void MesherIfcStepcode::Imp::KeepBooleanOperands(const std::vector<STPIF::Instance*>& booleans,
+                                                 std::unordered_set<const STPIF::Instance*>& kept) {
+  // Every boolean of the trees once, so that a tree leading back into itself ends; the boolean pass logs the
+  // failures.
+  std::unordered_set<const Instance*> entered;
+  std::vector<Instance*> pending(booleans.begin(), booleans.end());
+  while (!pending.empty()) {
+    Instance* node = pending.back();
+    pending.pop_back();
+    if (!entered.insert(node).second) continue;
+    try {
+      for (const wchar_t* name : {L"FirstOperand", L"SecondOperand"}) {
+        Instance* operand = node->GetInstance(name);
+        if (operand == nullptr) continue;
+        if (operand->IsDerivedFrom(L"IfcBooleanResult")) {
+          pending.push_back(operand);
+        } else {
+          kept.insert(operand);
+        }
+      }
+    } catch (...) {
+    }
+  }
+}
+
 int MesherIfcStepcode::Imp::ComputeDispatchRow(const STPIF::Entity* entity) {
   const std::vector<std::vector<CString>>& rows = RowTypes();
   for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -424,38 +449,89 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
       }
     }
 
-    SetMessage(L"CreateOccShapes()...");
-    Run(shapeItems, [this](Instance* item) {
-      NoteItemThread();
-      RunLogged(item, [&] { CreateOccShapes(item); });
-    });
-    Run(booleanItems, [this](Instance* item) { RunLogged(item, [&] { CreateOccShapes_Boolean(item); }); });
-    if (IsCancelled()) {
-      DeleteResults();
-      return {};
-    }
-
-    // Meshing pass 1: every item with a shape, except the bodies of products with openings.
-    SetMessage(L"OccMesh[1]");
+    // The items whose shapes the later passes read: the bodies of products with openings (cut, not meshed
+    // alone), the openings' bodies, the source items of such bodies when they are mapped, and the operands of
+    // boolean results. Every other item is meshed as soon as its shape is made and its shape let go at once,
+    // so that the shapes of the whole model never live together.
     std::unordered_set<const Instance*> cutBodies;
+    std::unordered_set<const Instance*> kept;
+    const auto keepBody = [&](Instance* product, std::unordered_set<const Instance*>* direct) {
+      for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
+        if (direct != nullptr) direct->insert(item);
+        kept.insert(item);
+        if (!item->IsDerivedFrom(L"IfcMappedItem")) continue;
+        try {
+          const Instance* source = item->GetInstance(L"MappingSource");
+          const Instance* representation = source != nullptr ? source->GetInstance(L"MappedRepresentation") : nullptr;
+          if (representation == nullptr) continue;
+          for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
+            kept.insert(sourceItem);
+          }
+        } catch (...) {
+          // The cut meets the same failure and logs it.
+        }
+      }
+    };
     for (Instance* product : products) {
       if (GetRelVoidsElements(product).empty()) continue;
-      RunLogged(product, [&] {
-        for (Instance* item : m_common->GetBodyRepresentationItems(product)) cutBodies.insert(item);
-      });
+      RunLogged(product, [&] { keepBody(product, &cutBodies); });
     }
-    std::vector<Instance*> meshItems;
-    for (const auto& [item, shape] : m_mapIfcGeometricRepresentationItem_OccShapes) {
-      if (cutBodies.count(item) == 0) meshItems.push_back(item);
+    for (Instance* relation : m_relVoidsElements) {
+      try {
+        if (Instance* opening = relation->GetInstance(L"RelatedOpeningElement")) keepBody(opening, nullptr);
+      } catch (...) {
+        // The cut of the opening's building element meets the same failure and logs it.
+      }
     }
-    std::sort(meshItems.begin(), meshItems.end(), [](const Instance* a, const Instance* b) {
-      return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
-    });
+    KeepBooleanOperands(booleanItems, kept);
+    std::unordered_set<const Instance*> meshed;
+    // The step after an item's shape was made (or failed): mesh it, then let the shape go unless a later pass
+    // reads it.
+    const auto meshMade = [&](Instance* item) {
+      if (cutBodies.count(item) == 0 && !FindMapRepShape(item).IsNull()) {
+        RunLogged(item, [&] { OccMeshItem(item); });
+        const Guard lock(*this);
+        meshed.insert(item);
+      }
+      if (kept.count(item) == 0) ReleaseMapRepShape(item);
+    };
     const auto startChunk = [this] {
       const Guard lock(*this);
       m_pendingMeshes.clear();
     };
     const auto endChunk = [this] { FlushPendingMeshes(); };
+
+    SetMessage(L"CreateOccShapes()...");
+    Run(
+        shapeItems,
+        [&](Instance* item) {
+          NoteItemThread();
+          RunLogged(item, [&] { CreateOccShapes(item); });
+          meshMade(item);
+        },
+        startChunk, endChunk);
+    Run(
+        booleanItems,
+        [&](Instance* item) {
+          RunLogged(item, [&] { CreateOccShapes_Boolean(item); });
+          meshMade(item);
+        },
+        startChunk, endChunk);
+    if (IsCancelled()) {
+      DeleteResults();
+      return {};
+    }
+
+    // Meshing pass 1: the shapes made under other items' steps (the elements of geometric sets), except the
+    // bodies of products with openings.
+    SetMessage(L"OccMesh[1]");
+    std::vector<Instance*> meshItems;
+    for (const auto& [item, shape] : m_mapIfcGeometricRepresentationItem_OccShapes) {
+      if (!shape.IsNull() && cutBodies.count(item) == 0 && meshed.count(item) == 0) meshItems.push_back(item);
+    }
+    std::sort(meshItems.begin(), meshItems.end(), [](const Instance* a, const Instance* b) {
+      return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
+    });
     Run(
         meshItems,
         [this](Instance* item) {
@@ -468,6 +544,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
         products, [this](Instance* product) { RunLogged(product, [&] { OccMeshProductWithVoid(product); }); },
         startChunk, endChunk);
     m_itemPrisms.clear();
+    ReleaseMapRepShapes();
     if (IsCancelled()) {
       DeleteResults();
       return {};

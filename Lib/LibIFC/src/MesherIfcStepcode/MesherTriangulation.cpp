@@ -44,7 +44,9 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   mesh.normals.shrink_to_fit();
   mesh.edgeCounts.shrink_to_fit();
   mesh.edgeVertices.shrink_to_fit();
-  auto solid = std::make_unique<LIBOPENCASCADE::OssSolid>(occShape);
+  // A shape bounded by plane polygons (most of a building) is kept by the solid as arrays, the shape made again
+  // only when a section, a ray or the faces are asked of it.
+  std::unique_ptr<LIBOPENCASCADE::OssSolid> solid = LIBOPENCASCADE::OssSolid::MakeCompact(occShape);
   // The arrays hold the triangles now; the solid answers from the exact geometry. The shape belongs to this
   // item alone, so no other worker reads its faces meanwhile.
   BRepTools::Clean(occShape);

@@ -13,11 +13,25 @@ namespace LIBOPENCASCADE {
 // the capping cuts it by clip planes on worker threads and the snap hits it with lines on the user-interface
 // thread. GetIntWithPlane and GetIntRay read the shape only (the section cut leaves its argument as it was),
 // so one solid may be asked from several threads at once. The faces are made on first use.
+//
+// A compact solid (MakeCompact) keeps a shape bounded by plane polygons as arrays of corners, edges and loops
+// with its location, a small share of what the OpenCASCADE shape takes, and makes the shape from them the first
+// time anything needs it (a section, a ray, the faces, GetShape; once, whichever thread asks first). The shape
+// made has the same faces, orientations, edges and vertices shared as the given one (new topology, not IsSame
+// with it). Copies share the arrays, and a rigid TransformBy only composes the location; a matrix that scales
+// or mirrors transforms the made shape, which the solid then keeps instead of the arrays.
 class OssSolid : public LIBSOLIDIF::SolidA {
  public:
   // Asserts "!shape.IsNull()". The shape's location is the solid's placement.
   explicit OssSolid(TopoDS_Shape shape);
   ~OssSolid() override;
+
+  // A compact solid over the shape when every face of it is a plane bounded by straight edges (and it is made
+  // of compounds, solids, shells and faces only); a solid holding the shape otherwise. Asserts
+  // "!shape.IsNull()".
+  static std::unique_ptr<OssSolid> MakeCompact(const TopoDS_Shape& shape);
+  // Whether the solid keeps the arrays (the shape made from them may exist besides).
+  bool IsCompact() const;
 
   // The faces of the section that lie in the plane, each triangulated with the deflection 1.0 together with
   // its edge polylines. The section is cut by a half-space tool sized from the solid's bounding box, so solids
@@ -41,6 +55,7 @@ class OssSolid : public LIBSOLIDIF::SolidA {
  private:
   class Imp;
   OssSolid(TopoDS_Shape shape, const GE3D::Matrix3d& matrix);
+  explicit OssSolid(std::unique_ptr<Imp> imp);
 
   std::unique_ptr<Imp> m_imp;
 };
