@@ -14,6 +14,7 @@
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
+#include "LibOpenCascade/OssSolid.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "MesherRecords.h"
 #include "Solid/SolidA.h"
@@ -109,6 +110,26 @@ TEST_F(MesherPipeline, WholeModel) {
   };
   for (const char* line : wanted) EXPECT_NE(std::string::npos, lines.find(line)) << line << "\n" << lines;
   EXPECT_EQ(std::string::npos, lines.find("id=[11]")) << lines;
+}
+
+TEST_F(MesherPipeline, ShapesGoWithTheRunAndTheSolidsKeepArrays) {
+  for (const bool parallel : {false, true}) {
+    MesherIfcStepcode mesher(m_model.get(), parallel, nullptr, nullptr);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    // Nothing of the run's shapes stays with the mesher; the figures still count the items that got one
+    // (the seven extrusions and the wall body cut under #65).
+    EXPECT_TRUE(mesher.m_imp->m_mapIfcGeometricRepresentationItem_OccShapes.empty()) << parallel;
+    EXPECT_TRUE(mesher.m_imp->m_itemPrisms.empty()) << parallel;
+    EXPECT_EQ(8u, mesher.GetRunFigures().shapes) << parallel;
+    // Every solid here is bounded by plane polygons, the cut wall's too: all keep the compact form.
+    const auto solids = records.Of<MesherIfcStepcodeResultSolid>();
+    ASSERT_EQ(8u, solids.size()) << parallel;
+    for (const auto* solid : solids) {
+      const auto* occ = dynamic_cast<const LIBOPENCASCADE::OssSolid*>(solid->solid);
+      ASSERT_NE(nullptr, occ);
+      EXPECT_TRUE(occ->IsCompact()) << "#" << solid->IfcShapeRepresentationItem->GetId();
+    }
+  }
 }
 
 TEST_F(MesherPipeline, ModelWithoutProductsGivesNoRecords) {

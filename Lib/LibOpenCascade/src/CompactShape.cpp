@@ -29,6 +29,10 @@ namespace {
 constexpr std::int32_t kOrientationMask = 3;
 constexpr std::int32_t kClosedFlag = 4;
 constexpr int kKindShift = 3;
+// A face's record: its number of wires times kFaceWireUnit, plus the flags.
+constexpr std::int32_t kFaceDirect = 1;    // the plane's axes turn the right way
+constexpr std::int32_t kFaceDefaultX = 2;  // the plane's x direction is the one gp_Ax3 takes for its normal
+constexpr std::int32_t kFaceWireUnit = 4;
 
 std::int32_t Flags(const TopoDS_Shape& shape) {
   return static_cast<std::int32_t>(shape.Orientation()) | (shape.Closed() ? kClosedFlag : 0);
@@ -185,18 +189,25 @@ class CompactShape::Builder {
  public:
   explicit Builder(const CompactShape& source)
       : m_source(source),
-        m_facesAt(2 * source.m_edgeCount),
+        m_edgesAt(source.m_coordCount > 0 ? source.m_pointCount : 0),
+        m_facesAt(m_edgesAt + 2 * source.m_edgeCount),
         m_wiresAt(m_facesAt + source.m_faceCount),
         m_usesAt(m_wiresAt + source.m_wireCount),
         m_vertices(source.m_pointCount),
         m_edges(source.m_edgeCount),
         m_faces(source.m_faceCount),
         m_firstWires(source.m_faceCount),
+        m_planesAt(source.m_faceCount),
         m_firstUses(source.m_wireCount) {
     std::int32_t wire = 0;
+    std::size_t plane =
+        3 * static_cast<std::size_t>(source.m_coordCount > 0 ? source.m_coordCount : source.m_pointCount);
     for (std::int32_t f = 0; f < source.m_faceCount; ++f) {
+      const std::int32_t record = source.m_ints[m_facesAt + f];
       m_firstWires[f] = wire;
-      wire += source.m_ints[m_facesAt + f] / 2;
+      wire += record / kFaceWireUnit;
+      m_planesAt[f] = plane;
+      plane += (record & kFaceDefaultX) != 0 ? 6 : 9;
     }
     std::int32_t use = 0;
     for (std::int32_t w = 0; w < source.m_wireCount; ++w) {
@@ -236,7 +247,7 @@ class CompactShape::Builder {
     return shape.Oriented(OrientationOf(head));
   }
 
-  std::size_t NodesAt() const { return static_cast<std::size_t>(m_usesAt + m_source.m_useCount); }
+  std::size_t NodesAt() const { return static_cast<std::size_t>(m_usesAt) + m_source.m_useCount; }
 
  private:
   double Tolerance(float uniform, std::int32_t index) const {
@@ -246,7 +257,8 @@ class CompactShape::Builder {
   const TopoDS_Vertex& MakeVertexAt(std::int32_t index) {
     TopoDS_Vertex& vertex = m_vertices[index];
     if (vertex.IsNull()) {
-      const double* xyz = &m_source.m_reals[3 * index];
+      const std::int32_t coord = m_source.m_coordCount > 0 ? m_source.m_ints[index] : index;
+      const double* xyz = &m_source.m_reals[3 * static_cast<std::size_t>(coord)];
       m_builder.MakeVertex(vertex, gp_Pnt(xyz[0], xyz[1], xyz[2]), Tolerance(m_source.m_pointTolerance, index));
     }
     return vertex;
@@ -255,8 +267,8 @@ class CompactShape::Builder {
   const TopoDS_Edge& MakeEdgeAt(std::int32_t index) {
     TopoDS_Edge& edge = m_edges[index];
     if (edge.IsNull()) {
-      edge = BRepLib_MakeEdge(MakeVertexAt(m_source.m_ints[2 * index]), MakeVertexAt(m_source.m_ints[2 * index + 1]))
-                 .Edge();
+      const std::int32_t* ends = &m_source.m_ints[m_edgesAt + 2 * index];
+      edge = BRepLib_MakeEdge(MakeVertexAt(ends[0]), MakeVertexAt(ends[1])).Edge();
       const double tolerance = Tolerance(m_source.m_edgeTolerance, m_source.m_pointCount + index);
       m_builder.UpdateEdge(edge, std::max(tolerance, BRep_Tool::Tolerance(edge)));
     }
@@ -266,13 +278,15 @@ class CompactShape::Builder {
   TopoDS_Shape MakeFaceAt(std::int32_t index) {
     TopoDS_Face& face = m_faces[index];
     if (face.IsNull()) {
-      const double* p = &m_source.m_reals[3 * m_source.m_pointCount + 9 * index];
-      gp_Ax3 axes(gp_Pnt(p[0], p[1], p[2]), gp_Dir(p[3], p[4], p[5]), gp_Dir(p[6], p[7], p[8]));
+      const double* p = &m_source.m_reals[m_planesAt[index]];
       const std::int32_t record = m_source.m_ints[m_facesAt + index];
-      if (record % 2 == 0) axes.YReverse();
+      gp_Ax3 axes = (record & kFaceDefaultX) != 0
+                        ? gp_Ax3(gp_Pnt(p[0], p[1], p[2]), gp_Dir(p[3], p[4], p[5]))
+                        : gp_Ax3(gp_Pnt(p[0], p[1], p[2]), gp_Dir(p[3], p[4], p[5]), gp_Dir(p[6], p[7], p[8]));
+      if ((record & kFaceDirect) == 0) axes.YReverse();
       m_builder.MakeFace(face, new Geom_Plane(axes),
                          Tolerance(m_source.m_faceTolerance, m_source.m_pointCount + m_source.m_edgeCount + index));
-      for (std::int32_t w = 0; w < record / 2; ++w) {
+      for (std::int32_t w = 0; w < record / kFaceWireUnit; ++w) {
         const std::int32_t wireIndex = m_firstWires[index] + w;
         const std::int32_t loop = m_source.m_ints[m_wiresAt + wireIndex];
         TopoDS_Wire wire;
@@ -289,6 +303,7 @@ class CompactShape::Builder {
   }
 
   const CompactShape& m_source;
+  const std::int32_t m_edgesAt;
   const std::int32_t m_facesAt;
   const std::int32_t m_wiresAt;
   const std::int32_t m_usesAt;
@@ -297,6 +312,7 @@ class CompactShape::Builder {
   std::vector<TopoDS_Edge> m_edges;
   std::vector<TopoDS_Face> m_faces;
   std::vector<std::int32_t> m_firstWires;
+  std::vector<std::size_t> m_planesAt;
   std::vector<std::int32_t> m_firstUses;
 };
 
@@ -316,19 +332,57 @@ void CompactShape::Pack(const Parts& parts) {
   m_faceCount = static_cast<std::int32_t>(parts.faces.size());
   m_wireCount = static_cast<std::int32_t>(parts.wires.size());
   m_useCount = static_cast<std::int32_t>(parts.uses.size());
-  m_reals.reserve(3 * parts.points.size() + 9 * parts.faces.size());
-  for (const gp_XYZ& point : parts.points) m_reals.insert(m_reals.end(), {point.X(), point.Y(), point.Z()});
+  // Corners that are not shared as vertices (the faces of a face set each have their own) often lie at one
+  // position: each position is kept once, and each point names its position.
+  std::vector<std::int32_t> order(parts.points.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int32_t>(k);
+  const auto less = [&](std::int32_t a, std::int32_t b) {
+    const gp_XYZ& p = parts.points[a];
+    const gp_XYZ& q = parts.points[b];
+    if (p.X() != q.X()) return p.X() < q.X();
+    if (p.Y() != q.Y()) return p.Y() < q.Y();
+    return p.Z() < q.Z();
+  };
+  std::sort(order.begin(), order.end(), less);
+  std::vector<std::int32_t> coordOf(parts.points.size());
+  std::vector<std::int32_t> coords;  // the first point of each position
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || less(order[k - 1], order[k])) coords.push_back(order[k]);
+    coordOf[order[k]] = static_cast<std::int32_t>(coords.size()) - 1;
+  }
+  // Worth it when the indices (4 bytes a point) cost less than the positions saved (24 bytes each).
+  const bool shared = 4 * parts.points.size() < 24 * (parts.points.size() - coords.size());
+  m_coordCount = shared ? static_cast<std::int32_t>(coords.size()) : 0;
+
+  std::size_t reals = 3 * (shared ? coords.size() : parts.points.size());
+  reals += 9 * parts.faces.size();
+  m_reals.reserve(reals);
+  const auto addPoint = [&](const gp_XYZ& point) { m_reals.insert(m_reals.end(), {point.X(), point.Y(), point.Z()}); };
+  if (shared) {
+    for (const std::int32_t point : coords) addPoint(parts.points[point]);
+  } else {
+    for (const gp_XYZ& point : parts.points) addPoint(point);
+  }
+  std::vector<std::int32_t> faceRecords;
+  faceRecords.reserve(parts.faces.size());
   for (const Parts::Face& face : parts.faces) {
-    const gp_Pnt& origin = face.plane.Location();
     const gp_Dir& normal = face.plane.Direction();
     const gp_Dir& x = face.plane.XDirection();
-    m_reals.insert(m_reals.end(),
-                   {origin.X(), origin.Y(), origin.Z(), normal.X(), normal.Y(), normal.Z(), x.X(), x.Y(), x.Z()});
+    const gp_Dir defaultX = gp_Ax3(face.plane.Location(), normal).XDirection();
+    const bool isDefault = defaultX.X() == x.X() && defaultX.Y() == x.Y() && defaultX.Z() == x.Z();
+    addPoint(face.plane.Location().XYZ());
+    addPoint(normal.XYZ());
+    if (!isDefault) addPoint(x.XYZ());
+    faceRecords.push_back(face.wireCount * kFaceWireUnit + (face.plane.Direct() ? kFaceDirect : 0) +
+                          (isDefault ? kFaceDefaultX : 0));
   }
-  m_ints.reserve(2 * parts.edges.size() + parts.faces.size() + parts.wires.size() + parts.uses.size() +
-                 parts.nodes.size());
+  m_reals.shrink_to_fit();
+
+  m_ints.reserve((shared ? parts.points.size() : 0) + 2 * parts.edges.size() + parts.faces.size() + parts.wires.size() +
+                 parts.uses.size() + parts.nodes.size());
+  if (shared) m_ints.insert(m_ints.end(), coordOf.begin(), coordOf.end());
   for (const Parts::Edge& edge : parts.edges) m_ints.insert(m_ints.end(), {edge.first, edge.last});
-  for (const Parts::Face& face : parts.faces) m_ints.push_back(face.wireCount * 2 + (face.plane.Direct() ? 1 : 0));
+  m_ints.insert(m_ints.end(), faceRecords.begin(), faceRecords.end());
   m_ints.insert(m_ints.end(), parts.wires.begin(), parts.wires.end());
   m_ints.insert(m_ints.end(), parts.uses.begin(), parts.uses.end());
   m_ints.insert(m_ints.end(), parts.nodes.begin(), parts.nodes.end());

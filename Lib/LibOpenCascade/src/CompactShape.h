@@ -33,12 +33,14 @@ class CompactShape {
   void Pack(const Parts& parts);
 
   // Three arrays, for the whole shape: the solids of a model are many and most have few faces.
-  // Per point x, y, z; then per face its plane's origin, normal and x direction.
+  // Per position x, y, z (per point when m_coordCount is 0); then per face its plane's origin, normal and, unless
+  // it is the one gp_Ax3 takes for the normal, x direction.
   std::vector<double> m_reals;
-  // Per edge its first and last point; per face 2 x its number of wires, + 1 when the plane's axes turn the
-  // right way; per wire 8 x its number of edges + its orientation (+ 4 when closed); per edge of a wire
-  // 4 x the edge + its orientation there; then the structure in pre-order, a node being its kind x 8 + its
-  // orientation (+ 4 when closed), then its number of children (of a face: its index), then its children.
+  // Per point its position (when m_coordCount is not 0); per edge its first and last point; per face 4 x its
+  // number of wires, + 1 when the plane's axes turn the right way, + 2 when its x direction is left out; per
+  // wire 8 x its number of edges + its orientation (+ 4 when closed); per edge of a wire 4 x the edge + its
+  // orientation there; then the structure in pre-order, a node being its kind x 8 + its orientation (+ 4 when
+  // closed), then its number of children (of a face: its index), then its children.
   std::vector<std::int32_t> m_ints;
   // Per point, edge and face; empty when the points have one tolerance, the edges one and the faces one.
   std::vector<float> m_tolerances;
@@ -46,6 +48,7 @@ class CompactShape {
   float m_edgeTolerance = 0.0f;
   float m_faceTolerance = 0.0f;
   std::int32_t m_pointCount = 0;
+  std::int32_t m_coordCount = 0;  // the distinct positions of the points when they are kept apart, else 0
   std::int32_t m_edgeCount = 0;
   std::int32_t m_faceCount = 0;
   std::int32_t m_wireCount = 0;

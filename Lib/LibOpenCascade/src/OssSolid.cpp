@@ -115,43 +115,40 @@ class OssSolid::Imp {
   // The shape: a compact solid's is made on first use by whichever thread asks first, and kept.
   const TopoDS_Shape& Shape() const {
     if (m_compact == nullptr) return m_shape;
-    const std::lock_guard<std::mutex> lock(m_shapeLock);
-    if (m_shape.IsNull()) m_shape = m_compact->Build().Located(m_location);
-    return m_shape;
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return ShapeLocked();
   }
 
   // The faces for the shape's current placement, made on first use by whichever thread asks first.
   const std::vector<std::unique_ptr<OccFace>>& GetFaces() const {
-    const std::lock_guard<std::mutex> lock(m_facesLock);
+    const std::lock_guard<std::mutex> lock(m_lock);
     if (!m_facesMade) {
-      CreateFaces();
+      // One OccFace per face of the shape, in explorer order.
+      m_faces.clear();
+      for (const TopoDS_Face& face : OccHelper::GetFaces(ShapeLocked())) {
+        m_faces.push_back(std::make_unique<OccFace>(face));
+      }
       m_facesMade = true;
     }
     return m_faces;
   }
 
-  // One OccFace per face of the shape, in explorer order.
-  void CreateFaces() const {
-    m_faces.clear();
-    for (const TopoDS_Face& face : OccHelper::GetFaces(Shape())) m_faces.push_back(std::make_unique<OccFace>(face));
-  }
-
   void DropFaces() {
-    const std::lock_guard<std::mutex> lock(m_facesLock);
+    const std::lock_guard<std::mutex> lock(m_lock);
     m_faces.clear();
     m_facesMade = false;
   }
 
   // Moves a compact solid rigidly: its arrays stay, the shape made from them is made again when asked.
   void MoveCompact(const GE3D::Matrix3d& matrix) {
+    const std::lock_guard<std::mutex> lock(m_lock);
     m_location = OccHelper::ConvertToLocation(matrix) * m_location;
-    const std::lock_guard<std::mutex> lock(m_shapeLock);
     m_shape.Nullify();
   }
 
   // Gives up the compact form: the solid holds the shape from now on.
   void SetShape(const TopoDS_Shape& shape) {
-    const std::lock_guard<std::mutex> lock(m_shapeLock);
+    const std::lock_guard<std::mutex> lock(m_lock);
     m_shape = shape;
     m_compact.reset();
   }
@@ -164,9 +161,14 @@ class OssSolid::Imp {
   GE3D::Matrix3d m_matrix;  // the placement: the product of every TransformBy with the shape's first location
 
  private:
-  mutable std::mutex m_shapeLock;
+  // With the lock held.
+  const TopoDS_Shape& ShapeLocked() const {
+    if (m_compact != nullptr && m_shape.IsNull()) m_shape = m_compact->Build().Located(m_location);
+    return m_shape;
+  }
+
+  mutable std::mutex m_lock;  // guards the shape made and the faces
   mutable TopoDS_Shape m_shape;
-  mutable std::mutex m_facesLock;
   mutable std::vector<std::unique_ptr<OccFace>> m_faces;
   mutable bool m_facesMade = false;
 };
