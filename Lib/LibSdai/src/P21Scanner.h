@@ -19,8 +19,9 @@ class P21Scanner {
   // Lists nested deeper than this are refused (no schema nests more than a few levels).
   static constexpr std::size_t kMaxDepth = 64;
   // A list inside a value that holds at least this many numbers, all integers or all reals, alone or in inner
-  // lists, is read as packed numbers (RawKind::Packed).
-  static constexpr std::size_t kPackedMinimum = 16;
+  // lists, is read as packed numbers (RawKind::Packed). Two numbers packed take 32 bytes, as nodes 48; a point's
+  // three take 40 instead of 72.
+  static constexpr std::size_t kPackedMinimum = 2;
 
   enum class Result {
     Instance,  // an instance (or header entity) was read into the output

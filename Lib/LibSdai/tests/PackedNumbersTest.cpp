@@ -1,6 +1,6 @@
-// Long lists of numbers and of lists of numbers are held packed: the same values, texts and element nodes as
-// lists of nodes give, nodes made once on the first request even when several threads ask, and every other
-// shape (short, mixed, unset elements, typed values, numbers a select holds) read element by element as before.
+// Lists of two or more numbers and lists of lists of numbers are held packed: the same values, texts and element
+// nodes as lists of nodes give, nodes made once on the first request even when several threads ask, and every
+// other shape (one number, mixed, unset elements, typed values, numbers a select holds) read element by element.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +45,14 @@ std::vector<PackCase> Cases() {
       {"FlatReals",
        "#2=IFCBSPLINECURVEWITHKNOTS(1,(#3,#4),.UNSPECIFIED.,.F.,.F.,(1,1)," + Numbers(20, true) + ",.UNSPECIFIED.);",
        "Knots", true, Numbers(20, true)},
-      {"TooShort", "#2=IFCCARTESIANPOINTLIST3D(" + Rows(5, true) + ");", "CoordList", false, Rows(5, true)},
+      {"FewRows", "#2=IFCCARTESIANPOINTLIST3D(" + Rows(5, true) + ");", "CoordList", true, Rows(5, true)},
+      {"PointCoordinates", "#2=IFCCARTESIANPOINT((1.5,-2.,3.E-05));", "Coordinates", true, "(1.5,-2.,3.E-05)"},
+      {"PointOfIntegers", "#2=IFCCARTESIANPOINT((1,-2));", "Coordinates", true, "(1.,-2.)"},
+      {"TwoIntegers",
+       "#2=IFCBSPLINECURVEWITHKNOTS(1,(#3,#4),.UNSPECIFIED.,.F.,.F.,(1,1)," + Numbers(20, true) + ",.UNSPECIFIED.);",
+       "KnotMultiplicities", true, "(1,1)"},
+      {"OneNumber", "#2=IFCCARTESIANPOINT((5.));", "Coordinates", false, "(5.)"},
+      {"UnsetCoordinate", "#2=IFCCARTESIANPOINT((1.,$));", "Coordinates", false, ""},
       {"MixedKinds", "#2=IFCCARTESIANPOINTLIST3D(((1,2.,3.)," + Rows(6, true).substr(1) + ");", "CoordList", false,
        "((1.,2.,3.)," + Rows(6, true).substr(1)},
       {"UnsetElement", "#2=IFCCARTESIANPOINTLIST3D(((1.,$,3.)," + Rows(6, true).substr(1) + ");", "CoordList", false,

@@ -13,6 +13,7 @@
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
+#include "LibSdai/PackedNumbers.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SDAI_Select.h"
 #include "LibSdai/STEPaggregate.h"
@@ -365,7 +366,17 @@ bool Instance::ReadReals(const CString& name, std::vector<double>& values) const
   STEPattribute* attr = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
   if (attr == nullptr || ConvPrimitiveType(attr->NonRefType()) != ATTRTYPE_AGGR) return false;
   const STEPaggregate* aggregate = attr->Aggregate();
-  if (aggregate == nullptr || aggregate->IsPacked() || GetImp()->HasAttrWrappers()) return false;
+  if (aggregate == nullptr || GetImp()->HasAttrWrappers()) return false;
+  // Packed reals (a point's coordinates, read so) are read in place; packed integers are no reals, as their nodes
+  // are not.
+  bool reals = false;
+  if (aggregate->ReadPacked([&](const SDAI::PackedNumbers& block) {
+        if (block.Rows() != 0 || block.Integers()) return;
+        values.assign(block.Reals(), block.Reals() + block.Count());
+        reals = true;
+      })) {
+    return reals;
+  }
   for (const SingleLinkNode* node = aggregate->GetHead(); node != nullptr; node = node->NextNode()) {
     if (node->NodeKind() != SingleLinkNode::Kind::Real) {
       values.clear();

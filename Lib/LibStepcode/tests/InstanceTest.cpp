@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectReadCase{"SelectElements", 13, L"AssignedItems", true, false, {1, 12}, {}},
                       DirectReadCase{"NotAReference", 1, L"Name", true, false, {}, {}},
                       DirectReadCase{"NoSuchAttribute", 1, L"NoSuchAttribute", true, false, {}, {}},
-                      DirectReadCase{"NotNumbers", 14, L"Polygon", false, false, {}, {}}),
+                      DirectReadCase{"NotNumbers", 14, L"Polygon", false, false, {}, {}},
+                      DirectReadCase{"IntegersAreNoReals", 16, L"RefLatitude", false, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The typed getters read scalars as the wrappers do, and make none.

@@ -1,6 +1,7 @@
 // Lists of numbers held compactly: the numbers of a list, or of a list of lists, one after another in one block
-// with the end of each inner list. Long lists of coordinates and indices (tessellated geometry) are read into this
-// form and stay in it until a program asks for their elements one by one.
+// with the end of each inner list. Every list of two or more numbers (a point's coordinates, a direction, the
+// coordinates and indices of tessellated geometry) is read into this form and stays in it until a program asks for
+// its elements one by one.
 #pragma once
 
 #include <cstddef>

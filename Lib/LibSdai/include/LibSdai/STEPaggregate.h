@@ -1,6 +1,6 @@
 // Aggregate values (ARRAY, BAG, SET, LIST) of the STEP data-access library: a singly linked list of element
-// nodes of one element type, with an unset state apart from the empty list. Long lists of numbers (and lists of
-// lists of numbers) read from a file are held packed instead, and become nodes when a program first asks for them.
+// nodes of one element type, with an unset state apart from the empty list. Lists of two or more numbers (and lists
+// of lists of numbers) read from a file are held packed instead, and become nodes when a program first asks for them.
 #pragma once
 
 #include <atomic>
