@@ -4,6 +4,7 @@
 #include "App/TreeNodeViewGroup.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
@@ -47,6 +48,10 @@ VelaDbDocument::~VelaDbDocument() {
   if (m_velaMvDoc && m_velaMvDoc->m_velaDocument == this) m_velaMvDoc->m_velaDocument = nullptr;
   if (VelaTreePaneIF* pane = GetTreePane(); pane && m_database)
     pane->DetachRoot(m_velaMvDoc, m_database->GetRootNode());
+  // The panes let go of the model's instances before the database deletes them.
+  auto* ifc = dynamic_cast<VelaDbDatabaseIfc*>(m_database.get());
+  if (VelaAppContextIF* context = GetVelaAppContext(); context && ifc && ifc->m_stp)
+    context->OnModelDeleting(ifc->m_stp);
 }
 
 VelaDbDatabaseA* VelaDbDocument::GetDatabase() const {
@@ -75,5 +80,7 @@ void VelaDbDocument::SaveAs(const CString& path) {
 }
 
 void VelaDbDocument::OnVelaDocClosed(const VelaMVDoc* velaMvDoc) {
-  if (velaMvDoc == m_velaMvDoc) m_velaMvDoc = nullptr;
+  if (!velaMvDoc || velaMvDoc != m_velaMvDoc) return;
+  m_velaMvDoc = nullptr;
+  m_closed = true;
 }

@@ -62,6 +62,16 @@ VelaDbDocument* VelaDbDocumentMgr::GetCurrentDocument() const {
   return it == m_documents.end() ? nullptr : *it;
 }
 
+void VelaDbDocumentMgr::DeleteClosedDocuments() {
+  std::vector<VelaDbDocument*> closed;
+  std::erase_if(m_documents, [&](VelaDbDocument* document) {
+    if (!document->IsClosed()) return false;
+    closed.push_back(document);
+    return true;
+  });
+  for (VelaDbDocument* document : closed) delete document;
+}
+
 void VelaDbDocumentMgr::DeleteDocumentsAll() {
   std::vector<VelaDbDocument*> documents = std::move(m_documents);
   m_documents.clear();

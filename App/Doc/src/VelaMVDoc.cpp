@@ -8,6 +8,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaDlgFile.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
@@ -137,8 +138,16 @@ void VelaMVDoc::LetGoOfModel() {
   }
   // The units refer to the model and the tree of this document; nothing may undo into it any more.
   GetUndoMgr()->Clear();
-  if (m_velaDocument) m_velaDocument->OnVelaDocClosed(this);
+  VelaDbDocument* document = m_velaDocument;
   m_velaDocument = nullptr;
+  if (!document) return;
+  document->OnVelaDocClosed(this);
+  // Nothing refers to the model any more: the tree is off the pane, the undo units are gone and the views go
+  // with this document. The manager deletes the application document with its database, unless a command runs
+  // (a window closed while a command waits for input): the command may still hold the model's instances, and
+  // the next close outside a command (or the exit) deletes it.
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  if (documents && !context->IsCommandRunning()) documents->DeleteClosedDocuments();
 }
 
 void VelaMVDoc::OnChangedViewList() {

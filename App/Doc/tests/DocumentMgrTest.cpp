@@ -178,21 +178,47 @@ TEST(CurrentDocument, FollowsTheActiveFrameworkDocument) {
   EXPECT_EQ(documents.GetCurrentDocument(), nullptr);
 }
 
-// A closed framework document's application document stays in the list and never matches again, also when the
-// active document is the old object.
-TEST(CurrentDocument, ClosedDocumentsNeverMatch) {
+// A closed framework document's application document is deleted with its database and leaves the list; the
+// framework document never matches again, also when the active document is the old object. The other documents
+// stay.
+TEST(CurrentDocument, AClosedDocumentGoesWithItsDatabaseAndNeverMatches) {
   VelaTestContext context;
-  VelaDbDocument* document = context.OpenDocument(Fixture("tree_basic.ifc"));
+  StandInAddIn* addIn = AddStandIn(context, L".x");
+  VelaDbDocument* kept = context.OpenDocument(Fixture("tree_basic.ifc"));
+  ASSERT_NE(kept, nullptr);
+  VelaDbDocument* document = context.OpenDocument(L"/x/plan.x");
   ASSERT_NE(document, nullptr);
   VelaMVDoc* doc = document->GetVelaDoc();
   context.CloseDocument(doc);
-  EXPECT_EQ(document->GetVelaDoc(), nullptr);
+  EXPECT_EQ(addIn->m_deleted, 1);
   EXPECT_EQ(doc->m_velaDocument, nullptr);
   EXPECT_EQ(context.GetTreePaneModel().GetRoot(doc), nullptr);
-  EXPECT_EQ(context.GetVelaDbDocumentMgr()->GetDocuments(), (std::vector<VelaDbDocument*>{document}));
+  EXPECT_EQ(context.GetVelaDbDocumentMgr()->GetDocuments(), (std::vector<VelaDbDocument*>{kept}));
   context.SetActiveDocument(doc);
   EXPECT_EQ(context.GetVelaDbDocumentMgr()->GetCurrentDocument(), nullptr);
-  EXPECT_TRUE(GetVelaMVDocs().empty());
+  EXPECT_EQ(GetVelaMVDocs(), (std::vector<VelaMVDoc*>{kept->GetVelaDoc()}));
+}
+
+// A window closed while a command runs (waiting for input, say): the command may still use the model, so the
+// application document stays, closed and never current, until the next close outside a command deletes it.
+TEST(CurrentDocument, ADocumentClosedDuringACommandGoesAtTheNextClose) {
+  VelaTestContext context;
+  StandInAddIn* addIn = AddStandIn(context, L".x");
+  VelaDbDocument* first = context.OpenDocument(L"/x/a.x");
+  VelaDbDocument* second = context.OpenDocument(L"/x/b.x");
+  ASSERT_TRUE(first && second);
+  VelaMVDoc* firstDoc = first->GetVelaDoc();
+  context.m_commandRunning = true;
+  context.CloseDocument(firstDoc);
+  EXPECT_EQ(addIn->m_deleted, 0);
+  EXPECT_TRUE(first->IsClosed());
+  EXPECT_EQ(firstDoc->m_velaDocument, nullptr);
+  context.SetActiveDocument(firstDoc);
+  EXPECT_EQ(context.GetVelaDbDocumentMgr()->GetCurrentDocument(), nullptr);
+  context.m_commandRunning = false;
+  context.CloseDocument(second->GetVelaDoc());
+  EXPECT_EQ(addIn->m_deleted, 2);
+  EXPECT_TRUE(context.GetVelaDbDocumentMgr()->GetDocuments().empty());
 }
 
 TEST(CurrentDocument, AllAreDeletedAtOnce) {
@@ -220,9 +246,10 @@ TEST(DocumentSaveAs, TakesThePathOnlyAfterTheWrite) {
   EXPECT_EQ(document->GetVelaDoc()->GetPathName(), folder.File("copy"));
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "copy"));
 
-  VelaMVDoc* doc = document->GetVelaDoc();
-  context.CloseDocument(doc);
-  EXPECT_EQ(FailedAssertion([&] { document->SaveAs(folder.File("again.ifc")); }), "m_velaMvDoc");
+  // A document without a framework document (made by an add-in for itself) cannot be saved.
+  VelaDbDocument* alone = context.GetVelaDbDocumentMgr()->CreateNewDocument(nullptr, folder.File("plan.ifc"));
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(FailedAssertion([&] { alone->SaveAs(folder.File("again.ifc")); }), "m_velaMvDoc");
 }
 
 }  // namespace

@@ -79,10 +79,15 @@ TEST(TreeAccess, AViewOfAnotherDocumentLeavesItsOwnTree) {
   EXPECT_TRUE(model.secondNode->IsDeleted());
   EXPECT_FALSE(model.firstNode->IsDeleted());
   EXPECT_EQ(other->GetVelaDoc()->GetUndoMgr()->GetUnits().size(), otherUnits);
-  // A document whose window closed has no tree in the pane: nothing happens.
+  // A document whose window closed has no tree any more (its model went with it): nothing happens, and nothing
+  // touches the deleted nodes (the sanitizer would say so).
   context.CloseDocument(model.doc);
+  EXPECT_EQ(model.doc->m_velaDocument, nullptr);
+  EXPECT_EQ(context.GetTreePaneModel().GetRoot(model.doc), nullptr);
   Remove(model.first.get());
-  EXPECT_FALSE(model.firstNode->IsDeleted());
+  EXPECT_EQ(context.GetTreePaneModel().GetRoot(model.doc), nullptr);
+  EXPECT_NE(context.GetTreePaneModel().GetRoot(other->GetVelaDoc()), nullptr);
+  EXPECT_EQ(other->GetVelaDoc()->GetUndoMgr()->GetUnits().size(), otherUnits);
 }
 
 TEST(TreeAccess, CaptionsFollowOnlyTheFirstNodeUnderEachProject) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "App/VelaApp.h"
+#include "App/VelaCommandMgr.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -16,6 +17,7 @@
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
 
 // The tree pane of the main frame as the application sees it: the application's documents stand for their
 // framework documents. Without a pane (no frame yet, or one without a tree pane) nothing is shown.
@@ -129,6 +131,17 @@ VelaTreePaneIF* VelaAppContextGui::GetTreePane() { return m_treePane.get(); }
 
 void VelaAppContextGui::ShowInstanceProperties(STPIF::Instance* instance) {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowInstanceProperties(instance);
+}
+
+void VelaAppContextGui::OnModelDeleting(const STPIF::STPHelper* model) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  STPIF::Instance* shown = frame ? frame->GetShownInstance() : nullptr;
+  if (shown && shown->GetSTPHelper() == model) frame->ShowInstanceProperties(nullptr);
+}
+
+bool VelaAppContextGui::IsCommandRunning() {
+  VelaCommandMgr* commands = GetVelaCommandMgr();
+  return commands && commands->GetCurrentCommand();
 }
 
 VelaCommandMgr* VelaAppContextGui::GetVelaCommandMgr() {

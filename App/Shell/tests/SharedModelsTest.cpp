@@ -170,10 +170,10 @@ class SharedModels : public AppWindowTest {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s: %zu facets, %.1f s\n", file.filename().string().c_str(), facets, seconds);
 
-    // Closed: the window goes, the document lets go of it.
+    // Closed: the window goes, the application document (and its model) with it.
     View3DOf(doc)->GetFrame()->Close(true);
     EXPECT_TRUE(MFCTESTING::PumpUntil([this] { return ModelDocs().empty(); }));
-    EXPECT_EQ(velaDocument->GetVelaDoc(), nullptr);
+    EXPECT_FALSE(IsListed(velaDocument));
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Util/GlobalObjects.h"
@@ -103,6 +104,11 @@ bool AppWindowTest::PrintedStartsWith(const CString& text) const {
     if (line.Left(text.GetLength()) == text) return true;
   }
   return false;
+}
+
+bool AppWindowTest::IsListed(const VelaDbDocument* document) {
+  const std::vector<VelaDbDocument*> documents = App().GetVelaDbDocumentMgr()->GetDocuments();
+  return std::find(documents.begin(), documents.end(), document) != documents.end();
 }
 
 std::vector<VelaMVDoc*> AppWindowTest::ModelDocs() {

@@ -14,6 +14,7 @@
 #include "LibPlatform/CString.h"
 #include "LibPlatform/TextConv.h"
 
+class VelaDbDocument;
 class VelaMVDoc;
 class VelaMVView3D;
 
@@ -43,6 +44,8 @@ class AppWindowTest : public ::testing::Test {
   bool PrintedStartsWith(const CString& text) const;
   // The framework documents open now.
   std::vector<VelaMVDoc*> ModelDocs();
+  // Whether the application's document list holds the document (only compared: it may be deleted).
+  bool IsListed(const VelaDbDocument* document);
   // The first 3D view of the document, or null.
   static VelaMVView3D* View3DOf(VelaMVDoc* doc);
   // Runs the event loop until the view's engine has drawn a frame.

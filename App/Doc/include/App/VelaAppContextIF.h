@@ -14,6 +14,7 @@ class Property;
 }
 namespace STPIF {
 class Instance;
+class STPHelper;
 class STPHelperIF;
 }  // namespace STPIF
 namespace UTIL {
@@ -59,6 +60,10 @@ class VELA_EXPORT VelaAppContextIF {
   // The properties pane shows the instance's attributes and property sets; null clears it. Nothing happens
   // without a pane.
   virtual void ShowInstanceProperties(STPIF::Instance* /*instance*/) {}
+  // The model is about to be deleted: the panes let go of what they show of it.
+  virtual void OnModelDeleting(const STPIF::STPHelper* /*model*/) {}
+  // True while a command runs (also while it waits for input): a model it may use must not be deleted then.
+  virtual bool IsCommandRunning() { return false; }
 
   // Runs a command by name with its parameters; the parameters stay the caller's.
   virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;

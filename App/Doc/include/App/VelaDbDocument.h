@@ -38,8 +38,11 @@ class VELA_EXPORT VelaDbDocument {
   // Writes the model to the path (assertion "m_velaMvDoc" without a framework document), and only after the
   // write succeeded makes the path the framework document's path name. A failed write keeps the old path name.
   void SaveAs(const CString& path);
-  // The framework document closed: the document lets go of it and never matches an active document again.
+  // The framework document closed: the document lets go of it and never matches an active document again; the
+  // document manager deletes it (DeleteClosedDocuments).
   void OnVelaDocClosed(const VelaMVDoc* velaMvDoc);
+  // Whether its framework document closed.
+  bool IsClosed() const { return m_closed; }
 
  private:
   friend class VelaDbDocumentMgr;
@@ -54,4 +57,5 @@ class VELA_EXPORT VelaDbDocument {
   VelaMVDoc* m_velaMvDoc;
   std::unique_ptr<VelaDbDatabaseA> m_database;
   VelaAddInIF* m_addIn;
+  bool m_closed = false;
 };

@@ -1,5 +1,6 @@
 // The documents of the application, in the order they were made: making a document for a file through the
-// add-in that accepts it, the document of the active window, and deleting documents.
+// add-in that accepts it, the document of the active window, and deleting documents (one when its window
+// closed, all at exit, or those of an add-in that goes).
 #pragma once
 
 #include <vector>
@@ -34,6 +35,9 @@ class VELA_EXPORT VelaDbDocumentMgr {
   VelaDbDocument* GetCurrentDocument() const;
   // A copy of the list.
   std::vector<VelaDbDocument*> GetDocuments() const { return m_documents; }
+  // Deletes, in list order, the documents whose framework document closed (with their databases) and takes
+  // them off the list.
+  void DeleteClosedDocuments();
   // Deletes every document (and its database) in list order and empties the list.
   void DeleteDocumentsAll();
   // Deletes the documents whose database the add-in made, in list order, and takes them off the list.

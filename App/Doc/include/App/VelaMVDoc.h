@@ -68,8 +68,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // ".ifc"), adds ".ifc" unless the name ends so (in any case), and saves there; false when cancelled.
   BOOL DoSave(const CString& path, bool replace) override;
   // The last window went: the tree pane lets go of the document's tree, the undo history goes, and the
-  // application document lets go of this framework document (it stays in the document list, never matching
-  // again).
+  // document manager deletes the application document with its database (the STEP model, the tree and the
+  // measured values), so that a closed model holds no memory; the file can be opened again at once. While a
+  // command runs the application document waits for the next close outside a command (or the exit).
   bool OnCloseDocument() override;
   bool IsClosed() const { return m_closed; }
   // A document made by a template of the framework goes with its last view; any other belongs to whoever made it
@@ -130,8 +131,7 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   bool DoSaveDocument(const wxString& path) override;
 
  private:
-  // The tree pane lets go of the tree, the undo history goes and the application document lets go of this
-  // document; once only.
+  // The tree pane lets go of the tree, the undo history goes and the application document is deleted; once only.
   void LetGoOfModel();
 
   bool m_closed = false;

@@ -46,13 +46,14 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   VelaCommandMgr* GetVelaCommandMgr() override { return m_commandMgr; }
   bool IsPropertyBeingEdited() override { return m_propertyBeingEdited; }
+  bool IsCommandRunning() override { return m_commandRunning; }
   const VelaContextMenus& GetContextMenus() override { return m_contextMenus; }
 
   // A new framework document without windows, owned by the context, made the active one.
   VelaMVDoc* NewDocument();
   void SetActiveDocument(VelaMVDoc* doc) { m_activeDoc = doc; }
-  // Closes the framework document as its last window would (the object stays, closed, until the context ends);
-  // no document is active afterwards.
+  // Closes the framework document as its last window would (the object stays, closed, until the context ends,
+  // and its application document is deleted); no document is active afterwards.
   void CloseDocument(VelaMVDoc* doc);
   // Opens the file as the application does: a new framework document, the application document for it through
   // the document manager (null when that failed; the failure is reported).
@@ -79,6 +80,7 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   std::vector<CString> m_commandsRun;
   VelaCommandMgr* m_commandMgr = nullptr;  // not owned
   bool m_propertyBeingEdited = false;
+  bool m_commandRunning = false;  // what IsCommandRunning answers
   // What the properties pane was asked to show, in order (null: cleared).
   std::vector<STPIF::Instance*> m_propertiesShown;
 

@@ -35,6 +35,8 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override;
   // The main frame's properties pane.
   void ShowInstanceProperties(STPIF::Instance* instance) override;
+  void OnModelDeleting(const STPIF::STPHelper* model) override;
+  bool IsCommandRunning() override;
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
   // The main frame's command manager (null without a frame).
