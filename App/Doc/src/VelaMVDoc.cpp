@@ -19,6 +19,8 @@
 #include "Lib3d/Ge3d/StepData.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibGL/Facet.h"
+#include "LibGL/LineSegs.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibMfc/MFCView.h"
@@ -152,6 +154,16 @@ void VelaMVDoc::LetGoOfModel() {
 
 void VelaMVDoc::OnChangedViewList() {
   if (GetDocumentTemplate()) MVGL::MVGLDoc::OnChangedViewList();
+}
+
+bool VelaMVDoc::RemoveView(wxView* view) {
+  // Before the base: the last view's removal may delete this document.
+  if (const auto it = m_viewMeshLists.find(view); it != m_viewMeshLists.end()) {
+    for (GL3D::Facet* facet : it->second.Facets) facet->m_bVisible = false;
+    for (GL3D::LineSegs* lines : it->second.LineSegs) lines->m_bVisible = false;
+    m_viewMeshLists.erase(it);
+  }
+  return MVGL::MVGLDoc::RemoveView(view);
 }
 
 void VelaMVDoc::AddViewFacet(const wxView* view, GL3D::Facet* facet) { m_viewMeshLists[view].Facets.push_back(facet); }

@@ -375,6 +375,55 @@ TEST(VisualData, TheDatabaseTakesTheRunsGridsValuesAndMessages) {
   EXPECT_EQ(model.Live(grid).size(), oldGrid.size());
 }
 
+// A view that goes takes its mesh lists with it: its meshes are hidden (no view shows them any more) and a view
+// made later, here most likely at the same address, owns nothing; the lists of the other views stay.
+TEST(VisualData, AViewThatGoesTakesItsMeshListsWithIt) {
+  VisualModel model;
+  GLCapabilities gl(true);
+  StandInView3D first(model.doc);
+  STPIF::Instance* grid = model.Id(22);
+  STPIF::Instance* wall = model.Id(10);
+  STPIF::Instance* item = model.Id(30);
+  {
+    VisualDataCreator creator(model.db->m_stp, model.Model());
+    model.db->ApplyVisualData({}, creator,
+                              {MeshOf(grid), MeshOf(item), Placed(grid, grid, 0.0), Placed(wall, item, 0.0)});
+  }
+  const auto& lists = model.doc->GetViewMeshLists();
+  const std::vector<GL3D::MeshA*> gridMeshes = model.Live(grid);
+  const std::vector<GL3D::MeshA*> wallMeshes = model.Live(wall);
+  ASSERT_FALSE(gridMeshes.empty());
+  ASSERT_FALSE(wallMeshes.empty());
+  auto second = std::make_unique<StandInView3D>(model.doc);
+  for (GL3D::MeshA* mesh : wallMeshes) {
+    if (auto* facet = dynamic_cast<GL3D::Facet*>(mesh)) model.doc->AddViewFacet(second.get(), facet);
+    if (auto* lines = dynamic_cast<GL3D::LineSegs*>(mesh)) model.doc->AddViewLineSegs(second.get(), lines);
+  }
+  ASSERT_EQ(lists.size(), 2u);
+  const auto visibility = [](const std::vector<GL3D::MeshA*>& meshes) {
+    std::vector<bool> visible;
+    for (const GL3D::MeshA* mesh : meshes) visible.push_back(mesh->m_bVisible);
+    return visible;
+  };
+  const std::vector<bool> gridVisibility = visibility(gridMeshes);
+
+  second.reset();
+  EXPECT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists.count(&first), 1u) << "the first view's grids stay its own";
+  for (GL3D::MeshA* mesh : wallMeshes) EXPECT_FALSE(mesh->m_bVisible);
+  EXPECT_EQ(visibility(gridMeshes), gridVisibility);
+  {
+    StandInView3D later(model.doc);
+    EXPECT_EQ(lists.count(&later), 0u) << "a new view owns nothing";
+  }
+
+  // The document's last view goes (the document, made by no template, stays).
+  model.doc->RemoveView(&first);
+  EXPECT_TRUE(lists.empty());
+  EXPECT_EQ(visibility(gridMeshes), std::vector<bool>(gridMeshes.size(), false));
+  model.doc->AddView(&first);
+}
+
 // A cancelled run keeps every old mesh and prints the cancel text.
 TEST(VisualData, ACancelledRebuildKeepsTheDisplay) {
   VisualModel model;

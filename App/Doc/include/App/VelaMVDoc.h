@@ -76,6 +76,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // A document made by a template of the framework goes with its last view; any other belongs to whoever made it
   // and stays (the framework's manager, when the process has one, would delete it all the same).
   void OnChangedViewList() override;
+  // A view that goes takes its mesh lists with it: its meshes are hidden (no other view shows them) and its entry
+  // is removed, so a later view made at the same address owns nothing.
+  bool RemoveView(wxView* view) override;
 
   // The meshes of one view only, by view; an entry is made the first time a mesh is added.
   void AddViewFacet(const wxView* view, GL3D::Facet* facet);
