@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "App/CommandInputWx.h"
+#include "App/TreeNodeInst.h"
 #include "App/VelaAddInMgr.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandA.h"
@@ -401,6 +402,52 @@ TEST_F(Dispatch, MenuIdsAreGivenBackSoThatMenusStillRunAfterThousandsOfThem) {
   m_frame->ShowInstanceContextMenu(wall);
   EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdZoom id=70"}));
   EXPECT_EQ(m_frame->GetCommandMap().size(), mapped);
+}
+
+// A tree menu's command gets the parameters of its node, by the command's name in any case; the wall's node
+// here. Through the pane's callback the parameters reach the command.
+TEST_F(Dispatch, TreeMenuCommandsGetTheirNodesParameters) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  TreeNodeInst* node = database->FindTreeNodeInst(InstanceOf(doc, kWallId));
+  ASSERT_NE(node, nullptr);
+  const CString id = L"id=70";
+  const struct {
+    const wchar_t* command;
+    CString parameters;  // "name=value" each, joined by blanks
+  } cases[] = {
+      {L"_CmdExportAsCSV", L"title=" + node->m_name},
+      {L"_cmdexportascsv", L"title=" + node->m_name},
+      {L"_CmdZoom", id},
+      {L"_CmdDelete", id},
+      {L"_CmdRegen", id},
+      {L"_CmdHyperLink", id},
+      {L"_CmdCreateIfcBuildingStorey", id},
+      {L"_CmdCreateIfcGrid", id},
+      {L"_CmdCreateIfcBuilding", id},
+      {L"_CMDCREATEIFCSITE", id},
+      {L"_CmdViewTreeNodesExpand", L"Expand=true"},
+      {L"_CmdViewTreeNodesCollapse", L"Expand=false"},
+      {L"_CmdViewChange", L""},
+      {L"_CmdZoomAll", L""},
+  };
+  for (const auto& c : cases) {
+    std::vector<PSET::Property*> params = VelaMVMainFrm::TreeCommandParams(c.command, node);
+    CString text;
+    for (PSET::Property* param : params) {
+      if (!text.IsEmpty()) text += L" ";
+      text += param->GetName() + L"=";
+      if (auto* number = dynamic_cast<PSET::PropertyInt*>(param)) text.AppendFormat(L"%d", number->GetValue());
+      if (auto* flag = dynamic_cast<PSET::PropertyBool*>(param)) text += flag->GetValue() ? L"true" : L"false";
+      if (auto* str = dynamic_cast<PSET::PropertyStr*>(param)) text += str->GetValue();
+      delete param;
+    }
+    EXPECT_EQ(text, c.parameters) << PLATFORM::WideToUtf8(c.command);
+  }
+  m_frame->DocPaneTreeIF_OnCommand(L"_CmdZoom", node);
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdZoom id=70"}));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
+#include "App/VelaMVViewIF.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
 #include "LibGL/Facet.h"
@@ -39,6 +40,7 @@
 #include "LibGL/SnapMgr.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
@@ -178,7 +180,20 @@ TEST_F(ModelView, TheSampleHouseInTheIsometricOverviewLooksAsExpected) {
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected("sample_house_3d.png")));
 }
 
+// Another view of the model, without a window, that records the selections it is given.
+class RecordingView : public MFC::MFCView, public VelaMVViewIF {
+ public:
+  explicit RecordingView(VelaMVDoc* doc) { SetDocument(doc); }
+  void VelaMVViewIF_SetSelectStateAll(int) override {}
+  void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) override {
+    m_selections.emplace_back(std::move(instances), state);
+  }
+  void VelaMVViewIF_ActivateFrame(bool) override {}
+  std::vector<std::pair<std::vector<STPIF::Instance*>, int>> m_selections;
+};
+
 TEST_F(ModelView, AClickOnAnElementSelectsItShowsItsAttributesAndARightClickOpensItsMenu) {
+  RecordingView other(m_doc);
   // The drawn pixels of the picture (the background is the corner's colour); the first that selects something is
   // the element's.
   const wxImage picture = MFCTESTING::CaptureWindow(m_view->GetCanvas());
@@ -199,6 +214,9 @@ TEST_F(ModelView, AClickOnAnElementSelectsItShowsItsAttributesAndARightClickOpen
   EXPECT_TRUE(element->IsDerivedFrom(L"IfcWall") || element->IsDerivedFrom(L"IfcSlab"));
   VelaMVMainFrm* frame = App().GetMainFrame();
   EXPECT_EQ(frame->GetShownInstance(), element);
+  ASSERT_FALSE(other.m_selections.empty()) << "the model's other views are told";
+  EXPECT_EQ(other.m_selections.back(),
+            std::make_pair(std::vector<STPIF::Instance*>{element}, static_cast<int>(GL3D::MeshA::kStateSelected)));
 
   // A right click on it opens the menu of its kind; a right drag of three pixels opens none.
   std::vector<CString> captions;
