@@ -1,8 +1,9 @@
 // The program started as a user starts it, in a process of its own on the test display: add-in files that cannot
 // be loaded are reported and start-up finishes; start-up deletes the duration logs in the program's state folder
 // and leaves a log named anywhere else in place with a warning. The program runs from a folder of its own (a link
-// to the built program, its add-in folder beside it) with settings and state folders of its own, opens the sample
-// house, prints its command pane to its output and ends after the first frame.
+// to the built program, its add-in folder beside it) with settings and state folders of its own, opens a model of
+// the good add-in's kind and the sample house, prints its command pane to its output and ends after the first
+// frame; at exit the add-in's database goes before the add-in.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
+#include "TestAddInNames.h"
 
 extern char** environ;
 
@@ -170,8 +172,12 @@ void ProgramStart::Start(const DurationLogs& run) {
             "[REG_SEC_SYSVALCONTAINER]\nDebugIfcDurationTimeLogFileName=" + ifcLog.string() +
                 "\nDebug3DViewDurationTimeLogFileName=" + viewLog.string() + "\n");
 
+  // A model of the good add-in's kind, opened first: its database holds the add-in's code.
+  const fs::path plan = m_root / ("plan" + PLATFORM::WideToUtf8(TESTADDIN::kExtension));
+  WriteFile(plan, "a model of the test add-in\n");
+
   const Outcome outcome =
-      RunProgram(bin / "Kestrel", {PLATFORM::ToNativePath(SampleHouse())},
+      RunProgram(bin / "Kestrel", {plan.string(), PLATFORM::ToNativePath(SampleHouse())},
                  {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
                   "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1",
                   "KESTREL_EXIT_AFTER_FIRST_FRAME=1", "LIBGL_ALWAYS_SOFTWARE=1"},
@@ -186,6 +192,12 @@ void ProgramStart::Start(const DurationLogs& run) {
     EXPECT_NE(outcome.output.find("Fail to load dll. [" + file.string() + "] "), std::string::npos) << file;
   }
   EXPECT_EQ(outcome.output.find("TestAddInGood"), std::string::npos) << "the good add-in loads without a report";
+  // At exit the add-in's database goes before the add-in's module.
+  const size_t deleted = outcome.output.find(PLATFORM::WideToUtf8(TESTADDIN::kDeleted));
+  const size_t terminated = outcome.output.find(PLATFORM::WideToUtf8(TESTADDIN::kTerminated));
+  EXPECT_NE(deleted, std::string::npos);
+  EXPECT_NE(terminated, std::string::npos);
+  EXPECT_LT(deleted, terminated);
 
   const struct {
     const char* variable;
