@@ -3,6 +3,7 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/imaglist.h>
@@ -47,6 +48,7 @@
 #include "LibGL/GLView3d.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibIFC/PropertyAdoptDataSource.h"
 #include "LibIFC/PropertySetGet.h"
 #include "LibMfc/CatchAtEventBoundary.h"
@@ -76,6 +78,8 @@ constexpr const wchar_t* kMessageBarButton = L"save";
 constexpr const wchar_t* kMessageBarButtonTip = L"Click here to display other options";
 constexpr const wchar_t* kMessageBarImageTip = L"important\nMesages will be displayed here";
 constexpr const wchar_t* kMessageBarFirstText = L"DEBUG! ENV(DEV_DEBUG)";
+// The item that opens the list of the open windows.
+constexpr const wchar_t* kWindowListText = L"ウィンドウ(&W)...";
 
 // A copy of a command parameter, of the same kind, name and value; null for a kind commands are not given.
 PSET::Property* CopyParameter(const PSET::Property* param) {
@@ -159,6 +163,7 @@ int VelaMVMainFrm::OnCreate() {
   const int result = MVGL::MVGLMainFrm::OnCreate();
   GE3D_ASSERT_IMPL(result == 0, L"FALSE", L"");
   CreateMessageBar();
+  ApplyWindowStyle(GLOBAL::SysValHelper::GetInt(L"WindowStyle"));
   BindKeys();
   DragAcceptFiles(true);
   // Bound after the framework's own close handler (bound when the window was made), so that it runs first: the
@@ -166,6 +171,68 @@ int VelaMVMainFrm::OnCreate() {
   // waits.
   Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
   return 0;
+}
+
+void VelaMVMainFrm::ApplyWindowStyle(int style) {
+  wxAuiNotebook* tabs = GetNotebook();
+  if (!tabs) return;
+  if (m_plainTabStyle < 0) {
+    m_plainTabStyle = tabs->GetWindowStyleFlag();
+    // The title follows the active window; a right click on a tab offers the window list.
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+      event.Skip();
+      CallAfter([this] { MFC::CatchAtEventBoundary(this, [&] { UpdateFrameTitle(); }); });
+    });
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, [this](wxAuiNotebookEvent& event) {
+      event.Skip();
+      CallAfter([this] { MFC::CatchAtEventBoundary(this, [&] { UpdateFrameTitle(); }); });
+    });
+    tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
+      event.Skip();
+      if (m_windowStyle != 2) return;
+      wxMenu menu;
+      menu.Append(kIdWindowList, MFC::ToWx(kWindowListText));
+      if (m_menuPopup(menu) == kIdWindowList) MFC::CatchAtEventBoundary(this, [&] { ShowWindowList(); });
+    });
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { MFC::CatchAtEventBoundary(this, [&] { ShowWindowList(); }); },
+        kIdWindowList);
+  }
+  m_windowStyle = style == 2 ? 2 : 1;
+  long flags = m_plainTabStyle;
+  if (m_windowStyle == 2) {
+    flags &= ~static_cast<long>(wxAUI_NB_CLOSE_BUTTON | wxAUI_NB_CLOSE_ON_ALL_TABS);
+    flags |= wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
+             wxAUI_NB_WINDOWLIST_BUTTON;
+  }
+  tabs->SetWindowStyleFlag(flags);
+  tabs->Refresh();
+  UpdateFrameTitle();
+}
+
+void VelaMVMainFrm::ShowWindowList() {
+  wxAuiNotebook* tabs = GetNotebook();
+  if (!tabs || m_windowStyle != 2 || tabs->GetPageCount() == 0) return;
+  wxMenu menu;
+  constexpr int kFirstId = 1;
+  for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
+    wxMenuItem* item = menu.AppendCheckItem(kFirstId + static_cast<int>(page), tabs->GetPageText(page));
+    item->Check(static_cast<int>(page) == tabs->GetSelection());
+  }
+  const int chosen = m_menuPopup(menu) - kFirstId;
+  if (chosen >= 0 && static_cast<size_t>(chosen) < tabs->GetPageCount()) tabs->SetSelection(chosen);
+}
+
+void VelaMVMainFrm::UpdateFrameTitle() {
+  const CString program = VelaApp::Get().GetMainFrameTitle();
+  CString title = program;
+  wxAuiNotebook* tabs = GetNotebook();
+  if (m_windowStyle == 2 && tabs && tabs->GetSelection() != wxNOT_FOUND) {
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(tabs->GetPage(tabs->GetSelection()));
+    wxDocument* document = child ? child->GetDocument() : nullptr;
+    if (document) title = MFC::FromWx(document->GetUserReadableName()) + L" - " + program;
+  }
+  if (MFC::FromWx(GetTitle()) != title) SetTitle(MFC::ToWx(title));
 }
 
 void VelaMVMainFrm::CreateMessageBar() {

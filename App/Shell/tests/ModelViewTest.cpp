@@ -9,6 +9,7 @@
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
@@ -527,6 +528,57 @@ TEST_F(SeveralFacets, ASelectedDoorKeepsItsMenuAndItsPropertiesAndARectangleArou
   EXPECT_EQ(selectedFacets(), facets.size());
   EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{door});
   EXPECT_EQ(frame->GetShownInstance(), door) << "the properties pane keeps the door";
+}
+
+TEST_F(ModelView, TabbedGroupsListTheWindowsAndNameTheActiveModelInTheTitle) {
+  ASSERT_EQ(ModelDocs().size(), 1u);
+  TakeOffElementType(L"Wall");
+  MFCTESTING::Pump(50);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  struct PlainTabsAfterwards {
+    VelaMVMainFrm* frame;
+    ~PlainTabsAfterwards() { frame->ApplyWindowStyle(1); }
+  } plainTabsAfterwards{frame};
+  wxAuiNotebook* tabs = frame->GetNotebook();
+  ASSERT_EQ(tabs->GetPageCount(), 2u);
+  const wxString program = MFC::ToWx(App().GetMainFrameTitle());
+  const wxString file = m_doc->GetUserReadableName();
+  std::vector<wxString> listed;
+  int pick = 0;
+  frame->SetMenuPopup([&](wxMenu& menu) {
+    listed.clear();
+    for (const wxMenuItem* item : menu.GetMenuItems()) listed.push_back(item->GetItemLabelText());
+    return pick;
+  });
+
+  EXPECT_EQ(frame->GetWindowStyle(), 1) << "the default";
+  EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
+  EXPECT_EQ(frame->GetTitle(), program);
+  frame->ShowWindowList();
+  EXPECT_TRUE(listed.empty()) << "no window list with the plain tabs";
+
+  frame->ApplyWindowStyle(2);
+  EXPECT_TRUE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
+  EXPECT_TRUE(tabs->HasFlag(wxAUI_NB_CLOSE_ON_ACTIVE_TAB));
+  EXPECT_TRUE(tabs->HasFlag(wxAUI_NB_TAB_SPLIT)) << "tabs may be dragged into groups";
+  EXPECT_EQ(frame->GetTitle(), file + " - " + program) << "the document before the program";
+  // The list names every window; the one chosen becomes active.
+  const int before = tabs->GetSelection();
+  const int other = before == 0 ? 1 : 0;
+  pick = 1 + other;
+  wxCommandEvent command(wxEVT_MENU, VelaMVMainFrm::kIdWindowList);
+  frame->GetEventHandler()->ProcessEvent(command);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], tabs->GetPageText(0));
+  EXPECT_EQ(listed[1], tabs->GetPageText(1));
+  EXPECT_EQ(tabs->GetSelection(), other);
+  pick = wxID_NONE;
+  frame->ShowWindowList();
+  EXPECT_EQ(tabs->GetSelection(), other) << "a dismissed list changes nothing";
+
+  frame->ApplyWindowStyle(1);
+  EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
+  EXPECT_EQ(frame->GetTitle(), program);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   static constexpr int kIdPaste = 57637;
   static constexpr int kIdUndo = 57643;
   static constexpr int kIdRedo = 57644;
+  static constexpr int kIdWindowList = 226;
   // The resource ids of the tree's pictures, in the order of the tree's image list.
   static constexpr int kTreeIconIds[] = {359, 360, 358, 330, 331, 329, 328, 319, 315, 311, 310, 312, 313, 314, 408,
                                          376, 316, 318, 321, 320, 353, 355, 357, 361, 362, 363, 364, 365, 366, 367,
@@ -90,6 +91,17 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's.
   virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params);
   void RunCommand(const CString& name) override;
+
+  // How the document windows are arranged (system variable "WindowStyle", read when the frame is made): 1, the
+  // plain tabbed client; 2, tabbed groups with a close button on the active tab, a list of the open windows
+  // (the tabs' list button and command kIdWindowList, offered by a right click on a tab) and the active window's
+  // document named before the program's title.
+  void ApplyWindowStyle(int style);
+  int GetWindowStyle() const { return m_windowStyle; }
+  // The open document windows as a menu; the one chosen becomes active.
+  void ShowWindowList();
+  // The program's title, after the active window's document name with window style 2.
+  void UpdateFrameTitle();
 
   // The message bar: one line under the ribbon, the prompt of the current query while a command runs.
   void SetMessageBarText(const CString& text);
@@ -219,6 +231,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   COMMAND::CommandMgrIFDoc* ActiveDocument() const;
 
   MenuPopup m_menuPopup;
+  int m_windowStyle = 1;
+  long m_plainTabStyle = -1;                   // the tabbed client's style as the base made it
   STPIF::Instance* m_shownInstance = nullptr;  // not owned
   std::unique_ptr<wxImageList> m_pTreeImages;
   std::unique_ptr<CommandInputWx> m_pCommandInput;
