@@ -179,14 +179,12 @@ void VelaMVMainFrm::ApplyWindowStyle(int style) {
   if (m_plainTabStyle < 0) {
     m_plainTabStyle = tabs->GetWindowStyleFlag();
     // The title follows the active window; a right click on a tab offers the window list.
-    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+    const auto followActiveWindow = [this](wxAuiNotebookEvent& event) {
       event.Skip();
       CallAfter([this] { MFC::CatchAtEventBoundary(this, [&] { UpdateFrameTitle(); }); });
-    });
-    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, [this](wxAuiNotebookEvent& event) {
-      event.Skip();
-      CallAfter([this] { MFC::CatchAtEventBoundary(this, [&] { UpdateFrameTitle(); }); });
-    });
+    };
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, followActiveWindow);
+    tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, followActiveWindow);
     tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
       event.Skip();
       if (m_windowStyle != 2) return;
