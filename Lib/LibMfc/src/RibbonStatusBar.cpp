@@ -33,12 +33,17 @@ RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY)
 void RibbonStatusBar::SetPos(double fraction) {
   const double percent = fraction * 100.0;
   const int shown = std::isnan(percent) ? 0 : static_cast<int>(std::clamp(percent, 0.0, 100.0));
-  // Operations report far more often than the gauge can change: only a new whole percent is painted.
+  // Operations report far more often than the gauge can change: only a new whole percent reaches the gauge.
+  // The bar is laid out and painted at once only when the Cancel button comes or goes; a new value alone is
+  // painted by the next yield, so that an operation does not stop a hundred times to paint the frame.
   if (shown != m_percent) {
+    const bool wasRunning = m_percent > 0;
     m_percent = shown;
     m_pGauge->SetValue(m_percent);
-    UpdateLayout();
-    Repaint();
+    if ((m_percent > 0) != wasRunning) {
+      UpdateLayout();
+      Repaint();
+    }
   }
   YieldIfDue();
 }
@@ -103,7 +108,6 @@ void RibbonStatusBar::YieldIfDue() {
   const auto now = std::chrono::steady_clock::now();
   if (m_bYielding || now - m_lastYield < kYieldInterval) return;
   if (!wxTheApp || !IsShownOnScreen()) return;
-  m_lastYield = now;
   // Only the status bar takes input meanwhile: every other window of the frame is disabled for the time.
   std::vector<wxWeakRef<wxWindow>> disabled;
   if (wxWindow* frame = GetParent()) {
@@ -126,6 +130,9 @@ void RibbonStatusBar::YieldIfDue() {
     if (loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
   });
   m_bYielding = false;
+  // The interval counts the operation's own work: a yield that took long (the first paint of a new window) is
+  // not followed by another at once.
+  m_lastYield = std::chrono::steady_clock::now();
   for (wxWeakRef<wxWindow>& child : disabled) {
     if (child) child->Enable();
   }

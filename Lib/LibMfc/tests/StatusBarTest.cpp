@@ -112,6 +112,27 @@ TEST_F(StatusBar, RepeatedPositionsAndMessagesDoNotPaintAgain) {
   EXPECT_EQ(m_pBar->GetStatusText(0), "Meshing");
 }
 
+// A run through every percent does not stop to paint the frame each time: a new value is painted by the next
+// yield, and only the Cancel button's coming lays the bar out at once.
+TEST_F(StatusBar, NewPercentsArePaintedByTheYieldsNotEachAtOnce) {
+  MFC::MFCMainFrameMDI* frame = MakeFrame();
+  MFCTESTING::Pump(100);
+  auto paints = std::make_shared<int>(0);
+  m_pBar->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+    ++*paints;
+    event.Skip();
+  });
+  SetPos(frame, 0.01);
+  EXPECT_TRUE(Shown(m_pBar->GetCancelButton()));
+  for (int i = 2; i < 100; ++i) {
+    SetPos(frame, (i + 0.5) / 100.0);
+    EXPECT_EQ(m_pBar->GetPercent(), i);
+  }
+  EXPECT_LT(*paints, 20);
+  SetPos(frame, 0.0);
+  EXPECT_FALSE(m_pBar->GetCancelButton()->IsShown());
+}
+
 TEST_F(StatusBar, CancelSetsTheFlagUntilTheNextCommandStarts) {
   MFC::MFCMainFrameMDI* frame = MakeFrame();
   EXPECT_FALSE(frame->ProgressBarIF1_IsFlagSet());

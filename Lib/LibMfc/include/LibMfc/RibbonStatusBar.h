@@ -19,13 +19,15 @@ class RibbonStatusBar : public wxStatusBar {
   static constexpr int kCancelButtonId = 7013;
   static constexpr int kGaugeId = 7014;
   static constexpr int kGaugeWidth = 150;
-  // A new position or message repaints at once; the Cancel button takes clicks no more often than this.
+  // A new message repaints at once, a new position at the next yield; between the end of one yield and the next
+  // the operation works at least this long.
   static constexpr std::chrono::milliseconds kYieldInterval{100};
 
   explicit RibbonStatusBar(wxWindow* frame);
 
-  // The gauge shows the fraction (0 to 1) in percent, truncated; values outside are clamped, NaN is 0. The bar
-  // is painted again only when the percent or the message changed.
+  // The gauge takes the fraction (0 to 1) in percent, truncated; values outside are clamped, NaN is 0. The bar
+  // is laid out and painted at once only when the Cancel button comes or goes; another new percent shows at the
+  // next yield.
   void SetPos(double fraction);
   int GetPercent() const { return m_percent; }
   // A non-empty text spans the bar in place of the gauge; the empty text gives the gauge back.
