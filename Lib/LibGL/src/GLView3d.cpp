@@ -298,6 +298,7 @@ void GLView3d::Imp::ClipPlaneMgrIF_DeleteTool(Tool* tool) {
 }
 
 void GLView3d::Imp::RebuildPickBuffer() {
+  ++m_pickBuilds;
   m_pickFbo.reset();
   m_bPickFboReported = false;
   try {
@@ -307,6 +308,12 @@ void GLView3d::Imp::RebuildPickBuffer() {
   } catch (...) {
     m_pickFbo.reset();  // the view runs without picking until the next resize
   }
+}
+
+void GLView3d::Imp::RebuildPickBufferIfResized() {
+  const CRect rect = m_pWnd->GLView3dIF_GetWnd()->GLWndIF_GetClientRect();
+  if (m_pickFbo && m_pickFbo->m_width == rect.Width() && m_pickFbo->m_height == rect.Height()) return;
+  RebuildPickBuffer();
 }
 
 CString GLView3d::Imp::MakeInfoText(int elapsedMs) const {
@@ -422,7 +429,8 @@ void GLView3d::OnDraw() {
 void GLView3d::OnSize(unsigned type, int cx, int cy) {
   if (!Imp::CapabilityOk()) return;
   if (cx < 10 || cy < 10 || !m_imp->m_bInitialized) return;
-  m_imp->RebuildPickBuffer();
+  // The window sends its size again after the first paint: the buffer of that size is kept.
+  m_imp->RebuildPickBufferIfResized();
   m_imp->m_viewPort->SetDimAll(0, 0, cx, cy);
   for (GLViewPortA* leaf : GetLeaves()) {
     int x, y, w, h;

@@ -226,6 +226,27 @@ TEST_F(EngineOffscreen, SizesBelowTenAreIgnored) {
   EXPECT_EQ(10, h);
 }
 
+// The window reports its size again after the first paint: a buffer of that size is kept, another size or a
+// buffer that failed is built anew.
+TEST_F(EngineOffscreen, ThePickBufferIsRebuiltOnlyForANewSize) {
+  ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
+  m_wnd->SetClientSize(40, 30);
+  m_engine->OnSize(0, 40, 30);
+  ASSERT_NE(nullptr, Imp().m_pickFbo);
+  const int builds = Imp().m_pickBuilds;
+  m_engine->OnSize(0, 40, 30);
+  EXPECT_EQ(builds, Imp().m_pickBuilds);
+  m_wnd->SetClientSize(41, 30);
+  m_engine->OnSize(0, 41, 30);
+  EXPECT_EQ(builds + 1, Imp().m_pickBuilds);
+  ASSERT_NE(nullptr, Imp().m_pickFbo);
+  EXPECT_EQ(41, Imp().m_pickFbo->m_width);
+  Imp().m_pickFbo.reset();
+  m_engine->OnSize(0, 41, 30);
+  EXPECT_EQ(builds + 2, Imp().m_pickBuilds);
+  EXPECT_NE(nullptr, Imp().m_pickFbo);
+}
+
 TEST_F(EngineOffscreen, AFrameIsPresentedAndCounted) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
   m_wnd->m_model->CreateFacetFromTriangles(Triangles(2));

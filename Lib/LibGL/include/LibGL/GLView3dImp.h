@@ -102,6 +102,8 @@ class GLView3d::Imp : public GLViewPortAIF,
   static bool CapabilityOk();
   // A new pick buffer of the client size, or none when that fails.
   void RebuildPickBuffer();
+  // Rebuilds the pick buffer unless it already has the client size.
+  void RebuildPickBufferIfResized();
   // The statistics text of a frame that took elapsedMs.
   CString MakeInfoText(int elapsedMs) const;
   // The depth range of faces for the current port's projection.
@@ -134,6 +136,7 @@ class GLView3d::Imp : public GLViewPortAIF,
   std::unique_ptr<GLColorPickFBO> m_pickFbo;
   bool m_bInitialized = false;
   bool m_bPickFboReported = false;          // an incomplete pick buffer was reported; dropped until the next resize
+  int m_pickBuilds = 0;                     // pick buffers built so far
   std::vector<RubberBandA*> m_rubberBands;  // owned
   int m_modes[6] = {2, 1, 0, 2, 1, 0};      // left, right, middle; then their defaults
   ClientPoint m_cursor;
