@@ -10,6 +10,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Parallel.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "Lib3d/Util/ProgressRelay.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLInfo.h"
@@ -79,8 +80,14 @@ VisualDataCreator::Imp::~Imp() = default;
 bool VisualDataCreator::Imp::IsCanceled() const { return m_progress && m_progress->ProgressBarIF1_IsFlagSet(); }
 
 VisualDataCreator::Imp::Results VisualDataCreator::Imp::Mesh(const std::vector<STPIF::Instance*>& products) {
-  LIBIFC::MesherIfcStepcode mesher(m_stp, UsesMultipleProcessors(), this, m_progress);
-  return mesher.CreateMeshInstances(products);
+  // The mesher runs on a thread of its own: this thread keeps the windows painted meanwhile (a new 3D view starts
+  // its drawing then) and hands the mesher's progress to the sink.
+  const bool parallel = UsesMultipleProcessors();
+  UTIL::ProgressRelay relay(m_progress);
+  return relay.Run([&](UTIL::ProgressBarIF1& progress) {
+    LIBIFC::MesherIfcStepcode mesher(m_stp, parallel, this, &progress);
+    return mesher.CreateMeshInstances(products);
+  });
 }
 
 void VisualDataCreator::Imp::Create(const std::vector<STPIF::Instance*>& products) {

@@ -33,6 +33,7 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
@@ -297,6 +298,8 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
 
   auto* velaMvDoc = dynamic_cast<VelaMVDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
   if (!velaMvDoc) return nullptr;
+  // The model's 3D views start drawing once it is read: their OpenGL start then runs while the mesher works.
+  HoldDrawing(velaMvDoc, true);
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
   velaMvDoc->m_velaDocument = velaDocument;
   if (!velaDocument) {
@@ -304,6 +307,7 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     CloseDocument(velaMvDoc);
     return nullptr;
   }
+  HoldDrawing(velaMvDoc, false);
 
   if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
     // Building the first meshes is no step to undo.
@@ -338,6 +342,12 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   PrintMessage(elapsed);
   SetReady(GetMainFrame());
   return velaMvDoc;
+}
+
+void VelaApp::HoldDrawing(VelaMVDoc* doc, bool hold) {
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* glView = dynamic_cast<MVGL::MVGLView*>(view)) glView->HoldDrawing(hold);
+  }
 }
 
 void VelaApp::OnFileNew() {

@@ -138,6 +138,7 @@ void MVGLView::OnButtonUp(int, unsigned, GL3D::ClientPoint) {}
 
 void MVGLView::OnCanvasPaint(wxPaintEvent&) {
   wxPaintDC dc(m_pCanvas.get());
+  if (m_bDrawingHeld) return;
   MFC::CatchAtEventBoundary(
       GetMainFrame(),
       [&] {
@@ -148,6 +149,12 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
         m_pEngine->OnDraw();
       },
       &m_paintGuard);
+}
+
+void MVGLView::HoldDrawing(bool hold) {
+  if (hold == m_bDrawingHeld) return;
+  m_bDrawingHeld = hold;
+  if (!hold && m_pCanvas) m_pCanvas->Refresh(false);
 }
 
 void MVGLView::OnCanvasSize(wxSizeEvent& event) {

@@ -49,6 +49,23 @@ TEST_F(MVGLView, ViewsShareOneContextThatTheLastOneDeletes) {
   EXPECT_FALSE(m_frame->GetGLContextShare().IsAlive());
 }
 
+// A view whose model is still being read paints nothing and starts no OpenGL; released, it draws at once.
+TEST_F(MVGLView, AHeldViewStartsDrawingWhenReleased) {
+  auto* document = dynamic_cast<TwoFacetDoc*>(m_manager->CreateDocument(wxString(), wxDOC_NEW));
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  ASSERT_NE(view, nullptr);
+  view->HoldDrawing(true);
+  EXPECT_TRUE(view->IsDrawingHeld());
+  MFCTESTING::Pump(200);
+  view->GetCanvas()->Refresh();
+  MFCTESTING::Pump(200);
+  EXPECT_FALSE(view->GetEngine()->GetImp().m_bInitialized);
+  EXPECT_EQ(view->GetGLContext(), nullptr);
+  view->HoldDrawing(false);
+  EXPECT_TRUE(WaitForFrame(view));
+}
+
 // Where a model point shows in the canvas: the view's port projects it (client pixels, y downward).
 wxPoint ClientPointOf(MVGL::MVGLView* view, const GE3D::Point3d& model) {
   EXPECT_TRUE(view->GLView3dIF_MakeCurrent());

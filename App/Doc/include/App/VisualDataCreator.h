@@ -63,8 +63,9 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   Imp(const Imp&) = delete;
   Imp& operator=(const Imp&) = delete;
 
-  // Runs the mesher over the products (empty: the whole model), in parallel with "UseMultiProcesser" on.
-  // The caller owns the results; a cancelled run gives none.
+  // Runs the mesher over the products (empty: the whole model), in parallel with "UseMultiProcesser" on, on a
+  // thread of its own while this thread hands its progress to the sink (see UTIL::ProgressRelay). The caller
+  // owns the results; a cancelled run gives none.
   Results Mesh(const std::vector<STPIF::Instance*>& products);
   // Mesh, then the two passes.
   void Create(const std::vector<STPIF::Instance*>& products);

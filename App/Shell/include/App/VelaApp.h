@@ -99,6 +99,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   void ExitAfterFirstFrame();
   void DeleteDurationLogs();
   void CloseDocument(wxDocument* document);
+  // Holds or releases the drawing of the document's 3D views (see MVGL::MVGLView::HoldDrawing).
+  static void HoldDrawing(VelaMVDoc* doc, bool hold);
   // Takes the path out of the recent files unless it was among them before (the list as it was then).
   void ForgetRecentFile(const CString& path, const std::vector<CString>& before);
 

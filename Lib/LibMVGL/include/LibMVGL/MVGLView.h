@@ -52,6 +52,10 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   wxGLCanvas* GetCanvas() const;
   // The OpenGL context of the view, null before its first update.
   wxGLContext* GetGLContext() const { return m_pContext.get(); }
+  // While held, the canvas's paints draw nothing and start no OpenGL: a view whose model is still being read
+  // starts its drawing at the first paint after it is released (asked for then).
+  void HoldDrawing(bool hold);
+  bool IsDrawingHeld() const { return m_bDrawingHeld; }
 
   // GL3D::GLView3dIF.
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override;
@@ -119,6 +123,7 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   int m_cursorKind = 0;
   bool m_bCaptured = false;
   bool m_bInitialUpdateDone = false;
+  bool m_bDrawingHeld = false;
   MFC::RepeatGuard m_paintGuard;
   MFC::RepeatGuard m_moveGuard;
 
