@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "App/CommandInputWx.h"
 #include "App/TreeNodeInst.h"
@@ -289,6 +291,44 @@ TEST_F(Dispatch, RibbonButtonsRunTheirCommandsWithAModel) {
   m_frame->RunCommandId(IdOf(L"_CmdDelete"));
   m_frame->RunCommandId(IdOf(L"_CmdUndo"));
   EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdDelete", L"_CmdUndo"}));
+}
+
+// Every element of the ribbon whose name is a defined command runs that command (its alias's target) through the
+// id the builder gave it. The frame's own commands (file, window) are left out: they open dialogs.
+TEST_F(Dispatch, EveryRibbonElementRunsItsOwnCommand) {
+  ASSERT_NE(OpenSampleHouse(), nullptr);
+  VelaCommandMgr* manager = m_frame->GetCommandMgr();
+  std::vector<std::pair<unsigned, CString>> elements;
+  std::set<CString> names;
+  for (const auto& [id, record] : m_frame->GetCommandMap()) {
+    if (!record.element || !manager->FindCommandDef(record.name)) continue;
+    const CString name = manager->GetNameFromAlias(record.name);
+    elements.emplace_back(id, name);
+    names.insert(name);
+  }
+  ASSERT_GT(elements.size(), 20u);
+  std::vector<CString> ran;
+  std::vector<VelaCommandFactory::Row> rows;
+  for (const CString& name : names) {
+    rows.push_back({name, [&ran](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+                      ran.push_back(call.GetName());
+                      return nullptr;
+                    }});
+  }
+  VelaCommandFactory everyName(std::move(rows));
+  manager->SetFactory(&everyName);
+  for (const auto& [id, name] : elements) {
+    // A combo box runs with its first entry chosen (nothing chosen is refused before the command runs).
+    auto& params = m_frame->GetCommandMap().at(id).params;
+    auto* index = params.empty() ? nullptr : dynamic_cast<PSET::PropertyInt*>(params.front());
+    const int chosen = index ? index->m_value : 0;
+    if (index) index->m_value = 0;
+    ran.clear();
+    m_frame->RunCommandId(id);
+    EXPECT_EQ(ran, std::vector<CString>{name}) << "id " << id;
+    if (index) index->m_value = chosen;
+  }
+  manager->SetFactory(&m_factory);
 }
 
 TEST_F(Dispatch, AComboBoxRunsItsCommandWithTheIndexChosenEachTime) {
