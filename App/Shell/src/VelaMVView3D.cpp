@@ -2,9 +2,12 @@
 #include "App/VelaMVView3D.h"
 
 #include <wx/app.h>
+#include <wx/docview.h>
 #include <wx/glcanvas.h>
 #include <wx/weakref.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -12,13 +15,18 @@
 #include "App/VelaAux.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "App/VelaViewAccess.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibStepcode/Instance.h"
@@ -28,9 +36,20 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VelaMVView3D, MVGL::MVGLView);
 
-VelaMVView3D::VelaMVView3D() = default;
+namespace {
+
+bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
+
+void AssertAutomation() { GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L""); }
+
+}  // namespace
+
+VelaMVView3D::VelaMVView3D() {
+  if (GLOBAL::Global::Current() && IsUseAsComExeServer()) ComCreate(static_cast<LibComServer::RheaView3DIF*>(this));
+}
 
 VelaMVView3D::~VelaMVView3D() {
+  if (MFC::MFCChildFrame* frame = GetChildFrame()) frame->Unbind(wxEVT_MENU, &VelaMVView3D::OnViewCommand, this);
   if (wxWindow* canvas = GetCanvas()) {
     canvas->Unbind(wxEVT_CHAR, &VelaMVView3D::OnCanvasChar, this);
     canvas->Unbind(wxEVT_PAINT, &VelaMVView3D::OnCanvasPaint, this);
@@ -40,8 +59,110 @@ VelaMVView3D::~VelaMVView3D() {
 VelaMVDoc* VelaMVView3D::GetVelaMVDoc() const { return dynamic_cast<VelaMVDoc*>(wxView::GetDocument()); }
 
 MFC::MFCChildFrame* VelaMVView3D::CreateChildFrame(wxDocument* document, MFC::MFCMainFrameMDI* mainFrame) {
-  return new CChildFrame(document, this, mainFrame, kViewName);
+  auto* frame = new CChildFrame(document, this, mainFrame, kViewName);
+  frame->Bind(wxEVT_MENU, &VelaMVView3D::OnViewCommand, this);
+  return frame;
 }
+
+void VelaMVView3D::OnViewCommand(wxCommandEvent& event) {
+  bool handled = false;
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] { handled = RunViewCommand(event.GetId()); });
+  if (!handled) event.Skip();
+}
+
+bool VelaMVView3D::RunViewCommand(int id) {
+  GL3D::GLView3d* engine = GetEngine();
+  switch (id) {
+    case kIdPrint:
+    case kIdPrintDirect:
+    case kIdPrintSetup:
+    case kIdPrintSetupDirect:
+    case kIdPrintPreview: {
+      // The document manager's printing, which draws this view's picture on the page (MVGL::MVGLView::OnDraw).
+      wxCommandEvent print(wxEVT_MENU, id == kIdPrintPreview ? wxID_PREVIEW : wxID_PRINT);
+      if (wxDocManager* manager = GetDocumentManager()) manager->ProcessEvent(print);
+      return true;
+    }
+    case kIdOneViewPort:
+    case kIdOneViewPort + 1:
+    case kIdOneViewPort + 2:
+    case kIdOneViewPort + 3: {
+      const std::int64_t count = id - kIdOneViewPort + 1;
+      engine->DivideViewPort(&count);
+      GLView3dIF_Redraw();
+      return true;
+    }
+    case kIdFiveViewPorts:
+      // The engine has no layout of five view ports: the command does nothing.
+      return true;
+    case kIdOrthographic:
+    case kIdPerspective: {
+      const int kind = id == kIdOrthographic ? 1 : 0;
+      engine->ChangeProjection(&kind);
+      GLView3dIF_Redraw();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void VelaMVView3D::CoComIF_Activate() {
+  AssertAutomation();
+  if (MFC::MFCChildFrame* frame = GetChildFrame()) frame->Activate();
+}
+
+void VelaMVView3D::CoComIF_Redraw() {
+  AssertAutomation();
+  if (wxWindow* canvas = GetCanvas()) canvas->Refresh(true);
+}
+
+void VelaMVView3D::CoComIF_Vectorise() {
+  AssertAutomation();
+  VelaMVDoc* doc = GetVelaMVDoc();
+  auto* database =
+      doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
+  if (!database) return;
+  database->CreateVisualData({});
+  GLView3dIF_Redraw();
+}
+
+void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
+  AssertAutomation();
+  std::vector<STPIF::Instance*> instances;
+  if (STPIF::STPHelper* model = GetSTPHelper()) {
+    for (const std::int64_t id : ids) {
+      if (id < 0 || id > INT_MAX) continue;
+      if (STPIF::Instance* instance = model->FindInstanceById(static_cast<int>(id))) instances.push_back(instance);
+    }
+  }
+  if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame()))
+    frame->BroadcastSelection(nullptr, instances, GL3D::MeshA::kStateSelected);
+}
+
+void VelaMVView3D::CoComIF_SelectAll() {
+  AssertAutomation();
+  if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame())) frame->RunCommand(L"_CmdEditSelectAll");
+}
+
+void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
+  AssertAutomation();
+  std::vector<int> fileIds;
+  for (const std::int64_t id : ids) {
+    if (id >= 0 && id <= INT_MAX) fileIds.push_back(static_cast<int>(id));
+  }
+  ZoomInstances(fileIds);
+}
+
+void VelaMVView3D::CoComIF_ZoomAll() { CoComIF_Zoom({}); }
+
+GE3D::Matrix3d VelaMVView3D::CoComIF_GetViewMatrix() {
+  GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort;
+  GE3D_ASSERT(port);
+  return port->m_viewMatrix;
+}
+
+void VelaMVView3D::CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) { GetEngine()->SetViewMatrix(matrix); }
 
 wxWindow* VelaMVView3D::CreateViewWindow(MFC::MFCChildFrame* frame) {
   wxWindow* window = MVGL::MVGLView::CreateViewWindow(frame);

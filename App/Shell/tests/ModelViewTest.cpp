@@ -33,6 +33,7 @@
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
 #include "App/VelaMVViewIF.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
 #include "LibGL/Facet.h"
@@ -41,6 +42,7 @@
 #include "LibGL/SnapMgr.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCChildFrame.h"
 #include "LibMfc/MFCView.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
@@ -235,6 +237,82 @@ TEST_F(ModelView, AClickOnAnElementSelectsItShowsItsAttributesAndARightClickOpen
   for (const auto& [caption, command] : frame->GetInstanceMenuItems(element)) expected.push_back(caption);
   EXPECT_EQ(captions, expected);
   EXPECT_FALSE(captions.empty());
+}
+
+// The view's own commands, sent to its frame as its menu ids: view ports one to four, five does nothing, the
+// projections; other ids are not the view's.
+TEST_F(ModelView, TheViewsCommandsDivideItAndChangeItsProjection) {
+  wxWindow* frame = m_view->GetChildFrame();
+  ASSERT_NE(frame, nullptr);
+  auto send = [frame](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  const struct {
+    int id;
+    size_t ports;
+  } cases[] = {{VelaMVView3D::kIdOneViewPort + 1, 2}, {VelaMVView3D::kIdOneViewPort + 3, 4},
+               {VelaMVView3D::kIdFiveViewPorts, 4},   {VelaMVView3D::kIdOneViewPort + 2, 3},
+               {VelaMVView3D::kIdOrthographic, 3},    {VelaMVView3D::kIdPerspective, 3},
+               {VelaMVView3D::kIdOneViewPort, 1}};
+  for (const auto& c : cases) {
+    send(c.id);
+    EXPECT_EQ(m_view->GetEngine()->GetLeaves().size(), c.ports) << c.id;
+  }
+  EXPECT_TRUE(m_view->RunViewCommand(VelaMVView3D::kIdOrthographic));
+  EXPECT_FALSE(m_view->RunViewCommand(20014));
+  EXPECT_FALSE(m_view->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes));
+}
+
+// Automation: the operations that change what the user sees ask for "UseAsComExeServer"; the view matrix is read
+// and set without it. Select takes the ids it finds and shows the one instance in the properties pane.
+TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {
+  const bool serving = GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer");
+  GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", false);
+  const std::function<void()> guarded[] = {
+      [&] { m_view->CoComIF_Activate(); },  [&] { m_view->CoComIF_Redraw(); },
+      [&] { m_view->CoComIF_Vectorise(); }, [&] { m_view->CoComIF_Select({kWallId}); },
+      [&] { m_view->CoComIF_SelectAll(); }, [&] { m_view->CoComIF_Zoom({kWallId}); },
+      [&] { m_view->CoComIF_ZoomAll(); },
+  };
+  for (size_t i = 0; i < std::size(guarded); ++i) {
+    EXPECT_THROW(guarded[i](), EXCEPTION::ExceptionAssert) << "operation " << i;
+  }
+  GE3D::Matrix3d matrix = m_view->CoComIF_GetViewMatrix();
+  matrix.entry[0][3] += 10.0;
+  m_view->CoComIF_SetViewMatrix(matrix);
+  EXPECT_EQ(m_view->CoComIF_GetViewMatrix().entry[0][3], matrix.entry[0][3]);
+
+  GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", true);
+  m_view->CoComIF_Select({kWallId, 999999, -1});
+  EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{InstanceById(kWallId)});
+  EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), InstanceById(kWallId));
+  m_view->CoComIF_Select({});
+  EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), nullptr);
+  // Select-all and zoom run their commands by name; a command the program does not have yet is refused to the
+  // caller after its name was echoed.
+  auto runsOrIsRefused = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const GE3D::ExceptionNotFound&) {
+    }
+  };
+  runsOrIsRefused([&] { m_view->CoComIF_SelectAll(); });
+  EXPECT_TRUE(PrintedStartsWith(L"_CmdEditSelectAll"));
+  runsOrIsRefused([&] { m_view->CoComIF_ZoomAll(); });
+  EXPECT_TRUE(PrintedStartsWith(L"_CmdZoom"));
+  // Made again: as many live meshes as before, the wall's among them.
+  auto live = [this] {
+    return std::count_if(m_doc->GetModel()->m_facets.begin(), m_doc->GetModel()->m_facets.end(),
+                         [](const GL3D::Facet* facet) { return !facet->IsDeleted(); });
+  };
+  const auto before = live();
+  m_view->CoComIF_Vectorise();
+  EXPECT_EQ(live(), before);
+  const std::vector<GL3D::Facet*> wall = FacetsOf(InstanceById(kWallId));
+  EXPECT_TRUE(std::any_of(wall.begin(), wall.end(), [](const GL3D::Facet* facet) { return !facet->IsDeleted(); }));
+  GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", serving);
 }
 
 }  // namespace

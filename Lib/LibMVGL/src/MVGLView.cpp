@@ -1,9 +1,14 @@
 // The OpenGL view base.
 #include "LibMVGL/MVGLView.h"
 
+#include <GL/gl.h>
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
+#include <wx/image.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "CommandQueries.h"
 #include "EngineInput.h"
@@ -67,7 +72,33 @@ COMMAND::CommandMgr* MVGLView::GetCommandMgr() const {
   return context ? context->AppContextIF_GetCommandMgr() : nullptr;
 }
 
-void MVGLView::OnDraw(wxDC*) {}
+void MVGLView::OnDraw(wxDC* dc) {
+  // Printing and its preview: the view's picture as the canvas shows it, fitted into the page and centred.
+  ViewCanvas* canvas = Canvas();
+  if (!dc || !canvas || !m_bInitialUpdateDone || m_bDrawingHeld) return;
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
+    if (!GLView3dIF_MakeCurrent()) return;
+    m_pEngine->OnDraw();
+    const wxSize size = canvas->GetPixelSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    // Read back from the front buffer, which holds the frame just presented; rows come bottom-up.
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size.x) * size.y * 3));
+    if (!pixels) return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    glReadBuffer(GL_BACK);
+    const wxImage picture = wxImage(size.x, size.y, pixels).Mirror(false);  // the image frees the pixels
+    int width = 0;
+    int height = 0;
+    dc->GetSize(&width, &height);
+    if (width <= 0 || height <= 0) return;
+    const double scale = std::min(static_cast<double>(width) / size.x, static_cast<double>(height) / size.y);
+    const int w = std::max(1, static_cast<int>(size.x * scale));
+    const int h = std::max(1, static_cast<int>(size.y * scale));
+    dc->DrawBitmap(wxBitmap(picture.Scale(w, h, wxIMAGE_QUALITY_HIGH)), (width - w) / 2, (height - h) / 2);
+  });
+}
 
 void MVGLView::OnUpdate(wxView*, wxObject*) { GLView3dIF_Redraw(); }
 

@@ -1,6 +1,7 @@
 // The OpenGL view on a display: one shared context, the engine fed by the canvas's events, mouse capture and
 // cursors, and the engine's teardown.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/glcanvas.h>
 
 #include <cmath>
@@ -64,6 +65,40 @@ TEST_F(MVGLView, AHeldViewStartsDrawingWhenReleased) {
   EXPECT_EQ(view->GetGLContext(), nullptr);
   view->HoldDrawing(false);
   EXPECT_TRUE(WaitForFrame(view));
+}
+
+// A printed page (or its preview) shows the view's picture fitted into the page and centred; a held view prints
+// nothing.
+TEST_F(MVGLView, APrintedPageShowsTheViewsPictureFittedAndCentred) {
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  const wxSize canvas = view->GetCanvas()->GetClientSize();
+  ASSERT_GT(canvas.x, canvas.y) << "a canvas wider than high";
+  auto print = [view](wxSize page) {
+    wxBitmap bitmap(page.x, page.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      view->OnDraw(&dc);
+    }
+    return bitmap.ConvertToImage();
+  };
+  // A page higher than wide: white above and below the picture, the picture across the middle.
+  const wxImage page = print(wxSize(300, 600));
+  auto white = [&page](int x, int y) {
+    return page.GetRed(x, y) == 255 && page.GetGreen(x, y) == 255 && page.GetBlue(x, y) == 255;
+  };
+  EXPECT_TRUE(white(150, 3));
+  EXPECT_TRUE(white(150, 596));
+  EXPECT_FALSE(white(150, 300));
+  EXPECT_FALSE(white(2, 300));
+  EXPECT_FALSE(white(297, 300));
+  view->HoldDrawing(true);
+  const wxImage held = print(wxSize(300, 600));
+  EXPECT_EQ(held.GetRed(150, 300), 255);
+  view->HoldDrawing(false);
 }
 
 // Where a model point shows in the canvas: the view's port projects it (client pixels, y downward).

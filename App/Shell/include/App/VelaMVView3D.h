@@ -8,6 +8,8 @@
 
 #include "App/VelaExport.h"
 #include "App/VelaMVViewIF.h"
+#include "LibComServer/AutomationIF.h"
+#include "LibComServer/ComObject.h"
 #include "LibMVGL/MVGLView.h"
 
 namespace STPIF {
@@ -19,10 +21,29 @@ class MeshA;
 
 class VelaMVDoc;
 
-class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
+class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
+                                 public VelaMVViewIF,
+                                 public LibComServer::ComRheaView,
+                                 public LibComServer::RheaView3DIF {
  public:
+  // The view's own commands (its frame's menu ids): printing, the number of view ports, the projection.
+  static constexpr int kIdPrint = 57607;
+  static constexpr int kIdPrintDirect = 57608;
+  static constexpr int kIdPrintPreview = 57609;
+  static constexpr int kIdPrintSetup = 20004;
+  static constexpr int kIdPrintSetupDirect = 20005;
+  static constexpr int kIdOneViewPort = 20007;  // to 20010: one to four view ports
+  static constexpr int kIdFiveViewPorts = 20011;
+  static constexpr int kIdOrthographic = 20012;
+  static constexpr int kIdPerspective = 20013;
+  static constexpr int kIdDeleteClipPlanes = 20015;
+
+  // With "UseAsComExeServer" on, the view's automation object is made (when the automation server serves).
   VelaMVView3D();
   ~VelaMVView3D() override;
+
+  // Runs one of the view's commands; false for an id that is not one of them.
+  bool RunViewCommand(int id);
 
   // The view's framework document (null when it is of another kind).
   VelaMVDoc* GetVelaMVDoc() const;
@@ -50,6 +71,21 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
   // The frame's title keeps the view's name and follows the document's file name.
   void OnChangeFilename() override;
 
+  // Automation. Activate, Redraw, Vectorise, Select, SelectAll and Zoom first assert "IsUseAsComExeServer()"
+  // (ZoomAll through Zoom); the view matrix is read and set without it. Identifiers are STEP file ids.
+  void CoComIF_Activate() override;
+  void CoComIF_Redraw() override;
+  // The display meshes of the view's model made again.
+  void CoComIF_Vectorise() override;
+  // The instances of the active model with those ids (ids without one are skipped) selected in every view of the
+  // model and, when there is one, shown in the properties pane.
+  void CoComIF_Select(const std::vector<std::int64_t>& ids) override;
+  void CoComIF_SelectAll() override;
+  void CoComIF_Zoom(const std::vector<std::int64_t>& ids) override;
+  void CoComIF_ZoomAll() override;
+  GE3D::Matrix3d CoComIF_GetViewMatrix() override;
+  void CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) override;
+
   // VelaMVViewIF.
   void VelaMVViewIF_SetSelectStateAll(int state) override;
   void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) override;
@@ -69,6 +105,7 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView, public VelaMVViewIF {
 
  private:
   void OnCanvasChar(wxKeyEvent& event);
+  void OnViewCommand(wxCommandEvent& event);
   void OnCanvasPaint(wxPaintEvent& event);
   void FitWholeModel();
 

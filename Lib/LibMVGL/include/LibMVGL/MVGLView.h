@@ -36,6 +36,7 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
 
   // The view's document; asserts that it is an MVGLDoc.
   MVGLDoc* GetDocument() const;
+  // The page of a print or its preview: the view's picture as the canvas shows it, fitted and centred.
   void OnDraw(wxDC* dc) override;
   // Asks for a new frame.
   void OnUpdate(wxView* sender, wxObject* hint) override;
