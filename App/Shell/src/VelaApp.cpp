@@ -30,8 +30,10 @@
 #include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
+#include "LibComServer/ComObject.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
+#include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/WxText.h"
@@ -342,6 +344,85 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   PrintMessage(elapsed);
   SetReady(GetMainFrame());
   return velaMvDoc;
+}
+
+namespace {
+
+bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
+
+void AssertAutomation() { GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L""); }
+
+LibComServer::ComObjectA* ObjectOf(VelaMVDoc* doc) {
+  return doc ? static_cast<LibComServer::ComRheaDocument*>(doc)->ComGetObject() : nullptr;
+}
+
+}  // namespace
+
+std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
+  AssertAutomation();
+  std::vector<LibComServer::ComObjectA*> objects;
+  if (MFC::MFCDocManager* manager = GetDocManager()) {
+    for (wxDocument* document : manager->GetDocumentsVector()) {
+      if (auto* doc = dynamic_cast<VelaMVDoc*>(document)) objects.push_back(ObjectOf(doc));
+    }
+  }
+  return objects;
+}
+
+LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
+  AssertAutomation();
+  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+}
+
+LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
+  AssertAutomation();
+  OnFileOpen(path);
+  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+}
+
+LibComServer::ComObjectA* VelaApp::ComNewDocument() {
+  AssertAutomation();
+  OnFileNew();
+  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+}
+
+bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
+  AssertAutomation();
+  MFC::MFCDocManager* manager = GetDocManager();
+  if (!document || !manager) return false;
+  for (wxDocument* candidate : manager->GetDocumentsVector()) {
+    auto* doc = dynamic_cast<VelaMVDoc*>(candidate);
+    if (doc && ObjectOf(doc) == document) {
+      CloseDocument(doc);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
+  AssertAutomation();
+  MFC::MFCDocManager* manager = GetDocManager();
+  if (!view || !manager) return false;
+  for (wxDocument* document : manager->GetDocumentsVector()) {
+    for (wxView* candidate : document->GetViewsVector()) {
+      auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
+      if (!comView || comView->ComGetComView() != view) continue;
+      if (wxWindow* frame = candidate->GetFrame()) frame->Close();
+      return true;
+    }
+  }
+  return false;
+}
+
+void VelaApp::ComQuit() {
+  AssertAutomation();
+  CallAfter([this] { ExitMainLoop(); });
+}
+
+void VelaApp::ComPrintMesage(const CString& message) {
+  AssertAutomation();
+  if (!message.IsEmpty()) PrintMessage(message);
 }
 
 void VelaApp::HoldDrawing(VelaMVDoc* doc, bool hold) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "LibComServer/AutomationIF.h"
 #include "LibMfc/MFCApp.h"
 #include "LibMfc/MFCDocManager.h"
 
@@ -31,7 +32,7 @@ class VELA_EXPORT VelaDocManager : public MFC::MFCDocManager {
   explicit VelaDocManager(MFC::AppContextIF* context);
 };
 
-class VELA_EXPORT VelaApp : public MFC::MFCApp {
+class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaApplication {
  public:
   // Keys of the document templates: 0 the 3D view (the first, which opens every file), 3 section, 1 plan,
   // 2 elevation, 4 table view.
@@ -58,6 +59,23 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp {
   // "The file was opened. [path]" and the elapsed time. A file already open only brings its window forward. A
   // file that cannot be opened is reported and leaves no window. Returns the document, or null.
   VelaMVDoc* OnFileOpen(const CString& path);
+
+  // Automation (the application object's methods). Each first asserts "IsUseAsComExeServer()". The documents'
+  // and views' automation objects are those their holders made (none while no automation server serves).
+  std::vector<LibComServer::ComObjectA*> ComGetComDocs() override;
+  LibComServer::ComObjectA* ComGetActiveDocument() override;
+  LibComServer::ComObjectA* ComOpenDocument(const CString& path) override;
+  LibComServer::ComObjectA* ComNewDocument() override;
+  // Closes the document whose automation object it is, without asking (unsaved changes are dropped, as the
+  // framework's close-document operation does); false when it belongs to no open document (or is null).
+  bool ComCloseDocument(LibComServer::ComObjectA* document) override;
+  // Closes the view whose automation object it is, as its window's close does (a 3D view takes its model's other
+  // views with it); false when it belongs to no open view (or is null).
+  bool ComCloseView(LibComServer::ComObjectA* view) override;
+  // Ends the program once the present event has been handled, as the main window's close does.
+  void ComQuit() override;
+  // The text in the command pane (an empty text prints nothing).
+  void ComPrintMesage(const CString& message) override;
   // A new model from the template file of "TemplateFileNameForIFC" (looked for in the working folder, then
   // beside the program), titled "*untitled*", unmodified and without undo history; neither the template nor
   // "*untitled*" enters the recent files.
