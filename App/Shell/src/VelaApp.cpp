@@ -18,6 +18,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextGui.h"
 #include "App/VelaAppDefinitions.h"
+#include "App/VelaAppTexts.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
@@ -115,8 +116,12 @@ bool VelaApp::StartUp() {
   m_velaAddInMgr->LoadAll();
 
   // Every file opens with the first template, whose view is the 3D view.
-  auto* template3D = new wxDocTemplate(GetDocManager(), "Vela", "*", "", "", "Vela.Document", "Vela.Document",
-                                       wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVView3D));
+  // The templates' string names the document and its file type and gives no filter extension: every file
+  // matches the first template.
+  auto* template3D =
+      new wxDocTemplate(GetDocManager(), MFC::ToWx(VelaAppTexts::TemplateField(1)), "*", "", "",
+                        MFC::ToWx(VelaAppTexts::TemplateField(5)), MFC::ToWx(VelaAppTexts::TemplateField(6)),
+                        wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVView3D));
   m_mapDocTmeplates[kTemplate3D] = template3D;
   // Table views open over a model's document through AddGrid only: the template is not offered for files.
   m_mapDocTmeplates[kTemplateGrid] =
@@ -124,7 +129,8 @@ bool VelaApp::StartUp() {
                         wxCLASSINFO(VelaMVViewGrid2), wxTEMPLATE_INVISIBLE);
 
   auto* frame = new VelaMVMainFrm();
-  if (!frame->Create(GetDocManager(), GetMainFrameTitle())) {
+  // The frame's own title until the product's replaces it.
+  if (!frame->Create(GetDocManager(), VelaAppTexts::Get(VelaAppTexts::kFrameTitle))) {
     frame->Destroy();
     return false;
   }

@@ -31,6 +31,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAppKey.h"
+#include "App/VelaAppTexts.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
@@ -75,11 +76,8 @@ VelaMVDoc* ActiveShellDoc() { return GetActiveVelaMVDoc(); }
 
 // The texts of the message bar.
 constexpr const wchar_t* kMessageBarButton = L"save";
-constexpr const wchar_t* kMessageBarButtonTip = L"Click here to display other options";
-constexpr const wchar_t* kMessageBarImageTip = L"important\nMesages will be displayed here";
 constexpr const wchar_t* kMessageBarFirstText = L"DEBUG! ENV(DEV_DEBUG)";
 // The item that opens the list of the open windows.
-constexpr const wchar_t* kWindowListText = L"ウィンドウ(&W)...";
 
 // A copy of a command parameter, of the same kind, name and value; null for a kind commands are not given.
 PSET::Property* CopyParameter(const PSET::Property* param) {
@@ -189,7 +187,7 @@ void VelaMVMainFrm::ApplyWindowStyle(int style) {
       event.Skip();
       if (m_windowStyle != 2) return;
       wxMenu menu;
-      menu.Append(kIdWindowList, MFC::ToWx(kWindowListText));
+      menu.Append(kIdWindowList, MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kWindowList)));
       if (m_menuPopup(menu) == kIdWindowList) MFC::CatchAtEventBoundary(this, [&] { ShowWindowList(); });
     });
     Bind(
@@ -238,10 +236,11 @@ void VelaMVMainFrm::CreateMessageBar() {
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   auto* button = new wxButton(m_pMessageBar, kIdMessageBarButton, MFC::ToWx(kMessageBarButton), wxDefaultPosition,
                               wxDefaultSize, wxBU_EXACTFIT);
-  button->SetToolTip(MFC::ToWx(kMessageBarButtonTip));
+  button->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarButtonTip)));
   auto* image = new wxStaticBitmap(m_pMessageBar, wxID_ANY,
                                    wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MENU, wxSize(16, 16)));
-  image->SetToolTip(MFC::ToWx(kMessageBarImageTip));
+  image->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTipTitle) + L"\n" +
+                              VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTip)));
   m_pMessageText = new wxStaticText(m_pMessageBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                     wxALIGN_LEFT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
