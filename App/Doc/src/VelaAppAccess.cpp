@@ -89,6 +89,10 @@ void ShowStatusText(const CString& text) {
   }
 }
 
+bool IsUseAsComExeServer() {
+  return GLOBAL::Global::Current() && GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue();
+}
+
 void SetStatusMessage(const CString& messageName) { ShowStatusText(GetVelaMsg(messageName)); }
 
 CString GetVelaMsg(const CString& messageName) {

@@ -32,10 +32,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(VelaMVDoc, MVGL::MVGLDoc);
 
 namespace {
 
-bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
-
-#define VELA_ASSERT_AUTOMATION() GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L"")
-
 UTIL::ProgressBarIF1* ProgressSink() {
   VelaAppContextIF* context = GetVelaAppContext();
   return context ? context->GetProgressBar() : nullptr;
@@ -45,7 +41,7 @@ UTIL::ProgressBarIF1* ProgressSink() {
 
 VelaMVDoc::VelaMVDoc() {
   GE3D::StepData::kDefault.m_stepLength = 100.0;
-  if (GLOBAL::Global::Current() && IsUseAsComExeServer()) {
+  if (IsUseAsComExeServer()) {
     LibComServer::ComRheaDocument::ComCreate(static_cast<LibComServer::RheaDocumentIF*>(this));
     LibComServer::ComEditor::ComCreate(static_cast<LibComServer::EditorIF*>(this));
     LibComServer::ComUtility::ComCreate(static_cast<LibComServer::UtilityIF*>(this));

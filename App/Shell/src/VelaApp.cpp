@@ -354,10 +354,6 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
 
 namespace {
 
-bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
-
-void AssertAutomation() { GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L""); }
-
 LibComServer::ComObjectA* ObjectOf(VelaMVDoc* doc) {
   return doc ? static_cast<LibComServer::ComRheaDocument*>(doc)->ComGetObject() : nullptr;
 }
@@ -365,7 +361,7 @@ LibComServer::ComObjectA* ObjectOf(VelaMVDoc* doc) {
 }  // namespace
 
 std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   std::vector<LibComServer::ComObjectA*> objects;
   if (MFC::MFCDocManager* manager = GetDocManager()) {
     for (wxDocument* document : manager->GetDocumentsVector()) {
@@ -376,24 +372,24 @@ std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
 }
 
 LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
 }
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   OnFileOpen(path);
   return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
 }
 
 LibComServer::ComObjectA* VelaApp::ComNewDocument() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   OnFileNew();
   return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
 }
 
 bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   MFC::MFCDocManager* manager = GetDocManager();
   if (!document || !manager) return false;
   for (wxDocument* candidate : manager->GetDocumentsVector()) {
@@ -407,7 +403,7 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
 }
 
 bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   MFC::MFCDocManager* manager = GetDocManager();
   if (!view || !manager) return false;
   for (wxDocument* document : manager->GetDocumentsVector()) {
@@ -422,12 +418,12 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 }
 
 void VelaApp::ComQuit() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   CallAfter([this] { ExitMainLoop(); });
 }
 
 void VelaApp::ComPrintMesage(const CString& message) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   if (!message.IsEmpty()) PrintMessage(message);
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "App/CChildFrame.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAux.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
@@ -36,16 +37,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VelaMVView3D, MVGL::MVGLView);
 
-namespace {
-
-bool IsUseAsComExeServer() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseAsComExeServer")->GetValue(); }
-
-void AssertAutomation() { GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L""); }
-
-}  // namespace
-
 VelaMVView3D::VelaMVView3D() {
-  if (GLOBAL::Global::Current() && IsUseAsComExeServer()) ComCreate(static_cast<LibComServer::RheaView3DIF*>(this));
+  if (IsUseAsComExeServer()) ComCreate(static_cast<LibComServer::RheaView3DIF*>(this));
 }
 
 VelaMVView3D::~VelaMVView3D() {
@@ -108,17 +101,17 @@ bool VelaMVView3D::RunViewCommand(int id) {
 }
 
 void VelaMVView3D::CoComIF_Activate() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   if (MFC::MFCChildFrame* frame = GetChildFrame()) frame->Activate();
 }
 
 void VelaMVView3D::CoComIF_Redraw() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   if (wxWindow* canvas = GetCanvas()) canvas->Refresh(true);
 }
 
 void VelaMVView3D::CoComIF_Vectorise() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   VelaMVDoc* doc = GetVelaMVDoc();
   auto* database =
       doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
@@ -128,7 +121,7 @@ void VelaMVView3D::CoComIF_Vectorise() {
 }
 
 void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   std::vector<STPIF::Instance*> instances;
   if (STPIF::STPHelper* model = GetSTPHelper()) {
     for (const std::int64_t id : ids) {
@@ -141,12 +134,12 @@ void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
 }
 
 void VelaMVView3D::CoComIF_SelectAll() {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame())) frame->RunCommand(L"_CmdEditSelectAll");
 }
 
 void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
-  AssertAutomation();
+  VELA_ASSERT_AUTOMATION();
   std::vector<int> fileIds;
   for (const std::int64_t id : ids) {
     if (id >= 0 && id <= INT_MAX) fileIds.push_back(static_cast<int>(id));

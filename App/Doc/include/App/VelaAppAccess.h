@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "Lib3d/Base/Assert.h"
 #include "LibPlatform/CString.h"
 
 namespace PSET {
@@ -33,6 +34,12 @@ VELA_EXPORT void ReportErrorsOfFile(const CString& path, const std::vector<CStri
 // Shows the text in the status bar; the status text of a message by name.
 VELA_EXPORT void ShowStatusText(const CString& text);
 VELA_EXPORT void SetStatusMessage(const CString& messageName);
+
+// Whether the program serves automation (system variable "UseAsComExeServer"); false before the definitions are
+// there.
+VELA_EXPORT bool IsUseAsComExeServer();
+// The automation operations' first step: the assertion "IsUseAsComExeServer()".
+#define VELA_ASSERT_AUTOMATION() GE3D_ASSERT_IMPL(IsUseAsComExeServer(), L"IsUseAsComExeServer()", L"")
 
 // The text of a message of the application's definitions by name, in the current language.
 VELA_EXPORT CString GetVelaMsg(const CString& messageName);
