@@ -34,7 +34,6 @@
 #include "LibComServer/ComObject.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
-#include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/WxText.h"

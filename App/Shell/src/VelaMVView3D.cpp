@@ -26,8 +26,6 @@
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
-#include "LibGlobal/Global.h"
-#include "LibGlobal/SysValBool.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibStepcode/Instance.h"
