@@ -357,56 +357,53 @@ LibComServer::ComObjectA* ObjectOf(VelaMVDoc* doc) {
   return doc ? static_cast<LibComServer::ComRheaDocument*>(doc)->ComGetObject() : nullptr;
 }
 
+LibComServer::ComObjectA* ActiveDocumentObject() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return ObjectOf(context ? context->GetActiveVelaMVDoc() : nullptr);
+}
+
 }  // namespace
 
 std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
   VELA_ASSERT_AUTOMATION();
   std::vector<LibComServer::ComObjectA*> objects;
-  if (MFC::MFCDocManager* manager = GetDocManager()) {
-    for (wxDocument* document : manager->GetDocumentsVector()) {
-      if (auto* doc = dynamic_cast<VelaMVDoc*>(document)) objects.push_back(ObjectOf(doc));
-    }
-  }
+  for (VelaMVDoc* doc : GetVelaMVDocs()) objects.push_back(ObjectOf(doc));
   return objects;
 }
 
 LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
   VELA_ASSERT_AUTOMATION();
-  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+  return ActiveDocumentObject();
 }
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
   VELA_ASSERT_AUTOMATION();
   OnFileOpen(path);
-  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+  return ActiveDocumentObject();
 }
 
 LibComServer::ComObjectA* VelaApp::ComNewDocument() {
   VELA_ASSERT_AUTOMATION();
   OnFileNew();
-  return ObjectOf(m_context ? m_context->GetActiveVelaMVDoc() : nullptr);
+  return ActiveDocumentObject();
 }
 
 bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   VELA_ASSERT_AUTOMATION();
-  MFC::MFCDocManager* manager = GetDocManager();
-  if (!document || !manager) return false;
-  for (wxDocument* candidate : manager->GetDocumentsVector()) {
-    auto* doc = dynamic_cast<VelaMVDoc*>(candidate);
-    if (doc && ObjectOf(doc) == document) {
-      CloseDocument(doc);
-      return true;
-    }
+  if (!document) return false;
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (ObjectOf(doc) != document) continue;
+    CloseDocument(doc);
+    return true;
   }
   return false;
 }
 
 bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
   VELA_ASSERT_AUTOMATION();
-  MFC::MFCDocManager* manager = GetDocManager();
-  if (!view || !manager) return false;
-  for (wxDocument* document : manager->GetDocumentsVector()) {
-    for (wxView* candidate : document->GetViewsVector()) {
+  if (!view) return false;
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    for (wxView* candidate : doc->GetViewsVector()) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
       if (wxWindow* frame = candidate->GetFrame()) frame->Close();

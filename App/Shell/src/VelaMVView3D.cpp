@@ -35,6 +35,19 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VelaMVView3D, MVGL::MVGLView);
 
+namespace {
+
+// The automation's identifiers that can be STEP file ids, in order.
+std::vector<int> FileIds(const std::vector<std::int64_t>& ids) {
+  std::vector<int> fileIds;
+  for (const std::int64_t id : ids) {
+    if (id >= 0 && id <= INT_MAX) fileIds.push_back(static_cast<int>(id));
+  }
+  return fileIds;
+}
+
+}  // namespace
+
 VelaMVView3D::VelaMVView3D() {
   if (IsUseAsComExeServer()) ComCreate(static_cast<LibComServer::RheaView3DIF*>(this));
 }
@@ -122,9 +135,8 @@ void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
   VELA_ASSERT_AUTOMATION();
   std::vector<STPIF::Instance*> instances;
   if (STPIF::STPHelper* model = GetSTPHelper()) {
-    for (const std::int64_t id : ids) {
-      if (id < 0 || id > INT_MAX) continue;
-      if (STPIF::Instance* instance = model->FindInstanceById(static_cast<int>(id))) instances.push_back(instance);
+    for (const int id : FileIds(ids)) {
+      if (STPIF::Instance* instance = model->FindInstanceById(id)) instances.push_back(instance);
     }
   }
   if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame()))
@@ -138,11 +150,7 @@ void VelaMVView3D::CoComIF_SelectAll() {
 
 void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
   VELA_ASSERT_AUTOMATION();
-  std::vector<int> fileIds;
-  for (const std::int64_t id : ids) {
-    if (id >= 0 && id <= INT_MAX) fileIds.push_back(static_cast<int>(id));
-  }
-  ZoomInstances(fileIds);
+  ZoomInstances(FileIds(ids));
 }
 
 void VelaMVView3D::CoComIF_ZoomAll() { CoComIF_Zoom({}); }
