@@ -69,6 +69,11 @@ class IfcGe3dInterop::Converter {
   GE3D::Matrix2d Position2d(const STPIF::Instance* p) const;
   GE3D::Point2d Point2d(const STPIF::Instance* point) const;
   GE3D::Vector2d Vector2d(const STPIF::Instance* vector) const;
+  // What one unit of an IfcLine's parameter moves along it: its Dir's orientation made unit, times Dir's
+  // Magnitude (a parameter counts in lengths of the vector, not in model units). A Dir of no length or not
+  // finite throws Error.
+  GE3D::Vector2d LineStep2d(const STPIF::Instance* line) const;
+  GE3D::Vector3d LineStep3d(const STPIF::Instance* line) const;
   // A circle's trim parameter as an angle in radians.
   double ParameterToAngle(double parameter) const;
   Trim ReadTrim(const STPIF::Instance* trimmed, const wchar_t* attrName) const;

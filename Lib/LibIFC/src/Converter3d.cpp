@@ -37,10 +37,9 @@ IfcGe3dInterop::Converter::Curve3dPtr IfcGe3dInterop::Converter::Curve3d(const I
     return std::make_unique<GE3D::LineSegments3d>(pts);
   }
   if (Is(c, L"IfcLine")) {
+    // The line from its point to parameter 1.
     const GE3D::Point3d start = m_common.GetVector3dT<GE3D::Point3d>(c->GetInstance(L"Pnt"));
-    const Instance* dir = c->GetInstance(L"Dir");
-    GE3D_ASSERT(dir);
-    return std::make_unique<GE3D::Line3d>(start, start + m_common.GetVector3d(dir));
+    return std::make_unique<GE3D::Line3d>(start, start + LineStep3d(c));
   }
   if (Is(c, L"IfcCircle")) {
     auto circle = std::make_unique<GE3D::Circle2d>(GE3D::Point2d(0.0, 0.0), c->GetReal(L"Radius"));

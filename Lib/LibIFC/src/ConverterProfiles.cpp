@@ -120,8 +120,9 @@ IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Curve2dSub(cons
     return std::make_unique<GE3D::Ellipse2d>(OriginOf(m), x * p->GetReal(L"SemiAxis1"), y * p->GetReal(L"SemiAxis2"));
   }
   if (Is(p, L"IfcLine")) {
+    // The line from its point to parameter 1.
     const GE3D::Point2d start = Point2d(p->GetInstance(L"Pnt"));
-    return std::make_unique<GE3D::Line2d>(start, start + Vector2d(p->GetInstance(L"Dir")));
+    return std::make_unique<GE3D::Line2d>(start, start + LineStep2d(p));
   }
   if (Is(p, L"IfcPolyline")) {
     std::vector<GE3D::Point2d> pts = GE3D::ConvertPts3dTo2d(PolylinePoints(p));

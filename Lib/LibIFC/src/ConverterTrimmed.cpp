@@ -94,6 +94,35 @@ IfcGe3dInterop::Converter::Trimmed IfcGe3dInterop::Converter::ReadTrimmed(const 
   return t;
 }
 
+namespace {
+
+// The factor that takes the vector read from a line's Dir, of the given length, to the line's step: Dir's
+// magnitude (1 for a plain direction) over that length. A magnitude of 0 leaves no length either.
+double StepScale(const LIBIFCCommon& common, const Instance* line, const Instance* dir, double length) {
+  const double magnitude = common.IsEntity(dir, L"IfcVector") ? dir->GetReal(L"Magnitude") : 1.0;
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(magnitude)) {
+    throw IfcGe3dInterop::Error(L"The line's direction has no length.", line);
+  }
+  return magnitude / length;
+}
+
+}  // namespace
+
+GE3D::Vector2d IfcGe3dInterop::Converter::LineStep2d(const Instance* line) const {
+  const Instance* dir = line->GetInstance(L"Dir");
+  GE3D_ASSERT(dir);
+  // The vector as read is the orientation as stored (of any length) times the magnitude.
+  const GE3D::Vector2d vector = Vector2d(dir);
+  return vector * StepScale(m_common, line, dir, vector.length());
+}
+
+GE3D::Vector3d IfcGe3dInterop::Converter::LineStep3d(const Instance* line) const {
+  const Instance* dir = line->GetInstance(L"Dir");
+  GE3D_ASSERT(dir);
+  const GE3D::Vector3d vector = m_common.GetVector3d(dir);
+  return vector * StepScale(m_common, line, dir, vector.length());
+}
+
 IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Trimmed2d(const Instance* p) {
   const Trimmed t = ReadTrimmed(p);
   const Instance* basis = t.basis;
@@ -112,18 +141,15 @@ IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Trimmed2d(const
     return CircleOrArc(centre, basis->GetReal(L"Radius"), angleOf(t.trim1), angleOf(t.trim2), t.sense);
   }
   if (basis->IsDerivedFrom(L"IfcLine")) {
-    std::vector<Curve2dPtr> cs = Curves2d(basis);
-    GE3D_ASSERT(cs.size());
-    const auto* line = dynamic_cast<const GE3D::Line2d*>(cs.front().get());
-    GE3D_ASSERT(line);
-    const GE3D::Point2d start = line->m_pt1;
-    const GE3D::UnitVector2d dir(line->m_pt2 - line->m_pt1);
-    // A parameter is a distance along the line's direction; a point must lie on the ray from its start.
-    const auto distanceOf = [&](const Trim& trim) {
-      if (!trim.isPoint) return trim.parameter;
-      return GE3D::Ray2d(start, dir).GetParamByPt(Point2d(trim.point));
+    const GE3D::Point2d start = Point2d(basis->GetInstance(L"Pnt"));
+    const GE3D::Vector2d step = LineStep2d(basis);
+    // A parameter counts in steps of the line; a point must lie on the ray from its start.
+    const auto pointOf = [&](const Trim& trim) {
+      if (!trim.isPoint) return start + step * trim.parameter;
+      const GE3D::UnitVector2d dir(step);
+      return start + dir * GE3D::Ray2d(start, dir).GetParamByPt(Point2d(trim.point));
     };
-    return std::make_unique<GE3D::Line2d>(start + dir * distanceOf(t.trim1), start + dir * distanceOf(t.trim2));
+    return std::make_unique<GE3D::Line2d>(pointOf(t.trim1), pointOf(t.trim2));
   }
   throw Error(L"No support class.", p);
 }
@@ -151,12 +177,13 @@ IfcGe3dInterop::Converter::Curve3dPtr IfcGe3dInterop::Converter::Trimmed3d(const
   }
   if (basis->IsDerivedFrom(L"IfcLine")) {
     const GE3D::Point3d start = m_common.GetVector3dT<GE3D::Point3d>(basis->GetInstance(L"Pnt"));
-    const GE3D::UnitVector3d dir(m_common.GetVector3d(basis->GetInstance(L"Dir")));
-    const auto distanceOf = [&](const Trim& trim) {
-      if (!trim.isPoint) return trim.parameter;
-      return GE3D::Ray3d(start, dir).GetParamByPt(m_common.GetVector3dT<GE3D::Point3d>(trim.point));
+    const GE3D::Vector3d step = LineStep3d(basis);
+    const auto pointOf = [&](const Trim& trim) {
+      if (!trim.isPoint) return start + step * trim.parameter;
+      const GE3D::UnitVector3d dir(step);
+      return start + dir * GE3D::Ray3d(start, dir).GetParamByPt(m_common.GetVector3dT<GE3D::Point3d>(trim.point));
     };
-    return std::make_unique<GE3D::Line3d>(start + dir * distanceOf(t.trim1), start + dir * distanceOf(t.trim2));
+    return std::make_unique<GE3D::Line3d>(pointOf(t.trim1), pointOf(t.trim2));
   }
   throw Error(L"No support class.", c);
 }

@@ -71,9 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{kPlain, k2d, 16, "Arc(0,0;10;1.570796..3.141593;ccw)"},
         // SenseAgreement false on 0 and 90 degrees: the clockwise arc of 270 degrees.
         TrimCase{kPlain, k2d, 17, "Arc(0,0;10;6.283185..1.570796;cw)"},
-        // A line trimmed by distances along its direction, whatever the vector's magnitude (5 here), and by
-        // points on its ray, also behind its start.
-        TrimCase{kPlain, k2d, 18, "Line(0,0 2,0)"}, TrimCase{kPlain, k2d, 19, "Line(-3,0 4,0)"},
+        // A line's parameter counts in lengths of its vector (magnitude 5 here: 0 to 2 is 10 long), whatever
+        // length its orientation is stored with; by points on its ray, also behind its start.
+        TrimCase{kPlain, k2d, 18, "Line(0,0 10,0)"}, TrimCase{kPlain, k2d, 63, "Line(0,0 6,8)"},
+        TrimCase{kPlain, k2d, 64, "Line(6,8 3,4)"}, TrimCase{kPlain, k2d, 19, "Line(-3,0 4,0)"},
+        TrimCase{kPlain, k2d, 93, "[IfcLine][#92]The line's direction has no length."},
         TrimCase{kPlain, k2d, 25, "[IfcTrimmedCurve][#25]No support class."}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,9 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimCase{kPlain, k3d, 51, "Planar(1,2,3;0,1,0;0,0,1;Arc(0,0;10;0..1.570796;ccw))"},
                       TrimCase{kPlain, k3d, 52, "Planar(1,2,3;0,1,0;0,0,1;Circle(0,0;10))"},
                       TrimCase{kPlain, k3d, 54, "Planar(1,2,3;0,1,0;0,0,1;Arc(0,0;10;6.283185..1.570796;cw))"},
-                      TrimCase{kPlain, k3d, 53, "Line3d(1,1,1 1,1,3)"},
-                      TrimCase{kPlain, k3d, 18, "Line3d(0,0,0 2,0,0)"},
+                      TrimCase{kPlain, k3d, 53, "Line3d(1,1,1 1,1,11)"},
+                      TrimCase{kPlain, k3d, 18, "Line3d(0,0,0 10,0,0)"},
+                      TrimCase{kPlain, k3d, 63, "Line3d(0,0,0 6,8,0)"},
                       TrimCase{kPlain, k3d, 25, "[IfcTrimmedCurve][#25]No support class."}));
+
+// Lines of magnitude 5 trimmed from 0 to 2 meet end to end: the composite curve and the profile outline that
+// use them close the 10 x 10 square.
+TEST(TrimmedLines, CompositeCurvesAndProfilesTakeTheMagnitude) {
+  const auto model = LIBIFCTEST::OpenFixture(kPlain);
+  LIBIFCCommon common(model.get());
+  IfcGe3dInterop interop(&common);
+  interop.ReadUnits();
+  const char* const square = "Composite[L(0,0) L(10,0) L(10,10) L(0,10)]";
+  for (const int id : {89, 90}) {
+    SCOPED_TRACE(id);
+    std::vector<GE3D::Curve2d*> curves;
+    EXPECT_EQ(LIBIFCTEST::ErrorText([&] { curves = interop.GetGeometory2d(Id(*model, id)); }), "<none>");
+    ASSERT_EQ(curves.size(), 1u);
+    const std::unique_ptr<GE3D::Curve2d> outline(curves.front());
+    EXPECT_EQ(LIBIFCTEST::Text(outline.get()), square);
+  }
+  const std::unique_ptr<GE3D::Curve3d> spatial(interop.GetGeometory3d(Id(*model, 89)));
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_NEAR(spatial->GetLength(), 40.0, 1e-9);
+}
 
 TEST(TrimmedCurveErrors, APointOffTheLinesRayFailsTheAssertion) {
   const auto model = LIBIFCTEST::OpenFixture(kPlain);
