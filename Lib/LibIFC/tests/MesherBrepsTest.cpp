@@ -30,14 +30,16 @@ struct BrepCase {
 
 void PrintTo(const BrepCase& c, std::ostream* os) { *os << "#" << c.id << " " << c.what; }
 
-// The normal of the face, its orientation taken into account, at the middle of its parameter range.
-gp_Vec FaceNormal(const TopoDS_Face& face) {
+// The normal of the face, its orientation taken into account, at the middle of its parameter range (that point
+// into at, when asked).
+gp_Vec FaceNormal(const TopoDS_Face& face, gp_Pnt* at = nullptr) {
   BRepGProp_Face props(face);
   double u0, u1, v0, v1;
   props.Bounds(u0, u1, v0, v1);
   gp_Pnt point;
   gp_Vec normal;
   props.Normal((u0 + u1) / 2.0, (v0 + v1) / 2.0, point, normal);
+  if (at != nullptr) *at = point;
   return normal.Normalized();
 }
 
@@ -72,7 +74,10 @@ TEST_P(Breps, FacesAreaAndLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Breps,
     ::testing::Values(BrepCase{41, "cube: six faces", 6, 6, 6.0, -1.0, ""},
-                      BrepCase{71, "cube with every Orientation false: the faces reversed", 6, 6, 6.0, 1.0, ""},
+                      // A closed shell whose faces turn inwards is turned outwards; an open shell stays as stored.
+                      BrepCase{71, "cube with every Orientation false: turned outwards", 6, 6, 6.0, -1.0, ""},
+                      BrepCase{73, "that closed shell in a shell-based model: turned outwards", 6, 6, 6.0, -1.0, ""},
+                      BrepCase{72, "those faces as an open shell: as stored", 6, 6, 6.0, 1.0, ""},
                       BrepCase{40, "closed shell as an item of its own", 6, 6, 6.0, -1.0, ""},
                       // Points on one line have no plane: that bound is skipped, the rest of the set stays.
                       BrepCase{84, "collinear triangle skipped", 1, 1, 1.0, kNone, ""},
@@ -100,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
+
+// Every face of a closed shell faces away from the solid's inside, whichever way the file stored it.
+TEST(BrepOrientation, ClosedShellsFaceOutwards) {
+  LIBIFCTEST::MesherOnFixture fixture("mesher_breps.ifc");
+  const gp_Pnt centre(0.5, 0.5, 0.5);
+  for (const std::int64_t id : {41, 71, 73}) {
+    SCOPED_TRACE(id);
+    const TopoDS_Shape shape = fixture.Build(id);
+    ASSERT_FALSE(shape.IsNull());
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+      gp_Pnt point;
+      const gp_Vec normal = FaceNormal(TopoDS::Face(faces.Current()), &point);
+      EXPECT_GT(normal.Dot(gp_Vec(centre, point)), 0.0);
+    }
+  }
+  EXPECT_EQ("", fixture.Lines());
+}
 
 TEST(BrepQuantities, CubeMeasuresOneWhicheverWayItsFacesTurn) {
   LIBIFCTEST::MesherOnFixture fixture("mesher_breps.ifc");

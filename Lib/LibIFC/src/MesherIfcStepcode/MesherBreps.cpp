@@ -93,6 +93,7 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
     if (!face.IsDone()) return {};
     return face.Face();
   };
+  const std::size_t first = faces.size();
   for (Instance* face : faceSet->GetInstances(L"CfsFaces")) {
     std::vector<FaceBound> bounds;
     for (Instance* faceBound : face->GetInstances(L"Bounds")) {
@@ -122,6 +123,15 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
     for (const FaceBound& bound : bounds) {
       const TopoDS_Face made = boundFace(bound.points);
       if (!made.IsNull()) faces.push_back(made);
+    }
+  }
+  // A closed shell stored with its faces turned inwards encloses a negative volume: turned outwards, it is drawn
+  // and lit from outside. An open shell has no inside and stays as stored.
+  if (faceSet->IsDerivedFrom(L"IfcClosedShell")) {
+    const std::vector<TopoDS_Face> shell(faces.begin() + static_cast<std::ptrdiff_t>(first), faces.end());
+    double volume = 0.0;
+    if (OccHelper::PolyhedronVolume(CompoundOfFaces(shell), volume) && volume < 0.0) {
+      for (auto it = faces.begin() + static_cast<std::ptrdiff_t>(first); it != faces.end(); ++it) it->Reverse();
     }
   }
 }
