@@ -74,8 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Sections 2 x 2, 1 x 1 and 2 x 2 one apart: two frustums of 7/3 each.
         DiskCase{50, "loft of three sections", 14.0 / 3.0, 1e-6, 1, kNone, ""},
         DiskCase{51, "loft of three equal sections", 2.0, 1e-6, 1, kNone, ""},
-        // A hollow circle gives two outlines: each is lofted, together one shape.
-        DiskCase{54, "sections of two outlines", 2.0 * kPi*(1.0 + 0.5625), 1e-3, 2, kNone, ""},
+        // Hollow sections give the outer loft less the inner one: a tube of radii 1 and 0.75 along 2, and on a
+        // straight spine of 1 a hollow square of 2 (inner 1) flaring to 4 (inner 2), frustums of
+        // h / 3 (A1 + A2 + sqrt(A1 A2)): 28/3 less 7/3; and that square unchanged, a prism of 4 - 1.
+        DiskCase{54, "sections of hollow circles", 2.0 * kPi*(1.0 - 0.5625), 1e-3, 1, kNone, ""},
+        DiskCase{59, "hollow squares flaring", 7.0, 1e-6, 1, kNone, ""},
+        DiskCase{60, "hollow squares equal", 3.0, 1e-6, 1, kNone, ""},
         DiskCase{52, "two sections at three positions", kNone, 0.0, 0, kNone,
                  "CrossSections and CrossSectionPositions differ in count."},
         DiskCase{53, "one section", kNone, 0.0, 0, kNone, "The spine has fewer than two sections."},

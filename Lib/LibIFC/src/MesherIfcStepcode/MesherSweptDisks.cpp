@@ -43,6 +43,18 @@ TopoDS_Shape SweptCircle(const TopoDS_Wire& spine, const GE3D::Matrix3d& frame, 
   return pipe.Shape();
 }
 
+// The body less the voids, repaired and checked; a cut that fails or gives an invalid shape throws the message.
+TopoDS_Shape Hollowed(const TopoDS_Shape& body, const TopoDS_Shape& voids, const Instance* item,
+                      const wchar_t* message) {
+  BRepAlgoAPI_Cut cut(body, voids);
+  if (!cut.IsDone() || cut.HasErrors()) throw MesherIfcStepcode::Error(message, item);
+  ShapeFix_Shape fix(cut.Shape());
+  fix.Perform();
+  TopoDS_Shape result = fix.Shape();
+  if (!BRepCheck_Analyzer(result, Standard_True).IsValid()) throw MesherIfcStepcode::Error(message, item);
+  return result;
+}
+
 }  // namespace
 
 void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* Ifcsweptdisksolid) {
@@ -84,16 +96,7 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   TopoDS_Shape result = SweptCircle(spine, frame, radius, item);
   if (hollow && innerRadius > GTOL::kDefault.GetPtTol()) {
     const TopoDS_Shape inner = SweptCircle(spine, frame, innerRadius, item);
-    BRepAlgoAPI_Cut cut(result, inner);
-    if (!cut.IsDone() || cut.HasErrors()) {
-      throw MesherIfcStepcode::Error(L"In CreateOccShape_Ifcsweptdisksolid() error", item);
-    }
-    ShapeFix_Shape fix(cut.Shape());
-    fix.Perform();
-    result = fix.Shape();
-    if (!BRepCheck_Analyzer(result, Standard_True).IsValid()) {
-      throw MesherIfcStepcode::Error(L"In CreateOccShape_Ifcsweptdisksolid() error", item);
-    }
+    result = Hollowed(result, inner, item, L"In CreateOccShape_Ifcsweptdisksolid() error");
   }
   AddMapRepShape(item, result);
 }
@@ -107,7 +110,9 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcSectionedSpine(STPIF::Instance* I
     positions.push_back(m_common->GetMatrix3d(position));
   }
   std::vector<std::vector<TopoDS_Wire>> sections;
+  bool hollow = false;
   for (Instance* section : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"CrossSections")) {
+    if (sections.empty()) hollow = IsHollowProfile(section);
     sections.push_back(CreateOccWires(section));
   }
   if (sections.size() != positions.size()) {
@@ -121,7 +126,8 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcSectionedSpine(STPIF::Instance* I
       throw MesherIfcStepcode::Error(L"A section gives fewer outlines than the first.", item);
     }
   }
-  // One loft per outline, all of them one shape.
+  // One loft per outline. Sections of hollow profiles (the first outline the outer boundary, the others its
+  // voids) give the outer loft less the voids' lofts; any other outlines are lofted side by side into one shape.
   std::vector<TopoDS_Shape> lofts;
   for (std::size_t k = 0; k < outlines; ++k) {
     BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True, 1e-6);
@@ -131,6 +137,11 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcSectionedSpine(STPIF::Instance* I
     loft.Build();
     if (!loft.IsDone()) throw MesherIfcStepcode::Error(L"The sections could not be lofted.", item);
     lofts.push_back(loft.Shape());
+  }
+  if (hollow && lofts.size() > 1) {
+    const std::vector<TopoDS_Shape> voids(lofts.begin() + 1, lofts.end());
+    AddMapRepShape(item, Hollowed(lofts.front(), OneShape(voids), item, L"The voids could not be cut from the loft."));
+    return;
   }
   AddMapRepShape(item, OneShape(lofts));
 }
