@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Lib3d/Ge3d/Curve3d.h"
@@ -291,6 +292,45 @@ TEST_P(MesherGrids, AxesCirclesTagsAndArea) {
 INSTANTIATE_TEST_SUITE_P(Grids, MesherGrids, ::testing::ValuesIn(kGridCases),
                          [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
+// A grid whose axes are full circles (radii 5000 and 3000 about the origin): each circle drawn with one tag
+// circle beyond its start (angle 0), away from its centre, the tag turned with the circle's direction there, +y
+// (a quarter turn from a U axis's x, none from a V axis's y); the area is the box of the circles.
+TEST(MesherGridCircles, AreDrawnWithOneTagCircleAndTheirBox) {
+  const LIBIFCTEST::Definitions definitions;
+  GLOBAL::_GetSysVal<GLOBAL::SysValReal>(L"IFCMesherSettings_GridCircleRad")->SetValue(400.0);
+  GLOBAL::_GetSysVal<GLOBAL::SysValReal>(L"IFCMesherSettings_GridAreaMerginRatio")->SetValue(1.0);
+  const auto model = LIBIFCTEST::OpenFixture("grids.ifc");
+  RecordingLogger logger;
+  MesherIfcStepcode mesher(model.get(), false, &logger, nullptr);
+  mesher.m_imp->StartRun();
+  mesher.m_imp->RunLogged(Id(*model, 95), [&] { mesher.m_imp->CreateMeshInstances_IfcGrid(Id(*model, 95)); });
+  EXPECT_TRUE(mesher.m_imp->m_errorLines.empty()) << Narrow(mesher.m_imp->m_errorLines.front());
+  const Records records(mesher.m_imp->TakeResults());
+  ASSERT_EQ((std::vector<std::string>{"mesh 91", "instance 95/91", "mesh 93", "instance 95/93", "solid 95", "mesh 95",
+                                      "instance 95/95"}),
+            records.Kinds());
+
+  for (const auto& [axis, radius, tag, angle] :
+       {std::tuple{91, 5000.0, L"R1", kPi / 2.0}, std::tuple{93, 3000.0, L"R2", 0.0}}) {
+    SCOPED_TRACE(axis);
+    const std::vector<Polyline> polylines = PolylinesOf(*records.Find<MesherIfcStepcodeResultMesh>(axis));
+    const std::vector<std::vector<Point2d>> outlines =
+        MesherIfcStepcode::Imp::CreateTagOutlines(tag, Point2d(radius + 400.0, 0.0), angle, 400.0);
+    ASSERT_EQ(2 + outlines.size(), polylines.size());
+    for (const Point3d& pt : polylines[0]) EXPECT_NEAR(radius, std::hypot(pt.x, pt.y), kFloatTol);
+    ExpectNear(polylines[0].front(), polylines[0].back(), "closed");
+    for (const Point3d& pt : polylines[1]) EXPECT_NEAR(400.0, std::hypot(pt.x - radius - 400.0, pt.y), kFloatTol);
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+      ASSERT_EQ(outlines[k].size(), polylines[2 + k].size());
+      ExpectNear(Point3d(outlines[k].front().x, outlines[k].front().y, 0), polylines[2 + k].front(), "tag");
+    }
+  }
+  const auto* area = records.Find<MesherIfcStepcodeResultMesh>(95);
+  ASSERT_EQ(18u, area->vertices.size());
+  ExpectNear(Point3d(-5000, -5000, 0), Point3d(area->vertices[0], area->vertices[1], area->vertices[2]), "min");
+  ExpectNear(Point3d(5000, 5000, 0), Point3d(area->vertices[6], area->vertices[7], area->vertices[8]), "max");
+}
+
 // The polylines of a key: one mesh of polylines only; nothing for the key of a faceted model.
 TEST(MesherGridLineSegs, PolylinesOnlyAndNothingForAFacetedKey) {
   const LIBIFCTEST::Definitions definitions;
@@ -337,7 +377,8 @@ TEST(MesherGridRun, ABrokenGridCostsOnlyItself) {
   const BrokenCase cases[] = {
       {34, "", {"mesh 31", "instance 34/31", "mesh 33", "instance 34/33", "solid 34", "mesh 34", "instance 34/34"}},
       {43, "Expression=[ents.size() == 1]", {"mesh 41", "instance 43/41"}},
-      {54, "Expression=[!IsNan()]", {}},
+      // An axis whose ends meet is drawn as a closed one.
+      {54, "", {"mesh 51", "instance 54/51", "mesh 53", "instance 54/53", "solid 54", "mesh 54", "instance 54/54"}},
       {64,
        "Expression=[Rect2d::SanityCheck(p1, p2)]",
        {"mesh 61", "instance 64/61", "mesh 63", "instance 64/63", "solid 64"}},
@@ -383,7 +424,7 @@ TEST(MesherGridRun, GridsWithoutProducts) {
   for (const std::string& kind : records.Kinds()) {
     if (kind.rfind("solid ", 0) == 0) areas.push_back(std::stoll(kind.substr(6)));
   }
-  EXPECT_EQ((std::vector<std::int64_t>{20, 40, 60, 80}), areas);
+  EXPECT_EQ((std::vector<std::int64_t>{20, 40, 60, 80, 95}), areas);
   EXPECT_TRUE(logger.m_lines.empty()) << logger.m_lines.front();
 }
 

@@ -11,6 +11,7 @@
 #include "Lib3d/Ge3d/GeomFunctions.h"
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
 #include "Lib3d/Ge3d/Rect2d.h"
+#include "Lib3d/Ge3d/Tolerance.h"
 #include "Lib3d/Ge3d/UnitVector2d.h"
 #include "Lib3d/Util/Color.h"
 #include "LibIFC/LIBIFCCommon.h"
@@ -64,15 +65,14 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
   CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(1.0, 0.0), uAxes, placement);
   CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(0.0, 1.0), vAxes, placement);
 
-  // The solid of the axis curves, in the grid's own coordinates; the area's box from their defining points.
+  // The solid of the axis curves, in the grid's own coordinates; the area's box from their extents (a circle
+  // has no end points, an arc may bulge beyond its ends).
   GE3D::Extent2d extent;
-  std::vector<GE3D::Point2d> definingPts;
   std::vector<std::unique_ptr<GE3D::Curve3d>> boundary;
   for (const std::vector<Instance*>* axes : {&uAxes, &vAxes}) {
     for (Instance* axis : *axes) {
       for (std::unique_ptr<GE3D::Curve2d>& curve : GetGridAxisCurves(axis)) {
-        curve->GetDefiningPts(definingPts);
-        for (const GE3D::Point2d& pt : definingPts) extent.Add(pt);
+        extent.Add(curve->GetExtent());
         // The planar curve owns the 2D curve once it took it; a refused curve stays with the caller.
         boundary.emplace_back(new GE3D::PlanerCurve3d(curve.get(), GE3D::Matrix3d(), 1));
         curve.release();
@@ -106,20 +106,38 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const G
   }
   const double radius = m_config.m_gridCircleRad;
   for (Instance* axis : axes) {
+    const std::vector<std::unique_ptr<GE3D::Curve2d>> ents = GetGridAxisCurves(axis);
+    GE3D_ASSERT(ents.size() == 1);
+    const GE3D::Curve2d& curve = *ents.front();
     std::vector<GE3D::Point2d> line;
-    {
-      const std::vector<std::unique_ptr<GE3D::Curve2d>> ents = GetGridAxisCurves(axis);
-      GE3D_ASSERT(ents.size() == 1);
-      VectorizeCurve(*ents.front(), line);
-    }
-    GE3D_ASSERT(!line.empty());
-    GE3D::Vector2d d = line.back() - line.front();
-    d.normalize();
-    const double angle = GE3D::GetAngle(d0, d, GE3D::ANGLE_RANGE_0_2PI);
+    VectorizeCurve(curve, line);
+    GE3D_ASSERT(line.size() >= 2);
     const CString tag = axis->IsNull(L"AxisTag") ? CString() : axis->GetStr(L"AxisTag");
+    // An open axis has a tag circle beyond each end along its chord. A closed one (a circle: its points end
+    // where they start) has no ends: one tag circle lies beyond its start, away from its middle, the tag turned
+    // with its direction there.
+    GE3D::Vector2d d = line.back() - line.front();
+    std::vector<GE3D::Point2d> centres;
+    if (d.length() > GTOL::kDefault.GetPtTol()) {
+      d.normalize();
+      centres = {line.front() - d * radius, line.back() + d * radius};
+    } else {
+      const GE3D::UnitVector2d tangent = curve.GetTanByParam(curve.GetParamDomain().m_min);
+      d = GE3D::Vector2d(tangent.x, tangent.y);
+      const GE3D::Extent2d box = curve.GetExtent();
+      const GE3D::Point2d middle((box.m_minX + box.m_maxX) / 2.0, (box.m_minY + box.m_maxY) / 2.0);
+      GE3D::Vector2d away = line.front() - middle;
+      if (away.length() > GTOL::kDefault.GetPtTol()) {
+        away.normalize();
+      } else {
+        away = d.perpVector();
+      }
+      centres = {line.front() + away * radius};
+    }
+    const double angle = GE3D::GetAngle(d0, d, GE3D::ANGLE_RANGE_0_2PI);
 
     std::vector<Polyline3d> polylines{InModel(line, placement)};
-    for (const GE3D::Point2d& centre : {line.front() - d * radius, line.back() + d * radius}) {
+    for (const GE3D::Point2d& centre : centres) {
       std::vector<GE3D::Point2d> circle;
       VectorizeCurve(GE3D::Arc2d(centre, radius, 0.0, 2.0 * std::numbers::pi, true), circle);
       polylines.push_back(InModel(circle, placement));
