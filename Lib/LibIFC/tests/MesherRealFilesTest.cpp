@@ -389,4 +389,30 @@ TEST_F(MesherRealModels, IfcOpenHouseMappedWallsAreCut) {
   }
 }
 
+// ISSUE_171 is written with entities of a later edition of IFC4 than the one this program reads (the polygonal
+// face sets and their indexed faces): the read keeps them as instances of unknown entities, so the boolean result
+// #2980, the intersection of an extrusion with such a face set, has no second operand. That is the run's one
+// error line; the other lines are kinds the mesher does not build.
+TEST(MesherRealModelsIssue171, TheOneErrorIsAnOperandOfALaterEdition) {
+  const LIBIFCTEST::Definitions definitions;
+  const std::filesystem::path path = SharedIfc("ISSUE_171_IfcSurfaceCurveSweptAreaSolid.ifc");
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
+  const auto model = LIBIFCTEST::Open(path);
+  bool unknownFaceSets = false;
+  for (const CString& message : model->GetReadMessages()) {
+    unknownFaceSets |= message.Find(L"The schema does not know the entity IFCPOLYGONALFACESET") >= 0;
+  }
+  EXPECT_TRUE(unknownFaceSets);
+  MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
+  const MesherRecords records(mesher.CreateMeshInstances({}));
+  std::vector<std::string> errors;
+  for (const CString& line : mesher.m_imp->m_errorLines) {
+    const std::string text = LIBIFCTEST::Narrow(line);
+    if (!LIBIFC::IsUnsupportedLine(text)) errors.push_back(text);
+  }
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_NE(std::string::npos, errors.front().find("IFC Instance id=[2980]. Entity Type=[IfcBooleanResult]"));
+  EXPECT_NE(std::string::npos, errors.front().find("The second operand (unset) has no shape."));
+}
+
 }  // namespace
