@@ -1,10 +1,13 @@
 // Answers from a line typed in the command pane: the current query's kind decides how the text is read.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "Lib3d/Ge3d/NumberText.h"
 #include "Lib3d/Util/TextHelper.h"
 #include "LibCommand/CommandA.h"
 #include "LibCommand/CommandMgr.h"
+#include "LibCommand/CommandMgrIFFrm.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCommand/QueryOption.h"
 
@@ -12,16 +15,30 @@ namespace COMMAND {
 
 namespace {
 
+// Refuses a typed number that no value of the query's type can hold: the query stays open.
+int RefuseNumber(const CommandMgr& mgr) {
+  if (CommandMgrIFFrm* frame = mgr.GetFrame()) frame->PrintMessage(L"The number is out of range.");
+  return 0;
+}
+
+bool AllFinite(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 // A point typed as its coordinates, or as a distance from the previous point query's answer towards this
 // query's cursor (only numeric text, and only after a point query of the same kind). The direction is
 // normalised by the vector class, which fails its assertion when the cursor lies on the previous point.
+// Coordinates or a distance beyond the range of double are refused.
 template <class QueryKind, class PointKind>
-int AnswerPoint(QueryKind& query, const CString& text, const std::optional<PointKind>& typed) {
-  if (typed) return query.SetValue(*typed);
+int AnswerPoint(const CommandMgr& mgr, QueryKind& query, const CString& text, const std::vector<double>& coordinates,
+                const std::optional<PointKind>& typed) {
+  if (typed) return AllFinite(coordinates) ? query.SetValue(*typed) : RefuseNumber(mgr);
   const auto* previous = dynamic_cast<const QueryKind*>(query.GetPrevious());
   if (previous == nullptr || !UTIL::IsNumeric(text)) return 0;
+  const std::optional<double> distance = UTIL::ReadLeadingDoubleInRange(text);
+  if (!distance) return RefuseNumber(mgr);
   const PointKind& base = previous->GetValue();
-  return query.SetValue(base + (query.GetCursor() - base).normalized() * UTIL::ReadLeadingDouble(text));
+  return query.SetValue(base + (query.GetCursor() - base).normalized() * *distance);
 }
 
 }  // namespace
@@ -31,16 +48,27 @@ int CommandMgr::SetQueryValueFromText(const CString& text) {
   if (current == nullptr) return 0;
 
   if (auto* query = dynamic_cast<QueryOption*>(current)) return query->SetKeyword(text);
-  if (auto* query = dynamic_cast<QueryReal*>(current)) return query->SetValue(UTIL::ReadLeadingDouble(text));
-  if (auto* query = dynamic_cast<QueryInt*>(current)) return query->SetValue(UTIL::ReadLeadingInt(text));
+  // A number beyond the range of the query's type is refused, never taken as 0 or as the nearest value.
+  if (auto* query = dynamic_cast<QueryReal*>(current)) {
+    const std::optional<double> value = UTIL::ReadLeadingDoubleInRange(text);
+    return value ? query->SetValue(*value) : RefuseNumber(*this);
+  }
+  if (auto* query = dynamic_cast<QueryInt*>(current)) {
+    const std::optional<int> value = UTIL::ReadLeadingIntInRange(text);
+    return value ? query->SetValue(*value) : RefuseNumber(*this);
+  }
   // A typed number is never taken as an object address: pointers come only as parameters.
   if (dynamic_cast<QueryPtr*>(current) != nullptr) return 0;
-  if (auto* query = dynamic_cast<QueryBool*>(current)) return query->SetValue(UTIL::ReadLeadingInt(text) != 0);
+  if (auto* query = dynamic_cast<QueryBool*>(current)) {
+    const std::optional<int> value = UTIL::ReadLeadingIntInRange(text);
+    return value ? query->SetValue(*value != 0) : RefuseNumber(*this);
+  }
   if (auto* query = dynamic_cast<QueryStr*>(current)) return query->SetValue(text);
 
-  const auto readMatrix3d = [&text](auto& query) {
+  const auto readMatrix3d = [this, &text](auto& query) {
     GE3D::Matrix3d matrix;
     if (matrix.Parse(text) != POINT_PARSE_OK) return 0;
+    if (!AllFinite(GE3D::ParseDoubles(text))) return RefuseNumber(*this);
     return query.SetValue(matrix);
   };
   if (auto* query = dynamic_cast<QueryHandle*>(current)) return readMatrix3d(*query);
@@ -49,18 +77,19 @@ int CommandMgr::SetQueryValueFromText(const CString& text) {
     const std::vector<double> v = GE3D::ParseDoubles(text);
     std::optional<GE3D::Point2d> typed;
     if (v.size() == 2) typed.emplace(v[0], v[1]);
-    return AnswerPoint(*query, text, typed);
+    return AnswerPoint(*this, *query, text, v, typed);
   }
   if (auto* query = dynamic_cast<QueryPoint3d*>(current)) {
     const std::vector<double> v = GE3D::ParseDoubles(text);
     std::optional<GE3D::Point3d> typed;
     if (v.size() == 3) typed.emplace(v[0], v[1], v[2]);
     if (v.size() == 2) typed.emplace(v[0], v[1], 0.0);
-    return AnswerPoint(*query, text, typed);
+    return AnswerPoint(*this, *query, text, v, typed);
   }
   if (auto* query = dynamic_cast<QueryMatrix2d*>(current)) {
     const std::vector<double> v = GE3D::ParseDoubles(text);
     if (v.size() != 9) return 0;
+    if (!AllFinite(v)) return RefuseNumber(*this);
     GE3D::Matrix2d matrix;
     for (int i = 0; i < 9; ++i) matrix.entry[i / 3][i % 3] = v[static_cast<size_t>(i)];
     return query->SetValue(matrix);

@@ -1,7 +1,9 @@
 // Lines typed in the command pane as answers: each query kind reads the text its own way or refuses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "Lib3d/Base/Exception.h"
 #include "LibCommand/QueryKinds.h"
@@ -139,6 +141,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TypedText,
                                       }},
                              TextCase{"matrix2d sixteen", Single<QueryMatrix2d>(), kSixteen, 0, kNothing},
                              TextCase{"selection", Single<QuerySelect>(), L"1", 0, kNothing}));
+
+// A number beyond the range of the query's type is refused with a message and the query stays open: never
+// 0, infinity or the nearest value of the type.
+struct OutOfRangeCase {
+  const char* name;
+  MakeQuery make;
+  const wchar_t* text;
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedNumberOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(TypedNumberOutOfRange, IsRefusedWithAMessage) {
+  const OutOfRangeCase& c = GetParam();
+  CommandFixture fixture;
+  CommandOutcome outcome;
+  auto command = fixture.MakeCommand(outcome);
+  Query* query = c.make(*command);
+  fixture.mgr.SetCurrentQuery(query);
+  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(c.text), 0);
+  EXPECT_FALSE(query->IsAnswered());
+  EXPECT_EQ(fixture.hosts.log, HostLog{L"PrintMessage The number is out of range."});
+  fixture.mgr.SetCurrentQuery(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TypedNumberOutOfRange,
+    ::testing::Values(OutOfRangeCase{"real", Single<QueryReal>(), L"1e400"},
+                      OutOfRangeCase{"real negative", Single<QueryReal>(), L"-1e400 mm"},
+                      OutOfRangeCase{"real not finite", Single<QueryReal>(), L"nan"},
+                      OutOfRangeCase{"int", Single<QueryInt>(), L"99999999999"},
+                      OutOfRangeCase{"int negative", Single<QueryInt>(), L"-2147483649"},
+                      OutOfRangeCase{"bool", Single<QueryBool>(), L"2147483648"},
+                      OutOfRangeCase{"point coordinates", Single<QueryPoint3d>(), L"1e400,0,0"},
+                      OutOfRangeCase{"point distance",
+                                     SecondPoint<QueryPoint3d>(GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0)),
+                                     L"1e400"},
+                      OutOfRangeCase{"point2d coordinates", Single<QueryPoint2d>(), L"0,-1e999"},
+                      OutOfRangeCase{"matrix2d", Single<QueryMatrix2d>(), L"1,0,1e400, 0,1,0, 0,0,1"},
+                      OutOfRangeCase{"matrix", Single<QueryMatrix3d>(), L"1,0,0,1e400, 0,1,0,0, 0,0,1,0, 0,0,0,1"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST(TypedTextWithoutQuery, IsNotTaken) {
   CommandFixture fixture;

@@ -3,8 +3,13 @@
 
 // GCC 12 reports a false "may be used uninitialized" inside <regex> when optimising with the sanitizers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cwctype>
 #include <regex>
 #include <string>
@@ -26,25 +31,26 @@ std::string AsciiAfterBlanks(const CString& text) {
   return out;
 }
 
-}  // namespace
-
-int ReadLeadingInt(const CString& text) {
+// The leading integer; false when it lies beyond the range of int (value then INT_MIN or INT_MAX).
+bool LeadingInt(const CString& text, int& value) {
   std::string s = AsciiAfterBlanks(text);
   bool negative = false;
   size_t pos = 0;
   if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) negative = s[pos++] == '-';
-  long long value = 0;
+  long long read = 0;
   for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
-    value = value * 10 + (s[pos] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
+    read = read * 10 + (s[pos] - '0');
+    if (read > static_cast<long long>(INT_MAX) + 1) break;
   }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  if (negative) read = -read;
+  value = static_cast<int>(std::clamp<long long>(read, INT_MIN, INT_MAX));
+  return read >= INT_MIN && read <= INT_MAX;
 }
 
-double ReadLeadingDouble(const CString& text) {
+// The leading floating-point number; false when it lies beyond the range of double (value then +-HUGE_VAL, as
+// the C run-time gives) or is no finite number ("inf", "nan"). A number too small to be told from 0 is 0.
+bool LeadingDouble(const CString& text, double& value) {
+  value = 0.0;
   std::string s = AsciiAfterBlanks(text);
   size_t start = 0;
   bool negative = false;
@@ -52,11 +58,46 @@ double ReadLeadingDouble(const CString& text) {
     negative = s[0] == '-';
     start = 1;
   }
-  if (start < s.size() && (s[start] == '+' || s[start] == '-')) return 0.0;  // "+-1" is no number
-  double value = 0.0;
+  if (start < s.size() && (s[start] == '+' || s[start] == '-')) return true;  // "+-1" is no number
   const auto result = std::from_chars(s.data() + start, s.data() + s.size(), value);
-  if (result.ec == std::errc::invalid_argument) return 0.0;
-  return negative ? -value : value;
+  if (result.ec == std::errc::invalid_argument) {
+    value = 0.0;
+    return true;
+  }
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value as it was; the C library tells an overflow (HUGE_VAL) from an underflow.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string number(s.data() + start, static_cast<std::size_t>(result.ptr - (s.data() + start)));
+    value = strtod_l(number.c_str(), nullptr, cLocale);
+  }
+  if (negative) value = -value;
+  return std::isfinite(value);
+}
+
+}  // namespace
+
+int ReadLeadingInt(const CString& text) {
+  int value = 0;
+  LeadingInt(text, value);
+  return value;
+}
+
+std::optional<int> ReadLeadingIntInRange(const CString& text) {
+  int value = 0;
+  if (!LeadingInt(text, value)) return std::nullopt;
+  return value;
+}
+
+double ReadLeadingDouble(const CString& text) {
+  double value = 0.0;
+  LeadingDouble(text, value);
+  return value;
+}
+
+std::optional<double> ReadLeadingDoubleInRange(const CString& text) {
+  double value = 0.0;
+  if (!LeadingDouble(text, value)) return std::nullopt;
+  return value;
 }
 
 bool IsNumeric(const CString& text) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "Lib3d/Util/TextHelper.h"
 
@@ -48,6 +49,42 @@ TEST(ReadLeadingNumberTest, ReadsTheLeadingNumberAsTheRunTimeDoes) {
        }) {
     EXPECT_EQ(UTIL::ReadLeadingInt(c.text), c.intValue) << PLATFORM::WideToUtf8(c.text);
     EXPECT_DOUBLE_EQ(UTIL::ReadLeadingDouble(c.text), c.doubleValue) << PLATFORM::WideToUtf8(c.text);
+  }
+}
+
+// A number beyond the type's range is refused by the in-range readers; the plain readers give the nearest value
+// as the C run-time does (never 0).
+struct RangeCase {
+  const wchar_t* text;
+  std::optional<int> intValue;
+  std::optional<double> doubleValue;
+  double plainDouble;
+};
+
+TEST(ReadLeadingNumberTest, InRangeReadersRefuseNumbersBeyondTheType) {
+  const double inf = HUGE_VAL;
+  for (const RangeCase& c : {
+           RangeCase{L"1e400", 1, std::nullopt, inf},
+           RangeCase{L"-1e400 mm", -1, std::nullopt, -inf},
+           RangeCase{L"1e-400", 1, 0.0, 0.0},
+           RangeCase{L"inf", 0, std::nullopt, inf},
+           RangeCase{L"nan", 0, std::nullopt, std::nan("")},
+           RangeCase{L"2147483647", INT_MAX, 2147483647.0, 2147483647.0},
+           RangeCase{L"2147483648", std::nullopt, 2147483648.0, 2147483648.0},
+           RangeCase{L"-2147483648", INT_MIN, -2147483648.0, -2147483648.0},
+           RangeCase{L"-2147483649", std::nullopt, -2147483649.0, -2147483649.0},
+           RangeCase{L"abc", 0, 0.0, 0.0},
+           RangeCase{L"1.5e3", 1, 1500.0, 1500.0},
+       }) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(c.text));
+    EXPECT_EQ(UTIL::ReadLeadingIntInRange(c.text), c.intValue);
+    EXPECT_EQ(UTIL::ReadLeadingDoubleInRange(c.text), c.doubleValue);
+    const double plain = UTIL::ReadLeadingDouble(c.text);
+    if (std::isnan(c.plainDouble)) {
+      EXPECT_TRUE(std::isnan(plain));
+    } else {
+      EXPECT_EQ(plain, c.plainDouble);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Small text functions: number test and leading numbers, padding, splitting and regular-expression matching.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -16,8 +17,15 @@ bool IsNumeric(const CString& text);
 // a number gives 0; a number beyond the range of int gives INT_MIN or INT_MAX.
 int ReadLeadingInt(const CString& text);
 // Leading blanks are skipped and the longest prefix that forms a decimal floating-point number is read, in the
-// C locale whatever the process locale is; a text without a number gives 0.0.
+// C locale whatever the process locale is; a text without a number gives 0.0. A number beyond the range of
+// double gives -HUGE_VAL or HUGE_VAL; one too small to be told from 0 gives 0.
 double ReadLeadingDouble(const CString& text);
+
+// As above, but nothing when the leading number lies beyond the range of the type ("1e400", "99999999999") or,
+// for double, is no finite number ("inf", "nan"): for readers that must refuse such a number instead of taking
+// the nearest value.
+std::optional<int> ReadLeadingIntInRange(const CString& text);
+std::optional<double> ReadLeadingDoubleInRange(const CString& text);
 
 // The text padded with blanks on the right to the width; a longer text comes back whole.
 CString FormatFixedWidth(const CString& text, int width);
