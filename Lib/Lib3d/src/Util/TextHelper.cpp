@@ -74,31 +74,31 @@ bool LeadingDouble(const CString& text, double& value) {
   return std::isfinite(value);
 }
 
+// The value a reader gives, whatever its range.
+template <class T>
+T Nearest(const CString& text, bool (*read)(const CString&, T&)) {
+  T value{};
+  read(text, value);
+  return value;
+}
+
+// The value a reader gives, or nothing beyond its range.
+template <class T>
+std::optional<T> InRange(const CString& text, bool (*read)(const CString&, T&)) {
+  T value{};
+  if (!read(text, value)) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
-int ReadLeadingInt(const CString& text) {
-  int value = 0;
-  LeadingInt(text, value);
-  return value;
-}
+int ReadLeadingInt(const CString& text) { return Nearest(text, LeadingInt); }
 
-std::optional<int> ReadLeadingIntInRange(const CString& text) {
-  int value = 0;
-  if (!LeadingInt(text, value)) return std::nullopt;
-  return value;
-}
+std::optional<int> ReadLeadingIntInRange(const CString& text) { return InRange(text, LeadingInt); }
 
-double ReadLeadingDouble(const CString& text) {
-  double value = 0.0;
-  LeadingDouble(text, value);
-  return value;
-}
+double ReadLeadingDouble(const CString& text) { return Nearest(text, LeadingDouble); }
 
-std::optional<double> ReadLeadingDoubleInRange(const CString& text) {
-  double value = 0.0;
-  if (!LeadingDouble(text, value)) return std::nullopt;
-  return value;
-}
+std::optional<double> ReadLeadingDoubleInRange(const CString& text) { return InRange(text, LeadingDouble); }
 
 bool IsNumeric(const CString& text) {
   static constexpr std::wstring_view kNumberCharacters = L"-0123456789. Ee\t";
