@@ -306,4 +306,54 @@ TEST(ReadFile, HeaderInstancesGoToTheirOwnList) {
   EXPECT_EQ(header->GetSTEPentity(1)->GetSTEPattribute("name")->asStr(), "'kinds.ifc'");
 }
 
+// A header value of the wrong type (a single string where the header schema has a list of strings, or a list
+// where it has a string) is a read problem on its line; the header's other values stay readable.
+struct HeaderTypeCase {
+  const char* name;
+  const char* description;  // FILE_DESCRIPTION's parameters
+  const char* fileName;     // FILE_NAME's parameters
+  std::uint64_t line;       // the line of the wrong value
+  const char* attribute;    // its attribute, named in the message
+};
+
+void PrintTo(const HeaderTypeCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderValueTypes : public ::testing::TestWithParam<HeaderTypeCase> {};
+
+TEST_P(HeaderValueTypes, AreReadProblemsWithTheirLine) {
+  const HeaderTypeCase& c = GetParam();
+  const std::string text = std::string("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(") + c.description + ");\nFILE_NAME(" +
+                           c.fileName + ");\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n" +
+                           "#1=IFCCARTESIANPOINT((0.,0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n";
+  auto m = SdaiTest::Read(text);
+  const SDAI::IssueList& issues = m->file->Issues();
+  ASSERT_EQ(issues.Count(), 1u) << m->file->Error().DetailMsg();
+  const SDAI::ReadIssue& issue = issues.Items().front();
+  EXPECT_EQ(issue.line, c.line);
+  EXPECT_EQ(issue.severity, SDAI::IssueSeverity::kWarning);
+  EXPECT_NE(issue.message.find(c.attribute), std::string::npos) << issue.message;
+  EXPECT_EQ(m->file->Error().severity(), SEVERITY_WARNING);
+  // The data and the header's other values are there.
+  EXPECT_EQ(m->instances.InstanceCount(), 1);
+  InstMgr* header = m->file->HeaderInstances();
+  ASSERT_EQ(header->InstanceCount(), 3);
+  if (std::string(c.attribute) != "implementation_level") {
+    EXPECT_EQ(header->GetSTEPentity(0)->GetSTEPattribute("implementation_level")->asStr(), "'2;1'");
+  }
+  EXPECT_EQ(header->GetSTEPentity(1)->GetSTEPattribute("time_stamp")->asStr(), "'t'");
+  EXPECT_EQ(header->GetSTEPentity(2)->GetSTEPattribute("schema_identifiers")->asStr(), "('IFC2X3')");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, HeaderValueTypes,
+    ::testing::Values(HeaderTypeCase{"DescriptionAString", "'ViewDefinition [CoordinationView]','2;1'",
+                                     "'n','t',('a'),('o'),'p','s',''", 3, "description"},
+                      HeaderTypeCase{"AuthorAString", "('d'),'2;1'", "'n','t','a',('o'),'p','s',''", 4, "author"},
+                      HeaderTypeCase{"OrganizationAString", "('d'),'2;1'", "'n','t',('a'),'o','p','s',''", 4,
+                                     "organization"},
+                      HeaderTypeCase{"NameAList", "('d'),'2;1'", "('n'),'t',('a'),('o'),'p','s',''", 4, "name"},
+                      HeaderTypeCase{"ImplementationLevelAList", "('d'),('2;1')", "'n','t',('a'),('o'),'p','s',''", 3,
+                                     "implementation_level"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -210,6 +210,30 @@ TEST(STPHelperRead, KeepsTheProblemsOfTheRead) {
   EXPECT_NE(document->FindInstanceById(3), nullptr);
 }
 
+// A header value of the wrong type (one string where the header schema has a list) is a problem of the read on
+// its line, as a value of the data is; the header's other values are read.
+TEST(STPHelperRead, AHeaderValueOfTheWrongTypeIsAProblemWithItsLine) {
+  TempFolder folder;
+  const auto path =
+      folder.Write("model.ifc",
+                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION('ViewDefinition [CoordinationView]','2;1');\n"
+                   "FILE_NAME('t.ifc','2026-01-01T00:00:00','author',(''),'','','');\n"
+                   "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n#1=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                   "ENDSEC;\nEND-ISO-10303-21;\n");
+  auto document = OpenFile(path);
+  const std::vector<CString> messages = document->GetReadMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].Find(L"Line 3"), 0) << PLATFORM::WideToUtf8(messages[0].View());
+  EXPECT_NE(messages[0].Find(L"'description'"), -1) << PLATFORM::WideToUtf8(messages[0].View());
+  EXPECT_EQ(messages[1].Find(L"Line 4"), 0) << PLATFORM::WideToUtf8(messages[1].View());
+  EXPECT_NE(messages[1].Find(L"'author'"), -1) << PLATFORM::WideToUtf8(messages[1].View());
+  EXPECT_NE(document->FindInstanceById(1), nullptr);
+  const std::vector<STPIF::Header*> headers = document->GetHeaders();
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[0]->GetValues().at(1), CString(L"'2;1'"));
+  EXPECT_EQ(headers[1]->GetValues().at(0), CString(L"'t.ifc'"));
+}
+
 TEST(STPHelperRead, CleanFileHasNoProblems) {
   TempFolder folder;
   auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n")));
