@@ -86,11 +86,31 @@ std::vector<STPIF::Instance*> TakeOffContext::GetItems(const STPIF::Instance* pr
   return items;
 }
 
-double TakeOffContext::SumOf(const STPIF::Instance* product, int kind) const {
+namespace {
+
+// Boolean results nested deeper than this are not followed to their operand.
+constexpr int kMaxOperandDepth = 64;
+
+}  // namespace
+
+TakeOffContext::ValueRange TakeOffContext::ValuesOf(const STPIF::Instance* item, int kind) const {
   const VelaDbDatabaseIfc::PropertyMap& map = m_database.m_propertyMaps[static_cast<std::size_t>(kind)];
+  ValueRange values = map.equal_range(const_cast<STPIF::Instance*>(item));
+  if (kind == kVolume) return values;
+  // A boolean result (a wall clipped under a sloped roof) measures only its volume: its profile and sweep are
+  // those of the solid it cuts, its first operand, followed down through nested results.
+  for (int depth = 0; values.first == values.second && depth < kMaxOperandDepth; ++depth) {
+    if (item == nullptr || !item->IsDerivedFrom(L"IfcBooleanResult")) break;
+    item = item->GetInstance(L"FirstOperand");
+    if (item != nullptr) values = map.equal_range(const_cast<STPIF::Instance*>(item));
+  }
+  return values;
+}
+
+double TakeOffContext::SumOf(const STPIF::Instance* product, int kind) const {
   double sum = 0.0;
   for (STPIF::Instance* item : GetItems(product)) {
-    const auto [first, last] = map.equal_range(item);
+    const auto [first, last] = ValuesOf(item, kind);
     if (first == last) throw VelaNotFound(L"Property");
     for (auto it = first; it != last; ++it) sum += it->second;
   }
@@ -102,11 +122,10 @@ double TakeOffContext::GetProductArea(const STPIF::Instance* product) const { re
 double TakeOffContext::GetProductPerimeter(const STPIF::Instance* product) const { return SumOf(product, kEdgeLength); }
 
 double TakeOffContext::GetProductSpineLength(const STPIF::Instance* product) const {
-  const VelaDbDatabaseIfc::PropertyMap& map = m_database.m_propertyMaps[kSweepLength];
   double longest = 0.0;
   bool first = true;
   for (STPIF::Instance* item : GetItems(product)) {
-    const auto [begin, end] = map.equal_range(item);
+    const auto [begin, end] = ValuesOf(item, kSweepLength);
     if (begin == end) throw VelaNotFound(L"SpineLength");
     double itemLongest = begin->second;
     for (auto it = begin; it != end; ++it) itemLongest = std::max(itemLongest, it->second);

@@ -3,8 +3,10 @@
 // of every kind, the quantities that fall back to 0, and door sizes from the item meshes' extents.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "App/TakeOff.h"
 #include "App/VelaAppAccess.h"
@@ -27,6 +29,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ class TakeOffTest : public ::testing::Test {
         {1074, 8, -1, -1, -1},       // space as a B-rep
         {1108, 0.2, 0.1, 2.2, 2},    // loose wall 1 x 0.1 x 2
         {1114, 0.1, 0.1, 2.2, 1},    // the good item of the wall of two items; #1112 has none
+        {1121, -1, 1, 10.4, 3},      // the extrusion a clipping cuts: not meshed itself
+        {1134, 2.48, -1, -1, -1},    // the clipping result: its net volume only
     };
     for (const Values& v : values) {
       STPIF::Instance* item = Find(v.item);
@@ -119,9 +124,11 @@ void ExpectStructuralTables(const TakeOffContext& context) {
       {L"Storey", 150}, {L"Name", 150},        {L"Height", 150}, {L"Profile Area", 150},
       {L"Volume", 150}, {L"Description", 150}, {L"#id", 100}};
   EXPECT_EQ(header, walls.header);
-  // The wall in no storey first; the wall of two items keeps none of its quantities (one item lacks each).
+  // The wall in no storey first; the wall of two items keeps none of its quantities (one item lacks each); the
+  // clipped wall the height and profile of the extrusion it cuts, and its own net volume.
   EXPECT_EQ((std::vector<Row>{
                 {190, {L"", L"Loose wall", L"2.000000", L"0.100000", L"0.200000", L"", L"#190"}},
+                {200, {L"EG", L"Clipped wall", L"3.000000", L"1.000000", L"2.480000", L"", L"#200"}},
                 {195, {L"EG", L"Two items", L"0.000000", L"0.000000", L"0.000000", L"", L"#195"}},
                 {100, {L"EG", L"Wall A", L"3.000000", L"1.000000", L"3.000000", L"", L"#100"}},
             }),
@@ -236,6 +243,55 @@ TEST_F(TakeOffMeshedTest, TablesHoldTheHandComputedValues) {
   ExpectDoorAndWindowTables(context);
   // The item that cannot be built is reported, and is why the wall of two items shows no quantities.
   EXPECT_NE(std::string::npos, PLATFORM::WideToUtf8(m_context.GetCommandPaneText().View()).find("#1112"));
+}
+
+// The AC20 house's upper walls are clipped under its roof, each twice: their height and profile are those of the
+// extrusion the clippings cut (3.5 high over trapezoids 0.3 deep), the volume the clipped body's own.
+TEST(TakeOffSharedModel, ClippedWallsOfTheAc20HouseShowTheirExtrusion) {
+  const char* const shared = std::getenv("KESTREL_SHARED_DATA");
+  const std::filesystem::path path =
+      std::filesystem::path(shared != nullptr ? shared : KESTREL_SHARED_DATA_DIR) / "ifc" / "AC20-FZK-Haus.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " << path.string());
+  UTIL::GlobalObjects displayObjects;
+  GL3D::JoinGlobalObjects(displayObjects);
+  displayObjects.Build();
+  {
+    VelaTestContext context;
+    VelaDbDocument* document = context.OpenDocument(PLATFORM::FromNativePath(path.string()));
+    ASSERT_NE(nullptr, document);
+    document->GetVelaDoc()->m_velaDocument = document;
+    VelaDbDatabaseIfc* db = GetCurrentDbDatabaseIfc();
+    ASSERT_TRUE(db);
+    // The upper walls only: a whole-model meshing is not needed for them.
+    const std::map<std::wstring, std::wstring> areas = {{L"Wand-Ext-OG-1", L"2.910000"},
+                                                        {L"Wand-Ext-OG-2", L"3.510000"},
+                                                        {L"Wand-Ext-OG-3", L"2.910000"},
+                                                        {L"Wand-Ext-OG-4", L"3.510000"}};
+    std::vector<STPIF::Instance*> walls;
+    for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {
+      if (instance && instance->IsDerivedFrom(L"IfcWall") && areas.count(instance->GetStr(L"name").GetString()) != 0) {
+        walls.push_back(instance);
+      }
+    }
+    ASSERT_EQ(4u, walls.size());
+    db->CreateVisualData(walls);
+    const Texts table =
+        TextsOf(TakeOffContext(GetSTPHelper(), *db, document->GetVelaDoc()->GetModel()).BuildElementType(L"Wall"));
+    std::size_t seen = 0;
+    for (const auto& [key, cells] : table.rows) {
+      const auto area = areas.find(cells[1]);
+      if (area == areas.end()) continue;
+      SCOPED_TRACE(PLATFORM::WideToUtf8(cells[1]));
+      ++seen;
+      EXPECT_EQ(L"3.500000", cells[2]);
+      EXPECT_EQ(area->second, cells[3]);
+      const double volume = std::stod(cells[4]);
+      EXPECT_GT(volume, 0.0);
+      EXPECT_LT(volume, 3.5 * std::stod(area->second));
+    }
+    EXPECT_EQ(4u, seen);
+  }
+  displayObjects.Release();
 }
 
 TEST(TakeOffTypes, AreTheFiveStructuralWordsInOrdinalOrder) {

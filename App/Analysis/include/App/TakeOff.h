@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "App/GridData.h"
@@ -68,6 +69,8 @@ class VELA_EXPORT TakeOffContext {
   // The items of the product with mapped items replaced; none: VelaNotFound("RepresentationItemsWithMappedItems").
   std::vector<STPIF::Instance*> GetItems(const STPIF::Instance* product) const;
   // Sum of every item's values in the volume (area, edge-length) map; an item without one: VelaNotFound("Property").
+  // The area, edge length and sweep length of a boolean result are those of its first operand (the extrusion a
+  // clipping cuts), followed through nested results; its volume is its own, the net volume of the cut body.
   double GetProductVolume(const STPIF::Instance* product) const;
   double GetProductArea(const STPIF::Instance* product) const;
   double GetProductPerimeter(const STPIF::Instance* product) const;
@@ -85,6 +88,11 @@ class VELA_EXPORT TakeOffContext {
   TakeOffTable BuildSpace() const;
 
  private:
+  // A range of the database's quantity map (VelaDbDatabaseIfc::PropertyMap).
+  using ValueIterator = std::unordered_multimap<STPIF::Instance*, double>::const_iterator;
+  using ValueRange = std::pair<ValueIterator, ValueIterator>;
+  // The item's values of the kind, for a boolean result without any those of its first operand.
+  ValueRange ValuesOf(const STPIF::Instance* item, int kind) const;
   double SumOf(const STPIF::Instance* product, int kind) const;
 
   STPIF::STPHelper* m_stp;
