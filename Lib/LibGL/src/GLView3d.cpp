@@ -50,13 +50,14 @@ GLView3d::Imp::~Imp() {
   delete m_viewPort;
   m_viewPort = nullptr;
   m_currentViewPort = nullptr;
+  // The tools mark their part meshes deleted as they go: they go before the tool model.
+  m_toolMgr.reset();
   m_toolModel.reset();
   m_overlayA.reset();
   m_clippedModel.reset();
   m_overlayB.reset();
   m_pickFbo.reset();
   m_snapMgr.reset();
-  m_toolMgr.reset();
   for (RubberBandA* band : m_rubberBands) delete band;
   m_rubberBands.clear();
 }
@@ -147,9 +148,9 @@ void GLView3d::Imp::GLViewPortAIF_DrawModels(bool pickPass, int group) {
 void GLView3d::Imp::GLViewPortAIF_EnableClipPlanes() {
   const std::vector<int> names = GetPlaneNos();
   for (int name : names) glDisable(static_cast<GLenum>(name));
-  const std::vector<GE3D::Matrix3d>& planes = m_clipPlaneMgr->GetPlanes();
+  const std::vector<GE3D::Plane> planes = m_clipPlaneMgr->GetPlanes();
   for (size_t i = 0; i < planes.size() && i < names.size(); ++i) {
-    const GE3D::Plane plane(planes[i]);
+    const GE3D::Plane& plane = planes[i];
     const GLdouble equation[4] = {plane.normal.x, plane.normal.y, plane.normal.z, plane.d + 0.5};
     glEnable(static_cast<GLenum>(names[i]));
     glClipPlane(static_cast<GLenum>(names[i]), equation);
@@ -368,6 +369,12 @@ void GLView3d::ZoomToPoints(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) 
 bool GLView3d::IsWindowRect(const GE3D::Point3d& pt1, const GE3D::Point3d& pt2) {
   return m_imp->m_currentViewPort && m_imp->m_currentViewPort->IsWindowRect(pt1, pt2);
 }
+
+int GLView3d::AddClipPlane(const GE3D::Point3d& point, const GE3D::UnitVector3d& normal, bool showHandle) {
+  return m_imp->m_clipPlaneMgr->AddClipPlane(point, normal, showHandle);
+}
+
+void GLView3d::RebuildClipPlanes() { m_imp->m_clipPlaneMgr->RebuildClipPlanes(); }
 
 void GLView3d::OnInitialUpdate() {
   Config::ReadSysVal();

@@ -349,9 +349,7 @@ void GLViewPortA::SelectByDrag(unsigned flags, ClientPoint point) {
     if (MeshA* mesh = m_pEngine->GLViewPortAIF_GetMeshByPick(point)) mesh->m_state = state;
   } else {
     std::vector<GE3D::Plane> planes;
-    if (ClipPlaneMgr* clip = m_pEngine->GLViewPortAIF_GetClipPlaneMgr()) {
-      for (const GE3D::Matrix3d& placement : clip->GetPlanes()) planes.emplace_back(placement);
-    }
+    if (ClipPlaneMgr* clip = m_pEngine->GLViewPortAIF_GetClipPlaneMgr()) planes = clip->GetPlanes();
     GLSelection selection(models, planes, this);
     const bool crossing = !(point.x > start.x);
     for (Facet* f : selection.SelectFacets(GLTransform::ClientToWindow(GetWnd(), start),

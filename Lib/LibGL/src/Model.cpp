@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/GLTesselater.h"
@@ -73,6 +74,29 @@ std::vector<std::pair<Facet*, std::vector<Triangle>>> Model::GetVisibleFacetTria
     if (f->IsShown()) out.emplace_back(f, f->GetPlacedTriangles());
   }
   return out;
+}
+
+std::vector<std::pair<Facet*, const std::vector<Triangle>*>> Model::GetVisibleFacetTriangleRefs() const {
+  std::vector<std::pair<Facet*, const std::vector<Triangle>*>> out;
+  for (Facet* f : m_facets) {
+    if (f->IsShown()) out.emplace_back(f, &f->GetPlacedTriangles());
+  }
+  return out;
+}
+
+void Model::Free(const std::vector<MeshA*>& meshes) {
+  std::unordered_set<const MeshA*> gone;
+  for (MeshA* mesh : meshes) {
+    if (mesh && mesh->m_model == this) gone.insert(mesh);
+  }
+  if (gone.empty()) return;
+  std::erase_if(m_facets, [&](Facet* f) { return gone.contains(f); });
+  std::erase_if(m_lineSegs, [&](LineSegs* l) { return gone.contains(l); });
+  for (const MeshA* mesh : gone) {
+    if (auto* f = dynamic_cast<const Facet*>(mesh)) m_facetById.erase(f->m_id);
+    delete mesh;
+  }
+  ++m_revision;
 }
 
 Facet* Model::FindFacet(int id) const {
@@ -149,6 +173,27 @@ Facet* Model::CreateFacet(const std::vector<GE3D::Polygon3d>& polys) {
     }
   }
   return CreateFacetFromTriangles(triangles);
+}
+
+std::vector<Triangle> Model::TesselateContours(const std::vector<GE3D::Polygon3d>& contours) {
+  std::vector<std::vector<GE3D::Point3d>> points;
+  points.reserve(contours.size());
+  for (const GE3D::Polygon3d& poly : contours) points.push_back(poly.m_pts);
+  GE3D::GLTesselater tess;
+  std::vector<GE3D::TriangleIdx> idx;
+  std::vector<GE3D::Point3d> verts;
+  tess.Tesselate(points, idx, verts);
+  std::vector<Triangle> triangles;
+  for (const GE3D::TriangleIdx& t : idx) {
+    const Triangle tri{verts[t[0]], verts[t[1]], verts[t[2]]};
+    if (GE3D::Tetra3d::SanityCheck(tri[0], tri[1], tri[2])) triangles.push_back(tri);
+  }
+  return triangles;
+}
+
+Facet* Model::CreateFacetFromContours(const std::vector<GE3D::Polygon3d>& contours) {
+  GE3D_ASSERT_AT(!contours.empty(), L"polys.size()>0", L"", L"CreateFacetFromContours");
+  return CreateFacetFromTriangles(TesselateContours(contours));
 }
 
 LineSegs* Model::CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips) {

@@ -152,15 +152,19 @@ TEST_F(EngineOffscreen, DeleteMeshesOverEveryGroupWithUndo) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
   Source element;
   std::vector<GL3D::Facet*> facets{m_wnd->m_model->CreateFacetFromTriangles(Triangles(1)),
-                                   Imp().m_clipPlaneMgr->GetModel()->CreateFacetFromTriangles(Triangles(1)),
                                    Imp().m_clippedModel->CreateFacetFromTriangles(Triangles(1)),
                                    Imp().m_overlayB->CreateFacetFromTriangles(Triangles(1))};
+  // The section planes' caps are view state: deleted with their source, but rebuilt by the planes, not undone.
+  GL3D::Facet* cap = Imp().m_clipPlaneMgr->GetModel()->CreateFacetFromTriangles(Triangles(1));
+  cap->m_parent = &element;
   for (GL3D::Facet* f : facets) f->m_parent = &element;
   m_wnd->m_undo.Add(new UTIL::UndoUnitMark());
   m_engine->DeleteMeshes({&element});
   for (GL3D::Facet* f : facets) EXPECT_TRUE(f->IsDeleted());
+  EXPECT_TRUE(cap->IsDeleted());
   m_wnd->m_undo.Undo();
   for (GL3D::Facet* f : facets) EXPECT_FALSE(f->IsDeleted());
+  EXPECT_TRUE(cap->IsDeleted());
 }
 
 TEST_F(EngineOffscreen, RubberBandsReplacedWithRedrawAndAddedWithout) {
@@ -192,7 +196,8 @@ TEST_F(EngineOffscreen, ColoursByIndex) {
 
 TEST_F(EngineOffscreen, ClipPlaneThroughTheOriginKeepsHalfAUnitBehind) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
-  Imp().m_clipPlaneMgr->m_planes.push_back(GE3D::Matrix3d::kIdentity);
+  // Its placement is the identity: the visible side is +z.
+  m_engine->AddClipPlane(Point3d(0, 0, 0), GE3D::UnitVector3d(0, 0, -1), false);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   Imp().GLViewPortAIF_EnableClipPlanes();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
 #include "LibCommand/CommandMgrIFView.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLWndIF.h"
@@ -88,6 +90,11 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   void CheangeViewDirection(const int* code);
   void SetViewMatrix(const GE3D::Matrix3d& matrix);
   void SetShadeMode(const int* mode);
+  // A section plane through the point whose visible side is the one the normal points away from, capped at
+  // once; its number (Imp's ClipPlaneMgr). At most six.
+  int AddClipPlane(const GE3D::Point3d& point, const GE3D::UnitVector3d& normal, bool showHandle);
+  // Makes every section plane anew from its placement (numbers from 0), capping each again.
+  void RebuildClipPlanes();
   // Marks deleted, undoably, in every model of groups 0 to 3, the meshes of the sources.
   void DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources);
   // The leaves of the layout in tree order.

@@ -90,7 +90,9 @@ class GLView3d::Imp : public GLViewPortAIF,
   // ClipPlaneMgrIF (and the owner of every engine model).
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return m_pWnd->ModelIF_GetUndoMgr(); }
   Model* ClipPlaneMgrIF_GetModel() override { return m_pWnd->GLView3dIF_GetModel(); }
-  Tool* ClipPlaneMgrIF_AddUserHandle() override { return m_toolMgr->AddTool(1); }
+  ToolUserHandle* ClipPlaneMgrIF_AddUserHandle() override {
+    return static_cast<ToolUserHandle*>(m_toolMgr->AddTool(1));
+  }
   void ClipPlaneMgrIF_DeleteTool(Tool* tool) override;
   UTIL::ProgressBarIF1* ClipPlaneMgrIF_GetProgressBarIF() override { return m_pWnd->GLView3dIF_GetProgressBarIF(); }
   std::vector<MeshA*>& ClipPlaneMgrIF_CreateCappingMeshes(std::vector<MeshA*>& out, const std::vector<Facet*>& uncapped,

@@ -40,6 +40,9 @@ class Model : public Object {
   std::vector<MeshA*> GetMeshes() const;
   // Each shown facet with a copy of its placed triangles, in order.
   std::vector<std::pair<Facet*, std::vector<Triangle>>> GetVisibleFacetTriangles() const;
+  // The same facets with their placed triangles in place, for readers on other threads while the model does
+  // not change.
+  std::vector<std::pair<Facet*, const std::vector<Triangle>*>> GetVisibleFacetTriangleRefs() const;
   // Marks deleted, undoably, every mesh whose source is listed, and meshes hanging from marked meshes.
   void DeleteMeshes(std::vector<ABSTRUCT::OBJECT*> sources);
 
@@ -48,6 +51,11 @@ class Model : public Object {
   // Each polygon triangulated by itself (an inner polygon is filled as a region of its own); collinear
   // triangles dropped. Asserts "polys.size()>0".
   Facet* CreateFacet(const std::vector<GE3D::Polygon3d>& polys);
+  // The contours of one face tessellated together by the odd rule (an inner contour is a hole), collinear
+  // triangles dropped. Touches no model: safe on any thread.
+  static std::vector<Triangle> TesselateContours(const std::vector<GE3D::Polygon3d>& contours);
+  // A facet of TesselateContours. Asserts "polys.size()>0".
+  Facet* CreateFacetFromContours(const std::vector<GE3D::Polygon3d>& contours);
   LineSegs* CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips);
   // One strip; a closed outline repeats its first point at the end.
   LineSegs* CreateLineSegsFromPolygons(const std::vector<GE3D::Point3d>& points);
@@ -61,6 +69,11 @@ class Model : public Object {
   // check. Mode 1 centres it on the profile's plane.
   static Facet* CreateExtrudedFacet(Model& model, const GE3D::Vector3d& extrusion,
                                     const std::vector<GE3D::Point2d>& profile, int mode);
+
+  // Takes the meshes out of the model and deletes them (their buffers go with the last mesh sharing them).
+  // Only for meshes no undo unit names: a model without undo manager, such as the section planes' capping.
+  // Meshes of other models are left alone.
+  void Free(const std::vector<MeshA*>& meshes);
 
   // The facet of the id (deleted or not), or null: picks find facets here without walking the lists.
   Facet* FindFacet(int id) const;

@@ -1,8 +1,9 @@
 // A view window without any window system for the engine's tests: GL3D::GLView3dIF and GL3D::GLWndIF over the
 // tests' offscreen context, with a document model and its undo manager, a client size and cursor the test
-// sets, and counters of what the engine asked.
+// sets, a progress sink and a capping answer the test may set, and counters of what the engine asked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,9 +58,11 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
   void GLView3dIF_OpenGLInitPixelFormat() override {}
   BOOL GLView3dIF_MakeCurrent() override { return m_context->MakeCurrent() ? TRUE : FALSE; }
   void GLView3dIF_SwapBuffers() override;
-  UTIL::ProgressBarIF1* GLView3dIF_GetProgressBarIF() override { return nullptr; }
-  std::vector<MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<MeshA*>& out, const std::vector<Facet*>&, Model*,
-                                                      const GE3D::Matrix3d&) override {
+  UTIL::ProgressBarIF1* GLView3dIF_GetProgressBarIF() override { return m_pProgress; }
+  // m_capping's answer when set; else none.
+  std::vector<MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<MeshA*>& out, const std::vector<Facet*>& uncapped,
+                                                      Model* target, const GE3D::Matrix3d& plane) override {
+    if (m_capping) m_capping(out, uncapped, target, plane);
     return out;
   }
   std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() override { return m_guides; }
@@ -92,6 +95,11 @@ class OffscreenViewWindow : public GLView3dIF, public GLWndIF, public UTIL::Modi
   std::vector<GE3D::Point3d> m_previews;
   std::vector<GE3D::Point3d> m_answers;
   std::vector<std::vector<ABSTRUCT::OBJECT*>> m_answerObjects;
+  UTIL::ProgressBarIF1* m_pProgress = nullptr;  // not owned
+  // The window's capping of the facets the engine left (the application's views cut their solids there).
+  std::function<void(std::vector<MeshA*>& out, const std::vector<Facet*>& uncapped, Model* target,
+                     const GE3D::Matrix3d& plane)>
+      m_capping;
   UTIL::DocUndoMgr m_undo{this};
   // The document's model; declared after the undo manager, so that it goes first and the units it recorded
   // find no model (they do nothing then).
