@@ -72,6 +72,17 @@ COMMAND::CommandMgr* MVGLView::GetCommandMgr() const {
   return context ? context->AppContextIF_GetCommandMgr() : nullptr;
 }
 
+int MVGLView::AddClipPlane(const GE3D::Point3d& point, const GE3D::Vector3d& normal) {
+  const int number = m_pEngine->AddClipPlane(point, GE3D::UnitVector3d(normal), true);
+  GLView3dIF_Redraw();
+  return number;
+}
+
+void MVGLView::RebuildClipPlanes() {
+  m_pEngine->RebuildClipPlanes();
+  GLView3dIF_Redraw();
+}
+
 void MVGLView::OnDraw(wxDC* dc) {
   // Printing and its preview: the view's picture as the canvas shows it, fitted into the page and centred.
   ViewCanvas* canvas = Canvas();

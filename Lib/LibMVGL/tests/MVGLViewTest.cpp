@@ -1,16 +1,21 @@
 // The OpenGL view on a display: one shared context, the engine fed by the canvas's events, mouse capture and
 // cursors, and the engine's teardown.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/glcanvas.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "Lib3d/Base/Exception.h"
+#include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/GLTransform.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
+#include "LibGL/ToolMgr.h"
 #include "LibGlobal/Global.h"
+#include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/MFCChildFrame.h"
@@ -142,6 +147,83 @@ TEST_F(MVGLView, ScreenshotThroughXShowsBackgroundAndFacets) {
   EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({red.x, red.y}), document->m_red);
   EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({green.x, green.y}), document->m_green);
   EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({gap.x, gap.y}), nullptr);
+}
+
+// Two triangles, counter-clockwise seen from the side the quad faces.
+void Quad(std::vector<GL3D::Triangle>& out, double x0, double y0, double z0, double x1, double y1, double z1) {
+  const GE3D::Point3d a(x0, y0, z0), b(x1, y1, z0), c(x1, y1, z1), d(x0, y0, z1);
+  out.push_back({a, b, c});
+  out.push_back({a, c, d});
+}
+
+// A section plane added through the view cuts a box open and caps the cut: the box's walls and bottom are one
+// yellow facet, its lid a magenta one that the plane removes, so the yellow seen from above is the cap.
+TEST_F(MVGLView, ASectionPlaneCutsAndCapsABoxInTheWindow) {
+  GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  const double h = 0.75, z0 = -1.0, z1 = 2.0;
+  std::vector<GL3D::Triangle> walls;
+  Quad(walls, -h, -h, z0, h, -h, z1);
+  Quad(walls, h, -h, z0, h, h, z1);
+  Quad(walls, h, h, z0, -h, h, z1);
+  Quad(walls, -h, h, z0, -h, -h, z1);
+  walls.push_back({GE3D::Point3d(-h, -h, z0), GE3D::Point3d(h, h, z0), GE3D::Point3d(h, -h, z0)});
+  walls.push_back({GE3D::Point3d(-h, -h, z0), GE3D::Point3d(-h, h, z0), GE3D::Point3d(h, h, z0)});
+  GL3D::Facet* box = document->GetModel()->CreateFacetFromTriangles(walls);
+  box->m_color = DRAWING::Color(1.0f, 1.0f, 0.0f);
+  GL3D::Facet* lid = document->GetModel()->CreateFacetFromTriangles(
+      {{GE3D::Point3d(-h, -h, z1), GE3D::Point3d(h, -h, z1), GE3D::Point3d(h, h, z1)},
+       {GE3D::Point3d(-h, -h, z1), GE3D::Point3d(h, h, z1), GE3D::Point3d(-h, h, z1)}});
+  lid->m_color = DRAWING::Color(1.0f, 0.0f, 1.0f);
+  // Seen from above, without the frame's statistics text (its figures change from run to run).
+  GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"TextOpenGLInfoDisplay")->SetValue(false);
+  const int top = 6;
+  view->GetEngine()->GetLeaves()[0]->CheangeViewDirection(&top, true);
+  GL3D::GLView3d::Imp& engine = view->GetEngine()->GetImp();
+  const auto nextFrame = [&] {
+    engine.m_infoText = CString();
+    view->GetCanvas()->Refresh();
+    return MFCTESTING::PumpUntil([&] { return !engine.m_infoText.IsEmpty(); }) && (MFCTESTING::Pump(100), true);
+  };
+  // The frame the view's context drew into the canvas, read back from its drawable: under Xvfb the X server keeps
+  // showing an earlier frame of the canvas to a capture.
+  const auto drawn = [&] {
+    EXPECT_TRUE(view->GLView3dIF_MakeCurrent());
+    const wxSize size = view->GetCanvas()->GetClientSize();
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size.x) * size.y * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    return wxImage(size.x, size.y, pixels).Mirror(false);  // the image frees the pixels
+  };
+  ASSERT_TRUE(nextFrame());
+  const wxPoint centre = ClientPointOf(view, GE3D::Point3d(0, 0, 0.5));
+  const wxPoint red = ClientPointOf(view, GE3D::Point3d(-1.6, 0, 0));
+  EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(drawn(), centre.x, centre.y), 0xFF00FF, 8))
+      << "the lid before the cut";
+
+  EXPECT_EQ(0, view->AddClipPlane(GE3D::Point3d(0, 0, 0.5), GE3D::Vector3d(0, 0, 3)));
+  ASSERT_TRUE(nextFrame());
+  const std::vector<GL3D::ClipPlane*>& planes = view->GetEngine()->GetImp().m_clipPlaneMgr->GetClipPlanes();
+  ASSERT_EQ(1u, planes.size());
+  EXPECT_TRUE(planes[0]->GetHandle()->m_bShown);
+  ASSERT_EQ(2u, planes[0]->GetCappingMeshes().size()) << "the box's outline and face";
+  EXPECT_EQ(box, planes[0]->GetCappingMeshes()[1]->m_parent);
+  const wxImage shot = drawn();
+  EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, centre.x, centre.y), 0xFFFF00, 8))
+      << "the cap in the box's colour: " << std::hex << MFCTESTING::PixelAt(shot, centre.x, centre.y);
+  EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, red.x, red.y), 0xFF0000, 8)) << "below the plane";
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(shot, KESTREL_TEST_DATA_DIR "/screens/section_plane.png"));
+  ASSERT_TRUE(view->GLView3dIF_MakeCurrent());
+  EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({centre.x, centre.y}), planes[0]->GetCappingMeshes()[1]);
+
+  // A rebuild keeps the cut: the plane is made anew, numbered 0, and capped again.
+  view->RebuildClipPlanes();
+  ASSERT_EQ(1u, planes.size());
+  EXPECT_EQ(0, planes[0]->GetNumber());
+  EXPECT_EQ(2u, planes[0]->GetCappingMeshes().size());
 }
 
 TEST_F(MVGLView, LeftReleaseAlwaysSelectsByRectangleAgain) {

@@ -88,6 +88,13 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // The command manager of the application context, or null.
   COMMAND::CommandMgr* GetCommandMgr() const;
 
+  // A section plane through the point, its visible side the one the normal (made a unit vector) points away
+  // from, with its handle shown; capped at once, then redrawn. Its number.
+  virtual int AddClipPlane(const GE3D::Point3d& point, const GE3D::Vector3d& normal);
+  // Makes every section plane anew, so that the capping follows the document's meshes; the application calls
+  // it after it rebuilt them.
+  virtual void RebuildClipPlanes();
+
  protected:
   // The canvas: RGBA, double-buffered, at least 16 depth bits.
   wxWindow* CreateViewWindow(MFC::MFCChildFrame* frame) override;
