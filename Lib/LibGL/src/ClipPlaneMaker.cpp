@@ -220,8 +220,8 @@ namespace {
 bool UseMultiProcesser() { return GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->GetValue(); }
 }  // namespace
 
-ClipPlaneMakerSimple::ClipPlaneMakerSimple(Model* cappingModel, ClipPlaneMgrIF* owner,
-                                           const GE3D::Matrix3d& placement, bool capLines, bool capFaces)
+ClipPlaneMakerSimple::ClipPlaneMakerSimple(Model* cappingModel, ClipPlaneMgrIF* owner, const GE3D::Matrix3d& placement,
+                                           bool capLines, bool capFaces)
     : ClipPlaneMakerA(cappingModel, owner, placement, capLines, capFaces),
       UTIL::Parallel<std::size_t>(UseMultiProcesser(), m_pProgressBar) {}
 
@@ -245,6 +245,20 @@ void ClipPlaneMakerSimple::Make(std::vector<MeshA*>& out, Model* docModel, std::
 
 void ClipPlaneMakerSimple::CutFacet(std::size_t item) {
   Result& result = m_results[item];
+  // A facet whose box lies clearly on one side has no triangle the plane reaches.
+  const GE3D::Extent3d& box = m_work[item].first->m_extent;
+  if (box.IsValid()) {
+    const GE3D::UnitVector3d& n = m_plane.normal;
+    const double centre = n.x * (box.m_minX + box.m_maxX) / 2 + n.y * (box.m_minY + box.m_maxY) / 2 +
+                          n.z * (box.m_minZ + box.m_maxZ) / 2 + m_plane.d;
+    const double reach = std::fabs(n.x) * (box.m_maxX - box.m_minX) / 2 +
+                         std::fabs(n.y) * (box.m_maxY - box.m_minY) / 2 +
+                         std::fabs(n.z) * (box.m_maxZ - box.m_minZ) / 2;
+    // The box may come from the float buffers: a margin relative to the coordinates covers their rounding.
+    const double scale = std::max({std::fabs(box.m_minX), std::fabs(box.m_maxX), std::fabs(box.m_minY),
+                                   std::fabs(box.m_maxY), std::fabs(box.m_minZ), std::fabs(box.m_maxZ)});
+    if (std::fabs(centre) > reach + GTOL::kDefault.GetPtTol() * 1000.0 + scale * 1e-6) return;
+  }
   int cutPoints = 0;
   CutTriangles(m_plane, *m_work[item].second, result.m_polygons, cutPoints);
   if (result.m_polygons.empty() && cutPoints <= 2) return;

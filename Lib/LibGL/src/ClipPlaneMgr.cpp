@@ -114,14 +114,14 @@ int ClipPlaneMgr::AddClipPlane(const GE3D::Point3d& origin, const GE3D::UnitVect
                  L"AddClipPlane");
   const int number = m_ClipPlanes.empty() ? 0 : m_ClipPlanes.back()->GetNumber() + 1;
   m_ClipPlanes.reserve(m_ClipPlanes.size() + 1);  // the plane is not lost between its making and the append
-  m_ClipPlanes.push_back(new ClipPlane(m_pOwner->ClipPlaneMgrIF_GetModel(), m_model.get(), m_pOwner, number, origin,
-                                       normal, showHandle));
+  m_ClipPlanes.push_back(
+      new ClipPlane(m_pOwner->ClipPlaneMgrIF_GetModel(), m_model.get(), m_pOwner, number, origin, normal, showHandle));
   return number;
 }
 
 void ClipPlaneMgr::DeleteClipPlane(int number) {
-  const auto clip =
-      std::find_if(m_ClipPlanes.begin(), m_ClipPlanes.end(), [&](const ClipPlane* p) { return p->GetNumber() == number; });
+  const auto clip = std::find_if(m_ClipPlanes.begin(), m_ClipPlanes.end(),
+                                 [&](const ClipPlane* p) { return p->GetNumber() == number; });
   GE3D_ASSERT_AT(clip != m_ClipPlanes.end(), L"clip != m_ClipPlanes.end()", L"", L"DeleteClipPlane");
   ClipPlane* plane = *clip;
   m_ClipPlanes.erase(clip);

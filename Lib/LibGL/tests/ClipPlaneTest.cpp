@@ -226,7 +226,8 @@ TEST_F(ClipPlaneTest, ASeventhPlaneAndAnUnknownNumberFailAndChangeNothing) {
     m_engine->AddClipPlane(Point3d(0, 0, 0), UnitVector3d(0, 0, 1), true);
     ADD_FAILURE() << "a seventh plane";
   } catch (const EXCEPTION::ExceptionAssert& e) {
-    EXPECT_NE(std::wstring::npos, std::wstring(e.GetMessage().View()).find(L"m_ClipPlanes.size() < GetPlaneNos().size()"));
+    EXPECT_NE(std::wstring::npos,
+              std::wstring(e.GetMessage().View()).find(L"m_ClipPlanes.size() < GetPlaneNos().size()"));
   }
   try {
     Mgr().DeleteClipPlane(17);
@@ -289,10 +290,10 @@ std::vector<CapCase> CapCases() {
   three.push_back({Point3d(2, 0, -1), Point3d(3, 1, 0), Point3d(2, 0, 1)});
   cases.push_back({"touched twice (three triangles)", three, 0, 0, false, 0});
   cases.push_back({"a closed box through its middle", Box(-2, -1, -1, 2, 1, 1), 1, 8, false, 8.0});
-  cases.push_back({"a hollow section keeps its hole",
-                   Prism({Rect(-2, -2, 2, 2), {Point3d(-1, -1, 0), Point3d(-1, 1, 0), Point3d(1, 1, 0), Point3d(1, -1, 0)}},
-                         -1, 1),
-                   2, 8, false, 12.0});
+  cases.push_back(
+      {"a hollow section keeps its hole",
+       Prism({Rect(-2, -2, 2, 2), {Point3d(-1, -1, 0), Point3d(-1, 1, 0), Point3d(1, 1, 0), Point3d(1, -1, 0)}}, -1, 1),
+       2, 8, false, 12.0});
   // A pyramid whose apex lies on the plane: every lateral edge is cut at the apex.
   const Point3d apex(0, 0, 0);
   std::vector<Triangle> pyramid = {{Point3d(-1, -1, -2), Point3d(1, -1, -2), apex},
@@ -383,8 +384,8 @@ TEST_F(ClipPlaneTest, TheWindowsCapsComeAfterTheEnginesAndAPreSelectedFacetsCapS
                                    {Point3d(4, 1, -2), Point3d(4, -1, -2), Point3d(5, 0, 0)}};
   GL3D::Facet* apex = AddFacet(pyramid);
   GL3D::MeshA* answered = nullptr;
-  m_wnd->m_capping = [&](std::vector<GL3D::MeshA*>& out, const std::vector<GL3D::Facet*>& uncapped,
-                         GL3D::Model* target, const GE3D::Matrix3d& plane) {
+  m_wnd->m_capping = [&](std::vector<GL3D::MeshA*>& out, const std::vector<GL3D::Facet*>& uncapped, GL3D::Model* target,
+                         const GE3D::Matrix3d& plane) {
     ASSERT_EQ(std::vector<GL3D::Facet*>{apex}, uncapped);
     EXPECT_TRUE(plane.isEqualTo(GE3D::Matrix3d::kIdentity));
     answered = target->CreateFacetFromTriangles({{Point3d(4, 0, 0), Point3d(6, 0, 0), Point3d(5, 1, 0)}});
@@ -412,7 +413,8 @@ TEST_P(ChunkTable, EightChunksReportProgressAndTheResetAndKeepTheWorkListOrder) 
   const ChunkCase& c = GetParam();
   std::vector<size_t> sizes;
   std::vector<size_t> indices(c.items);
-  for (const std::vector<size_t>& chunk : UTIL::Parallel<size_t>::SplitIntoChunks(indices)) sizes.push_back(chunk.size());
+  for (const std::vector<size_t>& chunk : UTIL::Parallel<size_t>::SplitIntoChunks(indices))
+    sizes.push_back(chunk.size());
   EXPECT_EQ(c.sizes, sizes);
   std::vector<GL3D::Facet*> facets;
   for (int i = 0; i < c.items; ++i) facets.push_back(AddFacet(Box(i * 3, 0, -1, i * 3 + 1, 1, 1)));
@@ -432,7 +434,8 @@ TEST_P(ChunkTable, EightChunksReportProgressAndTheResetAndKeepTheWorkListOrder) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ChunkTable,
-                         ::testing::Values(ChunkCase{12, {2, 2, 2, 2, 1, 1, 1, 1}}, ChunkCase{3, {1, 1, 1, 0, 0, 0, 0, 0}}));
+                         ::testing::Values(ChunkCase{12, {2, 2, 2, 2, 1, 1, 1, 1}},
+                                           ChunkCase{3, {1, 1, 1, 0, 0, 0, 0, 0}}));
 
 // The meshes' points in order, to compare two cappings.
 std::vector<std::vector<float>> Contents(const std::vector<GL3D::MeshA*>& meshes) {
@@ -515,7 +518,8 @@ TEST(ClipPlaneCut, TheFastSearchEqualsTheReferenceOnTriangleSoups) {
     for (size_t i = 0; i < reference.size(); ++i) {
       EXPECT_EQ(reference[i].m_first, hashed[i].m_first);
       EXPECT_EQ(reference[i].m_second, hashed[i].m_second);
-      EXPECT_TRUE(reference[i].m_start.distanceTo(hashed[i].m_start) == 0.0 && reference[i].m_end.distanceTo(hashed[i].m_end) == 0.0);
+      EXPECT_TRUE(reference[i].m_start.distanceTo(hashed[i].m_start) == 0.0 &&
+                  reference[i].m_end.distanceTo(hashed[i].m_end) == 0.0);
     }
     const GE3D::Plane plane(Point3d(0, 0, 0.1 * (round % 7)), UnitVector3d(round % 3, 1, 2));
     std::vector<GE3D::Polygon3d> slow, fast;

@@ -60,9 +60,7 @@ class ClipPlaneMakerA : public UTIL::ProgressBar1 {
 // The facets the document model shows, cut in eight chunks ("UseMultiProcesser" read when the builder is made).
 // Workers read the placed triangles in place and fill their own slots; the meshes are made afterwards on the
 // calling thread, in work-list order in both modes.
-class ClipPlaneMakerSimple : public ClipPlaneMakerA,
-                             public UTIL::Parallel<std::size_t>,
-                             public UTIL::CriticalSection {
+class ClipPlaneMakerSimple : public ClipPlaneMakerA, public UTIL::Parallel<std::size_t>, public UTIL::CriticalSection {
  public:
   ClipPlaneMakerSimple(Model* cappingModel, ClipPlaneMgrIF* owner, const GE3D::Matrix3d& placement, bool capLines,
                        bool capFaces);
