@@ -18,8 +18,8 @@ namespace LIBIFC {
 using STPIF::Instance;
 
 std::vector<GE3D::Point3d> IfcGe3dInterop::Converter::PolylinePoints(const Instance* p) const {
-  AssertOrThrow(p != nullptr && p->IsDerivedFrom(L"IfcPolyline"), L"instance->IsDerivedFrom(_T(\"IfcPolyline\"))", L"",
-                L"GetPolylinePoints", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(p != nullptr && p->IsDerivedFrom(L"IfcPolyline"), L"instance->IsDerivedFrom(_T(\"IfcPolyline\"))", L"",
+                 L"GetPolylinePoints");
   std::vector<GE3D::Point3d> pts;
   for (const Instance* point : STPIF::LibStepcodeCommon::GetAttrInstances(p, L"Points")) {
     pts.push_back(m_common.GetVector3dT<GE3D::Point3d>(point));

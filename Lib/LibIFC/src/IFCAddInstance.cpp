@@ -43,8 +43,8 @@ long long HistoryDate(const Instance* history) {
 }
 
 void AssertUnitLength(double x, double y, double z) {
-  AssertOrThrow(GE3D::_Equal(GE3D::Vector3d(x, y, z).length(), 1.0), L"_Equal(Vector3d(x, y, z).length(), 1.0)", L"",
-                L"AddIfcDirection3d", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(GE3D::_Equal(GE3D::Vector3d(x, y, z).length(), 1.0), L"_Equal(Vector3d(x, y, z).length(), 1.0)", L"",
+                 L"AddIfcDirection3d");
 }
 
 }  // namespace
@@ -76,8 +76,7 @@ Instance* IFCAddInstance::AddInstance(const CString& entityName) {
 }
 
 std::vector<Instance*> IFCAddInstance::AddInstances(const CString& entityName, unsigned count) {
-  AssertOrThrow(count > 0, L"cnt > 0", L"", L"AddInstances", CString(__FILE__), __LINE__, CString(__DATE__),
-                CString(__TIME__));
+  GE3D_ASSERT_AT(count > 0, L"cnt > 0", L"", L"AddInstances");
   std::vector<Instance*> instances;
   instances.reserve(count);
   for (unsigned i = 0; i < count; ++i) instances.push_back(AddInstance(entityName));

@@ -37,8 +37,8 @@ Instance* IFCAddInstance::AddIfcBuilding(const CString& description, const CStri
 }
 
 Instance* IFCAddInstance::AddIfcPolyline(const std::vector<GE3D::Point2d>& points) {
-  AssertOrThrow(!GE3D::Common2d::HasShortDistanceSegment(points), L"!Common2d::HasShortDistanceSegment(Points)", L"",
-                L"AddIfcPolyline", CString(__FILE__), __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(!GE3D::Common2d::HasShortDistanceSegment(points), L"!Common2d::HasShortDistanceSegment(Points)", L"",
+                 L"AddIfcPolyline");
   std::vector<Instance*> instances;
   instances.reserve(points.size());
   for (const GE3D::Point2d& point : points) instances.push_back(AddIfcCartesianPoint2d(point.x, point.y));

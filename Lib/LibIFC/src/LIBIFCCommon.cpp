@@ -27,9 +27,8 @@ using STPIF::Instance;
 constexpr std::size_t kMaxBooleanDepth = 1000;
 
 void AssertIsProduct(const Instance* product) {
-  AssertOrThrow(product != nullptr && product->IsDerivedFrom(L"IfcProduct"),
-                L"IfcProduct->IsDerivedFrom(_T(\"IfcProduct\"))", L"", L"GetRepresentationItems", CString(__FILE__),
-                __LINE__, CString(__DATE__), CString(__TIME__));
+  GE3D_ASSERT_AT(product != nullptr && product->IsDerivedFrom(L"IfcProduct"),
+                 L"IfcProduct->IsDerivedFrom(_T(\"IfcProduct\"))", L"", L"GetRepresentationItems");
 }
 
 void Append(std::vector<Instance*>& to, const std::vector<Instance*>& from) {

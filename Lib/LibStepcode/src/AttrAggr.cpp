@@ -336,41 +336,36 @@ void AttrAggr::Imp::GetReferencedInstances(std::vector<Instance*>& out) const {
 // Writing one element. A write clears the element's null flag: an unset element that was given a value would
 // otherwise still be written "$" (or left out, for a reference). Undo puts the old value and flag back.
 
-void AttrAggr::Imp::SetValueAsInt(const std::size_t& i, const int& value) {
-  GE3D_ASSERT(GetValueType(i) == ATTRTYPE_INT);
-  IntNode* node = NodeAs<IntNode>(LiveNode(i));
-  RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode1<IntNode>>(node);
-  node->value = value;
+template <class Node, class Unit, class Write>
+void AttrAggr::Imp::WriteElement(std::size_t i, Write write) {
+  Node* node = NodeAs<Node>(LiveNode(i));
+  RecordNodeUndo<Unit>(node);
+  write(*node);
   node->SetNull(false);
   NotifyAggrChanged();
+}
+
+void AttrAggr::Imp::SetValueAsInt(const std::size_t& i, const int& value) {
+  GE3D_ASSERT(GetValueType(i) == ATTRTYPE_INT);
+  WriteElement<IntNode, UndoUnitModAttrNode1<IntNode>>(i, [&](IntNode& node) { node.value = value; });
 }
 
 void AttrAggr::Imp::SetValueAsReal(const std::size_t& i, const double& value) {
   GE3D_ASSERT(GetValueType(i) == ATTRTYPE_REAL);
-  RealNode* node = NodeAs<RealNode>(LiveNode(i));
-  RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode1<RealNode>>(node);
-  node->value = value;
-  node->SetNull(false);
-  NotifyAggrChanged();
+  WriteElement<RealNode, UndoUnitModAttrNode1<RealNode>>(i, [&](RealNode& node) { node.value = value; });
 }
 
 void AttrAggr::Imp::SetValueAsStr(const std::size_t& i, const CString& value) {
   GE3D_ASSERT(GetValueType(i) == ATTRTYPE_STR);
-  StringNode* node = NodeAs<StringNode>(LiveNode(i));
-  RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode3<StringNode>>(node);
-  node->value = CStringToSdaiString(value);
-  node->SetNull(false);
-  NotifyAggrChanged();
+  WriteElement<StringNode, UndoUnitModAttrNode3<StringNode>>(
+      i, [&](StringNode& node) { node.value = CStringToSdaiString(value); });
 }
 
 void AttrAggr::Imp::SetValueAsInst(const std::size_t& i, Instance* value) {
   GE3D_ASSERT(GetValueType(i) == ATTRTYPE_INST);
   GE3D_ASSERT(value);
-  EntityNode* node = NodeAs<EntityNode>(LiveNode(i));
-  RecordNodeUndo<Attr::Imp::UndoUnitModAttrNode2<EntityNode>>(node);
-  node->node = SdaiInstanceOf(value);
-  node->SetNull(false);
-  NotifyAggrChanged();
+  WriteElement<EntityNode, UndoUnitModAttrNode2<EntityNode>>(
+      i, [&](EntityNode& node) { node.node = SdaiInstanceOf(value); });
 }
 
 // Appending
@@ -486,16 +481,19 @@ void AttrAggr::Imp::AddValueAsInst(Instance* val, bool notify) {
 
 // Replacing all elements
 
-void AttrAggr::Imp::SetValuesAsBool(const std::vector<bool>& values) {
+template <class Values, class MakeNode>
+void AttrAggr::Imp::ReplaceElements(const Values& values, MakeNode makeNode) {
   DeleteAll(false);
-  for (bool v : values) AddNode(new EnumNode(new SDAI_BOOLEAN(v ? 1 : 0)));
+  for (const auto& v : values) AddNode(makeNode(v));
   NotifyAggrChanged();
 }
 
+void AttrAggr::Imp::SetValuesAsBool(const std::vector<bool>& values) {
+  ReplaceElements(values, [](bool v) { return new EnumNode(new SDAI_BOOLEAN(v ? 1 : 0)); });
+}
+
 void AttrAggr::Imp::SetValuesAsReal(const std::vector<double>& values) {
-  DeleteAll(false);
-  for (double v : values) AddNode(new RealNode(v));
-  NotifyAggrChanged();
+  ReplaceElements(values, [](double v) { return new RealNode(v); });
 }
 
 void AttrAggr::Imp::SetValuesAsReal(const double* values, int count) {
@@ -507,9 +505,7 @@ void AttrAggr::Imp::SetValuesAsReal(const double* values, int count) {
 void AttrAggr::Imp::SetValuesAsInst(const std::vector<Instance*>& values) {
   // A null instance is refused before anything changes.
   for (Instance* v : values) GE3D_ASSERT(v);
-  DeleteAll(false);
-  for (Instance* v : values) AddValueAsInst(v, false);
-  NotifyAggrChanged();
+  ReplaceElements(values, [this](Instance* v) { return new EntityNode(SdaiInstanceOf(v)); });
 }
 
 // Removing

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
@@ -78,22 +79,80 @@ std::vector<CString> GetEnumsSub(const CString& str) {
   return SplitAtCommas(items, false);
 }
 
+// ---- what the scalar kinds share
+
+bool ScalarAttrImp::IsNull() const {
+  GE3D_ASSERT(m_stepAttr);
+  return m_stepAttr->is_null();
+}
+
+namespace {
+
+// The library's storage of the value kinds; null when the attribute holds none of that kind.
+template <class Value>
+Value* StorageOf(STEPattribute* attr) {
+  if constexpr (std::is_same_v<Value, SDAI_Integer>) {
+    return attr->Integer();
+  } else if constexpr (std::is_same_v<Value, SDAI_Real>) {
+    return attr->Real();
+  } else if constexpr (std::is_same_v<Value, SDAI_BOOLEAN>) {
+    return attr->Boolean();
+  } else if constexpr (std::is_same_v<Value, SDAI_LOGICAL>) {
+    return attr->Logical();
+  } else if constexpr (std::is_same_v<Value, SDAI_String>) {
+    return attr->String();
+  } else {
+    static_assert(std::is_same_v<Value, SDAI_Binary>);
+    return attr->Binary();
+  }
+}
+
+// Exchanges two values of a kind; the enumerations (BOOLEAN, LOGICAL) by their item numbers.
+template <class Value>
+void SwapValues(Value& a, Value& b) {
+  if constexpr (std::is_base_of_v<SDAI_Enum, Value>) {
+    const int current = a.asInt();
+    a.put(b.asInt());
+    b.put(current);
+  } else {
+    const Value current(a);
+    a = b;
+    b = current;
+  }
+}
+
+// Records the value-change unit of a value kind (the value before the change, or the kind's unset value when
+// the attribute holds none), unless the attribute has no undo manager.
+template <class Value>
+void RecordValueUndo(const Attr::Imp& imp, const Value& unset) {
+  if (imp.m_undoMgr == nullptr) return;
+  const Value* value = StorageOf<Value>(imp.m_stepAttr);
+  imp.AddUndoUnit(new UndoUnitModSTEPattributeValue<Value>(imp.m_stepAttr, value != nullptr ? *value : unset));
+}
+
+}  // namespace
+
+template <class Value>
+void UndoUnitModSTEPattributeValue<Value>::Undo() {
+  Value* storage = StorageOf<Value>(m_attr);
+  if (storage == nullptr) return;
+  SwapValues(*storage, m_value);
+}
+
+template class UndoUnitModSTEPattributeValue<SDAI_Integer>;
+template class UndoUnitModSTEPattributeValue<SDAI_Real>;
+template class UndoUnitModSTEPattributeValue<SDAI_BOOLEAN>;
+template class UndoUnitModSTEPattributeValue<SDAI_LOGICAL>;
+template class UndoUnitModSTEPattributeValue<SDAI_String>;
+template class UndoUnitModSTEPattributeValue<SDAI_Binary>;
+
 // ---- INTEGER
 
 AttrInt::AttrInt(Imp* imp) : AttrKindA(imp), m_impInt(imp) {}
 int AttrInt::GetValue() const { return m_impInt->GetValue(); }
 void AttrInt::SetValue(int value) { m_impInt->SetValue(value); }
 
-bool AttrInt::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrInt::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_Integer* storage = m_stepAttr->Integer();
-  AddUndoUnit(new UndoUnitModSTEPattributeInt(m_stepAttr, storage != nullptr ? *storage : S_INT_NULL));
-}
+void AttrInt::Imp::RecordUndo() { RecordValueUndo<SDAI_Integer>(*this, S_INT_NULL); }
 
 void AttrInt::Imp::SetValue(int value) {
   RecordUndo();
@@ -107,28 +166,13 @@ int AttrInt::Imp::GetValue() const {
   return storage != nullptr ? static_cast<int>(*storage) : 0;
 }
 
-void AttrInt::Imp::UndoUnitModSTEPattributeInt::Undo() {
-  SDAI_Integer* storage = m_attr->Integer();
-  if (storage == nullptr) return;
-  std::swap(*storage, m_value);
-}
-
 // ---- REAL and NUMBER
 
 AttrReal::AttrReal(Imp* imp) : AttrKindA(imp), m_impReal(imp) {}
 double AttrReal::GetValue() const { return m_impReal->GetValue(); }
 void AttrReal::SetValue(double value) { m_impReal->SetValue(value); }
 
-bool AttrReal::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrReal::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_Real* storage = m_stepAttr->Real();
-  AddUndoUnit(new UndoUnitModSTEPattributeReal(m_stepAttr, storage != nullptr ? *storage : S_REAL_NULL));
-}
+void AttrReal::Imp::RecordUndo() { RecordValueUndo<SDAI_Real>(*this, S_REAL_NULL); }
 
 void AttrReal::Imp::SetValue(double value) {
   RecordUndo();
@@ -158,28 +202,13 @@ double AttrReal::Imp::GetValue() const {
   return 0.0;
 }
 
-void AttrReal::Imp::UndoUnitModSTEPattributeReal::Undo() {
-  SDAI_Real* storage = m_attr->Real();
-  if (storage == nullptr) return;
-  std::swap(*storage, m_value);
-}
-
 // ---- BOOLEAN
 
 AttrBool::AttrBool(Imp* imp) : AttrKindA(imp), m_impBool(imp) {}
 bool AttrBool::GetValue() const { return m_impBool->GetValue(); }
 void AttrBool::SetValue(bool value) { m_impBool->SetValue(value); }
 
-bool AttrBool::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrBool::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_BOOLEAN* value = m_stepAttr->Boolean();
-  AddUndoUnit(new UndoUnitModSTEPattributeBool(m_stepAttr, value != nullptr ? *value : SDAI_BOOLEAN()));
-}
+void AttrBool::Imp::RecordUndo() { RecordValueUndo<SDAI_BOOLEAN>(*this, SDAI_BOOLEAN()); }
 
 void AttrBool::Imp::SetValue(bool value) {
   RecordUndo();
@@ -193,30 +222,13 @@ bool AttrBool::Imp::GetValue() const {
   return value != nullptr && value->asInt() != 0;
 }
 
-void AttrBool::Imp::UndoUnitModSTEPattributeBool::Undo() {
-  SDAI_BOOLEAN* storage = m_attr->Boolean();
-  if (storage == nullptr) return;
-  const SDAI_BOOLEAN current(*storage);
-  storage->put(m_value.asInt());
-  m_value.put(current.asInt());
-}
-
 // ---- LOGICAL
 
 AttrLogical::AttrLogical(Imp* imp) : AttrKindA(imp), m_impLogical(imp) {}
 GE3D::LOGICAL AttrLogical::GetValue() const { return m_impLogical->GetValue(); }
 void AttrLogical::SetValue(GE3D::LOGICAL value) { m_impLogical->SetValue(value); }
 
-bool AttrLogical::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrLogical::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_LOGICAL* value = m_stepAttr->Logical();
-  AddUndoUnit(new UndoUnitModSTEPattributeLogical(m_stepAttr, value != nullptr ? *value : SDAI_LOGICAL()));
-}
+void AttrLogical::Imp::RecordUndo() { RecordValueUndo<SDAI_LOGICAL>(*this, SDAI_LOGICAL()); }
 
 void AttrLogical::Imp::SetValue(GE3D::LOGICAL value) {
   RecordUndo();
@@ -244,30 +256,13 @@ GE3D::LOGICAL AttrLogical::Imp::GetValue() const {
   }
 }
 
-void AttrLogical::Imp::UndoUnitModSTEPattributeLogical::Undo() {
-  SDAI_LOGICAL* storage = m_attr->Logical();
-  if (storage == nullptr) return;
-  const SDAI_LOGICAL current(*storage);
-  storage->put(m_value.asInt());
-  m_value.put(current.asInt());
-}
-
 // ---- STRING
 
 AttrStr::AttrStr(Imp* imp) : AttrKindA(imp), m_impStr(imp) {}
 CString AttrStr::GetValue() const { return m_impStr->GetValue(); }
 void AttrStr::SetValue(const CString& value) { m_impStr->SetValue(value); }
 
-bool AttrStr::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrStr::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_String* value = m_stepAttr->String();
-  AddUndoUnit(new UndoUnitModSTEPattributeStr(m_stepAttr, value != nullptr ? *value : SDAI_String()));
-}
+void AttrStr::Imp::RecordUndo() { RecordValueUndo<SDAI_String>(*this, SDAI_String()); }
 
 void AttrStr::Imp::SetValue(const CString& value) {
   RecordUndo();
@@ -282,25 +277,12 @@ CString AttrStr::Imp::GetValue() const {
   return StepStringValueToCString(value->View());
 }
 
-void AttrStr::Imp::UndoUnitModSTEPattributeStr::Undo() {
-  SDAI_String* storage = m_attr->String();
-  if (storage == nullptr) return;
-  const SDAI_String current(*storage);
-  *storage = m_value;
-  m_value = current;
-}
-
 // ---- ENUMERATION
 
 AttrEnum::AttrEnum(Imp* imp) : AttrKindA(imp), m_impEnum(imp) {}
 std::vector<CString> AttrEnum::GetValues() const { return m_impEnum->GetValue(); }
 void AttrEnum::SetValue(const CString& value) { m_impEnum->SetValue(value); }
 std::vector<CString> AttrEnum::GetEnums() const { return m_impEnum->GetEnums(); }
-
-bool AttrEnum::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
 
 void AttrEnum::Imp::RecordUndo() {
   if (m_undoMgr == nullptr) return;
@@ -360,11 +342,6 @@ Entity* AttrInst::GetEntity() const {
   return RegFacadeManager::GetReg(m_imp->GetSchemaId())->FindEntity(static_cast<const EntityDescriptor*>(domain));
 }
 
-bool AttrInst::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
 void AttrInst::Imp::RecordUndo() {
   if (m_undoMgr == nullptr) return;
   AddUndoUnit(new UndoUnitModSTEPattributeInst(m_stepAttr, m_stepAttr->Entity()));
@@ -417,23 +394,6 @@ void AttrBinary::Imp::SetValue(std::vector<std::uint8_t> bytes) {
   NotifyChanged();
 }
 
-bool AttrBinary::Imp::IsNull() const {
-  GE3D_ASSERT(m_stepAttr);
-  return m_stepAttr->is_null();
-}
-
-void AttrBinary::Imp::RecordUndo() {
-  if (m_undoMgr == nullptr) return;
-  const SDAI_Binary* value = m_stepAttr->Binary();
-  AddUndoUnit(new UndoUnitModSTEPattributeBinary(m_stepAttr, value != nullptr ? *value : SDAI_Binary()));
-}
-
-void AttrBinary::Imp::UndoUnitModSTEPattributeBinary::Undo() {
-  SDAI_Binary* storage = m_attr->Binary();
-  if (storage == nullptr) return;
-  const SDAI_Binary current(*storage);
-  *storage = m_value;
-  m_value = current;
-}
+void AttrBinary::Imp::RecordUndo() { RecordValueUndo<SDAI_Binary>(*this, SDAI_Binary()); }
 
 }  // namespace STPIF

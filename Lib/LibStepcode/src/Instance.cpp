@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 #include "InstanceImp.h"
@@ -406,66 +407,83 @@ bool Instance::IsNull(const CString& name) const {
   return attr->IsNull();
 }
 
+namespace {
+
+// The expression the kind's assertion names when an attribute is missing or of another kind.
+const wchar_t* KindText(const AttrInt*) { return L"attrInt"; }
+const wchar_t* KindText(const AttrReal*) { return L"attrReal"; }
+const wchar_t* KindText(const AttrBool*) { return L"attrBool"; }
+const wchar_t* KindText(const AttrLogical*) { return L"attrLogical"; }
+const wchar_t* KindText(const AttrStr*) { return L"attrStr"; }
+const wchar_t* KindText(const AttrEnum*) { return L"attrEnum"; }
+const wchar_t* KindText(const AttrInst*) { return L"attrInst"; }
+const wchar_t* KindText(const AttrAggr*) { return L"attrAggr"; }
+
+// The wrapper of the attribute of that name; the kind's assertion, in the caller's name, when it is missing or
+// of another kind.
+template <class Wrapper>
+Wrapper* WrapperOfKind(const Instance& inst, const CString& name, const char* caller) {
+  auto* wrapper = dynamic_cast<Wrapper*>(inst.GetAttr(name));
+  GE3D_ASSERT_AT(wrapper, KindText(static_cast<const Wrapper*>(nullptr)), L"", caller);
+  return wrapper;
+}
+
+// The value as the kind's wrapper reads it: by a transient implementation object of the kind when the attribute
+// is an explicit one of the kind (no lasting wrappers), else through the wrapper (which fails the kind's
+// assertion for another kind).
+template <class Wrapper, ATTRTYPE kKind>
+auto ReadValue(const Instance& inst, Instance::Imp* imp, const CString& name, const char* caller) {
+  if (STEPattribute* attr = FindExplicitAttrOfKind(imp->m_sdaiInstance, name, kKind)) {
+    return typename Wrapper::Imp(attr, imp).GetValue();
+  }
+  const Wrapper* wrapper = WrapperOfKind<Wrapper>(inst, name, caller);
+  if constexpr (std::is_same_v<Wrapper, AttrEnum>) {
+    return wrapper->GetValues();
+  } else {
+    return wrapper->GetValue();
+  }
+}
+
+template <class Wrapper, class Value>
+void WriteValue(const Instance& inst, const CString& name, const Value& value, const char* caller) {
+  WrapperOfKind<Wrapper>(inst, name, caller)->SetValue(value);
+}
+
+}  // namespace
+
 int Instance::GetInt(const CString& name) const {
-  // The scalar getters read as the kind's wrapper reads, by a transient implementation object of the kind.
-  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_INT)) {
-    return AttrInt::Imp(attr, GetImp()).GetValue();
-  }
-  const auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
-  GE3D_ASSERT(attrInt);
-  return attrInt->GetValue();
+  return ReadValue<AttrInt, ATTRTYPE_INT>(*this, GetImp(), name, __func__);
 }
-
-void Instance::SetInt(const CString& name, int value) {
-  auto* attrInt = dynamic_cast<AttrInt*>(GetAttr(name));
-  GE3D_ASSERT(attrInt);
-  attrInt->SetValue(value);
-}
-
+void Instance::SetInt(const CString& name, int value) { WriteValue<AttrInt>(*this, name, value, __func__); }
 double Instance::GetReal(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_REAL)) {
-    return AttrReal::Imp(attr, GetImp()).GetValue();
-  }
-  const auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
-  GE3D_ASSERT(attrReal);
-  return attrReal->GetValue();
+  return ReadValue<AttrReal, ATTRTYPE_REAL>(*this, GetImp(), name, __func__);
 }
-
-void Instance::SetReal(const CString& name, double value) {
-  auto* attrReal = dynamic_cast<AttrReal*>(GetAttr(name));
-  GE3D_ASSERT(attrReal);
-  attrReal->SetValue(value);
-}
-
+void Instance::SetReal(const CString& name, double value) { WriteValue<AttrReal>(*this, name, value, __func__); }
 bool Instance::GetBool(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_BOOL)) {
-    return AttrBool::Imp(attr, GetImp()).GetValue();
-  }
-  const auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
-  GE3D_ASSERT(attrBool);
-  return attrBool->GetValue();
+  return ReadValue<AttrBool, ATTRTYPE_BOOL>(*this, GetImp(), name, __func__);
 }
-
-void Instance::SetBool(const CString& name, bool value) {
-  auto* attrBool = dynamic_cast<AttrBool*>(GetAttr(name));
-  GE3D_ASSERT(attrBool);
-  attrBool->SetValue(value);
-}
-
+void Instance::SetBool(const CString& name, bool value) { WriteValue<AttrBool>(*this, name, value, __func__); }
 void Instance::SetLogical(const CString& name, GE3D::LOGICAL value) {
-  auto* attrLogical = dynamic_cast<AttrLogical*>(GetAttr(name));
-  GE3D_ASSERT(attrLogical);
-  attrLogical->SetValue(value);
+  WriteValue<AttrLogical>(*this, name, value, __func__);
+}
+CString Instance::GetStr(const CString& name) const {
+  return ReadValue<AttrStr, ATTRTYPE_STR>(*this, GetImp(), name, __func__);
+}
+void Instance::SetStr(const CString& name, const CString& value) { WriteValue<AttrStr>(*this, name, value, __func__); }
+std::vector<CString> Instance::GetEnums(const CString& name) const {
+  return ReadValue<AttrEnum, ATTRTYPE_ENUM>(*this, GetImp(), name, __func__);
 }
 
-CString Instance::GetStr(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_STR)) {
-    return AttrStr::Imp(attr, GetImp()).GetValue();
-  }
-  const auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
-  GE3D_ASSERT(attrStr);
-  return attrStr->GetValue();
+CString Instance::GetEnum(const CString& name) const {
+  const std::vector<CString> es = GetEnums(name);
+  GE3D_ASSERT(es.size() == 1);
+  return es.front();
 }
+
+void Instance::SetEnum(const CString& name, const CString& value) {
+  WriteValue<AttrEnum>(*this, name, value, __func__);
+}
+void Instance::SetInstance(const CString& name, Instance* value) { WriteValue<AttrInst>(*this, name, value, __func__); }
 
 CString Instance::GetDispName() const {
   // The name is read as GetStr reads it, without making the instance's attribute wrappers: a project tree asks
@@ -487,39 +505,6 @@ CString Instance::GetDispName() const {
   return CString(std::move(text));
 }
 
-void Instance::SetStr(const CString& name, const CString& value) {
-  auto* attrStr = dynamic_cast<AttrStr*>(GetAttr(name));
-  GE3D_ASSERT(attrStr);
-  attrStr->SetValue(value);
-}
-
-std::vector<CString> Instance::GetEnums(const CString& name) const {
-  if (STEPattribute* attr = FindExplicitAttrOfKind(GetImp()->m_sdaiInstance, name, ATTRTYPE_ENUM)) {
-    return AttrEnum::Imp(attr, GetImp()).GetValue();
-  }
-  const auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
-  GE3D_ASSERT(attrEnum);
-  return attrEnum->GetValues();
-}
-
-CString Instance::GetEnum(const CString& name) const {
-  const std::vector<CString> es = GetEnums(name);
-  GE3D_ASSERT(es.size() == 1);
-  return es.front();
-}
-
-void Instance::SetEnum(const CString& name, const CString& value) {
-  auto* attrEnum = dynamic_cast<AttrEnum*>(GetAttr(name));
-  GE3D_ASSERT(attrEnum);
-  attrEnum->SetValue(value);
-}
-
-void Instance::SetInstance(const CString& name, Instance* value) {
-  auto* attrInst = dynamic_cast<AttrInst*>(GetAttr(name));
-  GE3D_ASSERT(attrInst);
-  attrInst->SetValue(value);
-}
-
 Instance* Instance::GetInstance(const CString& name) const {
   // An entity reference is read from the library's attribute, a SELECT as its wrapper reads it: no wrappers.
   STEPattribute* reference = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
@@ -532,11 +517,7 @@ Instance* Instance::GetInstance(const CString& name) const {
   return kind == ATTRTYPE_SELECT ? SelectedInstance(reference, GetImp()) : nullptr;
 }
 
-AttrAggr* Instance::GetAttrAggr(const CString& name) const {
-  auto* attrAggr = dynamic_cast<AttrAggr*>(GetAttr(name));
-  GE3D_ASSERT(attrAggr);
-  return attrAggr;
-}
+AttrAggr* Instance::GetAttrAggr(const CString& name) const { return WrapperOfKind<AttrAggr>(*this, name, __func__); }
 
 std::vector<Instance*> Instance::GetInstances(const CString& name) const {
   std::vector<Instance*> read;

@@ -8,8 +8,7 @@
 #include "LibSdai/Registry.h"
 #include "LibStepcode/RegHelperAP214.h"
 #include "LibStepcode/RegHelperHeader.h"
-#include "LibStepcode/RegHelperIFC2x3.h"
-#include "LibStepcode/RegHelperIFC4.h"
+#include "LibStepcode/RegHelperIFC.h"
 
 namespace STPIF {
 
@@ -26,9 +25,9 @@ std::unique_ptr<RegHelperIFA> MakeHelper(int scm) {
     case kSchemaHeader:
       return std::make_unique<HeaderHelper>();
     case kSchemaIFC2X3:
-      return std::make_unique<RegHelperIFC2x3>();
+      return std::make_unique<RegHelperIFC>(kSchemaIFC2X3);
     case kSchemaIFC4:
-      return std::make_unique<RegHelperIFC4>();
+      return std::make_unique<RegHelperIFC>(kSchemaIFC4);
     case kSchemaAP214:
       return std::make_unique<RegHelperAP214>();
     default:

@@ -6,10 +6,10 @@
 
 #include "EntityNameIndex.h"
 #include "LibSdai/SchemaInit.h"
+#include "LibStepcode/RegFacade.h"
 #include "LibStepcode/RegHelperAP214.h"
 #include "LibStepcode/RegHelperHeader.h"
-#include "LibStepcode/RegHelperIFC2x3.h"
-#include "LibStepcode/RegHelperIFC4.h"
+#include "LibStepcode/RegHelperIFC.h"
 #include "TestSupport.h"
 
 namespace {
@@ -20,8 +20,8 @@ enum class Helper { Header, IFC2X3, IFC4, AP214 };
 
 const STPIF::RegHelperIFA& Get(Helper h) {
   static const STPIF::HeaderHelper header;
-  static const STPIF::RegHelperIFC2x3 ifc2x3;
-  static const STPIF::RegHelperIFC4 ifc4;
+  static const STPIF::RegHelperIFC ifc2x3(STPIF::kSchemaIFC2X3);
+  static const STPIF::RegHelperIFC ifc4(STPIF::kSchemaIFC4);
   static const STPIF::RegHelperAP214 ap214;
   switch (h) {
     case Helper::Header:
@@ -256,26 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{Helper::Header, L"IfcWall", L"FALSE", L"", L"_CreateInstance()", L"RegHelperHeader.cpp"}));
 
 INSTANTIATE_TEST_SUITE_P(IFC2X3, CreateInstanceRefusal,
-                         ::testing::Values(IFC_REFUSAL(Helper::IFC2X3, L"IfcIndexedPolyCurve", L"RegHelperIFC2x3.cpp"),
-                                           IFC_REFUSAL(Helper::IFC2X3, L"IfcLabel", L"RegHelperIFC2x3.cpp"),
-                                           IFC_REFUSAL(Helper::IFC2X3, L"FILE_NAME", L"RegHelperIFC2x3.cpp"),
-                                           IFC_REFUSAL(Helper::IFC2X3, L"", L"RegHelperIFC2x3.cpp")));
+                         ::testing::Values(IFC_REFUSAL(Helper::IFC2X3, L"IfcIndexedPolyCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC2X3, L"IfcLabel", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC2X3, L"FILE_NAME", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC2X3, L"", L"RegHelperIFC.cpp")));
 
 // The ten names of later IFC4 releases have a canonical spelling but no create row.
 INSTANTIATE_TEST_SUITE_P(IFC4, CreateInstanceRefusal,
-                         ::testing::Values(IFC_REFUSAL(Helper::IFC4, L"IFCCARTESIANPOINTLIST2D", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcIndexedPolyCurve", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcIndexedPolygonalFace", L"RegHelperIFC4.cpp"),
+                         ::testing::Values(IFC_REFUSAL(Helper::IFC4, L"IFCCARTESIANPOINTLIST2D", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcIndexedPolyCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcIndexedPolygonalFace", L"RegHelperIFC.cpp"),
                                            IFC_REFUSAL(Helper::IFC4, L"IfcIndexedPolygonalFaceWithVoids",
-                                                       L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcIntersectionCurve", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IFCPOLYGONALFACESET", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcSeamCurve", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcSphericalSurface", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcSurfaceCurve", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcToroidalSurface", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"Ifc2DCompositeCurve", L"RegHelperIFC4.cpp"),
-                                           IFC_REFUSAL(Helper::IFC4, L"IfcCalendarDate", L"RegHelperIFC4.cpp")));
+                                                       L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcIntersectionCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IFCPOLYGONALFACESET", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcSeamCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcSphericalSurface", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcSurfaceCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcToroidalSurface", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"Ifc2DCompositeCurve", L"RegHelperIFC.cpp"),
+                                           IFC_REFUSAL(Helper::IFC4, L"IfcCalendarDate", L"RegHelperIFC.cpp")));
 
 INSTANTIATE_TEST_SUITE_P(AP214, CreateInstanceRefusal,
                          ::testing::Values(RefusalCase{Helper::AP214, L"PRODUCT", L"FALSE", L"",

@@ -16,12 +16,14 @@
 #include <memory>
 #include <unordered_map>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "LibStepcode/Instance.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherIfcStepcode/MesherReaders.h"
 
 namespace LIBIFC {
 
@@ -56,19 +58,16 @@ TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopTools_
 }
 
 GE3D::Matrix3d PlacementOfProduct(const LIBIFCCommon& common, const Instance* product) {
-  const Instance* placement = product->GetInstance(L"ObjectPlacement");
+  const Instance* placement = product->GetInstance(names::kObjectPlacement);
   return placement == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(placement);
 }
 
 }  // namespace
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcHalfSpaceSolid(STPIF::Instance* item) {
-  const bool agreement = item->GetBool(L"AgreementFlag");
-  const Instance* surface = item->GetInstance(L"BaseSurface");
-  if (surface == nullptr) throw MesherIfcStepcode::Error(L"BaseSurface is not set.", item);
-  if (!surface->IsDerivedFrom(L"IfcPlane")) throw MesherIfcStepcode::Error(L"BaseSurface is no IfcPlane.", item);
-  const Instance* position = surface->GetInstance(L"Position");
-  const GE3D::Matrix3d matrix = position == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(position);
+  const HalfSpaceInput input = ReadHalfSpace(*m_common, item);
+  const bool agreement = input.agreement;
+  const GE3D::Matrix3d& matrix = input.surface;
   const gp_Pnt location(matrix.entry[0][3], matrix.entry[1][3], matrix.entry[2][3]);
   const gp_Dir normal(matrix.entry[0][2], matrix.entry[1][2], matrix.entry[2][2]);
   const gp_Dir xAxis(matrix.entry[0][0], matrix.entry[1][0], matrix.entry[2][0]);
@@ -92,7 +91,8 @@ void MesherIfcStepcode::Imp::CheckBooleanPath(const std::vector<const STPIF::Ins
 }
 
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccShape_IfcBooleanResult(STPIF::Instance* inst) {
-  GE3D_ASSERT_IMPL(inst->IsDerivedFrom(L"IfcBooleanResult"), L"inst->IsDerivedFrom(_T(\"IfcBooleanResult\"))", L"");
+  GE3D_ASSERT_IMPL(inst->IsDerivedFrom(names::kIfcBooleanResult), L"inst->IsDerivedFrom(_T(\"IfcBooleanResult\"))",
+                   L"");
   std::vector<const Instance*> path;
   std::unordered_map<const Instance*, TopoDS_Shape> evaluated;
   return BooleanShape(inst, path, evaluated);
@@ -100,7 +100,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccShape_IfcBooleanResult(STPIF::Inst
 
 TopoDS_Shape MesherIfcStepcode::Imp::GetOperandShape(STPIF::Instance* operand) {
   if (operand == nullptr) return {};
-  if (operand->IsDerivedFrom(L"IfcBooleanResult")) return CreateOccShape_IfcBooleanResult(operand);
+  if (operand->IsDerivedFrom(names::kIfcBooleanResult)) return CreateOccShape_IfcBooleanResult(operand);
   return FindMapRepShape(operand);
 }
 
@@ -109,14 +109,14 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
   const auto done = evaluated.find(inst);
   if (done != evaluated.end()) return done->second;
   CheckBooleanPath(path, inst);
-  const CString operatorText = inst->GetEnum(L"Operator");
+  const CString operatorText = inst->GetEnum(names::kOperator);
   enum class Op { kUnion, kIntersection, kDifference };
   Op op;
-  if (operatorText.CompareNoCase(L"UNION") == 0) {
+  if (operatorText.CompareNoCase(names::kOperatorUnion) == 0) {
     op = Op::kUnion;
-  } else if (operatorText.CompareNoCase(L"INTERSECTION") == 0) {
+  } else if (operatorText.CompareNoCase(names::kOperatorIntersection) == 0) {
     op = Op::kIntersection;
-  } else if (operatorText.CompareNoCase(L"DIFFERENCE") == 0) {
+  } else if (operatorText.CompareNoCase(names::kOperatorDifference) == 0) {
     op = Op::kDifference;
   } else {
     throw MesherIfcStepcode::Error(L"CreateOccShape_IfcBooleanResult operand error", inst);
@@ -125,11 +125,11 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
   // A nested boolean is evaluated here (once per tree), a plain operand taken from the first pass's shapes.
   const auto operandShape = [&](Instance* operand) -> TopoDS_Shape {
     if (operand == nullptr) return {};
-    if (operand->IsDerivedFrom(L"IfcBooleanResult")) return BooleanShape(operand, path, evaluated);
+    if (operand->IsDerivedFrom(names::kIfcBooleanResult)) return BooleanShape(operand, path, evaluated);
     return FindMapRepShape(operand);
   };
-  Instance* firstOperand = inst->GetInstance(L"FirstOperand");
-  Instance* secondOperand = inst->GetInstance(L"SecondOperand");
+  Instance* firstOperand = inst->GetInstance(names::kFirstOperand);
+  Instance* secondOperand = inst->GetInstance(names::kSecondOperand);
   const TopoDS_Shape first = operandShape(firstOperand);
   const TopoDS_Shape second = operandShape(secondOperand);
   path.pop_back();
@@ -167,7 +167,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
 }
 
 void MesherIfcStepcode::Imp::CreateOccShapes_Boolean(STPIF::Instance* item) {
-  if (!item->IsDerivedFrom(L"IfcBooleanResult")) return;
+  if (!item->IsDerivedFrom(names::kIfcBooleanResult)) return;
   const TopoDS_Shape shape = CreateOccShape_IfcBooleanResult(item);
   // The result may share faces with its operands, which other workers triangulate: it gets its own.
   AddMapRepShape(item, BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape());
@@ -177,21 +177,21 @@ std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlac
     STPIF::Instance* product, const GE3D::Matrix3d& matrix) {
   std::vector<PlacedShape> placed;
   for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
-    if (!item->IsDerivedFrom(L"IfcMappedItem")) {
+    if (!item->IsDerivedFrom(names::kIfcMappedItem)) {
       const TopoDS_Shape shape = FindMapRepShape(item);
       if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix), matrix});
       continue;
     }
     // A mapped item: its source items' shapes, placed by the mapping (T x O) within the product.
-    const Instance* source = item->GetInstance(L"MappingSource");
+    const Instance* source = item->GetInstance(names::kMappingSource);
     if (source == nullptr) continue;
-    const Instance* target = item->GetInstance(L"MappingTarget");
-    const Instance* origin = source->GetInstance(L"MappingOrigin");
+    const Instance* target = item->GetInstance(names::kMappingTarget);
+    const Instance* origin = source->GetInstance(names::kMappingOrigin);
     const GE3D::Matrix3d mapping = matrix * (target == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(target)) *
                                    (origin == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(origin));
-    const Instance* representation = source->GetInstance(L"MappedRepresentation");
+    const Instance* representation = source->GetInstance(names::kMappedRepresentation);
     if (representation == nullptr) continue;
-    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
+    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
       const TopoDS_Shape shape = FindMapRepShape(sourceItem);
       if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping), mapping});
     }
@@ -213,7 +213,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
   };
   std::vector<Opening> openings;
   for (Instance* relation : voids) {
-    Instance* element = relation->GetInstance(L"RelatedOpeningElement");
+    Instance* element = relation->GetInstance(names::kRelatedOpeningElement);
     if (element == nullptr) continue;
     const GE3D::Matrix3d matrix = toProduct * PlacementOfProduct(*m_common, element);
     for (PlacedShape& shape : GetPlacedOccShapes(element, matrix)) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Curve2d.h"
 #include "LibIFC/LIBIFCCommon.h"
@@ -76,7 +77,7 @@ bool MesherIfcStepcode::Imp::GetPlaneFromWire(const TopoDS_Wire& wire, gp_Pln& p
 }
 
 void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std::vector<TopoDS_Face>& faces) {
-  GE3D_ASSERT_IMPL(faceSet->IsDerivedFrom(L"IfcConnectedFaceSet"),
+  GE3D_ASSERT_IMPL(faceSet->IsDerivedFrom(names::kIfcConnectedFaceSet),
                    L"IfcClosedShell->IsDerivedFrom(_T(\"IfcConnectedFaceSet\"))", L"");
   // A bound's polygon as a face on its own plane; null when the bound has no plane, no face or no area.
   const auto boundFace = [](const std::vector<gp_Pnt>& points) -> TopoDS_Face {
@@ -94,21 +95,21 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
     return face.Face();
   };
   const std::size_t first = faces.size();
-  for (Instance* face : faceSet->GetInstances(L"CfsFaces")) {
+  for (Instance* face : faceSet->GetInstances(names::kCfsFaces)) {
     std::vector<FaceBound> bounds;
-    for (Instance* faceBound : face->GetInstances(L"Bounds")) {
+    for (Instance* faceBound : face->GetInstances(names::kBounds)) {
       FaceBound bound;
-      const Instance* loop = faceBound->GetInstance(L"Bound");
-      if (loop == nullptr || !loop->IsDerivedFrom(L"IfcPolyLoop")) GE3D_ASSERT_FALSE();
-      for (const Instance* point : loop->GetInstances(L"Polygon")) {
+      const Instance* loop = faceBound->GetInstance(names::kBound);
+      if (loop == nullptr || !loop->IsDerivedFrom(names::kIfcPolyLoop)) GE3D_ASSERT_FALSE();
+      for (const Instance* point : loop->GetInstances(names::kPolygon)) {
         bound.points.push_back(OccHelper::ConvertToPnt(m_common->GetVector3dT<GE3D::Point3d>(point)));
       }
       // A loop that repeats its first point at the end is closed all the same.
       while (bound.points.size() > 1 && bound.points.back().Distance(bound.points.front()) <= Precision::Confusion()) {
         bound.points.pop_back();
       }
-      if (!faceBound->GetBool(L"Orientation")) std::reverse(bound.points.begin(), bound.points.end());
-      bound.outer = faceBound->IsDerivedFrom(L"IfcFaceOuterBound");
+      if (!faceBound->GetBool(names::kOrientation)) std::reverse(bound.points.begin(), bound.points.end());
+      bound.outer = faceBound->IsDerivedFrom(names::kIfcFaceOuterBound);
       bounds.push_back(std::move(bound));
     }
     // The other bounds of a face with an outer bound are its holes, whichever way their loops run.
@@ -127,7 +128,7 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
   }
   // A closed shell stored with its faces turned inwards encloses a negative volume: turned outwards, it is drawn
   // and lit from outside. An open shell has no inside and stays as stored.
-  if (faceSet->IsDerivedFrom(L"IfcClosedShell")) {
+  if (faceSet->IsDerivedFrom(names::kIfcClosedShell)) {
     const std::vector<TopoDS_Face> shell(faces.begin() + static_cast<std::ptrdiff_t>(first), faces.end());
     double volume = 0.0;
     if (OccHelper::PolyhedronVolume(CompoundOfFaces(shell), volume) && volume < 0.0) {
@@ -194,33 +195,33 @@ TopoDS_Shape MesherIfcStepcode::Imp::CompoundOfFaces(const std::vector<TopoDS_Fa
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcFacetedBrep(STPIF::Instance* IfcFacetedBrep) {
-  GE3D_ASSERT_IMPL(IfcFacetedBrep->IsDerivedFrom(L"IfcFacetedBrep"),
+  GE3D_ASSERT_IMPL(IfcFacetedBrep->IsDerivedFrom(names::kIfcFacetedBrep),
                    L"IfcFacetedBrep->IsDerivedFrom(_T(\"IfcFacetedBrep\"))", L"");
-  Instance* outer = IfcFacetedBrep->GetInstance(L"Outer");
+  Instance* outer = IfcFacetedBrep->GetInstance(names::kOuter);
   if (outer == nullptr) throw MesherIfcStepcode::Error(L"Outer is not set.", IfcFacetedBrep);
   AddMapRepShape(IfcFacetedBrep, CreateOccShape_IfcConnectedFaceSet(outer));
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcFaceBasedSurfaceModel(STPIF::Instance* IfcFaceBasedSurfaceModel) {
-  GE3D_ASSERT_IMPL(IfcFaceBasedSurfaceModel->IsDerivedFrom(L"IfcFaceBasedSurfaceModel"),
+  GE3D_ASSERT_IMPL(IfcFaceBasedSurfaceModel->IsDerivedFrom(names::kIfcFaceBasedSurfaceModel),
                    L"IfcFaceBasedSurfaceModel->IsDerivedFrom(_T(\"IfcFaceBasedSurfaceModel\"))", L"");
   // All face sets together: one shape for the item.
   std::vector<TopoDS_Face> faces;
-  for (Instance* faceSet : STPIF::LibStepcodeCommon::GetAttrInstances(IfcFaceBasedSurfaceModel, L"FbsmFaces")) {
+  for (Instance* faceSet : STPIF::LibStepcodeCommon::GetAttrInstances(IfcFaceBasedSurfaceModel, names::kFbsmFaces)) {
     AppendFacesOfFaceSet(faceSet, faces);
   }
   AddMapRepShape(IfcFaceBasedSurfaceModel, CompoundOfFaces(faces));
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcShellBasedSurfaceModel(STPIF::Instance* item) {
-  const STPIF::AttrAggr* SbsmBoundariesAggr = item->FindAttrAggr(L"SbsmBoundary");
+  const STPIF::AttrAggr* SbsmBoundariesAggr = item->FindAttrAggr(names::kSbsmBoundary);
   GE3D_ASSERT(SbsmBoundariesAggr);
   // All shells together: one shape for the item. A shell that is no face set, or whose faces fail, names the
   // shell.
   std::vector<TopoDS_Face> faces;
-  for (Instance* shell : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"SbsmBoundary")) {
+  for (Instance* shell : STPIF::LibStepcodeCommon::GetAttrInstances(item, names::kSbsmBoundary)) {
     try {
-      if (!shell->IsDerivedFrom(L"IfcConnectedFaceSet")) {
+      if (!shell->IsDerivedFrom(names::kIfcConnectedFaceSet)) {
         throw MesherIfcStepcode::Error(L"CreateOccShape_IfcShellBasedSurfaceModel error", shell);
       }
       AppendFacesOfFaceSet(shell, faces);
@@ -232,14 +233,14 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcShellBasedSurfaceModel(STPIF::Ins
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcCurveBoundedPlane(STPIF::Instance* inst) {
-  GE3D_ASSERT_IMPL(inst->IsDerivedFrom(L"IfcCurveBoundedPlane"), L"inst->IsDerivedFrom(_T(\"IfcCurveBoundedPlane\"))",
-                   L"");
+  GE3D_ASSERT_IMPL(inst->IsDerivedFrom(names::kIfcCurveBoundedPlane),
+                   L"inst->IsDerivedFrom(_T(\"IfcCurveBoundedPlane\"))", L"");
   std::vector<std::unique_ptr<GE3D::Curve2d>> outlines;
   const auto convert = [&](Instance* boundary) {
     for (GE3D::Curve2d* curve : GetGeometory2d(boundary)) outlines.emplace_back(curve);
   };
-  if (Instance* outer = inst->GetInstance(L"OuterBoundary")) convert(outer);
-  for (Instance* inner : STPIF::LibStepcodeCommon::GetAttrInstances(inst, L"InnerBoundaries")) convert(inner);
+  if (Instance* outer = inst->GetInstance(names::kOuterBoundary)) convert(outer);
+  for (Instance* inner : STPIF::LibStepcodeCommon::GetAttrInstances(inst, names::kInnerBoundaries)) convert(inner);
   if (outlines.empty()) return;
   std::vector<TopoDS_Face> faces;
   for (const auto& outline : outlines)

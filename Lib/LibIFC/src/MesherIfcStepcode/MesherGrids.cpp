@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Arc2d.h"
 #include "Lib3d/Ge3d/Curve2d.h"
@@ -49,19 +50,19 @@ std::vector<float> Rgba(const DRAWING::Color& color) {
 
 std::vector<std::unique_ptr<GE3D::Curve2d>> MesherIfcStepcode::Imp::GetGridAxisCurves(Instance* axis) {
   std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
-  Instance* curve = axis->GetInstance(L"AxisCurve");
+  Instance* curve = axis->GetInstance(names::kAxisCurve);
   if (curve == nullptr) return curves;
   for (GE3D::Curve2d* converted : GetGeometory2d(curve)) curves.emplace_back(converted);
   return curves;
 }
 
 void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
-  GE3D_ASSERT(grid->IsDerivedFrom(L"IfcGrid"));
-  const Instance* objectPlacement = grid->GetInstance(L"ObjectPlacement");
+  GE3D_ASSERT(grid->IsDerivedFrom(names::kIfcGrid));
+  const Instance* objectPlacement = grid->GetInstance(names::kObjectPlacement);
   const GE3D::Matrix3d placement =
       objectPlacement != nullptr ? m_common->GetMatrix3d(objectPlacement) : GE3D::Matrix3d();
-  const std::vector<Instance*> uAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, L"UAxes");
-  const std::vector<Instance*> vAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, L"VAxes");
+  const std::vector<Instance*> uAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, names::kUAxes);
+  const std::vector<Instance*> vAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, names::kVAxes);
   CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(1.0, 0.0), uAxes, placement);
   CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(0.0, 1.0), vAxes, placement);
 
@@ -101,7 +102,7 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const G
                                                          const std::vector<Instance*>& axes,
                                                          const GE3D::Matrix3d& placement) {
   for (const Instance* axis : axes) {
-    GE3D_ASSERT_AT(axis->IsDerivedFrom(L"IfcGridAxis"), L"IsDerivedFrom(Axes, _T(\"IfcGridAxis\"))",
+    GE3D_ASSERT_AT(axis->IsDerivedFrom(names::kIfcGridAxis), L"IsDerivedFrom(Axes, _T(\"IfcGridAxis\"))",
                    L"Kindly indicate that the UAxes and VAxes should be specified as IfcGridAxis.", __func__);
   }
   const double radius = m_config.m_gridCircleRad;
@@ -112,7 +113,7 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const G
     std::vector<GE3D::Point2d> line;
     VectorizeCurve(curve, line);
     GE3D_ASSERT(line.size() >= 2);
-    const CString tag = axis->IsNull(L"AxisTag") ? CString() : axis->GetStr(L"AxisTag");
+    const CString tag = axis->IsNull(names::kAxisTag) ? CString() : axis->GetStr(names::kAxisTag);
     // An open axis has a tag circle beyond each end along its chord. A closed one (a circle: its points end
     // where they start) has no ends: one tag circle lies beyond its start, away from its middle, the tag turned
     // with its direction there.

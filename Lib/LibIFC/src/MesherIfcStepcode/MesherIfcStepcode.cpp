@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValReal.h"
@@ -62,27 +63,27 @@ MesherIfcStepcode::Imp::Imp(MesherIfcStepcode* owner, STPIF::STPHelper* model, b
       m_stpHelper(model),
       m_common(nullptr),
       m_interop(nullptr),
-      m_hollowProfileTypes{L"Ifcarbitraryprofiledefwithvoids", L"IfcCircleHollowProfileDef",
-                           L"Ifcrectanglehollowprofiledef"},
-      m_skipItemTypes{L"IfcCartesianPoint",
-                      L"Ifcdirection",
-                      L"Ifcaxis2placement3d",
-                      L"Ifcpolyline",
-                      L"Ifcaxis2placement2d",
-                      L"Ifcplane",
-                      L"Ifccompositecurve",
-                      L"Ifccompositecurvesegment",
-                      L"Ifccircle",
-                      L"Ifctrimmedcurve",
-                      L"Ifcaxis1placement",
-                      L"Ifcvector",
-                      L"Ifcline",
-                      L"Ifcboundingbox",
-                      L"Ifccartesiantransformationoperator3d",
-                      L"Ifc2dcompositecurve",
-                      L"Ifccartesiantransformationoperator2d",
-                      L"Ifcfillareastylehatching",
-                      L"Ifcbooleanresult"} {
+      m_hollowProfileTypes{names::kIfcArbitraryProfileDefWithVoids, names::kIfcCircleHollowProfileDef,
+                           names::kIfcRectangleHollowProfileDef},
+      m_skipItemTypes{names::kIfcCartesianPoint,
+                      names::kIfcDirection,
+                      names::kIfcAxis2Placement3D,
+                      names::kIfcPolyline,
+                      names::kIfcAxis2Placement2D,
+                      names::kIfcPlane,
+                      names::kIfcCompositeCurve,
+                      names::kIfcCompositeCurveSegment,
+                      names::kIfcCircle,
+                      names::kIfcTrimmedCurve,
+                      names::kIfcAxis1Placement,
+                      names::kIfcVector,
+                      names::kIfcLine,
+                      names::kIfcBoundingBox,
+                      names::kIfcCartesianTransformationOperator3D,
+                      names::kIfc2DCompositeCurve,
+                      names::kIfcCartesianTransformationOperator2D,
+                      names::kIfcFillAreaStyleHatching,
+                      names::kIfcBooleanResult} {
   m_config.m_gridCircleRad = GetSysValReal(L"IFCMesherSettings_GridCircleRad");
   m_config.m_vectorizeInterval = GetSysValReal(L"IFCMesherSettings_VectorizeInterval");
   auto common = std::make_unique<LIBIFCCommon>(model);
@@ -108,7 +109,7 @@ double MesherIfcStepcode::Imp::GetSysValReal(const CString& name) {
 }
 
 void MesherIfcStepcode::Imp::StartRun() {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   DeleteResults();
   m_pendingMeshes.clear();
   m_errorLines.clear();
@@ -117,7 +118,7 @@ void MesherIfcStepcode::Imp::StartRun() {
 }
 
 std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::TakeResults() {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   return std::exchange(m_results, {});
 }
 
@@ -125,27 +126,27 @@ void MesherIfcStepcode::Imp::LogErrorLines() { LogList(m_errorLines); }
 
 void MesherIfcStepcode::Imp::AddMapRepShape(STPIF::Instance* inst, const TopoDS_Shape& shape) {
   GE3D_ASSERT(!shape.IsNull());
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   GE3D_ASSERT(m_mapIfcGeometricRepresentationItem_OccShapes.find(inst) ==
               m_mapIfcGeometricRepresentationItem_OccShapes.end());
   m_mapIfcGeometricRepresentationItem_OccShapes.emplace(inst, shape);
 }
 
 void MesherIfcStepcode::Imp::ReleaseMapRepShape(STPIF::Instance* inst) {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   const auto found = m_mapIfcGeometricRepresentationItem_OccShapes.find(inst);
   if (found != m_mapIfcGeometricRepresentationItem_OccShapes.end()) found->second.Nullify();
   m_itemPrisms.erase(inst);
 }
 
 void MesherIfcStepcode::Imp::ReleaseMapRepShapes() {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_runShapeCount = m_mapIfcGeometricRepresentationItem_OccShapes.size();
   m_mapIfcGeometricRepresentationItem_OccShapes.clear();
 }
 
 TopoDS_Shape MesherIfcStepcode::Imp::FindMapRepShape(STPIF::Instance* inst) {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   const auto found = m_mapIfcGeometricRepresentationItem_OccShapes.find(inst);
   return found == m_mapIfcGeometricRepresentationItem_OccShapes.end() ? TopoDS_Shape() : found->second;
 }
@@ -155,7 +156,7 @@ void MesherIfcStepcode::Imp::AddErrorLog(STPIF::Instance* instance, const CStrin
   line.Format(L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[%s]",
               static_cast<long long>(instance ? instance->GetId() : 0),
               instance ? instance->GetEntName().GetString() : L"", message.GetString());
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_errorLines.push_back(std::move(line));
 }
 
@@ -190,7 +191,7 @@ CString MesherIfcStepcode::Imp::ErrorText(std::exception_ptr failure) {
 
 void MesherIfcStepcode::Imp::AddResult(MesherIfcStepcodeResultA* record) {
   std::unique_ptr<MesherIfcStepcodeResultA> owned(record);
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_results.push_back(owned.get());
   owned.release();
 }

@@ -51,13 +51,12 @@ namespace LIBIFC {
 class IfcGe3dInterop;
 class LIBIFCCommon;
 
-// Threads: the passes run items on the thread pool. The lock (this object as a CriticalSection) guards the
-// results, the pending meshes, the error lines and the item-to-shape map; every append and insertion takes it.
-// The settings, the type lists, m_common and m_interop are only read during a run.
+// Threads: the passes run items on the thread pool. The lock (m_lock) guards the results, the pending meshes,
+// the error lines and the item-to-shape map; every append and insertion takes it. The settings, the type
+// lists, m_common and m_interop are only read during a run.
 class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
                                public UTIL::LoggerUtil,
-                               public UTIL::Parallel<STPIF::Instance*>,
-                               public UTIL::CriticalSection {
+                               public UTIL::Parallel<STPIF::Instance*> {
  public:
   // The settings read when the mesher is made.
   class Config {
@@ -162,6 +161,32 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // list after a cancel. Records made before a cancel or before an exception outside the per-item steps are
   // deleted with their solids.
   std::vector<MesherIfcStepcodeResultA*> CreateMeshInstances(const std::vector<STPIF::Instance*>& products);
+  // The products and items of a run and the sets its passes read.
+  struct RunPlan {
+    std::vector<STPIF::Instance*> products;
+    std::vector<STPIF::Instance*> items;
+    std::vector<STPIF::Instance*> shapeItems;              // pass 1: the items the dispatcher builds
+    std::vector<STPIF::Instance*> booleanItems;            // pass 2: the boolean results
+    std::unordered_set<const STPIF::Instance*> cutBodies;  // the body items of products with openings
+    std::unordered_set<const STPIF::Instance*> kept;       // the items whose shapes later passes read
+    std::unordered_set<const STPIF::Instance*> meshed;     // the items meshed by the shape passes
+  };
+  // The phases of CreateMeshInstances, in order. Collect: the products (every element, site and space, or the
+  // given ones with their openings and voided elements) and their items (booleans' leaves included).
+  void CollectRun(const std::vector<STPIF::Instance*>& givenProducts, RunPlan& plan);
+  // Classify: the items of each shape pass, by the dispatcher's row of their type.
+  void ClassifyItems(RunPlan& plan);
+  // Keep: the items whose shapes later passes read.
+  void KeepLaterShapes(RunPlan& plan);
+  // Shape passes: pass 1 and the boolean pass, each item meshed as soon as its shape is made (unless cut later).
+  void RunShapePasses(RunPlan& plan);
+  // Mesh passes: what the shape passes left unmeshed, then the bodies cut by their openings; the shapes go.
+  void RunMeshPasses(const RunPlan& plan);
+  // Records: every live grid's, then every product's instance records.
+  void CreateGridRecords();
+  void CreateProductRecords(const RunPlan& plan);
+  // The start of a chunk of a pass: no pending meshes.
+  void StartChunk();
   // Clears the error lines and collects the live IfcRelVoidsElement instances, also by building element.
   void CollectRelVoidsElements();
   // The live IfcElement, then IfcSite, then IfcSpace instances, each group in model order.
@@ -310,6 +335,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // for the general cut.
   bool CutPrismOpenings(const PlacedShape& body, const std::vector<const PlacedShape*>& openings, TopoDS_Shape& result);
 
+  // Guards the results, the pending meshes, the error lines, the item-to-shape map, the prisms and the threads
+  // seen; mutable so that the const queries may take it.
+  mutable UTIL::CriticalSection m_lock;
   Config m_config;
   MesherIfcStepcode* m_owner;
   STPIF::STPHelper* m_stpHelper;                     // not owned

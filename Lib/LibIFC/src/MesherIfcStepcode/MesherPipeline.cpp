@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Util/Color.h"
@@ -47,21 +48,21 @@ enum Row : int {
 // The names of the rows 1 to 15, in row order.
 const std::vector<std::vector<CString>>& RowTypes() {
   static const std::vector<std::vector<CString>> rows{
-      {L"IfcExtrudedAreaSolid", L"IfcSurfaceOfLinearExtrusion"},
-      {L"IfcRevolvedAreaSolid"},
-      {L"IfcSectionedSpine"},
-      {L"IfcFaceBasedSurfaceModel"},
-      {L"IfcConnectedFaceSet"},
-      {L"IfcFacetedBrep"},
-      {L"IfcShellBasedSurfaceModel"},
-      {L"Ifchalfspacesolid"},
-      {L"Ifcsweptdisksolid"},
-      {L"IfcConnectionSurfaceGeometry"},
-      {L"Ifccurveboundedplane"},
-      {L"IfcBooleanResult"},
-      {L"IfcGeometricCurveset"},
-      {L"IfcGeometricSet"},
-      {L"Ifctextliteralwithextent", L"IfcPlanarExtent"},
+      {names::kIfcExtrudedAreaSolid, names::kIfcSurfaceOfLinearExtrusion},
+      {names::kIfcRevolvedAreaSolid},
+      {names::kIfcSectionedSpine},
+      {names::kIfcFaceBasedSurfaceModel},
+      {names::kIfcConnectedFaceSet},
+      {names::kIfcFacetedBrep},
+      {names::kIfcShellBasedSurfaceModel},
+      {names::kIfcHalfSpaceSolid},
+      {names::kIfcSweptDiskSolid},
+      {names::kIfcConnectionSurfaceGeometry},
+      {names::kIfcCurveBoundedPlane},
+      {names::kIfcBooleanResult},
+      {names::kIfcGeometricCurveSet},
+      {names::kIfcGeometricSet},
+      {names::kIfcTextLiteralWithExtent, names::kIfcPlanarExtent},
   };
   return rows;
 }
@@ -120,13 +121,13 @@ void MesherIfcStepcode::Imp::SetMessage(const CString& text) {
 }
 
 std::size_t MesherIfcStepcode::Imp::GetItemThreadCount() const {
-  const Guard lock(const_cast<Imp&>(*this));
+  const UTIL::CriticalSection::Guard lock(m_lock);
   return m_itemThreads.size();
 }
 
 void MesherIfcStepcode::Imp::NoteItemThread() {
   const std::thread::id id = std::this_thread::get_id();
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_itemThreads.insert(id);
 }
 
@@ -134,11 +135,11 @@ void MesherIfcStepcode::Imp::CollectRelVoidsElements() {
   m_errorLines.clear();
   m_relVoidsElements.clear();
   m_relVoidsByElement.clear();
-  DerivedTest relation({L"IfcRelVoidsElement"});
+  DerivedTest relation({names::kIfcRelVoidsElement});
   ForEachLive(m_stpHelper, [&](Instance* inst) {
     if (relation.Index(inst->GetEntity()) < 0) return;
     m_relVoidsElements.push_back(inst);
-    if (const Instance* element = inst->GetInstance(L"RelatingBuildingElement")) {
+    if (const Instance* element = inst->GetInstance(names::kRelatingBuildingElement)) {
       m_relVoidsByElement[element].push_back(inst);
     }
   });
@@ -152,7 +153,7 @@ const std::vector<STPIF::Instance*>& MesherIfcStepcode::Imp::GetRelVoidsElements
 
 std::vector<STPIF::Instance*> MesherIfcStepcode::Imp::GetAllProducts() {
   std::vector<Instance*> groups[3];
-  DerivedTest kinds({L"IfcElement", L"IfcSite", L"IfcSpace"});
+  DerivedTest kinds({names::kIfcElement, names::kIfcSite, names::kIfcSpace});
   ForEachLive(m_stpHelper, [&](Instance* inst) {
     const int kind = kinds.Index(inst->GetEntity());
     if (kind >= 0) groups[kind].push_back(inst);
@@ -171,17 +172,17 @@ void MesherIfcStepcode::Imp::stripIfcBooleanResult(STPIF::Instance* inst, std::v
     const std::size_t depth = path.size();
     while (true) {
       GE3D_ASSERT(node);
-      GE3D_ASSERT(node->IsDerivedFrom(L"IfcBooleanResult"));
+      GE3D_ASSERT(node->IsDerivedFrom(names::kIfcBooleanResult));
       CheckBooleanPath(path, node);
       path.push_back(node);
-      Instance* first = node->GetInstance(L"FirstOperand");
-      if (first != nullptr && first->IsDerivedFrom(L"IfcBooleanResult")) {
+      Instance* first = node->GetInstance(names::kFirstOperand);
+      if (first != nullptr && first->IsDerivedFrom(names::kIfcBooleanResult)) {
         self(self, first);
       } else if (first != nullptr) {
         list.push_back(first);
       }
-      Instance* second = node->GetInstance(L"SecondOperand");
-      if (second != nullptr && second->IsDerivedFrom(L"IfcBooleanResult")) {
+      Instance* second = node->GetInstance(names::kSecondOperand);
+      if (second != nullptr && second->IsDerivedFrom(names::kIfcBooleanResult)) {
         node = second;
         continue;
       }
@@ -204,10 +205,10 @@ void MesherIfcStepcode::Imp::KeepBooleanOperands(const std::vector<STPIF::Instan
     pending.pop_back();
     if (!entered.insert(node).second) continue;
     try {
-      for (const wchar_t* name : {L"FirstOperand", L"SecondOperand"}) {
+      for (const wchar_t* name : {names::kFirstOperand, names::kSecondOperand}) {
         Instance* operand = node->GetInstance(name);
         if (operand == nullptr) continue;
-        if (operand->IsDerivedFrom(L"IfcBooleanResult")) {
+        if (operand->IsDerivedFrom(names::kIfcBooleanResult)) {
           pending.push_back(operand);
         } else {
           kept.insert(operand);
@@ -277,7 +278,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes(STPIF::Instance* item) {
       return;
     case kRowGeometricSet:
       // A failure ends the set's remaining elements: one line, for the set.
-      for (Instance* element : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"Elements")) {
+      for (Instance* element : STPIF::LibStepcodeCommon::GetAttrInstances(item, names::kElements)) {
         CreateOccShapes(element);
       }
       return;
@@ -307,8 +308,8 @@ void MesherIfcStepcode::Imp::OccMeshProductWithVoid(STPIF::Instance* product) {
 }
 
 void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* product) {
-  if (product->IsDerivedFrom(L"IfcFeatureElementSubtraction")) return;
-  const GE3D::Matrix3d placement = MatrixOrIdentity(*m_common, product->GetInstance(L"ObjectPlacement"));
+  if (product->IsDerivedFrom(names::kIfcFeatureElementSubtraction)) return;
+  const GE3D::Matrix3d placement = MatrixOrIdentity(*m_common, product->GetInstance(names::kObjectPlacement));
   const std::vector<Instance*> items = m_common->GetBodyRepresentationItems(product);
   // The product's type colour first: a style without a rendering leaves the colour as it is passed in.
   const auto colorOf = [&](const Instance* item) {
@@ -338,11 +339,11 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
     if (items.empty()) return;
     // The cut meshes are keyed by the first relation; a mapped body item lends its first source item's colour.
     const Instance* colorItem = items.front();
-    if (colorItem->IsDerivedFrom(L"IfcMappedItem")) {
-      const Instance* source = colorItem->GetInstance(L"mappingsource");
-      const Instance* representation = source != nullptr ? source->GetInstance(L"mappedrepresentation") : nullptr;
+    if (colorItem->IsDerivedFrom(names::kIfcMappedItem)) {
+      const Instance* source = colorItem->GetInstance(names::kMappingSource);
+      const Instance* representation = source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
       const std::vector<Instance*> sourceItems =
-          representation != nullptr ? STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")
+          representation != nullptr ? STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)
                                     : std::vector<Instance*>();
       if (!sourceItems.empty()) colorItem = sourceItems.front();
     }
@@ -350,21 +351,211 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
     return;
   }
   for (Instance* item : items) {
-    if (!item->IsDerivedFrom(L"IfcMappedItem")) {
+    if (!item->IsDerivedFrom(names::kIfcMappedItem)) {
       AddResultInstance(product, item, colorOf(item).data(), placement);
       continue;
     }
-    const Instance* source = item->GetInstance(L"mappingsource");
-    const GE3D::Matrix3d target = MatrixOrIdentity(*m_common, item->GetInstance(L"mappingtarget"));
+    const Instance* source = item->GetInstance(names::kMappingSource);
+    const GE3D::Matrix3d target = MatrixOrIdentity(*m_common, item->GetInstance(names::kMappingTarget));
     const GE3D::Matrix3d origin =
-        MatrixOrIdentity(*m_common, source != nullptr ? source->GetInstance(L"mappingorigin") : nullptr);
+        MatrixOrIdentity(*m_common, source != nullptr ? source->GetInstance(names::kMappingOrigin) : nullptr);
     const GE3D::Matrix3d matrix = placement * target * origin;
-    const Instance* representation = source != nullptr ? source->GetInstance(L"mappedrepresentation") : nullptr;
+    const Instance* representation = source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
     if (representation == nullptr) continue;
-    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
+    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
       AddResultInstance(product, sourceItem, colorOf(sourceItem).data(), matrix);
     }
   }
+}
+
+void MesherIfcStepcode::Imp::CollectRun(const std::vector<STPIF::Instance*>& givenProducts, RunPlan& plan) {
+  std::vector<Instance*>& products = plan.products;
+  std::vector<Instance*>& items = plan.items;
+  if (givenProducts.empty()) {
+    products = GetAllProducts();
+    DerivedTest geometric({names::kIfcGeometricRepresentationItem});
+    ForEachLive(m_stpHelper, [&](Instance* inst) {
+      if (geometric.Index(inst->GetEntity()) >= 0) items.push_back(inst);
+    });
+    return;
+  }
+  std::unordered_set<Instance*> seen;
+  for (Instance* product : givenProducts) AppendUnique(products, seen, product);
+  const std::unordered_set<Instance*> given(givenProducts.begin(), givenProducts.end());
+  for (Instance* relation : m_relVoidsElements) {
+    Instance* element = relation->GetInstance(names::kRelatingBuildingElement);
+    Instance* opening = relation->GetInstance(names::kRelatedOpeningElement);
+    const bool elementGiven = element != nullptr && given.count(element) != 0;
+    const bool openingGiven = opening != nullptr && given.count(opening) != 0;
+    if (elementGiven) AppendUnique(products, seen, opening);
+    if (openingGiven && element != nullptr) {
+      AppendUnique(products, seen, element);
+      for (Instance* other : GetRelVoidsElements(element)) {
+        AppendUnique(products, seen, other->GetInstance(names::kRelatedOpeningElement));
+      }
+    }
+  }
+  // A malformed product costs only its own items.
+  std::unordered_set<Instance*> seenItems;
+  for (Instance* product : products) {
+    RunLogged(product, [&] {
+      for (Instance* item : m_common->GetRepresentationItemsWithMappedItems(product)) {
+        AppendUnique(items, seenItems, item);
+      }
+    });
+  }
+  const std::vector<Instance*> direct = items;
+  for (Instance* item : direct) {
+    if (!item->IsDerivedFrom(names::kIfcBooleanResult)) continue;
+    RunLogged(item, [&] {
+      std::vector<Instance*> leaves;
+      stripIfcBooleanResult(item, leaves);
+      for (Instance* leaf : leaves) AppendUnique(items, seenItems, leaf);
+    });
+  }
+}
+
+void MesherIfcStepcode::Imp::ClassifyItems(RunPlan& plan) {
+  // The dispatcher's rows, once per entity type; the passes take only the items with work to do.
+  for (Instance* item : plan.items) {
+    auto found = m_dispatchRows.find(item->GetEntity());
+    if (found == m_dispatchRows.end()) {
+      const int row = IsSkipItemType(item) ? kRowSkip : ComputeDispatchRow(item->GetEntity());
+      found = m_dispatchRows.emplace(item->GetEntity(), row).first;
+    }
+    const int row = found->second;
+    if (row == kRowBoolean) plan.booleanItems.push_back(item);
+    if (row != kRowSkip && row != kRowBoolean && row != kRowCurveSet && row != kRowTextOrExtent) {
+      plan.shapeItems.push_back(item);
+    } else if (row == kRowSkip && item->IsDerivedFrom(names::kIfcBooleanResult)) {
+      plan.booleanItems.push_back(item);  // the plain IfcBooleanResult is skipped by pass 1 only
+    }
+  }
+}
+
+void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
+  // The items whose shapes the later passes read: the bodies of products with openings (cut, not meshed
+  // alone), the openings' bodies, the source items of such bodies when they are mapped, and the operands of
+  // boolean results. Every other item is meshed as soon as its shape is made and its shape let go at once,
+  // so that the shapes of the whole model never live together.
+  const auto keepBody = [&](Instance* product, std::unordered_set<const Instance*>* direct) {
+    for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
+      if (direct != nullptr) direct->insert(item);
+      plan.kept.insert(item);
+      if (!item->IsDerivedFrom(names::kIfcMappedItem)) continue;
+      try {
+        const Instance* source = item->GetInstance(names::kMappingSource);
+        const Instance* representation =
+            source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
+        if (representation == nullptr) continue;
+        for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
+          plan.kept.insert(sourceItem);
+        }
+      } catch (...) {
+        // The cut meets the same failure and logs it.
+      }
+    }
+  };
+  for (Instance* product : plan.products) {
+    if (GetRelVoidsElements(product).empty()) continue;
+    RunLogged(product, [&] { keepBody(product, &plan.cutBodies); });
+  }
+  for (Instance* relation : m_relVoidsElements) {
+    try {
+      if (Instance* opening = relation->GetInstance(names::kRelatedOpeningElement)) keepBody(opening, nullptr);
+    } catch (...) {
+      // The cut of the opening's building element meets the same failure and logs it.
+    }
+  }
+  KeepBooleanOperands(plan.booleanItems, plan.kept);
+}
+
+void MesherIfcStepcode::Imp::StartChunk() {
+  const UTIL::CriticalSection::Guard lock(m_lock);
+  m_pendingMeshes.clear();
+}
+
+void MesherIfcStepcode::Imp::RunShapePasses(RunPlan& plan) {
+  // The step after an item's shape was made (or failed): mesh it, then let the shape go unless a later pass
+  // reads it.
+  const auto meshMade = [&](Instance* item) {
+    if (plan.cutBodies.count(item) == 0 && !FindMapRepShape(item).IsNull()) {
+      RunLogged(item, [&] { OccMeshItem(item); });
+      const UTIL::CriticalSection::Guard lock(m_lock);
+      plan.meshed.insert(item);
+    }
+    if (plan.kept.count(item) == 0) ReleaseMapRepShape(item);
+  };
+  SetMessage(L"CreateOccShapes()...");
+  Run(
+      plan.shapeItems,
+      [&](Instance* item) {
+        NoteItemThread();
+        RunLogged(item, [&] { CreateOccShapes(item); });
+        meshMade(item);
+      },
+      [this] { StartChunk(); }, [this] { FlushPendingMeshes(); });
+  Run(
+      plan.booleanItems,
+      [&](Instance* item) {
+        RunLogged(item, [&] { CreateOccShapes_Boolean(item); });
+        meshMade(item);
+      },
+      [this] { StartChunk(); }, [this] { FlushPendingMeshes(); });
+}
+
+void MesherIfcStepcode::Imp::RunMeshPasses(const RunPlan& plan) {
+  // Meshing pass 1: the shapes made under other items' steps (the elements of geometric sets), except the
+  // bodies of products with openings.
+  SetMessage(L"OccMesh[1]");
+  std::vector<Instance*> meshItems;
+  for (const auto& [item, shape] : m_mapIfcGeometricRepresentationItem_OccShapes) {
+    if (!shape.IsNull() && plan.cutBodies.count(item) == 0 && plan.meshed.count(item) == 0) {
+      meshItems.push_back(item);
+    }
+  }
+  std::sort(meshItems.begin(), meshItems.end(), [](const Instance* a, const Instance* b) {
+    return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
+  });
+  Run(
+      meshItems,
+      [this](Instance* item) {
+        NoteItemThread();
+        RunLogged(item, [&] { OccMeshItem(item); });
+      },
+      [this] { StartChunk(); }, [this] { FlushPendingMeshes(); });
+  // Meshing pass 2: the bodies of products with openings, cut.
+  SetMessage(L"OccMesh[2](IfcProductWithVoid)");
+  Run(
+      plan.products, [this](Instance* product) { RunLogged(product, [&] { OccMeshProductWithVoid(product); }); },
+      [this] { StartChunk(); }, [this] { FlushPendingMeshes(); });
+  m_itemPrisms.clear();
+  ReleaseMapRepShapes();
+}
+
+void MesherIfcStepcode::Imp::CreateGridRecords() {
+  // One after another on the calling thread: a grid that fails costs only itself.
+  DerivedTest grid({names::kIfcGrid});
+  ForEachLive(m_stpHelper, [&](Instance* inst) {
+    if (grid.Index(inst->GetEntity()) >= 0) RunLogged(inst, [&] { CreateMeshInstances_IfcGrid(inst); });
+  });
+}
+
+void MesherIfcStepcode::Imp::CreateProductRecords(const RunPlan& plan) {
+  // The type colours are found once per entity type, here on the calling thread.
+  SetMessage(L"CreateMeshInstances()...");
+  for (Instance* product : plan.products) {
+    const STPIF::Entity* entity = product->GetEntity();
+    if (m_typeColors.count(entity) != 0) continue;
+    try {
+      DRAWING::Color color;
+      m_common->GetColorForFace(product, nullptr, color);
+      m_typeColors.emplace(entity, std::vector<float>{color.m_red, color.m_green, color.m_blue, color.m_alpha});
+    } catch (...) {
+      // Each product asks again inside its own step, which logs the failure.
+    }
+  }
+  Run(plan.products, [this](Instance* product) { RunLogged(product, [&] { CreateMeshInstances_Product(product); }); });
 }
 
 std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstances(
@@ -373,207 +564,34 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   LIBOPENCASCADE::SetUpProcessMemory();
   StartRun();
   {
-    const Guard lock(*this);
+    const UTIL::CriticalSection::Guard lock(m_lock);
     m_itemThreads.clear();
   }
   m_dispatchRows.clear();
   m_typeColors.clear();
   m_itemPrisms.clear();
   m_prismCuts = 0;
+  // A cancelled run keeps no records.
+  const auto cancelled = [this] {
+    if (!IsCancelled()) return false;
+    DeleteResults();
+    return true;
+  };
   try {
     SetMessage(L"Start to create mesh");
     CollectRelVoidsElements();
-
-    // Products and items.
-    std::vector<Instance*> products;
-    std::vector<Instance*> items;
-    if (givenProducts.empty()) {
-      products = GetAllProducts();
-      DerivedTest geometric({L"IfcGeometricRepresentationItem"});
-      ForEachLive(m_stpHelper, [&](Instance* inst) {
-        if (geometric.Index(inst->GetEntity()) >= 0) items.push_back(inst);
-      });
-    } else {
-      std::unordered_set<Instance*> seen;
-      for (Instance* product : givenProducts) AppendUnique(products, seen, product);
-      const std::unordered_set<Instance*> given(givenProducts.begin(), givenProducts.end());
-      for (Instance* relation : m_relVoidsElements) {
-        Instance* element = relation->GetInstance(L"RelatingBuildingElement");
-        Instance* opening = relation->GetInstance(L"RelatedOpeningElement");
-        const bool elementGiven = element != nullptr && given.count(element) != 0;
-        const bool openingGiven = opening != nullptr && given.count(opening) != 0;
-        if (elementGiven) AppendUnique(products, seen, opening);
-        if (openingGiven && element != nullptr) {
-          AppendUnique(products, seen, element);
-          for (Instance* other : GetRelVoidsElements(element)) {
-            AppendUnique(products, seen, other->GetInstance(L"RelatedOpeningElement"));
-          }
-        }
-      }
-      // A malformed product costs only its own items.
-      std::unordered_set<Instance*> seenItems;
-      for (Instance* product : products) {
-        RunLogged(product, [&] {
-          for (Instance* item : m_common->GetRepresentationItemsWithMappedItems(product)) {
-            AppendUnique(items, seenItems, item);
-          }
-        });
-      }
-      const std::vector<Instance*> direct = items;
-      for (Instance* item : direct) {
-        if (!item->IsDerivedFrom(L"IfcBooleanResult")) continue;
-        RunLogged(item, [&] {
-          std::vector<Instance*> leaves;
-          stripIfcBooleanResult(item, leaves);
-          for (Instance* leaf : leaves) AppendUnique(items, seenItems, leaf);
-        });
-      }
-    }
-
-    m_runItemCount = items.size();
-    // The dispatcher's rows, once per entity type; the passes take only the items with work to do.
-    std::vector<Instance*> shapeItems;
-    std::vector<Instance*> booleanItems;
-    for (Instance* item : items) {
-      auto found = m_dispatchRows.find(item->GetEntity());
-      if (found == m_dispatchRows.end()) {
-        const int row = IsSkipItemType(item) ? kRowSkip : ComputeDispatchRow(item->GetEntity());
-        found = m_dispatchRows.emplace(item->GetEntity(), row).first;
-      }
-      const int row = found->second;
-      if (row == kRowBoolean) booleanItems.push_back(item);
-      if (row != kRowSkip && row != kRowBoolean && row != kRowCurveSet && row != kRowTextOrExtent) {
-        shapeItems.push_back(item);
-      } else if (row == kRowSkip && item->IsDerivedFrom(L"IfcBooleanResult")) {
-        booleanItems.push_back(item);  // the plain IfcBooleanResult is skipped by pass 1 only
-      }
-    }
-
-    // The items whose shapes the later passes read: the bodies of products with openings (cut, not meshed
-    // alone), the openings' bodies, the source items of such bodies when they are mapped, and the operands of
-    // boolean results. Every other item is meshed as soon as its shape is made and its shape let go at once,
-    // so that the shapes of the whole model never live together.
-    std::unordered_set<const Instance*> cutBodies;
-    std::unordered_set<const Instance*> kept;
-    const auto keepBody = [&](Instance* product, std::unordered_set<const Instance*>* direct) {
-      for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
-        if (direct != nullptr) direct->insert(item);
-        kept.insert(item);
-        if (!item->IsDerivedFrom(L"IfcMappedItem")) continue;
-        try {
-          const Instance* source = item->GetInstance(L"MappingSource");
-          const Instance* representation = source != nullptr ? source->GetInstance(L"MappedRepresentation") : nullptr;
-          if (representation == nullptr) continue;
-          for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, L"Items")) {
-            kept.insert(sourceItem);
-          }
-        } catch (...) {
-          // The cut meets the same failure and logs it.
-        }
-      }
-    };
-    for (Instance* product : products) {
-      if (GetRelVoidsElements(product).empty()) continue;
-      RunLogged(product, [&] { keepBody(product, &cutBodies); });
-    }
-    for (Instance* relation : m_relVoidsElements) {
-      try {
-        if (Instance* opening = relation->GetInstance(L"RelatedOpeningElement")) keepBody(opening, nullptr);
-      } catch (...) {
-        // The cut of the opening's building element meets the same failure and logs it.
-      }
-    }
-    KeepBooleanOperands(booleanItems, kept);
-    std::unordered_set<const Instance*> meshed;
-    // The step after an item's shape was made (or failed): mesh it, then let the shape go unless a later pass
-    // reads it.
-    const auto meshMade = [&](Instance* item) {
-      if (cutBodies.count(item) == 0 && !FindMapRepShape(item).IsNull()) {
-        RunLogged(item, [&] { OccMeshItem(item); });
-        const Guard lock(*this);
-        meshed.insert(item);
-      }
-      if (kept.count(item) == 0) ReleaseMapRepShape(item);
-    };
-    const auto startChunk = [this] {
-      const Guard lock(*this);
-      m_pendingMeshes.clear();
-    };
-    const auto endChunk = [this] { FlushPendingMeshes(); };
-
-    SetMessage(L"CreateOccShapes()...");
-    Run(
-        shapeItems,
-        [&](Instance* item) {
-          NoteItemThread();
-          RunLogged(item, [&] { CreateOccShapes(item); });
-          meshMade(item);
-        },
-        startChunk, endChunk);
-    Run(
-        booleanItems,
-        [&](Instance* item) {
-          RunLogged(item, [&] { CreateOccShapes_Boolean(item); });
-          meshMade(item);
-        },
-        startChunk, endChunk);
-    if (IsCancelled()) {
-      DeleteResults();
-      return {};
-    }
-
-    // Meshing pass 1: the shapes made under other items' steps (the elements of geometric sets), except the
-    // bodies of products with openings.
-    SetMessage(L"OccMesh[1]");
-    std::vector<Instance*> meshItems;
-    for (const auto& [item, shape] : m_mapIfcGeometricRepresentationItem_OccShapes) {
-      if (!shape.IsNull() && cutBodies.count(item) == 0 && meshed.count(item) == 0) meshItems.push_back(item);
-    }
-    std::sort(meshItems.begin(), meshItems.end(), [](const Instance* a, const Instance* b) {
-      return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
-    });
-    Run(
-        meshItems,
-        [this](Instance* item) {
-          NoteItemThread();
-          RunLogged(item, [&] { OccMeshItem(item); });
-        },
-        startChunk, endChunk);
-    SetMessage(L"OccMesh[2](IfcProductWithVoid)");
-    Run(
-        products, [this](Instance* product) { RunLogged(product, [&] { OccMeshProductWithVoid(product); }); },
-        startChunk, endChunk);
-    m_itemPrisms.clear();
-    ReleaseMapRepShapes();
-    if (IsCancelled()) {
-      DeleteResults();
-      return {};
-    }
-
-    // The grids, one after another on the calling thread: a grid that fails costs only itself.
-    DerivedTest grid({L"IfcGrid"});
-    ForEachLive(m_stpHelper, [&](Instance* inst) {
-      if (grid.Index(inst->GetEntity()) >= 0) RunLogged(inst, [&] { CreateMeshInstances_IfcGrid(inst); });
-    });
-
-    // Instance records. The type colours are found once per entity type, here on the calling thread.
-    SetMessage(L"CreateMeshInstances()...");
-    for (Instance* product : products) {
-      const STPIF::Entity* entity = product->GetEntity();
-      if (m_typeColors.count(entity) != 0) continue;
-      try {
-        DRAWING::Color color;
-        m_common->GetColorForFace(product, nullptr, color);
-        m_typeColors.emplace(entity, std::vector<float>{color.m_red, color.m_green, color.m_blue, color.m_alpha});
-      } catch (...) {
-        // Each product asks again inside its own step, which logs the failure.
-      }
-    }
-    Run(products, [this](Instance* product) { RunLogged(product, [&] { CreateMeshInstances_Product(product); }); });
-    if (IsCancelled()) {
-      DeleteResults();
-      return {};
-    }
+    RunPlan plan;
+    CollectRun(givenProducts, plan);
+    m_runItemCount = plan.items.size();
+    ClassifyItems(plan);
+    KeepLaterShapes(plan);
+    RunShapePasses(plan);
+    if (cancelled()) return {};
+    RunMeshPasses(plan);
+    if (cancelled()) return {};
+    CreateGridRecords();
+    CreateProductRecords(plan);
+    if (cancelled()) return {};
   } catch (...) {
     DeleteResults();
     throw;

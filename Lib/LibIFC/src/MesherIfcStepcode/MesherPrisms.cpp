@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "IfcNames.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
 #include "Lib3d/Ge3d/Curve2d.h"
 #include "Lib3d/Ge3d/Line2d.h"
@@ -159,13 +160,14 @@ bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Ins
   // Profiles whose wires come another way than through their plane outline, and sweeps that run in the
   // profile's plane, stay with the general builder.
   if (std::abs(sweep.Z()) <= kTolerance) return false;
-  if (m_common->IsEntity(profile, L"IfcCenterLineProfileDef") || m_common->IsEntity(profile, L"IfcDerivedProfileDef") ||
-      m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
+  if (m_common->IsEntity(profile, names::kIfcCenterLineProfileDef) ||
+      m_common->IsEntity(profile, names::kIfcDerivedProfileDef) ||
+      m_common->IsEntity(profile, names::kIfcCompositeProfileDef)) {
     return false;
   }
-  if (m_common->IsEntity(profile, L"IfcArbitraryClosedProfileDef")) {
-    const Instance* outer = profile->GetInstance(L"OuterCurve");
-    if (outer != nullptr && outer->IsDerivedFrom(L"IfcPolyline")) {
+  if (m_common->IsEntity(profile, names::kIfcArbitraryClosedProfileDef)) {
+    const Instance* outer = profile->GetInstance(names::kOuterCurve);
+    if (outer != nullptr && outer->IsDerivedFrom(names::kIfcPolyline)) {
       const double tolerance = GTOL::kDefault.GetSclTol();
       for (const GE3D::Point3d& pt : m_interop->GetPolylinePoints(outer)) {
         if (std::abs(pt.z) >= tolerance) return false;
@@ -195,14 +197,14 @@ bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Ins
   AddResultProp(MesherIfcStepcodeResultProp::PROP_AREA, item, PrismSolid::Measure(prism->area));
   AddResultProp(MesherIfcStepcodeResultProp::PROP_EDGE_LENGTH, item, PrismSolid::Perimeter(prism->area));
   AddMapRepShape(item, solid.Moved(OccHelper::ConvertToLocation(placement)));
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_itemPrisms.emplace(item, std::move(prism));
   return true;
 }
 
 std::shared_ptr<const MesherIfcStepcode::Imp::ItemPrism> MesherIfcStepcode::Imp::FindItemPrism(
     const STPIF::Instance* item) {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   const auto found = m_itemPrisms.find(item);
   return found == m_itemPrisms.end() ? nullptr : found->second;
 }

@@ -14,6 +14,7 @@
 #include <gp_Pln.hxx>
 #include <memory>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Curve2d.h"
 #include "Lib3d/Ge3d/Curve3d.h"
@@ -23,6 +24,7 @@
 #include "LibOpenCascade/OccHelper.h"
 #include "LibStepcode/Instance.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherIfcStepcode/MesherReaders.h"
 
 namespace LIBIFC {
 
@@ -32,14 +34,8 @@ using LIBOPENCASCADE::OccHelper;
 using STPIF::Instance;
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegree = 0.017453292519943295;
 // Composite profiles nested deeper than this are refused.
 constexpr std::size_t kMaxProfileDepth = 100;
-
-GE3D::Matrix3d PlacementOf(const LIBIFCCommon& common, const Instance* item) {
-  const Instance* position = item->GetInstance(L"Position");
-  return position == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(position);
-}
 
 }  // namespace
 
@@ -95,11 +91,12 @@ bool MesherIfcStepcode::Imp::IsHollowProfile(const STPIF::Instance* profile) con
 
 std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires(STPIF::Instance* profile) {
   GE3D_ASSERT(profile);
-  if (m_common->IsEntity(profile, L"IfcCenterLineProfileDef")) return CreateOccWires_IfcCenterLineProfileDef(profile);
-  if (m_common->IsEntity(profile, L"IfcDerivedProfileDef")) return CreateOccWires_IfcDerivedProfileDef(profile);
-  if (m_common->IsEntity(profile, L"IfcArbitraryClosedProfileDef")) {
-    Instance* outer = profile->GetInstance(L"OuterCurve");
-    if (outer != nullptr && outer->IsDerivedFrom(L"IfcPolyline")) {
+  if (m_common->IsEntity(profile, names::kIfcCenterLineProfileDef))
+    return CreateOccWires_IfcCenterLineProfileDef(profile);
+  if (m_common->IsEntity(profile, names::kIfcDerivedProfileDef)) return CreateOccWires_IfcDerivedProfileDef(profile);
+  if (m_common->IsEntity(profile, names::kIfcArbitraryClosedProfileDef)) {
+    Instance* outer = profile->GetInstance(names::kOuterCurve);
+    if (outer != nullptr && outer->IsDerivedFrom(names::kIfcPolyline)) {
       const std::vector<GE3D::Point3d> points = m_interop->GetPolylinePoints(outer);
       const double tolerance = GTOL::kDefault.GetSclTol();
       const bool planar = std::none_of(points.begin(), points.end(),
@@ -119,9 +116,9 @@ std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires(STPIF::Instance*
 }
 
 std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcCenterLineProfileDef(STPIF::Instance* profile) {
-  const double thickness = profile->GetReal(L"Thickness");
-  RequireFinite(thickness, L"Thickness", profile);
-  Instance* curve = profile->GetInstance(L"Curve");
+  const double thickness = profile->GetReal(names::kThickness);
+  RequireFinite(thickness, names::kThickness, profile);
+  Instance* curve = profile->GetInstance(names::kCurve);
   if (curve == nullptr) throw MesherIfcStepcode::Error(L"Curve is not set.", profile);
   const TopoDS_Face spine = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Face();
   std::vector<TopoDS_Wire> wires;
@@ -135,10 +132,10 @@ std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcCenterLinePro
 }
 
 std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcDerivedProfileDef(STPIF::Instance* profile) {
-  Instance* parent = profile->GetInstance(L"ParentProfile");
+  Instance* parent = profile->GetInstance(names::kParentProfile);
   if (parent == nullptr) throw MesherIfcStepcode::Error(L"ParentProfile is not set.", profile);
   if (parent == profile) throw MesherIfcStepcode::Error(L"The derived profile is its own parent.", profile);
-  const GE3D::Matrix3d matrix(m_common->GetMatrix2d(profile->GetInstance(L"Operator")));
+  const GE3D::Matrix3d matrix(m_common->GetMatrix2d(profile->GetInstance(names::kOperator)));
   std::vector<TopoDS_Wire> wires;
   // An operator that scales or mirrors transforms the geometry; a rigid one only places it.
   for (const TopoDS_Wire& wire : CreateOccWires(parent)) {
@@ -164,7 +161,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CompositeProfileShape(
   }
   path.push_back(profile);
   std::vector<TopoDS_Shape> members;
-  for (Instance* each : STPIF::LibStepcodeCommon::GetAttrInstances(profile, L"Profiles")) {
+  for (Instance* each : STPIF::LibStepcodeCommon::GetAttrInstances(profile, names::kProfiles)) {
     members.push_back(member(each));
   }
   path.pop_back();
@@ -174,7 +171,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CompositeProfileShape(
 
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profile, bool single,
                                                           std::vector<const STPIF::Instance*>& path) {
-  if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
+  if (m_common->IsEntity(profile, names::kIfcCompositeProfileDef)) {
     return CompositeProfileShape(profile, path,
                                  [&](Instance* member) { return CreateOccProfileArea(member, true, path); });
   }
@@ -190,7 +187,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profi
 
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileCurve(STPIF::Instance* profile,
                                                            std::vector<const STPIF::Instance*>& path) {
-  if (m_common->IsEntity(profile, L"IfcCompositeProfileDef")) {
+  if (m_common->IsEntity(profile, names::kIfcCompositeProfileDef)) {
     return CompositeProfileShape(profile, path, [&](Instance* member) { return CreateOccProfileCurve(member, path); });
   }
   const std::vector<TopoDS_Wire> wires = CreateOccWires(profile);
@@ -203,32 +200,22 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileCurve(STPIF::Instance* prof
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance* IfcExtrudedAreaSolid) {
-  GE3D_ASSERT_IMPL(IfcExtrudedAreaSolid->IsDerivedFrom(L"IfcExtrudedAreaSolid") ||
-                       IfcExtrudedAreaSolid->IsDerivedFrom(L"IfcSurfaceOfLinearExtrusion"),
+  GE3D_ASSERT_IMPL(IfcExtrudedAreaSolid->IsDerivedFrom(names::kIfcExtrudedAreaSolid) ||
+                       IfcExtrudedAreaSolid->IsDerivedFrom(names::kIfcSurfaceOfLinearExtrusion),
                    L"IfcExtrudedAreaSolid->IsDerivedFrom(_T(\"IfcExtrudedAreaSolid\")) || "
                    L"IfcExtrudedAreaSolid->IsDerivedFrom(_T(\"IfcSurfaceOfLinearExtrusion\"))",
                    L"");
   Instance* item = IfcExtrudedAreaSolid;
-  const GE3D::Matrix3d placement = PlacementOf(*m_common, item);
-  const double depth = item->GetReal(L"Depth");
-  RequireFinite(depth, L"Depth", item);
-  Instance* directionInst = item->GetInstance(L"ExtrudedDirection");
-  if (directionInst == nullptr) throw MesherIfcStepcode::Error(L"ExtrudedDirection is not set.", item);
-  // A direction has no magnitude: the solid is Depth long whatever length the direction is stored with.
-  const GE3D::Vector3d direction = m_common->GetVector3d(directionInst);
-  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
-    throw MesherIfcStepcode::Error(L"ExtrudedDirection is zero or not finite.", item);
-  }
-  const gp_Vec vector(depth * direction.x / length, depth * direction.y / length, depth * direction.z / length);
-  AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, depth);
-
-  const bool solid = item->IsDerivedFrom(L"IfcExtrudedAreaSolid");
-  Instance* profile = item->GetInstance(solid ? L"SweptArea" : L"SweptCurve");
+  const ExtrusionInput input = ReadExtrusion(*m_common, item);
+  const gp_Vec vector(input.sweep.x, input.sweep.y, input.sweep.z);
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, input.depth);
+  const bool solid = input.solid;
+  Instance* profile = input.profile;
   if (profile == nullptr) {
     throw MesherIfcStepcode::Error(solid ? L"SweptArea is not set." : L"SweptCurve is not set.", item);
   }
   if (vector.Magnitude() <= GTOL::kDefault.GetPtTol()) throw MesherIfcStepcode::Error(L"Depth is zero.", item);
+  const GE3D::Matrix3d& placement = input.placement;
   // A solid over a profile of straight edges is built from its corners; curved outlines take the general way.
   if (solid && CreateDirectPrism(item, profile, vector, placement)) return;
   std::vector<const Instance*> path;
@@ -239,28 +226,14 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcRevolvedAreaSolid(STPIF::Instance* IfcRevolvedAreaSolid) {
-  GE3D_ASSERT_IMPL(IfcRevolvedAreaSolid->IsDerivedFrom(L"IfcRevolvedAreaSolid"),
+  GE3D_ASSERT_IMPL(IfcRevolvedAreaSolid->IsDerivedFrom(names::kIfcRevolvedAreaSolid),
                    L"IfcRevolvedAreaSolid->IsDerivedFrom(_T(\"IfcRevolvedAreaSolid\"))", L"");
   Instance* item = IfcRevolvedAreaSolid;
-  const GE3D::Matrix3d placement = PlacementOf(*m_common, item);
-  Instance* profile = item->GetInstance(L"SweptArea");
-  if (profile == nullptr) throw MesherIfcStepcode::Error(L"SweptArea is not set.", item);
-  const Instance* axisPlacement = item->GetInstance(L"Axis");
-  if (axisPlacement == nullptr) throw MesherIfcStepcode::Error(L"Axis is not set.", item);
-  const Instance* location = axisPlacement->GetInstance(L"Location");
-  const GE3D::Point3d origin = location != nullptr ? m_common->GetVector3dT<GE3D::Point3d>(location) : GE3D::Point3d();
-  // An axis placement without its direction turns about z, as IFC defines.
-  const Instance* axisDirection = axisPlacement->GetInstance(L"Axis");
-  GE3D::Vector3d direction = axisDirection != nullptr ? m_common->GetVector3d(axisDirection) : GE3D::Vector3d(0, 0, 1);
-  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
-    throw MesherIfcStepcode::Error(L"The axis direction is zero or not finite.", item);
-  }
-  const gp_Ax1 axis(OccHelper::ConvertToPnt(origin),
-                    gp_Dir(direction.x / length, direction.y / length, direction.z / length));
-  double angle = item->GetReal(L"Angle");
-  RequireFinite(angle, L"Angle", item);
-  angle = angle > kTwoPi ? angle * kDegree : angle * m_interop->GetAngleFactor();
+  const RevolutionInput input = ReadRevolution(*m_common, *m_interop, item);
+  const gp_Ax1 axis(OccHelper::ConvertToPnt(input.origin), gp_Dir(input.axis.x, input.axis.y, input.axis.z));
+  const double angle = input.angle;
+  const GE3D::Matrix3d& placement = input.placement;
+  Instance* profile = input.profile;
 
   std::vector<const Instance*> path;
   const TopoDS_Shape area = CreateOccProfileArea(profile, false, path);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/Curve3d.h"
@@ -21,6 +22,7 @@
 #include "LibOpenCascade/OccHelper.h"
 #include "LibStepcode/Instance.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "MesherIfcStepcode/MesherReaders.h"
 
 namespace LIBIFC {
 
@@ -58,20 +60,14 @@ TopoDS_Shape Hollowed(const TopoDS_Shape& body, const TopoDS_Shape& voids, const
 }  // namespace
 
 void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* Ifcsweptdisksolid) {
-  GE3D_ASSERT_IMPL(Ifcsweptdisksolid->IsDerivedFrom(L"Ifcsweptdisksolid"),
+  GE3D_ASSERT_IMPL(Ifcsweptdisksolid->IsDerivedFrom(names::kIfcSweptDiskSolid),
                    L"Ifcsweptdisksolid->IsDerivedFrom(_T(\"Ifcsweptdisksolid\"))", L"");
   Instance* item = Ifcsweptdisksolid;
-  const double radius = item->GetReal(L"Radius");
-  RequireFinite(radius, L"Radius", item);
-  if (!(radius > GTOL::kDefault.GetPtTol())) throw MesherIfcStepcode::Error(L"Radius is not positive.", item);
-  const bool hollow = !item->IsNull(L"InnerRadius");
-  const double innerRadius = hollow ? item->GetReal(L"InnerRadius") : 0.0;
-  if (hollow) {
-    RequireFinite(innerRadius, L"InnerRadius", item);
-    if (!(innerRadius < radius)) throw MesherIfcStepcode::Error(L"InnerRadius is not below Radius.", item);
-  }
-  Instance* directrix = item->GetInstance(L"Directrix");
-  if (directrix == nullptr) throw MesherIfcStepcode::Error(L"Directrix is not set.", item);
+  const SweptDiskInput input = ReadSweptDisk(item);
+  const double radius = input.radius;
+  const bool hollow = input.hollow;
+  const double innerRadius = input.innerRadius;
+  Instance* directrix = input.directrix;
   const std::unique_ptr<GE3D::Curve3d> curve(GetGeometory3d(directrix));
   const TopoDS_Wire spine = OccHelper::ConvertToWire3D(curve.get());
   GProp_GProps length;
@@ -102,16 +98,16 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
 }
 
 void MesherIfcStepcode::Imp::CreateOccShape_IfcSectionedSpine(STPIF::Instance* IfcSectionedSpine) {
-  GE3D_ASSERT_IMPL(IfcSectionedSpine->IsDerivedFrom(L"IfcSectionedSpine"),
+  GE3D_ASSERT_IMPL(IfcSectionedSpine->IsDerivedFrom(names::kIfcSectionedSpine),
                    L"IfcSectionedSpine->IsDerivedFrom(_T(\"IfcSectionedSpine\"))", L"");
   Instance* item = IfcSectionedSpine;
   std::vector<GE3D::Matrix3d> positions;
-  for (Instance* position : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"CrossSectionPositions")) {
+  for (Instance* position : STPIF::LibStepcodeCommon::GetAttrInstances(item, names::kCrossSectionPositions)) {
     positions.push_back(m_common->GetMatrix3d(position));
   }
   std::vector<std::vector<TopoDS_Wire>> sections;
   bool hollow = false;
-  for (Instance* section : STPIF::LibStepcodeCommon::GetAttrInstances(item, L"CrossSections")) {
+  for (Instance* section : STPIF::LibStepcodeCommon::GetAttrInstances(item, names::kCrossSections)) {
     if (sections.empty()) hollow = IsHollowProfile(section);
     sections.push_back(CreateOccWires(section));
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Tetra3d.h"
 #include "LibOpenCascade/OccHelper.h"
@@ -52,14 +53,15 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   BRepTools::Clean(occShape);
   AddResultSolid(key, solid.get());
   solid.release();
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   m_pendingMeshes.push_back(std::move(mesh));
 }
 
 bool MesherIfcStepcode::Imp::IsFacetedSurfaceModel(const STPIF::Instance* key) const {
   const CString& name = key->GetEntName();
-  return name.CompareNoCase(L"IfcFacetedBrep") == 0 || name.CompareNoCase(L"IfcShellBasedSurfaceModel") == 0 ||
-         name.CompareNoCase(L"IfcFaceBasedSurfaceModel") == 0;
+  return name.CompareNoCase(names::kIfcFacetedBrep) == 0 ||
+         name.CompareNoCase(names::kIfcShellBasedSurfaceModel) == 0 ||
+         name.CompareNoCase(names::kIfcFaceBasedSurfaceModel) == 0;
 }
 
 void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape) {
@@ -108,7 +110,7 @@ void MesherIfcStepcode::Imp::MesherAddFacet(STPIF::Instance* key,
 }
 
 void MesherIfcStepcode::Imp::FlushPendingMeshes() {
-  const Guard lock(*this);
+  const UTIL::CriticalSection::Guard lock(m_lock);
   for (PendingMesh& mesh : m_pendingMeshes) {
     if (mesh.vertices.empty() && mesh.edgeCounts.empty()) continue;
     auto record = std::make_unique<MesherIfcStepcodeResultMesh>();

@@ -193,6 +193,13 @@ class AttrAggr::Imp : public Attr::Imp {
   Attr* Append(SingleLinkNode* node);
   template <class Unit, class Node>
   void RecordNodeUndo(Node* node) const;
+  // Writes the live element i (a Node) by write: its old value to an undo unit (Unit), the null flag cleared (an
+  // unset element given a value would otherwise still be written "$"), the listener told.
+  template <class Node, class Unit, class Write>
+  void WriteElement(std::size_t i, Write write);
+  // Removes the live elements, appends one node per value (makeNode's), one notice at the end.
+  template <class Values, class MakeNode>
+  void ReplaceElements(const Values& values, MakeNode makeNode);
 
   mutable std::vector<Attr*> m_live;  // empty while every element is live (the list is then m_attrs)
   mutable bool m_allLive = true;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/Logical.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/SDAI_Enum.h"
 #include "LibSdai/SDAI_String.h"
 #include "LibStepcode/Attr.h"
-#include "Lib3d/Util/UndoUnit.h"
 
 class SDAI_Application_instance;
 
@@ -30,6 +30,26 @@ std::vector<std::uint8_t> StrToBinary(const char* text);
 // split at ",", each trimmed, empty items kept. Asserts that the text is not empty.
 std::vector<CString> GetEnumsSub(const CString& str);
 
+// The implementation the scalar kinds share: unset when the library attribute is.
+class ScalarAttrImp : public Attr::Imp {
+ public:
+  using Attr::Imp::Imp;
+  bool IsNull() const override;
+};
+
+// The value-change unit of the kinds that hold one library value (INTEGER, REAL, BOOLEAN, LOGICAL, STRING,
+// BINARY): the library attribute and the value it had before the change, swapped with the attribute's on undo
+// and again on redo. A STRING's value is the stored form: encoded, with its apostrophes.
+template <class Value>
+class UndoUnitModSTEPattributeValue : public UTIL::UndoUnit {
+ public:
+  UndoUnitModSTEPattributeValue(STEPattribute* attr, const Value& value) : m_attr(attr), m_value(value) {}
+  void Undo() override;
+  void Redo() override { Undo(); }
+  STEPattribute* m_attr;
+  Value m_value;
+};
+
 // ---- INTEGER
 
 class AttrInt : public AttrKindA<ATTRTYPE_INT, LibComServer::ComTwinKind::STEPAttributeInt> {
@@ -42,14 +62,13 @@ class AttrInt : public AttrKindA<ATTRTYPE_INT, LibComServer::ComTwinKind::STEPAt
   Imp* m_impInt;
 };
 
-class AttrInt::Imp : public Attr::Imp {
+class AttrInt::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(int value);
   virtual int GetValue() const;
-  class UndoUnitModSTEPattributeInt;
+  using UndoUnitModSTEPattributeInt = UndoUnitModSTEPattributeValue<SDAI_Integer>;
 };
 
 // ---- REAL and NUMBER
@@ -63,15 +82,14 @@ class AttrReal : public AttrKindA<ATTRTYPE_REAL, LibComServer::ComTwinKind::STEP
   Imp* m_impReal;
 };
 
-class AttrReal::Imp : public Attr::Imp {
+class AttrReal::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   // Writes nothing for an attribute that is neither REAL nor NUMBER (the listener is told all the same).
   virtual void SetValue(double value);
   virtual double GetValue() const;
-  class UndoUnitModSTEPattributeReal;
+  using UndoUnitModSTEPattributeReal = UndoUnitModSTEPattributeValue<SDAI_Real>;
 };
 
 // ---- BOOLEAN
@@ -85,14 +103,13 @@ class AttrBool : public AttrKindA<ATTRTYPE_BOOL, LibComServer::ComTwinKind::STEP
   Imp* m_impBool;
 };
 
-class AttrBool::Imp : public Attr::Imp {
+class AttrBool::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(bool value);
   virtual bool GetValue() const;
-  class UndoUnitModSTEPattributeBool;
+  using UndoUnitModSTEPattributeBool = UndoUnitModSTEPattributeValue<SDAI_BOOLEAN>;
 };
 
 // ---- LOGICAL
@@ -108,14 +125,13 @@ class AttrLogical : public AttrKindA<ATTRTYPE_LOGICAL, LibComServer::ComTwinKind
   Imp* m_impLogical;
 };
 
-class AttrLogical::Imp : public Attr::Imp {
+class AttrLogical::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(GE3D::LOGICAL value);
   virtual GE3D::LOGICAL GetValue() const;
-  class UndoUnitModSTEPattributeLogical;
+  using UndoUnitModSTEPattributeLogical = UndoUnitModSTEPattributeValue<SDAI_LOGICAL>;
 };
 
 // ---- STRING
@@ -130,14 +146,13 @@ class AttrStr : public AttrKindA<ATTRTYPE_STR, LibComServer::ComTwinKind::STEPAt
   Imp* m_impStr;
 };
 
-class AttrStr::Imp : public Attr::Imp {
+class AttrStr::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(const CString& value);
   virtual CString GetValue() const;
-  class UndoUnitModSTEPattributeStr;
+  using UndoUnitModSTEPattributeStr = UndoUnitModSTEPattributeValue<SDAI_String>;
 };
 
 // ---- ENUMERATION
@@ -156,10 +171,9 @@ class AttrEnum : public AttrKindA<ATTRTYPE_ENUM, LibComServer::ComTwinKind::STEP
   Imp* m_impEnum;
 };
 
-class AttrEnum::Imp : public Attr::Imp {
+class AttrEnum::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(const CString& value);
   virtual std::vector<CString> GetValue() const;
@@ -189,10 +203,9 @@ class AttrInst : public AttrKindA<ATTRTYPE_INST, LibComServer::ComTwinKind::STEP
   Imp* m_impInst;
 };
 
-class AttrInst::Imp : public Attr::Imp {
+class AttrInst::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(Instance* value);
   virtual Instance* GetValue() const;
@@ -212,72 +225,17 @@ class AttrBinary : public AttrKindA<ATTRTYPE_BINARY, LibComServer::ComTwinKind::
   Imp* m_impBinary;
 };
 
-class AttrBinary::Imp : public Attr::Imp {
+class AttrBinary::Imp : public ScalarAttrImp {
  public:
-  using Attr::Imp::Imp;
-  bool IsNull() const override;
+  using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
   virtual void SetValue(std::vector<std::uint8_t> bytes);
   virtual std::vector<std::uint8_t> GetValue() const;
-  class UndoUnitModSTEPattributeBinary;
+  using UndoUnitModSTEPattributeBinary = UndoUnitModSTEPattributeValue<SDAI_Binary>;
 };
 
-// Value-change units of the scalar kinds: each holds the library attribute and the value it had before the
-// change, and swaps that value with the attribute's on undo and again on redo.
-
-class AttrInt::Imp::UndoUnitModSTEPattributeInt : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeInt(STEPattribute* attr, SDAI_Integer value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_Integer m_value;
-};
-
-class AttrReal::Imp::UndoUnitModSTEPattributeReal : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeReal(STEPattribute* attr, SDAI_Real value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_Real m_value;
-};
-
-class AttrBool::Imp::UndoUnitModSTEPattributeBool : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeBool(STEPattribute* attr, const SDAI_BOOLEAN& value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_BOOLEAN m_value;
-};
-
-class AttrLogical::Imp::UndoUnitModSTEPattributeLogical : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeLogical(STEPattribute* attr, const SDAI_LOGICAL& value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_LOGICAL m_value;
-};
-
-class AttrStr::Imp::UndoUnitModSTEPattributeStr : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeStr(STEPattribute* attr, const SDAI_String& value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_String m_value;  // the stored form: encoded, with its apostrophes
-};
-
-class AttrBinary::Imp::UndoUnitModSTEPattributeBinary : public UTIL::UndoUnit {
- public:
-  UndoUnitModSTEPattributeBinary(STEPattribute* attr, const SDAI_Binary& value) : m_attr(attr), m_value(value) {}
-  void Undo() override;
-  void Redo() override { Undo(); }
-  STEPattribute* m_attr;
-  SDAI_Binary m_value;
-};
+// The value-change units of ENUMERATION and entity references: each holds the library attribute and the value it
+// had before the change, and swaps that value with the attribute's on undo and again on redo.
 
 class AttrEnum::Imp::UndoUnitModSTEPattributeEnum : public UTIL::UndoUnit {
  public:
@@ -290,8 +248,7 @@ class AttrEnum::Imp::UndoUnitModSTEPattributeEnum : public UTIL::UndoUnit {
 
 class AttrInst::Imp::UndoUnitModSTEPattributeInst : public UTIL::UndoUnit {
  public:
-  UndoUnitModSTEPattributeInst(STEPattribute* attr, SDAI_Application_instance* value)
-      : m_attr(attr), m_value(value) {}
+  UndoUnitModSTEPattributeInst(STEPattribute* attr, SDAI_Application_instance* value) : m_attr(attr), m_value(value) {}
   void Undo() override;
   void Redo() override { Undo(); }
   STEPattribute* m_attr;
