@@ -2,10 +2,14 @@
 // application does (the document and its visual data from the mesher's run, without windows), then caps it with a
 // horizontal plane at a third of the extent's height and a vertical plane through its centre, each with
 // "UseMultiProcesser" off (seq_ms) and on (par_ms). Prints one JSON line per plane: facets, triangles, cut_facets,
-// left_for_view, cap_meshes, threads, seq_ms, par_ms, baseline_ms, rss_mb. The baseline is the least any capping
+// left_for_view, cap_meshes, threads, seq_ms, par_ms (with the processor time of each, every thread), baseline_ms,
+// rss_mb. The baseline is the least any capping
 // does, in the same run: one bare pass counting the visible triangles that straddle the plane, plus making the same
 // caps (outline strips and faces tessellated from this run's outlines).
-//   gl_capping [FILE]   (default /tmp/office25.ifc: ../shared/bench/make-big-ifc.py Office_A_20110811.ifc 25 /tmp/office25.ifc)
+//   gl_capping [FILE]   (default /tmp/office25.ifc: ../shared/bench/make-big-ifc.py Office_A_20110811.ifc 25
+//   /tmp/office25.ifc)
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,20 +71,31 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The milliseconds of adding the plane (its capping), median of three; the caps of the last run.
+// The processor time of the process (every thread), in milliseconds.
+double CpuMs() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+}
+
+// The milliseconds of adding the plane (its capping), median of three, and the processor time of that run; the
+// caps of the last run.
 double TimeUpdate(BenchView& view, const GE3D::Point3d& origin, const GE3D::UnitVector3d& normal, bool parallel,
-                  std::size_t& caps) {
+                  std::size_t& caps, double& cpu) {
   GLOBAL::SysValHelper::SetBool(L"UseMultiProcesser", parallel);
-  std::vector<double> times;
+  std::vector<std::pair<double, double>> times;
   for (int run = 0; run < 3; ++run) {
     GL3D::ClipPlaneMgr planes(&view);
+    const double c0 = CpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     planes.AddClipPlane(origin, normal, true);
     const auto t1 = std::chrono::steady_clock::now();
-    times.push_back(BENCH::Ms(t0, t1));
+    times.emplace_back(BENCH::Ms(t0, t1), CpuMs() - c0);
     caps = planes.GetClipPlanes()[0]->GetCappingMeshes().size();
   }
-  return Median(times);
+  std::sort(times.begin(), times.end());
+  cpu = times[1].second;
+  return times[1].first;
 }
 
 void Measure(const char* name, const std::string& file, GL3D::Model& model, const GE3D::Point3d& origin,
@@ -92,8 +107,9 @@ void Measure(const char* name, const std::string& file, GL3D::Model& model, cons
     triangles += placed->size();
   }
   std::size_t seqCaps = 0, parCaps = 0;
-  const double seq = TimeUpdate(view, origin, normal, false, seqCaps);
-  const double par = TimeUpdate(view, origin, normal, true, parCaps);
+  double seqCpu = 0, parCpu = 0;
+  const double seq = TimeUpdate(view, origin, normal, false, seqCaps, seqCpu);
+  const double par = TimeUpdate(view, origin, normal, true, parCaps, parCpu);
 
   // The same cut once more, for its outlines and threads.
   GL3D::Model scratch(nullptr);
@@ -144,11 +160,12 @@ void Measure(const char* name, const std::string& file, GL3D::Model& model, cons
   std::printf(
       "{\"tool\":\"gl_capping\",\"file\":\"%s\",\"plane\":\"%s\",\"facets\":%zu,\"triangles\":%zu,"
       "\"straddling\":%zu,\"cut_facets\":%zu,\"left_for_view\":%zu,\"cap_meshes\":%zu,\"threads\":%d,"
-      "\"seq_ms\":%.1f,\"par_ms\":%.1f,\"baseline_ms\":%.1f,\"par_over_base\":%.2f,\"par_over_seq\":%.2f,"
+      "\"seq_ms\":%.1f,\"par_ms\":%.1f,\"seq_cpu_ms\":%.1f,\"par_cpu_ms\":%.1f,\"baseline_ms\":%.1f,\"par_over_base\":%"
+      ".2f,\"par_over_seq\":%.2f,"
       "\"same_caps\":%s,\"rss_mb\":%ld}\n",
       file.c_str(), name, facets, triangles, straddling, cut, left.size(), parCaps, maker.ThreadsSeen(), seq, par,
-      base, base > 0 ? par / base : 0.0, seq > 0 ? par / seq : 0.0, seqCaps == parCaps ? "true" : "false",
-      BENCH::PeakRssMb());
+      seqCpu, parCpu, base, base > 0 ? par / base : 0.0, seq > 0 ? par / seq : 0.0,
+      seqCaps == parCaps ? "true" : "false", BENCH::PeakRssMb());
   std::fflush(stdout);
 }
 

@@ -20,36 +20,31 @@ Tool::~Tool() {
   for (MeshA* part : m_parts) part->SetDeleted(true);
 }
 
+namespace {
+// The event to every child of the tool, in list order.
+template <class... Args>
+void Notify(const std::vector<EVENT::EventHandlerIF*>& children, void (EVENT::EventHandlerIF::*event)(Args...),
+            Args... args) {
+  for (EVENT::EventHandlerIF* child : children) (child->*event)(args...);
+}
+}  // namespace
+
 void Tool::OnMouseWheel(unsigned flags, short delta, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnMouseWheel(flags, delta, point);
+  Notify(m_children, &EVENT::EventHandlerIF::OnMouseWheel, flags, delta, point);
 }
-void Tool::OnLButtonDown(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnLButtonDown(flags, point);
+void Tool::OnLButtonDown(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnLButtonDown, f, p); }
+void Tool::OnLButtonUp(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnLButtonUp, f, p); }
+void Tool::OnRButtonDown(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnRButtonDown, f, p); }
+void Tool::OnRButtonUp(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnRButtonUp, f, p); }
+void Tool::OnMButtonDown(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnMButtonDown, f, p); }
+void Tool::OnMButtonUp(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnMButtonUp, f, p); }
+void Tool::OnLButtonDblClk(unsigned f, ClientPoint p) {
+  Notify(m_children, &EVENT::EventHandlerIF::OnLButtonDblClk, f, p);
 }
-void Tool::OnLButtonUp(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnLButtonUp(flags, point);
+void Tool::OnRButtonDblClk(unsigned f, ClientPoint p) {
+  Notify(m_children, &EVENT::EventHandlerIF::OnRButtonDblClk, f, p);
 }
-void Tool::OnRButtonDown(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnRButtonDown(flags, point);
-}
-void Tool::OnRButtonUp(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnRButtonUp(flags, point);
-}
-void Tool::OnMButtonDown(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnMButtonDown(flags, point);
-}
-void Tool::OnMButtonUp(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnMButtonUp(flags, point);
-}
-void Tool::OnLButtonDblClk(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnLButtonDblClk(flags, point);
-}
-void Tool::OnRButtonDblClk(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnRButtonDblClk(flags, point);
-}
-void Tool::OnMouseMove(unsigned flags, ClientPoint point) {
-  for (EVENT::EventHandlerIF* child : m_children) child->OnMouseMove(flags, point);
-}
+void Tool::OnMouseMove(unsigned f, ClientPoint p) { Notify(m_children, &EVENT::EventHandlerIF::OnMouseMove, f, p); }
 
 Tool* ToolMgr::AddTool(int kind) {
   Tool* tool = nullptr;

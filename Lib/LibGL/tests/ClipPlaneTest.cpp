@@ -254,6 +254,26 @@ TEST_F(ClipPlaneTest, WithBothSettingsOffTheClipMovesAndNothingIsMade) {
   EXPECT_TRUE(plane->GetCappingMeshes().empty());
 }
 
+TEST_F(ClipPlaneTest, AHandleMovedDuringItsDragRecapsThePlane) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  AddFacet(Box(-2, -1, -1, 2, 1, 1));
+  m_engine->AddClipPlane(Point3d(0, 0, 0), UnitVector3d(0, 0, 1), true);
+  GL3D::ClipPlane* plane = Mgr().GetClipPlanes()[0];
+  GL3D::ToolUserHandle* handle = plane->GetHandle();
+  const int capId = plane->GetCappingMeshes().back()->m_id;
+  handle->m_position = Point3d(0, 0, 0.5);
+  handle->OnMouseMove(0, {10, 10});  // no drag: the plane's caps stay where they were
+  handle->OnLButtonUp(0, {10, 10});
+  EXPECT_EQ(capId, plane->GetCappingMeshes().back()->m_id);
+  handle->m_bDragging = true;
+  handle->OnMouseMove(0, {10, 12});
+  ASSERT_EQ(2u, plane->GetCappingMeshes().size());
+  EXPECT_NE(capId, plane->GetCappingMeshes().back()->m_id);
+  for (const Triangle& t : dynamic_cast<GL3D::Facet*>(plane->GetCappingMeshes().back())->GetTriangles()) {
+    for (const Point3d& p : t) EXPECT_NEAR(0.5, p.z, 1e-12);
+  }
+}
+
 TEST_F(ClipPlaneTest, ARectangleSelectionSkipsFacetsOnTheRemovedSide) {
   KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
   GL3D::Facet* kept = AddFacet(Box(-100, -50, -30, -10, 50, -20));
