@@ -172,6 +172,11 @@ TEST_F(TableView, EveryTakeOffOfARealHouseAndThePictureOfItsWallTable) {
   const std::vector<CString> outer = {L"Erdgeschoss", L"Wand-Ext-ERDG-1", L"2.700000", L"2.910000", L"5.807970", L"",
                                       L"#21966"};
   EXPECT_NE(text.end(), std::find(text.begin(), text.end(), outer));
+  // An upper wall clipped under the roof: the height and profile of the extrusion the clippings cut, the volume of
+  // the clipped body less its openings.
+  const std::vector<CString> upper = {L"Dachgeschoss", L"Wand-Ext-OG-1", L"3.500000", L"2.910000", L"5.544406", L"",
+                                      L"#60012"};
+  EXPECT_NE(text.end(), std::find(text.begin(), text.end(), upper));
 
   walls->GetFrame()->Raise();
   MFCTESTING::Pump(200);
