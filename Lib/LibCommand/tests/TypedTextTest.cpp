@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Lib3d/Base/Exception.h"
@@ -81,19 +82,28 @@ CheckAnswer TranslationIs(double x, double y, double z) {
 
 const CheckAnswer kNothing = [](Query*) {};
 
+// A command whose chain a case made, its query current while the typing lasts.
+struct Typing {
+  explicit Typing(const MakeQuery& make) : command(fixture.MakeCommand(outcome)), query(make(*command)) {
+    fixture.mgr.SetCurrentQuery(query);
+  }
+  ~Typing() { fixture.mgr.SetCurrentQuery(nullptr); }
+  int Type(const wchar_t* text) { return fixture.mgr.SetQueryValueFromText(text); }
+
+  CommandFixture fixture;
+  CommandOutcome outcome;
+  std::unique_ptr<TestCommand> command;
+  Query* query;
+};
+
 class TypedText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TypedText, AnswersOrRefuses) {
   const TextCase& c = GetParam();
-  CommandFixture fixture;
-  CommandOutcome outcome;
-  auto command = fixture.MakeCommand(outcome);
-  Query* query = c.make(*command);
-  fixture.mgr.SetCurrentQuery(query);
-  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(c.text), c.result);
-  EXPECT_EQ(query->IsAnswered(), c.result == 1);
-  if (c.result == 1) c.check(query);
-  fixture.mgr.SetCurrentQuery(nullptr);
+  Typing typing(c.make);
+  EXPECT_EQ(typing.Type(c.text), c.result);
+  EXPECT_EQ(typing.query->IsAnswered(), c.result == 1);
+  if (c.result == 1) c.check(typing.query);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TypedText,
@@ -156,15 +166,10 @@ class TypedNumberOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {}
 
 TEST_P(TypedNumberOutOfRange, IsRefusedWithAMessage) {
   const OutOfRangeCase& c = GetParam();
-  CommandFixture fixture;
-  CommandOutcome outcome;
-  auto command = fixture.MakeCommand(outcome);
-  Query* query = c.make(*command);
-  fixture.mgr.SetCurrentQuery(query);
-  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(c.text), 0);
-  EXPECT_FALSE(query->IsAnswered());
-  EXPECT_EQ(fixture.hosts.log, HostLog{L"PrintMessage The number is out of range."});
-  fixture.mgr.SetCurrentQuery(nullptr);
+  Typing typing(c.make);
+  EXPECT_EQ(typing.Type(c.text), 0);
+  EXPECT_FALSE(typing.query->IsAnswered());
+  EXPECT_EQ(typing.fixture.hosts.log, HostLog{L"PrintMessage The number is out of range."});
 }
 
 INSTANTIATE_TEST_SUITE_P(
