@@ -80,6 +80,13 @@ std::vector<CutEdge> FindSharedEdgesHashed(const std::vector<Triangle>& triangle
   // Cells no smaller than the tolerance: a corner within the tolerance of a point lies in the point's cell or
   // in one of its neighbours.
   const double cell = std::max(tol, 1e-12) * 1024.0;
+  // Cells are counted in 64-bit integers: coordinates too large for that, or not finite, take the reference.
+  for (const Triangle& t : triangles) {
+    for (const GE3D::Point3d& p : t) {
+      const double m = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+      if (!(m / cell < 1e15)) return FindSharedEdges(triangles);
+    }
+  }
   const auto keyOf = [cell](const GE3D::Point3d& p) {
     return CellKey{static_cast<std::int64_t>(std::floor(p.x / cell)), static_cast<std::int64_t>(std::floor(p.y / cell)),
                    static_cast<std::int64_t>(std::floor(p.z / cell))};

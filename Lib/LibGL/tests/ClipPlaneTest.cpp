@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Tolerance.h"
@@ -502,7 +504,9 @@ TEST_F(ClipPlaneTest, ParallelMakesWhatSequentialMakesOnManyBoxes) {
   }
   EXPECT_TRUE(results[0] == results[1]);
   EXPECT_EQ(1, threads[0]);
-  EXPECT_GT(threads[1], 1);
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(threads[1], 1);
+  }
 }
 
 // Triangles over a small pool of corners, some moved within the tolerance and some just beyond it.
@@ -530,6 +534,12 @@ std::vector<Triangle> Soup(std::mt19937& random, int count) {
 
 TEST(ClipPlaneCut, TheFastSearchEqualsTheReferenceOnTriangleSoups) {
   std::mt19937 random(11);
+  // Corners too far out to count in cells, or not finite, are searched the reference way.
+  for (const double far : {1e25, std::numeric_limits<double>::infinity()}) {
+    std::vector<Triangle> soup = Soup(random, 40);
+    soup[3][1].x = far;
+    EXPECT_EQ(GL3D::FindSharedEdges(soup).size(), GL3D::FindSharedEdgesHashed(soup).size());
+  }
   for (int round = 0; round < 40; ++round) {
     const std::vector<Triangle> soup = Soup(random, 30 + round * 5);
     const std::vector<GL3D::CutEdge> reference = GL3D::FindSharedEdges(soup);
