@@ -4,10 +4,13 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp.hxx>
+#include <gp_Vec.hxx>
 #include <memory>
 
 #include "Lib3d/Base/Assert.h"
@@ -60,6 +63,36 @@ void AddSegmentEdges(const std::vector<GE3D::Point2d>& pts, BRepBuilderAPI_MakeW
 
 void AddSegmentEdges(const std::vector<GE3D::Point3d>& pts, BRepBuilderAPI_MakeWire& wire) {
   for (size_t i = 0; i + 1 < pts.size(); ++i) wire.Add(OccHelper::ConvertToEdge(GE3D::Line3d(pts[i], pts[i + 1])));
+}
+
+gp_Pnt PntOf(const GE3D::Point2d& pt) { return ToPnt(pt); }
+gp_Pnt PntOf(const GE3D::Point3d& pt) { return OccHelper::ConvertToPnt(pt); }
+
+// The wire of a polyline built in one pass: one vertex per point, shared by the two edges that meet there (the
+// first vertex shared by the last edge too when the polyline ends where it starts), each edge a line between its
+// two vertices. A wire builder that is given the edges one by one searches the wire for each of them: a polyline
+// of 100,000 points took minutes so.
+template <class Point>
+TopoDS_Wire PolylineWire(const std::vector<Point>& pts) {
+  BRep_Builder builder;
+  TopoDS_Wire wire;
+  builder.MakeWire(wire);
+  if (pts.size() < 2) throw OccHelper::Error(L"The polyline has fewer than two points.");
+  const bool closed = pts.size() > 2 && PntOf(pts.front()).Distance(PntOf(pts.back())) <= OccHelper::kVertexTolerance;
+  const std::size_t count = closed ? pts.size() - 1 : pts.size();
+  std::vector<TopoDS_Vertex> vertices;
+  vertices.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) vertices.push_back(MakeVertex(PntOf(pts[i])));
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    const gp_Pnt from = PntOf(pts[i]);
+    const gp_Vec along(from, PntOf(pts[i + 1]));
+    if (along.Magnitude() <= gp::Resolution()) throw OccHelper::Error(L"The polyline repeats a point.");
+    Handle(Geom_Line) line = new Geom_Line(from, gp_Dir(along));
+    const TopoDS_Vertex& end = i + 1 < count ? vertices[i + 1] : vertices.front();
+    builder.Add(wire, BRepBuilderAPI_MakeEdge(line, vertices[i], end).Edge());
+  }
+  wire.Closed(closed);
+  return wire;
 }
 
 // The error of a composite's wire, thrown with the texts of the caller; a finished wire otherwise.
@@ -159,11 +192,8 @@ TopoDS_Wire OccHelper::ConvertToWire2D(const GE3D::Curve2d* curve) {
     const std::unique_ptr<GE3D::LineSegments2d> outline(rect->CreateLineSegments());
     return ConvertToWire2D(outline.get());
   }
-  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments2d*>(curve)) {
-    BRepBuilderAPI_MakeWire wire;
-    AddSegmentEdges(polyline->GetPtsRef(), wire);
-    return wire.Wire();
-  }
+  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments2d*>(curve))
+    return PolylineWire(polyline->GetPtsRef());
   if (const auto* composite = dynamic_cast<const GE3D::CompositeCurve2d*>(curve)) {
     BRepBuilderAPI_MakeWire wire;
     for (const GE3D::Curve2d* member : composite->GetCurves()) {
@@ -204,11 +234,8 @@ TopoDS_Wire OccHelper::ConvertToWire3D(const GE3D::Curve3d* curve) {
     return TakeCompositeWire(wire, L"ConvertToWire3D(3) Error!", L"ConvertToWire3D(4) Error!",
                              L"ConvertToWire3D(5) Error!");
   }
-  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve)) {
-    BRepBuilderAPI_MakeWire wire;
-    AddSegmentEdges(polyline->GetPtsRef(), wire);
-    return wire.Wire();
-  }
+  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve))
+    return PolylineWire(polyline->GetPtsRef());
   throw Error(L"ConvertToWire3D Error!");
 }
 

@@ -9,6 +9,7 @@
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <cmath>
@@ -259,6 +260,41 @@ TEST(FaceConversion, FaceOfAClosedWireAndNoneOfAnOpenOne) {
   const GE3D::LineSegments2d open({Point2d(0, 0), Point2d(1, 0)});
   const TopoDS_Wire wire = OccHelper::ConvertToWire2D(&open);
   EXPECT_EQ("assert:FALSE", OCCTEST::Thrown([&] { OccHelper::ConvertToFace(wire); }));
+}
+
+// A polyline's wire has one edge per segment, shares each corner between its two edges and is closed when the
+// polyline ends where it starts; a polygon of 100,000 corners (a circle as exporters write it) is built in one
+// pass.
+std::size_t CountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  std::size_t count = 0;
+  for (TopExp_Explorer it(shape, kind); it.More(); it.Next()) ++count;
+  return count;
+}
+
+std::size_t DistinctOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  return static_cast<std::size_t>(map.Extent());
+}
+
+TEST(WireConversion, LongPolylinesGiveConnectedWires) {
+  constexpr int kCorners = 100000;
+  std::vector<Point2d> corners;
+  for (int k = 0; k <= kCorners; ++k) {
+    const double angle = 2.0 * M_PI * (k % kCorners) / kCorners;
+    corners.emplace_back(std::cos(angle), std::sin(angle));
+  }
+  const GE3D::LineSegments2d polygon(corners);
+  const TopoDS_Wire closed = OccHelper::ConvertToWire2D(&polygon);
+  EXPECT_TRUE(closed.Closed());
+  EXPECT_EQ(static_cast<std::size_t>(kCorners), CountOf(closed, TopAbs_EDGE));
+  EXPECT_EQ(static_cast<std::size_t>(kCorners), DistinctOf(closed, TopAbs_VERTEX));
+
+  const GE3D::LineSegments3d open({Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(1, 1, 1)});
+  const TopoDS_Wire wire = OccHelper::ConvertToWire3D(&open);
+  EXPECT_FALSE(wire.Closed());
+  EXPECT_EQ(2u, CountOf(wire, TopAbs_EDGE));
+  EXPECT_EQ(3u, DistinctOf(wire, TopAbs_VERTEX));
 }
 
 // A rotation about (1, 1, 1) by 0.7 with a translation, scaled and mirrored as asked.
