@@ -13,6 +13,7 @@
 #include "Lib3d/Ge3d/PointList.h"
 #include "Lib3d/Ge3d/Rect2d.h"
 #include "LibStepcode/Instance.h"
+#include "ReferencePath.h"
 
 namespace LIBIFC {
 
@@ -30,10 +31,8 @@ GE3D::Point2d OriginOf(const GE3D::Matrix2d& m) { return GE3D::Point2d(m.entry[0
 IfcGe3dInterop::Converter::Visit::Visit(Converter& converter, const Instance* instance) : m_converter(converter) {
   GE3D_ASSERT(instance);
   std::vector<const Instance*>& path = converter.m_path;
-  if (std::find(path.begin(), path.end(), instance) != path.end()) {
-    throw Error(L"The profile or curve contains itself.", instance);
-  }
-  if (path.size() >= kMaxNesting) throw Error(L"The profiles or curves are nested too deeply.", instance);
+  const CString problem = ReferencePathProblem(path, instance, kMaxNesting, L"profile or curve");
+  if (!problem.IsEmpty()) throw Error(problem, instance);
   path.push_back(instance);
 }
 

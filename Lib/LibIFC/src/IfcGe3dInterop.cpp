@@ -1,6 +1,8 @@
 // The IFC converter's entry points, its units, its error and the text of the IFC services' errors.
 #include "LibIFC/IfcGe3dInterop.h"
 
+#include <cmath>
+
 #include "Converter.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
@@ -40,22 +42,41 @@ IfcGe3dInterop::IfcGe3dInterop(LIBIFCCommon* common) : m_common(common) { GE3D_A
 IfcGe3dInterop::~IfcGe3dInterop() = default;
 
 void IfcGe3dInterop::ReadUnits() {
+  m_unitProblems.clear();
   // A model holds one project; a malformed one with several is read through the first.
   const std::vector<Instance*> projects =
       m_common->GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcProject", true);
   if (projects.empty()) return;
-  m_unitsInContext = projects.front()->GetInstance(L"UnitsInContext");
-  if (m_unitsInContext == nullptr) return;
-  for (const Instance* unit : STPIF::LibStepcodeCommon::GetAttrInstances(m_unitsInContext, L"Units")) {
-    if (!m_common->IsEntity(unit, L"IfcConversionBasedUnit")) continue;
-    // Only a plane angle unit says how angles are measured; time, length or area units converted the same
-    // way have factors of their own that mean nothing for angles.
-    if (unit->GetEnum(L"UnitType").CompareNoCase(L"PLANEANGLEUNIT") != 0) continue;
-    const Instance* measure = unit->GetInstance(L"ConversionFactor");
-    if (measure == nullptr) continue;
-    const auto* value = dynamic_cast<const STPIF::AttrSelect*>(measure->GetAttr(L"ValueComponent"));
-    if (value == nullptr || value->IsNull()) continue;
-    m_angleFactor = STPIF::__GetValueAsReal(value->GetValueText());
+  std::vector<Instance*> units;
+  try {
+    m_unitsInContext = projects.front()->GetInstance(L"UnitsInContext");
+    if (m_unitsInContext == nullptr) return;
+    units = STPIF::LibStepcodeCommon::GetAttrInstances(m_unitsInContext, L"Units");
+  } catch (...) {
+    // A malformed project or unit assignment costs its units, not the model.
+    Instance* broken = m_unitsInContext != nullptr ? m_unitsInContext : projects.front();
+    m_unitProblems.push_back({broken, L"The units of the project cannot be read: the default units are used."});
+    return;
+  }
+  for (Instance* unit : units) {
+    try {
+      if (!m_common->IsEntity(unit, L"IfcConversionBasedUnit")) continue;
+      // Only a plane angle unit says how angles are measured; time, length or area units converted the same
+      // way have factors of their own that mean nothing for angles.
+      if (unit->GetEnum(L"UnitType").CompareNoCase(L"PLANEANGLEUNIT") != 0) continue;
+      const Instance* measure = unit->GetInstance(L"ConversionFactor");
+      if (measure == nullptr) continue;
+      const auto* value = dynamic_cast<const STPIF::AttrSelect*>(measure->GetAttr(L"ValueComponent"));
+      if (value == nullptr || value->IsNull()) continue;
+      const double factor = STPIF::__GetValueAsReal(value->GetValueText());
+      if (!std::isfinite(factor) || factor <= 0.0) {
+        m_unitProblems.push_back({unit, L"The unit's conversion factor is not a positive number: it is left out."});
+        continue;
+      }
+      m_angleFactor = factor;
+    } catch (...) {
+      m_unitProblems.push_back({unit, L"The unit cannot be read: it is left out."});
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibStepcode/SelectText.h"
+#include "ReferencePath.h"
 
 namespace LIBIFC {
 
@@ -207,12 +208,8 @@ Instance* LIBIFCCommon::FindIfcSurfaceStyle(const Instance* item) const {
 Instance* LIBIFCCommon::FindIfcSurfaceStyle(const Instance* item, std::vector<const Instance*>& path) const {
   if (item == nullptr) return nullptr;
   if (item->IsDerivedFrom(L"IfcBooleanResult")) {
-    if (std::find(path.begin(), path.end(), item) != path.end()) {
-      throw IfcGe3dInterop::Error(L"The operands of the boolean result lead back to it.", item);
-    }
-    if (path.size() >= kMaxBooleanDepth) {
-      throw IfcGe3dInterop::Error(L"The boolean results are nested too deeply.", item);
-    }
+    const CString problem = ReferencePathProblem(path, item, kMaxBooleanDepth, L"boolean result");
+    if (!problem.IsEmpty()) throw IfcGe3dInterop::Error(problem, item);
     path.push_back(item);
     Instance* style = FindIfcSurfaceStyle(item->GetInstance(L"FirstOperand"), path);
     if (style == nullptr) style = FindIfcSurfaceStyle(item->GetInstance(L"SecondOperand"), path);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{33, "Polyline3d(10.0005,0,0 10,-10,0)"}, CurveCase{42, kJoined},
         // A kind without a space curve gives none; as a segment it fails the whole composite.
         CurveCase{35, "null"}, CurveCase{37, "[IfcBezierCurve][#35]No support[35][IfcBezierCurve]"},
-        CurveCase{39, "[IfcCompositeCurve][#39]The profile or curve contains itself."}));
+        CurveCase{39, "[IfcCompositeCurve][#39]The profile or curve #39 refers to itself."}));
 
 TEST_F(SpaceCurves, APolylineOfOnePointFailsItsCheck) {
   EXPECT_EQ(LIBIFCTEST::AssertExpression([&] { delete m_interop->GetGeometory3d(Id(*m_model, 13)); }),

@@ -102,7 +102,7 @@ TEST_F(MesherPipeline, WholeModel) {
       "id=[90]. Entity Type=[IfcEllipse]. Error=[[IfcEllipse][#90]CreateOccShapes() not supported]",
       "id=[101]. Entity Type=[IfcBooleanResult]",
       "id=[110]",
-      "The composite profile contains itself.",
+      "The composite profile #111 refers to itself.",
       "id=[120]",
       "ExtrudedDirection is zero or not finite.",
       "id=[130]",
@@ -166,8 +166,8 @@ TEST_F(MesherPipeline, HostileItemsOfAGivenProductGiveLinesAndNoHang) {
   EXPECT_EQ(5u, records.Instances().size());
   const std::string lines = Joined(logger.m_lines);
   const char* wanted[] = {
-      "The operands of the boolean result lead back to it.",
-      "The composite profile contains itself.",
+      "refers to itself through #",
+      "The composite profile #111 refers to itself.",
       "ExtrudedDirection is zero or not finite.",
       "Depth is not a finite number.",
       "id=[130]",

@@ -156,10 +156,10 @@ TEST_F(Colours, ABooleanResultThatLeadsBackToItselfIsAnError) {
   const auto model = OpenFixture("styles.ifc");
   const LIBIFCCommon common(model.get());
   EXPECT_EQ(LIBIFCTEST::ErrorText([&] { common.FindIfcSurfaceStyle(Id(*model, 42)); }),
-            "[IfcBooleanResult][#42]The operands of the boolean result lead back to it.");
+            "[IfcBooleanResult][#42]The boolean result #42 refers to itself through #43.");
   DRAWING::Color colour;
   EXPECT_EQ(LIBIFCTEST::ErrorText([&] { common.GetColorForFace(Id(*model, 54), Id(*model, 43), colour); }),
-            "[IfcBooleanResult][#43]The operands of the boolean result lead back to it.");
+            "[IfcBooleanResult][#43]The boolean result #43 refers to itself through #42.");
 }
 
 TEST_F(Colours, StylesOfIfc4NamedDirectlyOrThroughAnAssignment) {

@@ -123,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{k2x3, 168,
                     "[IfcCompositeCurve][#168]Composite curve segment's points doesn't coincident each other "
                     "[168][IfcCompositeCurve]"},
-        ProfileCase{k2x3, 135, "[IfcCompositeProfileDef][#135]The profile or curve contains itself."},
-        ProfileCase{k2x3, 136, "[IfcCompositeProfileDef][#136]The profile or curve contains itself."},
-        ProfileCase{k2x3, 172, "[IfcCompositeCurve][#172]The profile or curve contains itself."}));
+        ProfileCase{k2x3, 135, "[IfcCompositeProfileDef][#135]The profile or curve #135 refers to itself."},
+        ProfileCase{k2x3, 136,
+                    "[IfcCompositeProfileDef][#136]The profile or curve #136 refers to itself through #137."},
+        ProfileCase{k2x3, 172, "[IfcCompositeCurve][#172]The profile or curve #172 refers to itself."}));
 
 TEST(ProfileErrors, AnArbitraryProfileOverAnotherCurveKindFailsTheAssertion) {
   const auto model = LIBIFCTEST::OpenFixture(k2x3);

@@ -55,8 +55,16 @@ class IfcGe3dInterop {
 
   // Reads the units of the model's project (the first live IfcProject in model order): the angle factor is
   // the conversion factor of the last conversion-based unit whose UnitType is PLANEANGLEUNIT; without one
-  // it stays as it was. A model without a project or without units changes nothing.
+  // it stays as it was. A model without a project or without units changes nothing. A unit that cannot be
+  // read is left out and noted (GetUnitProblems); units that cannot be found at all leave the default units.
+  // Never throws for a malformed model.
   void ReadUnits();
+  // A unit (or unit assignment) ReadUnits could not read, and what it did instead.
+  struct UnitProblem {
+    STPIF::Instance* instance = nullptr;
+    CString message;
+  };
+  const std::vector<UnitProblem>& GetUnitProblems() const { return m_unitProblems; }
   // The factor that turns a circle's trim parameter (one not above 2 pi) into radians.
   double GetAngleFactor() const { return m_angleFactor; }
   // The project's IfcUnitAssignment found by ReadUnits, or null.
@@ -109,6 +117,7 @@ class IfcGe3dInterop {
   LIBIFCCommon* m_common;                       // not owned
   double m_angleFactor = 1.0;                   // set by ReadUnits
   STPIF::Instance* m_unitsInContext = nullptr;  // set by ReadUnits; not owned
+  std::vector<UnitProblem> m_unitProblems;      // set by ReadUnits
 };
 
 }  // namespace LIBIFC

@@ -24,6 +24,7 @@
 #include "LibStepcode/Instance.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "MesherIfcStepcode/MesherReaders.h"
+#include "ReferencePath.h"
 
 namespace LIBIFC {
 
@@ -82,12 +83,8 @@ void MesherIfcStepcode::Imp::CheckBooleanPath(const std::vector<const STPIF::Ins
                                               const STPIF::Instance* node) {
   // Boolean trees deeper than this are refused rather than followed.
   constexpr std::size_t kMaxBooleanDepth = 1000;
-  if (std::find(path.begin(), path.end(), node) != path.end()) {
-    throw MesherIfcStepcode::Error(L"The operands of the boolean result lead back to it.", node);
-  }
-  if (path.size() >= kMaxBooleanDepth) {
-    throw MesherIfcStepcode::Error(L"The boolean results are nested too deeply.", node);
-  }
+  const CString problem = ReferencePathProblem(path, node, kMaxBooleanDepth, L"boolean result");
+  if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem, node);
 }
 
 TopoDS_Shape MesherIfcStepcode::Imp::CreateOccShape_IfcBooleanResult(STPIF::Instance* inst) {

@@ -3,6 +3,7 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 
@@ -10,6 +11,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Util/Color.h"
+#include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibStepcode/Entity.h"
@@ -108,6 +110,27 @@ void AppendUnique(std::vector<Instance*>& list, std::unordered_set<Instance*>& s
 
 GE3D::Matrix3d MatrixOrIdentity(const LIBIFCCommon& common, const Instance* placement) {
   return placement == nullptr ? GE3D::Matrix3d() : common.GetMatrix3d(placement);
+}
+
+// Whether a placement can place copies of an item: finite, each axis scaled by a factor a model can mean
+// (1e-6 to 1e6), and the axes spanning space (not zero, not parallel, not in one plane). A mapped item's
+// operator of scale 0, 1e-300 or 1e300, or with zero or parallel axes, fails it.
+bool IsUsablePlacement(const GE3D::Matrix3d& matrix) {
+  const auto& m = matrix.entry;
+  double lengths[3];
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      if (!std::isfinite(m[r][c])) return false;
+    }
+    if (!std::isfinite(m[c][3])) return false;
+    lengths[c] = std::sqrt(m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c]);
+    if (!(lengths[c] >= 1e-6 && lengths[c] <= 1e6)) return false;
+  }
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  // The volume the axes span against the volume of the box of their lengths: 1 for perpendicular axes.
+  return std::abs(det) >= 1e-6 * lengths[0] * lengths[1] * lengths[2];
 }
 
 }  // namespace
@@ -362,6 +385,12 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
     const GE3D::Matrix3d matrix = placement * target * origin;
     const Instance* representation = source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
     if (representation == nullptr) continue;
+    if (!IsUsablePlacement(matrix)) {
+      AddErrorLog(item,
+                  L"The mapped item's transformation cannot place a copy (its scale is zero, too small or too large, "
+                  L"or its axes are zero or parallel): the item is not drawn.");
+      continue;
+    }
     for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
       AddResultInstance(product, sourceItem, colorOf(sourceItem).data(), matrix);
     }
@@ -580,6 +609,10 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   try {
     SetMessage(L"Start to create mesh");
     CollectRelVoidsElements();
+    // A unit the model could not give is the run's first line: angles then go by the default unit.
+    for (const IfcGe3dInterop::UnitProblem& problem : m_interop->GetUnitProblems()) {
+      AddErrorLog(problem.instance, problem.message);
+    }
     RunPlan plan;
     CollectRun(givenProducts, plan);
     m_runItemCount = plan.items.size();

@@ -25,6 +25,7 @@
 #include "LibStepcode/Instance.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "MesherIfcStepcode/MesherReaders.h"
+#include "ReferencePath.h"
 
 namespace LIBIFC {
 
@@ -34,8 +35,28 @@ using LIBOPENCASCADE::OccHelper;
 using STPIF::Instance;
 
 constexpr double kTwoPi = 6.283185307179586;
-// Composite profiles nested deeper than this are refused.
+// Profiles nested deeper than this (composite profiles, derived profiles, centre lines) are refused.
 constexpr std::size_t kMaxProfileDepth = 100;
+
+// Puts a profile on the calling thread's walk through profiles (derived profiles and centre lines refer to
+// others) for its scope; a profile already on it, or a walk too deep, throws the mesher's error. The walk of
+// one item stays on the thread that builds it.
+class ProfileVisit {
+ public:
+  explicit ProfileVisit(const Instance* profile) {
+    const CString problem = ReferencePathProblem(t_path, profile, kMaxProfileDepth, L"profile");
+    if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem, profile);
+    t_path.push_back(profile);
+  }
+  ~ProfileVisit() { t_path.pop_back(); }
+  ProfileVisit(const ProfileVisit&) = delete;
+  ProfileVisit& operator=(const ProfileVisit&) = delete;
+
+ private:
+  static thread_local std::vector<const Instance*> t_path;
+};
+
+thread_local std::vector<const Instance*> ProfileVisit::t_path;
 
 }  // namespace
 
@@ -91,6 +112,7 @@ bool MesherIfcStepcode::Imp::IsHollowProfile(const STPIF::Instance* profile) con
 
 std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires(STPIF::Instance* profile) {
   GE3D_ASSERT(profile);
+  const ProfileVisit visit(profile);
   if (m_common->IsEntity(profile, names::kIfcCenterLineProfileDef))
     return CreateOccWires_IfcCenterLineProfileDef(profile);
   if (m_common->IsEntity(profile, names::kIfcDerivedProfileDef)) return CreateOccWires_IfcDerivedProfileDef(profile);
@@ -134,7 +156,6 @@ std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcCenterLinePro
 std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires_IfcDerivedProfileDef(STPIF::Instance* profile) {
   Instance* parent = profile->GetInstance(names::kParentProfile);
   if (parent == nullptr) throw MesherIfcStepcode::Error(L"ParentProfile is not set.", profile);
-  if (parent == profile) throw MesherIfcStepcode::Error(L"The derived profile is its own parent.", profile);
   const GE3D::Matrix3d matrix(m_common->GetMatrix2d(profile->GetInstance(names::kOperator)));
   std::vector<TopoDS_Wire> wires;
   // An operator that scales or mirrors transforms the geometry; a rigid one only places it.
@@ -153,12 +174,8 @@ std::vector<TopoDS_Face> MesherIfcStepcode::Imp::CreateOccFaces(STPIF::Instance*
 TopoDS_Shape MesherIfcStepcode::Imp::CompositeProfileShape(
     STPIF::Instance* profile, std::vector<const STPIF::Instance*>& path,
     const std::function<TopoDS_Shape(STPIF::Instance*)>& member) {
-  if (std::find(path.begin(), path.end(), profile) != path.end()) {
-    throw MesherIfcStepcode::Error(L"The composite profile contains itself.", profile);
-  }
-  if (path.size() >= kMaxProfileDepth) {
-    throw MesherIfcStepcode::Error(L"The composite profiles are nested too deeply.", profile);
-  }
+  const CString problem = ReferencePathProblem(path, profile, kMaxProfileDepth, L"composite profile");
+  if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem, profile);
   path.push_back(profile);
   std::vector<TopoDS_Shape> members;
   for (Instance* each : STPIF::LibStepcodeCommon::GetAttrInstances(profile, names::kProfiles)) {

@@ -1,0 +1,189 @@
+// Hostile geometry: models written here, each a good wall beside broken items, meshed whole. The broken item
+// gives one readable line naming it; the wall is meshed all the same; nothing crashes or throws out of the run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "LibIFC/MesherIfcStepcode.h"
+#include "MesherRecords.h"
+#include "TestSupport.h"
+
+namespace {
+
+using LIBIFC::MesherIfcStepcode;
+using LIBIFCTEST::MesherRecords;
+using LIBIFCTEST::RecordingLogger;
+
+// The start of every model: a placement, a context, a rectangle profile (#10) and a good wall (#20, body #11)
+// whose body must be meshed whatever else the model holds.
+constexpr const char* kHead = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION(('hostile'),'2;1');
+FILE_NAME('hostile.ifc','2026-01-01T00:00:00',(''),(''),'','','');
+FILE_SCHEMA(('IFC2X3'));
+ENDSEC;
+DATA;
+#1=IFCCARTESIANPOINT((0.,0.,0.));
+#2=IFCDIRECTION((0.,0.,1.));
+#4=IFCAXIS2PLACEMENT3D(#1,$,$);
+#5=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#4,$);
+#7=IFCCARTESIANPOINT((0.,0.));
+#8=IFCAXIS2PLACEMENT2D(#7,$);
+#10=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,2.,1.);
+#11=IFCEXTRUDEDAREASOLID(#10,#4,#2,3.);
+#20=IFCWALL('wall1',$,'Good wall',$,$,$,#22,$);
+#22=IFCPRODUCTDEFINITIONSHAPE($,$,(#25));
+#25=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(#11));
+)";
+constexpr const char* kTail = "ENDSEC;\nEND-ISO-10303-21;\n";
+
+// A second wall (#30) whose body is the given item.
+std::string WallOf(const std::string& item) {
+  return "#30=IFCWALL('wall2',$,'Broken wall',$,$,$,#32,$);\n#32=IFCPRODUCTDEFINITIONSHAPE($,$,(#33));\n"
+         "#33=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(" +
+         item + "));\n";
+}
+
+// A model file of its own for the test, removed afterwards.
+class ModelFile {
+ public:
+  explicit ModelFile(const std::string& data) {
+    static std::atomic<int> counter{0};
+    m_path = std::filesystem::temp_directory_path() /
+             ("kestrel-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".ifc");
+    std::ofstream(m_path) << kHead << data << kTail;
+  }
+  ~ModelFile() { std::filesystem::remove(m_path); }
+  ModelFile(const ModelFile&) = delete;
+  ModelFile& operator=(const ModelFile&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+struct MeshRun {
+  std::set<std::int64_t> meshKeys;
+  std::set<std::int64_t> placedProducts;  // the products with an instance record
+  std::vector<std::string> lines;
+};
+
+// Meshes the whole model on the thread pool; the run itself must not throw.
+MeshRun MeshAll(const std::string& data) {
+  const ModelFile file(data);
+  const auto model = LIBIFCTEST::Open(file.Path());
+  EXPECT_NE(model, nullptr);
+  MeshRun run;
+  if (model == nullptr) return run;
+  RecordingLogger logger;
+  MesherIfcStepcode mesher(model.get(), true, &logger, nullptr);
+  const MesherRecords records(mesher.CreateMeshInstances({}));
+  run.meshKeys = records.MeshKeys();
+  for (const auto& [product, key] : records.Instances()) run.placedProducts.insert(product);
+  run.lines = logger.m_lines;
+  return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The lines naming the instance.
+std::size_t LinesNaming(const MeshRun& run, std::int64_t id) {
+  const std::string label = "IFC Instance id=[" + std::to_string(id) + "]";
+  std::size_t count = 0;
+  for (const std::string& line : run.lines) count += line.find(label) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+class MesherHostile : public ::testing::Test {
+ protected:
+  LIBIFCTEST::Definitions m_definitions;
+};
+
+TEST_F(MesherHostile, ProfilesThatReferToThemselvesAreRefusedWithOneLine) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::int64_t item;
+    const char* part;
+  };
+  const std::string op = "#50=IFCCARTESIANTRANSFORMATIONOPERATOR2D($,$,#7,$);\n";
+  std::string chain = op;
+  // A chain of derived profiles far deeper than any model needs: each refers to the next, the last to the
+  // rectangle.
+  constexpr int kChain = 20000;
+  for (int k = 0; k < kChain; ++k) {
+    const int id = 1000 + k;
+    const std::string parent = k + 1 < kChain ? "#" + std::to_string(id + 1) : "#10";
+    chain += "#" + std::to_string(id) + "=IFCDERIVEDPROFILEDEF(.AREA.,$," + parent + ",#50,$);\n";
+  }
+  chain += "#40=IFCEXTRUDEDAREASOLID(#1000,#4,#2,1.);\n" + WallOf("#40");
+  const Case cases[] = {
+      {"two derived profiles, each the other's parent",
+       op + "#60=IFCDERIVEDPROFILEDEF(.AREA.,$,#61,#50,$);\n#61=IFCDERIVEDPROFILEDEF(.AREA.,$,#60,#50,$);\n"
+            "#40=IFCEXTRUDEDAREASOLID(#60,#4,#2,1.);\n" + WallOf("#40"),
+       40, "The profile #60 refers to itself through #61."},
+      {"a derived profile its own parent",
+       op + "#60=IFCDERIVEDPROFILEDEF(.AREA.,$,#60,#50,$);\n#40=IFCEXTRUDEDAREASOLID(#60,#4,#2,1.);\n" + WallOf("#40"),
+       40, "The profile #60 refers to itself."},
+      {"a chain of 20,000 derived profiles", chain, 40, "The profile #1000 is nested more than 100 deep."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshRun run = MeshAll(c.data);
+    EXPECT_EQ(1u, run.meshKeys.count(11)) << "the good wall is meshed";
+    EXPECT_EQ(0u, run.meshKeys.count(c.item));
+    EXPECT_EQ(1u, LinesNaming(run, c.item)) << Joined(run.lines);
+    EXPECT_NE(std::string::npos, Joined(run.lines).find(c.part)) << Joined(run.lines);
+  }
+}
+
+TEST_F(MesherHostile, AUnitThatCannotBeReadGivesOneLineAndTheModelIsMeshed) {
+  const std::string units =
+      "#70=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
+      "#71=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.017453292519943295),#70);\n"
+      "#72=IFCCONVERSIONBASEDUNIT(.PLANEANGLEUNIT.,'DEGREE',#71);\n"
+      "#73=IFCUNITASSIGNMENT((#72));\n"
+      "#74=IFCPROJECT('p',$,'P',$,$,$,$,$,#73);\n";
+  const MeshRun run = MeshAll(units);
+  EXPECT_EQ(1u, run.meshKeys.count(11));
+  EXPECT_EQ(1u, LinesNaming(run, 72)) << Joined(run.lines);
+  EXPECT_NE(std::string::npos, Joined(run.lines).find("The unit cannot be read: it is left out.")) << Joined(run.lines);
+}
+
+TEST_F(MesherHostile, AMappedItemWhoseOperatorCannotPlaceACopyCostsOnlyItself) {
+  struct Case {
+    const char* name;
+    const char* operatorData;
+  };
+  const Case cases[] = {
+      {"scale 0", "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,0.,$);\n"},
+      {"scale 1e-300", "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,1.E-300,$);\n"},
+      {"scale 1e300", "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,1.E300,$);\n"},
+      {"parallel axes", "#84=IFCDIRECTION((1.,0.,0.));\n#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D(#84,#84,#1,1.,$);\n"},
+      {"zero axes", "#84=IFCDIRECTION((0.,0.,0.));\n#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D(#84,#84,#1,1.,$);\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = std::string(c.operatorData) +
+                             "#80=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(#11));\n"
+                             "#81=IFCREPRESENTATIONMAP(#4,#80);\n#83=IFCMAPPEDITEM(#81,#82);\n" +
+                             WallOf("#83");
+    const MeshRun run = MeshAll(data);
+    EXPECT_EQ(1u, run.placedProducts.count(20)) << "the good wall is placed";
+    EXPECT_EQ(0u, run.placedProducts.count(30));
+    EXPECT_EQ(1u, LinesNaming(run, 83)) << Joined(run.lines);
+    EXPECT_NE(std::string::npos, Joined(run.lines).find("cannot place a copy")) << Joined(run.lines);
+  }
+}
+
+}  // namespace
