@@ -22,8 +22,8 @@ CString ReferencePathProblem(const std::vector<const STPIF::Instance*>& path, co
     return message;
   }
   if (path.size() >= limit) {
-    message.Format(L"The %s #%lld is nested more than %zu deep.", what,
-                   static_cast<long long>(path.front()->GetId()), limit);
+    message.Format(L"The %s #%lld is nested more than %zu deep.", what, static_cast<long long>(path.front()->GetId()),
+                   limit);
   }
   return message;
 }

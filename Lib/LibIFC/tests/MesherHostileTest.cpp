@@ -1,13 +1,13 @@
 // Hostile geometry: models written here, each a good wall beside broken items, meshed whole. The broken item
 // gives one readable line naming it; the wall is meshed all the same; nothing crashes or throws out of the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "LibIFC/MesherIfcStepcode.h"
@@ -129,8 +129,10 @@ TEST_F(MesherHostile, ProfilesThatReferToThemselvesAreRefusedWithOneLine) {
   chain += "#40=IFCEXTRUDEDAREASOLID(#1000,#4,#2,1.);\n" + WallOf("#40");
   const Case cases[] = {
       {"two derived profiles, each the other's parent",
-       op + "#60=IFCDERIVEDPROFILEDEF(.AREA.,$,#61,#50,$);\n#61=IFCDERIVEDPROFILEDEF(.AREA.,$,#60,#50,$);\n"
-            "#40=IFCEXTRUDEDAREASOLID(#60,#4,#2,1.);\n" + WallOf("#40"),
+       op +
+           "#60=IFCDERIVEDPROFILEDEF(.AREA.,$,#61,#50,$);\n#61=IFCDERIVEDPROFILEDEF(.AREA.,$,#60,#50,$);\n"
+           "#40=IFCEXTRUDEDAREASOLID(#60,#4,#2,1.);\n" +
+           WallOf("#40"),
        40, "The profile #60 refers to itself through #61."},
       {"a derived profile its own parent",
        op + "#60=IFCDERIVEDPROFILEDEF(.AREA.,$,#60,#50,$);\n#40=IFCEXTRUDEDAREASOLID(#60,#4,#2,1.);\n" + WallOf("#40"),
@@ -184,6 +186,57 @@ TEST_F(MesherHostile, AMappedItemWhoseOperatorCannotPlaceACopyCostsOnlyItself) {
     EXPECT_EQ(1u, LinesNaming(run, 83)) << Joined(run.lines);
     EXPECT_NE(std::string::npos, Joined(run.lines).find("cannot place a copy")) << Joined(run.lines);
   }
+}
+
+TEST_F(MesherHostile, ExtrusionDirectionsAreTakenByTheirLargestComponent) {
+  struct Case {
+    const char* name;
+    const char* direction;
+    bool meshed;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"huge components", "(1.E200,0.,1.E200)", true, ""},
+      {"a tiny component", "(0.,0.,1.E-20)", true, ""},
+      {"in the profile's plane", "(1.,0.,0.)", false, "ExtrudedDirection lies in the plane of the profile"},
+      {"zero", "(0.,0.,0.)", false, "ExtrudedDirection is zero or not finite."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshRun run = MeshAll(std::string("#41=IFCDIRECTION(") + c.direction + ");\n" +
+                                "#40=IFCEXTRUDEDAREASOLID(#10,#4,#41,1.);\n" + WallOf("#40"));
+    EXPECT_EQ(1u, run.meshKeys.count(11));
+    EXPECT_EQ(c.meshed ? 1u : 0u, run.meshKeys.count(40)) << Joined(run.lines);
+    EXPECT_EQ(c.meshed ? 0u : 1u, LinesNaming(run, 40)) << Joined(run.lines);
+    if (*c.part != '\0') {
+      EXPECT_NE(std::string::npos, Joined(run.lines).find(c.part)) << Joined(run.lines);
+    }
+  }
+}
+
+TEST_F(MesherHostile, RepeatedBoundsAndItemsAreTakenOnceWithOneLine) {
+  // A face that lists its one bound 1,000 times, in a faceted B-rep of its own.
+  std::string bounds;
+  for (int k = 0; k < 1000; ++k) bounds += k == 0 ? "#63" : ",#63";
+  std::string face =
+      "#51=IFCCARTESIANPOINT((0.,0.,0.));\n#52=IFCCARTESIANPOINT((1.,0.,0.));\n#53=IFCCARTESIANPOINT((1.,1.,0.));\n"
+      "#62=IFCPOLYLOOP((#51,#52,#53));\n#63=IFCFACEOUTERBOUND(#62,.T.);\n#64=IFCFACE((" +
+      bounds + "));\n#65=IFCCLOSEDSHELL((#64));\n#40=IFCFACETEDBREP(#65);\n" + WallOf("#40");
+  const MeshRun faced = MeshAll(face);
+  EXPECT_EQ(1u, faced.meshKeys.count(40)) << Joined(faced.lines);
+  EXPECT_EQ(1u, LinesNaming(faced, 64)) << Joined(faced.lines);
+
+  // An opening in the good wall whose body lists its one item 1,000 times.
+  std::string items;
+  for (int k = 0; k < 1000; ++k) items += k == 0 ? "#71" : ",#71";
+  const std::string opening =
+      "#70=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,0.5,0.5);\n#71=IFCEXTRUDEDAREASOLID(#70,#4,#2,5.);\n"
+      "#72=IFCOPENINGELEMENT('o',$,'Opening',$,$,$,#73,$);\n#73=IFCPRODUCTDEFINITIONSHAPE($,$,(#74));\n"
+      "#74=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(" +
+      items + "));\n#75=IFCRELVOIDSELEMENT('r',$,$,$,#20,#72);\n";
+  const MeshRun cut = MeshAll(opening);
+  EXPECT_EQ(1u, cut.meshKeys.count(75)) << "the wall cut, keyed by its relation\n" << Joined(cut.lines);
+  EXPECT_EQ(1u, LinesNaming(cut, 72)) << Joined(cut.lines);
 }
 
 }  // namespace

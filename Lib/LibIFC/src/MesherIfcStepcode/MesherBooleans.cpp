@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
@@ -173,7 +174,14 @@ void MesherIfcStepcode::Imp::CreateOccShapes_Boolean(STPIF::Instance* item) {
 std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlacedOccShapes(
     STPIF::Instance* product, const GE3D::Matrix3d& matrix) {
   std::vector<PlacedShape> placed;
+  // An item listed again would be placed and cut again (a thousand coincident tools cost minutes): once each.
+  std::unordered_set<const Instance*> seen;
+  bool repeated = false;
   for (Instance* item : m_common->GetBodyRepresentationItems(product)) {
+    if (!seen.insert(item).second) {
+      repeated = true;
+      continue;
+    }
     if (!item->IsDerivedFrom(names::kIfcMappedItem)) {
       const TopoDS_Shape shape = FindMapRepShape(item);
       if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix), matrix});
@@ -193,6 +201,7 @@ std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlac
       if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping), mapping});
     }
   }
+  if (repeated) AddErrorLog(product, L"The body lists one of its items more than once: the repeats are left out.");
   return placed;
 }
 

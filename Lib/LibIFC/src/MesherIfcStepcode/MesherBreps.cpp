@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
@@ -97,10 +98,18 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
   const std::size_t first = faces.size();
   for (Instance* face : faceSet->GetInstances(names::kCfsFaces)) {
     std::vector<FaceBound> bounds;
+    // A loop listed again (through the same bound or another) would be drawn again and makes OpenCASCADE's
+    // orientation repair quadratic in the copies: the repeats are left out, with one line for the face.
+    std::unordered_set<const Instance*> loops;
+    bool repeated = false;
     for (Instance* faceBound : face->GetInstances(names::kBounds)) {
       FaceBound bound;
       const Instance* loop = faceBound->GetInstance(names::kBound);
       if (loop == nullptr || !loop->IsDerivedFrom(names::kIfcPolyLoop)) GE3D_ASSERT_FALSE();
+      if (!loops.insert(loop).second) {
+        repeated = true;
+        continue;
+      }
       for (const Instance* point : loop->GetInstances(names::kPolygon)) {
         bound.points.push_back(OccHelper::ConvertToPnt(m_common->GetVector3dT<GE3D::Point3d>(point)));
       }
@@ -112,6 +121,7 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
       bound.outer = faceBound->IsDerivedFrom(names::kIfcFaceOuterBound);
       bounds.push_back(std::move(bound));
     }
+    if (repeated) AddErrorLog(face, L"The face lists one of its bounds more than once: the repeats are left out.");
     // The other bounds of a face with an outer bound are its holes, whichever way their loops run.
     const auto outer = std::find_if(bounds.begin(), bounds.end(), [](const FaceBound& b) { return b.outer; });
     if (outer != bounds.end() && bounds.size() > 1) {

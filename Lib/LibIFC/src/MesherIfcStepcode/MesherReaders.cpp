@@ -1,6 +1,7 @@
 // The attributes of swept solids and half-spaces read into plain values (MesherReaders.h).
 #include "MesherIfcStepcode/MesherReaders.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "IfcNames.h"
@@ -26,6 +27,14 @@ GE3D::Matrix3d PlacementOf(const LIBIFCCommon& common, const Instance* item) {
 
 double Length(const GE3D::Vector3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
+// A direction divided by its largest component's magnitude, so that its length can be taken without overflow
+// or underflow ((1e200, 0, 1e200) and (0, 0, 1e-20) are valid directions); unchanged when zero or not finite.
+GE3D::Vector3d ByLargest(const GE3D::Vector3d& v) {
+  const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  if (!std::isfinite(largest) || largest == 0.0) return v;
+  return GE3D::Vector3d(v.x / largest, v.y / largest, v.z / largest);
+}
+
 double FiniteReal(const Instance* item, const wchar_t* name) {
   const double value = item->GetReal(name);
   if (!std::isfinite(value)) {
@@ -45,10 +54,15 @@ ExtrusionInput ReadExtrusion(const LIBIFCCommon& common, STPIF::Instance* item) 
   const Instance* directionInst = item->GetInstance(names::kExtrudedDirection);
   if (directionInst == nullptr) throw MesherIfcStepcode::Error(L"ExtrudedDirection is not set.", item);
   // A direction has no magnitude: the solid is Depth long whatever length the direction is stored with.
-  const GE3D::Vector3d direction = common.GetVector3d(directionInst);
+  const GE3D::Vector3d direction = ByLargest(common.GetVector3d(directionInst));
   const double length = Length(direction);
-  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
+  if (!std::isfinite(length) || length == 0.0) {
     throw MesherIfcStepcode::Error(L"ExtrudedDirection is zero or not finite.", item);
+  }
+  // Along the profile's plane the sweep encloses nothing.
+  if (std::abs(direction.z) <= 1e-9 * length) {
+    throw MesherIfcStepcode::Error(L"ExtrudedDirection lies in the plane of the profile: the solid has no volume.",
+                                   item);
   }
   input.sweep = GE3D::Vector3d(input.depth * direction.x / length, input.depth * direction.y / length,
                                input.depth * direction.z / length);
@@ -69,9 +83,9 @@ RevolutionInput ReadRevolution(const LIBIFCCommon& common, const IfcGe3dInterop&
   // An axis placement without its direction turns about z, as IFC defines.
   const Instance* axisDirection = axisPlacement->GetInstance(names::kAxis);
   const GE3D::Vector3d direction =
-      axisDirection != nullptr ? common.GetVector3d(axisDirection) : GE3D::Vector3d(0, 0, 1);
+      ByLargest(axisDirection != nullptr ? common.GetVector3d(axisDirection) : GE3D::Vector3d(0, 0, 1));
   const double length = Length(direction);
-  if (!std::isfinite(length) || length <= GTOL::kDefault.GetPtTol()) {
+  if (!std::isfinite(length) || length == 0.0) {
     throw MesherIfcStepcode::Error(L"The axis direction is zero or not finite.", item);
   }
   input.axis = GE3D::Vector3d(direction.x / length, direction.y / length, direction.z / length);
