@@ -48,14 +48,16 @@ endif()
 
 set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
-# kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...] [WINDOWS suites...])
+# kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...] [WINDOWS suites...] [RELEASE suites...])
 # Registers one CTest entry per GoogleTest suite of the executable (named "<prefix>/<Suite>", labelled LABEL);
 # the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour)
 # and keep one entry per test. The suites listed in WINDOWS show windows on the test display and read them back
 # (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
-# lies over theirs. The list of suites is read from the executable after each build.
+# lies over theirs. The suites listed in RELEASE also carry the label "release": checks of whole models that take
+# many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
+# sampled variants). The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
-  cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS" ${ARGN})
+  cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS;RELEASE" ${ARGN})
   if(NOT KR_NAME)
     set(KR_NAME ${label})
   endif()
@@ -65,9 +67,10 @@ function(kestrel_register_suites exe label)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   string(REPLACE ";" "\\;" solo "${KR_SOLO}")
   string(REPLACE ";" "\\;" windows "${KR_WINDOWS}")
+  string(REPLACE ";" "\\;" release "${KR_RELEASE}")
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "EXE=$<TARGET_FILE:${exe}>" -D "OUT=${out}" -D "LABEL=${label}"
-            -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WINDOWS=${windows}"
+            -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WINDOWS=${windows}" -D "RELEASE=${release}"
             -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
             -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
@@ -84,7 +87,7 @@ function(kestrel_register_suites exe label)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
 endfunction()
 
-# kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...] [WINDOWS suites...])
+# kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...] [WINDOWS suites...] [RELEASE suites...])
 # Every tests/*.cpp of the folder becomes one GoogleTest executable <name>Tests (name defaults to LABEL) whose
 # suites are CTest entries "<name>/<Suite>" labelled LABEL (see kestrel_register_suites). Run one test by name
 # with the executable and --gtest_filter, for example build/test/Lib/Lib3d/Lib3dTests --gtest_filter=Arc2d.*
@@ -92,7 +95,7 @@ function(kestrel_tests label)
   if(NOT KESTREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KT "" "NAME" "DEPENDS;SOLO;WINDOWS" ${ARGN})
+  cmake_parse_arguments(KT "" "NAME" "DEPENDS;SOLO;WINDOWS;RELEASE" ${ARGN})
   if(NOT KT_NAME)
     set(KT_NAME ${label})
   endif()
@@ -107,7 +110,7 @@ function(kestrel_tests label)
     KESTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KESTREL_SHARED_DATA_DIR="${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})
-  kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO} WINDOWS ${KT_WINDOWS})
+  kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO} WINDOWS ${KT_WINDOWS} RELEASE ${KT_RELEASE})
 endfunction()
 
 # kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).

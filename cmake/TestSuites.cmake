@@ -3,12 +3,27 @@ cmake_minimum_required(VERSION 3.25)
 # CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
 # Suites named in SOLO keep one entry, and one process, per test.
 # Suites named in WINDOWS hold the test display while they run (resource lock "display").
-# Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO and WINDOWS (';'-separated suite names),
-# WORKDIR.
+# Suites named in RELEASE carry the label "release" besides LABEL (whole-model checks, run by the Release leg).
+# Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO, WINDOWS and RELEASE (';'-separated suite
+# names), WORKDIR.
 
 # The lists arrive with their separators escaped, so that the build command kept each one argument.
 string(REPLACE "\\;" ";" SOLO "${SOLO}")
 string(REPLACE "\\;" ";" WINDOWS "${WINDOWS}")
+string(REPLACE "\\;" ";" RELEASE "${RELEASE}")
+
+# A suite's CTest properties: the labels, the working folder, and the display lock of a window suite.
+function(suite_properties suite name)
+  set(labels "${LABEL}")
+  if(suite IN_LIST RELEASE)
+    string(APPEND labels ";release")
+  endif()
+  string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+  if(suite IN_LIST WINDOWS)
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
+  endif()
+  set(content "${content}" PARENT_SCOPE)
+endfunction()
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
@@ -22,6 +37,7 @@ endif()
 string(REGEX REPLACE "[ ]+#[^\n]*" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
+set(listed "")
 set(suite "")
 set(content "# Generated from ${EXE} --gtest_list_tests; do not edit.\n")
 foreach(line IN LISTS lines)
@@ -31,6 +47,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^[^ ].*\\.$")
     # A suite line ends in "."; other unindented lines (gtest_main's banner) are not part of the listing.
     string(REGEX REPLACE "\\.$" "" suite "${line}")
+    list(APPEND listed "${suite}")
     if(NOT suite IN_LIST SOLO)
       list(APPEND suites "${suite}")
     endif()
@@ -38,19 +55,21 @@ foreach(line IN LISTS lines)
     string(STRIP "${line}" test)
     set(name "${PREFIX}/${suite}.${test}")
     string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n")
-    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
-    if(suite IN_LIST WINDOWS)
-      string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
-    endif()
+    suite_properties("${suite}" "${name}")
   endif()
 endforeach()
 
 foreach(suite IN LISTS suites)
   set(name "${PREFIX}/${suite}")
   string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
-  string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
-  if(suite IN_LIST WINDOWS)
-    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
+  suite_properties("${suite}" "${name}")
+endforeach()
+
+# A release suite that the executable does not hold is a misspelt name: its tests would run in the sanitizer leg.
+foreach(suite IN LISTS RELEASE)
+  if(NOT suite IN_LIST listed)
+    file(REMOVE "${OUT}")
+    message(FATAL_ERROR "${EXE} has no suite ${suite} (named in RELEASE)")
   endif()
 endforeach()
 

@@ -38,13 +38,10 @@
 namespace SHELLTEST {
 namespace {
 
-// Sanitizer builds mesh a few light products of each model (a whole model takes minutes there); other builds mesh
-// everything, as the program does.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kWholeModels = false;
-#else
-constexpr bool kWholeModels = true;
-#endif
+// The IFC models open twice: "Sampled/SharedModelsOpen" meshes a few light products of each model and runs in
+// every build; "Whole/SharedModelsOpen" meshes everything, as the program does, which takes minutes under the
+// address sanitizer: it carries the CTest label "release" and scripts/test runs it in its Release leg.
+enum class Meshed { kSample, kWholeModel };
 constexpr size_t kSampleSize = 6;
 constexpr size_t kLightFaces = 40;
 constexpr size_t kHeavyFaces = 2000;  // where counting stops
@@ -112,10 +109,6 @@ constexpr const wchar_t* kOpenLines[] = {L"CreateTreeNode=[", L"The project tree
 
 class SharedModels : public AppWindowTest {
  protected:
-  void SetUp() override {
-    AppWindowTest::SetUp();
-    if (!kWholeModels) App().SetOpenMeshSampler(LightProducts);
-  }
   void TearDown() override {
     App().SetOpenMeshSampler(nullptr);
     AppWindowTest::TearDown();
@@ -177,7 +170,10 @@ class SharedModels : public AppWindowTest {
   }
 };
 
-TEST_F(SharedModels, EveryIfcModelOpensInAWindowAndCloses) {
+class SharedModelsOpen : public SharedModels, public ::testing::WithParamInterface<Meshed> {};
+
+TEST_P(SharedModelsOpen, EveryIfcModelOpensInAWindowAndCloses) {
+  if (GetParam() == Meshed::kSample) App().SetOpenMeshSampler(LightProducts);
   const std::vector<std::filesystem::path> files = SharedFiles("ifc");
   KESTREL_REQUIRE(!files.empty(), "the shared IFC models in " + (SharedData() / "ifc").string());
   for (const std::filesystem::path& file : files) {
@@ -185,6 +181,9 @@ TEST_F(SharedModels, EveryIfcModelOpensInAWindowAndCloses) {
     OpenAndCloseIfc(file);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sampled, SharedModelsOpen, ::testing::Values(Meshed::kSample));
+INSTANTIATE_TEST_SUITE_P(Whole, SharedModelsOpen, ::testing::Values(Meshed::kWholeModel));
 
 TEST_F(SharedModels, EveryAp214FileIsRefusedClearlyAndLeavesNoWindow) {
   const std::vector<std::filesystem::path> files = SharedFiles("step");

@@ -5,6 +5,8 @@
 //
 // The expected picture is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='TableView.*'
+// and, for the house's picture, in the Release build (the sanitizer build takes minutes to mesh the house)
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/release/App/Shell/AppShellTests --gtest_filter='TakeOffOfAWholeHouse.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
 #include <wx/grid.h>
 
@@ -138,15 +140,13 @@ TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
 // Every take-off of the sample house of the shared models: the eight tables under Quantities, the walls with the
 // mesher's measures (the outer walls' volumes less their openings), and the picture of the "Wall" table. The whole
 // house is meshed: under the address sanitizer, where OpenCASCADE's triangulator maps memory for every face, that
-// takes over eight minutes, so sanitizer builds leave this test out; a build without them runs it in seconds
-// (-DKESTREL_SANITIZE=OFF -DKESTREL_TESTS=ON).
-#if !defined(__SANITIZE_ADDRESS__)
-TEST_F(TableView, EveryTakeOffOfARealHouseAndThePictureOfItsWallTable) {
-  std::filesystem::path house;
-  for (const std::filesystem::path& model : SharedIfcModels()) {
-    if (model.filename() == "AC20-FZK-Haus.ifc") house = model;
-  }
-  KESTREL_REQUIRE(!house.empty(), "AC20-FZK-Haus.ifc of the shared models");
+// takes over eight minutes, so the suite carries the CTest label "release" and scripts/test runs it in its Release
+// leg, where it takes seconds.
+using TakeOffOfAWholeHouse = AppWindowTest;
+
+TEST_F(TakeOffOfAWholeHouse, EveryTakeOffAndThePictureOfItsWallTable) {
+  const std::filesystem::path house = SharedData() / "ifc" / "AC20-FZK-Haus.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(house), "the shared model " + house.string());
   VelaMVDoc* doc = App().OnFileOpen(PLATFORM::FromNativePath(house.string()));
   ASSERT_NE(doc, nullptr);
   TakeOffDoor();
@@ -185,7 +185,6 @@ TEST_F(TableView, EveryTakeOffOfARealHouseAndThePictureOfItsWallTable) {
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
       picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "ac20_wall_table.png").string()));
 }
-#endif
 
 }  // namespace
 }  // namespace SHELLTEST

@@ -73,15 +73,12 @@ struct Canonical {
 std::filesystem::path SharedIfc(const char* name) { return LIBIFCTEST::SharedData() / "ifc" / name; }
 
 // Under the address sanitizer every block that OpenCASCADE's triangulator allocates for a face is a memory
-// mapping of its own, and one whole model takes many minutes. Sanitizer builds therefore mesh up to `count`
-// products spread evenly over the model's light products, those whose shape reaches at most kLightFaces faces
-// (with their openings and voided walls); other builds, and the figures of bench/mesh_model, take the whole
-// model (an empty list).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kWholeModels = false;
-#else
-constexpr bool kWholeModels = true;
-#endif
+// mapping of its own, and one whole model takes many minutes. The model tests therefore come twice: the
+// "Sampled/" suites mesh up to a given number of products spread evenly over the model's light products, those
+// whose shape reaches at most kLightFaces faces (with their openings and voided walls); the "Whole/" suites mesh
+// the whole model (kWholeModel), as the program and bench/mesh_model do, and carry the CTest label "release", so
+// that scripts/test runs them in its optimised leg only.
+constexpr std::size_t kWholeModel = 0;
 constexpr std::size_t kLightFaces = 40;
 
 // The faces reachable from an instance through its attributes (faces are not entered).
@@ -130,10 +127,10 @@ class FaceCounter {
   std::vector<STPIF::Instance*> m_pending;
 };
 
-// The sample of a sanitizer build: the light products with a shape spread evenly, or the lightest product with a
-// shape when none is light.
+// The products a test meshes: every product (an empty list) for kWholeModel, else up to `count` light products
+// with a shape spread evenly, or the lightest product with a shape when none is light.
 std::vector<STPIF::Instance*> ProductsToMesh(MesherIfcStepcode& mesher, std::size_t count) {
-  if (kWholeModels) return {};
+  if (count == kWholeModel) return {};
   std::vector<STPIF::Instance*> light;
   STPIF::Instance* lightest = nullptr;
   std::size_t fewest = 0;
@@ -150,17 +147,32 @@ std::vector<STPIF::Instance*> ProductsToMesh(MesherIfcStepcode& mesher, std::siz
   return sample;
 }
 
-class MesherThreads : public ::testing::TestWithParam<const char*> {
+// A shared model and how many of its products a test meshes (kWholeModel: all).
+struct ModelSample {
+  const char* file;
+  std::size_t products;
+};
+
+// The three models of the threads test, each with the sample size.
+std::vector<ModelSample> ThreadModels(std::size_t products) {
+  std::vector<ModelSample> models;
+  for (const char* file : {"AC20-FZK-Haus.ifc", "duplex.ifc", "Office_A_20110811.ifc"}) {
+    models.push_back({file, products});
+  }
+  return models;
+}
+
+class MesherThreads : public ::testing::TestWithParam<ModelSample> {
  protected:
   LIBIFCTEST::Definitions m_definitions;
 };
 
 TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
-  const std::filesystem::path path = SharedIfc(GetParam());
+  const std::filesystem::path path = SharedIfc(GetParam().file);
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
   const auto model = LIBIFCTEST::Open(path);
   MesherIfcStepcode sequential(model.get(), false, nullptr, nullptr);
-  const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, 12);
+  const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, GetParam().products);
   const MesherRecords first(sequential.CreateMeshInstances(products));
   MesherIfcStepcode parallel(model.get(), true, nullptr, nullptr);
   const MesherRecords second(parallel.CreateMeshInstances(products));
@@ -183,12 +195,14 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MesherThreads,
-                         ::testing::Values("AC20-FZK-Haus.ifc", "duplex.ifc", "Office_A_20110811.ifc"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find_first_of("_.-"));
-                         });
+// "AC20", "duplex", "Office".
+std::string ModelName(const ::testing::TestParamInfo<ModelSample>& info) {
+  const std::string name = info.param.file;
+  return name.substr(0, name.find_first_of("_.-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sampled, MesherThreads, ::testing::ValuesIn(ThreadModels(12)), ModelName);
+INSTANTIATE_TEST_SUITE_P(Whole, MesherThreads, ::testing::ValuesIn(ThreadModels(kWholeModel)), ModelName);
 
 // The meshes web-ifc 0.0.81 streams for the shared models (anchors.sh), which leave spaces and openings out as
 // products_meshed does. A file missing here is not compared: ISSUE_171 holds kinds the mesher does not build
@@ -204,9 +218,12 @@ constexpr PeerCount kPeerCounts[] = {
     {"example.ifc", 115},
 };
 
-// Every shared model meshed in parallel: no crash, an AP214 file gives nothing; figures printed per file; the
-// products drawn at least 95% of web-ifc's meshes where the file's geometry kinds are all built.
-TEST(MesherSweep, EverySharedModel) {
+// Every shared model meshed in parallel (the parameter: how many products of each): no crash, an AP214 file gives
+// nothing; figures printed per file; meshed whole, the products drawn at least 95% of web-ifc's meshes where the
+// file's geometry kinds are all built.
+class MesherSweep : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(MesherSweep, EverySharedModel) {
   const std::filesystem::path root = LIBIFCTEST::SharedData();
   KESTREL_REQUIRE(std::filesystem::exists(root / "ifc"), "the shared models in " + root.string());
   LIBIFCTEST::Definitions definitions;
@@ -221,7 +238,7 @@ TEST(MesherSweep, EverySharedModel) {
     const auto start = std::chrono::steady_clock::now();
     const auto model = LIBIFCTEST::Open(file);
     MesherIfcStepcode mesher(model.get(), true, nullptr, nullptr);
-    const MesherRecords records(mesher.CreateMeshInstances(ProductsToMesh(mesher, 10)));
+    const MesherRecords records(mesher.CreateMeshInstances(ProductsToMesh(mesher, GetParam())));
     const LIBIFC::MesherRunSummary summary =
         LIBIFC::SummarizeMesherRun(*model, records.List(), mesher.m_imp->m_errorLines);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -234,7 +251,7 @@ TEST(MesherSweep, EverySharedModel) {
     }
     std::fflush(stdout);
     for (const PeerCount& peer : kPeerCounts) {
-      if (!kWholeModels || file.filename() != peer.file) continue;
+      if (GetParam() != kWholeModel || file.filename() != peer.file) continue;
       EXPECT_GE(summary.productsMeshed * 100, peer.webIfcMeshes * 95)
           << summary.productsMeshed << " products drawn, web-ifc " << peer.webIfcMeshes;
     }
@@ -245,6 +262,9 @@ TEST(MesherSweep, EverySharedModel) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sampled, MesherSweep, ::testing::Values(10));
+INSTANTIATE_TEST_SUITE_P(Whole, MesherSweep, ::testing::Values(kWholeModel));
 
 // ---- Checks on single items and products of the shared models ----
 
@@ -320,8 +340,13 @@ void MakeBodyShapes(MesherIfcStepcode::Imp& imp, STPIF::Instance* product) {
 }
 
 // A wall's cut body measures its uncut body less what each opening takes of it (the openings of one wall do not
-// overlap).
-TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
+// overlap); the parameter: how many of the house's voided walls (kWholeModel: all).
+class MesherWallVolumes : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  LIBIFCTEST::Definitions m_definitions;
+};
+
+TEST_P(MesherWallVolumes, WallVolumeIsTheBodyLessItsOpenings) {
   const std::filesystem::path path = SharedIfc("AC20-FZK-Haus.ifc");
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
   const auto model = LIBIFCTEST::Open(path);
@@ -334,8 +359,7 @@ TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
     if (std::find(walls.begin(), walls.end(), wall) == walls.end()) walls.push_back(wall);
   }
   ASSERT_FALSE(walls.empty());
-  // Sanitizer builds take the first two walls.
-  if (!kWholeModels && walls.size() > 2) walls.resize(2);
+  if (GetParam() != kWholeModel && walls.size() > GetParam()) walls.resize(GetParam());
   for (STPIF::Instance* wall : walls) {
     SCOPED_TRACE("#" + std::to_string(wall->GetId()));
     const MesherRecords records(mesher.CreateMeshInstances({wall}));
@@ -361,6 +385,9 @@ TEST_F(MesherRealModels, WallVolumeIsTheBodyLessItsOpenings) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sampled, MesherWallVolumes, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Whole, MesherWallVolumes, ::testing::Values(kWholeModel));
 
 // IfcOpenHouse's east and west walls are mapped items with a window opening each: both are drawn cut.
 TEST_F(MesherRealModels, IfcOpenHouseMappedWallsAreCut) {
