@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Script mode (cmake -P), the smoke run of one benchmark (a CTest entry "bench/<name>", see bench/CMakeLists.txt):
-#   cmake [-D KEYS=a,b,c | -D LINES=<regex>] [-D INPUTS=file|file] -P BenchSmoke.cmake -- <benchmark> [arguments...]
+#   cmake [-D KEYS=a,b,c [-D COUNT=n] | -D LINES=<regex>] [-D INPUTS=file|file] -P BenchSmoke.cmake --
+#         <benchmark> [arguments...]
 # runs the benchmark once and fails unless it exits with 0 and its standard output is
-#   KEYS: one line, a JSON object holding every key named (the figures themselves are not checked);
+#   KEYS: COUNT lines (one when not given), each a JSON object holding every key named (the figures themselves
+#         are not checked);
 #   LINES: one or more lines, each matching the regular expression.
 # Its standard error is shown when it fails. An input file in INPUTS that is missing skips the run (the entry's
 # SKIP_REGULAR_EXPRESSION matches "smoke run skipped:"), or fails it under CI=true.
@@ -17,8 +19,8 @@ foreach(i RANGE ${last})
     set(seen_separator TRUE)
   endif()
 endforeach()
-if(NOT command)
-  message(FATAL_ERROR "usage: cmake -D KEYS=a,b | -D LINES=regex -P BenchSmoke.cmake -- benchmark [arguments...]")
+if(command STREQUAL "")
+  message(FATAL_ERROR "usage: cmake -D KEYS=a,b [-D COUNT=n] | -D LINES=regex -P BenchSmoke.cmake -- benchmark [arguments...]")
 endif()
 list(JOIN command " " shown)
 
@@ -53,24 +55,41 @@ if(DEFINED LINES)
   return()
 endif()
 
-# One JSON line: nothing else on the standard output, an object, every documented key present.
-string(FIND "${out}" "\n" newline)
-if(NOT newline EQUAL -1)
-  message(FATAL_ERROR "${shown} printed more than one line")
-endif()
-string(JSON type ERROR_VARIABLE error TYPE "${out}")
-if(NOT error STREQUAL "NOTFOUND" OR NOT type STREQUAL "OBJECT")
-  message(FATAL_ERROR "${shown} did not print a JSON object: ${error}")
+# JSON lines: COUNT of them (1 when not given) and nothing else on the standard output, each an object holding
+# every documented key. The lines are taken apart by position, so that a ';' or '[' in them stays text.
+if(NOT DEFINED COUNT)
+  set(COUNT 1)
 endif()
 string(REPLACE "," ";" keys "${KEYS}")
-set(missing "")
-foreach(key IN LISTS keys)
-  string(JSON value ERROR_VARIABLE error GET "${out}" "${key}")
-  if(NOT error STREQUAL "NOTFOUND")
-    list(APPEND missing "${key}")
+set(rest "${out}")
+set(count 0)
+while(NOT rest STREQUAL "")
+  string(FIND "${rest}" "\n" newline)
+  if(newline EQUAL -1)
+    set(line "${rest}")
+    set(rest "")
+  else()
+    string(SUBSTRING "${rest}" 0 ${newline} line)
+    math(EXPR next "${newline} + 1")
+    string(SUBSTRING "${rest}" ${next} -1 rest)
   endif()
-endforeach()
-if(missing)
-  list(JOIN missing ", " missing)
-  message(FATAL_ERROR "${shown}: its JSON line lacks ${missing}")
+  math(EXPR count "${count} + 1")
+  string(JSON type ERROR_VARIABLE error TYPE "${line}")
+  if(NOT error STREQUAL "NOTFOUND" OR NOT type STREQUAL "OBJECT")
+    message(FATAL_ERROR "${shown}: line ${count} is not a JSON object: ${error}")
+  endif()
+  set(missing "")
+  foreach(key IN LISTS keys)
+    string(JSON value ERROR_VARIABLE error GET "${line}" "${key}")
+    if(NOT error STREQUAL "NOTFOUND")
+      list(APPEND missing "${key}")
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing ", " missing)
+    message(FATAL_ERROR "${shown}: its JSON line ${count} lacks ${missing}")
+  endif()
+endwhile()
+if(NOT count EQUAL COUNT)
+  message(FATAL_ERROR "${shown} printed ${count} lines instead of ${COUNT}")
 endif()
