@@ -91,6 +91,34 @@ class TreePaneWindow : public ::testing::Test {
     m_owner.reset();
   }
   MFC::DocPaneTree::Imp& Pane() { return m_frame->GetTreeWnd()->GetImp(); }
+
+  // Runs the event loop until the pane's layout has settled, the current tree's widget as wide as the pane's
+  // window, and the widget has been drawn at that width since: only then do its item rectangles and the screen
+  // show the tree. The pane's width comes from the window system some time after the frame is shown (on a busy
+  // machine after the first layout of the tree, which then lays the widget out with no width at all).
+  ::testing::AssertionResult WaitUntilLaidOutAndDrawn() {
+    wxWindow* pane = m_frame->GetTreeWnd()->GetWindow();
+    wxTreeCtrl* widget = Control().GetWidget();
+    const auto laidOut = [&] {
+      const int width = pane->GetClientSize().GetWidth();
+      return width > 0 && widget->GetSize().GetWidth() == width;
+    };
+    if (!MFCTESTING::PumpUntil(laidOut)) {
+      return ::testing::AssertionFailure() << "the widget is " << widget->GetSize().GetWidth() << " wide in a pane of "
+                                           << pane->GetClientSize().GetWidth();
+    }
+    bool drawn = false;
+    const auto onPaint = [&](wxPaintEvent& event) {
+      drawn = drawn || laidOut();
+      event.Skip();
+    };
+    widget->Bind(wxEVT_PAINT, onPaint);
+    widget->Refresh();
+    const bool painted = MFCTESTING::PumpUntil([&] { return drawn; });
+    widget->Unbind(wxEVT_PAINT, onPaint);
+    if (!painted) return ::testing::AssertionFailure() << "the widget was not drawn at the pane's width";
+    return ::testing::AssertionSuccess();
+  }
   CT::CtTreeCtrlImp& Control() { return dynamic_cast<CT::CtTreeCtrlImp&>(*Pane().GetCurrentTree()); }
 
   TestFolder m_folder;
@@ -130,7 +158,7 @@ TEST_F(TreePaneWindow, ShowsTheTreeAsTheMemoryControlDoes) {
   EXPECT_EQ(memory.GetCount(), 6u);
   EXPECT_EQ(widget->GetItemImage(Control().GetWidgetItem(m_building->m_hItem)), 1);
 
-  MFCTESTING::Pump(100);
+  ASSERT_TRUE(WaitUntilLaidOutAndDrawn());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(m_frame->GetTreeWnd()->GetWindow()),
                                             KESTREL_TEST_DATA_DIR "/screens/tree_pane.png"));
 }
@@ -143,7 +171,7 @@ TEST_F(TreePaneWindow, RightClickListsTheNodesEntries) {
     for (const wxMenuItem* item : menu.GetMenuItems()) shown.emplace_back(item->GetId(), item->GetItemLabelText());
     return menu.GetMenuItems().back()->GetId();
   });
-  MFCTESTING::Pump(100);
+  ASSERT_TRUE(WaitUntilLaidOutAndDrawn());
   wxTreeCtrl* widget = Control().GetWidget();
   wxRect rect;
   ASSERT_TRUE(widget->GetBoundingRect(Control().GetWidgetItem(m_building->m_hItem), rect, true));
@@ -168,10 +196,10 @@ TEST_F(TreePaneWindow, EachDocumentsWidgetIsShownAlone) {
   wxTreeCtrl* first = Control().GetWidget();
   m_frame->GetTreeWnd()->AddRoot(Key(2), &other);
   wxTreeCtrl* second = Control().GetWidget();
-  MFCTESTING::Pump(50);
+  // Laid out at the pane's width (the widget fills the pane) and drawn.
+  EXPECT_TRUE(WaitUntilLaidOutAndDrawn());
   EXPECT_FALSE(first->IsShown());
   EXPECT_TRUE(second->IsShownOnScreen());
-  EXPECT_EQ(second->GetSize().GetWidth(), m_frame->GetTreeWnd()->GetWindow()->GetClientSize().GetWidth());
   m_frame->GetTreeWnd()->ChangeCurrent(Key(1));
   EXPECT_TRUE(first->IsShown());
   EXPECT_FALSE(second->IsShown());
