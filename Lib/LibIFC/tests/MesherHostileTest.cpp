@@ -239,4 +239,34 @@ TEST_F(MesherHostile, RepeatedBoundsAndItemsAreTakenOnceWithOneLine) {
   EXPECT_EQ(1u, LinesNaming(cut, 72)) << Joined(cut.lines);
 }
 
+TEST_F(MesherHostile, SweptSolidsThatEncloseNothingAreRefused) {
+  struct Case {
+    const char* name;
+    const char* data;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"a profile of two points",
+       "#51=IFCCARTESIANPOINT((1.,0.));\n#52=IFCPOLYLINE((#7,#51,#7));\n"
+       "#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n#40=IFCEXTRUDEDAREASOLID(#53,#4,#2,1.);\n",
+       "encloses no volume"},
+      {"a bow-tie whose halves cancel",
+       "#51=IFCCARTESIANPOINT((1.,1.));\n#52=IFCCARTESIANPOINT((1.,0.));\n#54=IFCCARTESIANPOINT((0.,1.));\n"
+       "#55=IFCPOLYLINE((#7,#51,#52,#54,#7));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#55);\n"
+       "#40=IFCEXTRUDEDAREASOLID(#53,#4,#2,1.);\n",
+       "encloses no volume"},
+      {"a revolution about the profile's normal",
+       "#56=IFCAXIS1PLACEMENT(#1,#2);\n#40=IFCREVOLVEDAREASOLID(#10,#4,#56,1.5);\n",
+       "The axis of revolution is normal to the profile's plane"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshRun run = MeshAll(std::string(c.data) + WallOf("#40"));
+    EXPECT_EQ(1u, run.meshKeys.count(11));
+    EXPECT_EQ(0u, run.meshKeys.count(40)) << Joined(run.lines);
+    EXPECT_EQ(1u, LinesNaming(run, 40)) << Joined(run.lines);
+    EXPECT_NE(std::string::npos, Joined(run.lines).find(c.part)) << Joined(run.lines);
+  }
+}
+
 }  // namespace

@@ -147,6 +147,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // The volume of the shape (closed or not). A shape without bounds (a half-space) or a volume that is not
   // a finite number gives no record.
   void OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape);
+  // The volume OccGPropVolume records; false for a shape without bounds or a volume that is not finite.
+  static bool MeasureVolume(const TopoDS_Shape& shape, double& volume);
   // The area, then the total edge length of the shape.
   void OccGPropSurfaceLinear(STPIF::Instance* key, TopoDS_Shape shape);
   // Turns the pending meshes into mesh records, in order; a mesh with neither triangles nor polylines is

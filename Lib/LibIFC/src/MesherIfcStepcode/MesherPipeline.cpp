@@ -321,6 +321,19 @@ void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
   if (box.IsOpen() || (!box.IsVoid() && box.SquareExtent() > 1e18)) {
     throw MesherIfcStepcode::Error(L"The shape is unbounded: it is not drawn.", item);
   }
+  // A swept solid that encloses nothing (a profile without area, a bow-tie whose halves cancel, a sweep along
+  // the profile's plane) would be drawn as a flat or broken body: refused.
+  const int row = DispatchRow(item);
+  if (row == kRowRevolution || (row == kRowExtrusion && item->IsDerivedFrom(names::kIfcExtrudedAreaSolid))) {
+    double volume = 0.0;
+    const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+    if (MeasureVolume(shape, volume) && volume <= 1e-9 * size * size * size) {
+      throw MesherIfcStepcode::Error(
+          L"The swept solid encloses no volume (its profile has no area, or it is swept "
+          L"along its own plane): it is not drawn.",
+          item);
+    }
+  }
   OccMesh(item, shape);
   OccGPropVolume(item, shape);
 }

@@ -89,6 +89,11 @@ RevolutionInput ReadRevolution(const LIBIFCCommon& common, const IfcGe3dInterop&
     throw MesherIfcStepcode::Error(L"The axis direction is zero or not finite.", item);
   }
   input.axis = GE3D::Vector3d(direction.x / length, direction.y / length, direction.z / length);
+  // Turned about the normal of its own plane, the profile sweeps nothing.
+  if (std::abs(input.axis.z) >= 1.0 - 1e-9) {
+    throw MesherIfcStepcode::Error(L"The axis of revolution is normal to the profile's plane: the solid has no volume.",
+                                   item);
+  }
   const double angle = FiniteReal(item, names::kAngle);
   input.angle = angle > kTwoPi ? angle * kDegree : angle * interop.GetAngleFactor();
   return input;

@@ -64,23 +64,27 @@ bool MesherIfcStepcode::Imp::IsFacetedSurfaceModel(const STPIF::Instance* key) c
          name.CompareNoCase(names::kIfcFaceBasedSurfaceModel) == 0;
 }
 
-void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape) {
+bool MesherIfcStepcode::Imp::MeasureVolume(const TopoDS_Shape& shape, double& volume) {
   GE3D_ASSERT(!shape.IsNull());
   // Most shapes are bounded by plane polygons: their corners give the volume the integration would.
-  double volume = 0.0;
+  volume = 0.0;
   if (!LIBOPENCASCADE::OccHelper::PolyhedronVolume(shape, volume)) {
     // An unbounded solid (a half-space) has no volume; OpenCASCADE would report a huge number for it.
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
-    if (box.IsOpen()) return;
+    if (box.IsOpen()) return false;
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props, Standard_False, Standard_False);
     volume = props.Mass();
   }
   // The faces of a faceted B-rep stored turning inwards give the volume with its sign turned: it is the same.
   volume = std::abs(volume);
-  if (!std::isfinite(volume)) return;
-  AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, key, volume);
+  return std::isfinite(volume);
+}
+
+void MesherIfcStepcode::Imp::OccGPropVolume(STPIF::Instance* key, TopoDS_Shape shape) {
+  double volume = 0.0;
+  if (MeasureVolume(shape, volume)) AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, key, volume);
 }
 
 void MesherIfcStepcode::Imp::OccGPropSurfaceLinear(STPIF::Instance* key, TopoDS_Shape shape) {
