@@ -11,9 +11,31 @@
 
 namespace DLG {
 
-DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {}
+namespace {
 
-DlgCommon::~DlgCommon() = default;
+ModalAnswerer& Answerer() {
+  static ModalAnswerer answerer;
+  return answerer;
+}
+
+}  // namespace
+
+ModalAnswerer SetModalAnswerer(ModalAnswerer answerer) {
+  ModalAnswerer previous = std::move(Answerer());
+  Answerer() = std::move(answerer);
+  return previous;
+}
+
+DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {
+  // Cancel closes without change in every dialog.
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, wxID_CANCEL);
+}
+
+DlgCommon::~DlgCommon() {
+  // The window goes with the object: where it stood is kept as at the end of a modal run.
+  if (m_started) SavePlacement();
+}
 
 long DlgCommon::GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE; }
 
@@ -34,14 +56,22 @@ bool DlgCommon::OnInitDialog() {
       SetIcons(main->GetIcons());
   }
   RestorePlacement();
+  m_started = true;
   return true;
 }
 
 int DlgCommon::DoModal() {
   CreateDialog();
   m_error = nullptr;
+  m_ended = false;
   OnInitDialog();
-  const int code = ShowModal();
+  int code = 0;
+  if (const ModalAnswerer answerer = Answerer()) {
+    code = answerer(*this);
+    Hide();
+  } else {
+    code = ShowModal();
+  }
   SavePlacement();
   if (m_error) {
     std::exception_ptr error = m_error;
@@ -52,6 +82,7 @@ int DlgCommon::DoModal() {
 }
 
 void DlgCommon::EndDialog(int code) {
+  m_ended = true;
   if (IsModal()) {
     EndModal(code);
   } else {
@@ -67,6 +98,21 @@ void DlgCommon::RunEndingOnError(const std::function<void()>& work) {
     m_error = std::current_exception();
     EndDialog(wxID_CANCEL);
   }
+}
+
+int DlgCommon::PressButton(int id) {
+  m_ended = false;
+  wxWindow* button = FindWindow(id);
+  wxCommandEvent press(wxEVT_BUTTON, id);
+  press.SetEventObject(button ? button : this);
+  (button ? button : this)->GetEventHandler()->ProcessEvent(press);
+  return m_ended ? GetReturnCode() : 0;
+}
+
+wxRect DlgCommon::DialogUnitsRect(int x, int y, int width, int height) const {
+  const wxPoint position = ConvertDialogToPixels(wxPoint(x, y));
+  const wxSize size = ConvertDialogToPixels(wxSize(width, height));
+  return wxRect(position, size);
 }
 
 void DlgCommon::SavePlacement() {

@@ -43,7 +43,9 @@ void ResizeDialog::LayoutAnchors() {
 
 void ResizeDialog::OnSize(wxSizeEvent& event) {
   LayoutAnchors();
-  event.Skip();
+  // The toolkit's own layout would stretch a single control over the whole client area; it only runs for a
+  // dialog laid out by a sizer.
+  if (GetSizer()) event.Skip();
 }
 
 }  // namespace DLG

@@ -12,6 +12,14 @@
 
 namespace DLG {
 
+class DlgCommon;
+
+// What answers modal runs in place of a user (tests, callers tested without a blocking window): DoModal calls it
+// with the started dialog instead of the modal loop, and the run ends with the code it returns. Empty: the modal
+// loop. Returns the previous one.
+using ModalAnswerer = std::function<int(DlgCommon& dialog)>;
+ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
+
 class DlgCommon : public wxDialog {
  public:
   // Not yet a window: DoModal (or CreateDialog) makes it. takeIcons: the dialog shows the main window's icons.
@@ -29,15 +37,20 @@ class DlgCommon : public wxDialog {
   // the remembered position. Dialogs run their own start after this one and fill their controls.
   virtual bool OnInitDialog();
 
-  // Makes the window, runs OnInitDialog and shows the dialog modally; the code it ended with (wxID_OK,
-  // wxID_CANCEL, or the code of EndDialog). What the start throws reaches the caller and nothing is shown; what
-  // a handler run by RunEndingOnError throws ends the dialog and is thrown again here. The position is
-  // remembered when the dialog ends.
+  // Makes the window, runs OnInitDialog and shows the dialog modally (or has the modal answerer answer it); the code it
+  // ended with (wxID_OK, wxID_CANCEL, or the code of EndDialog). What the start throws reaches the caller and nothing
+  // is shown; what a handler run by RunEndingOnError throws ends the dialog and is thrown again here. The position is
+  // remembered when the dialog ends and again when its window goes.
   int DoModal();
   // Ends the modal run with the code.
   void EndDialog(int code);
   // Runs the work of an event handler: an exception ends the dialog and DoModal throws it to the opener.
   void RunEndingOnError(const std::function<void()>& work);
+  // Sends the dialog the press of its button id, as a click does (answerers press OK and Cancel with it); the
+  // code the dialog ended with, or 0 while it stays open.
+  int PressButton(int id);
+  // A rectangle in dialog units (the layouts of the dialogs are given in them) in pixels of this window.
+  wxRect DialogUnitsRect(int x, int y, int width, int height) const;
 
   // The position is kept under PlacementSection(id); it is written when the dialog ends.
   void SavePlacement();
@@ -53,6 +66,8 @@ class DlgCommon : public wxDialog {
   int m_dialogId;
   bool m_takeIcons;
   bool m_created = false;
+  bool m_started = false;
+  bool m_ended = false;
   std::exception_ptr m_error;
 };
 

@@ -1,0 +1,46 @@
+// The log dialog: message lines (an error report, for example) in a resizable window whose text field follows
+// every edge of the dialog.
+#pragma once
+
+#include <vector>
+
+#include "LibDlg/ResizeDialog.h"
+#include "LibPlatform/CString.h"
+
+namespace DLG {
+
+// The text the log dialog shows: each line followed by a line break.
+CString JoinLogLines(const std::vector<CString>& lines);
+
+// The window of the log dialog (resource 1001): one multi-line field, 1004, anchored to all four edges.
+class DlgLogSub : public ResizeDialog {
+ public:
+  static constexpr int kId = 1001;
+  static constexpr int kIdText = 1004;
+
+  explicit DlgLogSub(std::vector<CString> lines);
+  static Anchors GetAnchors();
+  bool OnInitDialog() override;
+
+ protected:
+  void BuildControls() override;
+
+ private:
+  std::vector<CString> m_lines;
+};
+
+// The public face of the log dialog: made with the lines, run once.
+class DlgLog {
+ public:
+  explicit DlgLog(std::vector<CString> lines);
+  virtual ~DlgLog();
+  DlgLog(const DlgLog&) = delete;
+  DlgLog& operator=(const DlgLog&) = delete;
+
+  int DoModal();
+
+ private:
+  std::vector<CString> m_lines;
+};
+
+}  // namespace DLG

@@ -1,0 +1,480 @@
+// The options, log and language dialogs on the screen, answered by the tests through the modal answerer: the tree
+// of groups and their grids, checks before leaving a group or closing, the write-back, captions in both
+// languages, and screenshots of each dialog.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/XmlIFXml/Element.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibDlg/BuiltInDialogs.h"
+#include "LibDlg/DlgLang.h"
+#include "LibDlg/DlgLog.h"
+#include "LibDlg/DlgOption.h"
+#include "LibDlg/DlgPlacement.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalSysValContainer.h"
+#include "LibGlobal/SysValFont.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibGlobal/SysValPoint.h"
+#include "LibGlobal/SysValReal.h"
+#include "LibGlobal/SysValStr.h"
+#include "LibGlobal/VariantConv.h"
+#include "LibGlobal/SysValBool.h"
+#include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/PropertyGridCtrlForSysval.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
+#include "LibPlatform/Variant.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/TempXdg.h"
+
+namespace {
+
+// Every type of variable; a group with variables only in its sub-group; a group without any; an integer with a
+// range and a flag whose value has no item, each in a group of its own.
+const char kDefs[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
+<Root>
+  <Group Name="TAll" Eng="Every type" Jap="すべての型">
+    <SysVal Name="TO_Bool" Type="Bool" Value="1" Eng="Switch" Jap="スイッチ" EngExp="On or off." JapExp="オンかオフ。"/>
+    <SysVal Name="TO_Int" Type="Int" Value="5" Eng="Number" Jap="数" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Flg" Type="Flg" Value="1" Eng="Style" Jap="スタイル" EngExp="" JapExp="">
+      <Item Value="1" Eng="Normal" Jap="標準"/>
+      <Item Value="2" Eng="Tab" Jap="タブ"/>
+    </SysVal>
+    <SysVal Name="TO_Color" Type="Color" Value="teal" Eng="Colour" Jap="色" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Real" Type="Real" Value="2.5" Range="[0, 100]" Eng="Length" Jap="長さ" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Str" Type="Str" Value="text" Eng="Text" Jap="文字" EngExp="" JapExp=""/>
+    <SysVal Name="TO_File" Type="FilePath" Value="/tmp/a.ifc" Filter="IFC file (*.ifc)|*.ifc|" Eng="File" Jap="ファイル" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Folder" Type="FolderPath" Value="/tmp" Eng="Folder" Jap="フォルダー" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Font" Type="Font" Value="21" Eng="Font" Jap="フォント" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Pt2" Type="Pt2d" Value="1,2" Eng="Point" Jap="点" EngExp="" JapExp=""/>
+    <SysVal Name="TO_Pt3" Type="Pt3d" Value="1,2,3" Eng="Point 3D" Jap="3D点" EngExp="" JapExp=""/>
+    <SysVal Name="TO_M2" Type="Matrix2d" Value="1,2,3,4,5,6,7,8,9" Eng="Matrix" Jap="行列" EngExp="" JapExp=""/>
+    <SysVal Name="TO_M3" Type="Matrix3d" Value="1,0,0,5,0,1,0,6,0,0,1,7,0,0,0,1" Eng="Matrix 3D" Jap="3D行列" EngExp="" JapExp=""/>
+  </Group>
+  <Group Name="TParent" Eng="Only below" Jap="下だけ">
+    <Group Name="TChild" Eng="Child" Jap="子">
+      <SysVal Name="TO_Child" Type="Bool" Value="0" Eng="Child switch" Jap="子スイッチ" EngExp="" JapExp=""/>
+    </Group>
+  </Group>
+  <Group Name="TEmpty" Eng="Nothing" Jap="なし"/>
+  <Group Name="TRange" Eng="Ranged" Jap="範囲">
+    <SysVal Name="TO_Count" Type="Int" Value="5" Range="[1, 10]" Eng="Count" Jap="数量" EngExp="" JapExp=""/>
+  </Group>
+  <Group Name="TNoItem" Eng="Without item" Jap="項目なし">
+    <SysVal Name="TO_Lost" Type="Flg" Value="1" Eng="Lost" Jap="失" EngExp="" JapExp="">
+      <Item Value="0" Eng="Zero" Jap="ゼロ"/>
+    </SysVal>
+  </Group>
+</Root>)xml";
+
+const int kTestDefs = 0;
+
+// Answers the modal runs of the dialogs for the life of the object.
+class Answer {
+ public:
+  explicit Answer(DLG::ModalAnswerer answerer) : m_previous(DLG::SetModalAnswerer(std::move(answerer))) {}
+  ~Answer() { DLG::SetModalAnswerer(m_previous); }
+
+ private:
+  DLG::ModalAnswerer m_previous;
+};
+
+class DialogsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the windows (scripts/test starts Xvfb)");
+    UTIL::RegHelper::s_bClearAll = false;
+    try {
+    m_global = std::make_unique<GLOBAL::Global>();
+    m_global->Initialize({});
+    m_global->m_pSysValContainer->AddXmlDef(&kTestDefs, XMLIF::ReadFromXmlStr(kDefs));
+    } catch (const GE3D::Exception& e) { FAIL() << PLATFORM::WideToUtf8(e.GetMessage().View()); }
+    m_defs = m_global->m_pSysValContainer->FindXmlDef(&kTestDefs);
+  }
+  void TearDown() override { m_global.reset(); }
+
+  std::vector<XMLIF::Element*> Groups(std::initializer_list<const wchar_t*> names) const {
+    std::vector<XMLIF::Element*> groups;
+    for (const wchar_t* name : names) {
+      for (const auto& child : m_defs->GetChildren()) {
+        if (child->GetAttr(L"Name") == name) groups.push_back(child.get());
+      }
+    }
+    return groups;
+  }
+  // The top-level groups of the libraries' own definitions.
+  std::vector<XMLIF::Element*> ShippedGroups() const {
+    std::vector<XMLIF::Element*> groups;
+    for (const auto& child : m_global->m_pSysValContainer->FindXmlDef(nullptr)->GetChildren()) {
+      if (child->GetTag() == L"Group") groups.push_back(child.get());
+    }
+    return groups;
+  }
+  template <class T>
+  static T* Var(const wchar_t* name) {
+    return GLOBAL::_GetSysVal<T>(name);
+  }
+  // Shows the dialog, waits until it is on the screen and compares it with the expected picture.
+  static void ExpectScreenshot(wxWindow* dialog, const std::string& name) {
+    dialog->Show();
+    MFCTESTING::PumpUntil([dialog] { return dialog->IsShownOnScreen(); });
+    MFCTESTING::Pump(300);
+    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(dialog),
+                                              KESTREL_TEST_DATA_DIR "/screens/" + name + ".png"));
+  }
+
+  LIBUNITTEST::TempXdg m_folders{"libdlg"};
+  std::unique_ptr<GLOBAL::Global> m_global;
+  XMLIF::Element* m_defs = nullptr;
+};
+
+using OptionsWindow = DialogsWindow;
+
+MFC::PropertyGridCtrlForOptionDlg* ShownGrid(DLG::DlgOptionImp& dialog) {
+  return dialog.GetShownItem().IsOk() ? dialog.GetGrid(dialog.GetGroup(dialog.GetShownItem())) : nullptr;
+}
+
+TEST_F(OptionsWindow, TheTreeMirrorsTheGroupsAndShowsTheFirstGroupsGrid) {
+  const std::vector<XMLIF::Element*> groups = Groups({L"TAll", L"TParent", L"TEmpty"});
+  DLG::DlgOption option(groups);
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    wxTreeCtrl* tree = dialog.GetTree();
+    wxTreeItemIdValue cookie;
+    std::vector<wxString> top;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+      top.push_back(tree->GetItemText(item));
+    EXPECT_EQ(top, (std::vector<wxString>{"Every type", "Only below", "Nothing"}));
+    const wxTreeItemId parent = dialog.GetItem(groups[1]);
+    EXPECT_EQ(tree->GetChildrenCount(parent, false), 1u);
+    EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(parent, cookie)), "Child");
+    // The first group is selected and its grid alone is shown, with one row per variable under its group row.
+    EXPECT_EQ(dialog.GetShownItem(), dialog.GetItem(groups[0]));
+    MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+    EXPECT_TRUE(grid->IsShown());
+    EXPECT_FALSE(dialog.GetGrid(groups[1])->IsShown());
+    EXPECT_EQ(grid->GetItemMap().size(), 13u);
+    EXPECT_EQ(grid->GetGrid()->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(grid->GetGrid()->GetRoot()->Item(0)->GetLabel(), "Every type");
+    EXPECT_EQ(grid->GetGrid()->GetRoot()->Item(0)->GetChildCount(), 13u);
+    // The description box shows the name and the explanation.
+    EXPECT_EQ(grid->FindItem(L"TO_Bool")->GetHelpString(), "Name=[TO_Bool]\r\nDesc=[On or off.]\r\n");
+    EXPECT_EQ(grid->FindItem(L"TO_Flg")->GetValueAsString(), "Normal");
+    EXPECT_EQ(grid->FindItem(L"TO_Pt3")->GetChildCount(), 3u);
+    EXPECT_EQ(grid->FindItem(L"TO_M3")->GetChildCount(), 16u);
+    EXPECT_TRUE(grid->FindItem(L"TO_M2")->Item(5)->GetLabel().StartsWith("1,2"));
+
+    // Variables only in a sub-group: its grid shows its group row alone.
+    tree->SelectItem(parent);
+    EXPECT_EQ(dialog.GetShownItem(), parent);
+    EXPECT_TRUE(dialog.GetGrid(groups[1])->IsShown());
+    EXPECT_FALSE(grid->IsShown());
+    EXPECT_EQ(dialog.GetGrid(groups[1])->GetGrid()->GetRoot()->Item(0)->GetChildCount(), 0u);
+    // No variable anywhere below: the grid before stays and so does the shown item.
+    tree->SelectItem(dialog.GetItem(groups[2]));
+    EXPECT_EQ(dialog.GetShownItem(), parent);
+    EXPECT_TRUE(dialog.GetGrid(groups[1])->IsShown());
+    return dialog.PressButton(wxID_CANCEL);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_CANCEL);
+}
+
+TEST_F(OptionsWindow, AValueOutOfItsRangeKeepsTheDialogOpenAndCancelKeepsTheOldValue) {
+  DLG::DlgOption option(Groups({L"TRange", L"TAll"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  PLATFORM::ScriptedPrompt prompt;
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+    wxPGProperty* count = grid->FindItem(L"TO_Count");
+    grid->GetGrid()->ChangePropertyValue(count, 11L);
+    prompt.Answer(IDOK);
+    EXPECT_EQ(dialog.PressButton(wxID_OK), 0) << "the dialog closed";
+    EXPECT_EQ(grid->GetGrid()->GetSelection(), count);
+    // Leaving the group is refused after the same message.
+    prompt.Answer(IDOK);
+    dialog.GetTree()->SelectItem(dialog.GetItem(Groups({L"TAll"})[0]));
+    EXPECT_EQ(dialog.GetShownItem(), dialog.GetItem(Groups({L"TRange"})[0]));
+    return dialog.PressButton(wxID_CANCEL);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_CANCEL);
+  ASSERT_EQ(prompt.GetAsked().size(), 2u);
+  for (const auto& asked : prompt.GetAsked()) {
+    EXPECT_EQ(asked.text.Find(L"[Count]\r\n"), 0) << asked.text.GetString();
+    EXPECT_NE(asked.text.Find(L"1"), -1);
+    EXPECT_NE(asked.text.Find(L"10"), -1);
+    EXPECT_EQ(asked.type, MB_OK | MB_ICONINFORMATION);
+  }
+  EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Count")->GetValue(), 5);
+}
+
+TEST_F(OptionsWindow, OkWritesTheEditedValuesAndLeavesTheOthersAsTheyWere) {
+  const int colour = Var<GLOBAL::SysValColor>(L"TO_Color")->GetValue();
+  DLG::DlgOption option(Groups({L"TAll", L"TParent"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+    wxPropertyGrid* page = grid->GetGrid();
+    page->ChangePropertyValue(grid->FindItem(L"TO_Int"), 42L);
+    page->ChangePropertyValue(grid->FindItem(L"TO_Flg"), 1L);  // the second entry: Tab
+    page->ChangePropertyValue(grid->FindItem(L"TO_Bool"), 1L);  // No
+    page->ChangePropertyValue(grid->FindItem(L"TO_Pt3")->Item(2), 9.5);
+    page->ChangePropertyValue(grid->FindItem(L"TO_M2")->Item(4), -1.0);
+    // A font chosen with a character height: stored with a positive height, with its colour.
+    auto* font = dynamic_cast<MFC::SysValFontProperty*>(grid->FindItem(L"TO_Font"));
+    if (!font) return wxID_CANCEL;
+    LOGFONTW chosen = font->GetLogFont();
+    chosen.lfHeight = -17;
+    font->SetLogFont(chosen);
+    wxVariant colour;
+    colour << wxColour(0x10, 0x20, 0x30);
+    page->ChangePropertyValue(font->Item(0), colour);
+    page->ChangePropertyValue(font, font->GetValue());
+    return dialog.PressButton(wxID_OK);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_OK);
+  EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Int")->GetValue(), 42);
+  EXPECT_EQ(Var<GLOBAL::SysValFlg>(L"TO_Flg")->GetValue(), 2);
+  EXPECT_FALSE(Var<GLOBAL::SysValBool>(L"TO_Bool")->GetValue());
+  EXPECT_EQ(Var<GLOBAL::SysValPt3d>(L"TO_Pt3")->GetValue().z, 9.5);
+  EXPECT_EQ(Var<GLOBAL::SysValMatrix2d>(L"TO_M2")->GetValue().entry[1][1], -1.0);
+  EXPECT_EQ(Var<GLOBAL::SysValColor>(L"TO_Color")->GetValue(), colour);
+  EXPECT_EQ(Var<GLOBAL::SysValStr>(L"TO_Str")->GetValue(), CString(L"text"));
+  LOGFONTW stored;
+  int storedColour = 0;
+  Var<GLOBAL::SysValFont>(L"TO_Font")->GetFont(stored, storedColour);
+  EXPECT_EQ(stored.lfHeight, 17);
+  EXPECT_EQ(storedColour, 0x302010);
+  EXPECT_FALSE(Var<GLOBAL::SysValBool>(L"TO_Child")->GetValue());
+}
+
+TEST_F(OptionsWindow, OkWithoutEditsLeavesEveryShippedValueAsItWas) {
+  std::map<CString, CString> before;
+  // Every variable's value as text; points and matrices by their numbers.
+  auto texts = [] {
+    std::map<CString, CString> values;
+    for (const auto& [name, sysVal] : GLOBAL::Global::Current()->m_pSysValContainer->GetSysVals()) {
+      VARIANT value = sysVal->GetVariant();
+      std::vector<double> reals;
+      VARIANT text;
+      if (GLOBAL::ConvAsReals(value, reals)) {
+        for (double x : reals) values[name].AppendFormat(L"%.17g,", x);
+      } else if (VariantChangeType(&text, &value, 0, VT_BSTR) == S_OK) {
+        values[name] = CString(text.bstrVal);
+      } else {
+        ADD_FAILURE() << "no text for " << PLATFORM::WideToUtf8(name.View());
+      }
+    }
+    return values;
+  };
+  // A font variable's short text ("21", a height) becomes its full text when the font is first read; read them
+  // all first so that only what the dialog does shows.
+  for (const auto& [name, sysVal] : GLOBAL::Global::Current()->m_pSysValContainer->GetSysVals()) {
+    LOGFONTW font;
+    int colour = 0;
+    if (auto* fontVar = dynamic_cast<GLOBAL::SysValFont*>(sysVal.get())) fontVar->GetFont(font, colour);
+  }
+  before = texts();
+  DLG::DlgOption option(ShippedGroups());
+  Answer answer([&](DLG::DlgCommon& dialog) -> int { return dialog.PressButton(wxID_OK); });
+  EXPECT_EQ(option.DoModal(), wxID_OK);
+  const std::map<CString, CString> after = texts();
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [name, value] : before) {
+    EXPECT_EQ(after.at(name), value) << PLATFORM::WideToUtf8(name.View());
+  }
+}
+
+TEST_F(OptionsWindow, AFlagValueWithoutItemShowsAnEmptyCaptionThatOkRefuses) {
+  DLG::DlgOption option(Groups({L"TNoItem"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  PLATFORM::ScriptedPrompt prompt;
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    wxPGProperty* lost = ShownGrid(dialog)->FindItem(L"TO_Lost");
+    EXPECT_EQ(lost->GetValueAsString(), "");
+    EXPECT_EQ(lost->GetChoices().GetCount(), 2u);
+    prompt.Answer(IDOK);
+    EXPECT_EQ(dialog.PressButton(wxID_OK), 0);
+    return dialog.PressButton(wxID_CANCEL);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_CANCEL);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(Var<GLOBAL::SysValFlg>(L"TO_Lost")->GetValue(), 1);
+}
+
+TEST_F(OptionsWindow, AnErrorOutOfOkEndsTheDialogAndReachesTheOpenerOnce) {
+  DLG::DlgOption option(Groups({L"TRange"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  PLATFORM::ScriptedPrompt prompt;  // no answer: the refusal's message box cannot be shown
+  int ends = 0;
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    ShownGrid(dialog)->GetGrid()->ChangePropertyValue(ShownGrid(dialog)->FindItem(L"TO_Count"), 0L);
+    ends = dialog.PressButton(wxID_OK);
+    return ends;
+  });
+  EXPECT_THROW(option.DoModal(), PLATFORM::PromptUnanswered);
+  EXPECT_EQ(ends, wxID_CANCEL);
+  EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Count")->GetValue(), 5);
+}
+
+TEST_F(OptionsWindow, AnEmptyGroupListShowsAnEmptyTreeAndOkWritesNothing) {
+  DLG::DlgOption option({});
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    EXPECT_EQ(option.GetImp().GetTree()->GetCount(), 0u);
+    return dialog.PressButton(wxID_OK);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_OK);
+}
+
+TEST_F(OptionsWindow, CaptionsFollowTheLanguage) {
+  for (const int language : {0, 1}) {
+    Var<GLOBAL::SysValFlg>(L"Language")->SetValue(language);
+    DLG::DlgOption option(ShippedGroups());
+    Answer answer([&](DLG::DlgCommon& dialog) -> int {
+      EXPECT_EQ(dialog.GetTitle(), language == 0 ? wxString("Option") : wxString::FromUTF8("オプション"));
+      EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(),
+                language == 0 ? wxString("Cancel") : wxString::FromUTF8("キャンセル"));
+      EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), "OK");
+      return dialog.PressButton(wxID_CANCEL);
+    });
+    option.DoModal();
+  }
+  Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
+}
+
+TEST_F(OptionsWindow, TheBuiltInOptionDialogRunsOverTheGroups) {
+  int runs = 0;
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    ++runs;
+    EXPECT_EQ(dialog.GetDialogId(), DLG::DlgOptionImp::kId);
+    return dialog.PressButton(wxID_OK);
+  });
+  DLG::GetBuiltInDialogs().BuiltInDialogsIF_Option(nullptr, ShippedGroups());
+  EXPECT_EQ(runs, 1);
+}
+
+using LogWindow = DialogsWindow;
+
+TEST_F(LogWindow, ShowsTheLinesAndTheFieldFollowsEveryEdge) {
+  for (const auto& lines : {std::vector<CString>{}, std::vector<CString>{L"/models/a.ifc", L"#12 bad", L"#13 bad"}}) {
+    DLG::DlgLog log(lines);
+    Answer answer([&](DLG::DlgCommon& dialog) -> int {
+      auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DLG::DlgLogSub::kIdText));
+      EXPECT_EQ(MFC::FromWx(text->GetValue()), DLG::JoinLogLines(lines));
+      if (lines.empty()) return wxID_CANCEL;
+      // The field keeps its distance to every edge.
+      const wxSize client = dialog.GetClientSize();
+      const wxRect before = text->GetRect();
+      dialog.SetClientSize(client.x + 100, client.y + 60);
+      MFCTESTING::PumpUntil([&] { return dialog.GetClientSize() == wxSize(client.x + 100, client.y + 60); });
+      static_cast<DLG::ResizeDialog&>(dialog).LayoutAnchors();
+      EXPECT_EQ(text->GetRect(), wxRect(before.x, before.y, before.width + 100, before.height + 60));
+      return wxID_CANCEL;
+    });
+    EXPECT_EQ(log.DoModal(), wxID_CANCEL);
+  }
+}
+
+using LangWindow = DialogsWindow;
+
+TEST_F(LangWindow, StoresTheChosenLanguageAndCancelKeepsIt) {
+  {
+    DLG::DlgLang lang;
+    Answer answer([&](DLG::DlgCommon& dialog) -> int {
+      EXPECT_EQ(dialog.GetTitle(), "Select Language");
+      auto* list = dynamic_cast<wxChoice*>(dialog.FindWindow(DLG::DlgLangImp::kIdList));
+      EXPECT_EQ(list->GetCount(), 2u);
+      EXPECT_EQ(list->GetSelection(), 0);
+      list->SetSelection(1);
+      return dialog.PressButton(wxID_OK);
+    });
+    EXPECT_EQ(lang.DoModal(), wxID_OK);
+  }
+  EXPECT_EQ(Var<GLOBAL::SysValFlg>(L"Language")->GetValue(), 1);
+  {
+    DLG::DlgLang lang;
+    Answer answer([&](DLG::DlgCommon& dialog) -> int {
+      auto* list = dynamic_cast<wxChoice*>(dialog.FindWindow(DLG::DlgLangImp::kIdList));
+      EXPECT_EQ(list->GetSelection(), 1);
+      EXPECT_EQ(list->GetString(1), wxString::FromUTF8("日本語"));
+      list->SetSelection(0);
+      return dialog.PressButton(wxID_CANCEL);
+    });
+    EXPECT_EQ(lang.DoModal(), wxID_CANCEL);
+  }
+  EXPECT_EQ(Var<GLOBAL::SysValFlg>(L"Language")->GetValue(), 1);
+  Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
+}
+
+// One screenshot per process (under Xvfb without a window manager only the first dialog of a process is painted
+// reliably): each test runs in a process of its own.
+using DialogScreens = DialogsWindow;
+
+TEST_F(DialogScreens, OptionsInEnglish) {
+  DLG::DlgOption option(ShippedGroups());
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    wxTreeCtrl* tree = option.GetImp().GetTree();
+    tree->ExpandAll();
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem(), cookie), cookie));
+    ExpectScreenshot(&dialog, "options_english");
+    return dialog.PressButton(wxID_CANCEL);
+  });
+  option.DoModal();
+}
+
+TEST_F(DialogScreens, OptionsInJapanese) {
+  Var<GLOBAL::SysValFlg>(L"Language")->SetValue(1);
+  DLG::DlgOption option(Groups({L"TAll"}));
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    ExpectScreenshot(&dialog, "options_japanese");
+    return dialog.PressButton(wxID_CANCEL);
+  });
+  option.DoModal();
+  Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
+}
+
+const std::vector<CString> kLogLines{L"/models/a.ifc", L"#12=IFCWALL: the attribute 3 is missing",
+                                     L"#13: unknown entity IFCFOO"};
+
+TEST_F(DialogScreens, Log) {
+  DLG::DlgLog log(kLogLines);
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    ExpectScreenshot(&dialog, "log");
+    return wxID_CANCEL;
+  });
+  log.DoModal();
+}
+
+// Resized by the user last time: the dialog opens in that size, and the field follows its edges.
+TEST_F(DialogScreens, LogResized) {
+  DLG::WritePlacement(DLG::DlgLogSub::kId, {30, 40, 900, 360});
+  DLG::DlgLog log(kLogLines);
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    EXPECT_EQ(dialog.GetPosition(), wxPoint(30, 40));
+    ExpectScreenshot(&dialog, "log_resized");
+    return wxID_CANCEL;
+  });
+  log.DoModal();
+}
+
+TEST_F(DialogScreens, Language) {
+  DLG::DlgLang lang;
+  Answer answer([&](DLG::DlgCommon& dialog) -> int {
+    ExpectScreenshot(&dialog, "language");
+    return wxID_CANCEL;
+  });
+  lang.DoModal();
+}
+
+}  // namespace
