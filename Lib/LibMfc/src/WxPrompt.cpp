@@ -1,9 +1,12 @@
 // The prompt service of the user interface: message boxes as wxMessageDialog, file names as wxFileDialog.
 #include "LibMfc/WxPrompt.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+
+#include <vector>
 
 #include "LibMfc/WxText.h"
 
@@ -82,18 +85,49 @@ int WxPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, u
   return Answer(type, dialog.ShowModal());
 }
 
+CString WxPrompt::WildcardOfFilter(const CString& filter) {
+  // Fields alternate caption, patterns; the closing bar leaves an empty last field.
+  std::vector<CString> fields;
+  int start = 0;
+  for (;;) {
+    const int bar = filter.Find(L'|', start);
+    if (bar < 0) {
+      if (start < filter.GetLength()) fields.push_back(filter.Mid(start));
+      break;
+    }
+    fields.push_back(filter.Mid(start, bar - start));
+    start = bar + 1;
+  }
+  CString wildcard;
+  for (size_t i = 0; i + 1 < fields.size(); i += 2) {
+    CString patterns;
+    const CString& list = fields[i + 1];
+    int from = 0;
+    for (CString pattern = list.Tokenize(L";", from); from >= 0; pattern = list.Tokenize(L";", from)) {
+      pattern.Trim();
+      if (pattern.IsEmpty()) continue;
+      CString upper = pattern;
+      upper.MakeUpper();
+      patterns += (patterns.IsEmpty() ? L"" : L";") + pattern;
+      if (upper != pattern) patterns += L";" + upper;
+    }
+    if (!wildcard.IsEmpty()) wildcard += L"|";
+    wildcard += fields[i] + L"|" + patterns;
+  }
+  return wildcard;
+}
+
 std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuestion& question) {
-  // wxWidgets' filter has no closing bar.
-  CString filter = question.filter;
-  if (filter.GetLength() > 0 && filter.Right(1) == L"|") filter = filter.Left(filter.GetLength() - 1);
   const long style = question.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  wxFileDialog dialog(nullptr, question.open ? "Open" : "Save As", ToWx(question.folder), ToWx(question.proposedName),
-                      ToWx(filter), style);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  CString path = FromWx(dialog.GetPath());
-  if (!question.open && !question.defaultExtension.IsEmpty() && wxFileName(dialog.GetPath()).GetExt().IsEmpty())
-    path += L"." + question.defaultExtension;
-  return path;
+  // Transient for the main window, so that it stays above it.
+  wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  wxFileDialog dialog(parent, question.open ? "Open" : "Save As", ToWx(question.folder), ToWx(question.proposedName),
+                      ToWx(WildcardOfFilter(question.filter)), style);
+  for (;;) {
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    CString path = FromWx(dialog.GetPath());
+    if (!question.accept || question.accept(path, dialog.GetFilterIndex())) return path;
+  }
 }
 
 }  // namespace MFC

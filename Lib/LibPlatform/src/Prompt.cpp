@@ -63,10 +63,12 @@ int ScriptedPrompt::PromptIF_MessageBox(const CString& text, const CString& capt
 
 std::optional<CString> ScriptedPrompt::PromptIF_FileName(const FileNameQuestion& question) {
   m_fileQuestions.push_back(question);
-  if (m_fileAnswers.empty()) throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
-  std::optional<CString> answer = std::move(m_fileAnswers.front());
-  m_fileAnswers.pop_front();
-  return answer;
+  for (;;) {
+    if (m_fileAnswers.empty()) throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
+    auto [answer, filterIndex] = std::move(m_fileAnswers.front());
+    m_fileAnswers.pop_front();
+    if (!answer || !question.accept || question.accept(*answer, filterIndex)) return answer;
+  }
 }
 
 }  // namespace PLATFORM

@@ -12,8 +12,12 @@ class WxPrompt : public PLATFORM::PromptIF {
   // Retry and Ignore are Yes, No and Cancel buttons labelled so; the answer is the IDOK, IDCANCEL, IDYES,
   // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen.
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
-  // A wxFileDialog: an open dialog takes existing files only, a save dialog asks before it overwrites.
+  // A wxFileDialog over the main window: an open dialog takes existing files only, a save dialog asks before it
+  // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again.
   std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
+  // The toolkit's wildcard of a filter text ("caption|patterns|" pairs): the closing bar dropped, each pattern
+  // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.
+  static CString WildcardOfFilter(const CString& filter);
 
   // The wxMessageDialog style of an MB_ type.
   static long DialogStyle(unsigned type);

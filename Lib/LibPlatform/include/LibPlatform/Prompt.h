@@ -6,8 +6,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -47,6 +49,10 @@ struct FileNameQuestion {
   // The folder to start in (may be empty) and the name proposed in it (may be empty).
   CString folder;
   CString proposedName;
+  // Called with each name the user confirms and the index of the filter selected then (0 the first): it may
+  // complete the name, and returns false to ask again (the user declined to replace a file). Empty: every name
+  // is taken as it is.
+  std::function<bool(CString& path, int filterIndex)> accept;
 };
 
 class PromptIF {
@@ -98,8 +104,11 @@ class ScriptedPrompt : public PromptIF {
   void Answer(int id) { m_answers.push_back(id); }
   const std::vector<Asked>& GetAsked() const { return m_asked; }
   size_t Pending() const { return m_answers.size() + m_fileAnswers.size(); }
-  // The next file-name question gets this path (nothing: the user cancels).
-  void AnswerFileName(std::optional<CString> path) { m_fileAnswers.push_back(std::move(path)); }
+  // The next file-name question gets this path with that filter selected (nothing: the user cancels). A name the
+  // question's accept refuses takes the next answer, as a user asked again would give it.
+  void AnswerFileName(std::optional<CString> path, int filterIndex = 0) {
+    m_fileAnswers.emplace_back(std::move(path), filterIndex);
+  }
   const std::vector<FileNameQuestion>& GetFileQuestions() const { return m_fileQuestions; }
 
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
@@ -108,7 +117,7 @@ class ScriptedPrompt : public PromptIF {
  private:
   std::deque<int> m_answers;
   std::vector<Asked> m_asked;
-  std::deque<std::optional<CString>> m_fileAnswers;
+  std::deque<std::pair<std::optional<CString>, int>> m_fileAnswers;
   std::vector<FileNameQuestion> m_fileQuestions;
   PromptIF* m_previous = nullptr;
 };
