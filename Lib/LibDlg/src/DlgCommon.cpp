@@ -60,16 +60,21 @@ bool DlgCommon::OnInitDialog() {
   return true;
 }
 
-int DlgCommon::DoModal() {
+void DlgCommon::StartWindow() {
   CreateDialog();
+  OnInitDialog();
+}
+
+int DlgCommon::DoModal() {
   m_error = nullptr;
   m_ended = false;
-  OnInitDialog();
   int code = 0;
   if (const ModalAnswerer answerer = Answerer()) {
     code = answerer(*this);
+    if (!m_started) return code;
     Hide();
   } else {
+    StartWindow();
     code = ShowModal();
   }
   SavePlacement();

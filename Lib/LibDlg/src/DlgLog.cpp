@@ -13,7 +13,8 @@ CString JoinLogLines(const std::vector<CString>& lines) {
   return text;
 }
 
-DlgLogSub::DlgLogSub(std::vector<CString> lines) : ResizeDialog(kId, 300, 300, GetAnchors()), m_lines(std::move(lines)) {}
+DlgLogSub::DlgLogSub(std::vector<CString> lines)
+    : ResizeDialog(kId, 300, 300, GetAnchors()), m_lines(std::move(lines)) {}
 
 ResizeDialog::Anchors DlgLogSub::GetAnchors() {
   return {{kIdText, kAnchorTop | kAnchorLeft | kAnchorRight | kAnchorBottom}};

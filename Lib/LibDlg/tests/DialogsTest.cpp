@@ -35,12 +35,12 @@ TEST_P(OptionLayout, PlacesTreeGridsAndButtons) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionLayout,
     ::testing::Values(
-        OptionLayoutCase{"opened", 900, 500,
-                         DLG::OptionLayout{{10, 10, 240, 450}, {260, 10, 630, 450}, {710, 470, 80, 30},
-                                           {800, 470, 90, 30}}},
-        OptionLayoutCase{"grown", 1100, 700,
-                         DLG::OptionLayout{{10, 10, 240, 650}, {260, 10, 830, 650}, {910, 670, 80, 30},
-                                           {1000, 670, 90, 30}}},
+        OptionLayoutCase{
+            "opened", 900, 500,
+            DLG::OptionLayout{{10, 10, 240, 450}, {260, 10, 630, 450}, {710, 470, 80, 30}, {800, 470, 90, 30}}},
+        OptionLayoutCase{
+            "grown", 1100, 700,
+            DLG::OptionLayout{{10, 10, 240, 650}, {260, 10, 830, 650}, {910, 670, 80, 30}, {1000, 670, 90, 30}}},
         OptionLayoutCase{"smaller than the margins", 200, 30,
                          DLG::OptionLayout{{10, 10, 240, 0}, {260, 10, 0, 0}, {10, 0, 80, 30}, {100, 0, 90, 30}}},
         OptionLayoutCase{"no width", 0, 500, std::nullopt}, OptionLayoutCase{"no height", 900, 0, std::nullopt}),

@@ -20,13 +20,13 @@
 #include "LibDlg/DlgPlacement.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalSysValContainer.h"
+#include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValFont.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
 #include "LibGlobal/VariantConv.h"
-#include "LibGlobal/SysValBool.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
 #include "LibMfc/Testing/UiTesting.h"
@@ -82,7 +82,12 @@ const int kTestDefs = 0;
 // Answers the modal runs of the dialogs for the life of the object.
 class Answer {
  public:
-  explicit Answer(DLG::ModalAnswerer answerer) : m_previous(DLG::SetModalAnswerer(std::move(answerer))) {}
+  // The answerer sees the started window.
+  explicit Answer(DLG::ModalAnswerer answerer)
+      : m_previous(DLG::SetModalAnswerer([answerer = std::move(answerer)](DLG::DlgCommon& dialog) {
+          dialog.StartWindow();
+          return answerer(dialog);
+        })) {}
   ~Answer() { DLG::SetModalAnswerer(m_previous); }
 
  private:
@@ -95,10 +100,12 @@ class DialogsWindow : public ::testing::Test {
     KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the windows (scripts/test starts Xvfb)");
     UTIL::RegHelper::s_bClearAll = false;
     try {
-    m_global = std::make_unique<GLOBAL::Global>();
-    m_global->Initialize({});
-    m_global->m_pSysValContainer->AddXmlDef(&kTestDefs, XMLIF::ReadFromXmlStr(kDefs));
-    } catch (const GE3D::Exception& e) { FAIL() << PLATFORM::WideToUtf8(e.GetMessage().View()); }
+      m_global = std::make_unique<GLOBAL::Global>();
+      m_global->Initialize({});
+      m_global->m_pSysValContainer->AddXmlDef(&kTestDefs, XMLIF::ReadFromXmlStr(kDefs));
+    } catch (const GE3D::Exception& e) {
+      FAIL() << PLATFORM::WideToUtf8(e.GetMessage().View());
+    }
     m_defs = m_global->m_pSysValContainer->FindXmlDef(&kTestDefs);
   }
   void TearDown() override { m_global.reset(); }
@@ -226,7 +233,7 @@ TEST_F(OptionsWindow, OkWritesTheEditedValuesAndLeavesTheOthersAsTheyWere) {
     MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
     wxPropertyGrid* page = grid->GetGrid();
     page->ChangePropertyValue(grid->FindItem(L"TO_Int"), 42L);
-    page->ChangePropertyValue(grid->FindItem(L"TO_Flg"), 1L);  // the second entry: Tab
+    page->ChangePropertyValue(grid->FindItem(L"TO_Flg"), 1L);   // the second entry: Tab
     page->ChangePropertyValue(grid->FindItem(L"TO_Bool"), 1L);  // No
     page->ChangePropertyValue(grid->FindItem(L"TO_Pt3")->Item(2), 9.5);
     page->ChangePropertyValue(grid->FindItem(L"TO_M2")->Item(4), -1.0);

@@ -122,15 +122,15 @@ wxPGProperty* PropertyGridCtrlForSysval::CreateItem(GLOBAL::SysVal* sysVal, cons
       return maker.CreateFlagProp(caption, flg->GetValue(), flg->GetItems(), description);
     }
     case GLOBAL::enmSysValTypeColor:
-      return maker.CreateColorProp(caption, static_cast<COLORREF>(static_cast<GLOBAL::SysValColor*>(sysVal)->GetValue()),
-                                   description);
+      return maker.CreateColorProp(
+          caption, static_cast<COLORREF>(static_cast<GLOBAL::SysValColor*>(sysVal)->GetValue()), description);
     case GLOBAL::enmSysValTypeReal:
       return maker.CreateRealProp(caption, static_cast<GLOBAL::SysValReal*>(sysVal)->GetValue(), description);
     case GLOBAL::enmSysValTypeStr:
       return maker.CreateStrProp(caption, static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue(), description);
     case GLOBAL::enmSysValTypeFilePath: {
-      auto* item = new wxFileProperty(ToWx(caption), UniqueName(),
-                                      ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
+      auto* item =
+          new wxFileProperty(ToWx(caption), UniqueName(), ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
       item->SetAttribute(wxPG_FILE_WILDCARD,
                          WildcardOfFilter(GLOBAL::GetAttrOrEmpty(sysVal->GetDefElement(), L"Filter")));
       item->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);

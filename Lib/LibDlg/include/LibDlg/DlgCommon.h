@@ -15,8 +15,9 @@ namespace DLG {
 class DlgCommon;
 
 // What answers modal runs in place of a user (tests, callers tested without a blocking window): DoModal calls it
-// with the started dialog instead of the modal loop, and the run ends with the code it returns. Empty: the modal
-// loop. Returns the previous one.
+// with the dialog, before any window is made, instead of the modal loop, and the run ends with the code it
+// returns. An answerer that looks at the controls starts the window first (StartWindow). Empty: the modal loop.
+// Returns the previous one.
 using ModalAnswerer = std::function<int(DlgCommon& dialog)>;
 ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
 
@@ -46,6 +47,9 @@ class DlgCommon : public wxDialog {
   void EndDialog(int code);
   // Runs the work of an event handler: an exception ends the dialog and DoModal throws it to the opener.
   void RunEndingOnError(const std::function<void()>& work);
+  // Makes the window and runs the start, as DoModal does before the modal loop (answerers that look at the
+  // controls call it).
+  void StartWindow();
   // Sends the dialog the press of its button id, as a click does (answerers press OK and Cancel with it); the
   // code the dialog ended with, or 0 while it stays open.
   int PressButton(int id);

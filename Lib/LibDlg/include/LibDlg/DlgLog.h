@@ -21,6 +21,7 @@ class DlgLogSub : public ResizeDialog {
   explicit DlgLogSub(std::vector<CString> lines);
   static Anchors GetAnchors();
   bool OnInitDialog() override;
+  const std::vector<CString>& GetLines() const { return m_lines; }
 
  protected:
   void BuildControls() override;
