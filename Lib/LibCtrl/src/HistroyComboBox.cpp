@@ -29,8 +29,7 @@ void AddToHistoryList(std::vector<CString>& history, const CString& text, int ma
   history.insert(history.begin(), text);
 }
 
-HistroyComboBox::HistroyComboBox(const CString& section, const CString& prefix)
-    : m_section(section), m_prefix(prefix) {
+HistroyComboBox::HistroyComboBox(const CString& section, const CString& prefix) : m_section(section), m_prefix(prefix) {
   UTIL::RegHelper settings(m_section);
   for (int i = 0; i < m_maxCount; ++i) m_history.push_back(settings.Read(EntryName(m_prefix, i), CString()));
 }

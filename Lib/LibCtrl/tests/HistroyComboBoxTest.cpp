@@ -33,24 +33,32 @@ TEST_P(AddToHistory, PutsTheTextFirst) {
 
 const std::vector<CString> kFull{L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i", L"j"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddToHistory,
-    ::testing::Values(
-        HistoryCase{"a new text to ten entries drops the tenth", kFull, L"new",
-                    {L"new", L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i"}},
-        HistoryCase{"the third entry moves to the front", kFull, L"c",
-                    {L"c", L"a", L"b", L"d", L"e", L"f", L"g", L"h", L"i", L"j"}},
-        HistoryCase{"the empty text among empty entries stays once, in front", Ten({L"Wall", L"Slab"}), L"",
-                    {L"", L"Wall", L"Slab"}},
-        HistoryCase{"Wall and wall are different", Ten({L"Wall"}), L"wall",
-                    {L"wall", L"Wall", L"", L"", L"", L"", L"", L"", L"", L""}},
-        HistoryCase{"a new text to nine entries keeps nine", {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i"},
-                    L"new", {L"new", L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, AddToHistory,
+                         ::testing::Values(HistoryCase{"a new text to ten entries drops the tenth",
+                                                       kFull,
+                                                       L"new",
+                                                       {L"new", L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i"}},
+                                           HistoryCase{"the third entry moves to the front",
+                                                       kFull,
+                                                       L"c",
+                                                       {L"c", L"a", L"b", L"d", L"e", L"f", L"g", L"h", L"i", L"j"}},
+                                           HistoryCase{"the empty text among empty entries stays once, in front",
+                                                       Ten({L"Wall", L"Slab"}),
+                                                       L"",
+                                                       {L"", L"Wall", L"Slab"}},
+                                           HistoryCase{"Wall and wall are different",
+                                                       Ten({L"Wall"}),
+                                                       L"wall",
+                                                       {L"wall", L"Wall", L"", L"", L"", L"", L"", L"", L"", L""}},
+                                           HistoryCase{"a new text to nine entries keeps nine",
+                                                       {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i"},
+                                                       L"new",
+                                                       {L"new", L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"}}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 class HistoryWindow : public ::testing::Test {
  protected:

@@ -59,18 +59,60 @@ struct FileCase {
 
 TEST_F(DlgFileTest, ThePartsCasesAsATable) {
   const FileCase cases[] = {
-      {"first open for IFC", {DlgFile::FILE_IFC}, true, "model.ifc", 1, "model.ifc", 15,
-       {DlgFile::FILE_IFC, DlgFile::FILE_ALL}, L"ifc"},
-      {"save for IFC typed without extension under All files", {DlgFile::FILE_IFC}, false, "plan", 0, "plan.ifc", 15,
-       {DlgFile::FILE_IFC, DlgFile::FILE_ALL}, L"ifc"},
-      {"JPG in capitals", {DlgFile::FILE_ALL, DlgFile::FILE_JPEG, DlgFile::FILE_PNG}, true, "photo.JPG", 0,
-       "photo.JPG", 1, {DlgFile::FILE_JPEG, DlgFile::FILE_ALL, DlgFile::FILE_PNG}, L"jpeg"},
-      {"no extension and two kinds", {DlgFile::FILE_ALL, DlgFile::FILE_PNG, DlgFile::FILE_BMP}, true, "noext", 0,
-       "noext", 0, {DlgFile::FILE_ALL, DlgFile::FILE_PNG, DlgFile::FILE_BMP}, L"png"},
-      {"an IFC dialog saving an STL name", {DlgFile::FILE_IFC}, false, "part.stl", 1, "part.stl", 11,
-       {DlgFile::FILE_STL, DlgFile::FILE_ALL, DlgFile::FILE_IFC}, L"stl"},
-      {"EMF alone typed without extension", {DlgFile::FILE_EMF}, false, "drawing", 1, "drawing.emf", 8,
-       {DlgFile::FILE_EMF, DlgFile::FILE_ALL}, L"emf"},
+      {"first open for IFC",
+       {DlgFile::FILE_IFC},
+       true,
+       "model.ifc",
+       1,
+       "model.ifc",
+       15,
+       {DlgFile::FILE_IFC, DlgFile::FILE_ALL},
+       L"ifc"},
+      {"save for IFC typed without extension under All files",
+       {DlgFile::FILE_IFC},
+       false,
+       "plan",
+       0,
+       "plan.ifc",
+       15,
+       {DlgFile::FILE_IFC, DlgFile::FILE_ALL},
+       L"ifc"},
+      {"JPG in capitals",
+       {DlgFile::FILE_ALL, DlgFile::FILE_JPEG, DlgFile::FILE_PNG},
+       true,
+       "photo.JPG",
+       0,
+       "photo.JPG",
+       1,
+       {DlgFile::FILE_JPEG, DlgFile::FILE_ALL, DlgFile::FILE_PNG},
+       L"jpeg"},
+      {"no extension and two kinds",
+       {DlgFile::FILE_ALL, DlgFile::FILE_PNG, DlgFile::FILE_BMP},
+       true,
+       "noext",
+       0,
+       "noext",
+       0,
+       {DlgFile::FILE_ALL, DlgFile::FILE_PNG, DlgFile::FILE_BMP},
+       L"png"},
+      {"an IFC dialog saving an STL name",
+       {DlgFile::FILE_IFC},
+       false,
+       "part.stl",
+       1,
+       "part.stl",
+       11,
+       {DlgFile::FILE_STL, DlgFile::FILE_ALL, DlgFile::FILE_IFC},
+       L"stl"},
+      {"EMF alone typed without extension",
+       {DlgFile::FILE_EMF},
+       false,
+       "drawing",
+       1,
+       "drawing.emf",
+       8,
+       {DlgFile::FILE_EMF, DlgFile::FILE_ALL},
+       L"emf"},
   };
   int n = 0;
   for (const FileCase& c : cases) {
@@ -97,9 +139,9 @@ TEST_F(DlgFileTest, ThePartsCasesAsATable) {
     const PLATFORM::FileNameQuestion& next = prompt.GetFileQuestions()[1];
     EXPECT_EQ(next.defaultExtension, CString(c.nextExtension));
     EXPECT_EQ(next.folder, Folder());
-    EXPECT_EQ(next.filter.Find(Msg(c.rememberedKind == 0 ? L"GMSG_FILTER_ALL"
-                                   : c.rememberedKind == 1 ? L"GMSG_FILTER_JPEG"
-                                   : c.rememberedKind == 8 ? L"GMSG_FILTER_EMF"
+    EXPECT_EQ(next.filter.Find(Msg(c.rememberedKind == 0    ? L"GMSG_FILTER_ALL"
+                                   : c.rememberedKind == 1  ? L"GMSG_FILTER_JPEG"
+                                   : c.rememberedKind == 8  ? L"GMSG_FILTER_EMF"
                                    : c.rememberedKind == 11 ? L"GMSG_FILTER_STL"
                                                             : L"GMSG_FILTER_IFC")
                                    .GetString()),
@@ -200,8 +242,9 @@ TEST(DlgFileKinds, TheSelectedFiltersExtension) {
 TEST(DlgFileKinds, TheToolkitsWildcardMatchesUpperCaseToo) {
   const CString wildcard = MFC::WxPrompt::WildcardOfFilter(
       L"IFC file (*.ifc)|*.ifc|All files (*.*)|*.*|STEP file (*.step;*.stp)|*.step; *.stp|");
-  EXPECT_EQ(wildcard,
-            CString(L"IFC file (*.ifc)|*.ifc;*.IFC|All files (*.*)|*.*|STEP file (*.step;*.stp)|*.step;*.STEP;*.stp;*.STP"));
+  EXPECT_EQ(
+      wildcard,
+      CString(L"IFC file (*.ifc)|*.ifc;*.IFC|All files (*.*)|*.*|STEP file (*.step;*.stp)|*.step;*.STEP;*.stp;*.STP"));
   // {IFC, ALL}: the IFC filter alone takes a.IFC.
   const int bar = wildcard.Find(L'|');
   const CString ifcPatterns = wildcard.Mid(bar + 1, wildcard.Find(L'|', bar + 1) - bar - 1);

@@ -27,11 +27,6 @@ bool IsPlaceholder(wxPGProperty* item) { return dynamic_cast<GroupPlaceholder*>(
 // The attribute that keeps an item's starting value.
 const wxString kStartValue = "KestrelStartValue";
 
-wxString UniqueName() {
-  static unsigned next = 0;
-  return wxString::Format("kestrelItem%u", ++next);
-}
-
 // Texts of the library's messages, fetched on first use and kept; an empty one is fetched again.
 const CString& Message(const wchar_t* name) {
   static std::mutex mutex;
@@ -59,7 +54,7 @@ wxPGProperty* KeepStart(wxPGProperty* item) {
 class DateTimeProperty : public wxStringProperty {
  public:
   DateTimeProperty(const CString& name, const CString& description)
-      : wxStringProperty(ToWx(name), UniqueName(), wxString()) {
+      : wxStringProperty(ToWx(name), UniquePropertyName(), wxString()) {
     SetHelpString(ToWx(description));
   }
   bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override {
@@ -75,7 +70,7 @@ class DateTimeProperty : public wxStringProperty {
 class ColourProperty : public wxSystemColourProperty {
  public:
   ColourProperty(const CString& name, COLORREF value, const CString& description)
-      : wxSystemColourProperty(ToWx(name), UniqueName(), kLabels, kValues, Choices(),
+      : wxSystemColourProperty(ToWx(name), UniquePropertyName(), kLabels, kValues, Choices(),
                                wxColourPropertyValue(wxPG_COLOUR_CUSTOM, ToColour(value))) {
     SetHelpString(ToWx(description));
   }
@@ -108,7 +103,7 @@ class ColourProperty : public wxSystemColourProperty {
 
 // A parent item whose value shows its components joined.
 wxPGProperty* MakeValueListGroup(const CString& name, const CString& description) {
-  auto* group = new wxStringProperty(ToWx(name), UniqueName(), "<composed>");
+  auto* group = new wxStringProperty(ToWx(name), UniquePropertyName(), "<composed>");
   group->SetHelpString(ToWx(description));
   return group;
 }
@@ -151,7 +146,7 @@ wxPGProperty* MfcPropertyGridProperty::CreatePsetPropSub(PSET::Property* prop) {
     p = CreateDateTimeProp(name, none);
   } else if (auto* unsignedInt = dynamic_cast<PSET::PropertyUInt*>(prop)) {
     EnsureAdditionalEditors();
-    p = new wxUIntProperty(ToWx(name), UniqueName(), wxULongLong(unsignedInt->GetValue()));
+    p = new wxUIntProperty(ToWx(name), UniquePropertyName(), wxULongLong(unsignedInt->GetValue()));
     p->SetEditor(wxPGEditor_SpinCtrl);
     KeepStart(p);
   } else if (auto* enumeration = dynamic_cast<PSET::PropertyEnum*>(prop)) {
@@ -166,14 +161,14 @@ wxPGProperty* MfcPropertyGridProperty::CreatePsetPropSub(PSET::Property* prop) {
 
 wxPGProperty* MfcPropertyGridProperty::CreateStrProp(const CString& name, const CString& value,
                                                      const CString& description) {
-  auto* p = new wxStringProperty(ToWx(name), UniqueName(), ToWx(value));
+  auto* p = new wxStringProperty(ToWx(name), UniquePropertyName(), ToWx(value));
   p->SetHelpString(ToWx(description));
   return KeepStart(p);
 }
 
 wxPGProperty* MfcPropertyGridProperty::CreateIntProp(const CString& name, int value, const CString& description) {
   EnsureAdditionalEditors();
-  auto* p = new wxIntProperty(ToWx(name), UniqueName(), value);
+  auto* p = new wxIntProperty(ToWx(name), UniquePropertyName(), value);
   p->SetHelpString(ToWx(description));
   p->SetEditor(wxPGEditor_SpinCtrl);
   p->SetAttribute(wxPG_ATTR_MIN, static_cast<long>(INT_MIN));
@@ -221,7 +216,7 @@ wxPGProperty* MfcPropertyGridProperty::CreateCoordProp(const CString& label, dou
   name.Format(Message(L"GMSG_PROP_PT_COMPO_NAME").GetString(), label.GetString());
   CString description;
   description.Format(Message(L"GMSG_PROP_PT_COMPO_EXP").GetString(), label.GetString());
-  auto* p = new wxFloatProperty(ToWx(name), UniqueName(), value);
+  auto* p = new wxFloatProperty(ToWx(name), UniquePropertyName(), value);
   p->SetHelpString(ToWx(description));
   return KeepStart(p);
 }

@@ -22,6 +22,7 @@
 #include "LibGlobal/SysValStr.h"
 #include "LibGlobal/VariantConv.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
@@ -29,11 +30,6 @@
 namespace MFC {
 
 namespace {
-
-wxString UniqueName() {
-  static unsigned next = 0;
-  return wxString::Format("kestrelSysVal%u", ++next);
-}
 
 bool IsComposite(int type) {
   return type == GLOBAL::enmSysValTypePt2d || type == GLOBAL::enmSysValTypePt3d ||
@@ -68,7 +64,7 @@ LOGFONTW LogFontOf(const wxFont& font, const LOGFONTW& previous) {
 
 SysValFontProperty::SysValFontProperty(const CString& caption, const LOGFONTW& font, int color,
                                        const CString& description)
-    : wxEditorDialogProperty(ToWx(caption), UniqueName()), m_font(font) {
+    : wxEditorDialogProperty(ToWx(caption), UniquePropertyName()), m_font(font) {
   SetHelpString(ToWx(description));
   m_value = wxVariant(ToWx(GLOBAL::SysValFont::ToFontText(font, color)));
   MfcPropertyGridProperty maker;
@@ -129,8 +125,8 @@ wxPGProperty* PropertyGridCtrlForSysval::CreateItem(GLOBAL::SysVal* sysVal, cons
     case GLOBAL::enmSysValTypeStr:
       return maker.CreateStrProp(caption, static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue(), description);
     case GLOBAL::enmSysValTypeFilePath: {
-      auto* item =
-          new wxFileProperty(ToWx(caption), UniqueName(), ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
+      auto* item = new wxFileProperty(ToWx(caption), UniquePropertyName(),
+                                      ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
       item->SetAttribute(wxPG_FILE_WILDCARD,
                          WildcardOfFilter(GLOBAL::GetAttrOrEmpty(sysVal->GetDefElement(), L"Filter")));
       item->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
@@ -138,8 +134,8 @@ wxPGProperty* PropertyGridCtrlForSysval::CreateItem(GLOBAL::SysVal* sysVal, cons
       return item;
     }
     case GLOBAL::enmSysValTypeFolderPath: {
-      auto* item =
-          new wxDirProperty(ToWx(caption), UniqueName(), ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
+      auto* item = new wxDirProperty(ToWx(caption), UniquePropertyName(),
+                                     ToWx(static_cast<GLOBAL::SysValStr*>(sysVal)->GetValue()));
       item->SetHelpString(ToWx(description));
       return item;
     }
@@ -296,7 +292,7 @@ void PropertyGridCtrlForOptionDlg::Create(wxWindow* parent, const XMLIF::Element
   SetColumnTitle(1, "Value");
   ShowHeader(false);
   if (group) {
-    m_pCurrentGroup = new wxPropertyCategory(ToWx(GLOBAL::GetCaptionAttr(group)), UniqueName());
+    m_pCurrentGroup = new wxPropertyCategory(ToWx(GLOBAL::GetCaptionAttr(group)), UniquePropertyName());
     GetGrid()->Append(m_pCurrentGroup);
     std::vector<const XMLIF::Element*> sysVals;
     for (const auto& child : group->GetChildren()) {

@@ -16,13 +16,12 @@
 
 namespace MFC {
 
-namespace {
-
-// Names are the grid's keys and must be unique among siblings; the labels are what the user sees.
-wxString UniqueName() {
+wxString UniquePropertyName() {
   static unsigned next = 0;
   return wxString::Format("kestrel%u", ++next);
 }
+
+namespace {
 
 // The shortest text in fixed notation that reads back as the same double.
 CString RoundTripText(double value) {
@@ -69,7 +68,7 @@ const wxPGEditor* RealEditor() {
 }  // namespace
 
 CMFCPropertyGridGroupProperty::CMFCPropertyGridGroupProperty(const CString& name, PSET::PropertySet* set)
-    : wxPGProperty(ToWx(name), UniqueName()) {
+    : wxPGProperty(ToWx(name), UniquePropertyName()) {
   SetClientData(set);
   SetFlag(wxPG_PROP_READONLY);
   SetExpanded(false);
@@ -104,7 +103,7 @@ void CMFCPropertyGridGroupProperty::CreateSubItems() {
   }
 }
 
-GroupPlaceholder::GroupPlaceholder() : wxPGProperty(wxString(), UniqueName()) { SetFlag(wxPG_PROP_READONLY); }
+GroupPlaceholder::GroupPlaceholder() : wxPGProperty(wxString(), UniquePropertyName()) { SetFlag(wxPG_PROP_READONLY); }
 
 void AutoSpin2::DeltaPos(bool up) {
   wxTextCtrl* edit = m_Edit ? m_Edit->GetCtrl() : nullptr;
@@ -122,7 +121,7 @@ CString AutoSpin2::Format(double x) const { return RoundTripText(x); }
 
 CMFCPropertyGridPropertyReal::CMFCPropertyGridPropertyReal(const CString& format, const CString& name, double value,
                                                            const CString& description)
-    : wxFloatProperty(ToWx(name), UniqueName(), value), m_format(format) {
+    : wxFloatProperty(ToWx(name), UniquePropertyName(), value), m_format(format) {
   SetHelpString(ToWx(description));
   SetEditor(RealEditor());
 }
@@ -164,7 +163,7 @@ void CMFCPropertyGridPropertyReal::StartEdit(wxTextCtrl* edit, wxSpinButton* spi
 
 ListOnlyProperty::ListOnlyProperty(const CString& name, const std::vector<CString>& options, const CString& value,
                                    const CString& description)
-    : wxEnumProperty(ToWx(name), UniqueName()) {
+    : wxEnumProperty(ToWx(name), UniquePropertyName()) {
   wxPGChoices choices;
   int selected = -1;
   for (const CString& option : options) {

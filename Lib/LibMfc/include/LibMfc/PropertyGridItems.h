@@ -17,6 +17,10 @@ class PropertySet;
 
 namespace MFC {
 
+// A name for a new item: names are the grids' keys and must be unique among siblings (the labels are what the user
+// sees); every grid of the system takes its items' names from here.
+wxString UniquePropertyName();
+
 // The group of a property set: a parent row without a value of its own, collapsed at first. A set that is not
 // null and has children shows an expand box before its rows exist (an empty placeholder row holds it); the rows
 // are made by CreateSubItems, which the expansion by the user (MakeGroupRowsOnExpand), collecting and
