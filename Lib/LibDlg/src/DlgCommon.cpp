@@ -128,8 +128,11 @@ void DlgCommon::SavePlacement() {
 void DlgCommon::RestorePlacement() {
   const std::optional<DlgRect> saved = ReadPlacement(m_dialogId);
   if (!saved) return;
-  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
-  const DlgRect rect = FitToScreen(*saved, screen.width, screen.height);
+  // The work area of the display the dialog is on (the first one when it is on none); under Wayland the
+  // toolkit places the window itself and only the size applies.
+  const int index = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
+  const DlgRect rect = FitToScreen(*saved, area.width, area.height, area.x, area.y);
   // A dialog of fixed size keeps the size its controls need; only a resizable one takes the remembered size.
   if (HasFlag(wxRESIZE_BORDER)) {
     SetSize(rect.left, rect.top, rect.width, rect.height);

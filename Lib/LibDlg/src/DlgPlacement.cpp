@@ -29,11 +29,12 @@ std::optional<DlgRect> ReadPlacement(int dialogId) {
   rect.left = settings.ReadInt(kLeft, -1);
   rect.height = settings.ReadInt(kHeight, -1);
   rect.width = settings.ReadInt(kWidth, -1);
-  if (rect.top == -1 || rect.left == -1 || rect.height == -1 || rect.width == -1) return std::nullopt;
+  if (rect.top < 0 || rect.left < 0 || rect.height < 0 || rect.width < 0) return std::nullopt;
   return rect;
 }
 
 void WritePlacement(int dialogId, const DlgRect& rect) {
+  UTIL::RegHelper::Batch batch;
   UTIL::RegHelper settings(PlacementSection(dialogId));
   settings.WriteInt(kTop, rect.top);
   settings.WriteInt(kLeft, rect.left);
@@ -41,30 +42,65 @@ void WritePlacement(int dialogId, const DlgRect& rect) {
   settings.WriteInt(kWidth, rect.width);
 }
 
-DlgRect FitToScreen(DlgRect rect, int screenWidth, int screenHeight) {
+DlgRect FitToScreen(DlgRect rect, int screenWidth, int screenHeight, int areaLeft, int areaTop) {
   // Both directions are mended: a dialog moved left only could still hide its buttons below the screen.
-  if (rect.left + rect.width > screenWidth) rect.left = screenWidth - rect.width;
-  if (rect.top + rect.height > screenHeight) rect.top = screenHeight - rect.height;
-  rect.left = std::max(rect.left, 0);
-  rect.top = std::max(rect.top, 0);
+  if (rect.left + rect.width > areaLeft + screenWidth) rect.left = areaLeft + screenWidth - rect.width;
+  if (rect.top + rect.height > areaTop + screenHeight) rect.top = areaTop + screenHeight - rect.height;
+  rect.left = std::max(rect.left, areaLeft);
+  rect.top = std::max(rect.top, areaTop);
   return rect;
 }
 
-DlgRect AnchorRect(const DlgRect& start, int anchors, int dx, int dy) {
-  DlgRect rect = start;
-  const bool left = anchors & kAnchorLeft, right = anchors & kAnchorRight;
-  const bool top = anchors & kAnchorTop, bottom = anchors & kAnchorBottom;
-  if (left && right) {
-    rect.width = std::max(start.width + dx, 0);
-  } else if (right) {
-    rect.left = start.left + dx;
+namespace {
+
+// One direction of an anchored control: its near and far edges (left and right, or top and bottom).
+void Follow(int& nearEdge, int& farEdge, bool keepNear, bool keepFar, int oldNear, int oldFar, int newNear,
+            int newFar) {
+  const int delta = newFar - oldFar;
+  if (keepNear && keepFar) {
+    farEdge += delta;
+  } else if (keepFar) {
+    nearEdge += delta;
+    farEdge += delta;
+  } else if (!keepNear) {
+    const int half = (newFar - newNear) / 2 - (oldFar - oldNear) / 2;
+    nearEdge += half;
+    farEdge += half;
   }
-  if (top && bottom) {
-    rect.height = std::max(start.height + dy, 0);
-  } else if (bottom) {
-    rect.top = start.top + dy;
-  }
-  return rect;
+}
+
+}  // namespace
+
+DlgRect AnchorRect(const DlgRect& start, int anchors, const DlgRect& oldClient, const DlgRect& newClient) {
+  int left = start.left, right = start.left + start.width;
+  int top = start.top, bottom = start.top + start.height;
+  Follow(left, right, anchors & kAnchorLeft, anchors & kAnchorRight, oldClient.left, oldClient.left + oldClient.width,
+         newClient.left, newClient.left + newClient.width);
+  Follow(top, bottom, anchors & kAnchorTop, anchors & kAnchorBottom, oldClient.top, oldClient.top + oldClient.height,
+         newClient.top, newClient.top + newClient.height);
+  if (anchors & kSnapTop) top = newClient.top;
+  if (anchors & kSnapLeft) left = newClient.left;
+  if (anchors & kSnapRight) right = newClient.left + newClient.width;
+  if (anchors & kSnapBottom) bottom = newClient.top + newClient.height;
+  return DlgRect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+CString DlgManSection(int dialogId) {
+  CString section;
+  section.Format(L"DLGMAN%d", dialogId);
+  return section;
+}
+
+std::optional<DlgRect> ReadDlgManRect(int dialogId, const CString& name) {
+  const CRect none(0, 0, -1, -1);
+  const CRect rect = UTIL::RegHelper::GetRect(DlgManSection(dialogId), name, none);
+  if (rect == none) return std::nullopt;
+  return DlgRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void WriteDlgManRect(int dialogId, const CString& name, const DlgRect& rect) {
+  UTIL::RegHelper::SetRect(DlgManSection(dialogId), name,
+                           CRect(rect.left, rect.top, rect.left + rect.width, rect.top + rect.height));
 }
 
 }  // namespace DLG

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 #include "LibDlg/DlgPlacement.h"
 #include "LibDlg/ResizeDialog.h"
@@ -120,7 +121,8 @@ class AnchoredDialog : public DLG::ResizeDialog {
       : DLG::ResizeDialog(31010, 100, 100,
                           {{11, DLG::kAnchorTop | DLG::kAnchorLeft | DLG::kAnchorRight | DLG::kAnchorBottom},
                            {12, DLG::kAnchorLeft | DLG::kAnchorRight | DLG::kAnchorBottom},
-                           {13, DLG::kAnchorRight | DLG::kAnchorBottom}}) {}
+                           {13, DLG::kAnchorRight | DLG::kAnchorBottom},
+                           {14, DLG::kAnchorRight}}) {}
 
  protected:
   void BuildControls() override {
@@ -128,6 +130,9 @@ class AnchoredDialog : public DLG::ResizeDialog {
     new wxStaticText(this, 11, "panel", wxPoint(10, 10), wxSize(280, 140));
     new wxButton(this, 12, "wide", wxPoint(10, 160), wxSize(200, 30));
     new wxButton(this, 13, "corner", wxPoint(220, 160), wxSize(70, 30));
+    // Static texts, which the placement keeper leaves alone; control 14 of the anchor list is missing.
+    new wxStaticText(this, 0, "zero", wxPoint(10, 190));
+    new wxStaticText(this, wxID_ANY, "any", wxPoint(60, 190));
   }
 };
 
@@ -144,6 +149,30 @@ TEST_F(ResizeDialogWindow, AnchoredControlsFollowTheSides) {
   EXPECT_EQ(dialog.FindWindow(13)->GetRect(), wxRect(320, 220, 70, 30));
   EXPECT_TRUE(dialog.HasFlag(wxRESIZE_BORDER));
   EXPECT_EQ(dialog.GetMinClientSize(), wxSize(100, 100));
+  // The status bar with its grip lies along the bottom.
+  wxWindow* status = dialog.GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->HasFlag(wxSTB_SIZEGRIP));
+  EXPECT_EQ(status->GetRect().GetBottom(), dialog.GetClientSize().y - 1);
+  dialog.Destroy();
+}
+
+// The placement keeper records the window and its controls when the window goes and brings them back for a
+// window of that size; static texts (id 0, or an id the toolkit gave) are not kept.
+TEST_F(ResizeDialogWindow, TheKeeperBringsBackTheControls) {
+  {
+    AnchoredDialog dialog;
+    dialog.StartWindow();
+    dialog.FindWindow(13)->SetSize(200, 150, 80, 40);
+  }
+  EXPECT_TRUE(DLG::ReadDlgManRect(31010, DLG::kDlgManWindow));
+  EXPECT_EQ(DLG::ReadDlgManRect(31010, L"13"), (DLG::DlgRect{200, 150, 80, 40}));
+  EXPECT_TRUE(DLG::ReadDlgManRect(31010, L"11"));
+  EXPECT_FALSE(DLG::ReadDlgManRect(31010, L"0"));
+  EXPECT_FALSE(DLG::ReadDlgManRect(31010, L"-1"));
+  AnchoredDialog dialog;
+  dialog.StartWindow();
+  EXPECT_EQ(dialog.FindWindow(13)->GetRect(), wxRect(200, 150, 80, 40));
   dialog.Destroy();
 }
 

@@ -30,6 +30,8 @@ class DlgCommon : public wxDialog {
   DlgCommon& operator=(const DlgCommon&) = delete;
 
   int GetDialogId() const { return m_dialogId; }
+  // True once the window was made and its start has run.
+  bool IsStarted() const { return m_started; }
 
   // Makes the window (parent null: the main window, as the toolkit chooses for a modal dialog) and then its
   // controls (BuildControls). Once; later calls do nothing.
@@ -57,7 +59,7 @@ class DlgCommon : public wxDialog {
   wxRect DialogUnitsRect(int x, int y, int width, int height) const;
 
   // The position is kept under PlacementSection(id); it is written when the dialog ends.
-  void SavePlacement();
+  virtual void SavePlacement();
   void RestorePlacement();
 
  protected:

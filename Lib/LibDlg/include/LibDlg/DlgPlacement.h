@@ -18,20 +18,38 @@ struct DlgRect {
 
 // The settings section of a dialog's position: "DlgCommon-" and the id in decimal.
 CString PlacementSection(int dialogId);
-// The rectangle remembered for the dialog ("TOP", "LEFT", "HEIGHT", "WIDTH"); nothing unless all four are there.
+// The rectangle remembered for the dialog ("TOP", "LEFT", "HEIGHT", "WIDTH"); nothing unless all four are there and
+// none is negative (a dialog dragged above or left of the screen's origin comes back where its resource puts it).
 std::optional<DlgRect> ReadPlacement(int dialogId);
 void WritePlacement(int dialogId, const DlgRect& rect);
 
-// The rectangle moved left when it passes the right edge of the screen and up when it passes the bottom, never
-// past the left or top edge; its size stays.
-DlgRect FitToScreen(DlgRect rect, int screenWidth, int screenHeight);
+// The rectangle moved left when it passes the right edge of the work area and up when it passes the bottom, never
+// past the left or top edge; its size stays. The work area starts at (areaLeft, areaTop).
+DlgRect FitToScreen(DlgRect rect, int screenWidth, int screenHeight, int areaLeft = 0, int areaTop = 0);
 
-// Sides a control keeps its distance to when its dialog is resized.
-enum Anchor : int { kAnchorTop = 1, kAnchorLeft = 2, kAnchorRight = 4, kAnchorBottom = 8 };
+// Sides a control keeps its distance to when its dialog is resized, and sides set to the client area's.
+enum Anchor : int {
+  kAnchorTop = 0x1,
+  kAnchorLeft = 0x2,
+  kAnchorRight = 0x4,
+  kAnchorBottom = 0x8,
+  kSnapTop = 0x100,
+  kSnapLeft = 0x200,
+  kSnapRight = 0x400,
+  kSnapBottom = 0x800,
+};
 
-// The control's rectangle after its dialog's client area grew by (dx, dy) from the size at which the control had
-// the start rectangle: anchored left and right it widens, right only it moves; top and bottom it grows, bottom
-// only it moves; otherwise it stays. A size never goes below 0.
-DlgRect AnchorRect(const DlgRect& start, int anchors, int dx, int dy);
+// The control's rectangle (in client coordinates) when its dialog's client area goes from oldClient to
+// newClient: anchored left and right it widens, right only it moves with the right edge, neither way it moves by
+// the difference of the half widths (each halved in whole pixels); likewise top and bottom. Then the snap bits
+// set a side to the new client area's. A size never goes below 0.
+DlgRect AnchorRect(const DlgRect& start, int anchors, const DlgRect& oldClient, const DlgRect& newClient);
+
+// The placement keeper of a resizable dialog: the window's rectangle and each control's (client coordinates) in the
+// settings section "DLGMAN<id>", the window under kDlgManWindow and a control under its id in decimal.
+CString DlgManSection(int dialogId);
+inline constexpr const wchar_t* kDlgManWindow = L"Window";
+std::optional<DlgRect> ReadDlgManRect(int dialogId, const CString& name);
+void WriteDlgManRect(int dialogId, const CString& name, const DlgRect& rect);
 
 }  // namespace DLG

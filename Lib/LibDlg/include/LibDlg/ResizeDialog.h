@@ -1,5 +1,6 @@
-// The resizable dialog: a size grip, controls anchored to the sides of the client area, a smallest size, and the
-// size and position remembered as every dialog's are.
+// The resizable dialog: a status bar with the size grip, controls anchored to the sides of the client area, a
+// smallest size, the size and position remembered as every dialog's are, and the rectangles of the window and of
+// its controls kept by the placement keeper (settings section "DLGMAN<id>").
 #pragma once
 
 #include <utility>
@@ -12,7 +13,7 @@ namespace DLG {
 
 class ResizeDialog : public DlgCommon {
  public:
-  // (control id, anchor bits kAnchorTop | kAnchorLeft | kAnchorRight | kAnchorBottom).
+  // (control id, anchor bits kAnchorTop | kAnchorLeft | kAnchorRight | kAnchorBottom and the snap bits).
   using Anchors = std::vector<std::pair<int, int>>;
 
   // minWidth and minHeight: the smallest client size, in pixels, the user can size the dialog to.
@@ -20,11 +21,17 @@ class ResizeDialog : public DlgCommon {
   ~ResizeDialog() override;
 
   // The base's start, then the anchored controls' rectangles at the present client size are taken as their
-  // start, the smallest size set, and the remembered size applied (which lays the anchored controls out).
+  // start, the smallest size set, and the remembered size applied (which lays the anchored controls out); the
+  // controls' rectangles kept for a window of that size come back (controls with the id 0 or -1 are never kept);
+  // the status bar with its grip goes along the bottom.
   bool OnInitDialog() override;
+  // The base's record, then the placement keeper's: the window's rectangle and every control's.
+  void SavePlacement() override;
   // Lays the anchored controls out for the present client size (what a size event does).
   virtual void LayoutAnchors();
   bool IsAnchorsReady() const { return m_ready; }
+  // The status bar with the size grip along the bottom; null before the start.
+  wxWindow* GetStatusBar() const { return m_statusBar; }
 
  protected:
   long GetDialogStyle() const override;
@@ -41,9 +48,14 @@ class ResizeDialog : public DlgCommon {
   int m_minWidth;
   int m_minHeight;
   Anchors m_anchors;
+  void RestoreControls();
+  void SaveControls();
+  void PlaceStatusBar();
+
   std::vector<Anchored> m_started;
   wxSize m_startClient;
   bool m_ready = false;
+  wxWindow* m_statusBar = nullptr;
 };
 
 }  // namespace DLG
