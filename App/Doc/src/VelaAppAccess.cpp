@@ -18,6 +18,7 @@
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibDlg/DlgLog.h"
 #include "LibGL/MeshA.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
@@ -53,13 +54,12 @@ void PrintMessages(const std::vector<CString>& texts) {
 
 namespace {
 
-// The lines of an error report: printed, and shown in one message box while "DispErrorDlg" is on.
+// The lines of an error report: printed, and shown in the log dialog while "DispErrorDlg" is on.
 void ShowErrorLines(const std::vector<CString>& lines) {
   PrintMessages(lines);
   if (GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) {
-    CString box;
-    for (const CString& line : lines) box.AppendFormat(L"%s\n", line.GetString());
-    VelaMessageBox(box, MB_OK | MB_ICONERROR);
+    DLG::DlgLog log(lines);
+    log.DoModal();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "App/VelaException.h"
 #include "App/VelaTestContext.h"
 #include "AppTestSupport.h"
+#include "LibDlg/DlgLog.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValInt.h"
@@ -67,7 +68,7 @@ struct LadderCase {
   const char* name;
   std::function<void()> work;
   std::vector<const wchar_t*> lines;  // after the document's path when a document is current and reported
-  bool reported;                      // an error report (path first, box when "DispErrorDlg" is on)
+  bool reported;                      // an error report (path first, log dialog when "DispErrorDlg" is on)
 };
 
 const LadderCase kLadder[] = {
@@ -107,8 +108,8 @@ class CatchLadder : public ::testing::TestWithParam<LadderCase> {
   std::optional<CString> m_devTest;
 };
 
-// Each rung prints its text; the error report puts the current model's path in front and shows a box when
-// "DispErrorDlg" is on, while the application's own errors only print.
+// Each rung prints its text; the error report puts the current model's path in front and opens the log dialog
+// with the same lines when "DispErrorDlg" is on, while the application's own errors only print.
 TEST_P(CatchLadder, ReportsEachKindAsItsRungSays) {
   const LadderCase& ladderCase = GetParam();
   for (const bool withDocument : {false, true}) {
@@ -123,16 +124,31 @@ TEST_P(CatchLadder, ReportsEachKindAsItsRungSays) {
         context.ClearCommandPane();
       }
       GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->SetValue(dispErrorDlg);
-      if (ladderCase.reported && dispErrorDlg) context.GetPrompt().Answer(IDOK);
+      // The log dialogs opened, answered without a window.
+      std::vector<std::vector<CString>> logs;
+      const DLG::ModalAnswerer previous = DLG::SetModalAnswerer([&logs](DLG::DlgCommon& dialog) {
+        const auto* log = dynamic_cast<DLG::DlgLogSub*>(&dialog);
+        logs.push_back(log ? log->GetLines() : std::vector<CString>{L"another dialog"});
+        return wxID_OK;
+      });
 
       EXPECT_FALSE(RunReportingErrors(ladderCase.work));
+      DLG::SetModalAnswerer(previous);
 
       CString printed;
       if (ladderCase.reported && withDocument) printed.AppendFormat(L"%s\r\n", path.GetString());
       for (const wchar_t* line : ladderCase.lines) printed.AppendFormat(L"%s\r\n", line);
       ASSERT_EQ(context.GetCommandPane().size(), 1u);
       EXPECT_EQ(context.GetCommandPane()[0], ladderCase.reported ? printed : CString(ladderCase.lines[0]));
-      EXPECT_EQ(context.GetPrompt().GetAsked().size(), ladderCase.reported && dispErrorDlg ? 1u : 0u);
+      EXPECT_TRUE(context.GetPrompt().GetAsked().empty());
+      if (ladderCase.reported && dispErrorDlg) {
+        std::vector<CString> lines;
+        if (withDocument) lines.push_back(path);
+        for (const wchar_t* line : ladderCase.lines) lines.emplace_back(line);
+        EXPECT_EQ(logs, std::vector<std::vector<CString>>{lines});
+      } else {
+        EXPECT_TRUE(logs.empty());
+      }
     }
   }
 }

@@ -32,6 +32,7 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
 #include "LibComServer/ComObject.h"
+#include "LibDlg/BuiltInDialogs.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibGlobal/SysValHelper.h"
@@ -133,6 +134,8 @@ bool VelaApp::StartUp() {
     frame->Destroy();
     return false;
   }
+  // "Option", "ChangeLangage" and the help command open the dialog library's dialogs.
+  frame->SetBuiltInDialogs(&DLG::GetBuiltInDialogs());
   SetTopWindow(frame);
   frame->SetTitle(MFC::ToWx(GetMainFrameTitle()));
   frame->Show(true);

@@ -1,40 +1,21 @@
 // The file dialog of model files that the application and add-ins use: the kinds of file it offers, the folder
-// and kind it remembers under a key of the caller's, and the extension it adds when the user typed none.
+// and kind it remembers under a key of the caller's, and the extension it adds when the user typed none. The
+// dialog's logic is the dialog library's (DLG::DlgFile), which this exported wrapper owns.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "LibDlg/DlgFile.h"
 #include "LibPlatform/CString.h"
 
 class VELA_EXPORT VelaDlgFile {
  public:
-  // The kinds of file; each offers the filter of its message "GMSG_FILTER_<kind>".
-  enum FILE_ {
-    FILE_ALL = 0,
-    FILE_JPEG,
-    FILE_PNG,
-    FILE_BMP,
-    FILE_ICO,
-    FILE_GIF,
-    FILE_TIFF,
-    FILE_WMF,
-    FILE_EMF,
-    FILE_X,
-    FILE_VRML,
-    FILE_STL,
-    FILE_OBJ,
-    FILE_DXF,
-    FILE_DWG,
-    FILE_IFC,
-    FILE_STEP,
-    FILE_MQO,
-    FILE_DLL,
-    FILE_FBX,
-    FILE_CSV,
-    FILE_COUNT
-  };
+  // The kinds of file, those of the dialog library's file dialog; each offers the filter of its message
+  // "GMSG_FILTER_<kind>".
+  using FILE_ = DLG::DlgFile::FILE_;
+  using enum DLG::DlgFile::FILE_;
 
   // The key names the settings ("<key>DefFilter", "<key>Folder" in the section "DlgFileFileFilter").
   VelaDlgFile(std::vector<FILE_> kinds, const CString& key);
@@ -44,7 +25,8 @@ class VELA_EXPORT VelaDlgFile {
 
   // On entry the path holds the name to propose; true and the chosen full path when the user confirmed, false
   // (path unchanged) when cancelled. The kind remembered last comes first, the dialog starts in the folder
-  // remembered last; a name without extension gets the only kind's extension. Through the prompt service.
+  // remembered last; a save name typed without extension gets the selected filter's, and the user confirms before
+  // it replaces a file. Through the prompt service.
   bool GetOpenFileNameW(CString& path);
   bool GetSaveFileNameW(CString& path);
 
@@ -52,8 +34,5 @@ class VELA_EXPORT VelaDlgFile {
   static FILE_ KindOfPath(const CString& path);
 
  private:
-  bool GetFileNameSub(bool open, CString& path);
-
-  std::vector<FILE_> m_kinds;
-  CString m_key;
+  std::unique_ptr<DLG::DlgFile> m_dialog;
 };
