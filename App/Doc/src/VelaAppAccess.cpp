@@ -54,12 +54,16 @@ void PrintMessages(const std::vector<CString>& texts) {
 
 namespace {
 
-// The lines of an error report: printed, and shown in the log dialog while "DispErrorDlg" is on.
+// The lines of an error report: printed, and shown in the log dialog while "DispErrorDlg" is on (in one message
+// box of the prompt service when there is no user interface to show the dialog in).
 void ShowErrorLines(const std::vector<CString>& lines) {
   PrintMessages(lines);
-  if (GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) {
+  if (!GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) return;
+  if (DLG::CanRunModal()) {
     DLG::DlgLog log(lines);
     log.DoModal();
+  } else {
+    VelaMessageBox(DLG::JoinLogLines(lines), MB_OK | MB_ICONERROR);
   }
 }
 

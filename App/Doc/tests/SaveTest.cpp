@@ -56,11 +56,12 @@ TEST_P(SaveAsNames, EndInIfcWhateverTheCase) {
   EXPECT_EQ(model.doc->GetPathName(), written);
   EXPECT_FALSE(model.doc->IsModified());
   EXPECT_EQ(model.doc->GetTitleText(), UTIL::FileHelper::GetFileName(written));
-  // The question proposed the model's own path and offered IFC files.
+  // The question proposed the model's own name in its folder and offered IFC files.
   ASSERT_EQ(model.context.GetPrompt().GetFileQuestions().size(), 1u);
   const PLATFORM::FileNameQuestion& question = model.context.GetPrompt().GetFileQuestions()[0];
   EXPECT_FALSE(question.open);
-  EXPECT_EQ(question.proposedName, model.folder.File("plan.ifc"));
+  EXPECT_EQ(question.proposedName, CString(L"plan.ifc"));
+  EXPECT_EQ(question.folder + question.proposedName, model.folder.File("plan.ifc"));
   EXPECT_EQ(question.defaultExtension, CString(L"ifc"));
   EXPECT_NE(question.filter.Find(L"*.ifc"), -1);
 }

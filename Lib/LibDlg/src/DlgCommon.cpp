@@ -26,6 +26,8 @@ ModalAnswerer SetModalAnswerer(ModalAnswerer answerer) {
   return previous;
 }
 
+bool CanRunModal() { return Answerer() || (wxTheApp && wxTheApp->IsGUI()); }
+
 DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {
   // Cancel closes without change in every dialog.
   Bind(

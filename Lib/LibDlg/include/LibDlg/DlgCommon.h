@@ -20,6 +20,9 @@ class DlgCommon;
 // Returns the previous one.
 using ModalAnswerer = std::function<int(DlgCommon& dialog)>;
 ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
+// Whether a modal run can take place: an answerer is installed or the user interface is running (a process
+// without it, such as a headless test, has no windows to show).
+bool CanRunModal();
 
 class DlgCommon : public wxDialog {
  public:
