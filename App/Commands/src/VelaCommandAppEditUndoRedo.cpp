@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "App/VelaAppContextIF.h"
 #include "App/VelaMVDoc.h"
-#include "App/VelaMVMainFrm.h"
 #include "App/VelaTreeAccess.h"
 #include "Lib3d/Util/UndoUnit.h"
 
@@ -27,7 +27,7 @@ void ReplayStep(UTIL::DocUndoMgr& undo, Replay replay) {
 // After undo or redo: the document's views, then the properties pane from fresh sets of the objects it shows.
 void RefreshAfterUndoRedo() {
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
-  if (VelaMVMainFrm* frame = VelaMVMainFrm::Get()) frame->UpdatePropertiesPane();
+  if (VelaAppContextIF* context = GetVelaAppContext()) context->UpdatePropertiesPane();
 }
 
 }  // namespace

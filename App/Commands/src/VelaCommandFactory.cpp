@@ -1,11 +1,11 @@
 // The factory of the application's commands: finding a row by name, and the parameters of one call.
 #include "App/VelaCommandFactory.h"
 
+#include "App/VelaAppContextIF.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandPropertyGrid.h"
-#include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/Property.h"
 
 VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
@@ -46,7 +46,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
-         return std::make_unique<VelaCommandIfcExplore>(VelaMVMainFrm::Get());
+         VelaAppContextIF* context = GetVelaAppContext();
+         return std::make_unique<VelaCommandIfcExplore>(context ? context->GetPropertiesPaneOwner() : nullptr);
        }},
       {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
       {L"_CmdEditSelectAll", Builds<VelaCommandAppEditSelectAll>()},

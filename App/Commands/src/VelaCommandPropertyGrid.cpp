@@ -5,10 +5,8 @@
 #include <wx/window.h>
 #include <wx/wupdlock.h>
 
-#include "App/DlgIFCExplore.h"
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
-#include "App/VelaMVMainFrm.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Clipboard.h"
@@ -16,9 +14,8 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 
 PropertyGridSubIF* GetPropertyGridSubIF(void* window) {
-  auto* wx = static_cast<wxWindow*>(window);
-  if (auto* explorer = dynamic_cast<DlgIFCExplore*>(wx)) return explorer;
-  if (auto* frame = dynamic_cast<VelaMVMainFrm*>(wx)) return frame;
+  // The instance explorer and the main frame are such windows.
+  if (auto* host = dynamic_cast<PropertyGridSubIF*>(static_cast<wxWindow*>(window))) return host;
   GE3D_ASSERT_IMPL(false, L"FALSE", L"");
   return nullptr;
 }

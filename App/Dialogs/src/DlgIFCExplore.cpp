@@ -22,10 +22,10 @@
 #include "App/VelaDialogAccess.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
-#include "App/VelaMVMainFrm.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LibMfc/CommandRecord.h"
 #include "LibMfc/DocPanePropertiesIF.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
@@ -292,9 +292,9 @@ void DlgIFCExplore::RunContextCommand(unsigned id) {
     m_rememberedType = GetTypeNameFromComboBox();
     std::map<unsigned, MFC::CommandRecord>* commands = m_contextCommands;
     if (!commands) {
-      VelaMVMainFrm* frame = VelaMVMainFrm::Get();
-      if (!frame) return;
-      commands = &frame->GetCommandMap();
+      VelaAppContextIF* context = GetVelaAppContext();
+      commands = context ? context->GetCommandMap() : nullptr;
+      if (!commands) return;
     }
     const auto found = commands->find(id);
     if (found == commands->end()) return;

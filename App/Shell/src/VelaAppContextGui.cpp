@@ -11,6 +11,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaMVViewGrid2.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibMfc/DocPaneCommand.h"
@@ -23,6 +24,7 @@
 // framework documents. Without a pane (no frame yet, or one without a tree pane) nothing is shown.
 class VelaAppContextGui::TreePane : public VelaTreePaneIF {
  public:
+  explicit TreePane(VelaApp& app) : m_app(app) {}
   void AddRoot(VelaMVDoc* key, UTIL::TreeNode* root) override {
     MFC::DocPaneTree::Imp* pane = Pane();
     if (!pane) return;
@@ -63,15 +65,17 @@ class VelaAppContextGui::TreePane : public VelaTreePaneIF {
 
  private:
   static MFC::MFCDoc* Doc(VelaMVDoc* key) { return key; }
-  static MFC::DocPaneTree::Imp* Pane() {
-    VelaMVMainFrm* frame = VelaMVMainFrm::Get();
+  MFC::DocPaneTree::Imp* Pane() {
+    VelaMVMainFrm* frame = m_app.GetMainFrame();
     if (!frame || !frame->UsesTreePane() || !frame->GetTreeWnd()) return nullptr;
     return &frame->GetTreeWnd()->GetImp();
   }
+
+  VelaApp& m_app;
 };
 
 VelaAppContextGui::VelaAppContextGui(VelaApp& app)
-    : m_app(app), m_menus(ReadContextMenus()), m_treePane(std::make_unique<TreePane>()) {
+    : m_app(app), m_menus(ReadContextMenus()), m_treePane(std::make_unique<TreePane>(app)) {
   const char* echo = std::getenv("KESTREL_ECHO_COMMAND_PANE");
   m_bEcho = echo && *echo;
   m_previous = SetVelaAppContext(this);
@@ -133,6 +137,35 @@ void VelaAppContextGui::ShowInstanceProperties(STPIF::Instance* instance) {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowInstanceProperties(instance);
 }
 
+void VelaAppContextGui::UpdatePropertiesPane() {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->UpdatePropertiesPane();
+}
+
+MFC::DocPanePropertiesIF* VelaAppContextGui::GetPropertiesPaneOwner() { return m_app.GetMainFrame(); }
+
+VelaMVViewIF* VelaAppContextGui::FindTableView(VelaMVDoc* doc, const CString& name) {
+  if (!doc) return nullptr;
+  for (wxView* view : doc->GetViewsVector()) {
+    auto* grid = dynamic_cast<VelaMVViewGrid2*>(view);
+    if (grid && grid->GetTableName() == name) return grid;
+  }
+  return nullptr;
+}
+
+VelaMVViewIF* VelaAppContextGui::OpenTableView(VelaMVDoc* doc, const CString& name,
+                                               const std::vector<std::pair<CString, int>>& columns,
+                                               const std::vector<std::vector<PSET::Property*>>& rows,
+                                               const std::vector<std::int64_t>& keys) {
+  wxDocTemplate* tables = m_app.FindDoctemplate(VelaApp::kTemplateGrid);
+  if (!doc || !tables) return nullptr;
+  VelaMVViewGrid2::SetPendingName(name);
+  wxView* made = tables->CreateView(doc, 0);
+  VelaMVViewGrid2::SetPendingName(CString());
+  auto* view = dynamic_cast<VelaMVViewGrid2*>(made);
+  if (view) view->SetTable(name, columns, rows, keys);
+  return view;
+}
+
 void VelaAppContextGui::OnModelDeleting(const STPIF::STPHelper* model) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   STPIF::Instance* shown = frame ? frame->GetShownInstance() : nullptr;
@@ -147,6 +180,11 @@ bool VelaAppContextGui::IsCommandRunning() {
 VelaCommandMgr* VelaAppContextGui::GetVelaCommandMgr() {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   return frame ? frame->GetCommandMgr() : nullptr;
+}
+
+std::map<unsigned, MFC::CommandRecord>* VelaAppContextGui::GetCommandMap() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return frame ? &frame->GetCommandMap() : nullptr;
 }
 
 bool VelaAppContextGui::IsPropertyBeingEdited() {

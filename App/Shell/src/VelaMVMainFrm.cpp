@@ -69,8 +69,6 @@
 
 namespace {
 
-VelaMVMainFrm* g_mainFrame = nullptr;
-
 // The framework document of the active window, when it is a model's.
 VelaMVDoc* ActiveShellDoc() { return GetActiveVelaMVDoc(); }
 
@@ -137,7 +135,6 @@ wxTextEntry* FocusedTextEntry() {
 }  // namespace
 
 VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this, this) {
-  g_mainFrame = this;
   SetGuiDefinitionKey(GetVelaAppKey());
   m_pCommandInput = std::make_unique<CommandInputWx>();
   m_pCommandMgr = std::make_unique<VelaCommandMgr>(this, this, this);
@@ -152,10 +149,7 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
 }
 
-VelaMVMainFrm::~VelaMVMainFrm() {
-  m_pCommandMgr.reset();
-  if (g_mainFrame == this) g_mainFrame = nullptr;
-}
+VelaMVMainFrm::~VelaMVMainFrm() { m_pCommandMgr.reset(); }
 
 int VelaMVMainFrm::OnCreate() {
   const int result = MVGL::MVGLMainFrm::OnCreate();
@@ -347,8 +341,6 @@ void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
   }
   event.Skip();
 }
-
-VelaMVMainFrm* VelaMVMainFrm::Get() { return g_mainFrame; }
 
 void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params) {
   try {

@@ -37,14 +37,6 @@ CString& PendingName() {
   return name;
 }
 
-// The current document's framework document, or null.
-VelaMVDoc* CurrentVelaMVDoc() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
-  return document ? document->GetVelaDoc() : nullptr;
-}
-
 }  // namespace
 
 VelaMVViewGrid2::VelaMVViewGrid2() : m_tableName(PendingName()) {}
@@ -164,74 +156,4 @@ void VelaMVViewGrid2::VelaMVViewIF_ActivateFrame(bool maximize) {
 bool VelaMVViewGrid2::OnClose(bool deleteWindow) {
   RunReportingErrors([&] { Remove(this); });
   return MFC::MFCView::OnClose(deleteWindow);
-}
-
-VelaMVViewIF* FindVelaMVViewGrid2(const CString& name) {
-  VelaMVDoc* doc = CurrentVelaMVDoc();
-  if (!doc) throw VelaException(L"Open a ifc file.");
-  for (wxView* view : doc->GetViewsVector()) {
-    auto* grid = dynamic_cast<VelaMVViewGrid2*>(view);
-    if (grid && grid->GetTableName() == name) return grid;
-  }
-  return nullptr;
-}
-
-GL3D::Model* GetMainDisplayModel() {
-  VelaMVDoc* doc = CurrentVelaMVDoc();
-  return doc ? doc->GetModel() : nullptr;
-}
-
-namespace {
-
-template <class Group>
-void CollectGroups(UTIL::TreeNode* node, int depth, std::vector<UTIL::TreeNode*>& groups) {
-  if (!node) return;
-  if (dynamic_cast<Group*>(node)) groups.push_back(node);
-  if (depth == 2) return;
-  for (UTIL::TreeNode* child : node->GetChildren()) CollectGroups<Group>(child, depth + 1, groups);
-}
-
-}  // namespace
-
-void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
-  if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
-  UTIL::TreeNode* root =
-      doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
-  std::vector<UTIL::TreeNode*> viewGroups;
-  switch (kind) {
-    case 0:
-      CollectGroups<TreeNodeViewGroupSearch>(root, 0, viewGroups);
-      break;
-    case 1:
-      CollectGroups<TreeNodeViewGroupQuantity>(root, 0, viewGroups);
-      break;
-    case 2:
-      CollectGroups<TreeNodeViewGroupMisc>(root, 0, viewGroups);
-      break;
-    default:
-      GE3D_ASSERT_FALSE();
-  }
-  GE3D_ASSERT_IMPL(viewGroups.size() == 1, L"viewGroups.size() == 1", L"");
-  const VelaMVViewIF* existing = FindVelaMVViewGrid2(name);
-  GE3D_ASSERT_IMPL(!existing, L"!view_grid", L"");
-
-  VelaMVViewGrid2::SetPendingName(name);
-  wxView* made = VelaApp::Get().FindDoctemplate(VelaApp::kTemplateGrid)->CreateView(doc, 0);
-  VelaMVViewGrid2::SetPendingName(CString());
-  auto* view = dynamic_cast<VelaMVViewGrid2*>(made);
-  if (!view) throw VelaException(L"The table view could not be opened.");
-  std::vector<std::vector<PSET::Property*>> rows;
-  std::vector<std::int64_t> keys;
-  if (data) {
-    for (const GridRec* row : data->m_recs) {
-      rows.push_back(row->m_recs);
-      keys.push_back(row->m_key);
-    }
-  }
-  view->SetTable(name, header, rows, keys);
-  auto* node = new TreeNodeViewSpread(viewGroups.front(), view, name);
-  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
-  doc->UpdateAllViews();
 }

@@ -18,7 +18,6 @@ using AppStart = AppWindowTest;
 TEST_F(AppStart, ShowsTheFrameWithItsPanesReadyAndNoDocument) {
   VelaMVMainFrm* frame = App().GetMainFrame();
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame, VelaMVMainFrm::Get());
   EXPECT_TRUE(frame->IsShown());
   EXPECT_NE(frame->GetTreeWnd(), nullptr);
   EXPECT_NE(frame->GetPropertiesWnd(), nullptr);

@@ -3,12 +3,19 @@
 // records what is printed and keeps the tree without a window.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "App/VelaContextMenus.h"
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
 
+namespace MFC {
+struct CommandRecord;
+class DocPanePropertiesIF;
+}  // namespace MFC
 namespace PSET {
 class Property;
 }
@@ -60,6 +67,22 @@ class VELA_EXPORT VelaAppContextIF {
   // The properties pane shows the instance's attributes and property sets; null clears it. Nothing happens
   // without a pane.
   virtual void ShowInstanceProperties(STPIF::Instance* /*instance*/) {}
+  // The properties pane made again from fresh sets of the objects it shows (after undo and redo). Nothing happens
+  // without a pane.
+  virtual void UpdatePropertiesPane() {}
+  // Who answers the properties pane's rows (descriptions, context menus, Apply): the owner a grid of a dialog
+  // hands its rows to as the pane does; null without one.
+  virtual MFC::DocPanePropertiesIF* GetPropertiesPaneOwner() { return nullptr; }
+  // The table views of the document (document template 4): the one of the name, or null; and a new one of the
+  // name, showing the columns (caption and width each) and the rows (the properties stay the caller's) keyed by
+  // STEP id, or null when none could be made. A context without windows has none.
+  virtual VelaMVViewIF* FindTableView(VelaMVDoc* /*doc*/, const CString& /*name*/) { return nullptr; }
+  virtual VelaMVViewIF* OpenTableView(VelaMVDoc* /*doc*/, const CString& /*name*/,
+                                      const std::vector<std::pair<CString, int>>& /*columns*/,
+                                      const std::vector<std::vector<PSET::Property*>>& /*rows*/,
+                                      const std::vector<std::int64_t>& /*keys*/) {
+    return nullptr;
+  }
   // The model is about to be deleted: the panes let go of what they show of it.
   virtual void OnModelDeleting(const STPIF::STPHelper* /*model*/) {}
   // True while a command runs (also while it waits for input): a model it may use must not be deleted then.
@@ -69,6 +92,9 @@ class VELA_EXPORT VelaAppContextIF {
   virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;
   // The command manager of the main frame, which commands are built for; null while there is none.
   virtual VelaCommandMgr* GetVelaCommandMgr() = 0;
+  // The main frame's command ids with the command and parameters each runs (ribbon, menus, context menus while
+  // they are shown); null while there is no frame.
+  virtual std::map<unsigned, MFC::CommandRecord>* GetCommandMap() { return nullptr; }
   // True while a property of the properties pane is open for in-place editing; no command runs then.
   virtual bool IsPropertyBeingEdited() = 0;
 

@@ -35,12 +35,19 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override;
   // The main frame's properties pane.
   void ShowInstanceProperties(STPIF::Instance* instance) override;
+  void UpdatePropertiesPane() override;
+  MFC::DocPanePropertiesIF* GetPropertiesPaneOwner() override;
+  VelaMVViewIF* FindTableView(VelaMVDoc* doc, const CString& name) override;
+  VelaMVViewIF* OpenTableView(VelaMVDoc* doc, const CString& name, const std::vector<std::pair<CString, int>>& columns,
+                              const std::vector<std::vector<PSET::Property*>>& rows,
+                              const std::vector<std::int64_t>& keys) override;
   void OnModelDeleting(const STPIF::STPHelper* model) override;
   bool IsCommandRunning() override;
   void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
   // The main frame's command manager (null without a frame).
   VelaCommandMgr* GetVelaCommandMgr() override;
+  std::map<unsigned, MFC::CommandRecord>* GetCommandMap() override;
   // True while the editor of a row of the properties pane has the keyboard focus.
   bool IsPropertyBeingEdited() override;
 

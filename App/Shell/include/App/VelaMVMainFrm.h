@@ -76,9 +76,6 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // The command manager goes first (no command runs any more), then the windows.
   ~VelaMVMainFrm() override;
 
-  // The process's main frame (null until one is made; the last one made).
-  static VelaMVMainFrm* Get();
-
   // The base's windows, the message bar under the ribbon, the frame's keys, then files dropped on the frame are
   // accepted.
   int OnCreate() override;

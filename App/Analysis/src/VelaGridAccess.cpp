@@ -1,0 +1,92 @@
+// The table views of the current document as the analysis functions reach them, through the application context.
+#include "App/VelaGridAccess.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaDbDocumentMgr.h"
+#include "App/VelaException.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaTreePaneIF.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/TreeNode.h"
+
+namespace {
+
+// The current document's framework document, or null.
+VelaMVDoc* CurrentVelaMVDoc() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
+  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  return document ? document->GetVelaDoc() : nullptr;
+}
+
+}  // namespace
+
+VelaMVViewIF* FindVelaMVViewGrid2(const CString& name) {
+  VelaMVDoc* doc = CurrentVelaMVDoc();
+  if (!doc) throw VelaException(L"Open a ifc file.");
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->FindTableView(doc, name) : nullptr;
+}
+
+GL3D::Model* GetMainDisplayModel() {
+  VelaMVDoc* doc = CurrentVelaMVDoc();
+  return doc ? doc->GetModel() : nullptr;
+}
+
+namespace {
+
+template <class Group>
+void CollectGroups(UTIL::TreeNode* node, int depth, std::vector<UTIL::TreeNode*>& groups) {
+  if (!node) return;
+  if (dynamic_cast<Group*>(node)) groups.push_back(node);
+  if (depth == 2) return;
+  for (UTIL::TreeNode* child : node->GetChildren()) CollectGroups<Group>(child, depth + 1, groups);
+}
+
+}  // namespace
+
+void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
+  if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
+  UTIL::TreeNode* root =
+      doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
+  std::vector<UTIL::TreeNode*> viewGroups;
+  switch (kind) {
+    case 0:
+      CollectGroups<TreeNodeViewGroupSearch>(root, 0, viewGroups);
+      break;
+    case 1:
+      CollectGroups<TreeNodeViewGroupQuantity>(root, 0, viewGroups);
+      break;
+    case 2:
+      CollectGroups<TreeNodeViewGroupMisc>(root, 0, viewGroups);
+      break;
+    default:
+      GE3D_ASSERT_FALSE();
+  }
+  GE3D_ASSERT_IMPL(viewGroups.size() == 1, L"viewGroups.size() == 1", L"");
+  const VelaMVViewIF* existing = FindVelaMVViewGrid2(name);
+  GE3D_ASSERT_IMPL(!existing, L"!view_grid", L"");
+
+  std::vector<std::vector<PSET::Property*>> rows;
+  std::vector<std::int64_t> keys;
+  if (data) {
+    for (const GridRec* row : data->m_recs) {
+      rows.push_back(row->m_recs);
+      keys.push_back(row->m_key);
+    }
+  }
+  VelaMVViewIF* view = context->OpenTableView(doc, name, header, rows, keys);
+  if (!view) throw VelaException(L"The table view could not be opened.");
+  auto* node = new TreeNodeViewSpread(viewGroups.front(), view, name);
+  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
+  doc->UpdateAllViews();
+}
