@@ -22,7 +22,6 @@
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibGL/Facet.h"
-#include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
@@ -156,7 +155,7 @@ void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
 void VelaMVView3D::CoComIF_ZoomAll() { CoComIF_Zoom({}); }
 
 GE3D::Matrix3d VelaMVView3D::CoComIF_GetViewMatrix() {
-  GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort;
+  GL3D::GLViewPortA* port = GetEngine()->GetCurrentViewPort();
   GE3D_ASSERT(port);
   return port->m_viewMatrix;
 }
@@ -234,7 +233,7 @@ void VelaMVView3D::OnInitialUpdate() {
 }
 
 void VelaMVView3D::ShowWholeModel() {
-  if (GetEngine()->GetImp().m_bInitialized) {
+  if (GetEngine()->IsInitialized()) {
     FitWholeModel();
   } else {
     m_bFitPending = true;
@@ -245,7 +244,7 @@ void VelaMVView3D::FitWholeModel() {
   m_bFitPending = false;
   // The default isometric direction, fitted to the model, at once (no animation into the first picture).
   const int isometric = 1;
-  if (GL3D::GLViewPortA* port = GetEngine()->GetImp().m_currentViewPort) port->CheangeViewDirection(&isometric, true);
+  if (GL3D::GLViewPortA* port = GetEngine()->GetCurrentViewPort()) port->CheangeViewDirection(&isometric, true);
   GLView3dIF_Redraw();
 }
 

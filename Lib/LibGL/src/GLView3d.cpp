@@ -810,6 +810,15 @@ void GLView3d::DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) {
   }
 }
 
+GLViewPortA* GLView3d::GetCurrentViewPort() const { return m_imp->m_currentViewPort; }
+
+bool GLView3d::IsInitialized() const { return m_imp->m_bInitialized; }
+
+void GLView3d::SetMouseMode(int button, MouseMode mode) {
+  GE3D_ASSERT(0 <= button && button < 3);
+  m_imp->m_modes[button] = mode;
+}
+
 std::vector<GLViewPortA*> GLView3d::GetLeaves() {
   GE3D_ASSERT_AT(m_imp->m_viewPort != nullptr, L"m_viewPort", L"", L"GetLeaves");
   std::vector<GLViewPortA*> leaves;

@@ -13,7 +13,7 @@
 #include "CommandQueries.h"
 #include "EngineInput.h"
 #include "Lib3d/Base/Assert.h"
-#include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMVGL/MVGLMainFrm.h"
 #include "LibMVGL/ViewInput.h"
@@ -249,7 +249,7 @@ void MVGLView::OnCanvasMouse(wxMouseEvent& event) {
         } else if (type == wxEVT_LEFT_UP) {
           ENGINEINPUT::LButtonUp(engine, flags, point);
           // Whatever the left button did (zoom window, for one), it selects by rectangle again.
-          engine.GetImp().m_modes[0] = 2;
+          engine.SetMouseMode(0, GL3D::kMouseSelect);
           OnButtonUp(0, flags, point);
           skip = false;
         } else if (type == wxEVT_RIGHT_DOWN) {

@@ -22,6 +22,7 @@ namespace GL3D {
 class GLViewPortA;
 class GLViewPortNodeA;
 class MeshA;
+enum MouseMode : int;
 
 class GLView3d : public COMMAND::CommandMgrIFView {
  public:
@@ -99,6 +100,12 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   void DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources);
   // The leaves of the layout in tree order.
   std::vector<GLViewPortA*> GetLeaves();
+  // The port that takes the input and the view commands; null before the first layout.
+  GLViewPortA* GetCurrentViewPort() const;
+  // True once OnInitialUpdate has set up the OpenGL side.
+  bool IsInitialized() const;
+  // What a drag with the button (0 left, 1 right, 2 middle) does from now on.
+  void SetMouseMode(int button, MouseMode mode);
 
   Imp& GetImp() { return *m_imp; }
 
