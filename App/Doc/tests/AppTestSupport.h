@@ -36,6 +36,14 @@ inline CString Fixture(const char* name) {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());
 }
 
+// The program's sample model: a wall (#70) and a slab (#87) on one storey (#45).
+inline CString SampleHouse() {
+  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "data" /
+                                   "samples" / "SampleHouse.ifc")
+                                      .lexically_normal()
+                                      .string());
+}
+
 inline std::filesystem::path SharedData() {
   const char* env = std::getenv("KESTREL_SHARED_DATA");
   return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);

@@ -31,37 +31,12 @@
 #include "LibStepcode/STPHelper.h"
 #include "Solid/SolidA.h"
 #include "StandInViews.h"
+#include "TestGLCapabilities.h"
 
 namespace {
 
 using namespace APPTEST;
 using Results = VisualDataCreator::Imp::Results;
-
-// The display engine's process-wide objects while the object lives (made inside a test context), with the
-// capability probe answering from a fixed list: all present, or nothing.
-class GLCapabilities {
- public:
-  explicit GLCapabilities(bool supported) {
-    GL3D::JoinGlobalObjects(m_list);
-    m_list.Build();
-    struct Source : GL3D::GLCapabilitySourceIF {
-      bool supported;
-      explicit Source(bool s) : supported(s) {}
-      const char* GetExtensions() override { return supported ? "GL_ARB_vertex_buffer_object" : ""; }
-      bool HasEntryPoint(const char*) override { return supported; }
-    };
-    GL3D::GetGLInfo().SetSource(std::make_unique<Source>(supported));
-    // As a view's first frame does: the device is probed.
-    try {
-      GL3D::GetGLInfo().CheckSupport();
-    } catch (const GE3D::Exception&) {
-    }
-  }
-  ~GLCapabilities() { m_list.Release(); }
-
- private:
-  UTIL::GlobalObjects m_list;
-};
 
 // A solid that counts the living solids.
 class CountedSolid : public LIBSOLIDIF::SolidA {
@@ -465,10 +440,7 @@ std::vector<std::tuple<std::int64_t, size_t, long long>> Shown(GL3D::Model* mode
 
 // The sample house meshed by the mesher itself, in parallel and on this thread alone: the same display.
 TEST(VisualData, TheSameMeshesWithAndWithoutTheThreadPool) {
-  const CString path = PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." /
-                                                 ".." / "data" / "samples" / "SampleHouse.ifc")
-                                                    .lexically_normal()
-                                                    .string());
+  const CString path = SampleHouse();
   std::vector<std::tuple<std::int64_t, size_t, long long>> shown[2];
   for (const bool parallel : {false, true}) {
     VelaTestContext context;

@@ -40,6 +40,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewIF.h"
+#include "App/VelaModelChange.h"
 #include "App/VelaTreeAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
@@ -50,7 +51,6 @@
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
-#include "LibIFC/PropertyAdoptDataSource.h"
 #include "LibIFC/PropertySetGet.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
@@ -702,25 +702,12 @@ bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { retur
 
 void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) {
   RunReportingErrors([&] {
-    // The edits are checked before the undo mark: a refused edit leaves no empty step to undo and the model
-    // unmodified.
+    // The rows are checked (and directions normalised in the grid) before anything is written.
     std::vector<wxPGProperty*> modified = items;
-    CmdPropertyGridModify(modified);
-    ::RunCommand(L"_CmdUndoMark");
-    std::vector<LIBIFC::PropertyEdit> edits;
-    for (wxPGProperty* row : modified) {
-      if (PSET::Property* property = MFC::GetPsetProperty(row))
-        edits.emplace_back(MFC::GetPropertyVariant(row), property);
-    }
-    LIBIFC::PropertyAdoptDataSource::Imp().Execute(std::move(edits));
-    CmdIfcModified(modified).Execute();
+    ChangeModel({[&] { CmdPropertyGridModify(modified); }, [&] { return WritePropertyGridRows(modified); }});
     for (wxPGProperty* row : modified) {
       MFC::SetOriginalValue(row);
       MFC::ResetOriginalValue(row);
-    }
-    if (VelaMVDoc* doc = ActiveShellDoc()) {
-      doc->UpdateAllViews();
-      doc->Modify(true);
     }
   });
 }

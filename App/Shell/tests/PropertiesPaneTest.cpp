@@ -27,6 +27,7 @@
 #include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
+#include "LibIFC/EditRules.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
@@ -337,23 +338,12 @@ TEST_F(PropertiesPane, AnAppliedRowMeshesAgainTheProductsThatDependOnIt) {
     if (path.front() == "IfcPropertySet") path.erase(path.begin());
     wxPGProperty* row = Row(path);
     ASSERT_NE(row, nullptr);
-    CmdIfcModified modified({row});
-    std::vector<STPIF::Instance*> regen;
-    modified.CollectRegenTargets(row, regen);
-    EXPECT_EQ(SortedIds(regen), c.regen);
     std::vector<STPIF::Instance*> captions;
-    CmdIfcModified::CollectCaptionTargets(row, captions);
+    CollectRowInstances(row, captions);
     EXPECT_EQ(SortedIds(captions), c.captions);
+    // What the change routine meshes again for those instances.
+    EXPECT_EQ(SortedIds(LIBIFC::DependentProducts(Model()).Of(captions)), c.regen);
   }
-  // Placements: the wall's is placed relative to the site's through the storey's and the building's, not the
-  // other way round.
-  STPIF::Instance* site = Model()->FindInstanceById(40);
-  STPIF::Instance* wall = Model()->FindInstanceById(69);
-  EXPECT_TRUE(CmdIfcModified::IsPlacedRelativeTo(site, wall));
-  EXPECT_TRUE(CmdIfcModified::IsPlacedRelativeTo(wall, wall));
-  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(wall, site));
-  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(nullptr, wall));
-  EXPECT_FALSE(CmdIfcModified::IsPlacedRelativeTo(site, nullptr));
 }
 
 struct MenuCase {
