@@ -29,7 +29,6 @@
 #include "Lib3d/Util/Logger.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLView3d.h"
-#include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/OffscreenContext.h"
 #include "LibGL/Testing/OffscreenViewWindow.h"
@@ -107,7 +106,7 @@ int RunPart(const std::string& part, const char* path) {
         engine.OnInitialUpdate();
         // The program's first picture: the isometric direction fitted to the model.
         const int isometric = 1;
-        engine.GetImp().m_currentViewPort->CheangeViewDirection(&isometric, true);
+        engine.GetCurrentViewPort()->CheangeViewDirection(&isometric, true);
         engine.OnDraw();
         ms = BENCH::Ms(t3, Clock::now());
       } else {

@@ -15,25 +15,9 @@
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
-#include "LibMVGL/MVGLView.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
-
-namespace {
-
-// The 3D views of the document (the OpenGL views that are the application's views), in order.
-std::vector<MVGL::MVGLView*> View3DsOf(VelaMVDoc* doc) {
-  std::vector<MVGL::MVGLView*> views;
-  if (!doc) return views;
-  for (MFC::MFCView* view : doc->GetMFCViews()) {
-    auto* glView = dynamic_cast<MVGL::MVGLView*>(view);
-    if (glView && dynamic_cast<VelaMVViewIF*>(view)) views.push_back(glView);
-  }
-  return views;
-}
-
-}  // namespace
 
 void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& instances) {
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
@@ -76,41 +60,39 @@ void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& in
   for (GL3D::LineSegs* lines : model->m_lineSegs) consider(lines);
   if (sources.empty()) return;
   model->DeleteMeshes(sources);
-  for (MVGL::MVGLView* view : View3DsOf(doc)) view->GetEngine()->DeleteMeshes(sources);
+  doc->OnMeshesDeleted(sources);
 }
 
 void VelaDbDatabaseIfc::CreateVisualData(const std::vector<STPIF::Instance*>& products) {
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
   VisualDataCreator creator(m_stp, doc ? doc->GetModel() : nullptr);
-  ApplyVisualData(products, creator, creator.GetImp().Mesh(products));
+  ApplyVisualData(products, creator, creator.Mesh(products));
 }
 
 void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
                                         std::vector<LIBIFC::MesherIfcStepcodeResultA*> results) {
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
-  VisualDataCreator::Imp& imp = creator.GetImp();
   // Nothing of the old display goes before the new one is there: a cancelled run keeps it.
-  if (imp.IsCanceled()) {
+  if (creator.IsCanceled()) {
     LIBIFC::DeleteMesherResults(results);
     PrintMessage(GetVelaMsg(L"MSG_CANCELED"));
     return;
   }
   DeleteVisualData(products);
-  imp.CreateFromResults(std::move(results));
+  creator.CreateFromResults(std::move(results));
 
-  // Section planes follow the new meshes once the views have any (the views rebuild their capping).
-  const std::vector<MVGL::MVGLView*> views = View3DsOf(doc);
-  if (!views.empty()) {
-    for (const auto& [product, mesh] : imp.m_productMeshes) {
-      if (!product->IsDerivedFrom(L"IfcGrid")) continue;
-      if (auto* facet = dynamic_cast<GL3D::Facet*>(mesh)) doc->AddViewFacet(views.front(), facet);
-      if (auto* lines = dynamic_cast<GL3D::LineSegs*>(mesh)) doc->AddViewLineSegs(views.front(), lines);
+  // The grids' meshes are the main 3D view's own.
+  if (doc) {
+    std::vector<GL3D::MeshA*> grids;
+    for (const auto& [product, mesh] : creator.GetProductMeshes()) {
+      if (product->IsDerivedFrom(L"IfcGrid")) grids.push_back(mesh);
     }
+    doc->AddMainViewMeshes(grids);
   }
 
   for (size_t kind = 0; kind < m_propertyMaps.size(); ++kind) {
     PropertyMap& map = m_propertyMaps[kind];
-    const auto& measured = imp.m_propertyMaps[kind];
+    const auto& measured = creator.GetMeasuredValues()[kind];
     if (products.empty()) {
       map.clear();
     } else {
@@ -118,5 +100,5 @@ void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& pro
     }
     map.insert(measured.begin(), measured.end());
   }
-  if (!imp.m_messages.empty()) ReportErrorsOfFile(GetFileName(), imp.m_messages);
+  if (!creator.GetMessages().empty()) ReportErrorsOfFile(GetFileName(), creator.GetMessages());
 }

@@ -67,6 +67,16 @@ STPIF::STPHelper* GetSTPHelper() {
   return db->m_stp;
 }
 
+VelaMVDoc* GetVelaMVDocOfModel(const STPIF::STPHelper* model) {
+  if (!model) return nullptr;
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    VelaDbDocument* document = doc->m_velaDocument;
+    auto* db = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
+    if (db && db->m_stp == model) return doc;
+  }
+  return nullptr;
+}
+
 std::vector<std::unique_ptr<LIBIFC::Building>> GetIfcBuildings() {
   return LIBIFC::LIBIFCCommon(CurrentModelOrThrow()).GetBuildings();
 }

@@ -20,9 +20,12 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibGL/Facet.h"
+#include "LibGL/GLView3d.h"
 #include "LibGL/LineSegs.h"
+#include "LibGL/MeshA.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/MFCView.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
@@ -166,6 +169,27 @@ void VelaMVDoc::AddViewFacet(const wxView* view, GL3D::Facet* facet) { m_viewMes
 
 void VelaMVDoc::AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs) {
   m_viewMeshLists[view].LineSegs.push_back(lineSegs);
+}
+
+void VelaMVDoc::AddMainViewMeshes(const std::vector<GL3D::MeshA*>& meshes) {
+  const wxView* main = nullptr;
+  for (MFC::MFCView* view : GetMFCViews()) {
+    if (dynamic_cast<MVGL::MVGLView*>(view) && dynamic_cast<VelaMVViewIF*>(view)) {
+      main = view;
+      break;
+    }
+  }
+  if (!main) return;
+  for (GL3D::MeshA* mesh : meshes) {
+    if (auto* facet = dynamic_cast<GL3D::Facet*>(mesh)) AddViewFacet(main, facet);
+    if (auto* lines = dynamic_cast<GL3D::LineSegs*>(mesh)) AddViewLineSegs(main, lines);
+  }
+}
+
+void VelaMVDoc::OnMeshesDeleted(const std::vector<ABSTRUCT::OBJECT*>& sources) {
+  for (MFC::MFCView* view : GetMFCViews()) {
+    if (auto* velaView = dynamic_cast<VelaMVViewIF*>(view)) velaView->VelaMVViewIF_DeleteMeshes(sources);
+  }
 }
 
 std::vector<ABSTRUCT::OBJECT*> VelaMVDoc::GetSelection(int, int, int mode) {

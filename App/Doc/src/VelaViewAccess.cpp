@@ -68,7 +68,7 @@ std::vector<VelaMVViewIF*> GetVelaMVViewIFs() {
 }
 
 void DeleteMeshesInViews3D(const std::vector<ABSTRUCT::OBJECT*>& sources) {
-  for (MVGL::MVGLView* view : GetVelaMVView3Ds()) view->GetEngine()->DeleteMeshes(sources);
+  RequireActiveDocument()->OnMeshesDeleted(sources);
 }
 
 void UpdateChildFrameTitles() {

@@ -70,6 +70,22 @@ VisualDataCreator::VisualDataCreator(STPIF::STPHelper* stp, GL3D::Model* model) 
 
 VisualDataCreator::~VisualDataCreator() { delete m_imp; }
 
+VisualDataCreator::Results VisualDataCreator::Mesh(const std::vector<STPIF::Instance*>& products) {
+  return m_imp->Mesh(products);
+}
+
+bool VisualDataCreator::IsCanceled() const { return m_imp->IsCanceled(); }
+
+void VisualDataCreator::CreateFromResults(Results results) { m_imp->CreateFromResults(std::move(results)); }
+
+const std::unordered_multimap<STPIF::Instance*, GL3D::MeshA*>& VisualDataCreator::GetProductMeshes() const {
+  return m_imp->m_productMeshes;
+}
+
+const VisualDataCreator::MeasuredValues& VisualDataCreator::GetMeasuredValues() const { return m_imp->m_propertyMaps; }
+
+const std::vector<CString>& VisualDataCreator::GetMessages() const { return m_imp->m_messages; }
+
 VisualDataCreator::Imp::Imp(STPIF::STPHelper* stp, GL3D::Model* model, UTIL::ProgressBarIF1* progress)
     : m_stp(stp), m_model(model), m_progress(progress) {
   GE3D_ASSERT(m_stp);

@@ -11,12 +11,12 @@
 #include "App/VelaModelChange.h"
 #include "App/VelaTestContext.h"
 #include "AppTestSupport.h"
-#include "TestGLCapabilities.h"
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "TestGLCapabilities.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ class ModelChange : public ::testing::Test {
 TEST_F(ModelChange, ARefusedEditLeavesNoMarkAndWritesNothing) {
   const size_t units = Units();
   bool written = false;
-  const VelaModelEdit edit{[] { throw CString(L"refused"); }, [&] {
+  const VelaModelEdit edit{[] { throw CString(L"refused"); },
+                           [&] {
                              written = true;
                              return std::vector<STPIF::Instance*>{};
                            }};

@@ -31,6 +31,9 @@ class RecordingView : public VelaMVViewIF {
 class StandInView3D : public MVGL::MVGLView, public RecordingView {
  public:
   explicit StandInView3D(VelaMVDoc* doc) { SetDocument(doc); }
+  void VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) override {
+    GetEngine()->DeleteMeshes(sources);
+  }
 };
 
 // A table view: one of the application's views, without an engine.

@@ -1,81 +1,43 @@
 // The application's main window.
 #include "App/VelaMVMainFrm.h"
 
-#include <wx/accel.h>
-#include <wx/artprov.h>
 #include <wx/aui/auibook.h>
-#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
-#include <wx/panel.h>
-#include <wx/propgrid/propgrid.h>
-#include <wx/sizer.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
-#include <wx/textentry.h>
-#include <wx/utils.h>
 
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "App/CommandInputWx.h"
-#include "App/PropertyGridModify.h"
-#include "App/PropertyGridPropInfo.h"
 #include "App/TreeNodeInst.h"
-#include "App/TreeNodeView.h"
 #include "App/VelaAddInMgr.h"
 #include "App/VelaApp.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAppKey.h"
 #include "App/VelaAppTexts.h"
-#include "App/VelaDbDatabaseIfc.h"
-#include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
-#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
-#include "App/VelaMVViewIF.h"
-#include "App/VelaModelChange.h"
-#include "App/VelaTreeAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
-#include "Lib3d/Pset/PropertySet.h"
 #include "Lib3d/Util/Resources.h"
 #include "LibCommand/Query.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLView3d.h"
-#include "LibGL/MeshA.h"
-#include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
-#include "LibIFC/PropertySetGet.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
-#include "LibMfc/DocPaneProperties.h"
-#include "LibMfc/FixedTopPane.h"
-#include "LibMfc/MFCDocManager.h"
-#include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/WxText.h"
-#include "LibStepcode/Attr.h"
-#include "LibStepcode/AttrAggr.h"
-#include "LibStepcode/AttrScalar.h"
-#include "LibStepcode/AttrSelect.h"
-#include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/TypeDesc.h"
+#include "VelaFrameKeys.h"
+#include "VelaFramePropertiesPane.h"
+#include "VelaFrameSelection.h"
 
 namespace {
-
-// The framework document of the active window, when it is a model's.
-VelaMVDoc* ActiveShellDoc() { return GetActiveVelaMVDoc(); }
-
-// The texts of the message bar.
-constexpr const wchar_t* kMessageBarButton = L"save";
-constexpr const wchar_t* kMessageBarFirstText = L"DEBUG! ENV(DEV_DEBUG)";
-// The item that opens the list of the open windows.
 
 // A copy of a command parameter, of the same kind, name and value; null for a kind commands are not given.
 PSET::Property* CopyParameter(const PSET::Property* param) {
@@ -123,15 +85,6 @@ std::unique_ptr<wxImageList> MakeTreeImages() {
   return images;
 }
 
-// The text field that has the keyboard focus, or null: its editing keys stay its own.
-wxTextEntry* FocusedTextEntry() {
-  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
-    if (auto* entry = dynamic_cast<wxTextEntry*>(window)) return entry;
-    if (window->IsTopLevel()) break;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this, this) {
@@ -140,6 +93,9 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
   m_pCommandMgr = std::make_unique<VelaCommandMgr>(this, this, this);
   m_pCommandMgr->SetCommandInput(m_pCommandInput.get());
   m_pTreeImages = MakeTreeImages();
+  m_pProperties = std::make_unique<VelaFramePropertiesPane>(*this);
+  m_pSelection = std::make_unique<VelaFrameSelection>(*m_pProperties);
+  m_pKeys = std::make_unique<VelaFrameKeys>(*this);
   // The grid of the display covers 30 m whatever the stored settings say.
   if (GL3D::Config* config = GetConfig(); config && config->m_pGrid) {
     config->m_pGrid->m_Width = 30000.0;
@@ -154,9 +110,9 @@ VelaMVMainFrm::~VelaMVMainFrm() { m_pCommandMgr.reset(); }
 int VelaMVMainFrm::OnCreate() {
   const int result = MVGL::MVGLMainFrm::OnCreate();
   GE3D_ASSERT_IMPL(result == 0, L"FALSE", L"");
-  CreateMessageBar();
+  m_pKeys->CreateMessageBar();
   ApplyWindowStyle(GLOBAL::SysValHelper::GetInt(L"WindowStyle"));
-  BindKeys();
+  m_pKeys->BindKeys();
   DragAcceptFiles(true);
   // Bound after the framework's own close handler (bound when the window was made), so that it runs first: the
   // framework's closes every document and drops the document templates, which must not happen while a command
@@ -225,111 +181,13 @@ void VelaMVMainFrm::UpdateFrameTitle() {
   if (MFC::FromWx(GetTitle()) != title) SetTitle(MFC::ToWx(title));
 }
 
-void VelaMVMainFrm::CreateMessageBar() {
-  m_pMessageBar = new wxPanel(this, kIdMessageBar);
-  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-  auto* button = new wxButton(m_pMessageBar, kIdMessageBarButton, MFC::ToWx(kMessageBarButton), wxDefaultPosition,
-                              wxDefaultSize, wxBU_EXACTFIT);
-  button->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarButtonTip)));
-  auto* image = new wxStaticBitmap(m_pMessageBar, wxID_ANY,
-                                   wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MENU, wxSize(16, 16)));
-  image->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTipTitle) + L"\n" +
-                              VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTip)));
-  m_pMessageText = new wxStaticText(m_pMessageBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_LEFT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-  sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-  sizer->Add(image, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  sizer->Add(m_pMessageText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  m_pMessageBar->SetSizer(sizer);
-  const int height = m_pMessageBar->GetBestSize().y;
-  m_auiManager.AddPane(m_pMessageBar, MFC::FixedTopPane("messagebar", 2, wxSize(-1, height)));
-  m_auiManager.Update();
-  SetMessageBarText(kMessageBarFirstText);
-  // The bar's button has no command of its own.
-  Bind(
-      wxEVT_BUTTON, [](wxCommandEvent&) {}, kIdMessageBarButton);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { MFC::CatchAtEventBoundary(this, [&] { ToggleMessageBar(); }); },
-      kIdMessageBar);
-  Bind(
-      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsMessageBarShown()); }, kIdMessageBar);
-}
+void VelaMVMainFrm::SetMessageBarText(const CString& text) { m_pKeys->SetMessageBarText(text); }
 
-void VelaMVMainFrm::SetMessageBarText(const CString& text) {
-  if (!m_pMessageText) return;
-  m_pMessageText->SetLabelText(MFC::ToWx(text));
-}
+CString VelaMVMainFrm::GetMessageBarText() const { return m_pKeys->GetMessageBarText(); }
 
-CString VelaMVMainFrm::GetMessageBarText() const {
-  return m_pMessageText ? MFC::FromWx(m_pMessageText->GetLabelText()) : CString();
-}
+bool VelaMVMainFrm::IsMessageBarShown() const { return m_pKeys->IsMessageBarShown(); }
 
-bool VelaMVMainFrm::IsMessageBarShown() const {
-  return m_pMessageBar && const_cast<wxAuiManager&>(m_auiManager).GetPane(m_pMessageBar).IsShown();
-}
-
-void VelaMVMainFrm::ToggleMessageBar() {
-  if (!m_pMessageBar) return;
-  wxAuiPaneInfo& pane = m_auiManager.GetPane(m_pMessageBar);
-  pane.Show(!pane.IsShown());
-  m_auiManager.Update();
-}
-
-void VelaMVMainFrm::BindKeys() {
-  // The keys of the frame, which hold inside a running command's wait too.
-  wxAcceleratorEntry entries[] = {
-      {wxACCEL_CTRL, 'N', wxID_NEW},
-      {wxACCEL_CTRL, 'O', wxID_OPEN},
-      {wxACCEL_CTRL, 'S', wxID_SAVE},
-      {wxACCEL_CTRL, 'P', wxID_PRINT},
-      {wxACCEL_CTRL, 'Z', kIdUndo},
-      {wxACCEL_CTRL, 'Y', kIdRedo},
-      {wxACCEL_CTRL, 'C', kIdCopy},
-      {wxACCEL_CTRL, 'X', kIdCut},
-      {wxACCEL_CTRL, 'V', kIdPaste},
-      {wxACCEL_CTRL, 'A', kIdSelectAll},
-      {wxACCEL_NORMAL, WXK_DELETE, kIdDelete},
-  };
-  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
-  auto runByName = [this](int id, const wchar_t* name) {
-    Bind(
-        wxEVT_MENU, [this, name](wxCommandEvent&) { RunReportingErrors([&] { ::RunCommand(name); }); }, id);
-  };
-  // A text field with the focus keeps its editing keys: the keys act on its text, not on the model.
-  auto textKey = [this](int id, const std::function<void(wxTextEntry&)>& edit, const wchar_t* name) {
-    Bind(
-        wxEVT_MENU,
-        [this, edit, name](wxCommandEvent&) {
-          if (wxTextEntry* entry = FocusedTextEntry()) {
-            edit(*entry);
-          } else if (name) {
-            RunReportingErrors([&] { ::RunCommand(name); });
-          }
-        },
-        id);
-  };
-  // Undo and redo are the model's own (the commands), not the framework's.
-  runByName(kIdUndo, L"_CmdUndo");
-  runByName(kIdRedo, L"_CmdRedo");
-  textKey(
-      kIdCopy, [](wxTextEntry& entry) { entry.Copy(); }, nullptr);
-  textKey(
-      kIdCut, [](wxTextEntry& entry) { entry.Cut(); }, nullptr);
-  textKey(
-      kIdPaste, [](wxTextEntry& entry) { entry.Paste(); }, nullptr);
-  textKey(
-      kIdSelectAll, [](wxTextEntry& entry) { entry.SelectAll(); }, L"_CmdEditSelectAll");
-  textKey(
-      kIdDelete,
-      [](wxTextEntry& entry) {
-        long from = 0;
-        long to = 0;
-        entry.GetSelection(&from, &to);
-        if (from == to) to = from + 1;
-        if (from < entry.GetLastPosition()) entry.Remove(from, std::min(to, entry.GetLastPosition()));
-      },
-      L"_CmdDelete");
-}
+void VelaMVMainFrm::ToggleMessageBar() { m_pKeys->ToggleMessageBar(); }
 
 void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
   // A command that waits holds the frame's manager and views: it is cancelled first, and the window closes once
@@ -367,41 +225,14 @@ void VelaMVMainFrm::RunCommand(const CString& name) {
 
 void VelaMVMainFrm::BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances,
                                        int state) {
-  if (VelaMVDoc* doc = ActiveShellDoc()) {
-    for (wxView* view : doc->GetViewsVector()) {
-      auto* target = dynamic_cast<VelaMVViewIF*>(view);
-      if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
-    }
-  }
-  ShowInstanceProperties(instances.size() == 1 ? instances.front() : nullptr);
+  m_pSelection->Broadcast(source, instances, state);
 }
 
-void VelaMVMainFrm::ShowInstanceProperties(STPIF::Instance* instance) {
-  RunReportingErrors([&] {
-    std::vector<std::unique_ptr<PSET::PropertySet>> sets;
-    if (instance) {
-      STPIF::AttributesGet attributes(instance->GetSTPHelper());
-      sets.emplace_back(attributes.GetPropertySet(instance));
-      LIBIFC::PropertySetGet::Imp propertySets(instance, instance->GetSTPHelper());
-      for (auto& set : propertySets.GetPropertySets()) sets.push_back(std::move(set));
-    }
-    // The pane keeps what it showed when reading the sets failed.
-    m_shownInstance = instance;
-    if (MFC::DocPaneProperties* pane = PropertiesPane()) {
-      std::vector<PSET::PropertySet*> owned;
-      for (auto& set : sets) owned.push_back(set.release());
-      pane->SetPropertySets(std::move(owned));
-    }
-  });
-}
+void VelaMVMainFrm::ShowInstanceProperties(STPIF::Instance* instance) { m_pProperties->Show(instance); }
 
-MFC::DocPaneProperties* VelaMVMainFrm::PropertiesPane() {
-  return UsesPropertiesPane() ? m_pPropertiesPane.get() : nullptr;
-}
+STPIF::Instance* VelaMVMainFrm::GetShownInstance() const { return m_pProperties->GetShownInstance(); }
 
-void VelaMVMainFrm::UpdatePropertiesPane() {
-  if (MFC::DocPaneProperties* pane = PropertiesPane()) pane->UpdatePropertySets();
-}
+void VelaMVMainFrm::UpdatePropertiesPane() { m_pProperties->Update(); }
 
 std::vector<std::pair<CString, CString>> VelaMVMainFrm::GetInstanceMenuItems(const STPIF::Instance* instance) const {
   std::vector<std::pair<CString, CString>> items;
@@ -466,106 +297,16 @@ bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
 
 std::vector<VelaMVMainFrm::MenuCommand> VelaMVMainFrm::GetPropertyGridMenuItems(wxWindow* owner,
                                                                                 wxPGProperty* selected) const {
-  std::vector<MenuCommand> items;
-  if (!selected) return items;
-  const PropertyGridPropInfo s(selected);
-  const PropertyGridPropInfo p(selected->GetParent() && !selected->GetParent()->IsRoot() ? selected->GetParent()
-                                                                                         : nullptr);
-  // The caption of a command is the explorer menu's, else the command's name; every item names its owner window.
-  std::vector<std::pair<CString, CString>> explore;
-  if (VelaAppContextIF* context = GetVelaAppContext()) explore = context->GetContextMenus().m_exploreMenus;
-  auto add = [&](const wchar_t* command, std::vector<std::unique_ptr<PSET::Property>> params = {}) {
-    CString caption = command;
-    for (const auto& [name, text] : explore) {
-      if (name == command) {
-        caption = text;
-        break;
-      }
-    }
-    params.push_back(std::make_unique<PSET::PropertyPtr>(nullptr, L"wnd", owner));
-    items.push_back(MenuCommand{caption, command, std::move(params)});
-  };
-  auto str = [](const wchar_t* name, const CString& value) {
-    return std::make_unique<PSET::PropertyStr>(nullptr, name, value);
-  };
-  auto id = [](STPIF::Instance* instance) {
-    return std::make_unique<PSET::PropertyInt>(nullptr, L"id", static_cast<std::int32_t>(instance->GetId()));
-  };
-  auto params = [](auto... made) {
-    std::vector<std::unique_ptr<PSET::Property>> list;
-    (list.push_back(std::move(made)), ...);
-    return list;
-  };
-  auto expandCollapse = [&] {
-    add(L"_CmdPropertyGridNodesExpand", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", true)));
-    add(L"_CmdPropertyGridNodesCollapse", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", false)));
-  };
-  auto newInstance = [&](const CString& typeName) {
-    add(L"_CmdPropertyGridGroupPropertyNew",
-        params(str(L"typeName", typeName), std::make_unique<PSET::PropertyBool>(nullptr, L"multi", false)));
-  };
-  const bool inList = p.m_attrAggr != nullptr;
-  if (s.m_attrInst) {
-    expandCollapse();
-    if (inList) {
-      const CString elementType = p.m_attrAggr->GetSubItemTypeName();
-      add(L"_CmdPropertyGridGroupPropertySelect",
-          params(str(L"typeName", elementType), str(L"name", p.m_attrAggr->GetName())));
-      newInstance(elementType);
-      add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
-    } else {
-      const CString domain = s.m_attrInst->GetTypeDesc()->GetName();
-      add(L"_CmdPropertyGridGroupPropertySelect", params(str(L"typeName", domain), str(L"name", s.m_attr->GetName())));
-      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attr->GetName())));
-      newInstance(domain);
-    }
-    if (STPIF::Instance* referred = s.Referred()) add(L"_CmdPropertyGridGroupPropertyDelete", params(id(referred)));
-  } else if (s.m_attrAggr) {
-    expandCollapse();
-    add(L"_CmdPropertyGridGroupPropertyAddPrimitiveToList");
-  } else if (inList && !s.m_attrSelect) {
-    add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
-  } else if (s.m_instance) {
-    expandCollapse();
-    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(s.m_instance)));
-  } else if (p.m_instance && !s.m_attrSelect) {
-    expandCollapse();
-    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(p.m_instance)));
-  } else if (s.m_attrSelect && inList) {
-    expandCollapse();
-  } else if (s.m_attrSelect && (p.m_attrInst || p.m_instance) && p.Referred()) {
-    expandCollapse();
-    add(L"_CmdPropertyGridGroupPropertyChangeSelectType",
-        params(id(p.Referred()), str(L"name", s.m_attrSelect->GetName())));
-    if (STPIF::Instance* held = s.Referred()) {
-      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attrSelect->GetName())));
-      add(L"_CmdPropertyGridGroupPropertyDelete", params(id(held)));
-    }
-  }
-  add(L"_CmdPropertyGridGroupPropertyCopyTypeName", params(str(L"name", MFC::FromWx(selected->GetLabel()))));
-  add(L"_CmdPropertyGridGroupPropertyCopyDescription",
-      params(str(L"description", MFC::FromWx(selected->GetHelpString()))));
-  return items;
+  return m_pProperties->MenuItems(owner, selected);
 }
 
-int VelaMVMainFrm::PropertyGridSubIF_GetStartForExpand() {
-  wxPropertyGrid* grid = PropertyGridSubIF_GetPropertyGridCtrl();
-  wxPGProperty* selected = grid ? grid->GetSelection() : nullptr;
-  const PSET::Property* row = selected ? MFC::GetPsetProperty(MFC::GetRootProperty(selected)) : nullptr;
-  auto* instance = row ? static_cast<STPIF::Instance*>(row->GetData()) : nullptr;
-  return instance ? static_cast<int>(instance->GetId()) : -1;
-}
+int VelaMVMainFrm::PropertyGridSubIF_GetStartForExpand() { return m_pProperties->StartForExpand(); }
 
-wxPropertyGrid* VelaMVMainFrm::PropertyGridSubIF_GetPropertyGridCtrl() {
-  MFC::DocPaneProperties* pane = GetPropertiesWnd();
-  return pane ? pane->GetGrid() : nullptr;
-}
+wxPropertyGrid* VelaMVMainFrm::PropertyGridSubIF_GetPropertyGridCtrl() { return m_pProperties->Grid(); }
 
 void VelaMVMainFrm::PropertyGridSubIF_ShowInstance(STPIF::Instance* instance) { ShowInstanceProperties(instance); }
 
-void VelaMVMainFrm::PropertyGridSubIF_Redraw() {
-  if (wxPropertyGrid* grid = PropertyGridSubIF_GetPropertyGridCtrl()) grid->Refresh(true);
-}
+void VelaMVMainFrm::PropertyGridSubIF_Redraw() { m_pProperties->Redraw(); }
 
 void VelaMVMainFrm::RunCommandId(unsigned id) {
   const auto it = m_commands.find(id);
@@ -686,45 +427,16 @@ bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wx
 }
 
 CString VelaMVMainFrm::DocPanePropertiesIF_GetDescription(wxPGProperty* item) {
-  CString description;
-  RunReportingErrors([&] {
-    const PropertyGridPropInfo info(item);
-    if (info.m_instance) {
-      description = info.m_instance->GetEntName();
-    } else if (info.m_attr) {
-      description = info.m_attr->GetTypeString();
-    }
-  });
-  return description;
+  return m_pProperties->Description(item);
 }
 
 bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { return true; }
 
-void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) {
-  RunReportingErrors([&] {
-    // The rows are checked (and directions normalised in the grid) before anything is written.
-    std::vector<wxPGProperty*> modified = items;
-    ChangeModel({[&] { CmdPropertyGridModify(modified); }, [&] { return WritePropertyGridRows(modified); }});
-    for (wxPGProperty* row : modified) {
-      MFC::SetOriginalValue(row);
-      MFC::ResetOriginalValue(row);
-    }
-  });
-}
+void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) { m_pProperties->Apply(items); }
 
 std::vector<PSET::PropertySet*> VelaMVMainFrm::DocPanePropertiesIF_GetPropertySets(
     const std::vector<PSET::PropertySet*>& current) {
-  std::vector<PSET::PropertySet*> sets;
-  RunReportingErrors([&] {
-    STPIF::STPHelper* model = GetSTPHelper();
-    STPIF::AttributesGet attributes(model);
-    for (PSET::PropertySet* set : current) {
-      // A set of an instance that undo took away is left out.
-      auto* instance = dynamic_cast<STPIF::Instance*>(PropertyGridPropInfo::ObjectOf(set));
-      if (instance && !instance->IsDeleted()) sets.push_back(attributes.GetPropertySet(instance));
-    }
-  });
-  return sets;
+  return m_pProperties->PropertySets(current);
 }
 
 UTIL::DocUndoMgr* VelaMVMainFrm::DocPaneTreeIF_GetUndoMgr() {
@@ -760,42 +472,17 @@ void VelaMVMainFrm::DocPaneTreeIF_OnCommand(const CString& command, UTIL::TreeNo
   });
 }
 
-void VelaMVMainFrm::DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) {
-  if (auto* instNode = dynamic_cast<TreeNodeInst*>(node)) {
-    STPIF::Instance* instance = instNode->GetInstance();
-    ShowInstanceProperties(instance);
-    const int state = wxGetKeyState(WXK_SHIFT) ? GL3D::MeshA::kStateNormal : GL3D::MeshA::kStateSelected;
-    if (VelaMVDoc* doc = ActiveShellDoc()) {
-      for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
-        if (mesh->m_parent == instance) mesh->m_state = state;
-      }
-      doc->UpdateAllViews();
-    }
-    return;
-  }
-  if (auto* viewNode = dynamic_cast<TreeNodeView*>(node)) {
-    if (VelaMVViewIF* view = viewNode->GetView()) view->VelaMVViewIF_ActivateFrame(true);
-  }
-  ShowInstanceProperties(nullptr);
-}
+void VelaMVMainFrm::DocPaneTreeIF_OnSelChanged(UTIL::TreeNode* node) { m_pSelection->OnTreeSelChanged(node); }
 
 void VelaMVMainFrm::STPHelperIF_OnInstanceDeleted(STPIF::Instance* instance) {
-  if (VelaMVDoc* doc = ActiveShellDoc()) {
-    for (wxView* view : doc->GetViewsVector()) {
-      if (auto* view3D = dynamic_cast<VelaMVView3D*>(view)) view3D->GetEngine()->DeleteMeshes({instance});
-    }
-  }
-  if (VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc()) database->TreeNodeUpdate({instance});
+  m_pSelection->OnInstanceDeleted(instance);
 }
 
 void VelaMVMainFrm::STPHelperIF_OnInstanceCreated(STPIF::Instance* instance) {
-  if (VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc()) database->TreeNodeUpdate({instance});
+  m_pSelection->OnInstanceCreated(instance);
 }
 
-void VelaMVMainFrm::STPHelperIF_OnAttrChanged(STPIF::Attr* attr) {
-  // The tree follows the instance that holds the attribute (an element's: the one holding its aggregate).
-  UpdateTreeNodesOfChangedInstance(attr ? attr->GetInstance() : nullptr);
-}
+void VelaMVMainFrm::STPHelperIF_OnAttrChanged(STPIF::Attr* attr) { m_pSelection->OnAttrChanged(attr); }
 
 void VelaMVMainFrm::OnDropFiles(wxDropFilesEvent& event) {
   RunReportingErrors([&] {

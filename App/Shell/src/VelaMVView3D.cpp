@@ -225,6 +225,10 @@ void VelaMVView3D::OnCanvasChar(wxKeyEvent& event) {
   event.Skip();
 }
 
+void VelaMVView3D::VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) {
+  GetEngine()->DeleteMeshes(sources);
+}
+
 void VelaMVView3D::OnInitialUpdate() {
   MVGL::MVGLView::OnInitialUpdate();
   // The frame keeps the name it was made with, or the one its creator gave it since.

@@ -475,6 +475,27 @@ TEST_F(ModelView, ADeletedElementLosesItsMeshesAndItsTreeNode) {
   }
 }
 
+// The model listener follows the model that changed, not the active one: with a second model active, a wall deleted
+// in the first loses its meshes in the first model's views, and the active model's meshes stay.
+TEST_F(ModelView, AChangeToAModelThatIsNotActiveIsFollowedByItsOwnViewsOnly) {
+  VelaMVDoc* first = m_doc;
+  STPIF::Instance* wall = InstanceById(kWallId);
+  ASSERT_NE(wall, nullptr);
+  const std::vector<GL3D::Facet*> facets = FacetsOf(wall);
+  ASSERT_FALSE(facets.empty());
+  OpenModel(Fixture("house_psets.ifc"));
+  ASSERT_NE(m_doc, first);
+  ASSERT_EQ(GetActiveVelaMVDoc(), m_doc);
+  const std::vector<GL3D::Facet*> activeFacets = FacetsOf(InstanceById(kWallId));
+  ASSERT_FALSE(activeFacets.empty());
+
+  wall->GetSTPHelper()->DeleteInstances({wall});
+  MFCTESTING::Pump(20);
+  for (GL3D::Facet* facet : facets) EXPECT_TRUE(facet->IsDeleted()) << "the changed model's views follow";
+  for (GL3D::Facet* facet : activeFacets) EXPECT_FALSE(facet->IsDeleted()) << "the active model's views do not";
+  EXPECT_EQ(GetActiveVelaMVDoc(), m_doc);
+}
+
 TEST_F(ModelView, ClosingAnotherViewOfTheModelClosesOnlyThatView) {
   TakeOffElementType(L"Wall");
   MFCTESTING::Pump(50);

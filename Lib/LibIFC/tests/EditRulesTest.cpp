@@ -113,7 +113,8 @@ TEST(EditRules, TheProductsThatDependOnAnInstance) {
   }
   EXPECT_TRUE(dependents.Of(nullptr).empty());
   // A list: every instance's products, each once.
-  EXPECT_EQ(SortedIds(dependents.Of({Id(*model, 69), Id(*model, 45), Id(*model, 21)})), (std::vector<std::int64_t>{70, 87}));
+  EXPECT_EQ(SortedIds(dependents.Of({Id(*model, 69), Id(*model, 45), Id(*model, 21)})),
+            (std::vector<std::int64_t>{70, 87}));
 }
 
 }  // namespace

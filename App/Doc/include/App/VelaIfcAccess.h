@@ -21,10 +21,14 @@ class Instance;
 class STPHelper;
 }  // namespace STPIF
 
+class VelaMVDoc;
+
 // The STEP document of the current document. No current document, or one whose database is not an IFC
 // database: VelaException "Open a ifc file."; an IFC database without a model: VelaException "This document is
 // not a IFC file.".
 VELA_EXPORT STPIF::STPHelper* GetSTPHelper();
+// The open framework document whose IFC database holds the model, whether it is active or not; null for none.
+VELA_EXPORT VelaMVDoc* GetVelaMVDocOfModel(const STPIF::STPHelper* model);
 // The buildings of the current model with their storeys and elements; GE3D::Exception "This document is not a
 // IFC file." without a current IFC document.
 VELA_EXPORT std::vector<std::unique_ptr<LIBIFC::Building>> GetIfcBuildings();

@@ -16,6 +16,7 @@
 namespace GL3D {
 class Facet;
 class LineSegs;
+class MeshA;
 }  // namespace GL3D
 
 class VelaDbDocument;
@@ -83,6 +84,12 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // The meshes of one view only, by view; an entry is made the first time a mesh is added.
   void AddViewFacet(const wxView* view, GL3D::Facet* facet);
   void AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs);
+  // The meshes (facets and line sets; others are left out) become the first 3D view's own, the main view's; nothing
+  // happens while the document has no 3D view.
+  void AddMainViewMeshes(const std::vector<GL3D::MeshA*>& meshes);
+  // The display model lost the meshes of the sources: every view of the document lets go of them too
+  // (VelaMVViewIF_DeleteMeshes).
+  void OnMeshesDeleted(const std::vector<ABSTRUCT::OBJECT*>& sources);
   const std::unordered_map<const wxView*, ViewMeshLists>& GetViewMeshLists() const { return m_viewMeshLists; }
 
   // COMMAND::CommandMgrIFDoc: mode 1 gives the instances selected in the main 3D view; other modes nothing.

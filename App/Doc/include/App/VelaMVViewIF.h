@@ -7,6 +7,9 @@
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
 
+namespace ABSTRUCT {
+class OBJECT;
+}
 namespace STPIF {
 class Instance;
 }
@@ -20,6 +23,9 @@ class VELA_EXPORT VelaMVViewIF {
   virtual void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) = 0;
   // Brings the view's frame forward, maximised or restored.
   virtual void VelaMVViewIF_ActivateFrame(bool maximize) = 0;
+  // The display model lost the meshes of the sources: the view's own models let go of theirs too (marked
+  // deleted, undoably). A view without meshes of its own does nothing.
+  virtual void VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& /*sources*/) {}
 };
 
 // What the application asks of the frame of one of its views: the title, "<document's file name>[<view name>]".

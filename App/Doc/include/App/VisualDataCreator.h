@@ -40,6 +40,9 @@ VELA_EXPORT bool IsGLSupported();
 class VELA_EXPORT VisualDataCreator {
  public:
   class Imp;
+  using Results = std::vector<LIBIFC::MesherIfcStepcodeResultA*>;
+  // The measured values per representation item, by kind (volume, area, edge length, sweep length).
+  using MeasuredValues = std::array<std::unordered_multimap<STPIF::Instance*, double>, 4>;
 
   // Over the STEP document (assertion "m_stp") and the display model (may be null: no meshes then); the
   // progress sink is the context's.
@@ -48,6 +51,17 @@ class VELA_EXPORT VisualDataCreator {
   VisualDataCreator(const VisualDataCreator&) = delete;
   VisualDataCreator& operator=(const VisualDataCreator&) = delete;
 
+  // A run: the mesher over the products (Imp::Mesh), whether it was cancelled, the two passes over its results
+  // (Imp::CreateFromResults).
+  Results Mesh(const std::vector<STPIF::Instance*>& products);
+  bool IsCanceled() const;
+  void CreateFromResults(Results results);
+  // What the run made: the products' visible copies, the measured values and the mesher's error lines.
+  const std::unordered_multimap<STPIF::Instance*, GL3D::MeshA*>& GetProductMeshes() const;
+  const MeasuredValues& GetMeasuredValues() const;
+  const std::vector<CString>& GetMessages() const;
+
+  // The implementation, for tests and benchmarks that drive its passes and read its records.
   Imp& GetImp() { return *m_imp; }
 
  private:
@@ -56,7 +70,7 @@ class VELA_EXPORT VisualDataCreator {
 
 class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
  public:
-  using Results = std::vector<LIBIFC::MesherIfcStepcodeResultA*>;
+  using Results = VisualDataCreator::Results;
 
   Imp(STPIF::STPHelper* stp, GL3D::Model* model, UTIL::ProgressBarIF1* progress);
   ~Imp() override;
@@ -90,7 +104,7 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   std::unordered_multimap<STPIF::Instance*, GL3D::Facet*> m_itemFacets;
   std::unordered_map<STPIF::Instance*, VelaAuxIfcRep*> m_itemSolids;
   std::unordered_multimap<STPIF::Instance*, GL3D::MeshA*> m_productMeshes;
-  std::array<std::unordered_multimap<STPIF::Instance*, double>, 4> m_propertyMaps;
+  MeasuredValues m_propertyMaps;
 
  private:
   struct SolidCopy;

@@ -22,10 +22,11 @@
 #include "LibStepcode/STPHelperIF.h"
 
 class CommandInputWx;
+class VelaFrameKeys;
+class VelaFramePropertiesPane;
+class VelaFrameSelection;
 class wxImageList;
 class wxMenu;
-class wxPanel;
-class wxStaticText;
 
 namespace MFC {
 class DocPaneProperties;
@@ -185,7 +186,7 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   std::vector<PSET::PropertySet*> DocPanePropertiesIF_GetPropertySets(
       const std::vector<PSET::PropertySet*>& current) override;
   // The instance whose attributes the properties pane shows, or null.
-  STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
+  STPIF::Instance* GetShownInstance() const;
 
   // PropertyGridSubIF: the properties pane's grid for the commands of its context menu.
   int PropertyGridSubIF_GetStartForExpand() override;
@@ -216,12 +217,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // Shows the items as a menu at the cursor and runs the chosen one; their ids are given back once the menu has
   // closed and its choice has run. False when there was nothing to show.
   bool PopupCommands(std::vector<MenuCommand>& items);
-  // The properties pane, or null when the frame has none.
-  MFC::DocPaneProperties* PropertiesPane();
   void OnDropFiles(wxDropFilesEvent& event);
   void OnClose(wxCloseEvent& event);
-  void CreateMessageBar();
-  void BindKeys();
   // The display engine of the active view when it is a 3D view, else null.
   COMMAND::CommandMgrIFView* ActiveViewEngine() const;
   // The active document's answers to the command manager, or null.
@@ -229,11 +226,13 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
   MenuPopup m_menuPopup;
   int m_windowStyle = 1;
-  long m_plainTabStyle = -1;                   // the tabbed client's style as the base made it
-  STPIF::Instance* m_shownInstance = nullptr;  // not owned
+  long m_plainTabStyle = -1;  // the tabbed client's style as the base made it
   std::unique_ptr<wxImageList> m_pTreeImages;
   std::unique_ptr<CommandInputWx> m_pCommandInput;
   std::unique_ptr<VelaCommandMgr> m_pCommandMgr;
-  wxPanel* m_pMessageBar = nullptr;        // a child window
-  wxStaticText* m_pMessageText = nullptr;  // a child of the message bar
+  // The frame's jobs apart from running commands: the properties pane, the selection with the model listener,
+  // the keys with the message bar. Each operation of the frame named for them is a forwarder to one of them.
+  std::unique_ptr<VelaFramePropertiesPane> m_pProperties;
+  std::unique_ptr<VelaFrameSelection> m_pSelection;
+  std::unique_ptr<VelaFrameKeys> m_pKeys;
 };

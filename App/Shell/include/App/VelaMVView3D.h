@@ -90,6 +90,8 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   void VelaMVViewIF_SetSelectStateAll(int state) override;
   void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) override;
   void VelaMVViewIF_ActivateFrame(bool maximize) override;
+  // The engine's models let go of the sources' meshes.
+  void VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) override;
 
   // The view's name in its frame's title.
   static constexpr const wchar_t* kViewName = L"3D";

@@ -1,0 +1,147 @@
+// The main frame's keys and its message bar.
+#include "VelaFrameKeys.h"
+
+#include <wx/accel.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textentry.h>
+
+#include <functional>
+
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppTexts.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaMVMainFrm.h"
+#include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/FixedTopPane.h"
+#include "LibMfc/WxText.h"
+
+namespace {
+
+// The texts of the message bar.
+constexpr const wchar_t* kMessageBarButton = L"save";
+constexpr const wchar_t* kMessageBarFirstText = L"DEBUG! ENV(DEV_DEBUG)";
+
+// The text field that has the keyboard focus, or null: its editing keys stay its own.
+wxTextEntry* FocusedTextEntry() {
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+    if (auto* entry = dynamic_cast<wxTextEntry*>(window)) return entry;
+    if (window->IsTopLevel()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void VelaFrameKeys::CreateMessageBar() {
+  m_pMessageBar = new wxPanel(&m_frame, VelaMVMainFrm::kIdMessageBar);
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  auto* button = new wxButton(m_pMessageBar, VelaMVMainFrm::kIdMessageBarButton, MFC::ToWx(kMessageBarButton), wxDefaultPosition,
+                              wxDefaultSize, wxBU_EXACTFIT);
+  button->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarButtonTip)));
+  auto* image = new wxStaticBitmap(m_pMessageBar, wxID_ANY,
+                                   wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MENU, wxSize(16, 16)));
+  image->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTipTitle) + L"\n" +
+                              VelaAppTexts::Get(VelaAppTexts::kMessageBarImageTip)));
+  m_pMessageText = new wxStaticText(m_pMessageBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxALIGN_LEFT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+  sizer->Add(image, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  sizer->Add(m_pMessageText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  m_pMessageBar->SetSizer(sizer);
+  const int height = m_pMessageBar->GetBestSize().y;
+  m_frame.GetAuiManager().AddPane(m_pMessageBar, MFC::FixedTopPane("messagebar", 2, wxSize(-1, height)));
+  m_frame.GetAuiManager().Update();
+  SetMessageBarText(kMessageBarFirstText);
+  // The bar's button has no command of its own.
+  VelaMVMainFrm* frame = &m_frame;
+  frame->Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, VelaMVMainFrm::kIdMessageBarButton);
+  frame->Bind(
+      wxEVT_MENU, [frame](wxCommandEvent&) { MFC::CatchAtEventBoundary(frame, [&] { frame->ToggleMessageBar(); }); },
+      VelaMVMainFrm::kIdMessageBar);
+  frame->Bind(
+      wxEVT_UPDATE_UI, [frame](wxUpdateUIEvent& event) { event.Check(frame->IsMessageBarShown()); },
+      VelaMVMainFrm::kIdMessageBar);
+}
+
+void VelaFrameKeys::SetMessageBarText(const CString& text) {
+  if (!m_pMessageText) return;
+  m_pMessageText->SetLabelText(MFC::ToWx(text));
+}
+
+CString VelaFrameKeys::GetMessageBarText() const {
+  return m_pMessageText ? MFC::FromWx(m_pMessageText->GetLabelText()) : CString();
+}
+
+bool VelaFrameKeys::IsMessageBarShown() const {
+  return m_pMessageBar && m_frame.GetAuiManager().GetPane(m_pMessageBar).IsShown();
+}
+
+void VelaFrameKeys::ToggleMessageBar() {
+  if (!m_pMessageBar) return;
+  wxAuiPaneInfo& pane = m_frame.GetAuiManager().GetPane(m_pMessageBar);
+  pane.Show(!pane.IsShown());
+  m_frame.GetAuiManager().Update();
+}
+
+void VelaFrameKeys::BindKeys() {
+  VelaMVMainFrm& frame = m_frame;
+  using Ids = VelaMVMainFrm;
+  wxAcceleratorEntry entries[] = {
+      {wxACCEL_CTRL, 'N', wxID_NEW},
+      {wxACCEL_CTRL, 'O', wxID_OPEN},
+      {wxACCEL_CTRL, 'S', wxID_SAVE},
+      {wxACCEL_CTRL, 'P', wxID_PRINT},
+      {wxACCEL_CTRL, 'Z', Ids::kIdUndo},
+      {wxACCEL_CTRL, 'Y', Ids::kIdRedo},
+      {wxACCEL_CTRL, 'C', Ids::kIdCopy},
+      {wxACCEL_CTRL, 'X', Ids::kIdCut},
+      {wxACCEL_CTRL, 'V', Ids::kIdPaste},
+      {wxACCEL_CTRL, 'A', Ids::kIdSelectAll},
+      {wxACCEL_NORMAL, WXK_DELETE, Ids::kIdDelete},
+  };
+  frame.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+  auto runByName = [&frame](int id, const wchar_t* name) {
+    frame.Bind(
+        wxEVT_MENU, [name](wxCommandEvent&) { RunReportingErrors([&] { ::RunCommand(name); }); }, id);
+  };
+  // A text field with the focus keeps its editing keys: the keys act on its text, not on the model.
+  auto textKey = [&frame](int id, const std::function<void(wxTextEntry&)>& edit, const wchar_t* name) {
+    frame.Bind(
+        wxEVT_MENU,
+        [edit, name](wxCommandEvent&) {
+          if (wxTextEntry* entry = FocusedTextEntry()) {
+            edit(*entry);
+          } else if (name) {
+            RunReportingErrors([&] { ::RunCommand(name); });
+          }
+        },
+        id);
+  };
+  // Undo and redo are the model's own (the commands), not the framework's.
+  runByName(Ids::kIdUndo, L"_CmdUndo");
+  runByName(Ids::kIdRedo, L"_CmdRedo");
+  textKey(
+      Ids::kIdCopy, [](wxTextEntry& entry) { entry.Copy(); }, nullptr);
+  textKey(
+      Ids::kIdCut, [](wxTextEntry& entry) { entry.Cut(); }, nullptr);
+  textKey(
+      Ids::kIdPaste, [](wxTextEntry& entry) { entry.Paste(); }, nullptr);
+  textKey(
+      Ids::kIdSelectAll, [](wxTextEntry& entry) { entry.SelectAll(); }, L"_CmdEditSelectAll");
+  textKey(
+      Ids::kIdDelete,
+      [](wxTextEntry& entry) {
+        long from = 0;
+        long to = 0;
+        entry.GetSelection(&from, &to);
+        if (from == to) to = from + 1;
+        if (from < entry.GetLastPosition()) entry.Remove(from, std::min(to, entry.GetLastPosition()));
+      },
+      L"_CmdDelete");
+}

@@ -1,0 +1,194 @@
+// The main frame's properties pane.
+#include "VelaFramePropertiesPane.h"
+
+#include <wx/propgrid/propgrid.h>
+
+#include <memory>
+
+#include "App/PropertyGridModify.h"
+#include "App/PropertyGridPropInfo.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "LibIFC/PropertySetGet.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/WxText.h"
+#include "LibStepcode/Attr.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrSelect.h"
+#include "LibStepcode/AttributesGet.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/TypeDesc.h"
+
+MFC::DocPaneProperties* VelaFramePropertiesPane::Pane() const {
+  return m_frame.UsesPropertiesPane() ? m_frame.GetPropertiesWnd() : nullptr;
+}
+
+void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
+  RunReportingErrors([&] {
+    std::vector<std::unique_ptr<PSET::PropertySet>> sets;
+    if (instance) {
+      STPIF::AttributesGet attributes(instance->GetSTPHelper());
+      sets.emplace_back(attributes.GetPropertySet(instance));
+      LIBIFC::PropertySetGet::Imp propertySets(instance, instance->GetSTPHelper());
+      for (auto& set : propertySets.GetPropertySets()) sets.push_back(std::move(set));
+    }
+    // The pane keeps what it showed when reading the sets failed.
+    m_shownInstance = instance;
+    if (MFC::DocPaneProperties* pane = Pane()) {
+      std::vector<PSET::PropertySet*> owned;
+      for (auto& set : sets) owned.push_back(set.release());
+      pane->SetPropertySets(std::move(owned));
+    }
+  });
+}
+
+void VelaFramePropertiesPane::Update() {
+  if (MFC::DocPaneProperties* pane = Pane()) pane->UpdatePropertySets();
+}
+
+std::vector<VelaMVMainFrm::MenuCommand> VelaFramePropertiesPane::MenuItems(wxWindow* owner,
+                                                                          wxPGProperty* selected) const {
+  using MenuCommand = VelaMVMainFrm::MenuCommand;
+  std::vector<MenuCommand> items;
+  if (!selected) return items;
+  const PropertyGridPropInfo s(selected);
+  const PropertyGridPropInfo p(selected->GetParent() && !selected->GetParent()->IsRoot() ? selected->GetParent()
+                                                                                         : nullptr);
+  // The caption of a command is the explorer menu's, else the command's name; every item names its owner window.
+  std::vector<std::pair<CString, CString>> explore;
+  if (VelaAppContextIF* context = GetVelaAppContext()) explore = context->GetContextMenus().m_exploreMenus;
+  auto add = [&](const wchar_t* command, std::vector<std::unique_ptr<PSET::Property>> params = {}) {
+    CString caption = command;
+    for (const auto& [name, text] : explore) {
+      if (name == command) {
+        caption = text;
+        break;
+      }
+    }
+    params.push_back(std::make_unique<PSET::PropertyPtr>(nullptr, L"wnd", owner));
+    items.push_back(MenuCommand{caption, command, std::move(params)});
+  };
+  auto str = [](const wchar_t* name, const CString& value) {
+    return std::make_unique<PSET::PropertyStr>(nullptr, name, value);
+  };
+  auto id = [](STPIF::Instance* instance) {
+    return std::make_unique<PSET::PropertyInt>(nullptr, L"id", static_cast<std::int32_t>(instance->GetId()));
+  };
+  auto params = [](auto... made) {
+    std::vector<std::unique_ptr<PSET::Property>> list;
+    (list.push_back(std::move(made)), ...);
+    return list;
+  };
+  auto expandCollapse = [&] {
+    add(L"_CmdPropertyGridNodesExpand", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", true)));
+    add(L"_CmdPropertyGridNodesCollapse", params(std::make_unique<PSET::PropertyBool>(nullptr, L"Expand", false)));
+  };
+  auto newInstance = [&](const CString& typeName) {
+    add(L"_CmdPropertyGridGroupPropertyNew",
+        params(str(L"typeName", typeName), std::make_unique<PSET::PropertyBool>(nullptr, L"multi", false)));
+  };
+  const bool inList = p.m_attrAggr != nullptr;
+  if (s.m_attrInst) {
+    expandCollapse();
+    if (inList) {
+      const CString elementType = p.m_attrAggr->GetSubItemTypeName();
+      add(L"_CmdPropertyGridGroupPropertySelect",
+          params(str(L"typeName", elementType), str(L"name", p.m_attrAggr->GetName())));
+      newInstance(elementType);
+      add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
+    } else {
+      const CString domain = s.m_attrInst->GetTypeDesc()->GetName();
+      add(L"_CmdPropertyGridGroupPropertySelect", params(str(L"typeName", domain), str(L"name", s.m_attr->GetName())));
+      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attr->GetName())));
+      newInstance(domain);
+    }
+    if (STPIF::Instance* referred = s.Referred()) add(L"_CmdPropertyGridGroupPropertyDelete", params(id(referred)));
+  } else if (s.m_attrAggr) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyAddPrimitiveToList");
+  } else if (inList && !s.m_attrSelect) {
+    add(L"_CmdPropertyGridGroupPropertyRemoveFromTheList");
+  } else if (s.m_instance) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(s.m_instance)));
+  } else if (p.m_instance && !s.m_attrSelect) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyDelete", params(id(p.m_instance)));
+  } else if (s.m_attrSelect && inList) {
+    expandCollapse();
+  } else if (s.m_attrSelect && (p.m_attrInst || p.m_instance) && p.Referred()) {
+    expandCollapse();
+    add(L"_CmdPropertyGridGroupPropertyChangeSelectType",
+        params(id(p.Referred()), str(L"name", s.m_attrSelect->GetName())));
+    if (STPIF::Instance* held = s.Referred()) {
+      add(L"_CmdPropertyGridGroupPropertySelectNULL", params(str(L"name", s.m_attrSelect->GetName())));
+      add(L"_CmdPropertyGridGroupPropertyDelete", params(id(held)));
+    }
+  }
+  add(L"_CmdPropertyGridGroupPropertyCopyTypeName", params(str(L"name", MFC::FromWx(selected->GetLabel()))));
+  add(L"_CmdPropertyGridGroupPropertyCopyDescription",
+      params(str(L"description", MFC::FromWx(selected->GetHelpString()))));
+  return items;
+}
+
+CString VelaFramePropertiesPane::Description(wxPGProperty* item) const {
+  CString description;
+  RunReportingErrors([&] {
+    const PropertyGridPropInfo info(item);
+    if (info.m_instance) {
+      description = info.m_instance->GetEntName();
+    } else if (info.m_attr) {
+      description = info.m_attr->GetTypeString();
+    }
+  });
+  return description;
+}
+
+void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
+  RunReportingErrors([&] {
+    // The rows are checked (and directions normalised in the grid) before anything is written.
+    std::vector<wxPGProperty*> modified = items;
+    ChangeModel({[&] { CmdPropertyGridModify(modified); }, [&] { return WritePropertyGridRows(modified); }});
+    for (wxPGProperty* row : modified) {
+      MFC::SetOriginalValue(row);
+      MFC::ResetOriginalValue(row);
+    }
+  });
+}
+
+std::vector<PSET::PropertySet*> VelaFramePropertiesPane::PropertySets(
+    const std::vector<PSET::PropertySet*>& current) const {
+  std::vector<PSET::PropertySet*> sets;
+  RunReportingErrors([&] {
+    STPIF::STPHelper* model = GetSTPHelper();
+    STPIF::AttributesGet attributes(model);
+    for (PSET::PropertySet* set : current) {
+      // A set of an instance that undo took away is left out.
+      auto* instance = dynamic_cast<STPIF::Instance*>(PropertyGridPropInfo::ObjectOf(set));
+      if (instance && !instance->IsDeleted()) sets.push_back(attributes.GetPropertySet(instance));
+    }
+  });
+  return sets;
+}
+
+int VelaFramePropertiesPane::StartForExpand() const {
+  wxPropertyGrid* grid = Grid();
+  wxPGProperty* selected = grid ? grid->GetSelection() : nullptr;
+  const PSET::Property* row = selected ? MFC::GetPsetProperty(MFC::GetRootProperty(selected)) : nullptr;
+  auto* instance = row ? static_cast<STPIF::Instance*>(row->GetData()) : nullptr;
+  return instance ? static_cast<int>(instance->GetId()) : -1;
+}
+
+wxPropertyGrid* VelaFramePropertiesPane::Grid() const {
+  MFC::DocPaneProperties* pane = m_frame.GetPropertiesWnd();
+  return pane ? pane->GetGrid() : nullptr;
+}
+
+void VelaFramePropertiesPane::Redraw() const {
+  if (wxPropertyGrid* grid = Grid()) grid->Refresh(true);
+}

@@ -1,0 +1,33 @@
+// The main frame's properties pane: the instance it shows, what its rows stand for (descriptions, context-menu
+// items), Apply through the change routine, and the grid the commands of its menu work on.
+#pragma once
+
+#include <vector>
+
+#include "App/VelaMVMainFrm.h"
+
+class VelaFramePropertiesPane {
+ public:
+  explicit VelaFramePropertiesPane(VelaMVMainFrm& frame) : m_frame(frame) {}
+
+  // See VelaMVMainFrm: ShowInstanceProperties, UpdatePropertiesPane, GetShownInstance, GetPropertyGridMenuItems.
+  void Show(STPIF::Instance* instance);
+  void Update();
+  STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
+  std::vector<VelaMVMainFrm::MenuCommand> MenuItems(wxWindow* owner, wxPGProperty* selected) const;
+
+  // The answers of MFC::DocPanePropertiesIF and PropertyGridSubIF.
+  CString Description(wxPGProperty* item) const;
+  void Apply(const std::vector<wxPGProperty*>& items);
+  std::vector<PSET::PropertySet*> PropertySets(const std::vector<PSET::PropertySet*>& current) const;
+  int StartForExpand() const;
+  wxPropertyGrid* Grid() const;
+  void Redraw() const;
+
+ private:
+  // The pane, or null when the frame has none.
+  MFC::DocPaneProperties* Pane() const;
+
+  VelaMVMainFrm& m_frame;
+  STPIF::Instance* m_shownInstance = nullptr;  // not owned
+};

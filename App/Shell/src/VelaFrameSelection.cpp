@@ -1,0 +1,75 @@
+// The main frame's selection and model listener.
+#include "VelaFrameSelection.h"
+
+#include <wx/utils.h>
+
+#include "App/TreeNodeInst.h"
+#include "App/TreeNodeView.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
+#include "App/VelaTreeAccess.h"
+#include "LibGL/MeshA.h"
+#include "LibGL/Model.h"
+#include "LibStepcode/Attr.h"
+#include "LibStepcode/Instance.h"
+#include "VelaFramePropertiesPane.h"
+
+namespace {
+
+// The IFC database of the document, when its tree is the one the tree pane shows (the current document's).
+VelaDbDatabaseIfc* TreeDatabaseOf(VelaMVDoc* doc) {
+  VelaDbDatabaseIfc* current = GetCurrentDbDatabaseIfc();
+  return doc && current && current->GetDocument() == doc->m_velaDocument ? current : nullptr;
+}
+
+}  // namespace
+
+void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state) {
+  if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+    for (wxView* view : doc->GetViewsVector()) {
+      auto* target = dynamic_cast<VelaMVViewIF*>(view);
+      if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
+    }
+  }
+  m_properties.Show(instances.size() == 1 ? instances.front() : nullptr);
+}
+
+void VelaFrameSelection::OnTreeSelChanged(UTIL::TreeNode* node) {
+  if (auto* instNode = dynamic_cast<TreeNodeInst*>(node)) {
+    STPIF::Instance* instance = instNode->GetInstance();
+    m_properties.Show(instance);
+    const int state = wxGetKeyState(WXK_SHIFT) ? GL3D::MeshA::kStateNormal : GL3D::MeshA::kStateSelected;
+    if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+      for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+        if (mesh->m_parent == instance) mesh->m_state = state;
+      }
+      doc->UpdateAllViews();
+    }
+    return;
+  }
+  if (auto* viewNode = dynamic_cast<TreeNodeView*>(node)) {
+    if (VelaMVViewIF* view = viewNode->GetView()) view->VelaMVViewIF_ActivateFrame(true);
+  }
+  m_properties.Show(nullptr);
+}
+
+void VelaFrameSelection::OnInstanceDeleted(STPIF::Instance* instance) {
+  VelaMVDoc* doc = instance ? GetVelaMVDocOfModel(instance->GetSTPHelper()) : nullptr;
+  if (!doc) return;
+  doc->OnMeshesDeleted({instance});
+  if (VelaDbDatabaseIfc* database = TreeDatabaseOf(doc)) database->TreeNodeUpdate({instance});
+}
+
+void VelaFrameSelection::OnInstanceCreated(STPIF::Instance* instance) {
+  VelaMVDoc* doc = instance ? GetVelaMVDocOfModel(instance->GetSTPHelper()) : nullptr;
+  if (VelaDbDatabaseIfc* database = TreeDatabaseOf(doc)) database->TreeNodeUpdate({instance});
+}
+
+void VelaFrameSelection::OnAttrChanged(STPIF::Attr* attr) {
+  // The tree follows the instance that holds the attribute (an element's: the one holding its aggregate).
+  UpdateTreeNodesOfChangedInstance(attr ? attr->GetInstance() : nullptr);
+}
