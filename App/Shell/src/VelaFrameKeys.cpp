@@ -40,8 +40,8 @@ wxTextEntry* FocusedTextEntry() {
 void VelaFrameKeys::CreateMessageBar() {
   m_pMessageBar = new wxPanel(&m_frame, VelaMVMainFrm::kIdMessageBar);
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-  auto* button = new wxButton(m_pMessageBar, VelaMVMainFrm::kIdMessageBarButton, MFC::ToWx(kMessageBarButton), wxDefaultPosition,
-                              wxDefaultSize, wxBU_EXACTFIT);
+  auto* button = new wxButton(m_pMessageBar, VelaMVMainFrm::kIdMessageBarButton, MFC::ToWx(kMessageBarButton),
+                              wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   button->SetToolTip(MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kMessageBarButtonTip)));
   auto* image = new wxStaticBitmap(m_pMessageBar, wxID_ANY,
                                    wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MENU, wxSize(16, 16)));

@@ -52,7 +52,7 @@ void VelaFramePropertiesPane::Update() {
 }
 
 std::vector<VelaMVMainFrm::MenuCommand> VelaFramePropertiesPane::MenuItems(wxWindow* owner,
-                                                                          wxPGProperty* selected) const {
+                                                                           wxPGProperty* selected) const {
   using MenuCommand = VelaMVMainFrm::MenuCommand;
   std::vector<MenuCommand> items;
   if (!selected) return items;
