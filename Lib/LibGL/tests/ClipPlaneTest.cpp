@@ -602,15 +602,13 @@ TEST_F(ClipPlaneTest, PlanesRecordNoUndoLeaveTheModifiedFlagAndKeepTheRedoHistor
   EXPECT_FALSE(later->IsDeleted());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+// Present only when AddressSanitizer is linked in.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 // Live heap bytes under AddressSanitizer (its quarantine keeps freed memory resident), else the resident size.
 long ResidentKb() {
-#if defined(__SANITIZE_ADDRESS__)
-  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#endif
+  if (&__sanitizer_get_current_allocated_bytes != nullptr)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
   std::ifstream status("/proc/self/status");
   std::string word;
   while (status >> word) {
