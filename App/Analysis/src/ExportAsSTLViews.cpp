@@ -1,9 +1,8 @@
 // What the STL export asks of the application's windows: which elements the main 3D view shows, and the file
 // name from the save dialog.
 #include "App/ExportAsSTL.h"
-#include "App/VelaAppContextIF.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaDbDocument.h"
-#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaDlgFile.h"
 #include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
@@ -36,9 +35,7 @@ CString ExportAsSTL::GetOutputFileName() { return GetExportFileName(VelaDlgFile:
 
 CString ExportAsSTL::GetExportFileName(int fileKind, const CString& dialogKey) {
   CString path;
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  if (VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr) {
+  if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     const VelaMVDoc* doc = document->GetVelaDoc();
     if (doc && !doc->IsUntitled() && !doc->GetPathName().IsEmpty()) {
       path = UTIL::FileHelper::GetFileTitle(doc->GetPathName());

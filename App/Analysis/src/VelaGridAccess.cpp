@@ -6,10 +6,10 @@
 
 #include "App/TreeNodeView.h"
 #include "App/TreeNodeViewGroup.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
-#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreePaneIF.h"
@@ -20,9 +20,7 @@ namespace {
 
 // The current document's framework document, or null.
 VelaMVDoc* CurrentVelaMVDoc() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  VelaDbDocument* document = GetCurrentVelaDbDocument();
   return document ? document->GetVelaDoc() : nullptr;
 }
 

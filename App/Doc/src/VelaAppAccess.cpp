@@ -70,9 +70,7 @@ void ShowErrorLines(const std::vector<CString>& lines) {
 }  // namespace
 
 void ReportErrors(std::vector<CString> texts) {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  if (VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr) {
+  if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     if (VelaDbDatabaseA* database = document->FindDatabase()) texts.insert(texts.begin(), database->GetFileName());
   }
   ShowErrorLines(texts);
@@ -116,10 +114,14 @@ std::vector<VelaMVDoc*> GetVelaMVDocs() {
   return context ? context->GetVelaMVDocs() : std::vector<VelaMVDoc*>();
 }
 
-VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc() {
+VelaDbDocument* GetCurrentVelaDbDocument() {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  return documents ? documents->GetCurrentDocument() : nullptr;
+}
+
+VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc() {
+  VelaDbDocument* document = GetCurrentVelaDbDocument();
   return document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
 }
 

@@ -29,9 +29,7 @@ namespace {
 
 // The current document's database, or null when there is no current document.
 VelaDbDatabaseA* CurrentDatabase() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  VelaDbDocument* document = GetCurrentVelaDbDocument();
   return document ? document->FindDatabase() : nullptr;
 }
 

@@ -107,9 +107,7 @@ void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) {
   database->TreeNodeUpdate({instance});
   if (database->GetProjectNodes().empty() || !database->FindTreeNodeInst(instance)) return;
   UpdateTreeNodeCaptions({instance});
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+  VelaDbDocument* document = GetCurrentVelaDbDocument();
   if (UTIL::DocUndoMgr* undo = document ? document->GetUndoMgr() : nullptr)
     undo->Add(new UndoUnitTreeCaption(instance));
 }

@@ -7,11 +7,10 @@
 #include "App/TreeNodeView.h"
 #include "App/TreeNodeViewGroup.h"
 #include "App/VelaApp.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDatabaseIfc.h"
-#include "App/VelaDbDocument.h"
-#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
 #include "App/VelaGridAccess.h"
@@ -110,10 +109,7 @@ std::vector<std::vector<CString>> VelaMVViewGrid2::GetTableText() const {
 void VelaMVViewGrid2::SelectRow(int row) {
   std::vector<STPIF::Instance*> instances;
   const std::int64_t key = row >= 0 && static_cast<std::size_t>(row) < m_keys.size() ? m_keys[row] : 0;
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  VelaDbDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
-  auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   if (key != 0 && database && database->m_stp) {
     for (const auto& [sdai, instance] : database->m_stp->GetDataInstMgr()->GetInstances()) {
       if (instance && instance->GetId() == key) {

@@ -18,6 +18,7 @@ class STPHelper;
 }  // namespace STPIF
 
 class VelaDbDatabaseIfc;
+class VelaDbDocument;
 class VelaMVDoc;
 
 // Prints the text in the command pane (a line break follows); an empty text prints nothing.
@@ -49,6 +50,8 @@ VELA_EXPORT CString GetTreeNodeCaption(const CString& ctrlName);
 
 // Every open framework document of the application, in the order of its templates.
 VELA_EXPORT std::vector<VelaMVDoc*> GetVelaMVDocs();
+// The application's current document, or null when there is none (or no installed context).
+VELA_EXPORT VelaDbDocument* GetCurrentVelaDbDocument();
 // The database of the current document when it is an IFC database; otherwise null.
 VELA_EXPORT VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc();
 
