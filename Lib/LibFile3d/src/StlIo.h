@@ -1,5 +1,5 @@
-// File access and progress shared by the STL readers and writers: a buffered writer over an atomic replace, a
-// reader that knows the file's size, and the progress report with its cancel check.
+// File access and progress shared by the STL, OBJ and FBX readers and writers: a buffered writer over an atomic
+// replace, a reader that knows the file's size, and the progress report with its cancel check.
 #pragma once
 
 #include <cstdint>

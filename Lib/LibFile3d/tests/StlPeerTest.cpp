@@ -16,16 +16,7 @@ namespace {
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kAssimp = "/usr/bin/assimp";
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof(buf), pipe)) > 0) out.append(buf, n);
-  ::pclose(pipe);
-  return out;
-}
+using STLTEST::RunCommand;
 
 bool HasNumpyStl() { return std::system("/usr/bin/python3 -c 'import stl, numpy' >/dev/null 2>&1") == 0; }
 

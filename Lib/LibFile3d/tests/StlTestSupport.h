@@ -3,9 +3,13 @@
 
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,6 +49,18 @@ class TempDir {
   std::string m_path;
 };
 
+// What the command writes to its standard output.
+inline std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof(buf), pipe)) > 0) out.append(buf, n);
+  ::pclose(pipe);
+  return out;
+}
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -56,6 +72,30 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline std::string DataFile(const char* name) { return std::string(KESTREL_TEST_DATA_DIR) + "/" + name; }
+
+// Switches the whole process (C and C++ locales) to German, where the decimal separator is a comma.
+class GermanLocale {
+ public:
+  GermanLocale() {
+    m_ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (m_ok) {
+      try {
+        m_previous = std::locale::global(std::locale("de_DE.UTF-8"));
+      } catch (const std::runtime_error&) {
+        m_ok = false;
+      }
+    }
+  }
+  ~GermanLocale() {
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(m_previous);
+  }
+  bool Ok() const { return m_ok; }
+
+ private:
+  bool m_ok = false;
+  std::locale m_previous = std::locale::classic();
+};
 
 // A sink that records what it is told and sets its flag once the given number of positions was reported.
 class ScriptedSink : public UTIL::ProgressBarIF1 {

@@ -43,30 +43,6 @@ std::uint32_t U32At(const std::string& bytes, std::size_t offset) {
   return u;
 }
 
-// Switches the whole process (C and C++ locales) to German, where the decimal separator is a comma.
-class GermanLocale {
- public:
-  GermanLocale() {
-    m_ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    if (m_ok) {
-      try {
-        m_previous = std::locale::global(std::locale("de_DE.UTF-8"));
-      } catch (const std::runtime_error&) {
-        m_ok = false;
-      }
-    }
-  }
-  ~GermanLocale() {
-    std::setlocale(LC_ALL, "C");
-    std::locale::global(m_previous);
-  }
-  bool Ok() const { return m_ok; }
-
- private:
-  bool m_ok = false;
-  std::locale m_previous = std::locale::classic();
-};
-
 TEST(StlWrite, EmptySolidGivesTheBareFileInBothForms) {
   TempDir dir;
   const STL::Solid empty(L"TEST", std::vector<Point3d>{});
@@ -149,7 +125,7 @@ TEST(StlWrite, BothFormsWriteAndReadTheSameUnderAGermanLocale) {
   ASSERT_TRUE(Write(Form::Ascii, dir.Path("c.stl"), box));
   ASSERT_TRUE(Write(Form::Binary, dir.Path("c.bin"), box));
   {
-    GermanLocale german;
+    STLTEST::GermanLocale german;
     KESTREL_REQUIRE(german.Ok(), "the de_DE.UTF-8 locale (scripts/setup generates it)");
     ASSERT_TRUE(Write(Form::Ascii, dir.Path("g.stl"), box));
     ASSERT_TRUE(Write(Form::Binary, dir.Path("g.bin"), box));
