@@ -12,6 +12,7 @@
 #include "Lib3d/Ge3d/Extent3d.h"
 #include "Lib3d/Ge3d/Point3d.h"
 #include "Lib3d/Ge3d/UnitVector3d.h"
+#include "Lib3d/Util/Color.h"
 #include "LibCommand/CommandMgrIFView.h"
 #include "LibGL/GLView3dIF.h"
 #include "LibGL/GLWndIF.h"
@@ -96,6 +97,14 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   int AddClipPlane(const GE3D::Point3d& point, const GE3D::UnitVector3d& normal, bool showHandle);
   // Makes every section plane anew from its placement (numbers from 0), capping each again.
   void RebuildClipPlanes();
+  // Text in model space, in overlay model A (drawn on top, never picked; creations recorded in the document's
+  // undo manager): the outlines of the text in the face (empty: "Arial") at the size, anchored by the alignment
+  // (0 to 8, as the outline routine takes it) and moved by the placement; line meshes of the outlines and/or
+  // one facet of the colour filling them (CreateTextMeshes). out is emptied first and returned. Asserts
+  // "!(!outline & !filled)"; an empty text or a size not above 0 fails the outline routine's assertions.
+  std::vector<MeshA*>& CreateStrFromGDIPath(std::vector<MeshA*>& out, const CString& text, int alignment,
+                                            const GE3D::Matrix3d& placement, double size, const CString& face,
+                                            const DRAWING::Color& color, bool outline, bool filled);
   // Marks deleted, undoably, in every model of groups 0 to 3, the meshes of the sources.
   void DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources);
   // The leaves of the layout in tree order.
