@@ -74,15 +74,22 @@ void ExportAsSTL::MesherIfcStepcodeIF_AddInstance(STPIF::Instance* product, STPI
   for (std::size_t i = 0; i < found->second.size(); ++i) m_instances.push_back({item, product, placement});
 }
 
-std::vector<GE3D::Point3d> ExportAsSTL::CollectShownTriangles() {
+std::vector<const ExportAsSTL::Placement*> ExportAsSTL::ShownPlacements() {
   // One record per pair (element, item), the first recorded, in a fixed order.
   std::map<std::pair<std::int64_t, std::int64_t>, const Placement*> pairs;
   for (const Placement& record : m_instances) {
     pairs.try_emplace({record.product->GetId(), record.item->GetId()}, &record);
   }
-  std::vector<GE3D::Point3d> points;
+  std::vector<const Placement*> shown;
   for (const auto& [key, record] : pairs) {
-    if (!IsShownInMainView(record->product)) continue;
+    if (IsShownInMainView(record->product)) shown.push_back(record);
+  }
+  return shown;
+}
+
+std::vector<GE3D::Point3d> ExportAsSTL::CollectShownTriangles() {
+  std::vector<GE3D::Point3d> points;
+  for (const Placement* record : ShownPlacements()) {
     const auto found = m_mapItemFacets.find(record->item);
     if (found == m_mapItemFacets.end()) continue;
     for (const std::vector<GE3D::Point3d>& mesh : found->second) {

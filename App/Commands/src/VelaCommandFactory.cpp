@@ -44,6 +44,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdRedo", Builds<VelaCommandAppEditRedo>()},
       {L"_CmdUndoMark", Builds<VelaCommandAppEditUndoMark>()},
       {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
+      {L"_CmdExportAsOBJ", Builds<VelaCommandAppFileExportOBJ>()},
+      {L"_CmdExportAsFBX", Builds<VelaCommandAppFileExportFBX>()},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          VelaAppContextIF* context = GetVelaAppContext();

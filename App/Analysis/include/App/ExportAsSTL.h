@@ -61,8 +61,10 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   // VelaExceptionCanceled. The progress display is reset however it ends.
   virtual void Execute();
 
-  // The points of the triangles to write: per pair (element, item), the first placement recorded, for the shown
-  // elements only, every mesh of the item placed by it.
+  // The placements to write: per pair (element, item), the first placement recorded, for the shown elements
+  // only, ordered by the element's and then the item's STEP id.
+  std::vector<const Placement*> ShownPlacements();
+  // The points of the triangles to write: every mesh of the item of each of ShownPlacements, placed by it.
   std::vector<GE3D::Point3d> CollectShownTriangles();
   // The path the save dialog gives for one kind of file, proposing the current document's file title;
   // VelaExceptionCanceled when cancelled.

@@ -11,5 +11,19 @@ class VelaCommandAppFileExportSTL : public VelaCommandAppFileExportA {
   int QueryEnd() override;
 };
 
+// "_CmdExportAsOBJ": the shown elements as an OBJ file with its material file.
+class VelaCommandAppFileExportOBJ : public VelaCommandAppFileExportA {
+ public:
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  int QueryEnd() override;
+};
+
+// "_CmdExportAsFBX": the shown elements as an FBX file, binary or ASCII by "G_FBX_FORMAT" (0 binary, 1 ASCII).
+class VelaCommandAppFileExportFBX : public VelaCommandAppFileExportA {
+ public:
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  int QueryEnd() override;
+};
+
 // Shows "Saved as[<path>]" with an OK button when message boxes are on; nothing otherwise.
 VELA_EXPORT void ShowSavedAs(const CString& path);
