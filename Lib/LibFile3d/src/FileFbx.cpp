@@ -216,7 +216,8 @@ std::unique_ptr<std::vector<Node>> SceneNodes(const OBJ2::ObjScene& scene, UTIL:
   Node& p70 = globals.Add("Properties70");
   // The model's z axis is up.
   Property(p70, {std::string("UpAxis"), std::string("int"), std::string("Integer"), std::string(), std::int32_t{2}});
-  Property(p70, {std::string("UpAxisSign"), std::string("int"), std::string("Integer"), std::string(), std::int32_t{1}});
+  Property(p70,
+           {std::string("UpAxisSign"), std::string("int"), std::string("Integer"), std::string(), std::int32_t{1}});
   Property(p70, {std::string("FrontAxis"), std::string("int"), std::string("Integer"), std::string(), std::int32_t{1}});
   Property(p70,
            {std::string("FrontAxisSign"), std::string("int"), std::string("Integer"), std::string(), std::int32_t{-1}});
@@ -315,8 +316,8 @@ std::unique_ptr<std::vector<Node>> SceneNodes(const OBJ2::ObjScene& scene, UTIL:
   Node definitions{"Definitions", {}, {}};
   definitions.Add("Version", {std::int32_t{100}});
   definitions.Add("Count", {static_cast<std::int32_t>(2 * models + materialIds.size())});
-  for (const auto& [type, count] : {std::pair<const char*, std::size_t>{"Model", models}, {"Geometry", models},
-                                    {"Material", materialIds.size()}}) {
+  for (const auto& [type, count] :
+       {std::pair<const char*, std::size_t>{"Model", models}, {"Geometry", models}, {"Material", materialIds.size()}}) {
     if (count == 0) continue;
     Node& objectType = definitions.Add("ObjectType", {std::string(type)});
     objectType.Add("Count", {static_cast<std::int32_t>(count)});

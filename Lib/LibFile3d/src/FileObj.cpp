@@ -151,8 +151,8 @@ void FileReadWriterObjAscii2::Check(const ObjModel& model) {
     Refuse(L"the index lists are shorter than the faces need");
   }
   for (std::size_t j = static_cast<std::size_t>(model.m_groups.front().m_start); j < vertexCount; ++j) {
-    if (model.m_vIdx[j] < 0 || static_cast<std::size_t>(model.m_vIdx[j]) >= vertexCount ||
-        model.m_vnIdx[j] < 0 || static_cast<std::size_t>(model.m_vnIdx[j]) >= normalCount) {
+    if (model.m_vIdx[j] < 0 || static_cast<std::size_t>(model.m_vIdx[j]) >= vertexCount || model.m_vnIdx[j] < 0 ||
+        static_cast<std::size_t>(model.m_vnIdx[j]) >= normalCount) {
       Refuse(L"a face refers to a vertex or normal that does not exist");
     }
   }

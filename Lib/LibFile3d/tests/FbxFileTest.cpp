@@ -86,9 +86,15 @@ class BinaryReader {
     for (std::uint32_t i = 0; i < count; ++i) {
       const char code = m_b.at(m_at++);
       switch (code) {
-        case 'I': node.props.emplace_back(Scalar<std::int32_t>()); break;
-        case 'L': node.props.emplace_back(Scalar<std::int64_t>()); break;
-        case 'D': node.props.emplace_back(Scalar<double>()); break;
+        case 'I':
+          node.props.emplace_back(Scalar<std::int32_t>());
+          break;
+        case 'L':
+          node.props.emplace_back(Scalar<std::int64_t>());
+          break;
+        case 'D':
+          node.props.emplace_back(Scalar<double>());
+          break;
         case 'S': {
           const std::uint32_t n = U32();
           std::string text = m_b.substr(m_at, n);
@@ -101,9 +107,15 @@ class BinaryReader {
           }
           break;
         }
-        case 'd': node.props.emplace_back(Array<double>()); break;
-        case 'i': node.props.emplace_back(Array<std::int32_t>()); break;
-        default: ADD_FAILURE() << "property type " << code << " at " << m_at; return false;
+        case 'd':
+          node.props.emplace_back(Array<double>());
+          break;
+        case 'i':
+          node.props.emplace_back(Array<std::int32_t>());
+          break;
+        default:
+          ADD_FAILURE() << "property type " << code << " at " << m_at;
+          return false;
       }
     }
     EXPECT_EQ(length, m_at - props) << node.name;
@@ -142,8 +154,13 @@ TEST(FbxWrite, TheBinaryFormReadsBackAsTheTreeThatWasWritten) {
   std::vector<FBX::Node> nodes(3);
   nodes[0].name = "Empty";
   nodes[1].name = "Leaf";
-  nodes[1].props = {std::int32_t{-7}, std::int64_t{1} << 40, 2.5, std::string("t\x00x", 3),
-                    FBX::ObjectName{"id20", "Model"}, std::vector<double>{1, -2.25}, std::vector<std::int32_t>{0, ~2}};
+  nodes[1].props = {std::int32_t{-7},
+                    std::int64_t{1} << 40,
+                    2.5,
+                    std::string("t\x00x", 3),
+                    FBX::ObjectName{"id20", "Model"},
+                    std::vector<double>{1, -2.25},
+                    std::vector<std::int32_t>{0, ~2}};
   nodes[2].name = "Parent";
   nodes[2].props = {std::int32_t{1}};
   FBX::Node& child = nodes[2].Add("Child");
@@ -226,10 +243,10 @@ TEST(FbxScene, ModelsGeometriesMaterialsAndConnections) {
     };
     links.push_back(name(std::get<std::int64_t>(c.props[1])) + " -> " + name(std::get<std::int64_t>(c.props[2])));
   }
-  EXPECT_EQ((std::vector<std::string>{"Model id20 -> root", "Geometry id20 -> Model id20",
-                                      "Material id20 -> Model id20", "Model id30 -> root",
-                                      "Geometry id30 -> Model id30"}),
-            links);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Model id20 -> root", "Geometry id20 -> Model id20", "Material id20 -> Model id20",
+                                "Model id30 -> root", "Geometry id30 -> Model id30"}),
+      links);
   // The material's colour and opacity.
   for (const FBX::Node& object : objects->children) {
     if (object.name != "Material" || std::get<FBX::ObjectName>(object.props[1]).name != "id20") continue;

@@ -65,13 +65,12 @@ TEST(ObjFbxPeer, AssimpReadsTheObjFileAndBothFbxFormsAlike) {
   ASSERT_TRUE(writer.Write(Model()));
   OBJ2::WriteMtlFile(dir.Path("m.mtl"), "# peer\n", {{L"id20", 1, 0, 0, 1}, {L"id30", 0, 0, 1, 0.2}});
   const OBJ2::ObjScene scene = OBJ2::ReadObjScene(dir.Path("m.obj"));
-  for (const auto& [name, form] : {std::pair<const char*, FBX::Form>{"b.fbx", FBX::Form::Binary},
-                                   {"a.fbx", FBX::Form::Ascii}}) {
+  for (const auto& [name, form] :
+       {std::pair<const char*, FBX::Form>{"b.fbx", FBX::Form::Binary}, {"a.fbx", FBX::Form::Ascii}}) {
     FBX::SceneWriter fbx(dir.Path(name), form);
     ASSERT_TRUE(fbx.Export(scene, nullptr));
   }
-  const std::pair<const char*, Counts> cases[] = {
-      {"m.obj", {2, 13, 2}}, {"b.fbx", {2, 13, 2}}, {"a.fbx", {2, 13, 2}}};
+  const std::pair<const char*, Counts> cases[] = {{"m.obj", {2, 13, 2}}, {"b.fbx", {2, 13, 2}}, {"a.fbx", {2, 13, 2}}};
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
     std::string info;
@@ -79,7 +78,7 @@ TEST(ObjFbxPeer, AssimpReadsTheObjFileAndBothFbxFormsAlike) {
   }
   // Records, then the objects: two models, two geometries, two materials.
   EXPECT_EQ("ok 99 2 2 2\n", STLTEST::RunCommand("/usr/bin/python3 " + STLTEST::DataFile("fbx_walk.py") + " '" +
-                                                  dir.Native("b.fbx") + "' 2>&1"));
+                                                 dir.Native("b.fbx") + "' 2>&1"));
 }
 
 }  // namespace

@@ -164,9 +164,14 @@ TEST(MtlWrite, MaterialsWithOpacityOnlyBelow099) {
 
 TEST(MtlPath, TheExtensionOfTheFileOnlyAndNeverTheObjFileItself) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"/a/b.obj", L"/a/b.mtl"},         {L"/a/b.OBJ", L"/a/b.mtl"},         {L"/a/b.Obj", L"/a/b.mtl"},
-      {L"/a.obj/b", L"/a.obj/b.mtl"},     {L"/a.obj/b.obj", L"/a.obj/b.mtl"}, {L"/a/b.objx", L"/a/b.objx.mtl"},
-      {L"/a/b.obj.txt", L"/a/b.obj.txt.mtl"}, {L"b", L"b.mtl"},
+      {L"/a/b.obj", L"/a/b.mtl"},
+      {L"/a/b.OBJ", L"/a/b.mtl"},
+      {L"/a/b.Obj", L"/a/b.mtl"},
+      {L"/a.obj/b", L"/a.obj/b.mtl"},
+      {L"/a.obj/b.obj", L"/a.obj/b.mtl"},
+      {L"/a/b.objx", L"/a/b.objx.mtl"},
+      {L"/a/b.obj.txt", L"/a/b.obj.txt.mtl"},
+      {L"b", L"b.mtl"},
   };
   for (const auto& [obj, mtl] : cases) EXPECT_EQ(CString(mtl), OBJ2::MtlPathFor(obj)) << PLATFORM::WideToUtf8(obj);
 }
