@@ -1,11 +1,15 @@
 // The options, log and language dialogs on the screen, answered by the tests through the modal answerer: the tree
 // of groups and their grids, checks before leaving a group or closing, the write-back, captions in both
 // languages, and screenshots of each dialog.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/fontdlg.h>
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <memory>
 
@@ -263,6 +267,110 @@ TEST_F(OptionsWindow, OkWritesTheEditedValuesAndLeavesTheOthersAsTheyWere) {
   EXPECT_EQ(stored.lfHeight, 17);
   EXPECT_EQ(storedColour, 0x302010);
   EXPECT_FALSE(Var<GLOBAL::SysValBool>(L"TO_Child")->GetValue());
+}
+
+// Answers the next font dialog from inside its modal loop as a user does: picks the font in the toolkit's font
+// chooser by its description and presses OK there. The chooser is a window of the toolkit (not one of wx's top
+// windows), found among the toolkit's own.
+class FontDialogAnswer : public wxTimer {
+ public:
+  explicit FontDialogAnswer(std::string font) : m_font(std::move(font)) { Start(20); }
+  bool Answered() const { return m_answered; }
+  void Notify() override {
+    struct List {
+      void* data;
+      List* next;
+      List* prev;
+    };
+    auto* topLevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    auto* typeName = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    auto* freeList = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    auto* setFont = reinterpret_cast<void (*)(void*, const char*)>(dlsym(RTLD_DEFAULT, "gtk_font_chooser_set_font"));
+    auto* respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    auto* mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!topLevels || !typeName || !freeList || !setFont || !respond || !mapped) {
+      Stop();
+      ADD_FAILURE() << "the toolkit's window functions are not there";
+      return;
+    }
+    void* chooser = nullptr;
+    List* windows = topLevels();
+    for (List* item = windows; item; item = item->next) {
+      if (std::string(typeName(item->data)) == "GtkFontChooserDialog") chooser = item->data;
+    }
+    freeList(windows);
+    // The chooser fills its list of fonts once it shows; a choice before that is lost.
+    if (!chooser || !mapped(chooser) || ++m_shownTicks < 10) return;
+    Stop();
+    setFont(chooser, m_font.c_str());
+    constexpr int kResponseOk = -5;
+    respond(chooser, kResponseOk);
+    m_answered = true;
+  }
+
+ private:
+  std::string m_font;
+  int m_shownTicks = 0;
+  bool m_answered = false;
+};
+
+struct FontCase {
+  const char* chosen;   // the description picked in the font chooser
+  const wchar_t* face;  // null: the face stored before
+  LONG height;
+  LONG weight;
+  bool italic;
+};
+
+TEST_F(OptionsWindow, TheFontRowsButtonOpensTheFontDialogAndOkStoresTheChosenFont) {
+  const FontCase cases[] = {
+      // 13 points at 96 pixels an inch, stored positive.
+      {"DejaVu Sans Bold Oblique 13", L"DejaVu Sans", 17, 700, true},
+      // A face the chooser does not list: it shows no font, and the row keeps the stored one.
+      {"No Such Face 13", nullptr, 21, 400, false},
+  };
+  for (const FontCase& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Var<GLOBAL::SysValFont>(L"TO_Font")->SetValue(L"21");
+    LOGFONTW before;
+    int colour = -1;
+    Var<GLOBAL::SysValFont>(L"TO_Font")->GetFont(before, colour);
+    DLG::DlgOption option(Groups({L"TAll"}));
+    DLG::DlgOptionImp& dialog = option.GetImp();
+    bool answered = false;
+    Answer answer([&](DLG::DlgCommon& window) -> int {
+      window.Show();
+      MFCTESTING::PumpUntil([&] { return window.IsShownOnScreen(); });
+      MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+      auto* font = grid ? dynamic_cast<MFC::SysValFontProperty*>(grid->FindItem(L"TO_Font")) : nullptr;
+      if (!font) {
+        ADD_FAILURE() << "no font row";
+        return wxID_CANCEL;
+      }
+      wxPropertyGrid* page = grid->GetGrid();
+      page->SelectProperty(font, true);
+      wxWindow* button = page->GetEditorControlSecondary();
+      if (!button) {
+        ADD_FAILURE() << "the font row has no button";
+        return wxID_CANCEL;
+      }
+      FontDialogAnswer chooser(c.chosen);
+      wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+      click.SetEventObject(button);
+      button->GetEventHandler()->ProcessEvent(click);
+      answered = chooser.Answered();
+      return dialog.PressButton(wxID_OK);
+    });
+    EXPECT_EQ(option.DoModal(), wxID_OK);
+    EXPECT_TRUE(answered) << "the font dialog did not open";
+    LOGFONTW stored;
+    Var<GLOBAL::SysValFont>(L"TO_Font")->GetFont(stored, colour);
+    EXPECT_EQ(CString(stored.lfFaceName), CString(c.face ? c.face : before.lfFaceName));
+    EXPECT_EQ(stored.lfHeight, c.height);
+    EXPECT_EQ(stored.lfWeight, c.weight);
+    EXPECT_EQ(stored.lfItalic != 0, c.italic);
+    EXPECT_EQ(colour, 0);  // the font dialog leaves the colour to its sub-row
+  }
 }
 
 TEST_F(OptionsWindow, OkWithoutEditsLeavesEveryShippedValueAsItWas) {

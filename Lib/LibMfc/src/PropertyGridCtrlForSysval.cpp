@@ -4,6 +4,7 @@
 #include <wx/dcscreen.h>
 #include <wx/fontdlg.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
 
 #include <cmath>
@@ -69,6 +70,10 @@ SysValFontProperty::SysValFontProperty(const CString& caption, const LOGFONTW& f
   m_value = wxVariant(ToWx(GLOBAL::SysValFont::ToFontText(font, color)));
   MfcPropertyGridProperty maker;
   AppendChild(maker.CreateColorProp(L"Color", static_cast<COLORREF>(color), description));
+  // A row with sub-rows gets a plain text editor from the grid unless it names its own: the font is chosen
+  // through the button, and the text only shows it.
+  SetEditor(wxPGEditor_TextCtrlAndButton);
+  ChangeFlag(wxPG_PROP_NOEDITOR, true);
 }
 
 void SysValFontProperty::SetLogFont(const LOGFONTW& font) {
@@ -96,7 +101,11 @@ bool SysValFontProperty::DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& va
   data.EnableEffects(true);
   wxFontDialog dialog(grid, data);
   if (dialog.ShowModal() != wxID_OK) return false;
-  m_font = LogFontOf(dialog.GetFontData().GetChosenFont(), m_font);
+  // OK in a chooser that shows no font (a face it does not list) gives no font, or one without a size: the row
+  // keeps its font.
+  const wxFont chosen = dialog.GetFontData().GetChosenFont();
+  if (!chosen.IsOk() || chosen.GetFractionalPointSize() <= 0) return false;
+  m_font = LogFontOf(chosen, m_font);
   value = wxVariant(ToWx(GLOBAL::SysValFont::ToFontText(m_font, GetColor())));
   return true;
 }
