@@ -1,16 +1,23 @@
 // The options, log and language dialogs on the screen, answered by the tests through the modal answerer: the tree
 // of groups and their grids, checks before leaving a group or closing, the write-back, captions in both
-// languages, and screenshots of each dialog.
+// languages, the font row answered in the toolkit's font chooser, and screenshots of each dialog and of the file
+// dialog.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/fontdlg.h>
 #include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "Lib3d/Base/Exception.h"
@@ -18,6 +25,7 @@
 #include "Lib3d/XmlIFXml/Element.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibDlg/BuiltInDialogs.h"
+#include "LibDlg/DlgFile.h"
 #include "LibDlg/DlgLang.h"
 #include "LibDlg/DlgLog.h"
 #include "LibDlg/DlgOption.h"
@@ -34,6 +42,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxPrompt.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
@@ -269,50 +278,85 @@ TEST_F(OptionsWindow, OkWritesTheEditedValuesAndLeavesTheOthersAsTheyWere) {
   EXPECT_FALSE(Var<GLOBAL::SysValBool>(L"TO_Child")->GetValue());
 }
 
-// Answers the next font dialog from inside its modal loop as a user does: picks the font in the toolkit's font
-// chooser by its description and presses OK there. The chooser is a window of the toolkit (not one of wx's top
-// windows), found among the toolkit's own.
-class FontDialogAnswer : public wxTimer {
- public:
-  explicit FontDialogAnswer(std::string font) : m_font(std::move(font)) { Start(20); }
-  bool Answered() const { return m_answered; }
-  void Notify() override {
-    struct List {
-      void* data;
-      List* next;
-      List* prev;
-    };
-    auto* topLevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-    auto* typeName = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-    auto* freeList = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
-    auto* setFont = reinterpret_cast<void (*)(void*, const char*)>(dlsym(RTLD_DEFAULT, "gtk_font_chooser_set_font"));
-    auto* respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    auto* mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    if (!topLevels || !typeName || !freeList || !setFont || !respond || !mapped) {
-      Stop();
-      ADD_FAILURE() << "the toolkit's window functions are not there";
-      return;
-    }
-    void* chooser = nullptr;
+// The toolkit's own dialogs (the font chooser, the file chooser) are not among wx's top windows: they are found
+// and answered through the toolkit's functions, looked up at run time.
+struct Toolkit {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  struct Rectangle {
+    int x, y, width, height;
+  };
+  template <class F>
+  static F* Function(const char* name) {
+    auto* function = reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
+    if (!function) ADD_FAILURE() << "the toolkit has no " << name;
+    return function;
+  }
+  // The shown dialog of the toolkit class (such as "GtkFontChooserDialog"), or null.
+  static void* ShownDialog(const std::string& typeName) {
+    auto* topLevels = Function<List*()>("gtk_window_list_toplevels");
+    auto* nameOf = Function<const char*(void*)>("g_type_name_from_instance");
+    auto* freeList = Function<void(List*)>("g_list_free");
+    auto* mapped = Function<int(void*)>("gtk_widget_get_mapped");
+    if (!topLevels || !nameOf || !freeList || !mapped) return nullptr;
+    void* found = nullptr;
     List* windows = topLevels();
     for (List* item = windows; item; item = item->next) {
-      if (std::string(typeName(item->data)) == "GtkFontChooserDialog") chooser = item->data;
+      if (typeName == nameOf(item->data) && mapped(item->data)) found = item->data;
     }
     freeList(windows);
-    // The chooser fills its list of fonts once it shows; a choice before that is lost.
-    if (!chooser || !mapped(chooser) || ++m_shownTicks < 10) return;
+    return found;
+  }
+  // Ends the dialog as its button of the response does (OK -5, Cancel -6).
+  static void Respond(void* dialog, int response) {
+    if (auto* respond = Function<void(void*, int)>("gtk_dialog_response")) respond(dialog, response);
+  }
+  // The pixels of the dialog as the X server shows them.
+  static wxImage Capture(void* dialog) {
+    auto* gdkWindow = Function<void*(void*)>("gtk_widget_get_window");
+    auto* extents = Function<void(void*, Rectangle*)>("gdk_window_get_frame_extents");
+    Rectangle rect{0, 0, 1, 1};
+    if (gdkWindow && extents) extents(gdkWindow(dialog), &rect);
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+      wxScreenDC screen;
+      wxMemoryDC memory(bitmap);
+      memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    return bitmap.ConvertToImage();
+  }
+};
+
+// Answers the next dialog of the toolkit class from inside its modal loop, a while after it shows (the choosers
+// fill their lists once they show): the work gets the dialog and presses one of its buttons.
+class ToolkitDialogAnswer : public wxTimer {
+ public:
+  ToolkitDialogAnswer(std::string typeName, std::function<void(void*)> work, int waitTicks = 10)
+      : m_typeName(std::move(typeName)), m_work(std::move(work)), m_waitTicks(waitTicks) {
+    Start(20);
+  }
+  bool Answered() const { return m_answered; }
+  void Notify() override {
+    void* dialog = Toolkit::ShownDialog(m_typeName);
+    if (!dialog || ++m_shownTicks < m_waitTicks) return;
     Stop();
-    setFont(chooser, m_font.c_str());
-    constexpr int kResponseOk = -5;
-    respond(chooser, kResponseOk);
     m_answered = true;
+    m_work(dialog);
   }
 
  private:
-  std::string m_font;
+  std::string m_typeName;
+  std::function<void(void*)> m_work;
+  int m_waitTicks;
   int m_shownTicks = 0;
   bool m_answered = false;
 };
+
+constexpr int kResponseOk = -5;
+constexpr int kResponseCancel = -6;
 
 struct FontCase {
   const char* chosen;   // the description picked in the font chooser
@@ -354,7 +398,11 @@ TEST_F(OptionsWindow, TheFontRowsButtonOpensTheFontDialogAndOkStoresTheChosenFon
         ADD_FAILURE() << "the font row has no button";
         return wxID_CANCEL;
       }
-      FontDialogAnswer chooser(c.chosen);
+      ToolkitDialogAnswer chooser("GtkFontChooserDialog", [&](void* dialog) {
+        if (auto* setFont = Toolkit::Function<void(void*, const char*)>("gtk_font_chooser_set_font"))
+          setFont(dialog, c.chosen);
+        Toolkit::Respond(dialog, kResponseOk);
+      });
       wxCommandEvent click(wxEVT_BUTTON, button->GetId());
       click.SetEventObject(button);
       button->GetEventHandler()->ProcessEvent(click);
@@ -590,6 +638,38 @@ TEST_F(DialogScreens, Language) {
     return wxID_CANCEL;
   });
   lang.DoModal();
+}
+
+// The file dialog of a model to open, IFC files chosen last time and so first, then all files: the IFC filter
+// shows the file named in capitals too. A folder of a few files, dated on a fixed day long ago so that the list
+// shows the same date and no time of day.
+TEST_F(DialogScreens, FileDialogForIfcAndAll) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrel-file-dialog" / "models";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  using namespace std::chrono;
+  const auto longAgo = file_clock::from_sys(sys_seconds{sys_days{2020y / January / 15}} + 12h);
+  for (const char* name : {"house.ifc", "office.IFC", "notes.txt"}) {
+    std::ofstream(folder / name) << "ISO-10303-21;\n";
+    std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type(longAgo));
+  }
+  MFC::WxPrompt wxPrompt;
+  PLATFORM::PromptIF* previous = PLATFORM::SetPromptService(&wxPrompt);
+  ToolkitDialogAnswer screen(
+      "GtkFileChooserDialog",
+      [](void* dialog) {
+        EXPECT_TRUE(MFCTESTING::MatchesScreenshot(Toolkit::Capture(dialog),
+                                                  KESTREL_TEST_DATA_DIR "/screens/file_dialog_ifc_all.png"));
+        Toolkit::Respond(dialog, kResponseCancel);
+      },
+      50);
+  UTIL::RegHelper(L"DlgFileFileFilter").WriteInt(L"ScreenDefFilter", DLG::DlgFile::FILE_IFC);
+  DLG::DlgFile files({DLG::DlgFile::FILE_ALL}, L"Screen");
+  CString path(PLATFORM::Utf8ToWide((folder / "house.ifc").string()));
+  EXPECT_FALSE(files.GetFileNameSub(true, path));
+  EXPECT_TRUE(screen.Answered());
+  PLATFORM::SetPromptService(previous);
+  std::filesystem::remove_all(folder.parent_path());
 }
 
 }  // namespace
