@@ -30,11 +30,11 @@ std::unique_ptr<XMLIF::Element> VelaCommandMgr::ReadCommandTable() {
   return XMLIF::ReadFromXmlStr(UTIL::GetText(kCommandTableId).GetString());
 }
 
-void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters) {
+void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo) {
   VelaAppContextIF* context = GetVelaAppContext();
   // A command would take the focus from the property being edited and lose what was typed into it.
   if (context && context->IsPropertyBeingEdited()) return;
-  PrintMessage(name);
+  if (echo == Echo::kPrint) PrintMessage(name);
 
   const CommandDef* definition = FindCommandDef(name);
   if (!definition) throw VelaNotFoundCommand(name);

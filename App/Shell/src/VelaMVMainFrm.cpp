@@ -200,9 +200,9 @@ void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
   event.Skip();
 }
 
-void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params) {
+void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params, VelaCommandMgr::Echo echo) {
   try {
-    m_pCommandMgr->RunCommand(name, params);
+    m_pCommandMgr->RunCommand(name, params, echo);
   } catch (const VelaCommandNotOpenDocument& e) {
     ::PrintMessage(e.m_msg);
   } catch (const VelaNotFoundCommand&) {
@@ -347,7 +347,7 @@ void VelaMVMainFrm::CommandPromptWndIF_OnEnter(const CString& line) {
     name.Trim();
     if (name.IsEmpty()) return;
     std::vector<PSET::Property*> params;
-    ::RunCommandWithParams(name, params);
+    RunCommand(name, params, VelaCommandMgr::Echo::kAlreadyPrinted);
   });
 }
 

@@ -2,10 +2,12 @@
 // typed lines while a command waits, the message bar, the frame's keys, instance menus and their ids, and the
 // rungs of the error ladder.
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/QueryKinds.h"
+#include "LibCtrl/CommandPromptLogic.h"
 #include "LibCtrl/CommandPromptWnd.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneCommand.h"
@@ -174,8 +177,30 @@ TEST_F(Dispatch, TextTheQueryCannotReadRunsAsACommandAndTheWaitGoesOn) {
   m_frame->RunCommand(L"_CmdVarList");
   EXPECT_EQ(m_outcome.answered, 1);
   EXPECT_TRUE(m_outcome.point.isEqualTo(GE3D::Point3d(4, 5, 6)));
-  EXPECT_TRUE(PrintedStartsWith(L"NoSuchCommand"));  // the echo
+  EXPECT_FALSE(PrintedStartsWith(L"NoSuchCommand"));  // a typed line: the pane printed it as it was entered
   EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+}
+
+// Each line entered in the command pane, a command's name or a query's answer, and each command run from the
+// ribbon shows once in the pane's output.
+TEST_F(Dispatch, EveryLineShowsOnceInTheCommandPane) {
+  CT::CommandPromptWnd* prompt = m_frame->GetCommandPaneWnd()->GetPromptWnd();
+  ASSERT_NE(prompt, nullptr);
+  prompt->GetOutputCtrl()->ChangeValue("");
+  auto type = [prompt](const wchar_t* line) {
+    prompt->GetInputCtrl()->ChangeValue(line);
+    prompt->GetLogic().Enter();
+  };
+  Later([&] { type(L"1,2,3"); });
+  type(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.answered, 1);
+  type(L"NoSuchCommand");
+  m_frame->RunCommandId(IdOf(L"_CmdDelete"));
+  std::map<wxString, int> shown;
+  for (const wxString& line : wxSplit(prompt->GetOutputCtrl()->GetValue(), '\n', '\0')) ++shown[line];
+  for (const wchar_t* line : {L"_CmdVarList", L"1,2,3", L"NoSuchCommand", L"_CmdDelete"}) {
+    EXPECT_EQ(shown[line], 1) << wxString(line) << " in\n" << prompt->GetOutputCtrl()->GetValue();
+  }
 }
 
 TEST_F(Dispatch, AnExitRequestDuringAWaitCancelsTheCommand) {
@@ -249,7 +274,6 @@ TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
   m_frame->CommandPromptWndIF_OnEnter(L"  ");  // a blank line does nothing
   EXPECT_TRUE(Printed().empty());
   m_frame->CommandPromptWndIF_OnEnter(L"NoSuchCommand");
-  EXPECT_TRUE(PrintedStartsWith(L"NoSuchCommand"));
   EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
   EXPECT_TRUE(m_runs.empty());
 }

@@ -32,13 +32,17 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
                  const VelaCommandFactory* factory = nullptr);
   ~VelaCommandMgr() override;
 
+  // Whether the name still has to be echoed to the command pane: a line typed into the pane was printed there
+  // when it was entered.
+  enum class Echo { kPrint, kAlreadyPrinted };
+
   // Runs the command of the name (or alias, any letter case) with the parameters to its end or cancellation.
   // Nothing runs and nothing is printed while a property of the properties pane is being edited. Otherwise the
-  // name is echoed to the command pane, then: a name the table does not hold throws VelaNotFoundCommand(name);
-  // a document command without an active document throws VelaCommandNotOpenDocument(name); a name of the table
-  // that the factory has no row for throws VelaNotFoundCommand("\"<name>\" Command"). What the command throws
-  // reaches the caller after the manager is clean again. The parameters stay the caller's.
-  void RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters);
+  // name is echoed to the command pane (unless it already was), then: a name the table does not hold throws
+  // VelaNotFoundCommand(name); a document command without an active document throws VelaCommandNotOpenDocument(name); a
+  // name of the table that the factory has no row for throws VelaNotFoundCommand("\"<name>\" Command"). What the
+  // command throws reaches the caller after the manager is clean again. The parameters stay the caller's.
+  void RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo = Echo::kPrint);
 
   const VelaCommandFactory& GetFactory() const { return *m_pFactory; }
   // Another factory from now on (not owned; it must outlive its use); null: the application's.

@@ -86,8 +86,10 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
   // Every command by name: the command manager; a document command without an active document prints its
   // message and ends; a name the manager does not know is one of the frame's built-in commands, else the
-  // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's.
-  virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params);
+  // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's. A line typed into
+  // the command pane is run with VelaCommandMgr::Echo::kAlreadyPrinted: the pane printed it when it was entered.
+  virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params,
+                          VelaCommandMgr::Echo echo = VelaCommandMgr::Echo::kPrint);
   void RunCommand(const CString& name) override;
 
   // How the document windows are arranged (system variable "WindowStyle", read when the frame is made): 1, the
