@@ -63,20 +63,20 @@ void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& in
   doc->OnMeshesDeleted(sources);
 }
 
-void VelaDbDatabaseIfc::CreateVisualData(const std::vector<STPIF::Instance*>& products) {
+bool VelaDbDatabaseIfc::CreateVisualData(const std::vector<STPIF::Instance*>& products) {
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
   VisualDataCreator creator(m_stp, doc ? doc->GetModel() : nullptr);
-  ApplyVisualData(products, creator, creator.Mesh(products));
+  return ApplyVisualData(products, creator, creator.Mesh(products));
 }
 
-void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
+bool VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
                                         std::vector<LIBIFC::MesherIfcStepcodeResultA*> results) {
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
   // Nothing of the old display goes before the new one is there: a cancelled run keeps it.
   if (creator.IsCanceled()) {
     LIBIFC::DeleteMesherResults(results);
     PrintMessage(GetVelaMsg(L"MSG_CANCELED"));
-    return;
+    return false;
   }
   DeleteVisualData(products);
   creator.CreateFromResults(std::move(results));
@@ -101,4 +101,5 @@ void VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& pro
     map.insert(measured.begin(), measured.end());
   }
   if (!creator.GetMessages().empty()) ReportErrorsOfFile(GetFileName(), creator.GetMessages());
+  return true;
 }

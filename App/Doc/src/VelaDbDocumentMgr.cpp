@@ -25,7 +25,7 @@ VelaDbDocument* VelaDbDocumentMgr::CreateNewDocument(VelaMVDoc* velaMvDoc, const
   return document;
 }
 
-VelaDbDocument* VelaDbDocumentMgr::CreateNewDocumentSub(VelaMVDoc* velaMvDoc, const CString& path) {
+VelaAddInIF* VelaDbDocumentMgr::FindAddInFor(const CString& path) const {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
   const std::vector<VelaAddIn*> accepting = addIns ? addIns->FindForFile(path) : std::vector<VelaAddIn*>();
@@ -41,8 +41,12 @@ VelaDbDocument* VelaDbDocumentMgr::CreateNewDocumentSub(VelaMVDoc* velaMvDoc, co
     VelaMessageBox(L"multiple plugin can open same file type.", MB_OK);
     return nullptr;
   }
-  GE3D_ASSERT(accepting.size() == 1);
-  VelaAddInIF* addIn = accepting.front()->GetAddIn();
+  return accepting.front()->GetAddIn();
+}
+
+VelaDbDocument* VelaDbDocumentMgr::CreateNewDocumentSub(VelaMVDoc* velaMvDoc, const CString& path) {
+  VelaAddInIF* addIn = FindAddInFor(path);
+  if (!addIn) return nullptr;
   std::unique_ptr<VelaDbDatabaseA> db(addIn->CreateDatabase());
   GE3D_ASSERT(db);
   auto* document = new VelaDbDocument(velaMvDoc, std::move(db), path, addIn);

@@ -306,8 +306,15 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     return nullptr;
   }
 
+  // A file no add-in opens is refused before any window is made for it.
+  if (!m_velaDbDocumentMgr->FindAddInFor(path)) return nullptr;
+  // Opening the framework document puts the file on the recent files: one that fails to open comes off again.
+  const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   auto* velaMvDoc = dynamic_cast<VelaMVDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
-  if (!velaMvDoc) return nullptr;
+  if (!velaMvDoc) {
+    ForgetRecentFile(path, recent);
+    return nullptr;
+  }
   // The model's 3D views start drawing once it is read: their OpenGL start then runs while the mesher works.
   HoldDrawing(velaMvDoc, true);
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
@@ -315,18 +322,21 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   if (!velaDocument) {
     // The reports stay in the command pane; the window of the model that could not be made goes at once.
     CloseDocument(velaMvDoc);
+    ForgetRecentFile(path, recent);
     return nullptr;
   }
   HoldDrawing(velaMvDoc, false);
 
+  // Whether the user cancelled the drawing of the model: it is said after the line that the file was opened.
+  bool drawn = true;
   if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
     // Building the first meshes is no step to undo.
     UTIL::DocUndoMgr::DisableScope noUndo(*velaMvDoc->GetUndoMgr());
     if (!m_openMeshSampler) {
-      database->CreateVisualData({});
+      drawn = database->CreateVisualData({});
     } else if (database->m_stp) {
       const std::vector<STPIF::Instance*> sample = m_openMeshSampler(*database->m_stp);
-      if (!sample.empty()) database->CreateVisualData(sample);
+      if (!sample.empty()) drawn = database->CreateVisualData(sample);
     }
   }
   for (wxView* view : velaMvDoc->GetViewsVector()) {
@@ -350,6 +360,7 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   CString elapsed;
   elapsed.Format(GetVelaMsg(L"MSG_ELAPSE_TIME").GetString(), static_cast<int>(stopwatch.GetElapsed()));
   PrintMessage(elapsed);
+  if (!drawn) PrintMessage(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_CANCELED"));
   SetReady(GetMainFrame());
   return velaMvDoc;
 }

@@ -56,10 +56,10 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // cancelled run keeps the display as it was and prints "*Cancel*". Grid meshes join the lists of the
   // document's main 3D view, section planes are rebuilt, and the property maps take the run's values (all of
   // them for the whole model, else only the keys the run measured). The mesher's messages are reported once,
-  // the model's path first.
-  void CreateVisualData(const std::vector<STPIF::Instance*>& products);
+  // the model's path first. False when the run was cancelled.
+  bool CreateVisualData(const std::vector<STPIF::Instance*>& products);
   // What CreateVisualData does once the creator's mesher gave its results (tests feed results of their own).
-  void ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
+  bool ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
                        std::vector<LIBIFC::MesherIfcStepcodeResultA*> results);
   // Marks deleted, undoably, the meshes of the listed instances and of the openings voiding them or the elements
   // they void (empty: of every instance), in the document's model and in its 3D views' models.

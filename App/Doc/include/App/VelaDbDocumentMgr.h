@@ -31,6 +31,9 @@ class VELA_EXPORT VelaDbDocumentMgr {
   // the command pane, its path first, then "unknown file type." (and kStepFileNotOpened for a STEP file), and
   // the same text shown in a message box.
   VelaDbDocument* CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path);
+  // The add-in that opens the file: null, reported as by CreateNewDocument, when none or more than one accepts
+  // it. Asked before a window is made for the file, so that a file nothing opens never shows one.
+  VelaAddInIF* FindAddInFor(const CString& path) const;
   // The document of the active framework document, or null.
   VelaDbDocument* GetCurrentDocument() const;
   // A copy of the list.

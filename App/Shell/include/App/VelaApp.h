@@ -56,8 +56,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   COMMAND::CommandMgr* AppContextIF_GetCommandMgr() override;
 
   // Opens the file as a new document with its project tree and its meshes, shown in a 3D view, and prints
-  // "The file was opened. [path]" and the elapsed time. A file already open only brings its window forward. A
-  // file that cannot be opened is reported and leaves no window. Returns the document, or null.
+  // "The file was opened. [path]" and the elapsed time, then "Canceled." when the user cancelled the drawing of
+  // the model (the window stays, with what was drawn). A file already open only brings its window forward. A
+  // file that cannot be opened is reported, leaves no window and stays off the recent files; a file no add-in
+  // opens never shows a window at all. Returns the document, or null.
   VelaMVDoc* OnFileOpen(const CString& path);
 
   // Automation (the application object's methods). Each first asserts "IsUseAsComExeServer()". The documents'
