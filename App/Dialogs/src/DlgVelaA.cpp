@@ -4,12 +4,17 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk) {
+wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk, int cancelId) {
   auto* ok = new wxButton(this, wxID_OK, "OK");
   auto* buttons = new wxStdDialogButtonSizer();
   buttons->AddButton(ok);
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
+  buttons->SetCancelButton(new wxButton(this, cancelId, "Cancel"));
   buttons->Realize();
+  if (cancelId != wxID_CANCEL) {
+    SetEscapeId(cancelId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, cancelId);
+  }
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(content, proportion, wxEXPAND | wxALL, 10);
   sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

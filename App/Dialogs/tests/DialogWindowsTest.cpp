@@ -10,6 +10,8 @@
 #include "App/CAboutDlg.h"
 #include "App/CtIfcCCheckListBox.h"
 #include "App/DlgAddInstance.h"
+#include "App/DlgAddPlan.h"
+#include "App/DlgAddSection.h"
 #include "App/DlgAddSpatial.h"
 #include "App/DlgIFCExplore.h"
 #include "App/VelaIfcAccess.h"
@@ -152,6 +154,35 @@ TEST_F(DialogScreens, AddBuilding) {
 TEST_F(DialogScreens, AddStorey) {
   DlgAddStorey dialog(&m_creator, 0);
   ExpectScreen(dialog, "add_storey.png");
+}
+
+TEST_F(DialogScreens, AddSection) {
+  struct NoView : DlgAddSectionIF {
+    void DlgAddSection_Execute(const CString&, bool, double, bool, double, const GE3D::Matrix3d&, bool, bool) override {
+    }
+  } callback;
+  DlgAddSection dialog(&callback);
+  ExpectScreen(dialog, "add_section.png");
+}
+
+struct NoPlanView : DlgAddPlanIF {
+  void DlgAddPlanIF_Execute(const CString&, bool, int, double, int, double, bool, int, double, bool, bool) override {}
+};
+
+TEST_F(DialogScreens, AddPlan) {
+  ASSERT_NE(m_context->OpenDocument(Fixture("storeys.ifc")), nullptr);
+  NoPlanView callback;
+  DlgAddPlan dialog(DlgAddPlanLogic::kPlan, &callback);
+  ExpectScreen(dialog, "add_plan.png");
+}
+
+TEST_F(DialogScreens, AddPlanInJapanese) {
+  ASSERT_NE(m_context->OpenDocument(Fixture("storeys.ifc")), nullptr);
+  SetLanguage(1);
+  NoPlanView callback;
+  DlgAddPlan dialog(DlgAddPlanLogic::kPlan, &callback);
+  ExpectScreen(dialog, "add_plan_japanese.png");
+  SetLanguage(0);
 }
 
 TEST_F(DialogScreens, About) {

@@ -3,6 +3,8 @@
 // their captions with SetDialogCaptions in their own start.
 #pragma once
 
+#include <wx/defs.h>
+
 #include <functional>
 
 #include "App/VelaExport.h"
@@ -18,8 +20,10 @@ class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
 
  protected:
   // Lays the dialog out: the content (stretched by the proportion) above a row of OK and Cancel, the whole fitted.
-  // OK (wxID_OK) calls onOk. Answers the OK button.
-  wxButton* SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk);
+  // OK (wxID_OK) calls onOk. Cancel has the id given (a dialog whose caption table names its Cancel by its own id)
+  // and ends the dialog with wxID_CANCEL. Answers the OK button.
+  wxButton* SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk,
+                                   int cancelId = wxID_CANCEL);
 };
 
 class VELA_EXPORT DlgVelaResizeableA : public DLG::ResizeDialog {
