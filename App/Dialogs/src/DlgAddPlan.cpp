@@ -5,13 +5,11 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "App/DlgCaptions.h"
-#include "LibCtrl/DigitsFilter.h"
 
 DlgAddPlan::DlgAddPlan(int kind, DlgAddPlanIF* callback) : DlgVelaA(kId), m_logic(kind, callback) {
   for (std::size_t i = 0; i < m_edits.size(); ++i) {
@@ -31,9 +29,8 @@ void DlgAddPlan::BuildControls() {
     int group, label, offsetLabel;
     const char* caption;
   };
-  const PlaneIds planes[3] = {{543, 540, 541, "Clipping Plane Upper"},
-                              {544, 571, 574, "Work Plane"},
-                              {545, 555, 557, "Clipping Plane Lower"}};
+  const PlaneIds planes[3] = {
+      {543, 540, 541, "Clipping Plane Upper"}, {544, 571, 574, "Work Plane"}, {545, 555, 557, "Clipping Plane Lower"}};
   for (int p = 0; p < 3; ++p) {
     auto* box = new wxStaticBoxSizer(new wxStaticBox(this, planes[p].group, planes[p].caption), wxVERTICAL);
     wxWindow* parent = box->GetStaticBox();
@@ -49,17 +46,10 @@ void DlgAddPlan::BuildControls() {
     auto* chooser = new wxChoice(parent, kIdChooser[p], wxDefaultPosition, wxSize(chooserWidth, -1));
     row->Add(chooser, 1, wxEXPAND);
     row->Add(new wxStaticText(parent, planes[p].offsetLabel, "Offset"), 0, wxALIGN_CENTER_VERTICAL);
-    auto* field = new wxBoxSizer(wxHORIZONTAL);
-    auto* edit = new wxTextCtrl(parent, kIdEdit[p], wxString(), wxDefaultPosition, wxSize(numberWidth, -1), wxTE_RIGHT);
-    auto* spin = new wxSpinButton(parent, kIdSpin[p], wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    field->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
-    field->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
+    wxSizer* field = MakeSpinField(parent, kIdEdit[p], kIdSpin[p], numberWidth, *m_edits[p], *m_spins[p]);
     row->Add(field);
     box->Add(row, 0, wxEXPAND | wxALL, 4);
     content->Add(box, 0, wxEXPAND | wxBOTTOM, 6);
-    CT::AllowDigitsOnly(edit);
-    m_edits[p]->Attach(edit);
-    m_spins[p]->Attach(spin);
     m_logic.m_choosers[p].Attach(chooser);
     chooser->Bind(wxEVT_CHOICE, [this, p](wxCommandEvent&) {
       RunEndingOnError([this, p] {
@@ -80,7 +70,8 @@ void DlgAddPlan::BuildControls() {
   projection->Add(m_perspective, 0, wxALL, 4);
   content->Add(projection, 0, wxEXPAND);
 
-  SetContentWithOkCancel(content, 1, [this] { OnOK(); }, kIdCancel);
+  SetContentWithOkCancel(
+      content, 1, [this] { OnOK(); }, kIdCancel);
 }
 
 bool DlgAddPlan::OnInitDialog() {
@@ -89,13 +80,8 @@ bool DlgAddPlan::OnInitDialog() {
   m_logic.ReadRemembered();
   m_negate->Show(m_logic.GetKind() == DlgAddPlanLogic::kElevation);
   for (int p = 0; p < 3; ++p) {
-    CT::AutoSpin& spin = *m_spins[p];
-    spin.m_fValue = m_logic.m_offsets[p];
-    spin.m_fMin = DlgAddPlanLogic::kOffsetMin;
-    spin.m_fMax = DlgAddPlanLogic::kOffsetMax;
-    spin.m_iDigit = DlgAddPlanLogic::kOffsetDigits;
-    spin.m_fIncr = DlgAddPlanLogic::kOffsetStep;
-    spin.Init();
+    InitSpin(*m_spins[p], m_logic.m_offsets[p], DlgAddPlanLogic::kOffsetMin, DlgAddPlanLogic::kOffsetMax,
+             DlgAddPlanLogic::kOffsetDigits, DlgAddPlanLogic::kOffsetStep);
     m_logic.m_choosers[p].SetEntityType(m_logic.GetEntityType(), 0);
   }
   m_upperOn->SetValue(m_logic.m_upperOn);

@@ -5,13 +5,11 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "App/DlgCaptions.h"
-#include "LibCtrl/DigitsFilter.h"
 #include "LibMfc/WxText.h"
 
 namespace {
@@ -30,15 +28,6 @@ const DlgCaptionTable kCaptions = {{595, L"IDD_ADDSECTION_STATIC_NAME"},
                                    {596, L"IDD_ADDSECTION_STATIC_OFFSET_FRONT"},
                                    {597, L"IDD_ADDSECTION_STATIC_OFFSET_BACK"}};
 
-void SetSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step) {
-  spin.m_fValue = value;
-  spin.m_fMin = min;
-  spin.m_fMax = max;
-  spin.m_iDigit = digits;
-  spin.m_fIncr = step;
-  spin.Init();
-}
-
 }  // namespace
 
 DlgAddSection::DlgAddSection(DlgAddSectionIF* callback) : DlgVelaA(kId), m_logic(callback) {
@@ -54,15 +43,7 @@ void DlgAddSection::BuildControls() {
   const int numberWidth = ConvertDialogToPixels(wxSize(44, 0)).x;
   // An edit with its up-down, paired with the spin of the index.
   auto spinField = [&](wxWindow* parent, std::size_t index, int editId, int spinId) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* edit = new wxTextCtrl(parent, editId, wxString(), wxDefaultPosition, wxSize(numberWidth, -1), wxTE_RIGHT);
-    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
-    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-    CT::AllowDigitsOnly(edit);
-    m_edits[index]->Attach(edit);
-    m_spins[index]->Attach(spin);
-    return row;
+    return MakeSpinField(parent, editId, spinId, numberWidth, *m_edits[index], *m_spins[index]);
   };
   auto* content = new wxBoxSizer(wxVERTICAL);
 
@@ -96,8 +77,7 @@ void DlgAddSection::BuildControls() {
   const char* rowTexts[3] = {"X:", "Y:", "Z:"};
   for (int r = 0; r < 3; ++r) {
     grid->Add(new wxStaticText(wpParent, rowLabels[r], rowTexts[r]), 0, wxALIGN_CENTER_VERTICAL);
-    for (int c = 0; c < 4; ++c)
-      grid->Add(spinField(wpParent, 2 + r * 4 + c, kIdMatrixEdit[r][c], kIdMatrixSpin[r][c]));
+    for (int c = 0; c < 4; ++c) grid->Add(spinField(wpParent, 2 + r * 4 + c, kIdMatrixEdit[r][c], kIdMatrixSpin[r][c]));
   }
   workPlane->Add(grid, 0, wxALL, 4);
   content->Add(workPlane, 0, wxEXPAND | wxBOTTOM, 6);
@@ -119,7 +99,8 @@ void DlgAddSection::BuildControls() {
   projection->Add(m_perspective, 0, wxALL, 4);
   content->Add(projection, 0, wxEXPAND);
 
-  SetContentWithOkCancel(content, 1, [this] { OnOK(); }, kIdCancel);
+  SetContentWithOkCancel(
+      content, 1, [this] { OnOK(); }, kIdCancel);
 }
 
 bool DlgAddSection::OnInitDialog() {
@@ -127,15 +108,15 @@ bool DlgAddSection::OnInitDialog() {
   SetDialogCaptions(this, L"IDD_ADDSECTION", kCaptions);
   m_logic.ReadRemembered();
   using L = DlgAddSectionLogic;
-  SetSpin(GetFrontSpin(), m_logic.m_frontOffset, L::kOffsetMin, L::kOffsetMax, L::kOffsetDigits, L::kOffsetStep);
-  SetSpin(GetBackSpin(), m_logic.m_backOffset, L::kOffsetMin, L::kOffsetMax, L::kOffsetDigits, L::kOffsetStep);
+  InitSpin(GetFrontSpin(), m_logic.m_frontOffset, L::kOffsetMin, L::kOffsetMax, L::kOffsetDigits, L::kOffsetStep);
+  InitSpin(GetBackSpin(), m_logic.m_backOffset, L::kOffsetMin, L::kOffsetMax, L::kOffsetDigits, L::kOffsetStep);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 4; ++c) {
       if (c < 3) {
-        SetSpin(GetMatrixSpin(r, c), m_logic.m_matrix[r][c], L::kAxisMin, L::kAxisMax, L::kAxisDigits, L::kAxisStep);
+        InitSpin(GetMatrixSpin(r, c), m_logic.m_matrix[r][c], L::kAxisMin, L::kAxisMax, L::kAxisDigits, L::kAxisStep);
       } else {
-        SetSpin(GetMatrixSpin(r, c), m_logic.m_matrix[r][c], L::kOriginMin, L::kOriginMax, L::kOriginDigits,
-                L::kOriginStep);
+        InitSpin(GetMatrixSpin(r, c), m_logic.m_matrix[r][c], L::kOriginMin, L::kOriginMax, L::kOriginDigits,
+                 L::kOriginStep);
       }
     }
   }

@@ -76,8 +76,8 @@ GE3D::Matrix3d DlgAddSectionLogic::WorkPlane() const {
 bool DlgAddSectionLogic::Ok() {
   const GE3D::Matrix3d plane = WorkPlane();
   try {
-    m_callback->DlgAddSection_Execute(m_name, m_frontOn, m_frontOffset, m_backOn, m_backOffset, plane,
-                                      m_viewType == 0, m_negate);
+    m_callback->DlgAddSection_Execute(m_name, m_frontOn, m_frontOffset, m_backOn, m_backOffset, plane, m_viewType == 0,
+                                      m_negate);
   } catch (const VelaException& e) {
     PrintMessage(e.GetMessage());
     return false;

@@ -3,6 +3,11 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include "LibCtrl/AutoSpin.h"
+#include "LibCtrl/DigitsFilter.h"
 
 wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk, int cancelId) {
   auto* ok = new wxButton(this, wxID_OK, "OK");
@@ -22,4 +27,26 @@ wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std
   Bind(
       wxEVT_BUTTON, [onOk = std::move(onOk)](wxCommandEvent&) { onOk(); }, wxID_OK);
   return ok;
+}
+
+wxSizer* DlgVelaA::MakeSpinField(wxWindow* parent, int editId, int spinId, int editWidth, CT::AutoEdit& edit,
+                                 CT::AutoSpin& spin) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  auto* text = new wxTextCtrl(parent, editId, wxString(), wxDefaultPosition, wxSize(editWidth, -1), wxTE_RIGHT);
+  auto* button = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  row->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
+  CT::AllowDigitsOnly(text);
+  edit.Attach(text);
+  spin.Attach(button);
+  return row;
+}
+
+void DlgVelaA::InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step) {
+  spin.m_fValue = value;
+  spin.m_fMin = min;
+  spin.m_fMax = max;
+  spin.m_iDigit = digits;
+  spin.m_fIncr = step;
+  spin.Init();
 }

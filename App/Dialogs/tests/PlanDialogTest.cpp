@@ -105,9 +105,10 @@ TEST_F(PlanLogic, OkPassesEachChoosersIdAndTheWorkPlanesNameThenRemembers) {
   logic.m_offsets[0] = 1500.5;
   logic.m_viewType = 1;
   ASSERT_TRUE(logic.Ok());
-  EXPECT_EQ(m_callback.m_calls,
-            (std::vector<CString>{
-                L"IfcBuildingStorey(#100) Upper | up 0 #99 1500.5 | work #100 0.0 | low 1 #99 -200.0 | negate 0 ortho 0"}));
+  EXPECT_EQ(
+      m_callback.m_calls,
+      (std::vector<CString>{
+          L"IfcBuildingStorey(#100) Upper | up 0 #99 1500.5 | work #100 0.0 | low 1 #99 -200.0 | negate 0 ortho 0"}));
   DlgAddPlanLogic again(DlgAddPlanLogic::kPlan, &m_callback);
   again.ReadRemembered();
   EXPECT_EQ(again.m_offsets[0], 1500.5);

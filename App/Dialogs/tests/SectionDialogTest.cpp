@@ -68,8 +68,14 @@ TEST(SectionFrame, IsRightHandedOrthonormalAndKeepsZ) {
       {"x and y both parallel to z", {0, 0, 2}, {0, 0, -3}, {0, 0, 5}, false, {}, {}, {0, 0, 1}},
       {"z along x, y given", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, true, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
       {"y opposite z", {1, 0, 0}, {0, 0, -1}, {0, 0, 1}, true, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {"a slanted eye", {1, 0, 0}, {0, 1, 0}, {1, 1, 1}, false, {}, {}, {1 / std::sqrt(3.0), 1 / std::sqrt(3.0),
-                                                                        1 / std::sqrt(3.0)}},
+      {"a slanted eye",
+       {1, 0, 0},
+       {0, 1, 0},
+       {1, 1, 1},
+       false,
+       {},
+       {},
+       {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)}},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,13 +153,11 @@ TEST_F(SectionLogic, ACallbacksVelaExceptionIsPrintedAndNothingStoredAnotherErro
   m_callback.m_velaError = L"Open a ifc file.";
   EXPECT_FALSE(logic.Ok());
   EXPECT_EQ(m_context.GetCommandPane().back(), CString(L"Open a ifc file."));
-  EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"),
-            CString(L"unset"));
+  EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"), CString(L"unset"));
   m_callback.m_velaError.Empty();
   m_callback.m_otherError = true;
   EXPECT_THROW(logic.Ok(), GE3D::Exception);
-  EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"),
-            CString(L"unset"));
+  EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"), CString(L"unset"));
 }
 
 // The window: the remembered inputs in the controls, "On" switching its offset, OK reading the controls.
@@ -173,8 +177,7 @@ TEST_F(SectionWindow, OnSwitchesItsOffsetAndOkHandsTheTypedInputsOn) {
     ASSERT_TRUE(frontEdit && frontOn);
     EXPECT_EQ(frontEdit->GetValue(), "150.5");
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddSection::kIdBackEdit))->GetValue(), "-1000.0");
-    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddSection::kIdMatrixEdit[2][2]))->GetValue(),
-              "1.00000");
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddSection::kIdMatrixEdit[2][2]))->GetValue(), "1.00000");
     EXPECT_TRUE(frontEdit->IsEnabled());
     EXPECT_FALSE(dialog.FindWindow(DlgAddSection::kIdMatrixEdit[0][0])->IsEnabled());  // x is shown only
     frontOn->SetValue(false);

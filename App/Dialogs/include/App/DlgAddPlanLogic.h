@@ -57,7 +57,7 @@ class VELA_EXPORT DlgAddPlanLogic {
   bool m_lowerOn = true;
   bool m_interlock = true;
   bool m_negate = false;
-  int m_viewType = 0;                                  // 0 orthographic, 1 perspective
+  int m_viewType = 0;                           // 0 orthographic, 1 perspective
   double m_offsets[3] = {1200.0, 0.0, -200.0};  // upper, work, lower
 
  private:

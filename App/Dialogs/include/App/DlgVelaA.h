@@ -13,6 +13,12 @@
 
 class wxButton;
 class wxSizer;
+class wxWindow;
+
+namespace CT {
+class AutoEdit;
+class AutoSpin;
+}  // namespace CT
 
 class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
  public:
@@ -24,6 +30,11 @@ class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
   // and ends the dialog with wxID_CANCEL. Answers the OK button.
   wxButton* SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk,
                                    int cancelId = wxID_CANCEL);
+  // A number field: an edit (right-aligned, digits only) with its up-down beside it, attached to the pair.
+  static wxSizer* MakeSpinField(wxWindow* parent, int editId, int spinId, int editWidth, CT::AutoEdit& edit,
+                                CT::AutoSpin& spin);
+  // Gives the spin its value, range, decimals and step, and shows the value in its edit.
+  static void InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step);
 };
 
 class VELA_EXPORT DlgVelaResizeableA : public DLG::ResizeDialog {
