@@ -38,10 +38,13 @@ CString ExportAsSTL::GetExportFileName(int fileKind, const CString& dialogKey) {
   if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     const VelaMVDoc* doc = document->GetVelaDoc();
     if (doc && !doc->IsUntitled() && !doc->GetPathName().IsEmpty()) {
-      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName());
+      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName()) + VelaDlgFile::TableExtension(fileKind);
     }
   }
-  VelaDlgFile dialog({static_cast<VelaDlgFile::FILE_>(fileKind)}, dialogKey);
+  // The export's own kind is offered first, All files after it, until the user chose another kind; a name typed
+  // without extension gets the kind's.
+  const auto kind = static_cast<VelaDlgFile::FILE_>(fileKind);
+  VelaDlgFile dialog({kind, VelaDlgFile::FILE_ALL}, dialogKey, kind);
   if (!dialog.GetSaveFileNameW(path)) throw VelaExceptionCanceled();
   return path;
 }

@@ -10,6 +10,7 @@
 
 #include "App/ExportAsSTL.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaDlgFile.h"
 #include "App/VelaException.h"
 #include "App/VelaTestContext.h"
 #include "Lib3d/Ge3d/Extent3d.h"
@@ -160,6 +161,36 @@ TEST_F(ExportAsSTLTest, WithoutADocumentTheExportIsNotMade) {
     ADD_FAILURE() << "made";
   } catch (const VelaException& e) {
     EXPECT_EQ(CString(L"Open a ifc file."), e.GetMessage());
+  }
+}
+
+// The save dialog of an export offers its own kind first and proposes the model's name with its extension; a name
+// typed without extension gets it. The next time the kind chosen last comes first, as in every file dialog.
+TEST_F(ExportAsSTLTest, TheSaveDialogOffersTheExportsKindFirstAndCompletesTheName) {
+  Open("export.ifc");
+  struct Case {
+    int kind;
+    const wchar_t* filter;
+    const wchar_t* extension;
+  };
+  const Case cases[] = {{VelaDlgFile::FILE_STL, L"STL file (*.stl)|*.stl|", L".stl"},
+                        {VelaDlgFile::FILE_OBJ, L"OBJ file (*.obj)|*.obj|", L".obj"}};
+  PLATFORM::ScriptedPrompt& prompt = m_context.GetPrompt();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.extension));
+    const CString key = CString(L"EXPORT") + c.extension;
+    prompt.AnswerFileName(Out(L"typed"), 0);
+    EXPECT_EQ(Out(L"typed") + c.extension, ExportAsSTL::GetExportFileName(c.kind, key));
+    const PLATFORM::FileNameQuestion& question = prompt.GetFileQuestions().back();
+    EXPECT_EQ(0, question.filter.Find(c.filter)) << Utf8(question.filter);
+    EXPECT_NE(-1, question.filter.Find(L"*.*"));
+    EXPECT_EQ(CString(L"export") + c.extension, question.proposedName);
+    // All files chosen with a name of another kind: that kind comes first next time.
+    prompt.AnswerFileName(Out(L"notes.txt"), 1);
+    EXPECT_EQ(Out(L"notes.txt"), ExportAsSTL::GetExportFileName(c.kind, key));
+    prompt.AnswerFileName(std::nullopt);
+    EXPECT_THROW(ExportAsSTL::GetExportFileName(c.kind, key), VelaExceptionCanceled);
+    EXPECT_NE(0, prompt.GetFileQuestions().back().filter.Find(c.filter));
   }
 }
 

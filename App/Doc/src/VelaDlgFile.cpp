@@ -7,8 +7,8 @@ std::vector<int> KindValues(const std::vector<VelaDlgFile::FILE_>& kinds) { retu
 
 }  // namespace
 
-VelaDlgFile::VelaDlgFile(std::vector<FILE_> kinds, const CString& key)
-    : m_dialog(std::make_unique<DLG::DlgFile>(KindValues(kinds), key.GetString())) {}
+VelaDlgFile::VelaDlgFile(std::vector<FILE_> kinds, const CString& key, FILE_ firstKind)
+    : m_dialog(std::make_unique<DLG::DlgFile>(KindValues(kinds), key.GetString(), firstKind)) {}
 
 VelaDlgFile::~VelaDlgFile() = default;
 

@@ -58,7 +58,8 @@ bool HasExtension(const CString& path) { return !UTIL::FileHelper::GetExt(path).
 
 }  // namespace
 
-DlgFile::DlgFile(std::vector<int> kinds, const wchar_t* key) : m_kinds(std::move(kinds)), m_key(key ? key : L"") {}
+DlgFile::DlgFile(std::vector<int> kinds, const wchar_t* key, int firstKind)
+    : m_kinds(std::move(kinds)), m_key(key ? key : L""), m_firstKind(firstKind) {}
 
 DlgFile::~DlgFile() = default;
 
@@ -119,7 +120,7 @@ bool DlgFile::GetFileNameSub(bool open, CString& path) {
   folderKey.Format(L"%sFolder", m_key.GetString());
   kindKey.Format(L"%sDefFilter", m_key.GetString());
   const CString folder = settings.Read(folderKey, CString());
-  const int remembered = settings.ReadInt(kindKey, 0);
+  const int remembered = settings.ReadInt(kindKey, m_firstKind);
   // The kind chosen last comes first (added when the caller did not list it).
   const int rememberedKind = remembered >= 0 && remembered < FILE_COUNT ? remembered : FILE_ALL;
   std::erase(m_kinds, rememberedKind);

@@ -66,8 +66,8 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   std::vector<const Placement*> ShownPlacements();
   // The points of the triangles to write: every mesh of the item of each of ShownPlacements, placed by it.
   std::vector<GE3D::Point3d> CollectShownTriangles();
-  // The path the save dialog gives for one kind of file, proposing the current document's file title;
-  // VelaExceptionCanceled when cancelled.
+  // The path the save dialog gives for one kind of file, proposing the current document's file title with the
+  // kind's extension and offering the kind's filter first; VelaExceptionCanceled when cancelled.
   static CString GetExportFileName(int fileKind, const CString& dialogKey);
 
   STPIF::STPHelper* m_stp;

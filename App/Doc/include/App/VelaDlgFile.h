@@ -17,8 +17,9 @@ class VELA_EXPORT VelaDlgFile {
   using FILE_ = DLG::DlgFile::FILE_;
   using enum DLG::DlgFile::FILE_;
 
-  // The key names the settings ("<key>DefFilter", "<key>Folder" in the section "DlgFileFileFilter").
-  VelaDlgFile(std::vector<FILE_> kinds, const CString& key);
+  // The key names the settings ("<key>DefFilter", "<key>Folder" in the section "DlgFileFileFilter"); firstKind is
+  // offered first while nothing is remembered under the key.
+  VelaDlgFile(std::vector<FILE_> kinds, const CString& key, FILE_ firstKind = FILE_ALL);
   virtual ~VelaDlgFile();
   VelaDlgFile(const VelaDlgFile&) = delete;
   VelaDlgFile& operator=(const VelaDlgFile&) = delete;
@@ -32,6 +33,8 @@ class VELA_EXPORT VelaDlgFile {
 
   // The kind whose extensions include the path's (ignoring case); FILE_ALL for any other.
   static FILE_ KindOfPath(const CString& path);
+  // The extension a name of the kind gets (".stl").
+  static CString TableExtension(int kind) { return DLG::DlgFile::TableExtension(kind); }
 
  private:
   std::unique_ptr<DLG::DlgFile> m_dialog;

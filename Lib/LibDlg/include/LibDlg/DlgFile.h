@@ -41,7 +41,9 @@ class DlgFile {
 
   // The key (null: empty) names the remembered values "<key>DefFilter" and "<key>Folder" of the settings section
   // "DlgFileFileFilter". A kind outside 0 to 20 fails the assertion "FALSE" when the dialog is asked for.
-  DlgFile(std::vector<int> kinds, const wchar_t* key);
+  // firstKind is the kind offered first while nothing is remembered under the key: All files unless the caller
+  // (an export of one kind of file) names its own.
+  DlgFile(std::vector<int> kinds, const wchar_t* key, int firstKind = FILE_ALL);
   virtual ~DlgFile();
   DlgFile(const DlgFile&) = delete;
   DlgFile& operator=(const DlgFile&) = delete;
@@ -67,6 +69,7 @@ class DlgFile {
 
   std::vector<int> m_kinds;
   CString m_key;
+  int m_firstKind;
 };
 
 }  // namespace DLG
