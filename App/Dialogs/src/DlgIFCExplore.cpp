@@ -76,8 +76,9 @@ DlgIFCExplore::DlgIFCExplore(MFC::DocPanePropertiesIF* owner)
                           {kIdEntities, 7},
                           {kIdProgress, 7},
                           {kIdPlaceholder, 15},
-                          {kIdApply, 14},
-                          {kIdAddInstance, 12}}),
+                          {kIdApply, 10},
+                          {kIdAddInstance, 8},
+                          {wxID_CANCEL, 12}}),
       m_owner(owner) {}
 
 DlgIFCExplore::~DlgIFCExplore() {
@@ -126,11 +127,14 @@ void DlgIFCExplore::BuildControls() {
       new wxPanel(this, kIdPlaceholder, top, wxSize(client.x - kGridMarginWidth, client.y - kGridMarginHeight));
   m_apply = new wxButton(this, kIdApply, "Apply");
   m_addInstance = new wxButton(this, kIdAddInstance, "Add Instance");
+  // Close ends the explorer as Escape does (the dialog base's Cancel).
+  m_close = new wxButton(this, wxID_CANCEL, "Close");
   const int buttonHeight = m_apply->GetBestSize().y;
-  const int buttonWidth = (client.x - kGridMarginWidth - kGap) / 2;
+  const int buttonWidth = (client.x - kGridMarginWidth - 2 * kGap) / 3;
   const int buttonsY = top.y + client.y - kGridMarginHeight + kGap;
   m_apply->SetSize(top.x, buttonsY, buttonWidth, buttonHeight);
   m_addInstance->SetSize(top.x + buttonWidth + kGap, buttonsY, buttonWidth, buttonHeight);
+  m_close->SetSize(top.x + 2 * (buttonWidth + kGap), buttonsY, buttonWidth, buttonHeight);
 
   m_manager = new wxPropertyGridManager(m_placeholder, kIdGrid, wxPoint(0, 0),
                                         wxSize(client.x - kGridMarginWidth, client.y - kGridMarginHeight),
@@ -167,8 +171,9 @@ void DlgIFCExplore::BindEvents() {
     RunReportingErrors([&] { OnGridSelectionChanged(event.GetProperty()); });
   });
   m_manager->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &DlgIFCExplore::OnContextMenu, this);
-  // Enter ends nothing: it applies (the picker: selects).
+  // Enter ends nothing: it applies (the picker: selects). Escape presses Close.
   SetAffirmativeId(wxID_NONE);
+  SetEscapeId(wxID_CANCEL);
 }
 
 bool DlgIFCExplore::OnInitDialog() {
@@ -177,7 +182,8 @@ bool DlgIFCExplore::OnInitDialog() {
                     {{kIdFileLabel, L"IDD_IFCEXPLORE_FILENAME"},
                      {kIdEntitiesLabel, L"IDD_IFCEXPLORE_ENTITIES"},
                      {kIdApply, L"IDD_IFCEXPLORE_APPLY"},
-                     {kIdAddInstance, L"IDD_IFCEXPLORE_ADD_INSTANCE"}});
+                     {kIdAddInstance, L"IDD_IFCEXPLORE_ADD_INSTANCE"},
+                     {wxID_CANCEL, L"IDD_IFCEXPLORE_CLOSE"}});
   m_progress->SetRange(100);
   const wxFont font = MFC::FontFromSysVal(L"Font_PropertyWindow");
   if (font.IsOk()) {

@@ -1,6 +1,7 @@
 // The dialogs on the screen: the creation dialogs' start values, OK, Cancel and spin; the check list of
 // instances; the about dialog. One screenshot each, compared with the expected picture.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/propgrid/manager.h>
@@ -125,6 +126,55 @@ TEST_F(DialogWindows, AboutShowsTheSameTitleAndFirstLine) {
     EXPECT_NE(tools.Find("Open CASCADE"), wxNOT_FOUND);
     Press(&dialog, wxID_OK);
   });
+}
+
+// Escape ends every dialog as Cancel does, the explorer and the picker too (whose Close is their Cancel), the about
+// dialog as its one button OK; only the add-instance dialog takes no Escape (its own test).
+TEST_F(DialogWindows, EscapeEndsEveryDialogAsCancel) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<DLG::DlgCommon>(RecordingCreator*)> make;
+    int code = wxID_CANCEL;
+  };
+  const Case cases[] = {
+      {"site", [](RecordingCreator* c) { return std::make_unique<DlgAddSite>(c, 1); }},
+      {"building", [](RecordingCreator* c) { return std::make_unique<DlgAddBuilding>(c, 9); }},
+      {"storey", [](RecordingCreator* c) { return std::make_unique<DlgAddStorey>(c, 0); }},
+      {"about", [](RecordingCreator*) { return std::make_unique<CAboutDlg>(); }, wxID_OK},
+      {"explorer", [](RecordingCreator*) { return std::make_unique<DlgIFCExplore>(nullptr); }},
+      {"picker",
+       [](RecordingCreator*) { return std::make_unique<DlgIFCExploreSelect>(std::vector<CString>{L"IfcSite"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<DLG::DlgCommon> dialog = c.make(&m_creator);
+    bool ended = false;
+    const int code = RunModal(*dialog, [&] {
+      wxKeyEvent escape(wxEVT_CHAR_HOOK);
+      escape.m_keyCode = WXK_ESCAPE;
+      escape.SetEventObject(dialog.get());
+      dialog->GetEventHandler()->ProcessEvent(escape);
+      MFCTESTING::Pump(50);
+      ended = !dialog->IsModal();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(code, c.code);
+  }
+  EXPECT_TRUE(m_creator.m_calls.empty());
+}
+
+// The explorer's Close ends it, as its Cancel.
+TEST_F(DialogWindows, TheExplorersCloseEndsIt) {
+  DlgIFCExplore dialog(nullptr);
+  bool ended = false;
+  const int code = RunModal(dialog, [&] {
+    ASSERT_NE(dialog.GetCloseButton(), nullptr);
+    EXPECT_EQ(MFC::FromWx(dialog.GetCloseButton()->GetLabel()), CString(L"Close"));
+    EXPECT_EQ(dialog.PressButton(wxID_CANCEL), wxID_CANCEL);
+    ended = !dialog.IsModal();
+  });
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(code, wxID_CANCEL);
 }
 
 // One screenshot per process: under Xvfb without a window manager only the first modal dialog of a process is

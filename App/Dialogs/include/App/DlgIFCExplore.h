@@ -94,6 +94,7 @@ class VELA_EXPORT DlgIFCExplore : public DlgVelaResizeableA, public UTIL::Progre
   wxChoice* GetChooser() const { return m_chooser; }
   wxButton* GetApplyButton() const { return m_apply; }
   wxButton* GetAddInstanceButton() const { return m_addInstance; }
+  wxButton* GetCloseButton() const { return m_close; }
   wxTextCtrl* GetFileNameEdit() const { return m_fileName; }
   wxGauge* GetProgressBar() const { return m_progress; }
   // The first top-level row, or null.
@@ -135,6 +136,7 @@ class VELA_EXPORT DlgIFCExplore : public DlgVelaResizeableA, public UTIL::Progre
   wxTextCtrl* m_fileName = nullptr;
   wxButton* m_apply = nullptr;
   wxButton* m_addInstance = nullptr;
+  wxButton* m_close = nullptr;  // wxID_CANCEL
   wxPanel* m_placeholder = nullptr;
   std::vector<CString> m_entries;
   // The type that was current when a context-menu command was last chosen in this explorer.
