@@ -24,6 +24,16 @@ CString DescribeHResult(HRESULT hr) {
       return L"The parameter is incorrect.";
     case E_POINTER:
       return L"Invalid pointer.";
+    case E_FAIL:
+      return L"Unspecified error.";
+    case E_NOINTERFACE:
+      return L"No such interface supported.";
+    case DISP_E_MEMBERNOTFOUND:
+      return L"Member not found.";
+    case DISP_E_UNKNOWNNAME:
+      return L"Unknown name.";
+    case DISP_E_BADPARAMCOUNT:
+      return L"Invalid number of parameters.";
     case E_OUTOFMEMORY:
       return L"Not enough memory resources are available to complete this operation.";
     default: {

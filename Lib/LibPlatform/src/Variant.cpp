@@ -1,9 +1,12 @@
 // Automation values: VARIANT with its type codes, BSTR texts and SAFEARRAY arrays.
 #include "LibPlatform/Variant.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -35,12 +38,19 @@ bool IsArrayElementType(VARTYPE vt) {
     case VT_ERROR:
     case VT_BOOL:
     case VT_BSTR:
+    case VT_UNKNOWN:
+    case VT_DISPATCH:
     case VT_VARIANT:
       return true;
     default:
       return false;
   }
 }
+
+bool IsObjectType(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
+
+// VT_UNKNOWN and VT_DISPATCH hold an IDispatch or IUnknown; both start with IUnknown.
+IUnknown* ObjectOf(const VARIANT& v) { return v.vt == VT_DISPATCH ? v.pdispVal : v.punkVal; }
 
 // Size of the C type through which an element of a scalar array type is read and written.
 size_t ScalarSize(VARTYPE vt) {
@@ -131,6 +141,8 @@ HRESULT VariantClear(VARIANT* v) {
       SafeArrayDestroy(v->parray);
     } else if (v->vt == VT_BSTR) {
       SysFreeString(v->bstrVal);
+    } else if (IsObjectType(v->vt)) {
+      if (IUnknown* object = ObjectOf(*v)) object->Release();
     }
   }
   VariantInit(v);
@@ -169,8 +181,78 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
   }
   dest->vt = src->vt;
   CopyBits(dest, src);
+  if (IsObjectType(src->vt)) {
+    if (IUnknown* object = ObjectOf(*src)) object->AddRef();
+  }
   return S_OK;
 }
+
+bool operator==(const GUID& a, const GUID& b) {
+  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
+         std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
+}
+
+bool operator<(const GUID& a, const GUID& b) {
+  if (a.Data1 != b.Data1) return a.Data1 < b.Data1;
+  if (a.Data2 != b.Data2) return a.Data2 < b.Data2;
+  if (a.Data3 != b.Data3) return a.Data3 < b.Data3;
+  return std::memcmp(a.Data4, b.Data4, sizeof a.Data4) < 0;
+}
+
+namespace {
+
+// The digits of the braced text, in order: 8, 4, 4, then 2 + 2 and 6 times 2 for the eight bytes.
+constexpr int kGuidTextLength = 38;
+constexpr int kDashes[] = {9, 14, 19, 24};
+
+int HexValue(OLECHAR c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int StringFromGUID2(REFGUID guid, OLECHAR* text, int capacity) {
+  if (!text || capacity < kGuidTextLength + 1) return 0;
+  std::swprintf(text, static_cast<size_t>(capacity), L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                static_cast<unsigned>(guid.Data1), static_cast<unsigned>(guid.Data2), static_cast<unsigned>(guid.Data3),
+                guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
+                guid.Data4[7]);
+  return kGuidTextLength + 1;
+}
+
+HRESULT IIDFromString(const OLECHAR* text, IID* guid) {
+  if (!text || !guid) return E_INVALIDARG;
+  if (std::wcslen(text) != static_cast<size_t>(kGuidTextLength) || text[0] != L'{' || text[kGuidTextLength - 1] != L'}')
+    return E_INVALIDARG;
+  uint8_t bytes[16] = {};
+  int nibble = 0;
+  for (int i = 1; i < kGuidTextLength - 1; ++i) {
+    if (std::find(std::begin(kDashes), std::end(kDashes), i) != std::end(kDashes)) {
+      if (text[i] != L'-') return E_INVALIDARG;
+      continue;
+    }
+    const int value = HexValue(text[i]);
+    if (value < 0) return E_INVALIDARG;
+    bytes[nibble / 2] = static_cast<uint8_t>(bytes[nibble / 2] * 16 + value);
+    ++nibble;
+  }
+  GUID read;
+  read.Data1 = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+  read.Data2 = static_cast<uint16_t>((bytes[4] << 8) | bytes[5]);
+  read.Data3 = static_cast<uint16_t>((bytes[6] << 8) | bytes[7]);
+  std::memcpy(read.Data4, bytes + 8, sizeof read.Data4);
+  *guid = read;
+  return S_OK;
+}
+
+HRESULT CLSIDFromString(const OLECHAR* text, CLSID* guid) { return IIDFromString(text, guid); }
+
+const IID IID_NULL{};
+const IID IID_IUnknown{0x00000000u, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID IID_IDispatch{0x00020400u, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 BSTR SysAllocString(const OLECHAR* text) {
   if (!text) return nullptr;
@@ -218,7 +300,7 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds) 
     array->vt = vt;
     array->bounds.assign(bounds, bounds + dims);
     VARIANT zero;
-    if (vt != VT_VARIANT) zero.vt = vt;  // a zero number, VARIANT_FALSE or a null BSTR
+    if (vt != VT_VARIANT) zero.vt = vt;  // a zero number, VARIANT_FALSE, a null BSTR or a null object
     try {
       array->elements.assign(static_cast<size_t>(count), zero);
     } catch (...) {
@@ -296,6 +378,16 @@ HRESULT SafeArrayGetElement(const SAFEARRAY* array, const LONG* indices, void* v
     std::memcpy(value, &copy, sizeof copy);
     return S_OK;
   }
+  if (IsObjectType(array->vt)) {
+    IUnknown* object = ObjectOf(element);
+    if (object) object->AddRef();
+    if (array->vt == VT_DISPATCH) {
+      std::memcpy(value, &element.pdispVal, sizeof element.pdispVal);
+    } else {
+      std::memcpy(value, &object, sizeof object);
+    }
+    return S_OK;
+  }
   std::memcpy(value, &element.llVal, ScalarSize(array->vt));
   return S_OK;
 }
@@ -316,6 +408,21 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* v
     }
     SysFreeString(element.bstrVal);
     element.bstrVal = copy;
+    return S_OK;
+  }
+  if (IsObjectType(array->vt)) {
+    // The new reference is taken before the old one goes, so that storing the same object again is safe.
+    void* raw = nullptr;
+    std::memcpy(&raw, value, sizeof raw);
+    VARIANT incoming;
+    incoming.vt = array->vt;
+    if (array->vt == VT_DISPATCH) {
+      incoming.pdispVal = static_cast<IDispatch*>(raw);
+    } else {
+      incoming.punkVal = static_cast<IUnknown*>(raw);
+    }
+    if (IUnknown* object = ObjectOf(incoming)) object->AddRef();
+    element = std::move(incoming);  // releases the object replaced
     return S_OK;
   }
   element.llVal = 0;

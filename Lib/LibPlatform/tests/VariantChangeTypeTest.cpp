@@ -203,8 +203,9 @@ TEST(ComError, CarriesTheCodeAndItsText) {
   EXPECT_EQ(mismatch.Error(), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(mismatch.Description(), CString(L"Type mismatch."));
   EXPECT_STREQ(mismatch.what(), "Type mismatch.");
-  EXPECT_EQ(PLATFORM::ComError(static_cast<HRESULT>(0x80004005u)).Description(), CString(L"Error 0x80004005."));
+  EXPECT_EQ(PLATFORM::ComError(static_cast<HRESULT>(0x80004006u)).Description(), CString(L"Error 0x80004006."));
   EXPECT_EQ(PLATFORM::ComError(E_INVALIDARG, L"own text").Description(), CString(L"own text"));
+  EXPECT_EQ(PLATFORM::ComError(E_FAIL).Description(), CString(L"Unspecified error."));
 }
 
 }  // namespace

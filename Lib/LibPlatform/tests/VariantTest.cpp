@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "LibPlatform/Variant.h"
+#include "LibUnitTest/CountingDispatch.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(SafeArray, DimensionNumbersOutsideTheArrayAreRefused) {
 }
 
 TEST(SafeArray, UnsupportedElementTypeGivesNoArray) {
-  EXPECT_EQ(nullptr, SafeArrayCreateVector(VT_DISPATCH, 0, 1));
+  EXPECT_EQ(nullptr, SafeArrayCreateVector(VT_CY, 0, 1));
   EXPECT_EQ(nullptr, SafeArrayCreateVector(VT_R8 | VT_BYREF, 0, 1));
 }
 
@@ -231,6 +232,110 @@ TEST(Variant, ReferenceNeverFreesWhatItPointsAt) {
   EXPECT_EQ(S_OK, SafeArrayGetUBound(array, 1, &hi));  // still alive (the sanitizer would catch a free)
   EXPECT_EQ(1, hi);
   SafeArrayDestroy(array);
+}
+
+using LIBUNITTEST::CountingDispatch;
+using LIBUNITTEST::DispatchVariant;
+
+TEST(Variant, ObjectReferencesFollowCopiesMovesAndClears) {
+  CountingDispatch object;
+  {
+    VARIANT v = DispatchVariant(&object);
+    EXPECT_EQ(1u, object.Count());
+    VARIANT copy = v;
+    EXPECT_EQ(2u, object.Count());
+    VARIANT moved = std::move(copy);
+    EXPECT_EQ(2u, object.Count());
+    VariantClear(&v);
+    EXPECT_EQ(1u, object.Count());
+    VARIANT unknown;
+    unknown.vt = VT_UNKNOWN;
+    unknown.punkVal = &object;
+    object.AddRef();
+    VARIANT other = unknown;
+    EXPECT_EQ(3u, object.Count());
+    moved = TextVariant(L"x");  // assignment releases what moved held
+    EXPECT_EQ(2u, object.Count());
+    VARIANT ref;
+    ref.vt = VT_DISPATCH | VT_BYREF;
+    IDispatch* pointer = &object;
+    ref.ppdispVal = &pointer;
+    VARIANT refCopy = ref;  // a reference holds no count
+    EXPECT_EQ(2u, object.Count());
+  }
+  EXPECT_EQ(0u, object.Count());
+  VARIANT null;
+  null.vt = VT_DISPATCH;
+  VARIANT nullCopy = null;  // a null object is copied and cleared without a call
+  EXPECT_EQ(nullptr, nullCopy.pdispVal);
+}
+
+TEST(SafeArray, ObjectElementsHoldTheirOwnReferences) {
+  CountingDispatch a;
+  CountingDispatch b;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 3, 2);
+  ASSERT_NE(nullptr, array);
+  LONG first = 3;
+  LONG second = 4;
+  IDispatch* pa = &a;
+  IDispatch* pb = &b;
+  EXPECT_EQ(S_OK, SafeArrayPutElement(array, &first, &pa));
+  EXPECT_EQ(S_OK, SafeArrayPutElement(array, &second, &pa));
+  EXPECT_EQ(2u, a.Count());
+  EXPECT_EQ(S_OK, SafeArrayPutElement(array, &second, &pb));  // replaces a, releasing it
+  EXPECT_EQ(S_OK, SafeArrayPutElement(array, &first, &pa));   // the same object again
+  EXPECT_EQ(1u, a.Count());
+  EXPECT_EQ(1u, b.Count());
+  IDispatch* out = nullptr;
+  EXPECT_EQ(S_OK, SafeArrayGetElement(array, &second, &out));
+  EXPECT_EQ(&b, out);
+  EXPECT_EQ(2u, b.Count());  // the caller owns the reference handed out
+  out->Release();
+  {
+    VARIANT v;
+    v.vt = VT_ARRAY | VT_DISPATCH;
+    v.parray = array;
+    VARIANT copy = v;
+    EXPECT_EQ(2u, a.Count());
+    EXPECT_EQ(2u, b.Count());
+    VariantClear(&copy);
+    EXPECT_EQ(1u, b.Count());
+    SAFEARRAY* variants = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    LONG zero = 0;
+    const VARIANT element = DispatchVariant(&a);
+    SafeArrayPutElement(variants, &zero, &element);
+    EXPECT_EQ(3u, a.Count());
+    SafeArrayDestroy(variants);
+    EXPECT_EQ(2u, a.Count());
+  }  // v destroys the array and releases its elements
+  EXPECT_EQ(0u, a.Count());
+  EXPECT_EQ(0u, b.Count());
+}
+
+TEST(Guid, BracedTextRoundTripAndRefusals) {
+  GUID guid;
+  ASSERT_EQ(S_OK, IIDFromString(L"{96a43be6-C74D-4C03-AF83-2D16D7279E45}", &guid));
+  EXPECT_EQ(0x96A43BE6u, guid.Data1);
+  EXPECT_EQ(0xC74D, guid.Data2);
+  EXPECT_EQ(0x4C03, guid.Data3);
+  EXPECT_EQ(0xAF, guid.Data4[0]);
+  EXPECT_EQ(0x45, guid.Data4[7]);
+  OLECHAR text[39];
+  EXPECT_EQ(39, StringFromGUID2(guid, text, 39));
+  EXPECT_EQ(std::wstring(L"{96A43BE6-C74D-4C03-AF83-2D16D7279E45}"), text);
+  EXPECT_EQ(0, StringFromGUID2(guid, text, 38));
+  wchar_t unknownText[39];
+  StringFromGUID2(IID_IDispatch, unknownText, 39);
+  EXPECT_EQ(std::wstring(L"{00020400-0000-0000-C000-000000000046}"), unknownText);
+  for (const wchar_t* bad : {L"96A43BE6-C74D-4C03-AF83-2D16D7279E45", L"{96A43BE6-C74D-4C03-AF83-2D16D7279E4}",
+                             L"{96A43BE6-C74D-4C03-AF83-2D16D7279E4G}", L"{96A43BE6+C74D-4C03-AF83-2D16D7279E45}",
+                             L"{96A43BE6-C74D-4C03-AF83-2D16D7279E450}", L""}) {
+    GUID kept = guid;
+    EXPECT_EQ(E_INVALIDARG, CLSIDFromString(bad, &kept)) << std::wstring(bad).size();
+    EXPECT_EQ(guid, kept);
+  }
+  EXPECT_NE(IID_IUnknown, IID_IDispatch);
+  EXPECT_TRUE(IID_NULL < IID_IDispatch);
 }
 
 }  // namespace
