@@ -22,6 +22,7 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "Lib3d/XmlIFXml/Element.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibDlg/BuiltInDialogs.h"
@@ -38,7 +39,6 @@
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
-#include "LibGlobal/VariantConv.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
 #include "LibMfc/Testing/UiTesting.h"
@@ -430,7 +430,7 @@ TEST_F(OptionsWindow, OkWithoutEditsLeavesEveryShippedValueAsItWas) {
       VARIANT value = sysVal->GetVariant();
       std::vector<double> reals;
       VARIANT text;
-      if (GLOBAL::ConvAsReals(value, reals)) {
+      if (SUCCEEDED(UTIL::ConvAsReals(value, reals))) {
         for (double x : reals) values[name].AppendFormat(L"%.17g,", x);
       } else if (VariantChangeType(&text, &value, 0, VT_BSTR) == S_OK) {
         values[name] = CString(text.bstrVal);

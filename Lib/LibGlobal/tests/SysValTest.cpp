@@ -1,6 +1,8 @@
 // System variables by type: defaults from their definitions, ranges, typed and VARIANT setting, checks.
 #include <gtest/gtest.h>
 
+#include "GlobalFixture.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValDef.h"
 #include "LibGlobal/SysValFont.h"
@@ -8,8 +10,6 @@
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
-#include "LibGlobal/VariantConv.h"
-#include "GlobalFixture.h"
 #include "LibPlatform/Application.h"
 
 namespace {
@@ -71,7 +71,7 @@ VARIANT R8(double v) {
   x.dblVal = v;
   return x;
 }
-VARIANT Text(const wchar_t* v) { return ConvStrToVariant(v); }
+VARIANT Text(const wchar_t* v) { return UTIL::ConvStrToVariant(v); }
 
 // Ranges: accepted and refused candidates of the typed setter.
 struct RangeCase {
@@ -276,9 +276,9 @@ TEST_F(SysValTest, FlagByCaption) {
   v->SetValue(I4(1));
   const VARIANT out = v->GetVariant();
   ASSERT_EQ(VT_BSTR, out.vt);
-  EXPECT_EQ(CString(L"Normal"), ConvAsStr(out));
+  EXPECT_EQ(CString(L"Normal"), UTIL::ConvAsStr(out));
   v->SetValue(I4(9));  // no item has it: an empty caption
-  EXPECT_EQ(CString(), ConvAsStr(v->GetVariant()));
+  EXPECT_EQ(CString(), UTIL::ConvAsStr(v->GetVariant()));
   CString message = L"before";
   EXPECT_FALSE(v->CheckValue(Text(L"Neither"), message));
   EXPECT_EQ(CString(L"Out of range"), message);
@@ -339,19 +339,19 @@ TEST_F(SysValTest, TextsAndPaths) {
 
 TEST_F(SysValTest, PointsAndMatricesAsArrays) {
   auto* p = Var<SysValPt3d>(L"T_Pt3");
-  p->SetValue(ConvRealsToVariant({4, 5, 6}));
+  p->SetValue(UTIL::ConvRealsToVariant({4, 5, 6}));
   EXPECT_EQ(5.0, p->GetValue().y);
-  EXPECT_THROW(p->SetValue(ConvRealsToVariant({4, 5})), GE3D::Exception);
+  EXPECT_THROW(p->SetValue(UTIL::ConvRealsToVariant({4, 5})), GE3D::Exception);
   std::vector<double> back;
-  ASSERT_TRUE(ConvAsReals(p->GetVariant(), back));
+  ASSERT_EQ(S_OK, UTIL::ConvAsReals(p->GetVariant(), back));
   EXPECT_EQ((std::vector<double>{4, 5, 6}), back);
   auto* m = Var<SysValMatrix3d>(L"T_M3");
   std::vector<double> entries(16, 0.0);
   entries[3] = 9;
-  m->SetValue(ConvRealsToVariant(entries));
+  m->SetValue(UTIL::ConvRealsToVariant(entries));
   EXPECT_EQ(9.0, m->GetValue().entry[0][3]);
   CString message;
-  EXPECT_FALSE(m->CheckValue(ConvRealsToVariant({1, 2}), message));
+  EXPECT_FALSE(m->CheckValue(UTIL::ConvRealsToVariant({1, 2}), message));
   EXPECT_NE(-1, message.Find(L"three dimensional matrix"));
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "Lib3d/XmlIFXml/Element.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/Global.h"
@@ -21,7 +22,6 @@
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
-#include "LibGlobal/VariantConv.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxFont.h"
@@ -220,15 +220,15 @@ VARIANT PropertyGridCtrlForSysval::GetItemVariant(wxPGProperty* item) const {
   if (auto* font = dynamic_cast<SysValFontProperty*>(item)) {
     LOGFONTW logFont = font->GetLogFont();
     logFont.lfHeight = std::abs(logFont.lfHeight);
-    return GLOBAL::ConvStrToVariant(GLOBAL::SysValFont::ToFontText(logFont, font->GetColor()));
+    return UTIL::ConvStrToVariant(GLOBAL::SysValFont::ToFontText(logFont, font->GetColor()));
   }
   if (IsComposite(sysVal->GetType())) {
     std::vector<double> values;
     for (unsigned i = 0; i < item->GetChildCount(); ++i) values.push_back(item->Item(i)->GetValue().GetDouble());
-    return GLOBAL::ConvRealsToVariant(std::move(values));
+    return UTIL::ConvRealsToVariant(std::move(values));
   }
   if (dynamic_cast<wxFileProperty*>(item) || dynamic_cast<wxDirProperty*>(item))
-    return GLOBAL::ConvStrToVariant(FromWx(item->GetValueAsString()));
+    return UTIL::ConvStrToVariant(FromWx(item->GetValueAsString()));
   return GetPropertyVariant(item);
 }
 

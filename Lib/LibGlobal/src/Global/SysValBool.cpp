@@ -3,8 +3,8 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/TextHelper.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "LibGlobal/Captions.h"
-#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 
@@ -14,10 +14,10 @@ SysValBool::SysValBool(const XMLIF::Element* elm) : SysVal(elm) {
 }
 
 bool SysValBool::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsBool);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsBool);
 }
 
-void SysValBool::SetValue(VARIANT value) { SetValue(ConvAsBool(value)); }
+void SysValBool::SetValue(VARIANT value) { SetValue(UTIL::ConvAsBool(value)); }
 
 VARIANT SysValBool::GetVariant() const {
   VARIANT v;

@@ -6,8 +6,8 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/TextHelper.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "LibGlobal/Captions.h"
-#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 
@@ -71,7 +71,7 @@ CString SysValFont::ToFontText(const LOGFONTW& f, int color) {
 
 bool SysValFont::CheckValue(const VARIANT& candidate, CString& message) {
   try {
-    const CString text = ConvAsStr(candidate);
+    const CString text = UTIL::ConvAsStr(candidate);
     if (IsFontText(text)) return true;
     message += RefusalText(CString(L"The input value \"") + text + L"\" cannot be converted to a font.");
   } catch (const GE3D::Exception& e) {
@@ -81,7 +81,7 @@ bool SysValFont::CheckValue(const VARIANT& candidate, CString& message) {
 }
 
 void SysValFont::SetValue(VARIANT value) {
-  const CString text = ConvAsStr(value);
+  const CString text = UTIL::ConvAsStr(value);
   if (!IsFontText(text))
     throw GE3D::Exception(CString(L"The input value \"") + text + L"\" cannot be converted to a font.");
   SetValue(text.GetString());

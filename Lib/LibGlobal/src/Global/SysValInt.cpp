@@ -5,10 +5,10 @@
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/ColorUtils.h"
 #include "Lib3d/Util/TextHelper.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/SysValDef.h"
-#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 
@@ -112,7 +112,7 @@ int SysValFlg::ConvAsItemValue(const VARIANT& v) const {
     case VT_I4:
       return v.lVal;
     case VT_BSTR: {
-      const CString caption = ConvAsStr(v);
+      const CString caption = UTIL::ConvAsStr(v);
       int value = 0;
       if (FindItemValue(caption, value)) return value;
       CString choices;
@@ -139,7 +139,7 @@ bool SysValFlg::CheckValue(const VARIANT& candidate, CString& message) {
 
 void SysValFlg::SetValue(VARIANT value) { SysValInt::SetValue(ConvAsItemValue(value)); }
 
-VARIANT SysValFlg::GetVariant() const { return ConvStrToVariant(GetItemCaption()); }
+VARIANT SysValFlg::GetVariant() const { return UTIL::ConvStrToVariant(GetItemCaption()); }
 
 std::unique_ptr<SysVal> SysValFlg::Clone() const { return std::make_unique<SysValFlg>(*this); }
 
@@ -153,7 +153,7 @@ SysValColor::SysValColor(const XMLIF::Element* elm) : SysValInt(elm) {
 int SysValColor::ColorOfName(const CString& name) { return static_cast<int>(ColorTable().GetColorRef(name)); }
 
 int SysValColor::ConvAsColor(const VARIANT& v) {
-  if (v.vt == VT_BSTR) return ColorOfName(ConvAsStr(v));
+  if (v.vt == VT_BSTR) return ColorOfName(UTIL::ConvAsStr(v));
   return ConvAsInt(v);
 }
 

@@ -3,8 +3,8 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/NumberText.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "LibGlobal/Captions.h"
-#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 
@@ -20,7 +20,7 @@ template <class Matrix>
 VARIANT EntriesAsVariant(const Matrix& m) {
   std::vector<double> entries;
   for (const auto& row : m.entry) entries.insert(entries.end(), std::begin(row), std::end(row));
-  return ConvRealsToVariant(std::move(entries));
+  return UTIL::ConvRealsToVariant(std::move(entries));
 }
 
 }  // namespace
@@ -33,12 +33,12 @@ SysValPt2d::SysValPt2d(const XMLIF::Element* elm) : SysVal(elm) {
 }
 
 bool SysValPt2d::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsPoint2d);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsPoint2d);
 }
 
-void SysValPt2d::SetValue(VARIANT value) { SetValue(ConvAsPoint2d(value)); }
+void SysValPt2d::SetValue(VARIANT value) { SetValue(UTIL::ConvAsPoint2d(value)); }
 
-VARIANT SysValPt2d::GetVariant() const { return ConvRealsToVariant({m_value.x, m_value.y}); }
+VARIANT SysValPt2d::GetVariant() const { return UTIL::ConvRealsToVariant({m_value.x, m_value.y}); }
 
 std::unique_ptr<SysVal> SysValPt2d::Clone() const { return std::make_unique<SysValPt2d>(*this); }
 
@@ -50,12 +50,12 @@ SysValPt3d::SysValPt3d(const XMLIF::Element* elm) : SysVal(elm) {
 }
 
 bool SysValPt3d::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsPoint3d);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsPoint3d);
 }
 
-void SysValPt3d::SetValue(VARIANT value) { SetValue(ConvAsPoint3d(value)); }
+void SysValPt3d::SetValue(VARIANT value) { SetValue(UTIL::ConvAsPoint3d(value)); }
 
-VARIANT SysValPt3d::GetVariant() const { return ConvRealsToVariant({m_value.x, m_value.y, m_value.z}); }
+VARIANT SysValPt3d::GetVariant() const { return UTIL::ConvRealsToVariant({m_value.x, m_value.y, m_value.z}); }
 
 std::unique_ptr<SysVal> SysValPt3d::Clone() const { return std::make_unique<SysValPt3d>(*this); }
 
@@ -70,10 +70,10 @@ SysValMatrix2d::SysValMatrix2d(const XMLIF::Element* elm) : SysVal(elm) {
 }
 
 bool SysValMatrix2d::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsMatrix2d);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsMatrix2d);
 }
 
-void SysValMatrix2d::SetValue(VARIANT value) { SetValue(ConvAsMatrix2d(value)); }
+void SysValMatrix2d::SetValue(VARIANT value) { SetValue(UTIL::ConvAsMatrix2d(value)); }
 
 VARIANT SysValMatrix2d::GetVariant() const { return EntriesAsVariant(m_value); }
 
@@ -90,10 +90,10 @@ SysValMatrix3d::SysValMatrix3d(const XMLIF::Element* elm) : SysVal(elm) {
 }
 
 bool SysValMatrix3d::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsMatrix3d);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsMatrix3d);
 }
 
-void SysValMatrix3d::SetValue(VARIANT value) { SetValue(ConvAsMatrix3d(value)); }
+void SysValMatrix3d::SetValue(VARIANT value) { SetValue(UTIL::ConvAsMatrix3d(value)); }
 
 VARIANT SysValMatrix3d::GetVariant() const { return EntriesAsVariant(m_value); }
 

@@ -2,9 +2,9 @@
 #include "LibGlobal/SysValStr.h"
 
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Util/UtilComCommon.h"
 #include "LibGlobal/Captions.h"
 #include "LibGlobal/SysValDef.h"
-#include "LibGlobal/VariantConv.h"
 
 namespace GLOBAL {
 
@@ -12,17 +12,17 @@ SysValStr::SysValStr(const XMLIF::Element* elm)
     : SysVal(elm), m_value(ResolveDefaultPath(GetAttrOrEmpty(elm, L"Value"))) {}
 
 bool SysValStr::CheckValue(const VARIANT& candidate, CString& message) {
-  return ConvertsOrRefuses(candidate, message, ConvAsStr);
+  return ConvertsOrRefuses(candidate, message, UTIL::ConvAsStr);
 }
 
 void SysValStr::SetValue(VARIANT value) {
-  const CString text = ConvAsStr(value);
+  const CString text = UTIL::ConvAsStr(value);
   SetValue(text.GetString());
 }
 
 void SysValStr::SetValue(const wchar_t* value) { m_value = value ? CString(value) : CString(); }
 
-VARIANT SysValStr::GetVariant() const { return ConvStrToVariant(m_value); }
+VARIANT SysValStr::GetVariant() const { return UTIL::ConvStrToVariant(m_value); }
 
 std::unique_ptr<SysVal> SysValStr::Clone() const { return std::make_unique<SysValStr>(*this); }
 
