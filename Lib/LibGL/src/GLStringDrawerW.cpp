@@ -1,6 +1,7 @@
 // Screen text: glyph bitmaps from fontconfig and FreeType, drawn with glBitmap.
 #include "LibGL/GLStringDrawerW.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,13 +50,27 @@ FcFontSet* GlyphCache::Fonts(const std::string& name) {
   return set;
 }
 
-GlyphFont* GlyphCache::Font(const CString& face, int pixels) {
+int GlyphCache::EmPixels(FT_Face face, int height) {
+  if (height == 0) return 12;
+  if (height < 0) return -height;
+  if (!face || face->units_per_EM == 0) return height;
+  long cell = face->ascender - face->descender;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    const long win = static_cast<long>(os2->usWinAscent) + static_cast<long>(os2->usWinDescent);
+    if (win > 0) cell = win;
+  }
+  if (cell <= 0) return height;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * face->units_per_EM / cell)));
+}
+
+GlyphFont* GlyphCache::Font(const CString& face, int height) {
   const std::string name = PLATFORM::WideToUtf8(face.View());
-  const auto key = std::make_pair(name, pixels);
+  const auto key = std::make_pair(name, height);
   const auto it = m_fonts.find(key);
   if (it != m_fonts.end()) return it->second.get();
   FcFontSet* set = Fonts(name);
   if (!set) return nullptr;
+  const int pixels = EmPixels(Face(set->fonts[0]), height);
   return m_fonts.emplace(key, std::make_unique<GlyphFont>(*this, set, pixels)).first->second.get();
 }
 
@@ -116,7 +131,7 @@ const GlyphBitmap* GlyphFont::Glyph(char32_t c) {
 // ----- the drawer -----
 
 void GLStringDrawerW::CreateW(const CString& face, int height) {
-  m_FontU = GetGlyphCache().Font(face.IsEmpty() ? CString(L"Arial") : face, std::abs(height));
+  m_FontU = GetGlyphCache().Font(face.IsEmpty() ? CString(L"Arial") : face, height);
   GE3D_ASSERT_AT(m_FontU != nullptr, L"m_FontU", L"", L"CreateW");
 }
 

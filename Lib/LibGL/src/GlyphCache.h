@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstdint>
 #include <map>
@@ -53,8 +54,12 @@ class GlyphCache {
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
 
-  // The fonts of the face name at the pixel height; null when no font is installed.
-  GlyphFont* Font(const CString& face, int pixels);
+  // The fonts of the face name at a height given as a LOGFONT gives it: negative, the character (em) height in
+  // pixels; positive, the cell height (ascent plus descent of the best match, its Windows metrics where the
+  // face has them); 0, the default of 12 pixels. Null when no font is installed.
+  GlyphFont* Font(const CString& face, int height);
+  // The em height in pixels of a LOGFONT height for the face (see Font).
+  static int EmPixels(FT_Face face, int height);
   // The FreeType face of a font, opened once; null when it cannot be read.
   FT_Face Face(FcPattern* font);
 

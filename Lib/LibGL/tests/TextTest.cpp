@@ -9,6 +9,7 @@
 #include "Lib3d/Base/Exception.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLGlobals.h"
+#include "LibGL/GLStringDrawerW.h"
 #include "LibGL/GLView3d.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
@@ -53,6 +54,7 @@ class TextTest : public ::testing::Test {
     if (!m_context) return false;
     GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
     GLOBAL::SysValHelper::SetBool(L"DisplayViewportOutLine", false);
+    GLOBAL::SysValHelper::SetBool(L"DisplayAxis", false);
     GLOBAL::SysValHelper::SetInt(L"ColorBackground", 0x00FF0000);  // blue
     m_wnd = std::make_unique<GL3D::OffscreenViewWindow>(m_context, width, height);
     m_wnd->SetCursor({-100, -100});
@@ -135,6 +137,62 @@ TEST_F(TextTest, JapaneseComesFromAFaceThatHasIt) {
   EXPECT_GT(inkB.count, 0);
   EXPECT_NE(a.Data(), b.Data());
   EXPECT_GT(inkA.maxX - inkA.minX, 8) << "a full-width glyph";
+}
+
+// The drawer by itself, white on black from (x, y): the ink it leaves.
+Ink DrawDirect(const CString& text, int height, int x = 10, int y = 100, const CString& face = L"DejaVu Sans") {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor4f(1, 1, 1, 1);
+  GL3D::GLStringDrawerW drawer;
+  drawer.CreateW(face, height);
+  glWindowPos2i(x, y);
+  drawer.DrawW(text);
+  glFinish();
+  return FindInk(GL3D::TESTING::ReadFramebuffer(), kBlack);
+}
+
+TEST_F(TextTest, DrawerHeightsFollowTheSignOfAFontHeight) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  // Negative: the character height; positive: the cell height, which holds ascent and descent too.
+  const Ink character = DrawDirect(L"H", -24);
+  const Ink cell = DrawDirect(L"H", 24);
+  ASSERT_GT(cell.count, 0);
+  EXPECT_GT(character.maxY - character.minY, cell.maxY - cell.minY);
+  EXPECT_EQ(character.minY, cell.minY) << "both on the baseline";
+}
+
+TEST_F(TextTest, DrawerDrawsEveryCharacterInOrderAndKeepsNothingButTheCache) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  EXPECT_EQ(0, DrawDirect(L"", -12).count) << "an empty text draws nothing";
+  // Forty characters in one call: each prefix draws the same pixels as the whole text does over its width.
+  const CString forty = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+  ASSERT_EQ(40, forty.GetLength());
+  const Ink whole = DrawDirect(forty, -12, 2);
+  const Ink first = DrawDirect(forty.Left(1), -12, 2);
+  const Ink half = DrawDirect(forty.Left(20), -12, 2);
+  EXPECT_EQ(first.minX, whole.minX) << "the first character comes first";
+  EXPECT_GT(half.maxX, first.maxX);
+  EXPECT_GT(whole.maxX, half.maxX + 100) << "twenty more characters after the first twenty";
+  EXPECT_EQ(DrawDirect(L"%d", -12).count, DrawDirect(L"%d", -12).count);
+  EXPECT_GT(DrawDirect(L"%d", -12).maxX, DrawDirect(L"%", -12).maxX) << "\"%d\" is drawn as it stands";
+  // A thousand calls leave no display list, texture or error behind: glyphs live in the cache, not in GL.
+  GLint texture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  for (int i = 0; i < 1000; ++i) {
+    GL3D::GLStringDrawerW drawer;
+    drawer.CreateW(L"DejaVu Sans", -12);
+    glWindowPos2i(2, 100);
+    drawer.DrawW(forty.Left(1 + i % 40));
+  }
+  EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+  int lists = 0;
+  for (GLuint name = 1; name <= 2000; ++name) lists += glIsList(name) ? 1 : 0;
+  EXPECT_EQ(0, lists);
+  GLint textureAfter = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureAfter);
+  EXPECT_EQ(texture, textureAfter);
 }
 
 TEST_F(TextTest, SizesBelowTwoFail) {

@@ -16,8 +16,9 @@ class GLStringDrawerW {
   GLStringDrawerW(const GLStringDrawerW&) = delete;
   GLStringDrawerW& operator=(const GLStringDrawerW&) = delete;
 
-  // The font of the face name ("Arial" when empty; fontconfig substitutes an installed face) at a pixel height of
-  // |height|. Fails "m_FontU" when no font is installed at all.
+  // The font of the face name ("Arial" when empty; fontconfig substitutes an installed face) at the height as a
+  // LOGFONT gives it: negative, the character height in pixels; positive, the cell height (ascent plus descent).
+  // Fails "m_FontU" when no font is installed at all.
   void CreateW(const CString& face, int height);
   // Draws the text as it stands (no formatting; any length) from the current raster position. A character the
   // face lacks comes from a fallback face that has it; one that no face has shows the face's missing-glyph box.
