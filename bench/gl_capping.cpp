@@ -46,7 +46,7 @@ class BenchView : public GL3D::ClipPlaneMgrIF {
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return nullptr; }
   GL3D::Model* ClipPlaneMgrIF_GetModel() override { return m_model; }
   GL3D::ToolUserHandle* ClipPlaneMgrIF_AddUserHandle() override {
-    auto* handle = new GL3D::ToolUserHandle;
+    auto* handle = new GL3D::ToolUserHandle(nullptr);
     m_tools.push_back(handle);
     return handle;
   }

@@ -32,7 +32,7 @@ std::int64_t GetTickCountMs() {
 
 GLView3d::Imp::Imp(GLView3dIF* wnd) : m_pWnd(wnd) {
   m_viewPort = new GLViewPortParse(wnd, this, nullptr, GLViewPortNodeA::kLeaf, 0.0);
-  m_toolModel = std::make_unique<Model>(wnd);
+  m_toolModel = std::make_unique<Model>(&m_toolModelOwner);
   m_overlayA = std::make_unique<Model>(wnd);
   m_clippedModel = std::make_unique<Model>(wnd);
   m_overlayB = std::make_unique<Model>(wnd);
@@ -239,13 +239,22 @@ void GLView3d::Imp::GLSelectionIF_SetMatrices() {
   if (m_currentViewPort) m_currentViewPort->SetGLMatrix();
 }
 
+GLViewPortA* GLView3d::Imp::ToolPort() const {
+  GLViewPortA* drawing = m_toolMgr ? m_toolMgr->m_pDrawingPort : nullptr;
+  return drawing ? drawing : m_currentViewPort;
+}
 GE3D::Matrix3d* GLView3d::Imp::ToolMgrIF_GetViewMatrix() {
-  return m_currentViewPort ? &m_currentViewPort->m_viewMatrix : nullptr;
+  GLViewPortA* port = ToolPort();
+  return port ? &port->m_viewMatrix : nullptr;
 }
 GE3D::Matrix3d* GLView3d::Imp::ToolMgrIF_GetDragStartMatrix() {
-  return m_currentViewPort ? &m_currentViewPort->m_dragStartMatrix : nullptr;
+  GLViewPortA* port = ToolPort();
+  return port ? &port->m_dragStartMatrix : nullptr;
 }
-double GLView3d::Imp::ToolMgrIF_GetNear() { return m_currentViewPort ? m_currentViewPort->m_near : 0.0; }
+double GLView3d::Imp::ToolMgrIF_GetNear() {
+  GLViewPortA* port = ToolPort();
+  return port ? port->m_near : 0.0;
+}
 void GLView3d::Imp::ToolMgrIF_Set3DView() { GE3D_ASSERT_FALSE(); }
 GLSelectionIF* GLView3d::Imp::ToolMgrIF_GetViewSelectionIF() {
   GE3D_ASSERT_FALSE();
@@ -256,13 +265,13 @@ GLTransformIF* GLView3d::Imp::ToolMgrIF_GetViewGLTransformIF() {
   return nullptr;
 }
 void GLView3d::Imp::ToolMgrIF_SetProjection() {
-  if (m_currentViewPort) m_currentViewPort->SetProjection();
+  if (GLViewPortA* port = ToolPort()) port->SetProjection();
 }
-void* GLView3d::Imp::ToolMgrIF_GetCurrentViewPort() {
+GLViewPortA* GLView3d::Imp::ToolMgrIF_GetCurrentViewPort() {
   GE3D_ASSERT_FALSE();
   return nullptr;
 }
-GE3D::Point2d GLView3d::Imp::ToolMgrIF_WinScreenToGLWindow2d() {
+GE3D::Point2d GLView3d::Imp::ToolMgrIF_WinScreenToGLWindow2d(ClientPoint) {
   GE3D_ASSERT_FALSE();
   return GE3D::Point2d();
 }

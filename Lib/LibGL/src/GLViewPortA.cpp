@@ -504,14 +504,26 @@ void GLViewPortA::RefreshOverlayPoints() {
 void GLViewPortA::DrawTools() {
   ToolMgr* tools = m_pEngine->GLViewPortAIF_GetToolMgr();
   if (!tools) return;
-  // The tools share one model: each draws with only its own part meshes shown.
-  for (Tool* tool : tools->m_tools) {
-    for (Tool* other : tools->m_tools) {
-      for (MeshA* part : other->m_parts) part->m_bVisible = false;
+  // The tools share one model: each draws with only its own part meshes shown, reading this port's matrices.
+  tools->m_pDrawingPort = this;
+  try {
+    for (Tool* tool : tools->m_tools) {
+      for (Tool* other : tools->m_tools) {
+        for (const auto& [part, mesh] : other->m_parts) {
+          if (mesh) mesh->m_bVisible = false;
+        }
+      }
+      for (const auto& [part, mesh] : tool->m_parts) {
+        if (mesh) mesh->m_bVisible = true;
+      }
+      tool->Draw(this, false);
     }
-    for (MeshA* part : tool->m_parts) part->m_bVisible = true;
-    tool->Draw(this, false);
+  } catch (...) {
+    tools->m_pDrawingPort = nullptr;
+    throw;
   }
+  tools->m_pDrawingPort = nullptr;
+  SetGLMatrix();  // the port's own matrices again for the overlays after the tools
 }
 
 void GLViewPortA::DrawSnap(const SnapMgr::Snap* r) {

@@ -129,6 +129,12 @@ class ClipPlaneTest : public ::testing::Test {
     m_wnd.reset();
   }
   GL3D::ClipPlaneMgr& Mgr() { return *m_engine->GetImp().m_clipPlaneMgr; }
+  // The user handles among the view's tools (the axis gizmo besides them).
+  size_t Handles() {
+    const std::vector<GL3D::Tool*>& tools = m_engine->GetImp().m_toolMgr->m_tools;
+    return static_cast<size_t>(std::count_if(
+        tools.begin(), tools.end(), [](GL3D::Tool* t) { return dynamic_cast<GL3D::ToolUserHandle*>(t) != nullptr; }));
+  }
   GL3D::Model& Caps() { return *Mgr().GetModel(); }
   GL3D::Facet* AddFacet(const std::vector<Triangle>& triangles, DRAWING::Color color = DRAWING::Color(1, 0, 0, 1)) {
     GL3D::Facet* f = m_wnd->m_model->CreateFacetFromTriangles(triangles);
@@ -175,7 +181,7 @@ TEST_F(ClipPlaneTest, PlanesAreNumberedInOrderAndTakeTheGLSlotOfTheirPlaceInTheL
   EXPECT_DOUBLE_EQ(7.5, eq[3]);
   for (int name = GL_CLIP_PLANE0; name <= GL_CLIP_PLANE5; ++name) glDisable(static_cast<GLenum>(name));
   // Each plane has its handle in the view's tools, shown as asked.
-  EXPECT_EQ(3u, m_engine->GetImp().m_toolMgr->m_tools.size());
+  EXPECT_EQ(3u, Handles());
   EXPECT_FALSE(Mgr().GetClipPlanes()[0]->GetHandle()->m_bShown);
 }
 
@@ -198,7 +204,7 @@ TEST_F(ClipPlaneTest, TheVisibleSideIsTheOneTheGivenNormalPointsAwayFrom) {
     Mgr().DeleteAllClipPlanes();
   }
   EXPECT_TRUE(Mgr().GetClipPlanes().empty());
-  EXPECT_TRUE(m_engine->GetImp().m_toolMgr->m_tools.empty());
+  EXPECT_EQ(0u, Handles());
 }
 
 TEST_F(ClipPlaneTest, RebuildNumbersFromZeroAndKeepsTheSides) {
@@ -216,7 +222,7 @@ TEST_F(ClipPlaneTest, RebuildNumbersFromZeroAndKeepsTheSides) {
     EXPECT_NEAR(before[i].d, after[i].d, 1e-9);
     EXPECT_TRUE(Mgr().GetClipPlanes()[i]->GetHandle()->m_bShown);
   }
-  EXPECT_EQ(2u, m_engine->GetImp().m_toolMgr->m_tools.size());
+  EXPECT_EQ(2u, Handles());
 }
 
 TEST_F(ClipPlaneTest, ASeventhPlaneAndAnUnknownNumberFailAndChangeNothing) {
@@ -238,7 +244,7 @@ TEST_F(ClipPlaneTest, ASeventhPlaneAndAnUnknownNumberFailAndChangeNothing) {
     EXPECT_NE(std::wstring::npos, std::wstring(e.GetMessage().View()).find(L"clip != m_ClipPlanes.end()"));
   }
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), Numbers());
-  EXPECT_EQ(6u, m_engine->GetImp().m_toolMgr->m_tools.size());
+  EXPECT_EQ(6u, Handles());
   EXPECT_EQ(meshes, Caps().GetMeshes().size());
 }
 
@@ -268,7 +274,7 @@ TEST_F(ClipPlaneTest, AHandleMovedDuringItsDragRecapsThePlane) {
   handle->OnLButtonUp(0, {10, 10});
   EXPECT_EQ(capId, plane->GetCappingMeshes().back()->m_id);
   handle->m_bDragging = true;
-  handle->OnMouseMove(0, {10, 12});
+  plane->OnMouseMove(0, {10, 12});  // as the handle tells its children after a move of its drag
   ASSERT_EQ(2u, plane->GetCappingMeshes().size());
   EXPECT_NE(capId, plane->GetCappingMeshes().back()->m_id);
   for (const Triangle& t : dynamic_cast<GL3D::Facet*>(plane->GetCappingMeshes().back())->GetTriangles()) {
@@ -665,7 +671,7 @@ TEST_F(ClipPlaneTest, AWindowThatThrowsLeavesNoHandleAndNoCap) {
   };
   EXPECT_THROW(m_engine->AddClipPlane(Point3d(0, 0, 0), UnitVector3d(0, 0, 1), true), GE3D::Exception);
   EXPECT_TRUE(Mgr().GetClipPlanes().empty());
-  EXPECT_TRUE(m_engine->GetImp().m_toolMgr->m_tools.empty());
+  EXPECT_EQ(0u, Handles());
   EXPECT_TRUE(Caps().GetMeshes().empty());
   Frame();  // nothing left that a frame could trip over
 }

@@ -121,14 +121,8 @@ class ClipPlaneMgr {
   Model* GetModel() { return m_model.get(); }
 
  private:
-  // The capping model's owner: no undo manager.
-  class NoUndo : public ModelIF {
-   public:
-    UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return nullptr; }
-  };
-
   ClipPlaneMgrIF* m_pOwner;  // not owned
-  NoUndo m_noUndo;
+  ModelNoUndo m_noUndo;      // the capping model's owner: no undo manager
   std::unique_ptr<Model> m_model;
   std::vector<ClipPlane*> m_ClipPlanes;  // owned
 };

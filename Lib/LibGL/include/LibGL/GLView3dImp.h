@@ -82,9 +82,11 @@ class GLView3d::Imp : public GLViewPortAIF,
   GLSelectionIF* ToolMgrIF_GetViewSelectionIF() override;
   GLTransformIF* ToolMgrIF_GetViewGLTransformIF() override;
   void ToolMgrIF_SetProjection() override;
-  void* ToolMgrIF_GetCurrentViewPort() override;
+  GLViewPortA* ToolMgrIF_GetCurrentViewPort() override;
   void ToolMgrIF_DrawToolModel(Model* model, bool pickPass) override;
-  GE3D::Point2d ToolMgrIF_WinScreenToGLWindow2d() override;
+  GE3D::Point2d ToolMgrIF_WinScreenToGLWindow2d(ClientPoint point) override;
+  // The port whose matrices the tools read: the one drawing its tools while it does, else the current one.
+  GLViewPortA* ToolPort() const;
   MeshA* ToolMgrIF_GetMeshByPick(ClientPoint point) override { return GLViewPortAIF_GetMeshByPick(point); }
 
   // ClipPlaneMgrIF (and the owner of every engine model).
@@ -127,6 +129,7 @@ class GLView3d::Imp : public GLViewPortAIF,
   bool m_bSplitterDrag = false;
   bool m_bBorderHorizontal = false;
   GLViewPortPoint2d m_pressPoint;
+  ModelNoUndo m_toolModelOwner;  // tool meshes are view state: the tool model records no undo
   std::unique_ptr<Model> m_toolModel;
   std::unique_ptr<Model> m_overlayA;
   std::unique_ptr<Model> m_clippedModel;

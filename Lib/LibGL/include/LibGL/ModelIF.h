@@ -14,4 +14,10 @@ class ModelIF {
   ~ModelIF() = default;
 };
 
+// The owner of a model that records nothing: view state such as the tools' meshes and the section caps.
+class ModelNoUndo : public ModelIF {
+ public:
+  UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override { return nullptr; }
+};
+
 }  // namespace GL3D
