@@ -102,8 +102,8 @@ void ToolFigMake::Scaling(double rate) {
   m_sphereLatitudeDiv = static_cast<int>(m_sphereLatitudeDiv * rate);
   m_sphereLongitudeDiv = static_cast<int>(m_sphereLongitudeDiv * rate);
   m_arrowSides = static_cast<int>(m_arrowSides * rate);
-  for (double* length :
-       {&m_shaftLength, &m_shaftRadius, &m_headLength, &m_headBaseRadius, &m_headTipRadius, &m_cubeEdge, &m_sphereRadius}) {
+  for (double* length : {&m_shaftLength, &m_shaftRadius, &m_headLength, &m_headBaseRadius, &m_headTipRadius,
+                         &m_cubeEdge, &m_sphereRadius}) {
     *length *= rate;
   }
 }
@@ -145,10 +145,10 @@ std::vector<std::pair<int, MeshA*>> ToolFigMake::CreateHandle(Model& model, std:
   const GE3D::Matrix3d turns[3] = {Turn(q, 0, 1, 0), Turn(-q, 1, 0, 0), GE3D::Matrix3d()};
   for (int axis = 0; axis < 3; ++axis) {
     const int part = PART_HANDLE_X + axis;
-    MeshA* shaft = GLMeshPrimitive::CreateFrustum(model, m_shaftRadius, m_shaftRadius, m_shaftLength, m_arrowSides,
-                                                  true);
-    MeshA* head = GLMeshPrimitive::CreateFrustum(model, m_headBaseRadius, m_headTipRadius, m_headLength,
-                                                 m_arrowSides, true);
+    MeshA* shaft =
+        GLMeshPrimitive::CreateFrustum(model, m_shaftRadius, m_shaftRadius, m_shaftLength, m_arrowSides, true);
+    MeshA* head =
+        GLMeshPrimitive::CreateFrustum(model, m_headBaseRadius, m_headTipRadius, m_headLength, m_arrowSides, true);
     if (shaft) shaft->transformBy(turns[axis]);
     colour(shaft, part);
     if (head) head->transformBy(turns[axis]);

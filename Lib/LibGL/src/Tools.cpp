@@ -109,10 +109,9 @@ Tool* ToolMgr::AddTool(int kind) {
   tool->m_pModel = GetToolMgrIF()->ToolMgrIF_GetToolModel();
   // The part colours from the view colours as they are now; later changes of the settings do not reach the tool.
   const DRAWING::Color* view = GetConfig().m_pView->m_Color;
-  const std::map<int, DRAWING::Color> colors{{PART_HANDLE_CENTER, view[5]}, {PART_HANDLE_X, view[2]},
-                                             {PART_HANDLE_Y, view[3]},      {PART_HANDLE_Z, view[4]},
-                                             {PART_HANDLE_XY, view[2]},     {PART_HANDLE_YZ, view[3]},
-                                             {PART_HANDLE_ZX, view[4]}};
+  const std::map<int, DRAWING::Color> colors{
+      {PART_HANDLE_CENTER, view[5]}, {PART_HANDLE_X, view[2]},  {PART_HANDLE_Y, view[3]}, {PART_HANDLE_Z, view[4]},
+      {PART_HANDLE_XY, view[2]},     {PART_HANDLE_YZ, view[3]}, {PART_HANDLE_ZX, view[4]}};
   if (tool->m_pModel) {
     ToolFigMake fig;
     fig.Scaling(1.5);
@@ -227,8 +226,8 @@ void ToolHandle::OnMouseMove(unsigned flags, ClientPoint point) {
     // A cursor on the ring's centre has no direction there: the pose stays.
     const double tol = GTOL::kDefault.GetPtTol();
     if (u0.length() < tol || u1.length() < tol) return;
-    const double angle = GE3D::GetAngle(GE3D::UnitVector3d(n), GE3D::UnitVector3d(u0), GE3D::UnitVector3d(u1),
-                                        GE3D::ANGLE_RANGE_0_2PI);
+    const double angle =
+        GE3D::GetAngle(GE3D::UnitVector3d(n), GE3D::UnitVector3d(u0), GE3D::UnitVector3d(u1), GE3D::ANGLE_RANGE_0_2PI);
     const GE3D::Quaternion q(std::cos(angle / 2), std::sin(angle / 2) * axis.x, std::sin(angle / 2) * axis.y,
                              std::sin(angle / 2) * axis.z);
     GE3D::Quaternion turned = m_startOrientation;
@@ -317,15 +316,21 @@ bool ToolUserHandle::IsVisibleInPerspective() {
   return distance > view->ToolMgrIF_GetNear();
 }
 
-void ToolUserHandle::SetMatricesOrtho(GLViewPortA* port) {
-  ToolMgrIF* view = GetIF();
-  const GE3D::Matrix3d base = view->ToolMgrIF_GetBaseMatrix();
-  const GE3D::Point3d p = GE3D::Point3d(m_position).transformBy(base);
-  GE3D::Quaternion q = m_orientation;
-  q *= GE3D::Quaternion(base);
+void ToolUserHandle::BeginPlacement(GE3D::Point3d& position, GE3D::Quaternion& orientation) {
+  const GE3D::Matrix3d base = GetIF()->ToolMgrIF_GetBaseMatrix();
+  position = GE3D::Point3d(m_position).transformBy(base);
+  orientation = m_orientation;
+  orientation *= GE3D::Quaternion(base);
   if (m_bDepthClear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_AUTO_NORMAL);
   glEnable(GL_NORMALIZE);
+}
+
+void ToolUserHandle::SetMatricesOrtho(GLViewPortA* port) {
+  ToolMgrIF* view = GetIF();
+  GE3D::Point3d p;
+  GE3D::Quaternion q;
+  BeginPlacement(p, q);
   int x, y, w, h;
   port->GetDim(x, y, w, h);
   const GE3D::Matrix3d v = *view->ToolMgrIF_GetViewMatrix();
@@ -351,10 +356,9 @@ void ToolUserHandle::SetMatricesOrtho(GLViewPortA* port) {
 
 void ToolUserHandle::SetMatricesPerspective(GLViewPortA* port) {
   ToolMgrIF* view = GetIF();
-  const GE3D::Matrix3d base = view->ToolMgrIF_GetBaseMatrix();
-  const GE3D::Point3d p = GE3D::Point3d(m_position).transformBy(base);
-  GE3D::Quaternion q = m_orientation;
-  q *= GE3D::Quaternion(base);
+  GE3D::Point3d p;
+  GE3D::Quaternion q;
+  BeginPlacement(p, q);
   const GE3D::Matrix3d v = *view->ToolMgrIF_GetViewMatrix();
   const GE3D::Point3d eye = ColumnPoint(v.inverse(), 3);
   const GE3D::Vector3d sight = p - eye;
@@ -364,17 +368,13 @@ void ToolUserHandle::SetMatricesPerspective(GLViewPortA* port) {
   const double nearest = view->ToolMgrIF_GetNear() * 2.0;
   const double farthest = port->m_far * 0.5;
   if (nearest > 0.0 && farthest > nearest) distance = std::clamp(distance, nearest, farthest);
-  const GE3D::Point3d shown =
-      sight.length() < GTOL::kDefault.GetPtTol() ? p : eye + sight.normalized() * distance;
+  const GE3D::Point3d shown = sight.length() < GTOL::kDefault.GetPtTol() ? p : eye + sight.normalized() * distance;
   GE3D::Matrix3d a = q.getMatrix3d();
   const double scale = distance / 1500.0;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) a.entry[i][j] *= scale;
   }
   a.setOrigin(shown);
-  if (m_bDepthClear) glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_AUTO_NORMAL);
-  glEnable(GL_NORMALIZE);
   int x, y, w, h;
   port->GetDim(x, y, w, h);
   SetProjection();

@@ -97,7 +97,8 @@ TEST_F(ToolGeometry, AHandleListsItsPartsInOrderWithTheirColours) {
   // Every face of the cube turned outward.
   for (const GL3D::Triangle& t : dynamic_cast<GL3D::Facet*>(entries[0].second)->GetPlacedTriangles()) {
     const GE3D::Vector3d n = (t[1] - t[0]).crossProduct(t[2] - t[0]);
-    const GE3D::Vector3d out = ((t[0] - Point3d(0, 0, 0)) + (t[1] - Point3d(0, 0, 0)) + (t[2] - Point3d(0, 0, 0))) * (1.0 / 3);
+    const GE3D::Vector3d out =
+        ((t[0] - Point3d(0, 0, 0)) + (t[1] - Point3d(0, 0, 0)) + (t[2] - Point3d(0, 0, 0))) * (1.0 / 3);
     EXPECT_GT(n.dotProduct(out), 0.0);
   }
 }
@@ -182,8 +183,10 @@ TEST_F(ToolGeometry, SpheresEndEachBandInTwoFlatTrianglesAtTheNorthPole) {
     }
     EXPECT_EQ(c.flat, flat) << c.lat;
   }
-  EXPECT_NE(-1, AssertionOf([&] { GL3D::GLMeshPrimitive::_CreateSphereSub(m_model, 1, 0, 4); }).Find(L"iLatitudeDiv > 0"));
-  EXPECT_NE(-1, AssertionOf([&] { GL3D::GLMeshPrimitive::_CreateSphereSub(m_model, 1, 2, 2); }).Find(L"iLongitudeDiv > 2"));
+  EXPECT_NE(-1,
+            AssertionOf([&] { GL3D::GLMeshPrimitive::_CreateSphereSub(m_model, 1, 0, 4); }).Find(L"iLatitudeDiv > 0"));
+  EXPECT_NE(-1,
+            AssertionOf([&] { GL3D::GLMeshPrimitive::_CreateSphereSub(m_model, 1, 2, 2); }).Find(L"iLongitudeDiv > 2"));
 }
 
 TEST_F(ToolGeometry, RingsAreTubesOfAFourCornerSectionAndKeepTheStepLength) {
@@ -509,8 +512,8 @@ TEST_F(ToolTest, PressesOnOtherMeshesAndReleasesAndRightPresses) {
   h->m_children = {&child};
   // Another tool's mesh, the document's mesh, no mesh: idle and untold.
   GL3D::Facet* doc = m_wnd->m_model->CreateFacetFromTriangles({{Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0)}});
-  for (GL3D::MeshA* pick : {PartMesh(other, GL3D::PART_HANDLE_X), static_cast<GL3D::MeshA*>(doc),
-                            static_cast<GL3D::MeshA*>(nullptr)}) {
+  for (GL3D::MeshA* pick :
+       {PartMesh(other, GL3D::PART_HANDLE_X), static_cast<GL3D::MeshA*>(doc), static_cast<GL3D::MeshA*>(nullptr)}) {
     m_view->m_pick = pick;
     h->OnLButtonDown(0, {400, 300});
     EXPECT_FALSE(h->IsDragging());
@@ -659,8 +662,8 @@ TEST_F(ToolTest, AUserHandleKeepsItsSizeOnScreenWhileAnOrthographicPortZooms) {
 TEST_F(ToolTest, AUserHandleKeepsItsSizeOnScreenWhileAPerspectiveCameraMoves) {
   KESTREL_REQUIRE(Make(0, false), GL3D::TESTING::ContextError());
   // A document triangle out of sight that sets the near plane (2 units: a hundredth of the extent's least side).
-  m_wnd->m_model->CreateFacetFromTriangles({{Point3d(10000, -100, -5000), Point3d(10200, -100, -5000),
-                                             Point3d(10100, 100, -4900)}});
+  m_wnd->m_model->CreateFacetFromTriangles(
+      {{Point3d(10000, -100, -5000), Point3d(10200, -100, -5000), Point3d(10100, 100, -4900)}});
   auto* h = dynamic_cast<GL3D::ToolUserHandle*>(EngineTools().AddTool(1));
   double widths[2];
   for (int i = 0; i < 2; ++i) {

@@ -199,7 +199,8 @@ TEST_F(MVGLView, ASectionPlaneCutsAndCapsABoxInTheWindow) {
     return wxImage(size.x, size.y, pixels).Mirror(false);  // the image frees the pixels
   };
   ASSERT_TRUE(nextFrame());
-  const wxPoint centre = ClientPointOf(view, GE3D::Point3d(0, 0, 0.5));
+  // A point of the cap beside the plane's handle, which is drawn at the centre.
+  const wxPoint centre = ClientPointOf(view, GE3D::Point3d(0.5, 0, 0.5));
   const wxPoint red = ClientPointOf(view, GE3D::Point3d(-1.6, 0, 0));
   EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(drawn(), centre.x, centre.y), 0xFF00FF, 8))
       << "the lid before the cut";

@@ -39,8 +39,8 @@ class ToolFigMake {
   // sphere when its radius is above 0), the shaft and head of the x, y and z arrows, then with rings the xy, yz
   // and zx rings. Each mesh takes its part's colour; every part must have one
   // ("colors.find(PART_HANDLE_X) != colors.end()" and so on). A frustum that cannot be made is listed as null.
-  std::vector<std::pair<int, MeshA*>> CreateHandle(Model& model, std::map<int, DRAWING::Color> colors,
-                                                   bool cubeCentre, bool rings) const;
+  std::vector<std::pair<int, MeshA*>> CreateHandle(Model& model, std::map<int, DRAWING::Color> colors, bool cubeCentre,
+                                                   bool rings) const;
   // The triangles of the three rings (xy, yz, zx), each a tube swept round the ring's circle.
   std::vector<std::vector<Triangle>> GetRotationHandlePts() const;
 

@@ -163,6 +163,10 @@ class ToolUserHandle final : public ToolHandle {
   void SetMatricesPerspective(GLViewPortA* port);
   // In front of the eye and farther than the near distance.
   bool IsVisibleInPerspective();
+
+ private:
+  // The pose in the base frame; the depth buffer cleared when the flag says so, normals normalised.
+  void BeginPlacement(GE3D::Point3d& position, GE3D::Quaternion& orientation);
 };
 
 class ToolMgr {
