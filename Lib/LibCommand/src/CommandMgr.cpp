@@ -58,6 +58,9 @@ int CommandMgr::RunCommandObject(std::unique_ptr<CommandA> command, const std::v
   // A command started inside another's wait: the waiting one gets the floor back when this run ends.
   CommandA* const outerCommand = m_pCurrentCommand;
   Query* const outerQuery = m_pCurrentQuery;
+  const int outerDepth = m_actionDepth;
+  // Started by the outer command's action (it waits for no answer) or from outside any action.
+  m_actionDepth = outerCommand != nullptr && outerQuery == nullptr ? outerDepth + 1 : 1;
   m_pCurrentCommand = command.get();
   int result = 0;
   try {
@@ -65,19 +68,20 @@ int CommandMgr::RunCommandObject(std::unique_ptr<CommandA> command, const std::v
   } catch (...) {
     // The run's own exception goes on to the caller; a failure of the clean-up must not replace it.
     try {
-      EndRun(std::move(command), outerCommand, outerQuery);
+      EndRun(std::move(command), outerCommand, outerQuery, outerDepth);
     } catch (...) {
     }
     throw;
   }
-  EndRun(std::move(command), outerCommand, outerQuery);
+  EndRun(std::move(command), outerCommand, outerQuery, outerDepth);
   return result;
 }
 
-void CommandMgr::EndRun(std::unique_ptr<CommandA> command, CommandA* outerCommand, Query* outerQuery) {
+void CommandMgr::EndRun(std::unique_ptr<CommandA> command, CommandA* outerCommand, Query* outerQuery, int outerDepth) {
   if (m_pCurrentQuery != nullptr) m_pCurrentQuery->OnDeactivate();
   m_pCurrentQuery = nullptr;
   m_pCurrentCommand = nullptr;
+  m_actionDepth = outerDepth;
   // The remaining steps run even when one of them throws; the first failure is passed on afterwards.
   std::exception_ptr failure;
   const auto step = [&failure](auto&& action) {

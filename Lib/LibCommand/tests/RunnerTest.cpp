@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
@@ -170,9 +171,11 @@ TEST_F(Runner, ACommandStartedWhileAnotherWaitsGivesTheFloorBack) {
   Query* currentAfterInner = nullptr;
   CommandA* commandAfterInner = nullptr;
   // A typed line that the point query refuses is run as a command, as the frame does.
+  int innerDepth = -1;
   fixture.input.SetLineHandler([&](const CString&) {
     auto inner = fixture.MakeCommand(innerOutcome);
     inner->Add<QueryInt>(L"Inner value.");
+    inner->m_onQueryEnd = [&] { innerDepth = fixture.mgr.GetActionDepth(); };
     fixture.mgr.RunCommandObject(std::move(inner), {});
     currentAfterInner = fixture.mgr.GetCurrentQuery();
     commandAfterInner = fixture.mgr.GetCurrentCommand();
@@ -187,6 +190,7 @@ TEST_F(Runner, ACommandStartedWhileAnotherWaitsGivesTheFloorBack) {
   EXPECT_EQ(commandAfterInner, outer);
   EXPECT_EQ(outcome.queryEndCount, 1);
   EXPECT_EQ(outerZ, 3.0);
+  EXPECT_EQ(innerDepth, 1) << "a command typed during a wait is not run by the waiting command's action";
   // The outer prompt is shown again once the inner command has ended.
   const auto innerEnd = std::find(log.begin(), log.end(), L"OnQueryEnd Inner value.");
   ASSERT_NE(innerEnd, log.end());
@@ -196,15 +200,29 @@ TEST_F(Runner, ACommandStartedWhileAnotherWaitsGivesTheFloorBack) {
 
 TEST_F(Runner, ACommandRunFromAnActionLeavesTheOuterCommandCurrent) {
   CommandOutcome innerOutcome;
+  CommandOutcome innermostOutcome;
   CommandA* currentAfterInner = nullptr;
+  std::vector<int> depths;  // outer, inner, innermost, outer again
   command->m_onQueryEnd = [&] {
-    fixture.mgr.RunCommandObject(fixture.MakeCommand(innerOutcome), {});
+    depths.push_back(fixture.mgr.GetActionDepth());
+    auto inner = fixture.MakeCommand(innerOutcome);
+    inner->m_onQueryEnd = [&] {
+      depths.push_back(fixture.mgr.GetActionDepth());
+      auto innermost = fixture.MakeCommand(innermostOutcome);
+      innermost->m_onQueryEnd = [&] { depths.push_back(fixture.mgr.GetActionDepth()); };
+      fixture.mgr.RunCommandObject(std::move(innermost), {});
+    };
+    fixture.mgr.RunCommandObject(std::move(inner), {});
     currentAfterInner = fixture.mgr.GetCurrentCommand();
+    depths.push_back(fixture.mgr.GetActionDepth());
   };
   TestCommand* outer = command.get();
+  EXPECT_EQ(fixture.mgr.GetActionDepth(), 0);
   Run();
   EXPECT_EQ(innerOutcome.queryEndCount, 1);
   EXPECT_EQ(currentAfterInner, outer);
+  EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 1}));
+  EXPECT_EQ(fixture.mgr.GetActionDepth(), 0);
   ExpectCleanedUp();
 }
 

@@ -74,6 +74,10 @@ class CommandMgr {
 
   Query* GetCurrentQuery() const { return m_pCurrentQuery; }
   CommandA* GetCurrentCommand() const { return m_pCurrentCommand; }
+  // How deep the current command runs inside the actions of others: 0 when no command runs, 1 for a command
+  // started from outside any command's action (a button, a typed line, also one typed while another command
+  // waits for an answer), 2 for a command that the action of such a command runs, and so on.
+  int GetActionDepth() const { return m_actionDepth; }
   // Deactivates the current query, makes query current (null for none), answers a selection query at once
   // from the document's selection, and activates it.
   void SetCurrentQuery(Query* query);
@@ -100,10 +104,11 @@ class CommandMgr {
 
  private:
   // The clean-up of RunCommandObject; the first failure of its steps is thrown after all have run.
-  void EndRun(std::unique_ptr<CommandA> command, CommandA* outerCommand, Query* outerQuery);
+  void EndRun(std::unique_ptr<CommandA> command, CommandA* outerCommand, Query* outerQuery, int outerDepth);
 
   Query* m_pCurrentQuery = nullptr;
   CommandA* m_pCurrentCommand = nullptr;
+  int m_actionDepth = 0;
   std::unique_ptr<XMLIF::Element> m_table;
   std::vector<std::unique_ptr<CommandDef>> m_defs;
   CommandMgrIFFrm* m_pFrame;
