@@ -7,6 +7,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreeAccess.h"
 #include "Lib3d/Util/UndoUnit.h"
+#include "LibCommand/CommandMgr.h"
 
 namespace {
 
@@ -24,9 +25,14 @@ void ReplayStep(UTIL::DocUndoMgr& undo, Replay replay) {
   if (after != before) UpdateTreeNodeCaptionsOfUnits(undo, std::min(before, after) + 1, std::max(before, after));
 }
 
-// After undo or redo: the document's views, then the properties pane from fresh sets of the objects it shows.
+// After undo or redo: the document's views, whose section planes are made anew (their caps are view state, which
+// no undo takes back, cut from the meshes as the replay left them), then the properties pane from fresh sets of
+// the objects it shows.
 void RefreshAfterUndoRedo() {
-  if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
+  if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+    doc->RebuildClipPlanesOfViews();
+    doc->UpdateAllViews();
+  }
   if (VelaAppContextIF* context = GetVelaAppContext()) context->UpdatePropertiesPane();
 }
 
@@ -45,6 +51,10 @@ int VelaCommandAppEditRedo::QueryEnd() {
 }
 
 int VelaCommandAppEditUndoMark::QueryEnd() {
+  // One undo step per command: a mark asked for by a command that another command's action runs (the delete that
+  // a properties-pane command runs) would split the outer command's step.
+  const COMMAND::CommandMgr* mgr = GetCommandMgr();
+  if (mgr && mgr->GetActionDepth() > kOutermostMarkDepth) return 0;
   if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) undo->Add(new UTIL::UndoUnitMark());
   return 0;
 }

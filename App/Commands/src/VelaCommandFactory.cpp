@@ -1,12 +1,17 @@
 // The factory of the application's commands: finding a row by name, and the parameters of one call.
 #include "App/VelaCommandFactory.h"
 
+#include <algorithm>
+
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandIfcDialogs.h"
+#include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
+#include "App/VelaCommandViewView.h"
 #include "Lib3d/Pset/Property.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 
 VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
     : m_commandMgr(commandMgr), m_name(std::move(name)), m_parameters(std::move(parameters)) {}
@@ -28,6 +33,13 @@ const VelaCommandFactory::Row* VelaCommandFactory::Find(const CString& name) con
 }
 
 namespace {
+
+// The live instances the call's parameters name by STEP id (each parameter an integer: assertion "id").
+std::vector<STPIF::Instance*> NamedInstances(const VelaCommandFactory::Call& call) {
+  std::vector<STPIF::Instance*> instances = getInstFromParam(call.GetParameters());
+  std::erase(instances, nullptr);
+  return instances;
+}
 
 // The row of a command built without looking at the call.
 template <class Command>
@@ -53,6 +65,28 @@ const VelaCommandFactory& GetVelaCommandFactory() {
        }},
       {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
       {L"_CmdEditSelectAll", Builds<VelaCommandAppEditSelectAll>()},
+      {L"_CmdViewChange", Builds<VelaCommandViewViewDirection>()},
+      {L"_CmdProjChange", Builds<VelaCommandViewViewProjection>()},
+      {L"_CmdShadeModeChange", Builds<VelaCommandViewViewShadeMode>()},
+      {L"_CmdViewDiv", Builds<VelaCommandViewViewDivideViewPort>()},
+      {L"_CmdZoom",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         // STEP ids as parameters answer the selection with their instances.
+         const bool ids = !call.GetParameters().empty() &&
+                          std::all_of(call.GetParameters().begin(), call.GetParameters().end(),
+                                      [](PSET::Property* p) { return dynamic_cast<PSET::PropertyInt*>(p) != nullptr; });
+         return std::make_unique<VelaCommandViewViewZoom>(ids ? NamedInstances(call) : std::vector<STPIF::Instance*>{});
+       }},
+      {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
+      {L"_CmdRedraw", Builds<VelaCommandViewViewRedraw>()},
+      {L"_CmdRegen",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         if (call.GetParameters().empty()) return std::make_unique<VelaCommandViewViewRegen>();
+         // The instances the ids name, made again at once; ids that all name nothing make nothing again.
+         const std::vector<STPIF::Instance*> instances = NamedInstances(call);
+         if (!instances.empty()) RegenInstances(instances);
+         return nullptr;
+       }},
       {L"_CmdPropertyGridNodesExpand", Builds<VelaCommandPropertyGridNodesExpand>()},
       {L"_CmdPropertyGridNodesCollapse", Builds<VelaCommandPropertyGridNodesExpand>()},
       {L"_CmdPropertyGridGroupPropertyCopyTypeName",

@@ -88,6 +88,8 @@ bool VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& pro
       if (product->IsDerivedFrom(L"IfcGrid")) grids.push_back(mesh);
     }
     doc->AddMainViewMeshes(grids);
+    // The section planes of the document's views cap the new meshes.
+    doc->OnMeshesRebuilt();
   }
 
   for (size_t kind = 0; kind < m_propertyMaps.size(); ++kind) {

@@ -157,9 +157,11 @@ void VelaMVDoc::OnChangedViewList() {
 
 bool VelaMVDoc::RemoveView(wxView* view) {
   // Before the base: the last view's removal may delete this document.
+  // The view's own meshes go with it, marked deleted without undo units: an undo must not bring back the aids of
+  // a view that is gone.
   if (const auto it = m_viewMeshLists.find(view); it != m_viewMeshLists.end()) {
-    for (GL3D::Facet* facet : it->second.Facets) facet->m_bVisible = false;
-    for (GL3D::LineSegs* lines : it->second.LineSegs) lines->m_bVisible = false;
+    for (GL3D::Facet* facet : it->second.Facets) facet->SetDeleted(true);
+    for (GL3D::LineSegs* lines : it->second.LineSegs) lines->SetDeleted(true);
     m_viewMeshLists.erase(it);
   }
   return MVGL::MVGLDoc::RemoveView(view);
@@ -189,6 +191,20 @@ void VelaMVDoc::AddMainViewMeshes(const std::vector<GL3D::MeshA*>& meshes) {
 void VelaMVDoc::OnMeshesDeleted(const std::vector<ABSTRUCT::OBJECT*>& sources) {
   for (MFC::MFCView* view : GetMFCViews()) {
     if (auto* velaView = dynamic_cast<VelaMVViewIF*>(view)) velaView->VelaMVViewIF_DeleteMeshes(sources);
+  }
+}
+
+void VelaMVDoc::OnMeshesRebuilt() {
+  for (auto& [view, lists] : m_viewMeshLists) {
+    std::erase_if(lists.Facets, [](const GL3D::Facet* facet) { return facet->IsDeleted(); });
+    std::erase_if(lists.LineSegs, [](const GL3D::LineSegs* lines) { return lines->IsDeleted(); });
+  }
+  RebuildClipPlanesOfViews();
+}
+
+void VelaMVDoc::RebuildClipPlanesOfViews() {
+  for (MFC::MFCView* view : GetMFCViews()) {
+    if (auto* velaView = dynamic_cast<VelaMVViewIF*>(view)) velaView->VelaMVViewIF_RebuildClipPlanes();
   }
 }
 

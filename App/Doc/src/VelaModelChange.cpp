@@ -15,12 +15,14 @@ void ChangeModel(const VelaModelEdit& edit) {
   const std::vector<STPIF::Instance*> changed = edit.write();
   // What depends on the changed instances is read from the model as the writes left it.
   const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
-  if (!products.empty()) {
-    if (VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc()) database->CreateVisualData(products);
-  }
+  if (!products.empty()) MeshProductsAgain(products);
   if (!changed.empty()) UpdateTreeNodeCaptions(changed);
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
     doc->UpdateAllViews();
     doc->Modify(true);
   }
+}
+
+void MeshProductsAgain(const std::vector<STPIF::Instance*>& products) {
+  if (VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc()) database->CreateVisualData(products);
 }

@@ -381,11 +381,14 @@ TEST(VisualData, AViewThatGoesTakesItsMeshListsWithIt) {
     return visible;
   };
   const std::vector<bool> gridVisibility = visibility(gridMeshes);
+  const size_t units = model.doc->GetUndoMgr()->GetUnits().size();
 
   second.reset();
   EXPECT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists.count(&first), 1u) << "the first view's grids stay its own";
-  for (GL3D::MeshA* mesh : wallMeshes) EXPECT_FALSE(mesh->m_bVisible);
+  for (GL3D::MeshA* mesh : wallMeshes) EXPECT_TRUE(mesh->IsDeleted()) << "the closed view's own meshes go";
+  EXPECT_EQ(model.doc->GetUndoMgr()->GetUnits().size(), units) << "and no undo brings them back";
+  for (GL3D::MeshA* mesh : gridMeshes) EXPECT_FALSE(mesh->IsDeleted());
   EXPECT_EQ(visibility(gridMeshes), gridVisibility);
   {
     StandInView3D later(model.doc);
@@ -393,9 +396,12 @@ TEST(VisualData, AViewThatGoesTakesItsMeshListsWithIt) {
   }
 
   // The document's last view goes (the document, made by no template, stays).
+  const VelaMVDoc::ViewMeshLists own = lists.at(&first);
+  ASSERT_FALSE(own.Facets.empty());
   model.doc->RemoveView(&first);
   EXPECT_TRUE(lists.empty());
-  EXPECT_EQ(visibility(gridMeshes), std::vector<bool>(gridMeshes.size(), false));
+  for (GL3D::Facet* facet : own.Facets) EXPECT_TRUE(facet->IsDeleted());
+  for (GL3D::LineSegs* lines : own.LineSegs) EXPECT_TRUE(lines->IsDeleted());
   model.doc->AddView(&first);
 }
 

@@ -12,8 +12,10 @@
 #include <unordered_set>
 
 #include "App/CChildFrame.h"
+#include "App/CreateClippinPlaneMultithread.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAux.h"
+#include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaIfcAccess.h"
@@ -25,6 +27,7 @@
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibStepcode/Instance.h"
@@ -105,6 +108,10 @@ bool VelaMVView3D::RunViewCommand(int id) {
       GLView3dIF_Redraw();
       return true;
     }
+    case kIdDeleteClipPlanes:
+      engine->DeleteAllClipPlanes();
+      GLView3dIF_Redraw();
+      return true;
     default:
       return false;
   }
@@ -120,13 +127,12 @@ void VelaMVView3D::CoComIF_Redraw() {
   if (wxWindow* canvas = GetCanvas()) canvas->Refresh(true);
 }
 
-void VelaMVView3D::CoComIF_Vectorise() {
+void VelaMVView3D::CoComIF_Vectorise(const std::vector<std::int64_t>& ids) {
   VELA_ASSERT_AUTOMATION();
-  VelaMVDoc* doc = GetVelaMVDoc();
-  auto* database =
-      doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
-  if (!database) return;
-  database->CreateVisualData({});
+  const std::vector<int> fileIds = FileIds(ids);
+  // Ids that can name no instance make nothing again (no ids at all would make the whole model).
+  if (!ids.empty() && fileIds.empty()) return;
+  RegenInstancesByIds(fileIds);
   GLView3dIF_Redraw();
 }
 
@@ -203,6 +209,25 @@ std::vector<ABSTRUCT::OBJECT*> VelaMVView3D::GLView3dIF_GetSnapGeometry(GL3D::Me
   return geometry;
 }
 
+std::vector<GL3D::MeshA*>& VelaMVView3D::GLView3dIF_CreateCappingMeshes(std::vector<GL3D::MeshA*>& out,
+                                                                        const std::vector<GL3D::Facet*>& uncapped,
+                                                                        GL3D::Model* target,
+                                                                        const GE3D::Matrix3d& plane) {
+  if (uncapped.empty()) return out;
+  CreateClippinPlaneMultithread worker(GLOBAL::SysValHelper::GetBool(L"UseMultiProcesser"),
+                                       GLView3dIF_GetProgressBarIF());
+  worker.Make(out, uncapped, target, plane);
+  if (!worker.GetUncapped().empty()) {
+    CString line = L"The section could not be capped at:";
+    for (const STPIF::Instance* element : worker.GetUncapped()) {
+      line += L" ";
+      line += element->GetDispName();
+    }
+    PrintMessage(line);
+  }
+  return out;
+}
+
 std::vector<ABSTRUCT::OBJECT*> VelaMVView3D::GLView3dIF_GetGuideCurves() {
   std::vector<ABSTRUCT::OBJECT*> guides;
   // The grids of this view's own model, in the model's order.
@@ -228,6 +253,8 @@ void VelaMVView3D::OnCanvasChar(wxKeyEvent& event) {
 void VelaMVView3D::VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) {
   GetEngine()->DeleteMeshes(sources);
 }
+
+void VelaMVView3D::VelaMVViewIF_RebuildClipPlanes() { RebuildClipPlanes(); }
 
 void VelaMVView3D::OnInitialUpdate() {
   MVGL::MVGLView::OnInitialUpdate();
@@ -330,7 +357,11 @@ void VelaMVView3D::OnChangeFilename() {
 void VelaMVView3D::VelaMVViewIF_SetSelectStateAll(int state) {
   auto* document = dynamic_cast<MVGL::MVGLDoc*>(wxView::GetDocument());
   if (!document) return;
-  for (GL3D::MeshA* mesh : document->GetModel()->GetMeshes()) mesh->m_state = state;
+  // Only what is shown can be selected: a hidden prototype, whose source is a representation item, selected with
+  // the rest would be deleted with the elements selected after it.
+  for (GL3D::MeshA* mesh : document->GetModel()->GetMeshes()) {
+    if (state == GL3D::MeshA::kStateNormal || mesh->IsShown()) mesh->m_state = state;
+  }
   GLView3dIF_Redraw();
 }
 

@@ -3,7 +3,7 @@
 // opens its menu (a drag opens none); a point query that snaps to the element under the cursor; meshes a view
 // owns shown in that view only; Enter swallowed by the view; a deleted element's meshes and tree node gone;
 // closing another view of the model leaves its 3D view, and closing the 3D view closes the others and the model
-// after one question about unsaved changes.
+// after one question about unsaved changes; section planes that follow a re-mesh and go all at once.
 //
 // The expected picture is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
@@ -17,15 +17,18 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "App/TakeOff.h"
 #include "App/TreeNodeInst.h"
+#include "App/VelaApp.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaCommandA.h"
 #include "App/VelaCommandFactory.h"
 #include "App/VelaCommandMgr.h"
+#include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaMVDoc.h"
@@ -33,11 +36,18 @@
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
 #include "App/VelaMVViewIF.h"
+#include "App/VelaMVViewSection.h"
+#include "App/VelaModelChange.h"
+#include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Pset/PropertyGeom.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
+#include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortIso.h"
 #include "LibGL/Model.h"
 #include "LibGL/SnapMgr.h"
 #include "LibGlobal/SysValHelper.h"
@@ -129,6 +139,22 @@ class ModelView : public AppWindowTest {
     return database ? database->m_stp->FindInstanceById(id) : nullptr;
   }
 
+  // Half-way between the lowest and the highest shown corner of the model.
+  double MidHeight() {
+    double low = 1e300;
+    double high = -1e300;
+    for (const auto& [facet, triangles] : m_doc->GetModel()->GetVisibleFacetTriangles()) {
+      for (const GL3D::Triangle& triangle : triangles) {
+        for (const GE3D::Point3d& corner : triangle) {
+          low = std::min(low, corner.z);
+          high = std::max(high, corner.z);
+        }
+      }
+    }
+    EXPECT_LT(low, high);
+    return (low + high) / 2;
+  }
+
   // The facets of the document's model whose source is the instance.
   std::vector<GL3D::Facet*> FacetsOf(const STPIF::Instance* instance) {
     std::vector<GL3D::Facet*> facets;
@@ -143,8 +169,12 @@ class ModelView : public AppWindowTest {
   VelaMVView3D* m_view = nullptr;
 };
 
-// The sample's wall (its file id).
+// The sample's wall and slab (their file ids).
 constexpr int kWallId = 70;
+constexpr int kSlabId = 87;
+// Its storey, which contains both, and its building.
+constexpr int kStoreyId = 45;
+constexpr int kBuildingId = 43;
 
 // What a command that asks for one point was answered: the point and the objects it was found on.
 struct PickedPoint {
@@ -262,7 +292,205 @@ TEST_F(ModelView, TheViewsCommandsDivideItAndChangeItsProjection) {
   }
   EXPECT_TRUE(m_view->RunViewCommand(VelaMVView3D::kIdOrthographic));
   EXPECT_FALSE(m_view->RunViewCommand(20014));
-  EXPECT_FALSE(m_view->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes));
+}
+
+// Section planes: made anew after the model's meshes are (the caps cut from the new meshes, the per-view lists
+// without deleted meshes), and all removed at once by the view's command 20015, caps with them, nothing recorded
+// to undo.
+TEST_F(ModelView, SectionPlanesFollowARemeshAndGoAllAtOnce) {
+  GL3D::ClipPlaneMgr* planes = m_view->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  m_view->AddClipPlane(GE3D::Point3d(0, 0, MidHeight()), GE3D::Vector3d(0, 0, 1));
+  ASSERT_EQ(planes->GetClipPlanes().size(), 1u);
+  auto caps = [&] {
+    return planes->GetClipPlanes().empty() ? std::vector<GL3D::MeshA*>{}
+                                           : planes->GetClipPlanes().front()->GetCappingMeshes();
+  };
+  auto capsOfDeletedMeshes = [&] {
+    const std::vector<GL3D::MeshA*> made = caps();
+    return std::count_if(made.begin(), made.end(), [](const GL3D::MeshA* cap) {
+      const auto* cut = dynamic_cast<const GL3D::MeshA*>(cap->m_parent);
+      return !cut || cut->IsDeleted();
+    });
+  };
+  ASSERT_FALSE(caps().empty());
+
+  m_doc->AddViewFacet(m_view, FacetsOf(InstanceById(kWallId)).front());
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  database->CreateVisualData({});
+  ASSERT_EQ(planes->GetClipPlanes().size(), 1u);
+  EXPECT_FALSE(caps().empty());
+  EXPECT_EQ(capsOfDeletedMeshes(), 0);
+  for (const auto& [view, lists] : m_doc->GetViewMeshLists()) {
+    for (const GL3D::Facet* facet : lists.Facets) EXPECT_FALSE(facet->IsDeleted());
+  }
+
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  wxCommandEvent event(wxEVT_MENU, VelaMVView3D::kIdDeleteClipPlanes);
+  event.SetEventObject(m_view->GetChildFrame());
+  m_view->GetChildFrame()->GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(planes->GetClipPlanes().empty());
+  EXPECT_TRUE(planes->GetModel()->m_facets.empty());
+  EXPECT_TRUE(planes->GetModel()->m_lineSegs.empty());
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+  EXPECT_TRUE(m_view->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes)) << "also without planes";
+}
+
+// Select-all selects what is shown: the hidden prototypes, whose sources are representation items, stay at 0 (a
+// delete after it would take the items of the elements kept).
+TEST_F(ModelView, SelectAllSelectsTheShownMeshesOnly) {
+  App().GetMainFrame()->RunCommand(L"_CmdEditSelectAll");
+  size_t shown = 0;
+  size_t hidden = 0;
+  for (const GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) {
+    if (mesh->IsShown()) {
+      ++shown;
+      EXPECT_EQ(mesh->m_state, GL3D::MeshA::kStateSelected);
+    } else {
+      ++hidden;
+      EXPECT_EQ(mesh->m_state, GL3D::MeshA::kStateNormal) << "a hidden prototype";
+    }
+  }
+  EXPECT_GT(shown, 0u);
+  EXPECT_GT(hidden, 0u);
+}
+
+// An edit with a section plane on, then undo and redo: each time the plane caps the meshes as they are, none of
+// its caps cut from a deleted mesh.
+TEST_F(ModelView, AfterUndoAndRedoTheSectionPlanesCapTheMeshesAsTheyAre) {
+  GL3D::ClipPlaneMgr* planes = m_view->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  m_view->AddClipPlane(GE3D::Point3d(0, 0, MidHeight()), GE3D::Vector3d(0, 0, 1));
+  ASSERT_EQ(planes->GetClipPlanes().size(), 1u);
+  auto capsCutFromLiveMeshes = [&] {
+    const std::vector<GL3D::MeshA*>& caps = planes->GetClipPlanes().front()->GetCappingMeshes();
+    return !caps.empty() && std::all_of(caps.begin(), caps.end(), [](const GL3D::MeshA* cap) {
+      const auto* cut = dynamic_cast<const GL3D::MeshA*>(cap->m_parent);
+      return cut && !cut->IsDeleted();
+    });
+  };
+  ASSERT_TRUE(capsCutFromLiveMeshes());
+  STPIF::Instance* wallInstance = InstanceById(kWallId);
+  ChangeModel({nullptr, [&] {
+                 wallInstance->SetStr(L"Name", L"Wall A");
+                 return std::vector<STPIF::Instance*>{wallInstance};
+               }});
+  EXPECT_TRUE(capsCutFromLiveMeshes()) << "after the edit";
+  App().GetMainFrame()->RunCommand(L"_CmdUndo");
+  EXPECT_NE(wallInstance->GetStr(L"Name"), CString(L"Wall A"));
+  EXPECT_TRUE(capsCutFromLiveMeshes()) << "after undo";
+  App().GetMainFrame()->RunCommand(L"_CmdRedo");
+  EXPECT_TRUE(capsCutFromLiveMeshes()) << "after redo";
+}
+
+// The view commands typed with their answers act on the active 3D view: ports, projection without animation (the
+// setting kept), a section plane from two points (equal points refused), zoom to instances by id, regeneration of
+// a storey's elements, of a building, of nothing and of ids naming nothing.
+TEST_F(ModelView, TheViewCommandsActOnTheActiveView) {
+  GL3D::GLView3d* engine = m_view->GetEngine();
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  auto run = [frame](const CString& name, std::vector<PSET::Property*> params) {
+    std::vector<std::unique_ptr<PSET::Property>> owned(params.begin(), params.end());
+    frame->RunCommand(name, params);
+  };
+  auto integer = [](int value) { return new PSET::PropertyInt(nullptr, L"", value); };
+  auto point = [](double x, double y, double z) {
+    return new PSET::PropertyPoint3d(nullptr, L"", GE3D::Point3d(x, y, z));
+  };
+
+  run(L"_CmdViewDiv", {integer(4)});
+  EXPECT_EQ(engine->GetLeaves().size(), 4u);
+  run(L"_CmdViewDiv", {integer(1)});
+  EXPECT_EQ(engine->GetLeaves().size(), 1u);
+
+  const bool animation = GLOBAL::SysValHelper::GetBool(L"DisplayAnimation");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", true);
+  run(L"_CmdProjChange", {integer(1)});
+  EXPECT_TRUE(GLOBAL::SysValHelper::GetBool(L"DisplayAnimation"));
+  EXPECT_NE(dynamic_cast<GL3D::GLViewPortIso*>(engine->GetCurrentViewPort()), nullptr);
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", animation);
+
+  GL3D::ClipPlaneMgr* planes = engine->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  run(L"_CmdClipPlaneAdd", {point(0, 0, 1000), point(0, 0, 0)});
+  ASSERT_EQ(planes->GetPlanes().size(), 1u);
+  const GE3D::Plane plane = planes->GetPlanes().front();
+  EXPECT_NEAR(plane.GetOrigin().z, 1000.0, 1e-9);
+  // The plane's z axis is the reverse of the normal given: the side the normal points to is cut away.
+  EXPECT_NEAR(plane.normal.z, -1.0, 1e-9);
+  EXPECT_THROW(run(L"_CmdClipPlaneAdd", {point(0, 0, 0), point(0, 0, 0)}), EXCEPTION::ExceptionAssert);
+  EXPECT_EQ(planes->GetPlanes().size(), 1u);
+  EXPECT_TRUE(m_view->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes));
+
+  run(L"_CmdZoom", {integer(kWallId)});
+  EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{InstanceById(kWallId)});
+
+  // Regeneration: which shown facets are new afterwards.
+  auto shown = [this] {
+    std::vector<GL3D::Facet*> facets;
+    for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+      if (facet->IsShown()) facets.push_back(facet);
+    }
+    return facets;
+  };
+  auto remadeSources = [&](const std::function<void()>& regen) {
+    const std::vector<GL3D::Facet*> before = shown();
+    regen();
+    std::set<const ABSTRUCT::OBJECT*> sources;
+    for (GL3D::Facet* facet : shown()) {
+      if (std::count(before.begin(), before.end(), facet) == 0) sources.insert(facet->m_parent);
+    }
+    return sources;
+  };
+  std::set<const ABSTRUCT::OBJECT*> all;
+  for (GL3D::Facet* facet : shown()) all.insert(facet->m_parent);
+  STPIF::Instance* storey = InstanceById(kStoreyId);
+  ASSERT_NE(storey, nullptr);
+  const std::set<const ABSTRUCT::OBJECT*> ofStorey = remadeSources([&] { RegenInstances({storey}); });
+  EXPECT_EQ(ofStorey.count(InstanceById(kWallId)), 1u);
+  EXPECT_EQ(ofStorey.count(InstanceById(kSlabId)), 1u);
+  EXPECT_EQ(ofStorey.count(storey), 0u);
+  EXPECT_EQ(remadeSources([&] { RegenInstances({InstanceById(kBuildingId)}); }), all);
+  EXPECT_EQ(remadeSources([&] { RegenInstances({}); }), all);
+  EXPECT_TRUE(remadeSources([&] { RegenInstancesByIds({999999}); }).empty());
+  EXPECT_TRUE(remadeSources([&] { run(L"_CmdRegen", {integer(999999)}); }).empty());
+  EXPECT_EQ(remadeSources([&] { run(L"_CmdRegen", {integer(kWallId)}); }),
+            std::set<const ABSTRUCT::OBJECT*>{InstanceById(kWallId)});
+}
+
+// A section view as the section command makes it: the projection first, then the frames, two planes cut
+// (the view along the first, orthographic); frames before any projection are refused; the planes follow a
+// regeneration; closing it leaves the 3D view and the model, and a later undo brings nothing of it back.
+TEST_F(ModelView, ASectionViewIsCutByItsFramesAndClosesAlone) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section 1"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  GL3D::ClipPlaneMgr* planes = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  GE3D::Matrix3d level;
+  level.setOrigin(GE3D::Point3d(0, 0, 1200));
+  GE3D::Matrix3d across;
+  across.setCoordSystem(GE3D::Point3d(2000, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1),
+                        GE3D::Vector3d(1, 0, 0));
+  EXPECT_THROW(section->SetClipPlanes({level}), EXCEPTION::ExceptionAssert) << "no projection yet";
+  EXPECT_TRUE(section->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes));
+
+  section->SetProjection(1);
+  section->SetClipPlanes({level, across});
+  EXPECT_EQ(planes->GetClipPlanes().size(), 2u);
+  EXPECT_EQ(section->VelaMVViewIF_GetClipPlaneFrames().size(), 2u);
+  EXPECT_NE(dynamic_cast<GL3D::GLViewPortIso*>(section->GetEngine()->GetCurrentViewPort()), nullptr);
+  EXPECT_TRUE(m_view->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetClipPlanes().empty())
+      << "the 3D view is not cut";
+  EXPECT_FALSE(planes->GetModel()->m_facets.empty() && planes->GetModel()->m_lineSegs.empty()) << "capped";
+
+  RecreateVisualDataAll();
+  EXPECT_EQ(planes->GetClipPlanes().size(), 2u) << "the planes follow the regeneration";
+
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  wxWeakRef<wxWindow> frame = section->GetChildFrame();
+  frame->Close(true);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
+  EXPECT_EQ(View3DOf(m_doc), m_view) << "the 3D view stays";
+  EXPECT_EQ(m_doc->GetViewMeshLists().size(), m_doc->GetViewMeshLists().count(m_view));
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
 }
 
 // Automation: the operations that change what the user sees ask for "UseAsComExeServer"; the view matrix is read
@@ -271,9 +499,12 @@ TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {
   const bool serving = GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer");
   GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", false);
   const std::function<void()> guarded[] = {
-      [&] { m_view->CoComIF_Activate(); },  [&] { m_view->CoComIF_Redraw(); },
-      [&] { m_view->CoComIF_Vectorise(); }, [&] { m_view->CoComIF_Select({kWallId}); },
-      [&] { m_view->CoComIF_SelectAll(); }, [&] { m_view->CoComIF_Zoom({kWallId}); },
+      [&] { m_view->CoComIF_Activate(); },
+      [&] { m_view->CoComIF_Redraw(); },
+      [&] { m_view->CoComIF_Vectorise({kWallId}); },
+      [&] { m_view->CoComIF_Select({kWallId}); },
+      [&] { m_view->CoComIF_SelectAll(); },
+      [&] { m_view->CoComIF_Zoom({kWallId}); },
       [&] { m_view->CoComIF_ZoomAll(); },
   };
   for (size_t i = 0; i < std::size(guarded); ++i) {
@@ -302,16 +533,32 @@ TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {
   EXPECT_TRUE(PrintedStartsWith(L"_CmdEditSelectAll"));
   runsOrIsRefused([&] { m_view->CoComIF_ZoomAll(); });
   EXPECT_TRUE(PrintedStartsWith(L"_CmdZoom"));
-  // Made again: as many live meshes as before, the wall's among them.
+  // Made again: the shown meshes of the two instances with those ids, and no others.
   auto live = [this] {
-    return std::count_if(m_doc->GetModel()->m_facets.begin(), m_doc->GetModel()->m_facets.end(),
-                         [](const GL3D::Facet* facet) { return !facet->IsDeleted(); });
+    std::vector<GL3D::Facet*> facets;
+    for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+      if (facet->IsShown()) facets.push_back(facet);
+    }
+    return facets;
   };
-  const auto before = live();
-  m_view->CoComIF_Vectorise();
-  EXPECT_EQ(live(), before);
-  const std::vector<GL3D::Facet*> wall = FacetsOf(InstanceById(kWallId));
-  EXPECT_TRUE(std::any_of(wall.begin(), wall.end(), [](const GL3D::Facet* facet) { return !facet->IsDeleted(); }));
+  const std::vector<GL3D::Facet*> before = live();
+  const std::vector<STPIF::Instance*> remade{InstanceById(kWallId), InstanceById(kSlabId)};
+  m_view->CoComIF_Vectorise({kWallId, kSlabId, 999999});
+  const std::vector<GL3D::Facet*> after = live();
+  EXPECT_EQ(after.size(), before.size());
+  for (const STPIF::Instance* instance : remade) {
+    ASSERT_NE(instance, nullptr);
+    const std::vector<GL3D::Facet*> facets = FacetsOf(instance);
+    EXPECT_TRUE(
+        std::any_of(facets.begin(), facets.end(), [](const GL3D::Facet* facet) { return !facet->IsDeleted(); }));
+  }
+  for (GL3D::Facet* facet : after) {
+    const bool old = std::count(before.begin(), before.end(), facet) > 0;
+    const bool ofRemade = std::count(remade.begin(), remade.end(), facet->m_parent) > 0;
+    EXPECT_NE(old, ofRemade) << "only the two instances' shown facets are new";
+  }
+  m_view->CoComIF_Vectorise({-1});
+  EXPECT_EQ(live(), after) << "ids that name nothing make nothing again";
   GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", serving);
 }
 

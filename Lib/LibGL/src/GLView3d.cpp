@@ -385,6 +385,8 @@ int GLView3d::AddClipPlane(const GE3D::Point3d& point, const GE3D::UnitVector3d&
 
 void GLView3d::RebuildClipPlanes() { m_imp->m_clipPlaneMgr->RebuildClipPlanes(); }
 
+void GLView3d::DeleteAllClipPlanes() { m_imp->m_clipPlaneMgr->DeleteAllClipPlanes(); }
+
 void GLView3d::OnInitialUpdate() {
   Config::ReadSysVal();
   m_imp->m_pWnd->GLView3dIF_OpenGLInitPixelFormat();

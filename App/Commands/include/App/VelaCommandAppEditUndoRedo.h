@@ -18,9 +18,13 @@ class VelaCommandAppEditRedo : public VelaCommandAppEditUndoRedoA {
   int QueryEnd() override;
 };
 
-// "_CmdUndoMark": starts a new group of changes (and drops what could be redone).
+// "_CmdUndoMark": starts a new group of changes (and drops what could be redone). Only the outermost command
+// marks: run by a command that the action of another command runs, it marks nothing, so that one undo takes the
+// outer command back whole.
 class VelaCommandAppEditUndoMark : public VelaCommandAppEditUndoRedoA {
  public:
+  // The action depth (COMMAND::CommandMgr::GetActionDepth) of the mark run by the outermost command's action.
+  static constexpr int kOutermostMarkDepth = 2;
   COMMAND::Query* GetFirstQuery() override { return nullptr; }
   int QueryEnd() override;
 };

@@ -77,8 +77,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // A document made by a template of the framework goes with its last view; any other belongs to whoever made it
   // and stays (the framework's manager, when the process has one, would delete it all the same).
   void OnChangedViewList() override;
-  // A view that goes takes its mesh lists with it: its meshes are hidden (no other view shows them) and its entry
-  // is removed, so a later view made at the same address owns nothing.
+  // A view that goes takes its mesh lists with it: its meshes are marked deleted, recording no undo unit (an undo
+  // does not bring back the aids of a closed view), and its entry is removed, so a later view made at the same
+  // address owns nothing.
   bool RemoveView(wxView* view) override;
 
   // The meshes of one view only, by view; an entry is made the first time a mesh is added.
@@ -90,6 +91,12 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // The display model lost the meshes of the sources: every view of the document lets go of them too
   // (VelaMVViewIF_DeleteMeshes).
   void OnMeshesDeleted(const std::vector<ABSTRUCT::OBJECT*>& sources);
+  // The display model's meshes were made again: the per-view lists let go of the meshes marked deleted, and the
+  // section planes of the views are made anew (RebuildClipPlanesOfViews).
+  void OnMeshesRebuilt();
+  // Every view of the document makes its section planes anew (VelaMVViewIF_RebuildClipPlanes), so that the caps
+  // are cut from the meshes as they are now (after a re-mesh, an undo or a redo).
+  void RebuildClipPlanesOfViews();
   const std::unordered_map<const wxView*, ViewMeshLists>& GetViewMeshLists() const { return m_viewMeshLists; }
 
   // COMMAND::CommandMgrIFDoc: mode 1 gives the instances selected in the main 3D view; other modes nothing.

@@ -1,10 +1,12 @@
-// What the application asks of every one of its views: the selection state of its meshes and bringing its frame
-// forward. The 3D views (section, plan and elevation views too) and the table views implement it.
+// What the application asks of every one of its views: the selection state of its meshes, bringing its frame
+// forward, letting go of deleted meshes and following rebuilt ones with its section planes. The 3D views (section, plan
+// and elevation views too) and the table views implement it.
 #pragma once
 
 #include <vector>
 
 #include "App/VelaExport.h"
+#include "Lib3d/Ge3d/Matrix3d.h"
 #include "LibPlatform/CString.h"
 
 namespace ABSTRUCT {
@@ -26,6 +28,16 @@ class VELA_EXPORT VelaMVViewIF {
   // The display model lost the meshes of the sources: the view's own models let go of theirs too (marked
   // deleted, undoably). A view without meshes of its own does nothing.
   virtual void VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& /*sources*/) {}
+  // The document's meshes were made again (or brought back by undo or redo): the view's section planes are made
+  // anew so that their caps follow. A view without section planes does nothing.
+  virtual void VelaMVViewIF_RebuildClipPlanes() {}
+
+  // Views cut by section planes of their own: the section view and the plan and elevation views made from it.
+  enum class SectionKind { kNone, kSection, kPlan, kElevation };
+  virtual SectionKind VelaMVViewIF_GetSectionKind() const { return SectionKind::kNone; }
+  // The frames of the view's own section planes, in order (origin a point of the plane, z its normal); none for a
+  // view without.
+  virtual std::vector<GE3D::Matrix3d> VelaMVViewIF_GetClipPlaneFrames() const { return {}; }
 };
 
 // What the application asks of the frame of one of its views: the title, "<document's file name>[<view name>]".

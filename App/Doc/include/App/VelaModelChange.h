@@ -25,3 +25,8 @@ struct VelaModelEdit {
 // changed instances (LIBIFC::DependentProducts) meshed again, the tree captions of the changed instances renewed,
 // the active document's views redrawn and the document marked modified.
 VELA_EXPORT void ChangeModel(const VelaModelEdit& edit);
+
+// The display meshes of the products made again in the current IFC database (an empty list: the whole model); the
+// document's views follow, their section planes with them. The re-mesh step of ChangeModel and of the
+// regeneration commands. Nothing without a current IFC database.
+VELA_EXPORT void MeshProductsAgain(const std::vector<STPIF::Instance*>& products);

@@ -26,7 +26,8 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
                                  public LibComServer::ComRheaView,
                                  public LibComServer::RheaView3DIF {
  public:
-  // The view's own commands (its frame's menu ids): printing, the number of view ports, the projection.
+  // The view's own commands (its frame's menu ids): printing, the number of view ports, the projection, removing
+  // every section plane.
   static constexpr int kIdPrint = 57607;
   static constexpr int kIdPrintDirect = 57608;
   static constexpr int kIdPrintPreview = 57609;
@@ -65,6 +66,12 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // of the grids of the view's model.
   std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) override;
   std::vector<ABSTRUCT::OBJECT*> GLView3dIF_GetGuideCurves() override;
+  // Section capping of the facets the engine could not close: the cuts of their elements' solids
+  // (CreateClippinPlaneMultithread, in parallel when "UseMultiProcesser" is on), made in target. Elements a cut
+  // failed for are named in one line of the command pane.
+  std::vector<GL3D::MeshA*>& GLView3dIF_CreateCappingMeshes(std::vector<GL3D::MeshA*>& out,
+                                                            const std::vector<GL3D::Facet*>& uncapped,
+                                                            GL3D::Model* target, const GE3D::Matrix3d& plane) override;
 
   // Closing the 3D view closes the other views of its model.
   bool OnClose(bool deleteWindow) override;
@@ -75,8 +82,8 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // (ZoomAll through Zoom); the view matrix is read and set without it. Identifiers are STEP file ids.
   void CoComIF_Activate() override;
   void CoComIF_Redraw() override;
-  // The display meshes of the view's model made again.
-  void CoComIF_Vectorise() override;
+  // The display meshes of the instances of the active model with those ids made again (RegenInstancesByIds).
+  void CoComIF_Vectorise(const std::vector<std::int64_t>& ids) override;
   // The instances of the active model with those ids (ids without one are skipped) selected in every view of the
   // model and, when there is one, shown in the properties pane.
   void CoComIF_Select(const std::vector<std::int64_t>& ids) override;
@@ -86,12 +93,14 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   GE3D::Matrix3d CoComIF_GetViewMatrix() override;
   void CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) override;
 
-  // VelaMVViewIF.
+  // VelaMVViewIF. Every mesh of the model gets state 0; any other state goes to the shown meshes only.
   void VelaMVViewIF_SetSelectStateAll(int state) override;
   void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*> instances, int state) override;
   void VelaMVViewIF_ActivateFrame(bool maximize) override;
   // The engine's models let go of the sources' meshes.
   void VelaMVViewIF_DeleteMeshes(const std::vector<ABSTRUCT::OBJECT*>& sources) override;
+  // The section planes made anew (RebuildClipPlanes, which the section view extends).
+  void VelaMVViewIF_RebuildClipPlanes() override;
 
   // The view's name in its frame's title.
   static constexpr const wchar_t* kViewName = L"3D";

@@ -58,7 +58,8 @@ class RheaViewIF {
 
 class RheaView3DIF : public RheaViewIF {
  public:
-  virtual void CoComIF_Vectorise() = 0;
+  // The display meshes of the instances with those STEP ids made again.
+  virtual void CoComIF_Vectorise(const std::vector<std::int64_t>& ids) = 0;
   virtual void CoComIF_Select(const std::vector<std::int64_t>& ids) = 0;
   virtual void CoComIF_SelectAll() = 0;
   virtual void CoComIF_Zoom(const std::vector<std::int64_t>& ids) = 0;

@@ -97,6 +97,8 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   int AddClipPlane(const GE3D::Point3d& point, const GE3D::UnitVector3d& normal, bool showHandle);
   // Makes every section plane anew from its placement (numbers from 0), capping each again.
   void RebuildClipPlanes();
+  // Removes every section plane with its handle and caps.
+  void DeleteAllClipPlanes();
   // Text in model space, in overlay model A (drawn on top, never picked; creations recorded in the document's
   // undo manager): the outlines of the text in the face (empty: "Arial") at the size, anchored by the alignment
   // (0 to 8, as the outline routine takes it) and moved by the placement; line meshes of the outlines and/or

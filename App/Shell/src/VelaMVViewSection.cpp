@@ -1,0 +1,135 @@
+// The section view.
+#include "App/VelaMVViewSection.h"
+
+#include "App/VelaCommandViewView.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
+#include "App/VelaTreeAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/UnitVector3d.h"
+#include "LibGL/ClipPlaneMgr.h"
+#include "LibGL/Config.h"
+#include "LibGL/Facet.h"
+#include "LibGL/GLView3dImp.h"
+#include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
+#include "LibStepcode/Instance.h"
+#include "Solid/MkFace.h"
+#include "Solid/MkPlaneSurface.h"
+#include "Solid/MkSolid.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewSection, VelaMVView3D);
+
+namespace {
+
+// How far a space's label stands off the plane, along its normal.
+constexpr double kLabelOffset = 100.0;
+
+}  // namespace
+
+VelaMVViewSection::VelaMVViewSection() = default;
+
+VelaMVViewSection::~VelaMVViewSection() {
+  for (LIBSOLIDIF::SolidA* solid : m_sectionSolids) delete solid;
+}
+
+void VelaMVViewSection::GLView3dIF_OpenGLInitPixelFormat() {
+  // All views draw with the one shared context; a section view is always made beside the model's 3D view.
+  bool view3d = false;
+  if (wxDocument* document = wxView::GetDocument()) {
+    for (wxView* view : document->GetViewsVector()) {
+      if (view != this && dynamic_cast<VelaMVView3D*>(view) && !dynamic_cast<VelaMVViewSection*>(view)) view3d = true;
+    }
+  }
+  GE3D_ASSERT(view3d);
+  VelaMVView3D::GLView3dIF_OpenGLInitPixelFormat();
+}
+
+void VelaMVViewSection::SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames) {
+  m_frames = frames;
+  for (const GE3D::Matrix3d& frame : m_frames) {
+    GetEngine()->AddClipPlane(frame.getOrigin(), GE3D::UnitVector3d(frame.getZAxis()), false);
+  }
+  if (m_frames.empty()) return;
+  LabelIfcSpaces(m_frames.front());
+  SetProjection(m_projection);
+}
+
+void VelaMVViewSection::SetProjection(int mode) {
+  m_projection = mode;
+  {
+    SysValBoolRestorer animation(L"DisplayAnimation");
+    GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
+    GL3D::Config::ReadSysVal();
+    GetEngine()->ChangeProjection(&m_projection);
+    if (!m_frames.empty()) GetEngine()->SetViewMatrix(m_frames.front());
+    const int fit = 0;
+    GetEngine()->CheangeViewDirection(&fit);
+    GL3D::Config::ReadSysVal();
+  }
+  GL3D::Config::ReadSysVal();
+  GLView3dIF_Redraw();
+}
+
+void VelaMVViewSection::RebuildClipPlanes() {
+  VelaMVView3D::RebuildClipPlanes();
+  if (m_frames.empty()) return;
+  LabelIfcSpaces(m_frames.front());
+  SetProjection(m_projection);
+}
+
+std::vector<VelaMVViewSection::SpaceLabel> VelaMVViewSection::FindSpaceLabels(const GE3D::Matrix3d& frame) const {
+  std::vector<SpaceLabel> labels;
+  GL3D::ClipPlaneMgr* planes = GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  GL3D::Model* caps = planes ? planes->GetModel() : nullptr;
+  if (!caps) return labels;
+  const GE3D::Vector3d normal = frame.getZAxis();
+  for (const GL3D::Facet* cap : caps->m_facets) {
+    if (cap->IsDeleted()) continue;
+    // A cap's source is the facet it was cut from, whose source is the element.
+    const auto* cut = dynamic_cast<const GL3D::MeshA*>(cap->m_parent);
+    const auto* space = cut ? dynamic_cast<const STPIF::Instance*>(cut->m_parent) : nullptr;
+    if (!space || !space->IsDerivedFrom(L"IfcSpace")) continue;
+    const CString name = space->GetStr(L"Name");
+    if (name.IsEmpty()) continue;
+    GE3D::Vector3d sum(0, 0, 0);
+    std::size_t corners = 0;
+    for (const GL3D::Triangle& triangle : cap->GetPlacedTriangles()) {
+      for (const GE3D::Point3d& corner : triangle) {
+        sum = sum + GE3D::Vector3d(corner.x, corner.y, corner.z);
+        ++corners;
+      }
+    }
+    if (corners == 0) continue;
+    const GE3D::Point3d centre(sum.x / corners, sum.y / corners, sum.z / corners);
+    GE3D::Matrix3d at = frame;
+    at.setOrigin(centre + normal * kLabelOffset);
+    labels.push_back({name, at});
+  }
+  return labels;
+}
+
+void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
+  // The labels are found where the caps are made; the view draws no text of its own yet.
+  static_cast<void>(FindSpaceLabels(frame));
+}
+
+LIBSOLIDIF::SolidA* VelaMVViewSection::MakeSectionSolid(const std::vector<GE3D::Curve3d*>& curves) {
+  auto* face = new LIBSOLID::MkFace({new LIBSOLID::MkPlaneSurface(m_sectionMatrix)}, curves);
+  auto* solid = new LIBSOLID::MkSolid({face});
+  m_sectionSolids.push_back(solid);
+  return solid;
+}
+
+std::vector<ABSTRUCT::OBJECT*> VelaMVViewSection::GLView3dIF_GetGuideCurves() {
+  std::vector<ABSTRUCT::OBJECT*> guides = VelaMVView3D::GLView3dIF_GetGuideCurves();
+  guides.insert(guides.end(), m_sectionSolids.begin(), m_sectionSolids.end());
+  return guides;
+}
+
+bool VelaMVViewSection::OnClose(bool deleteWindow) {
+  RunReportingErrors([&] { Remove(this); });
+  return MVGL::MVGLView::OnClose(deleteWindow);
+}
