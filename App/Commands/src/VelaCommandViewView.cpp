@@ -110,8 +110,7 @@ int VelaCommandViewViewDirection::QueryEnd() {
   return 0;
 }
 
-VelaCommandViewViewProjection::VelaCommandViewViewProjection()
-    : m_query(this, nullptr, L"Input the view direction.") {}
+VelaCommandViewViewProjection::VelaCommandViewViewProjection() : m_query(this, nullptr, L"Input the view direction.") {}
 
 int VelaCommandViewViewProjection::QueryEnd() {
   const int projection = m_query.GetValue();

@@ -67,7 +67,8 @@ class UndoCommands : public ::testing::Test {
   // The program's undo rows, and two names of the table that build commands running the test's actions.
   std::vector<VelaCommandFactory::Row> Rows() {
     std::vector<VelaCommandFactory::Row> rows;
-    for (const wchar_t* name : {L"_CmdUndo", L"_CmdRedo", L"_CmdUndoMark"}) rows.push_back(*GetVelaCommandFactory().Find(name));
+    for (const wchar_t* name : {L"_CmdUndo", L"_CmdRedo", L"_CmdUndoMark"})
+      rows.push_back(*GetVelaCommandFactory().Find(name));
     for (const wchar_t* name : {L"_CmdViewDist", L"_CmdVarList"}) {
       rows.push_back({name, [this, name](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
                         auto command = std::make_unique<TestCommand>(m_outcome);

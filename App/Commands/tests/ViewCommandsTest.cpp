@@ -78,7 +78,7 @@ TEST(ElevationViewDirection, FacesTheSideItsNormalPointsMostAlong) {
     GE3D::Vector3d z;
     int code;
   } cases[] = {
-      {{0.6, -0.8, 0}, 4}, {{0.7071, 0.7071, 0}, 2}, {{1, 0, 0}, 2},  {{-1, 0, 0}, 3},
+      {{0.6, -0.8, 0}, 4}, {{0.7071, 0.7071, 0}, 2}, {{1, 0, 0}, 2},      {{-1, 0, 0}, 3},
       {{0, 1, 0}, 5},      {{0, -1, 0}, 4},          {{-0.6, 0.8, 0}, 5}, {{-0.7071, -0.7071, 0}, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(ElevationViewDirection(c.z), c.code) << c.z.x << ", " << c.z.y;

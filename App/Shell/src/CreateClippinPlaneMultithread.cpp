@@ -54,8 +54,7 @@ void CreateClippinPlaneMultithread::Make(std::vector<GL3D::MeshA*>& out, const s
       }
       if (!face.edgeVertices.empty()) {
         const std::vector<std::uint64_t> lengths(face.edgeCounts.begin(), face.edgeCounts.end());
-        made.push_back(
-            model->CreateLineSegsFromBuffer(lengths, face.edgeVertices.data(), face.edgeVertices.size()));
+        made.push_back(model->CreateLineSegsFromBuffer(lengths, face.edgeVertices.data(), face.edgeVertices.size()));
       }
       for (GL3D::MeshA* mesh : made) {
         mesh->m_color = cut.facet->m_color;

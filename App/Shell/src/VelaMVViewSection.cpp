@@ -1,6 +1,8 @@
 // The section view.
 #include "App/VelaMVViewSection.h"
 
+#include <optional>
+
 #include "App/VelaCommandViewView.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaMVDoc.h"
@@ -9,6 +11,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Curve3d.h"
 #include "Lib3d/Ge3d/UnitVector3d.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Config.h"
 #include "LibGL/Facet.h"
@@ -26,6 +29,8 @@ namespace {
 
 // How far a space's label stands off the plane, along its normal.
 constexpr double kLabelOffset = 100.0;
+// The label's lower left corner at its position.
+constexpr int kLabelAnchor = 6;
 
 }  // namespace
 
@@ -112,8 +117,26 @@ std::vector<VelaMVViewSection::SpaceLabel> VelaMVViewSection::FindSpaceLabels(co
 }
 
 void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
-  // The labels are found where the caps are made; the view draws no text of its own yet.
-  static_cast<void>(FindSpaceLabels(frame));
+  // The labels of the last call go first: a regeneration would stack another set, and a renamed or deleted
+  // space would keep its old label. Labels are view state, as the caps: nothing is recorded for undo.
+  for (GL3D::MeshA* label : m_labels) label->SetDeleted(true);
+  m_labels.clear();
+  const std::vector<SpaceLabel> labels = FindSpaceLabels(frame);
+  if (labels.empty()) return;
+  const double height = GLOBAL::SysValHelper::GetReal(L"ViewIfcSpaceTextHeight");
+  const auto colour = static_cast<unsigned>(GLOBAL::SysValHelper::GetInt(L"ViewIfcSpaceTextColor"));
+  const DRAWING::Color color((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                             ((colour >> 16) & 0xFF) / 255.0f, 1.0f);
+  const bool outline = GLOBAL::SysValHelper::GetBool(L"ViewIfcSpaceTextOutline");
+  std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
+  if (UTIL::DocUndoMgr* undo = ModelIF_GetUndoMgr()) noUndo.emplace(*undo);
+  for (const SpaceLabel& label : labels) {
+    std::vector<GL3D::MeshA*> made;
+    GetEngine()->CreateStrFromGDIPath(made, label.name, kLabelAnchor, label.frame, height, CString(), color, outline,
+                                      !outline);
+    m_labels.insert(m_labels.end(), made.begin(), made.end());
+  }
+  GLView3dIF_Redraw();
 }
 
 LIBSOLIDIF::SolidA* VelaMVViewSection::MakeSectionSolid(const std::vector<GE3D::Curve3d*>& curves) {

@@ -23,7 +23,8 @@ namespace {
 // A solid whose cut is one record given by the test (or a failure), noting the planes it was cut with.
 class StandInSolid : public LIBSOLIDIF::SolidA {
  public:
-  explicit StandInSolid(std::vector<SectionFace> faces, bool fails = false) : m_faces(std::move(faces)), m_fails(fails) {}
+  explicit StandInSolid(std::vector<SectionFace> faces, bool fails = false)
+      : m_faces(std::move(faces)), m_fails(fails) {}
   std::vector<SectionFace> GetIntWithPlane(GE3D::Matrix3d placement) const override {
     m_planes.push_back(placement);
     if (m_fails) throw std::runtime_error("the cut failed");
@@ -100,10 +101,11 @@ TEST_F(Capping, OnlyFacetsOfElementsWithSolidsGiveCapsLyingWhereTheSolidsAreCut)
   GL3D::Facet* slabFacet = FacetOf(m_slab);
   GL3D::Facet* source = FacetOf(nullptr);
   const std::vector<GL3D::Facet*> facets{
-      FacetOf(source),   // a mesh
+      FacetOf(source),              // a mesh
       FacetOf(wallSolids.front()),  // a solid
-      FacetOf(m_storey),  // an instance without element data
-      wallFacet, slabFacet,
+      FacetOf(m_storey),            // an instance without element data
+      wallFacet,
+      slabFacet,
       FacetOf(m_wall),  // the wall's second facet: no second set
   };
   CreateClippinPlaneMultithread worker(false, nullptr);

@@ -493,6 +493,47 @@ TEST_F(ModelView, ASectionViewIsCutByItsFramesAndClosesAlone) {
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
 }
 
+// A section view labels the named spaces it cuts, one label per cap 100 off the plane at the cap's centre, and no
+// unnamed one; labelling again replaces the labels; nothing of it is recorded for undo.
+TEST_F(ModelView, ASectionViewLabelsTheNamedSpacesItCuts) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section 2"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  STPIF::Instance* named = database->m_stp->CreateInstance(L"IfcSpace");
+  named->SetStr(L"Name", L"Kitchen");
+  STPIF::Instance* unnamed = database->m_stp->CreateInstance(L"IfcSpace");
+  // A cap of each space in the capping model, cut from a facet of the space, as the builders make them.
+  GL3D::Model* caps = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetModel();
+  for (STPIF::Instance* space : {named, unnamed}) {
+    GL3D::Facet* cut = m_doc->GetModel()->CreateFacetFromTriangles(
+        {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
+    cut->m_parent = space;
+    cut->m_bVisible = false;
+    GL3D::Facet* cap = caps->CreateFacetFromTriangles(
+        {{GE3D::Point3d(0, 0, 1200), GE3D::Point3d(900, 0, 1200), GE3D::Point3d(0, 900, 1200)}});
+    cap->m_parent = cut;
+  }
+  GE3D::Matrix3d frame;
+  frame.setOrigin(GE3D::Point3d(0, 0, 1200));
+  const std::vector<VelaMVViewSection::SpaceLabel> labels = section->FindSpaceLabels(frame);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels.front().name, CString(L"Kitchen"));
+  EXPECT_TRUE(labels.front().frame.getOrigin().isEqualTo(GE3D::Point3d(300, 300, 1300)));
+
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  section->LabelIfcSpaces(frame);
+  const std::vector<GL3D::MeshA*> first = section->GetLabels();
+  ASSERT_FALSE(first.empty());
+  section->LabelIfcSpaces(frame);
+  for (const GL3D::MeshA* label : first) EXPECT_TRUE(label->IsDeleted()) << "the earlier labels go";
+  EXPECT_FALSE(section->GetLabels().empty());
+  for (const GL3D::MeshA* label : section->GetLabels()) EXPECT_FALSE(label->IsDeleted());
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+  m_doc->Modify(false);
+}
+
 // Automation: the operations that change what the user sees ask for "UseAsComExeServer"; the view matrix is read
 // and set without it. Select takes the ids it finds and shows the one instance in the properties pane.
 TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {

@@ -51,8 +51,11 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D {
     GE3D::Matrix3d frame;
   };
   std::vector<SpaceLabel> FindSpaceLabels(const GE3D::Matrix3d& frame) const;
-  // The labels of the cut spaces at the frame; those of an earlier call go first.
+  // The labels of the cut spaces at the frame ("ViewIfcSpaceTextHeight", "ViewIfcSpaceTextColor", outlines or
+  // filled by "ViewIfcSpaceTextOutline"), recorded for no undo; those of an earlier call are marked deleted first.
   void LabelIfcSpaces(const GE3D::Matrix3d& frame);
+  // The label meshes of the last LabelIfcSpaces.
+  const std::vector<GL3D::MeshA*>& GetLabels() const { return m_labels; }
   // A planar solid on the section matrix bounded by the curves (taken over); kept with the view.
   LIBSOLIDIF::SolidA* MakeSectionSolid(const std::vector<GE3D::Curve3d*>& curves);
   // The grids' solids, then the section solids.
@@ -72,6 +75,7 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D {
   std::vector<GE3D::Matrix3d> m_frames;
   int m_projection = kNoProjection;
   std::vector<LIBSOLIDIF::SolidA*> m_sectionSolids;  // owned
+  std::vector<GL3D::MeshA*> m_labels;                // in the engine's overlay model
 
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewSection);
 };
