@@ -42,8 +42,8 @@ class PrivateFolder {
     if (base.empty()) base = "/tmp";
     std::string pattern = (std::filesystem::path(base) / "kestrel-fbx-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw GE3D::Exception(PLATFORM::DescribeSystemError(L"Cannot make a temporary folder in",
-                                                          PLATFORM::FromNativePath(base), errno));
+      throw GE3D::Exception(
+          PLATFORM::DescribeSystemError(L"Cannot make a temporary folder in", PLATFORM::FromNativePath(base), errno));
     }
     m_path = pattern;
   }

@@ -61,12 +61,13 @@ void ExportAsOBJ::MesherIfcStepcodeIF_AddFacet(STPIF::Instance* item, std::uint6
   GE3D_ASSERT_IMPL(count % 3 == 0, L"iBufferVerticesCnt % 3 == 0", L"");
   std::vector<GE3D::Vector3d> list;
   list.reserve(count / 3);
-  for (std::uint64_t i = 0; normals && i + 2 < count; i += 3) list.emplace_back(normals[i], normals[i + 1], normals[i + 2]);
+  for (std::uint64_t i = 0; normals && i + 2 < count; i += 3)
+    list.emplace_back(normals[i], normals[i + 1], normals[i + 2]);
   m_mapItemNormals[item].push_back(std::move(list));
 }
 
-void ExportAsOBJ::MesherIfcStepcodeIF_AddInstance(STPIF::Instance* product, STPIF::Instance* item,
-                                                  const float rgba[4], const GE3D::Matrix3d& placement) {
+void ExportAsOBJ::MesherIfcStepcodeIF_AddInstance(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
+                                                  const GE3D::Matrix3d& placement) {
   ExportAsSTL::MesherIfcStepcodeIF_AddInstance(product, item, rgba, placement);
   m_colors.push_back({product, rgba[0], rgba[1], rgba[2], rgba[3]});
 }
@@ -116,8 +117,7 @@ void ExportAsOBJ::WriteExportFile() {
           if (meshNormals && t + c < meshNormals->size()) {
             n = PlaceNormal((*meshNormals)[t + c], record->mat);
           } else {
-            n = PlaceNormal((points[t + 1] - points[t]).crossProduct(points[t + 2] - points[t]),
-                            record->mat);
+            n = PlaceNormal((points[t + 1] - points[t]).crossProduct(points[t + 2] - points[t]), record->mat);
           }
           model.m_vn.insert(model.m_vn.end(), {n.x, n.y, n.z});
           model.m_vIdx.push_back(w);

@@ -30,7 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Fixture(const char* name) { return PLATFORM::FromNativePath((fs::path(KESTREL_TEST_DATA_DIR) / name).string()); }
+CString Fixture(const char* name) {
+  return PLATFORM::FromNativePath((fs::path(KESTREL_TEST_DATA_DIR) / name).string());
+}
 
 std::string Utf8(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
 
@@ -129,7 +131,8 @@ TEST_F(ExportAsOBJTest, TheMaterialFileLiesBesideAndNeverReplacesTheObjFile) {
     TestExport exporter(Out(obj), {});
     exporter.Execute();
     EXPECT_EQ(Out(mtl), exporter.GetMtlFileName());
-    EXPECT_EQ(0u, ReadBytes(Out(obj)).find("# test\r\n#\r\n#\r\nmtllib " + Utf8(CString(mtl).Mid(CString(mtl).ReverseFind(L'/') + 1)) + " \r\n"));
+    EXPECT_EQ(0u, ReadBytes(Out(obj)).find("# test\r\n#\r\n#\r\nmtllib " +
+                                           Utf8(CString(mtl).Mid(CString(mtl).ReverseFind(L'/') + 1)) + " \r\n"));
     EXPECT_EQ(0u, ReadBytes(Out(mtl)).find("# test\r\n#\r\nnewmtl id20\r\n"));
   }
 }
@@ -160,7 +163,10 @@ TEST(PlaceNormal, InverseTransposeMadeUnit) {
       {"a quarter turn about z", {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {1, 0, 0}, {0, 1, 0}},
       {"uniform scale 3", {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}}, {0, 1, 0}, {0, 1, 0}},
       // The plane x + y = c stretched 4 times along y: its normal leans towards x.
-      {"non-uniform scale", {{1, 0, 0}, {0, 4, 0}, {0, 0, 1}}, {r, r, 0}, {4 / std::sqrt(17.0), 1 / std::sqrt(17.0), 0}},
+      {"non-uniform scale",
+       {{1, 0, 0}, {0, 4, 0}, {0, 0, 1}},
+       {r, r, 0},
+       {4 / std::sqrt(17.0), 1 / std::sqrt(17.0), 0}},
       {"a mirror", {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 0, 0}, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -196,8 +202,9 @@ std::string AssimpCounts(const std::string& file) {
   std::string counts;
   for (const char* key : {"Meshes:", "Faces:", "Materials:"}) {
     const std::size_t at = info.find(key);
-    counts += (counts.empty() ? "" : " ") +
-              std::to_string(at == std::string::npos ? -1 : std::strtol(info.c_str() + at + std::strlen(key), nullptr, 10));
+    counts +=
+        (counts.empty() ? "" : " ") +
+        std::to_string(at == std::string::npos ? -1 : std::strtol(info.c_str() + at + std::strlen(key), nullptr, 10));
   }
   return counts;
 }
