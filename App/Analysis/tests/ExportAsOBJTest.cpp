@@ -19,6 +19,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaException.h"
 #include "App/VelaTestContext.h"
+#include "ExportTestSupport.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibFile3d/FileObj.h"
 #include "LibPlatform/Environment.h"
@@ -28,18 +29,12 @@
 
 namespace {
 
+using EXPORTTEST::Fixture;
+using EXPORTTEST::ReadBytes;
+using EXPORTTEST::RecordingSink;
+using EXPORTTEST::Utf8;
+
 namespace fs = std::filesystem;
-
-CString Fixture(const char* name) {
-  return PLATFORM::FromNativePath((fs::path(KESTREL_TEST_DATA_DIR) / name).string());
-}
-
-std::string Utf8(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
-
-std::string ReadBytes(const CString& path) {
-  std::ifstream in(PLATFORM::ToNativePath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The export with its questions answered by the test: the elements hidden by STEP id and a fixed header.
 class TestExport : public ExportAsOBJ {
@@ -49,17 +44,6 @@ class TestExport : public ExportAsOBJ {
   std::string GetHeader() override { return "# test\n#\n"; }
 
   std::set<std::int64_t> m_hidden;
-};
-
-class RecordingSink : public UTIL::ProgressBarIF1 {
- public:
-  void ProgressBarIF1_SetPos(double& fraction) override { m_pos = fraction; }
-  void ProgressBarIF1_SetMessage(const CString& text) override { m_message = text; }
-  bool ProgressBarIF1_IsFlagSet() override { return m_flag; }
-  void ProgressBarIF1_SetFlag() override { m_flag = true; }
-  double m_pos = -1;
-  CString m_message = L"never reset";
-  bool m_flag = false;
 };
 
 class ExportAsOBJTest : public ::testing::Test {

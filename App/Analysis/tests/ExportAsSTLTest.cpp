@@ -13,6 +13,7 @@
 #include "App/VelaDlgFile.h"
 #include "App/VelaException.h"
 #include "App/VelaTestContext.h"
+#include "ExportTestSupport.h"
 #include "Lib3d/Ge3d/Extent3d.h"
 #include "LibFile3d/FileStl.h"
 #include "LibGlobal/SysValHelper.h"
@@ -24,16 +25,10 @@
 
 namespace {
 
-CString Fixture(const char* name) {
-  return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());
-}
-
-std::string Utf8(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
-
-std::string ReadBytes(const CString& path) {
-  std::ifstream in(PLATFORM::ToNativePath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using EXPORTTEST::Fixture;
+using EXPORTTEST::ReadBytes;
+using EXPORTTEST::RecordingSink;
+using EXPORTTEST::Utf8;
 
 // The export with its two questions answered by the test: the file name and the elements hidden by STEP id.
 class TestExport : public ExportAsSTL {
@@ -51,18 +46,6 @@ class TestExport : public ExportAsSTL {
   std::set<std::int64_t> m_hidden;
   VelaTestContext* m_context;
   std::size_t m_linesWhenWriting = 0;
-};
-
-// A sink that records the last position and message and whose cancel flag the test sets.
-class RecordingSink : public UTIL::ProgressBarIF1 {
- public:
-  void ProgressBarIF1_SetPos(double& fraction) override { m_pos = fraction; }
-  void ProgressBarIF1_SetMessage(const CString& text) override { m_message = text; }
-  bool ProgressBarIF1_IsFlagSet() override { return m_flag; }
-  void ProgressBarIF1_SetFlag() override { m_flag = true; }
-  double m_pos = -1;
-  CString m_message = L"never reset";
-  bool m_flag = false;
 };
 
 class ExportAsSTLTest : public ::testing::Test {

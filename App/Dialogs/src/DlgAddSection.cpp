@@ -91,13 +91,7 @@ void DlgAddSection::BuildControls() {
 
   m_negate = new wxCheckBox(this, kIdNegate, "Negate Direction");
   content->Add(m_negate, 0, wxBOTTOM, 6);
-  auto* projection = new wxStaticBoxSizer(new wxStaticBox(this, 589, "View projection type"), wxHORIZONTAL);
-  m_orthographic = new wxRadioButton(projection->GetStaticBox(), kIdOrthographic, "Orthogonal", wxDefaultPosition,
-                                     wxDefaultSize, wxRB_GROUP);
-  m_perspective = new wxRadioButton(projection->GetStaticBox(), kIdPerspective, "Perspective");
-  projection->Add(m_orthographic, 0, wxALL, 4);
-  projection->Add(m_perspective, 0, wxALL, 4);
-  content->Add(projection, 0, wxEXPAND);
+  AddProjectionChoice(this, content, 589, kIdOrthographic, kIdPerspective, m_orthographic, m_perspective);
 
   SetContentWithOkCancel(
       content, 1, [this] { OnOK(); }, kIdCancel);

@@ -2,8 +2,10 @@
 #include "App/DlgVelaA.h"
 
 #include <wx/button.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include "LibCtrl/AutoSpin.h"
@@ -40,6 +42,17 @@ wxSizer* DlgVelaA::MakeSpinField(wxWindow* parent, int editId, int spinId, int e
   edit.Attach(text);
   spin.Attach(button);
   return row;
+}
+
+void DlgVelaA::AddProjectionChoice(wxWindow* parent, wxSizer* content, int boxId, int orthographicId, int perspectiveId,
+                                   wxRadioButton*& orthographic, wxRadioButton*& perspective) {
+  auto* projection = new wxStaticBoxSizer(new wxStaticBox(parent, boxId, "View projection type"), wxHORIZONTAL);
+  orthographic = new wxRadioButton(projection->GetStaticBox(), orthographicId, "Orthogonal", wxDefaultPosition,
+                                   wxDefaultSize, wxRB_GROUP);
+  perspective = new wxRadioButton(projection->GetStaticBox(), perspectiveId, "Perspective");
+  projection->Add(orthographic, 0, wxALL, 4);
+  projection->Add(perspective, 0, wxALL, 4);
+  content->Add(projection, 0, wxEXPAND);
 }
 
 void DlgVelaA::InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step) {

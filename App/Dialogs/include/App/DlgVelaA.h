@@ -12,6 +12,7 @@
 #include "LibDlg/ResizeDialog.h"
 
 class wxButton;
+class wxRadioButton;
 class wxSizer;
 class wxWindow;
 
@@ -33,6 +34,10 @@ class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
   // A number field: an edit (right-aligned, digits only) with its up-down beside it, attached to the pair.
   static wxSizer* MakeSpinField(wxWindow* parent, int editId, int spinId, int editWidth, CT::AutoEdit& edit,
                                 CT::AutoSpin& spin);
+  // The "View projection type" box (its id given) with the radio buttons "Orthogonal" (first of the group) and
+  // "Perspective", added to the content below what it holds.
+  static void AddProjectionChoice(wxWindow* parent, wxSizer* content, int boxId, int orthographicId, int perspectiveId,
+                                  wxRadioButton*& orthographic, wxRadioButton*& perspective);
   // Gives the spin its value, range, decimals and step, and shows the value in its edit.
   static void InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step);
 };
