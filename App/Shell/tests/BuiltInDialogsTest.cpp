@@ -25,18 +25,7 @@ namespace SHELLTEST {
 namespace {
 
 // Answers the modal runs of the dialogs for the life of the object.
-class Answer {
- public:
-  explicit Answer(DLG::ModalAnswerer answerer)
-      : m_previous(DLG::SetModalAnswerer([answerer = std::move(answerer)](DLG::DlgCommon& dialog) {
-          dialog.StartWindow();
-          return answerer(dialog);
-        })) {}
-  ~Answer() { DLG::SetModalAnswerer(m_previous); }
-
- private:
-  DLG::ModalAnswerer m_previous;
-};
+using Answer = DLG::ModalAnswerScope;
 
 // The row of the variable in whichever group's grid shows it, or null.
 wxPGProperty* FindVariableRow(DLG::DlgOptionImp& dialog, const wchar_t* name, wxPropertyGrid** page) {

@@ -26,6 +26,14 @@ ModalAnswerer SetModalAnswerer(ModalAnswerer answerer) {
   return previous;
 }
 
+ModalAnswerScope::ModalAnswerScope(ModalAnswerer answerer)
+    : m_previous(SetModalAnswerer([answerer = std::move(answerer)](DlgCommon& dialog) {
+        dialog.StartWindow();
+        return answerer(dialog);
+      })) {}
+
+ModalAnswerScope::~ModalAnswerScope() { SetModalAnswerer(std::move(m_previous)); }
+
 bool CanRunModal() { return Answerer() || (wxTheApp && wxTheApp->IsGUI()); }
 
 DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {

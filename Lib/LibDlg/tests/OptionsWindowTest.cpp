@@ -93,19 +93,7 @@ const char kDefs[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 const int kTestDefs = 0;
 
 // Answers the modal runs of the dialogs for the life of the object.
-class Answer {
- public:
-  // The answerer sees the started window.
-  explicit Answer(DLG::ModalAnswerer answerer)
-      : m_previous(DLG::SetModalAnswerer([answerer = std::move(answerer)](DLG::DlgCommon& dialog) {
-          dialog.StartWindow();
-          return answerer(dialog);
-        })) {}
-  ~Answer() { DLG::SetModalAnswerer(m_previous); }
-
- private:
-  DLG::ModalAnswerer m_previous;
-};
+using Answer = DLG::ModalAnswerScope;
 
 class DialogsWindow : public ::testing::Test {
  protected:

@@ -20,6 +20,17 @@ class DlgCommon;
 // Returns the previous one.
 using ModalAnswerer = std::function<int(DlgCommon& dialog)>;
 ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
+// Installs an answerer for its own life, called with the dialog's window started, and puts the previous one back.
+class ModalAnswerScope {
+ public:
+  explicit ModalAnswerScope(ModalAnswerer answerer);
+  ~ModalAnswerScope();
+  ModalAnswerScope(const ModalAnswerScope&) = delete;
+  ModalAnswerScope& operator=(const ModalAnswerScope&) = delete;
+
+ private:
+  ModalAnswerer m_previous;
+};
 // Whether a modal run can take place: an answerer is installed or the user interface is running (a process
 // without it, such as a headless test, has no windows to show).
 bool CanRunModal();
