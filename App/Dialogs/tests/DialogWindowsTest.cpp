@@ -10,6 +10,7 @@
 
 #include "App/CAboutDlg.h"
 #include "App/CtIfcCCheckListBox.h"
+#include "App/DlgAddGrid.h"
 #include "App/DlgAddInstance.h"
 #include "App/DlgAddPlan.h"
 #include "App/DlgAddSection.h"
@@ -204,6 +205,18 @@ TEST_F(DialogScreens, AddBuilding) {
 TEST_F(DialogScreens, AddStorey) {
   DlgAddStorey dialog(&m_creator, 0);
   ExpectScreen(dialog, "add_storey.png");
+}
+
+TEST_F(DialogScreens, AddGrid) {
+  ASSERT_NE(m_context->OpenDocument(Fixture("storeys.ifc")), nullptr);
+  struct NoGrid : DlgAddGridIF {
+    int DlgAddGridIF_Execute(const std::vector<STPIF::Instance*>&, const GE3D::Point2d&, double, const CString&,
+                             const CString&, const CString&, const CString&, const CString&) override {
+      return 0;
+    }
+  } callback;
+  DlgAddGrid dialog(&callback, 5);
+  ExpectScreen(dialog, "add_grid.png");
 }
 
 TEST_F(DialogScreens, AddSection) {

@@ -12,6 +12,7 @@
 #include "App/DlgAddPlan.h"
 #include "App/DlgAddPlanLogic.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaTestContext.h"
 #include "DialogsWindowTestSupport.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -117,6 +118,30 @@ TEST_F(PlanLogic, OkPassesEachChoosersIdAndTheWorkPlanesNameThenRemembers) {
   EXPECT_TRUE(again.m_upperOn);  // "On" is not remembered
 }
 
+TEST_F(PlanLogic, TheElevationsChoosersListTheAxesByIdEachPassingItsOwn) {
+  DlgAddPlanLogic logic(DlgAddPlanLogic::kElevation, &m_callback);
+  logic.ReadRemembered();
+  logic.FillChoosers();
+  std::vector<int> ids;
+  for (const auto& item : logic.m_choosers[0].GetItems()) ids.push_back(item.id);
+  EXPECT_EQ(ids, (std::vector<int>{125, 130, 150}));
+  logic.m_interlock = false;
+  const int rows[3] = {2, 0, 1};  // upper #150, work #125, lower #130
+  for (int p = 0; p < 3; ++p) {
+    logic.m_choosers[p].SetSelection(rows[p]);
+    logic.ChooserChanged(p);
+  }
+  logic.m_negate = true;
+  ASSERT_TRUE(logic.Ok());
+  const CString work = GetInstanceDisplayName(GetSTPHelper()->FindInstanceById(125));
+  EXPECT_EQ(
+      m_callback.m_calls,
+      (std::vector<CString>{work + L" | up 1 #150 1200.0 | work #125 0.0 | low 1 #130 -200.0 | negate 1 ortho 1"}));
+  DlgAddPlanLogic again(DlgAddPlanLogic::kElevation, &m_callback);
+  again.ReadRemembered();
+  EXPECT_TRUE(again.m_negate);
+}
+
 TEST_F(PlanLogic, ACallbacksVelaExceptionIsPrintedAndNothingStoredAnotherErrorReachesTheCaller) {
   DlgAddPlanLogic logic(DlgAddPlanLogic::kElevation, &m_callback);
   logic.ReadRemembered();
@@ -181,6 +206,32 @@ TEST_F(PlanWindow, OnClearedDisablesItsPlaneAndOkStillReadsItsValues) {
   EXPECT_EQ(m_callback.m_calls,
             (std::vector<CString>{L"IfcBuildingStorey(#100) Upper | up 0 #100 1200.0 | work #100 0.0 | low 1 #100 "
                                   L"-200.0 | negate 0 ortho 1"}));
+}
+
+TEST_F(PlanWindow, OffsetsOutOfRangeComeBackToTheNearerBound) {
+  DlgAddPlan dialog(DlgAddPlanLogic::kElevation, &m_callback);
+  int code = 0;
+  RunModal(dialog, [&] {
+    for (int p = 0; p < 3; ++p) {
+      auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddPlan::kIdEdit[p]));
+      ASSERT_NE(edit, nullptr);
+      for (const auto& [typed, shown] : {std::pair{"2000000", "999999.0"}, std::pair{"-1000000.5", "-999999.0"},
+                                         std::pair{"999999.5", "999999.0"}, std::pair{"-35.5", "-35.5"}}) {
+        edit->ChangeValue(typed);
+        dialog.GetSpin(p).m_Edit->OnKillfocus();
+        EXPECT_EQ(edit->GetValue(), shown) << p << " " << typed;
+      }
+      // A step up at the bound stays there.
+      edit->ChangeValue("999999.0");
+      dialog.GetSpin(p).DeltaPos(true);
+      EXPECT_EQ(edit->GetValue(), "999999.0") << p;
+    }
+    code = dialog.PressButton(wxID_OK);
+  });
+  EXPECT_EQ(code, wxID_OK);
+  ASSERT_EQ(m_callback.m_calls.size(), 1u);
+  EXPECT_NE(m_callback.m_calls[0].Find(L"| up 1 #125 999999.0 | work #125 999999.0 | low 1 #125 999999.0 |"), -1)
+      << APPTEST::Utf8(m_callback.m_calls[0]);
 }
 
 TEST_F(PlanWindow, AVelaExceptionKeepsTheDialogOpenAnotherErrorReachesTheOpener) {
