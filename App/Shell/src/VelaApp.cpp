@@ -23,6 +23,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -397,14 +398,18 @@ LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
   VELA_ASSERT_AUTOMATION();
-  OnFileOpen(path);
-  return ActiveDocumentObject();
+  // The document that holds the file (one already open for it included); a failed open is the caller's error, the
+  // reasons stay in the command pane.
+  VelaMVDoc* doc = OnFileOpen(path);
+  if (!doc) throw VelaException((L"The file \"" + Absolute(path) + L"\" could not be opened.").GetString());
+  return ObjectOf(doc);
 }
 
 LibComServer::ComObjectA* VelaApp::ComNewDocument() {
   VELA_ASSERT_AUTOMATION();
-  OnFileNew();
-  return ActiveDocumentObject();
+  VelaMVDoc* doc = OnFileNew();
+  if (!doc) throw VelaException(L"No new model could be made from the template file of \"TemplateFileNameForIFC\".");
+  return ObjectOf(doc);
 }
 
 bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
@@ -448,7 +453,7 @@ void VelaApp::HoldDrawing(VelaMVDoc* doc, bool hold) {
   }
 }
 
-void VelaApp::OnFileNew() {
+VelaMVDoc* VelaApp::OnFileNew() {
   const CString variable = L"TemplateFileNameForIFC";
   CString name = GLOBAL::SysValHelper::GetStr(variable);
   if (!UTIL::FileHelper::IsFileExist(name)) {
@@ -458,7 +463,7 @@ void VelaApp::OnFileNew() {
       text.Format(GetVelaMsg(L"MSG_TEMPLATE_FILE_NOT_EXIST").GetString(), beside.GetString(), variable.GetString());
       ShowStatusText(text);
       VelaMessageBox(text, MB_OK);
-      return;
+      return nullptr;
     }
     name = beside;
   }
@@ -466,7 +471,7 @@ void VelaApp::OnFileNew() {
   const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   VelaMVDoc* doc = OnFileOpen(name);
   ForgetRecentFile(Absolute(name), recent);
-  if (!doc) return;
+  if (!doc) return nullptr;
   // The new model has no file of its own: it is never offered for reopening.
   doc->SetPathName(VelaMVDoc::kUntitledPath);
   doc->SetTitle(VelaMVDoc::kUntitledPath);
@@ -475,6 +480,7 @@ void VelaApp::OnFileNew() {
   }
   doc->GetUndoMgr()->Clear();
   doc->SetModifiedFlag(FALSE);
+  return doc;
 }
 
 void VelaApp::ForgetRecentFile(const CString& path, const std::vector<CString>& before) {

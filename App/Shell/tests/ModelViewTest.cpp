@@ -603,6 +603,29 @@ TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {
   GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", serving);
 }
 
+// Select by automation adds to what is selected; ids of which none exists change no mesh and clear the
+// properties pane.
+TEST_F(ModelView, AutomationSelectAddsToTheSelection) {
+  constexpr int kSlabId = 87;
+  struct Serving {
+    bool before = GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer");
+    Serving() { GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", true); }
+    ~Serving() { GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", before); }
+  } serving;
+  m_view->CoComIF_Select({kWallId});
+  m_view->CoComIF_Select({kSlabId});
+  std::vector<STPIF::Instance*> selected = m_view->CollectSelectedInstances();
+  std::sort(selected.begin(), selected.end());
+  std::vector<STPIF::Instance*> both{InstanceById(kWallId), InstanceById(kSlabId)};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(selected, both);
+  m_view->CoComIF_Select({999999, -1});
+  selected = m_view->CollectSelectedInstances();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, both);
+  EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), nullptr);
+}
+
 }  // namespace
 }  // namespace SHELLTEST
 

@@ -67,7 +67,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // and views' automation objects are those their holders made (none while no automation server serves).
   std::vector<LibComServer::ComObjectA*> ComGetComDocs() override;
   LibComServer::ComObjectA* ComGetActiveDocument() override;
+  // The automation object of the document that holds the file (one already open for it included); a file that
+  // does not open raises VelaException naming the path (the reasons are in the command pane).
   LibComServer::ComObjectA* ComOpenDocument(const CString& path) override;
+  // The automation object of the new model; VelaException when none was made (no template file).
   LibComServer::ComObjectA* ComNewDocument() override;
   // Closes the document whose automation object it is, without asking (unsaved changes are dropped, as the
   // framework's close-document operation does); false when it belongs to no open document (or is null).
@@ -81,8 +84,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   void ComPrintMesage(const CString& message) override;
   // A new model from the template file of "TemplateFileNameForIFC" (looked for in the working folder, then
   // beside the program), titled "*untitled*", unmodified and without undo history; neither the template nor
-  // "*untitled*" enters the recent files.
-  void OnFileNew();
+  // "*untitled*" enters the recent files. The new model's document, or null when none was made.
+  VelaMVDoc* OnFileNew();
   // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
   void OnFileOpenCommand();
   // A file for the next open-file command to open without asking (empty: ask).
