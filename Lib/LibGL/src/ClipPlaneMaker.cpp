@@ -239,7 +239,8 @@ void ClipPlaneMakerSimple::Make(std::vector<MeshA*>& out, Model* docModel, std::
   m_bLines = view.m_Displays[Config::ViewConfig::kDisplayCappingEdges];
   m_work = docModel ? docModel->GetVisibleFacetTriangleRefs()
                     : std::vector<std::pair<Facet*, const std::vector<Triangle>*>>{};
-  m_results.assign(m_work.size(), Result{});
+  m_results.clear();
+  m_results.resize(m_work.size());
   m_threads.clear();
   std::vector<std::size_t> items(m_work.size());
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = i;
@@ -269,13 +270,22 @@ void ClipPlaneMakerSimple::CutFacet(std::size_t item) {
   int cutPoints = 0;
   CutTriangles(m_plane, *m_work[item].second, result.m_polygons, cutPoints);
   if (result.m_polygons.empty() && cutPoints <= 2) return;
+  if (!result.m_polygons.empty() && m_bLines) {
+    for (const GE3D::Polygon3d& poly : result.m_polygons) {
+      std::vector<GE3D::Point3d> strip = poly.m_pts;
+      strip.push_back(poly.m_pts.front());
+      result.m_lines.push_back(LineSegs::MakeContents({strip}));
+    }
+  }
   if (!result.m_polygons.empty() && m_bFaces) {
-    result.m_faceTriangles = Model::TesselateContours(result.m_polygons);
+    std::vector<Triangle> triangles = Model::TesselateContours(result.m_polygons);
     // Every cap faces the removed side, away from the plane's normal.
-    for (Triangle& t : result.m_faceTriangles) {
+    for (Triangle& t : triangles) {
       const GE3D::Vector3d n = (t[1] - t[0]).crossProduct(t[2] - t[0]);
       if (n.dotProduct(m_plane.normal) > 0.0) std::swap(t[1], t[2]);
     }
+    if (!triangles.empty())
+      result.m_face = std::make_unique<Facet::Contents>(Facet::MakeContents(std::move(triangles)));
   }
   const Guard lock(*this);
   result.m_bLeft = result.m_polygons.empty();
@@ -288,17 +298,13 @@ void ClipPlaneMakerSimple::MakeCappingMeshes(std::vector<MeshA*>& out) {
     Result& result = m_results[i];
     if (result.m_polygons.empty()) continue;
     Facet* cut = m_work[i].first;
+    // The contents move into the meshes: the results keep the outlines only.
     std::vector<MeshA*> made;
-    if (m_bLines) {
-      for (const GE3D::Polygon3d& poly : result.m_polygons) {
-        std::vector<GE3D::Point3d> strip = poly.m_pts;
-        strip.push_back(poly.m_pts.front());
-        made.push_back(m_pModel->CreateLineSegsFromPolygons(strip));
-      }
-    }
-    if (m_bFaces && !result.m_faceTriangles.empty()) {
-      made.push_back(m_pModel->CreateFacetFromTriangles(result.m_faceTriangles));
-    }
+    for (LineSegs::Contents& lines : result.m_lines)
+      made.push_back(m_pModel->CreateLineSegsFromContents(std::move(lines)));
+    result.m_lines.clear();
+    if (result.m_face) made.push_back(m_pModel->CreateFacetFromContents(std::move(*result.m_face)));
+    result.m_face.reset();
     for (MeshA* mesh : made) {
       mesh->m_color = cut->m_color;
       // Pre-selection belongs to the cursor, not to the cut.

@@ -75,25 +75,36 @@ Facet::Facet(Model* model, const float* vertices, const float* normals, std::uin
   Register();
 }
 
-Facet::Facet(Model* model, const std::vector<Triangle>& triangles) : MeshA(model), m_triangles(triangles) {
-  const std::uint64_t count = 9 * triangles.size();
-  std::vector<float> vertices;
-  std::vector<float> normals;
-  vertices.reserve(count);
-  normals.reserve(count);
+Facet::Contents Facet::MakeContents(std::vector<Triangle> triangles) {
+  Contents contents;
+  const std::size_t count = 9 * triangles.size();
+  contents.vertices.reserve(count);
+  contents.normals.reserve(count);
   for (const Triangle& t : triangles) {
     GE3D::Vector3d n(0.0, 0.0, 1.0);
     if (GE3D::Tetra3d::SanityCheck(t[0], t[1], t[2])) n = GE3D::Tetra3d(t[0], t[1], t[2], false).GetNormal();
     for (const GE3D::Point3d& p : t) {
-      vertices.insert(vertices.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
-      normals.insert(normals.end(), {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
-      m_extent.Add(GE3D::Point3d(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
+      const float x = static_cast<float>(p.x), y = static_cast<float>(p.y), z = static_cast<float>(p.z);
+      contents.vertices.insert(contents.vertices.end(), {x, y, z});
+      contents.normals.insert(contents.normals.end(),
+                              {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+      contents.extent.Add(GE3D::Point3d(x, y, z));
     }
   }
+  contents.triangles = std::move(triangles);
+  return contents;
+}
+
+Facet::Facet(Model* model, const std::vector<Triangle>& triangles) : Facet(model, MakeContents(triangles)) {}
+
+Facet::Facet(Model* model, Contents contents) : MeshA(model), m_triangles(std::move(contents.triangles)) {
+  const std::uint64_t count = contents.vertices.size();
+  GE3D_ASSERT(contents.normals.size() == count && count == 9 * m_triangles.size());
+  m_extent = contents.extent;
   m_nVertexCount = m_nNormalCount = count;
   m_nVertexSize = m_nNormalSize = count * sizeof(float);
-  m_vboVertex = VertexBuffer::Create(std::move(vertices));
-  m_vboNormal = VertexBuffer::Create(std::move(normals));
+  m_vboVertex = VertexBuffer::Create(std::move(contents.vertices));
+  m_vboNormal = VertexBuffer::Create(std::move(contents.normals));
   Register();
 }
 
@@ -110,14 +121,24 @@ void Facet::transformBy(const GE3D::Matrix3d& m) {
   m_bPlacedAreLocal = false;
 }
 
-LineSegs::LineSegs(Model* model, const std::vector<std::vector<GE3D::Point3d>>& strips) : MeshA(model) {
-  std::vector<float> floats;
+LineSegs::Contents LineSegs::MakeContents(const std::vector<std::vector<GE3D::Point3d>>& strips) {
+  Contents contents;
   for (const auto& strip : strips) {
-    m_lengths.push_back(strip.size());
+    contents.lengths.push_back(strip.size());
     for (const GE3D::Point3d& p : strip)
-      floats.insert(floats.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+      contents.floats.insert(contents.floats.end(),
+                             {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
   }
-  Init(std::move(floats));
+  contents.extent = ExtentOf(contents.floats.data(), contents.floats.size());
+  return contents;
+}
+
+LineSegs::LineSegs(Model* model, const std::vector<std::vector<GE3D::Point3d>>& strips)
+    : LineSegs(model, MakeContents(strips)) {}
+
+LineSegs::LineSegs(Model* model, Contents contents) : MeshA(model), m_lengths(std::move(contents.lengths)) {
+  GE3D_ASSERT(std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0}) * 3 == contents.floats.size());
+  Init(std::move(contents.floats), contents.extent);
 }
 
 LineSegs::LineSegs(Model* model, const std::vector<std::uint64_t>& lengths, const float* floats, std::uint64_t count)
@@ -125,13 +146,13 @@ LineSegs::LineSegs(Model* model, const std::vector<std::uint64_t>& lengths, cons
   GE3D_ASSERT(count == 0 || floats);
   const std::uint64_t points = std::accumulate(lengths.begin(), lengths.end(), std::uint64_t{0});
   GE3D_ASSERT(points <= count / 3);  // the drawer reads that many points from the buffer
-  Init(std::vector<float>(floats, floats + count));
+  Init(std::vector<float>(floats, floats + count), ExtentOf(floats, count));
 }
 
-void LineSegs::Init(std::vector<float> floats) {
+void LineSegs::Init(std::vector<float> floats, const GE3D::Extent3d& extent) {
   m_nCount = floats.size();
   m_nSize = m_nCount * sizeof(float);
-  m_extent = ExtentOf(floats.data(), m_nCount);
+  m_extent = extent;
   m_vbo = VertexBuffer::Create(std::move(floats));
   if (m_model) m_model->Add(this);
 }

@@ -159,6 +159,12 @@ Facet* Model::CreateFacetFromTriangles(const std::vector<Triangle>& triangles) {
   return facet;
 }
 
+Facet* Model::CreateFacetFromContents(Facet::Contents contents) {
+  auto* facet = new Facet(this, std::move(contents));
+  Record(facet, true);
+  return facet;
+}
+
 Facet* Model::CreateFacet(const std::vector<GE3D::Polygon3d>& polys) {
   GE3D_ASSERT_AT(!polys.empty(), L"polys.size()>0", L"", L"CreateFacet");
   std::vector<Triangle> triangles;
@@ -198,6 +204,12 @@ Facet* Model::CreateFacetFromContours(const std::vector<GE3D::Polygon3d>& contou
 
 LineSegs* Model::CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips) {
   auto* lines = new LineSegs(this, strips);
+  Record(lines, true);
+  return lines;
+}
+
+LineSegs* Model::CreateLineSegsFromContents(LineSegs::Contents contents) {
+  auto* lines = new LineSegs(this, std::move(contents));
   Record(lines, true);
   return lines;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix3d.h"
@@ -13,6 +14,8 @@
 #include "Lib3d/Util/CriticalSection.h"
 #include "Lib3d/Util/Parallel.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibGL/Facet.h"
+#include "LibGL/LineSegs.h"
 #include "LibGL/MeshA.h"
 
 namespace GL3D {
@@ -58,8 +61,8 @@ class ClipPlaneMakerA : public UTIL::ProgressBar1 {
 };
 
 // The facets the document model shows, cut in eight chunks ("UseMultiProcesser" read when the builder is made).
-// Workers read the placed triangles in place and fill their own slots; the meshes are made afterwards on the
-// calling thread, in work-list order in both modes.
+// Workers read the placed triangles in place and fill their own slots, the caps' buffers included; the meshes
+// are only registered afterwards on the calling thread, in work-list order in both modes.
 class ClipPlaneMakerSimple : public ClipPlaneMakerA, public UTIL::Parallel<std::size_t>, public UTIL::CriticalSection {
  public:
   ClipPlaneMakerSimple(Model* cappingModel, ClipPlaneMgrIF* owner, const GE3D::Matrix3d& placement, bool capLines,
@@ -75,8 +78,12 @@ class ClipPlaneMakerSimple : public ClipPlaneMakerA, public UTIL::Parallel<std::
   // The cut of one facet, filled by the worker that ran it.
   struct Result {
     std::vector<GE3D::Polygon3d> m_polygons;
-    std::vector<Triangle> m_faceTriangles;  // the polygons tessellated together (odd rule), facing away from n
-    bool m_bLeft = false;                   // more than two cut points, no outline: for the view
+    // The caps' contents, as the settings at the start of Make ask: one closed strip per polygon (capping
+    // edges), and the polygons tessellated together (odd rule), facing away from n (capping faces; null when
+    // off or when the tessellation leaves no triangle). Moved into the meshes at the end of Make.
+    std::vector<LineSegs::Contents> m_lines;
+    std::unique_ptr<Facet::Contents> m_face;
+    bool m_bLeft = false;  // more than two cut points, no outline: for the view
   };
   // The cuts of the last Make, one per shown facet in the model's order.
   const std::vector<Result>& GetResults() const { return m_results; }

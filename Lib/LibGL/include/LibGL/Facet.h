@@ -12,11 +12,23 @@ namespace GL3D {
 
 class Facet : public MeshA {
  public:
+  // What a facet of triangles holds besides its buffers' names: made apart from any model (any thread may make
+  // it), then handed to a facet on the model's thread.
+  struct Contents {
+    std::vector<Triangle> triangles;
+    std::vector<float> vertices;  // x, y, z of every corner
+    std::vector<float> normals;   // the triangle's flat normal at each of its corners
+    GE3D::Extent3d extent;        // of the corners as floats
+  };
+  // One flat normal per triangle: the unit normal of its corners, or (0, 0, 1) for collinear corners.
+  static Contents MakeContents(std::vector<Triangle> triangles);
+
   // count floats of each array (x, y, z per corner, three corners a triangle); complete groups of nine become
   // the double triangles. Registers itself with the model, which gives the id.
   Facet(Model* model, const float* vertices, const float* normals, std::uint64_t count);
-  // One flat normal per triangle: the unit normal of its corners, or (0, 0, 1) for collinear corners.
+  // The contents of MakeContents(triangles).
   Facet(Model* model, const std::vector<Triangle>& triangles);
+  Facet(Model* model, Contents contents);
   ~Facet() override = default;
 
   void transformBy(const GE3D::Matrix3d& m) override;

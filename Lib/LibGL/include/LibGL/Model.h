@@ -48,6 +48,8 @@ class Model : public Object {
 
   Facet* CreateFacetFromBuffer(const float* vertices, const float* normals, std::uint64_t count);
   Facet* CreateFacetFromTriangles(const std::vector<Triangle>& triangles);
+  // A facet of contents made beforehand (Facet::MakeContents, on any thread).
+  Facet* CreateFacetFromContents(Facet::Contents contents);
   // Each polygon triangulated by itself (an inner polygon is filled as a region of its own); collinear
   // triangles dropped. Asserts "polys.size()>0".
   Facet* CreateFacet(const std::vector<GE3D::Polygon3d>& polys);
@@ -57,6 +59,8 @@ class Model : public Object {
   // A facet of TesselateContours. Asserts "polys.size()>0".
   Facet* CreateFacetFromContours(const std::vector<GE3D::Polygon3d>& contours);
   LineSegs* CreateLineSegs(const std::vector<std::vector<GE3D::Point3d>>& strips);
+  // A mesh of strips made beforehand (LineSegs::MakeContents, on any thread).
+  LineSegs* CreateLineSegsFromContents(LineSegs::Contents contents);
   // One strip; a closed outline repeats its first point at the end.
   LineSegs* CreateLineSegsFromPolygons(const std::vector<GE3D::Point3d>& points);
   LineSegs* CreateLineSegsFromBuffer(const std::vector<std::uint64_t>& lengths, const float* floats,
