@@ -6,7 +6,9 @@
 // pass), draws_ms (the bare loop without any per-facet state: one colour for every facet in both buffers, a frame
 // that shows no colours and whose pick buffer names no facet; kept to show what the per-facet state costs the
 // renderer), fps, pick_us (GetMeshByPick after a finished frame, median over 1,000 pixels), read_us (a bare
-// one-pixel glReadPixels of that buffer) and ondraw_ms (the engine's whole OnDraw of its one perspective port),
+// one-pixel glReadPixels of that buffer) and ondraw_ms (the engine's whole OnDraw of its one perspective port, the
+// tools included: the axis gizmo and six user handles shown over the grid; tools and tool_px, the pixels they
+// change in the frame),
 // rect_ms (a window-wide crossing rectangle selection) and project_ms (a loop that only projects every placed
 // corner with the same matrices), move_us (the engine's OnMouseMove without a point query, median over 1,000
 // positions) and reads_us (the one-pixel reads a move needs at the same positions: a colour pixel of the pick
@@ -25,6 +27,7 @@
 
 #include "BenchClock.h"
 #include "GLBenchScene.h"
+#include "LibGL/Config.h"
 #include "LibGL/GLColorPick.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLSelection.h"
@@ -34,6 +37,7 @@
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/OffscreenContext.h"
 #include "LibGL/Testing/OffscreenViewWindow.h"
+#include "LibGL/ToolMgr.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/LibraryResources.h"
 
@@ -126,6 +130,19 @@ int main() {
     GE3D::Matrix3d view;
     view.setOrigin(GE3D::Point3d(-710.0, -710.0, -1600.0));
     engine.SetViewMatrix(view);
+    // The tools a section view shows besides the gizmo: six user handles spread over the grid, as many as planes.
+    std::vector<GL3D::ToolUserHandle*> handles;
+    for (int i = 0; i < 6; ++i) {
+      auto* handle = dynamic_cast<GL3D::ToolUserHandle*>(imp.GLViewPortAIF_GetToolMgr()->AddTool(1));
+      if (!handle) {
+        std::fprintf(stderr, "gl_frame: the tool manager made no user handle\n");
+        std::filesystem::remove_all(folder);
+        return 1;
+      }
+      handle->m_position = GE3D::Point3d(310.0 + (i % 3) * 400.0, 410.0 + (i / 3) * 600.0, 2.0);
+      handle->m_bShown = true;
+      handles.push_back(handle);
+    }
     GL3D::GLViewPortA& port = *imp.m_currentViewPort;
     GL3D::DrawVbo& draw = *imp.GLViewPortAIF_GetDrawVbo();
     GL3D::GLColorPickFBO& fbo = *imp.GLViewPortAIF_GetColorPickFBO();
@@ -202,6 +219,23 @@ int main() {
     const long minimalDiffers = differingPixels(framePixels, readBoth());
     bare(false);
     const long drawsDiffers = differingPixels(framePixels, readBoth());
+    // What the tools add to the frame: the pixels that differ without the gizmo and the handles.
+    const auto readFrame = [&] {
+      std::vector<unsigned char> rgba(4 * kWidth * kHeight);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      return rgba;
+    };
+    engine.OnDraw();
+    const std::vector<unsigned char> withTools = readFrame();
+    bool& axis = GL3D::GetConfig().m_pView->m_Displays[GL3D::Config::ViewConfig::kDisplayAxis];
+    const bool axisShown = axis;
+    axis = false;
+    for (GL3D::ToolUserHandle* handle : handles) handle->m_bShown = false;
+    engine.OnDraw();
+    const long toolPixels = differingPixels(withTools, readFrame());
+    axis = axisShown;
+    for (GL3D::ToolUserHandle* handle : handles) handle->m_bShown = true;
     frame();  // the pick buffer holds this frame's ids
 
     std::mt19937 random(7);
@@ -293,12 +327,12 @@ int main() {
         "\"frame_cpu_ratio\":%.3f,\"draws_cpu_ms\":%.2f,\"draws_cpu_ratio\":%.3f,\"fps\":%.1f,\"pick_us\":%.2f,"
         "\"read_us\":%.2f,\"pick_hits\":%d,\"pick_ratio\":%.3f,\"ondraw_ms\":%.2f,\"ondraw_ratio\":%.3f,"
         "\"rect_ms\":%.2f,\"project_ms\":%.2f,\"rect_ratio\":%.3f,\"rect_selected\":%zu,\"project_sink\":%.0f,"
-        "\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f}\n",
+        "\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f,\"tools\":%zu,\"tool_px\":%ld}\n",
         kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, frameMs / minimalMs, minimalDiffers, drawsMs,
         drawsDiffers, frameMs / drawsMs, frameCpuMs, minimalCpuMs, frameCpuMs / minimalCpuMs, drawsCpuMs,
         frameCpuMs / drawsCpuMs, 1000.0 / frameMs, Median(picks), Median(reads), hits, Median(picks) / Median(reads),
         ondrawMs, ondrawMs / frameMs, rectMs, projectMs, rectMs / projectMs, selected, sink, Median(moves),
-        Median(bareReads), Median(moves) / Median(bareReads));
+        Median(bareReads), Median(moves) / Median(bareReads), handles.size() + (axisShown ? 1 : 0), toolPixels);
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);

@@ -488,6 +488,85 @@ TEST_P(ToolDrag, AQuarterTurnOfTheXyRingTurnsAboutZAndBack) {
   EXPECT_NEAR(1.0, std::fabs(h->m_orientation.w), 1e-9) << "the start orientation again";
 }
 
+// The yz and zx rings turn the handle about its own x and y axes, composed onto the pose at the press. A handle
+// turned so that the ring faces the camera turns a quarter as the cursor goes a quarter round the centre; a ring
+// seen edge-on turns half round when the cursor crosses from one side of the centre to the other.
+TEST_P(ToolDrag, TheYzAndZxRingsTurnTheHandleAboutItsOwnXAndY) {
+  KESTREL_REQUIRE(Make(GetParam()), GL3D::TESTING::ContextError());
+  LoadPort();
+  const double h = std::sqrt(0.5);
+  using GE3D::Vector3d;
+  struct Case {
+    const char* name;
+    int part;
+    GE3D::Quaternion start;
+    Vector3d axis;      // the ring's axis in the handle's frame: it keeps its direction
+    ClientPoint press;  // on the ring's side of the centre
+    ClientPoint move;   // where the cursor goes
+    Vector3d probe;     // another axis of the handle's frame ...
+    Vector3d probeTo;   // ... and where it points afterwards
+  };
+  const Case cases[] = {
+      {"yz ring, x turned onto +z",
+       GL3D::PART_HANDLE_YZ,
+       GE3D::Quaternion(h, 0, -h, 0),
+       Vector3d(1, 0, 0),
+       {450, 300},
+       {400, 250},
+       Vector3d(0, 1, 0),
+       Vector3d(-1, 0, 0)},
+      {"zx ring, y turned onto +z",
+       GL3D::PART_HANDLE_ZX,
+       GE3D::Quaternion(h, h, 0, 0),
+       Vector3d(0, 1, 0),
+       {450, 300},
+       {400, 250},
+       Vector3d(0, 0, 1),
+       Vector3d(1, 0, 0)},
+      {"yz ring edge-on",
+       GL3D::PART_HANDLE_YZ,
+       GE3D::Quaternion(1, 0, 0, 0),
+       Vector3d(1, 0, 0),
+       {400, 250},
+       {400, 350},
+       Vector3d(0, 1, 0),
+       Vector3d(0, -1, 0)},
+      {"zx ring edge-on",
+       GL3D::PART_HANDLE_ZX,
+       GE3D::Quaternion(1, 0, 0, 0),
+       Vector3d(0, 1, 0),
+       {450, 300},
+       {350, 300},
+       Vector3d(1, 0, 0),
+       Vector3d(-1, 0, 0)},
+  };
+  const auto world = [](Vector3d v, const GE3D::Quaternion& q) { return v.rotateBy(q); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CString> log;
+    Child child(log, L"c");
+    GL3D::ToolUserHandle* handle = AddHandle();
+    handle->m_children = {&child};
+    handle->m_orientation = c.start;
+    m_view->m_pick = PartMesh(handle, c.part);
+    handle->OnLButtonDown(0, c.press);
+    ASSERT_TRUE(handle->IsDragging());
+    EXPECT_EQ(c.part, handle->m_pickedPart);
+    const Vector3d axisBefore = world(c.axis, handle->m_orientation);
+    handle->OnMouseMove(0, c.move);
+    EXPECT_NEAR(0.0, (world(c.axis, handle->m_orientation) - axisBefore).length(), 1e-9) << "about the ring's axis";
+    EXPECT_NEAR(0.0, (world(c.probe, handle->m_orientation) - c.probeTo).length(), 1e-9);
+    EXPECT_NEAR(0.0, handle->m_position.distanceTo(Point3d(0, 0, 0)), 1e-9) << "a turn does not move it";
+    EXPECT_EQ((std::vector<CString>{L"c.ldown", L"c.move"}), log);
+    handle->OnMouseMove(0, c.press);
+    EXPECT_NEAR(0.0, (world(c.probe, handle->m_orientation) - world(c.probe, c.start)).length(), 1e-9)
+        << "back at the press: the start pose";
+    handle->OnLButtonUp(0, c.press);
+    EXPECT_FALSE(handle->IsDragging());
+    handle->m_children.clear();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Projections, ToolDrag, ::testing::Values(1, 0),
                          [](const auto& info) { return std::string(info.param == 1 ? "Ortho" : "Perspective"); });
 
