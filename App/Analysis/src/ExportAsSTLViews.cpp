@@ -34,17 +34,23 @@ bool ExportAsSTL::IsShownInMainView(STPIF::Instance* product) {
 CString ExportAsSTL::GetOutputFileName() { return GetExportFileName(VelaDlgFile::FILE_STL, L"_CmdExportAsSTL"); }
 
 CString ExportAsSTL::GetExportFileName(int fileKind, const CString& dialogKey) {
+  return GetExportFileName(std::vector<int>{fileKind}, dialogKey);
+}
+
+CString ExportAsSTL::GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey) {
   CString path;
   if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     const VelaMVDoc* doc = document->GetVelaDoc();
     if (doc && !doc->IsUntitled() && !doc->GetPathName().IsEmpty()) {
-      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName()) + VelaDlgFile::TableExtension(fileKind);
+      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName()) + VelaDlgFile::TableExtension(fileKinds.front());
     }
   }
-  // The export's own kind is offered first, All files after it, until the user chose another kind; a name typed
-  // without extension gets the kind's.
-  const auto kind = static_cast<VelaDlgFile::FILE_>(fileKind);
-  VelaDlgFile dialog({kind, VelaDlgFile::FILE_ALL}, dialogKey, kind);
+  // The export's own kinds are offered first, All files after them, until the user chose another kind; a name typed
+  // without extension gets the first kind's.
+  std::vector<VelaDlgFile::FILE_> kinds;
+  for (const int kind : fileKinds) kinds.push_back(static_cast<VelaDlgFile::FILE_>(kind));
+  kinds.push_back(VelaDlgFile::FILE_ALL);
+  VelaDlgFile dialog(kinds, dialogKey, kinds.front());
   if (!dialog.GetSaveFileNameW(path)) throw VelaExceptionCanceled();
   return path;
 }

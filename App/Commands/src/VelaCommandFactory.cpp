@@ -6,6 +6,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
+#include "App/VelaCommandAppFileExportImage.h"
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
@@ -58,6 +59,13 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
       {L"_CmdExportAsOBJ", Builds<VelaCommandAppFileExportOBJ>()},
       {L"_CmdExportAsFBX", Builds<VelaCommandAppFileExportFBX>()},
+      {L"_CmdExportAsImage",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         // The view and the file name after the given parameters: a run from the ribbon answers both with them.
+         call.AddParameter(std::make_unique<PSET::PropertyPtr>(nullptr, L"", nullptr));
+         call.AddParameter(std::make_unique<PSET::PropertyStr>(nullptr, L"", L""));
+         return std::make_unique<VelaCommandAppFileExportImage>();
+       }},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          VelaAppContextIF* context = GetVelaAppContext();

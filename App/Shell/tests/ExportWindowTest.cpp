@@ -31,18 +31,8 @@ namespace {
 
 using ExportWindow = AppWindowTest;
 
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof(buf), pipe)) out += buf;
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 std::string RunNumpyStl(const std::string& file) {
-  return Run(
+  return RunShellCommand(
       "/usr/bin/python3 -c \"import sys, numpy; from stl import mesh; m = mesh.Mesh.from_file(sys.argv[1]); "
       "v = m.vectors.reshape(-1, 3); print(len(m.vectors), *v.min(axis=0), *v.max(axis=0))\" '" +
       file + "' 2>/dev/null");
@@ -50,7 +40,7 @@ std::string RunNumpyStl(const std::string& file) {
 
 // The face count `assimp info` reports, or -1.
 long AssimpFaces(const std::string& file) {
-  const std::string info = Run("/usr/bin/assimp info '" + file + "' -r 2>&1");
+  const std::string info = RunShellCommand("/usr/bin/assimp info '" + file + "' -r 2>&1");
   const std::size_t at = info.find("Faces:");
   return at == std::string::npos ? -1 : std::strtol(info.c_str() + at + 6, nullptr, 10);
 }
@@ -141,6 +131,49 @@ TEST_F(ExportWindow, TheCommandWritesTheShownElementsInBothFormsAsThePeersReadTh
   EXPECT_TRUE(prompt.GetAsked().empty());
   EXPECT_EQ(before, Bytes(out));
   std::filesystem::remove(out);
+}
+
+// The OBJ and FBX commands by name: the save dialog, the files as assimp reads them (the four elements with
+// triangles, nothing hidden), "Saved as[...]". (That the
+// FBX export's private folder goes however it ends is shown in the export's own tests.)
+TEST_F(ExportWindow, TheObjAndFbxCommandsWriteWhatAssimpReads) {
+  KESTREL_REQUIRE(std::system("test -x /usr/bin/assimp") == 0, "/usr/bin/assimp (assimp-utils, scripts/setup)");
+  const CString model = PLATFORM::FromNativePath(
+      (std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" / "tests" / "data" / "export.ifc")
+          .lexically_normal()
+          .string());
+  VelaMVDoc* doc = App().OnFileOpen(model);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitForFrame(View3DOf(doc)));
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrel-export-window-objfbx";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct Cases {
+    const wchar_t* command;
+    const char* file;
+    int form;
+  };
+  for (const Cases& c : {Cases{L"_CmdExportAsOBJ", "m.obj", 0}, Cases{L"_CmdExportAsFBX", "b.fbx", 0},
+                         Cases{L"_CmdExportAsFBX", "a.fbx", 1}}) {
+    SCOPED_TRACE(c.file);
+    GLOBAL::SysValHelper::SetInt(L"G_FBX_FORMAT", c.form);
+    const CString out = PLATFORM::FromNativePath((folder / c.file).string());
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(out);
+    prompt.Answer(IDOK);
+    RunCommand(c.command);
+    ASSERT_EQ(1u, prompt.GetAsked().size());
+    EXPECT_EQ(L"Saved as[" + out + L"]", prompt.GetAsked()[0].text);
+    const std::string info = RunShellCommand("/usr/bin/assimp info '" + (folder / c.file).string() + "' 2>&1");
+    const std::size_t at = info.find("Meshes:");
+    EXPECT_EQ(4, at == std::string::npos ? -1 : std::strtol(info.c_str() + at + 7, nullptr, 10)) << info;
+  }
+  GLOBAL::SysValHelper::SetInt(L"G_FBX_FORMAT", 0);
+  EXPECT_EQ(0u, Bytes(folder / "b.fbx").find("Kaydara FBX Binary"));
+  EXPECT_EQ(0u, Bytes(folder / "a.fbx").find("; FBX 7.4.0 project file"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "m.mtl"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -21,6 +22,17 @@ class VelaMVView3D;
 inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
 
 namespace SHELLTEST {
+
+// What a shell command writes to its standard output.
+inline std::string RunShellCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof(buf), pipe)) out += buf;
+    ::pclose(pipe);
+  }
+  return out;
+}
 
 // A fixture file of the shell's tests, and the bundled sample model.
 CString Fixture(const char* name);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <cwctype>
 
 #include "GLApi.h"
@@ -403,6 +404,80 @@ void GLView3d::OnInitialUpdate() {
   m_imp->m_bInitialized = true;
 }
 
+std::vector<GLViewPortA*> GLView3d::DrawLeavesInto(unsigned int framebuffer) {
+  Imp& m = *m_imp;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const DRAWING::Color& bg = GetConfig().m_pView->m_Color[Config::ViewConfig::kBackground];
+  glClearColor(bg.m_red, bg.m_green, bg.m_blue, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  std::vector<GLViewPortA*> leaves = GetLeaves();
+  for (GLViewPortA* leaf : leaves) leaf->Draw(leaf == m.m_currentViewPort, false);
+  return leaves;
+}
+
+namespace {
+
+// A framebuffer with an RGBA8 colour and a 24-bit depth renderbuffer; deleted, and framebuffer 0 bound again,
+// when it goes.
+struct PictureFramebuffer {
+  GLuint fbo = 0;
+  GLuint color = 0;
+  GLuint depth = 0;
+  PictureFramebuffer(int width, int height) {
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+  ~PictureFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+  }
+  PictureFramebuffer(const PictureFramebuffer&) = delete;
+  PictureFramebuffer& operator=(const PictureFramebuffer&) = delete;
+};
+
+}  // namespace
+
+bool GLView3d::DrawPicture(int& width, int& height, std::vector<unsigned char>& rgb) {
+  Imp& m = *m_imp;
+  if (!m.m_bInitialized || !m.m_currentViewPort) return false;
+  if (!Imp::CapabilityOk()) return false;
+  double left = 0, top = 0, w = 0, h = 0;
+  m.m_pWnd->GLView3dIF_GetClientRect(left, top, w, h);
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  if (width <= 0 || height <= 0) return false;
+  Config::ReadSysVal();
+  if (!m.m_pWnd->GLView3dIF_MakeCurrent()) return false;
+  m.m_frameExtentKey.clear();
+  ReleaseVertexBuffers();
+  const PictureFramebuffer target(width, height);
+  CString status;
+  if (!CheckFBOStatus(status)) return false;
+  DrawLeavesInto(target.fbo);
+  std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  rgb.resize(bottomUp.size());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row,
+                bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+  }
+  return true;
+}
+
 void GLView3d::OnDraw() {
   const std::int64_t start = GetTickCountMs();
   Imp& m = *m_imp;
@@ -412,12 +487,7 @@ void GLView3d::OnDraw() {
   m.m_pWnd->GLView3dIF_MakeCurrent();
   m.m_frameExtentKey.clear();  // each frame walks the meshes once for the near and far planes
   ReleaseVertexBuffers();      // names of buffers whose meshes went
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  const DRAWING::Color& bg = GetConfig().m_pView->m_Color[Config::ViewConfig::kBackground];
-  glClearColor(bg.m_red, bg.m_green, bg.m_blue, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const std::vector<GLViewPortA*> leaves = GetLeaves();
-  for (GLViewPortA* leaf : leaves) leaf->Draw(leaf == m.m_currentViewPort, false);
+  const std::vector<GLViewPortA*> leaves = DrawLeavesInto(0);
 
   bool reportPickFbo = false;
   if (m.m_pickFbo) {

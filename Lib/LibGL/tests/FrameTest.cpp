@@ -158,4 +158,41 @@ TEST_F(FrameTest, ANanViewMatrixDrawsNothingInThatPort) {
   EXPECT_EQ(nullptr, m_engine->GetImp().GLViewPortAIF_GetMeshByPick({200, 150}));
 }
 
+// The picture of a frame is drawn into a framebuffer of its own: the same pixels as the frame presented, rows
+// from the top, also after the window's own framebuffer was overwritten (a covered window), and nothing presented.
+TEST_F(FrameTest, PictureIsTheFrameDrawnApartFromTheWindow) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);  // its timings differ from frame to frame
+  GL3D::Facet* red = m_wnd->m_model->CreateFacetFromTriangles(Square(-100, 0, 0, 100, 0));  // the upper left
+  red->m_color = DRAWING::Color(1, 0, 0, 1);
+  const GL3D::TESTING::Pixels frame = Frame();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const int swaps = m_wnd->m_swaps;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(m_engine->DrawPicture(width, height, rgb));
+  EXPECT_EQ(swaps, m_wnd->m_swaps);
+  ASSERT_EQ(400, width);
+  ASSERT_EQ(300, height);
+  ASSERT_EQ(400u * 300u * 3u, rgb.size());
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgba f = frame.At(x, height - 1 - y);  // the frame's rows from the bottom
+      const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      if (std::abs(f.r - p[0]) > 2 || std::abs(f.g - p[1]) > 2 || std::abs(f.b - p[2]) > 2) {
+        ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(0, differing);
+  const unsigned char* upperLeft = &rgb[(static_cast<std::size_t>(100) * width + 150) * 3];
+  EXPECT_EQ((std::vector<int>{255, 0, 0}), (std::vector<int>{upperLeft[0], upperLeft[1], upperLeft[2]}));
+  const unsigned char* lowerRight = &rgb[(static_cast<std::size_t>(200) * width + 250) * 3];
+  EXPECT_EQ((std::vector<int>{0, 0, 255}), (std::vector<int>{lowerRight[0], lowerRight[1], lowerRight[2]}));
+  // The window's framebuffer holds what it held.
+  EXPECT_TRUE(PixelNear(GL3D::TESTING::ReadFramebuffer(), 150, 200, Rgba{0, 0, 0, 255}, 2, "window untouched"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "CommandQueries.h"
 #include "EngineInput.h"
@@ -81,6 +82,20 @@ int MVGLView::AddClipPlane(const GE3D::Point3d& point, const GE3D::Vector3d& nor
 void MVGLView::RebuildClipPlanes() {
   m_pEngine->RebuildClipPlanes();
   GLView3dIF_Redraw();
+}
+
+bool MVGLView::GetPicture(wxImage& picture) {
+  if (!Canvas() || !m_bInitialUpdateDone || m_bDrawingHeld) return false;
+  if (!GLView3dIF_MakeCurrent()) return false;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  if (!m_pEngine->DrawPicture(width, height, rgb)) return false;
+  auto* pixels = static_cast<unsigned char*>(std::malloc(rgb.size()));
+  if (!pixels) return false;
+  std::memcpy(pixels, rgb.data(), rgb.size());
+  picture = wxImage(width, height, pixels);  // the image frees the pixels
+  return true;
 }
 
 void MVGLView::OnDraw(wxDC* dc) {

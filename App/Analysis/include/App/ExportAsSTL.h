@@ -69,6 +69,8 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   // The path the save dialog gives for one kind of file, proposing the current document's file title with the
   // kind's extension and offering the kind's filter first; VelaExceptionCanceled when cancelled.
   static CString GetExportFileName(int fileKind, const CString& dialogKey);
+  // The same with several kinds offered, the first chosen at first.
+  static CString GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey);
 
   STPIF::STPHelper* m_stp;
   UTIL::ProgressBarIF1* m_pProgressBar;

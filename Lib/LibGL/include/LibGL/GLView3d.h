@@ -50,6 +50,11 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   void OnInitialUpdate();
   // One frame: every port to framebuffer 0, then into the pick buffer, then present.
   void OnDraw();
+  // The picture of OnDraw's frame, drawn at the client size into a framebuffer of its own and read back: width x
+  // height RGB pixels, rows from the top. The window's buffers are untouched, so a covered or minimised window
+  // gives the same picture, and nothing is presented. False (nothing read) before initialisation, at an empty
+  // client size or when the framebuffer cannot be made complete.
+  bool DrawPicture(int& width, int& height, std::vector<unsigned char>& rgb);
   // A new client size; sizes below 10 x 10 and calls before initialisation are ignored.
   void OnSize(unsigned type, int cx, int cy);
 
@@ -123,6 +128,8 @@ class GLView3d : public COMMAND::CommandMgrIFView {
  private:
   // The release of a button (0 left, 1 right, 2 middle): the current port's handler, the end of a splitter drag.
   void ButtonUp(int button, unsigned flags, ClientPoint point);
+  // The background and every port drawn into the framebuffer (0: the window's); the ports drawn.
+  std::vector<GLViewPortA*> DrawLeavesInto(unsigned int framebuffer);
 
   Imp* m_imp;  // owned
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/glcanvas.h>
+#include <wx/image.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -38,6 +39,10 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   MVGLDoc* GetDocument() const;
   // The page of a print or its preview: the view's picture as the canvas shows it, fitted and centred.
   void OnDraw(wxDC* dc) override;
+  // The view's picture at the canvas's size, drawn by the engine into a framebuffer of its own (so a covered
+  // canvas gives the same picture); false before the first paint, while drawing is held, or when the context
+  // cannot be made current or the engine draws nothing.
+  bool GetPicture(wxImage& picture);
   // Asks for a new frame.
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // The cursor over the canvas: 0 cross-hair, 1 four-way move, 2 west-east sizing.
