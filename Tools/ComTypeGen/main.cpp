@@ -1,14 +1,17 @@
-// ComTypeGen <table.xml> <Interfaces.h>: writes the C++ declarations of an automation type table.
+// ComTypeGen <table.xml> <Interfaces.h> <Dispatch.cpp> <RecordingObjects.h>: writes the C++ declarations of an
+// automation type table, its late-bound calls and the recording objects its tests call them on.
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 #include "Lib3d/Base/Exception.h"
 #include "LibComServer/TypeLibrary.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: ComTypeGen <table.xml> <Interfaces.h>\n";
+  if (argc != 5) {
+    std::cerr << "usage: ComTypeGen <table.xml> <Interfaces.h> <Dispatch.cpp> <RecordingObjects.h>\n";
     return 2;
   }
   try {
@@ -19,13 +22,17 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string header =
-        LibComServer::GenerateInterfaceHeader(*LibComServer::TypeLibrary::Read(text.str().c_str()));
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << header;
-    if (!out.flush()) {
-      std::cerr << "ComTypeGen: cannot write " << argv[2] << "\n";
-      return 1;
+    const std::unique_ptr<LibComServer::TypeLibrary> library = LibComServer::TypeLibrary::Read(text.str().c_str());
+    const std::pair<const char*, std::string> files[] = {{argv[2], LibComServer::GenerateInterfaceHeader(*library)},
+                                                         {argv[3], LibComServer::GenerateDispatchSource(*library)},
+                                                         {argv[4], LibComServer::GenerateRecordingHeader(*library)}};
+    for (const auto& [path, content] : files) {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << content;
+      if (!out.flush()) {
+        std::cerr << "ComTypeGen: cannot write " << path << "\n";
+        return 1;
+      }
     }
   } catch (const EXCEPTION::ExceptionA& e) {
     std::cerr << "ComTypeGen: " << CStringA(e.m_msg).GetString() << "\n";

@@ -220,5 +220,41 @@ TEST_F(ProgramStart, BadAddInsAreReportedOwnLogsDeletedOthersKeptAndStartUpFinis
   }
 }
 
+// "--register" writes the session bus's service file naming the program by its absolute path, without a display
+// and without starting the application; "--unregister" removes it, also when it is already gone; a folder that
+// cannot be made ends the command with 1 and the reason.
+TEST_F(ProgramStart, RegisterAndUnregisterTheBusServiceFileOnly) {
+  Fresh();
+  const fs::path bin = m_root / "bin";
+  fs::create_directories(bin);
+  std::error_code linked;
+  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+  const fs::path file = m_root / "data" / "dbus-1" / "services" / "Kestrel.Automation.service";
+  const std::vector<std::string> env{"XDG_DATA_HOME=" + (m_root / "data").string(),
+                                     "DISPLAY=", "XDG_CONFIG_HOME=" + (m_root / "config").string()};
+
+  Outcome outcome = RunProgram(bin / "Kestrel", {"--register"}, env, m_root / "output.txt");
+  EXPECT_EQ(0, outcome.status) << outcome.output;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ("[D-BUS Service]\nName=Kestrel.Automation\nExec=\"" + (bin / "Kestrel").string() + "\"\n", text);
+  EXPECT_FALSE(fs::exists(m_root / "config")) << "the application did not start";
+
+  for (int run = 0; run < 2; ++run) {
+    outcome = RunProgram(bin / "Kestrel", {"--unregister"}, env, m_root / "output.txt");
+    EXPECT_EQ(0, outcome.status) << outcome.output;
+    EXPECT_FALSE(fs::exists(file));
+  }
+
+  WriteFile(m_root / "blocked", "a file where the data folder belongs\n");
+  outcome = RunProgram(bin / "Kestrel", {"--register"}, {"XDG_DATA_HOME=" + (m_root / "blocked").string()},
+                       m_root / "output.txt");
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(outcome.output.find("Kestrel --register: Cannot create the folder [" + (m_root / "blocked").string()),
+            std::string::npos)
+      << outcome.output;
+}
+
 }  // namespace
 }  // namespace SHELLTEST

@@ -303,7 +303,182 @@ std::string Declaration(const TypeLibrary& library, const TypeMember& member) {
   return "  virtual " + result + " " + name + "(" + params + ") = 0;";
 }
 
+// How the generated call passes a parameter of the type: the DispCall accessor after In/Out, or empty for an
+// object of the library.
+std::string AccessorOf(const TypeLibrary& library, const CString& type) {
+  const CString bare = BareType(type);
+  static const std::map<CString, std::string> scalars{
+      {L"BSTR", "Bstr"},         {L"long", "Long"},       {L"int", "Int"},         {L"double", "Double"},
+      {L"VARIANT_BOOL", "Bool"}, {L"VARIANT", "Variant"}, {L"IUnknown", "Unknown"}};
+  if (const auto s = scalars.find(bare); s != scalars.end()) return s->second;
+  if (library.FindEnum(bare)) return "Enum";
+  return "";
+}
+
+// The statements that call one member through a DispCall.
+void CallStatements(const TypeLibrary& library, const TypeMember& member, const std::string& indent, std::string& out) {
+  std::string name = Narrow(member.name);
+  if (member.kind == MemberKind::PropertyGet) name = "get_" + name;
+  if (member.kind == MemberKind::PropertyPut) name = "put_" + name;
+  std::string args;
+  std::string outs;
+  for (size_t i = 0; i < member.params.size(); ++i) {
+    const TypeParam& param = member.params[i];
+    const std::string index = std::to_string(i);
+    const std::string accessor = AccessorOf(library, param.type);
+    if (!args.empty()) args += ", ";
+    if (param.dir == ParamDir::In) {
+      if (accessor == "Enum") {
+        args += "static_cast<" + CppType(library, param.type) + ">(call.InLong(" + index + "))";
+      } else if (accessor.empty() || accessor == "Unknown") {
+        args += "static_cast<" + CppType(library, param.type) + ">(call.InObject(" + index + "))";
+      } else {
+        args += "call.In" + accessor + "(" + index + ")";
+      }
+      continue;
+    }
+    // An out: a local of the pointed-at type, handed to the DispCall after the call.
+    std::string type = CppType(library, param.type);
+    if (param.dir == ParamDir::Out) type.pop_back();
+    out += indent + type + " a" + index + "{};\n";
+    args += "&a" + index;
+    if (accessor == "Enum" || accessor == "Int" || accessor == "Long") {
+      outs += indent + "call.OutLong(" + index + ", static_cast<LONG>(a" + index + "));\n";
+    } else if (accessor.empty()) {
+      outs += indent + "call.OutObject(" + index + ", a" + index + ");\n";
+    } else {
+      outs += indent + "call.Out" + accessor + "(" + index + ", a" + index + ");\n";
+    }
+  }
+  if (!member.directReturn.IsEmpty()) {
+    out += indent + "call.SetDirectResult(object->" + name + "(" + args + "));\n";
+    out += indent + "return S_OK;\n";
+    return;
+  }
+  out += indent + "const HRESULT hr = object->" + name + "(" + args + ");\n";
+  out += outs;
+  out += indent + "return hr;\n";
+}
+
 }  // namespace
+
+std::string GenerateDispatchSource(const TypeLibrary& library) {
+  std::string out;
+  const auto line = [&](const std::string& text) { out += text + "\n"; };
+  line("// The late-bound calls of the type library \"" + Narrow(library.m_name) +
+       "\": per interface, the member of each vtable slot");
+  line("// (its bases' included) called with the arguments of a DispCall. Generated from res/Kestrel.typelib.xml by");
+  line("// Tools/ComTypeGen (target LibComServerRegenerate): do not edit; a test fails when this file and the table");
+  line("// differ.");
+  line("#include \"LibComServer/Dispatch.h\"");
+  line("#include \"LibComServer/generated/Interfaces.h\"");
+  line("");
+  line("namespace LibComServer {");
+  line("");
+  line("namespace {");
+  for (const TypeInterface& iface : library.m_interfaces) {
+    const std::string name = Narrow(iface.name);
+    line("");
+    line("HRESULT Call" + name + "(void* instance, int slot, DispCall& call) {");
+    line("  " + name + "* const object = static_cast<" + name + "*>(instance);");
+    line("  switch (slot) {");
+    for (const TypeInterface* owner : library.Lineage(iface)) {
+      for (const TypeMember& member : owner->members) {
+        line("    case " + std::to_string(member.slot) + ": {");
+        CallStatements(library, member, "      ", out);
+        line("    }");
+      }
+    }
+    line("    default:");
+    line("      break;");
+    line("  }");
+    line("  (void)object;");
+    line("  (void)call;");
+    line("  return DISP_E_MEMBERNOTFOUND;");
+    line("}");
+  }
+  line("");
+  line("}  // namespace");
+  line("");
+  line("MemberCaller FindMemberCaller(REFIID iid) {");
+  line("  struct Entry {");
+  line("    const IID* iid;");
+  line("    MemberCaller caller;");
+  line("  };");
+  line("  static const Entry entries[] = {");
+  for (const TypeInterface& iface : library.m_interfaces)
+    line("      {&IID_" + Narrow(iface.name) + ", &Call" + Narrow(iface.name) + "},");
+  line("  };");
+  line("  for (const Entry& entry : entries)");
+  line("    if (*entry.iid == iid) return entry.caller;");
+  line("  return nullptr;");
+  line("}");
+  line("");
+  line("}  // namespace LibComServer");
+  return out;
+}
+
+std::string GenerateRecordingHeader(const TypeLibrary& library) {
+  std::string out;
+  const auto line = [&](const std::string& text) { out += text + "\n"; };
+  line("// Recording objects of every interface of the type library \"" + Narrow(library.m_name) +
+       "\" for the tests of late binding: each member");
+  line("// records its name and in values and fills its outs from its slot (RecordingBase, RecordingObject.h).");
+  line("// Generated from res/Kestrel.typelib.xml by Tools/ComTypeGen (target LibComServerRegenerate): do not edit;");
+  line("// a test fails when this file and the table differ.");
+  line("#pragma once");
+  line("");
+  line("#include <memory>");
+  line("");
+  line("#include \"../RecordingObject.h\"");
+  line("");
+  line("namespace LibComServer::Testing {");
+  for (const TypeInterface& iface : library.m_interfaces) {
+    const std::string name = Narrow(iface.name);
+    line("");
+    line("class Recording" + name + " final : public RecordingBase<" + name + "> {");
+    line(" public:");
+    line("  Recording" + name + "() : RecordingBase(IID_" + name + ") {}");
+    for (const TypeInterface* owner : library.Lineage(iface)) {
+      for (const TypeMember& member : owner->members) {
+        std::string declaration = Declaration(library, member);
+        declaration = declaration.substr(0, declaration.size() - std::string(" = 0;").size()) + " override {";
+        line(declaration);
+        std::string method = Narrow(member.name);
+        if (member.kind == MemberKind::PropertyGet) method = "get_" + method;
+        if (member.kind == MemberKind::PropertyPut) method = "put_" + method;
+        std::string ins;
+        std::vector<std::string> outs;
+        for (size_t i = 0; i < member.params.size(); ++i) {
+          const TypeParam& param = member.params[i];
+          const std::string pname = param.name.IsEmpty() ? std::string("value") : Narrow(param.name);
+          if (param.dir == ParamDir::In) {
+            ins += ", " + pname;
+          } else {
+            outs.push_back("    Fill(" + std::to_string(member.slot) + ", " + pname + ");");
+          }
+        }
+        line("    Record(\"" + method + "\"" + ins + ");");
+        for (const std::string& fill : outs) line(fill);
+        line(member.directReturn.IsEmpty() ? "    return S_OK;" : "    return VARIANT_TRUE;");
+        line("  }");
+      }
+    }
+    line("};");
+  }
+  line("");
+  line("// A recording object of the interface; null for an interface the table lacks.");
+  line("inline std::unique_ptr<RecordingLog> MakeRecording(REFIID iid) {");
+  for (const TypeInterface& iface : library.m_interfaces) {
+    const std::string name = Narrow(iface.name);
+    line("  if (iid == IID_" + name + ") return std::make_unique<Recording" + name + ">();");
+  }
+  line("  return nullptr;");
+  line("}");
+  line("");
+  line("}  // namespace LibComServer::Testing");
+  return out;
+}
 
 std::string GenerateInterfaceHeader(const TypeLibrary& library) {
   std::string out;

@@ -1,5 +1,5 @@
 // The automation type library: its attributes and counts, slots and dispatch identifiers by the library's rules,
-// the shapes clients rely on, the classes, refusals of malformed tables, and the generated declarations current.
+// the shapes clients rely on, the classes, refusals of malformed tables, and the generated code current.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -312,13 +312,21 @@ TEST(TypeLibrary, MalformedTablesAreRefused) {
   }
 }
 
-TEST(TypeLibrary, GeneratedDeclarationsAreCurrent) {
-  std::ifstream in(LIBCOMSERVER_INTERFACES_HEADER, std::ios::binary);
-  ASSERT_TRUE(in) << LIBCOMSERVER_INTERFACES_HEADER;
-  std::ostringstream committed;
-  committed << in.rdbuf();
-  EXPECT_TRUE(committed.str() == GenerateInterfaceHeader(Library()))
-      << "the declarations differ from the table: build the target LibComServerRegenerate";
+TEST(TypeLibrary, GeneratedCodeIsCurrent) {
+  struct Case {
+    const char* path;
+    std::string generated;
+  };
+  for (const Case& c : {Case{LIBCOMSERVER_INTERFACES_HEADER, GenerateInterfaceHeader(Library())},
+                        Case{LIBCOMSERVER_DISPATCH_SOURCE, GenerateDispatchSource(Library())},
+                        Case{LIBCOMSERVER_RECORDING_HEADER, GenerateRecordingHeader(Library())}}) {
+    std::ifstream in(c.path, std::ios::binary);
+    ASSERT_TRUE(in) << c.path;
+    std::ostringstream committed;
+    committed << in.rdbuf();
+    EXPECT_TRUE(committed.str() == c.generated)
+        << c.path << " differs from the table: build the target LibComServerRegenerate";
+  }
 }
 
 }  // namespace

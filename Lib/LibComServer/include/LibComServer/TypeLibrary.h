@@ -105,5 +105,12 @@ CString GuidText(REFGUID guid);
 // abstract class per interface with its members in vtable order. Tools/ComTypeGen writes it; a test keeps the
 // committed header current.
 std::string GenerateInterfaceHeader(const TypeLibrary& library);
+// The late-bound calls of the table (src/generated/Dispatch.cpp): per interface a function that calls the member of
+// a vtable slot with the arguments of a DispCall, and FindMemberCaller over them. Tools/ComTypeGen writes it; a
+// test keeps the committed source current.
+std::string GenerateDispatchSource(const TypeLibrary& library);
+// Recording objects of every interface for the tests of late binding (tests/generated/RecordingObjects.h): each
+// member records its name and in values and fills its outs from its slot.
+std::string GenerateRecordingHeader(const TypeLibrary& library);
 
 }  // namespace LibComServer
