@@ -9,6 +9,7 @@
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/ProgressRelay.h"
 #include "LibFile3d/FileStl.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibIFC/MesherIfcStepcode.h"
@@ -119,8 +120,13 @@ void ExportAsSTL::Execute() {
   ProgressReset reset{m_pProgressBar};
   OwnedResults owned;
   {
-    LIBIFC::MesherIfcStepcode mesher(m_stp, UseMultiProcesser(), this, m_pProgressBar);
-    owned.results = mesher.CreateMeshInstances({});
+    // The mesher runs on a thread of its own and its workers read the cancel flag: the relay hands the flag and
+    // the progress between them and the sink, which this thread keeps.
+    UTIL::ProgressRelay relay(m_pProgressBar);
+    owned.results = relay.Run([&](UTIL::ProgressBarIF1& progress) {
+      LIBIFC::MesherIfcStepcode mesher(m_stp, UseMultiProcesser(), this, &progress);
+      return mesher.CreateMeshInstances({});
+    });
   }
   // The mesher hands back nothing when it was cancelled: that is the user's cancel, not an empty model.
   if (m_pProgressBar && m_pProgressBar->ProgressBarIF1_IsFlagSet()) throw VelaExceptionCanceled();

@@ -71,7 +71,8 @@ TEST_P(RunMode, ReportsEighthsThenZeroAndProcessesEveryItemOnce) {
   }
 }
 
-// Cancelling is the owners' business, between their passes: the loop neither asks nor stops.
+// Unless an owner asks for it, cancelling is the owners' business, between their passes: the loop neither asks
+// nor stops.
 TEST_P(RunMode, NeverAsksAboutCancellingAndRunsEveryItemWhenCancelled) {
   RecordingProgress progress;
   progress.ProgressBarIF1_SetFlag();
@@ -81,6 +82,29 @@ TEST_P(RunMode, NeverAsksAboutCancellingAndRunsEveryItemWhenCancelled) {
   EXPECT_EQ(40, done.load());
   EXPECT_EQ(0, progress.m_flagQueries);
   EXPECT_TRUE(progress.ProgressBarIF1_IsFlagSet());
+}
+
+// A sink whose flag is set once the given number of items asked (safe to ask from any thread).
+class CancelAfter : public UTIL::ProgressBarIF1 {
+ public:
+  explicit CancelAfter(int asks) : m_asks(asks) {}
+  void ProgressBarIF1_SetPos(double&) override {}
+  void ProgressBarIF1_SetMessage(const CString&) override {}
+  bool ProgressBarIF1_IsFlagSet() override { return ++m_asked > m_asks; }
+  void ProgressBarIF1_SetFlag() override {}
+  int m_asks;
+  std::atomic<int> m_asked{0};
+};
+
+// An owner that stops on cancel: every item asks first, and none starts once the flag is set, on any worker.
+TEST_P(RunMode, StopsStartingItemsOnceCancelledWhenAsked) {
+  CancelAfter progress(10);
+  IntParallel loop(GetParam(), &progress);
+  loop.m_bStopOnCancel = true;
+  std::atomic<int> done{0};
+  loop.Run(Numbers(400), [&](int) { ++done; });
+  EXPECT_EQ(10, done.load());
+  EXPECT_EQ(400, progress.m_asked.load());
 }
 
 TEST_P(RunMode, WithoutProgressStillProcessesEveryItem) {

@@ -30,6 +30,7 @@ inline constexpr const wchar_t* kIfcSpace = L"IfcSpace";
 inline constexpr const wchar_t* kIfcGeometricRepresentationItem = L"IfcGeometricRepresentationItem";
 inline constexpr const wchar_t* kIfcFeatureElementSubtraction = L"IfcFeatureElementSubtraction";
 inline constexpr const wchar_t* kIfcMappedItem = L"IfcMappedItem";
+inline constexpr const wchar_t* kIfcRepresentation = L"IfcRepresentation";
 inline constexpr const wchar_t* kIfcGrid = L"IfcGrid";
 inline constexpr const wchar_t* kIfcGridAxis = L"IfcGridAxis";
 inline constexpr const wchar_t* kIfcPlane = L"IfcPlane";
@@ -58,6 +59,10 @@ inline constexpr const wchar_t* kIfcBoundingBox = L"IfcBoundingBox";
 inline constexpr const wchar_t* kIfcCartesianTransformationOperator3D = L"IfcCartesianTransformationOperator3D";
 inline constexpr const wchar_t* kIfc2DCompositeCurve = L"Ifc2DCompositeCurve";
 inline constexpr const wchar_t* kIfcCartesianTransformationOperator2D = L"IfcCartesianTransformationOperator2D";
+inline constexpr const wchar_t* kIfcCartesianTransformationOperator3DnonUniform =
+    L"IfcCartesianTransformationOperator3DnonUniform";
+inline constexpr const wchar_t* kIfcCartesianTransformationOperator2DnonUniform =
+    L"IfcCartesianTransformationOperator2DnonUniform";
 inline constexpr const wchar_t* kIfcFillAreaStyleHatching = L"IfcFillAreaStyleHatching";
 
 // Attributes.

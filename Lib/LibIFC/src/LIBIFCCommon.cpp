@@ -26,6 +26,8 @@ using STPIF::Instance;
 
 // Boolean results nested deeper than this are refused rather than followed (a model may hold any chain).
 constexpr std::size_t kMaxBooleanDepth = 1000;
+// Mapped items within mapped items deeper than this are refused.
+constexpr std::size_t kMaxMappingDepth = 100;
 
 void AssertIsProduct(const Instance* product) {
   GE3D_ASSERT_AT(product != nullptr && product->IsDerivedFrom(L"IfcProduct"),
@@ -188,15 +190,22 @@ std::vector<Instance*> LIBIFCCommon::GetBodyRepresentationItems(const Instance* 
 std::vector<Instance*> LIBIFCCommon::GetRepresentationItemsWithMappedItems(const Instance* product) const {
   AssertIsProduct(product);
   std::vector<Instance*> items;
-  for (Instance* item : GetBodyRepresentationItems(product)) {
+  std::vector<const Instance*> path;
+  const auto add = [&](auto&& self, Instance* item) -> void {
     if (!item->IsDerivedFrom(L"IfcMappedItem")) {
       items.push_back(item);
-      continue;
+      return;
     }
+    const CString problem = ReferencePathProblem(path, item, kMaxMappingDepth, L"mapped item");
+    if (!problem.IsEmpty()) throw IfcGe3dInterop::Error(problem, path.empty() ? item : path.front());
     const Instance* source = item->GetInstance(L"mappingsource");
     const Instance* representation = source != nullptr ? source->GetInstance(L"mappedrepresentation") : nullptr;
-    if (representation != nullptr) Append(items, GetAttrInstances(representation, L"Items"));
-  }
+    if (representation == nullptr) return;
+    path.push_back(item);
+    for (Instance* sourceItem : GetAttrInstances(representation, L"Items")) self(self, sourceItem);
+    path.pop_back();
+  };
+  for (Instance* item : GetBodyRepresentationItems(product)) add(add, item);
   return items;
 }
 

@@ -4,13 +4,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Lib3d/Ge3d/Matrix3d.h"
 #include "LibIFC/MesherIfcStepcode.h"
+#include "LibIFC/MesherIfcStepcodeResult.h"
+#include "MesherIfcStepcode/PrismSolid.h"
 #include "MesherRecords.h"
 #include "TestSupport.h"
 
@@ -72,6 +78,10 @@ struct MeshRun {
   std::set<std::int64_t> meshKeys;
   std::set<std::int64_t> placedProducts;  // the products with an instance record
   std::vector<std::string> lines;
+  std::map<std::int64_t, std::size_t> triangles;  // by mesh key
+  std::map<std::int64_t, double> volumes;         // the first volume recorded, by item
+  // (product, key, placement) of every instance record.
+  std::vector<std::tuple<std::int64_t, std::int64_t, GE3D::Matrix3d>> placements;
 };
 
 // Meshes the whole model on the thread pool; the run itself must not throw.
@@ -86,6 +96,18 @@ MeshRun MeshAll(const std::string& data) {
   const MesherRecords records(mesher.CreateMeshInstances({}));
   run.meshKeys = records.MeshKeys();
   for (const auto& [product, key] : records.Instances()) run.placedProducts.insert(product);
+  for (const auto* mesh : records.Of<LIBIFC::MesherIfcStepcodeResultMesh>()) {
+    run.triangles[mesh->IfcShapeRepresentationItem->GetId()] += mesh->vertices.size() / 9;
+  }
+  for (const auto* prop : records.Of<LIBIFC::MesherIfcStepcodeResultProp>()) {
+    if (prop->kind == LIBIFC::MesherIfcStepcodeResultProp::PROP_VOLUME) {
+      run.volumes.emplace(prop->IfcShapeRepresentationItem->GetId(), prop->value);
+    }
+  }
+  for (const auto* instance : records.Of<LIBIFC::MesherIfcStepcodeResultInstance>()) {
+    run.placements.emplace_back(instance->IfcElement->GetId(), instance->IfcShapeRepresentationItem->GetId(),
+                                instance->mat3d);
+  }
   run.lines = logger.m_lines;
   return run;
 }
@@ -266,6 +288,171 @@ TEST_F(MesherHostile, SweptSolidsThatEncloseNothingAreRefused) {
     EXPECT_EQ(0u, run.meshKeys.count(40)) << Joined(run.lines);
     EXPECT_EQ(1u, LinesNaming(run, 40)) << Joined(run.lines);
     EXPECT_NE(std::string::npos, Joined(run.lines).find(c.part)) << Joined(run.lines);
+  }
+}
+
+// A chain of differences, each the one before less a small block: the tree is built once, by its root, and the
+// booleans within it (which no representation lists) get no mesh of their own. One of them listed by a second
+// wall is built and meshed for it too.
+TEST_F(MesherHostile, DeepBooleanChainsAreBuiltOnceByTheirRoot) {
+  constexpr int kDepth = 40;
+  std::string data =
+      "#90=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,100.,1.);\n#91=IFCEXTRUDEDAREASOLID(#90,#4,#2,3.);\n"
+      "#92=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,0.5,2.);\n";
+  std::string previous = "#91";
+  for (int k = 0; k < kDepth; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string point = "#" + std::to_string(2000 + k);
+    const std::string place = "#" + std::to_string(3000 + k);
+    const std::string tool = "#" + std::to_string(4000 + k);
+    const std::string node = "#" + std::to_string(5000 + k);
+    data += point + "=IFCCARTESIANPOINT((" + std::to_string(-45 + 2 * k) + ".,0.,-1.));\n" + place +
+            "=IFCAXIS2PLACEMENT3D(" + point + ",$,$);\n" + tool + "=IFCEXTRUDEDAREASOLID(#92," + place + ",#2,5.);\n" +
+            node + "=IFCBOOLEANRESULT(.DIFFERENCE.," + previous + "," + tool + ");\n";
+    previous = node;
+  }
+  data += WallOf(previous) +
+          "#40=IFCWALL('wall3',$,'Half wall',$,$,$,#41,$);\n#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n"
+          "#42=IFCSHAPEREPRESENTATION(#5,'Body','CSG',(#5019));\n";
+  MeshRun run = MeshAll(data);
+  const std::int64_t root = 5000 + kDepth - 1;
+  EXPECT_EQ(1u, run.meshKeys.count(11));
+  EXPECT_EQ(1u, run.meshKeys.count(root)) << Joined(run.lines);
+  EXPECT_EQ(1u, run.meshKeys.count(5019)) << "listed by the third wall";
+  for (std::int64_t node = 5000; node < root; ++node) {
+    if (node != 5019) {
+      EXPECT_EQ(0u, run.meshKeys.count(node)) << node;
+    }
+  }
+  EXPECT_NEAR(300.0 - kDepth * 1.5, run.volumes[root], 1e-6);
+  EXPECT_NEAR(300.0 - 20 * 1.5, run.volumes[5019], 1e-6);
+  EXPECT_TRUE(run.lines.empty()) << Joined(run.lines);
+}
+
+// An opening whose body lists two distinct items of one shape cuts it once, with one line for the wall.
+TEST_F(MesherHostile, CoincidentOpeningShapesAreCutOnce) {
+  const std::string opening =
+      "#70=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,0.5,0.5);\n#71=IFCEXTRUDEDAREASOLID(#70,#4,#2,5.);\n"
+      "#76=IFCEXTRUDEDAREASOLID(#70,#4,#2,5.);\n#77=IFCEXTRUDEDAREASOLID(#70,#4,#2,5.);\n"
+      "#72=IFCOPENINGELEMENT('o',$,'Opening',$,$,$,#73,$);\n#73=IFCPRODUCTDEFINITIONSHAPE($,$,(#74));\n"
+      "#74=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(#71,#76,#77));\n"
+      "#75=IFCRELVOIDSELEMENT('r',$,$,$,#20,#72);\n";
+  MeshRun run = MeshAll(opening);
+  EXPECT_EQ(1u, run.meshKeys.count(75)) << Joined(run.lines);
+  EXPECT_NEAR(6.0 - 0.75, run.volumes[11], 1e-6);
+  EXPECT_EQ(1u, LinesNaming(run, 20)) << Joined(run.lines);
+  EXPECT_NE(std::string::npos, Joined(run.lines).find("2 opening shapes coincide with others (the item #76 of #72 "
+                                                      "coincides with the item #71 of #72)"))
+      << Joined(run.lines);
+}
+
+// A swept disk kilometres wide along a short directrix is divided by its size, not by one model unit.
+TEST_F(MesherHostile, AHugeSweptDiskIsMeshedCoarselyEnough) {
+  MeshRun run = MeshAll(
+      "#51=IFCCARTESIANPOINT((0.,0.,20.));\n#52=IFCPOLYLINE((#1,#51));\n"
+      "#40=IFCSWEPTDISKSOLID(#52,1000000.,$,$,$);\n" +
+      WallOf("#40"));
+  EXPECT_EQ(1u, run.meshKeys.count(40)) << Joined(run.lines);
+  EXPECT_LT(run.triangles[40], 20000u);
+  EXPECT_GT(run.triangles[40], 100u);
+}
+
+// Mapped items placed as IFC defines it: a non-uniform operator scales each axis by its own factor, an Axis3 of
+// (0, 0, -1) mirrors, and a mapped item within a mapped item is placed by both mappings.
+TEST_F(MesherHostile, MappedItemsArePlacedByTheirWholeOperator) {
+  struct Case {
+    const char* name;
+    std::string data;
+    GE3D::Matrix3d expected;
+  };
+  const std::string map =
+      "#80=IFCSHAPEREPRESENTATION(#5,'Body','SweptSolid',(#11));\n#81=IFCREPRESENTATIONMAP(#4,#80);\n";
+  GE3D::Matrix3d scaled;
+  scaled.entry[1][1] = 2.0;
+  scaled.entry[2][2] = 3.0;
+  GE3D::Matrix3d mirrored;
+  mirrored.entry[2][2] = -1.0;
+  GE3D::Matrix3d moved;
+  moved.entry[0][3] = 5.0;
+  moved.entry[1][3] = 7.0;
+  const Case cases[] = {
+      {"non-uniform",
+       map + "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3DNONUNIFORM($,$,#1,1.,$,2.,3.);\n"
+             "#83=IFCMAPPEDITEM(#81,#82);\n",
+       scaled},
+      {"mirrored by Axis3",
+       map + "#85=IFCDIRECTION((0.,0.,-1.));\n"
+             "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,$,#85);\n#83=IFCMAPPEDITEM(#81,#82);\n",
+       mirrored},
+      {"nested",
+       map + "#84=IFCCARTESIANPOINT((5.,0.,0.));\n#85=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#84,$,$);\n"
+             "#86=IFCMAPPEDITEM(#81,#85);\n#87=IFCSHAPEREPRESENTATION(#5,'Body','MappedRepresentation',(#86));\n"
+             "#88=IFCREPRESENTATIONMAP(#4,#87);\n#89=IFCCARTESIANPOINT((0.,7.,0.));\n"
+             "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#89,$,$);\n#83=IFCMAPPEDITEM(#88,#82);\n",
+       moved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshRun run = MeshAll(c.data + WallOf("#83"));
+    EXPECT_TRUE(run.lines.empty()) << Joined(run.lines);
+    std::size_t found = 0;
+    for (const auto& [product, key, matrix] : run.placements) {
+      if (product != 30) continue;
+      ++found;
+      EXPECT_EQ(11, key);
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(c.expected.entry[r][k], matrix.entry[r][k], 1e-12) << r << k;
+      }
+    }
+    EXPECT_EQ(1u, found);
+  }
+}
+
+// A mapped item that maps itself through another is refused with one line; the good wall is placed.
+TEST_F(MesherHostile, AMappedItemThatMapsItselfIsRefused) {
+  const MeshRun run = MeshAll(
+      "#80=IFCSHAPEREPRESENTATION(#5,'Body','MappedRepresentation',(#86));\n#81=IFCREPRESENTATIONMAP(#4,#80);\n"
+      "#82=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,$,$);\n#83=IFCMAPPEDITEM(#81,#82);\n"
+      "#87=IFCSHAPEREPRESENTATION(#5,'Body','MappedRepresentation',(#83));\n#88=IFCREPRESENTATIONMAP(#4,#87);\n"
+      "#86=IFCMAPPEDITEM(#88,#82);\n" +
+      WallOf("#83"));
+  EXPECT_EQ(1u, run.placedProducts.count(20));
+  EXPECT_EQ(0u, run.placedProducts.count(30));
+  EXPECT_EQ(1u, LinesNaming(run, 83)) << Joined(run.lines);
+  EXPECT_NE(std::string::npos, Joined(run.lines).find("The mapped item #83 refers to itself through #86."))
+      << Joined(run.lines);
+}
+
+// The simplicity check of a prism's base, by all pairs for small areas and through a grid of cells for large
+// ones: both give the same answers, and a profile of 100,000 corners takes the prism path in linear time.
+TEST(PrismBase, LargeAndSmallAreasAreCheckedAlike) {
+  using LIBIFC::PrismSolid;
+  const auto circle = [](std::size_t n, double radius, double cx = 0.0) {
+    PrismSolid::Loop loop;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double angle = 2.0 * M_PI * static_cast<double>(k) / static_cast<double>(n);
+      loop.emplace_back(cx + radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return loop;
+  };
+  struct Case {
+    const char* name;
+    PrismSolid::Area area;
+    bool simple;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t n : {std::size_t{100}, std::size_t{100000}}) {
+    const std::string size = std::to_string(n);
+    cases.push_back({"a circle", {circle(n, 1000.0)}, true});
+    PrismSolid::Loop crossing = circle(n, 1000.0);
+    crossing[n / 4] = gp_XY(0.0, -2000.0);  // a spike across the circle's far side
+    cases.push_back({"a spike across", {crossing}, false});
+    cases.push_back({"a hole inside", {circle(n, 1000.0), circle(n / 2, 500.0)}, true});
+    cases.push_back({"a hole crossing the outline", {circle(n, 1000.0), circle(n / 2, 500.0, 800.0)}, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.area.front().size()) + " corners");
+    EXPECT_EQ(c.simple, PrismSolid::IsSimpleArea(c.area, 1e-7));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -46,7 +47,7 @@ class CancellingProgress : public UTIL::ProgressBarIF1 {
   void ProgressBarIF1_SetFlag() override { m_flag = true; }
   std::string m_cancelAt;
   std::vector<std::string> m_messages;
-  bool m_flag = false;
+  std::atomic<bool> m_flag = false;  // read by the workers
 };
 
 std::string Joined(const std::vector<std::string>& lines) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibIFC/Exception.h"
@@ -43,7 +44,7 @@ TEST_F(MesherSetUp, SettingsAreReadWhenTheMesherIsMade) {
   EXPECT_EQ(m_model.get(), mesher.m_imp->m_stpHelper);
   EXPECT_EQ(&mesher, mesher.m_imp->m_owner);
   EXPECT_EQ(3u, mesher.m_imp->m_hollowProfileTypes.size());
-  EXPECT_EQ(19u, mesher.m_imp->m_skipItemTypes.size());
+  EXPECT_EQ(21u, mesher.m_imp->m_skipItemTypes.size());
 }
 
 TEST_F(MesherSetUp, SkipListMatchesNamesInAnyCaseButNotSubtypes) {
@@ -93,11 +94,13 @@ const LadderCase kLadder[] = {
      "DisconnectedWire Error!"},
     {"an OpenCASCADE failure",
      [](STPIF::Instance*) { throw Standard_DomainError("gp_Dir() - input vector has zero norm"); },
-     "gp_Dir() - input vector has zero norm"},
+     "A direction or axis of it has no length."},
+    {"another OpenCASCADE failure", [](STPIF::Instance*) { throw Standard_Failure("BRep_API: command not done"); },
+     "Its geometry could not be built (the geometry kernel refused it)."},
     {"an OpenCASCADE failure without a message", [](STPIF::Instance*) { throw Standard_Failure(""); },
-     "Unknown OSS error"},
+     "Its geometry could not be built (the geometry kernel refused it)."},
     {"an OpenCASCADE failure with a null message", [](STPIF::Instance*) { throw Standard_DomainError(); },
-     "Unknown OSS error"},
+     "Its geometry could not be built (the geometry kernel refused it)."},
     {"the mesher's error",
      [](STPIF::Instance* wall) {
        throw MesherIfcStepcode::Error(L"CreateOccShape_IfcBooleanResult operand error", wall);
@@ -108,9 +111,10 @@ const LadderCase kLadder[] = {
      "[IfcWall][#31]No support class."},
     {"a failed assertion", [](STPIF::Instance*) { GE3D_ASSERT_MSG(1 == 2, L"never"); },
      "Assertion Error:\r\nExpression=[1 == 2]\r\nMessage=[never]"},
+    {"a blank message", [](STPIF::Instance*) { throw GE3D::Exception(L" "); }, "It could not be built."},
     {"a standard exception", [](STPIF::Instance*) { throw std::bad_alloc(); }, "std::bad_alloc"},
     {"a standard error with a text", [](STPIF::Instance*) { throw std::runtime_error("disk full"); }, "disk full"},
-    {"anything else", [](STPIF::Instance*) { throw 42; }, "Unknown error"},
+    {"anything else", [](STPIF::Instance*) { throw 42; }, "It could not be built."},
 };
 
 class MesherHandlerList : public MesherSetUp, public ::testing::WithParamInterface<LadderCase> {};

@@ -145,8 +145,10 @@ TEST_F(MesherTriangulation, FailedMeshLeavesNoRecord) {
   m_imp.FlushPendingMeshes();
   EXPECT_TRUE(m_imp.m_results.empty());
   ASSERT_EQ(2u, m_imp.m_errorLines.size());
-  EXPECT_EQ("IFC Instance id=[15]. Entity Type=[IfcFacetedBrepWithVoids]. Error=[BRepAdaptor_Curve::No geometry]",
-            LIBIFCTEST::Narrow(m_imp.m_errorLines[0]));
+  EXPECT_EQ(
+      "IFC Instance id=[15]. Entity Type=[IfcFacetedBrepWithVoids]. Error=[Its geometry could not be built (the "
+      "geometry kernel refused it).]",
+      LIBIFCTEST::Narrow(m_imp.m_errorLines[0]));
 }
 
 TEST_F(MesherTriangulation, EmptyMeshIsDropped) {

@@ -115,13 +115,13 @@ TEST(RepresentationItems, ByIdentifierInAnyCase) {
             "IfcProduct->IsDerivedFrom(_T(\"IfcProduct\"))");
 }
 
-TEST(RepresentationItems, MappedItemsExpandOneLevel) {
+TEST(RepresentationItems, MappedItemsExpandThroughNestedMaps) {
   const auto model = OpenFixture("repr_items.ifc");
   const LIBIFCCommon common(model.get());
   const STPIF::Instance* column = Id(*model, 39);
   EXPECT_EQ(Ids(common.GetBodyRepresentationItems(column)), "#36,#16");
-  // The inner mapped item #33 stays as it is.
-  EXPECT_EQ(Ids(common.GetRepresentationItemsWithMappedItems(column)), "#14,#33,#16");
+  // The inner mapped item #33 gives its own items in its place.
+  EXPECT_EQ(Ids(common.GetRepresentationItemsWithMappedItems(column)), "#14,#15,#16");
   EXPECT_EQ(Ids(common.GetRepresentationItemsWithMappedItems(Id(*model, 24))), "#10,#13,#11");
 }
 

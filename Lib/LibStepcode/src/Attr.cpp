@@ -44,8 +44,8 @@ Instance* Attr::GetInstance() const {
 }
 
 void Attr::CheckNotNull(const Imp* imp) {
-  if (imp == nullptr || imp->m_stepAttr == nullptr) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL1");
-  if (imp->IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");
+  if (imp == nullptr || imp->m_stepAttr == nullptr) throw GE3D::Exception(L"An attribute it needs is missing.");
+  if (imp->IsNull()) throw GE3D::Exception(L"Its attribute " + imp->m_name + L" is not set.");
 }
 
 Attr::Imp::Imp(STEPattribute* attr, AttrOwnerIF* owner) : m_stepAttr(attr), m_inst(owner) {

@@ -274,15 +274,45 @@ GE3D::Matrix2d LibStepcodeCommon::Imp::GetMatrix2d_cartesian_transformation_oper
   return m;
 }
 
+namespace {
+
+// The vector made unit; a zero or not finite vector gives the zero vector (a placement that places nothing, which
+// the callers refuse).
+GE3D::Vector3d UnitOrZero(const GE3D::Vector3d& v) {
+  const double length = v.length();
+  if (!(length > 0.0) || !std::isfinite(length)) return {0.0, 0.0, 0.0};
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+}  // namespace
+
 GE3D::Matrix3d LibStepcodeCommon::Imp::IFCCARTESIANTRANSFORMATIONOPERATOR3D(const Instance* inst) const {
-  const OperatorAxes axes = ReadOperator(inst, [&](const Instance* axis) { return m_common.GetVector3d(axis); });
+  // The axes as IFC's base axis function makes them: the third axis first (Axis3, or z), the first axis Axis1 (or
+  // x, or y when z is x) less its part along the third, the second axis Axis2 (or y) less its parts along both.
+  // So the operator's handedness is the axes' own: an Axis3 of (0, 0, -1) mirrors.
+  const auto axis = [&](const wchar_t* name, const GE3D::Vector3d& fallback) {
+    const Instance* direction = inst->HasAttr(name) ? inst->GetInstance(name) : nullptr;
+    return direction != nullptr ? m_common.GetVector3d(direction) : fallback;
+  };
+  const GE3D::Vector3d w = UnitOrZero(axis(L"Axis3", GE3D::Vector3d::kZAxis));
+  const GE3D::Vector3d xDefault =
+      w.x == 1.0 && w.y == 0.0 && w.z == 0.0 ? GE3D::Vector3d::kYAxis : GE3D::Vector3d::kXAxis;
+  GE3D::Vector3d v = UnitOrZero(axis(L"Axis1", xDefault));
+  const GE3D::Vector3d u = UnitOrZero(v - w * v.dotProduct(w));
+  v = axis(L"Axis2", GE3D::Vector3d::kYAxis);
+  v = v - w * v.dotProduct(w);
+  v = UnitOrZero(v - u * v.dotProduct(u));
+  // A non-uniform operator scales each axis by its own factor, each defaulting to the first.
+  double scale = 1.0;
+  if (inst->HasAttr(L"Scale") && !inst->IsNull(L"Scale")) scale = inst->GetReal(L"Scale");
+  double scale2 = scale;
+  double scale3 = scale;
+  if (inst->HasAttr(L"Scale2") && !inst->IsNull(L"Scale2")) scale2 = inst->GetReal(L"Scale2");
+  if (inst->HasAttr(L"Scale3") && !inst->IsNull(L"Scale3")) scale3 = inst->GetReal(L"Scale3");
   GE3D::Point3d origin(0.0, 0.0, 0.0);
   if (const Instance* local = inst->GetInstance(L"LocalOrigin")) origin = m_common.GetVector3dT<GE3D::Point3d>(local);
-  const double s = axes.scale;
-  const GE3D::Vector3d c = axes.a.crossProduct(axes.b);
   GE3D::Matrix3d m;
-  m.setCoordSystem(origin, GE3D::Vector3d(s * axes.a.x, s * axes.a.y, s * axes.a.z),
-                   GE3D::Vector3d(s * axes.b.x, s * axes.b.y, s * axes.b.z), GE3D::Vector3d(s * c.x, s * c.y, s * c.z));
+  m.setCoordSystem(origin, u * scale, v * scale2, w * scale3);
   return m;
 }
 

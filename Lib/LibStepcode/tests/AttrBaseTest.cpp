@@ -40,7 +40,7 @@ TEST(AttrBase, CheckNotNullTellsMissingFromUnset) {
     STPIF::Attr::CheckNotNull(date->GetImp());
     FAIL() << "an unset value passed";
   } catch (const GE3D::Exception& e) {
-    EXPECT_EQ(e.m_msg, CString(L"Attr::Imp::m_attr is NULL2"));
+    EXPECT_EQ(e.m_msg, CString(L"Its attribute CreationDate is not set."));
   }
   STEPattribute* attr = date->GetImp()->m_stepAttr;
   date->GetImp()->m_stepAttr = nullptr;
@@ -48,7 +48,7 @@ TEST(AttrBase, CheckNotNullTellsMissingFromUnset) {
     STPIF::Attr::CheckNotNull(date->GetImp());
     FAIL() << "a missing attribute passed";
   } catch (const GE3D::Exception& e) {
-    EXPECT_EQ(e.m_msg, CString(L"Attr::Imp::m_attr is NULL1"));
+    EXPECT_EQ(e.m_msg, CString(L"An attribute it needs is missing."));
   }
   const STPIFTEST::AssertFailure failure = STPIFTEST::CaptureAssert([&] { date->IsNull(); });
   EXPECT_TRUE(failure.thrown);

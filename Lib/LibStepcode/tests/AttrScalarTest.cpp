@@ -33,18 +33,17 @@ std::vector<ScalarCase> Cases() {
   for (int scm : {STPIF::kSchemaIFC2X3, STPIF::kSchemaIFC4}) {
     cases.push_back({"Int", scm, "IfcOwnerHistory", "CreationDate", STPIF::ATTRTYPE_INT,
                      [](STPIF::Attr& a, TestModel&, int w) { As<STPIF::AttrInt>(a).SetValue(w == 0 ? 23 : -5); },
-                     [](STPIF::Attr& a, TestModel&) { return std::to_string(As<STPIF::AttrInt>(a).GetValue()); },
-                     "23", "-5"});
+                     [](STPIF::Attr& a, TestModel&) { return std::to_string(As<STPIF::AttrInt>(a).GetValue()); }, "23",
+                     "-5"});
     cases.push_back({"Real", scm, "IfcCircle", "Radius", STPIF::ATTRTYPE_REAL,
                      [](STPIF::Attr& a, TestModel&, int w) { As<STPIF::AttrReal>(a).SetValue(w == 0 ? 1.5 : 2.25); },
                      [](STPIF::Attr& a, TestModel&) { return std::to_string(As<STPIF::AttrReal>(a).GetValue()); },
                      "1.500000", "2.250000"});
-    cases.push_back({"Bool", scm, "IfcTrimmedCurve", "SenseAgreement", STPIF::ATTRTYPE_BOOL,
-                     [](STPIF::Attr& a, TestModel&, int w) { As<STPIF::AttrBool>(a).SetValue(w == 0); },
-                     [](STPIF::Attr& a, TestModel&) {
-                       return std::string(As<STPIF::AttrBool>(a).GetValue() ? "true" : "false");
-                     },
-                     "true", "false"});
+    cases.push_back(
+        {"Bool", scm, "IfcTrimmedCurve", "SenseAgreement", STPIF::ATTRTYPE_BOOL,
+         [](STPIF::Attr& a, TestModel&, int w) { As<STPIF::AttrBool>(a).SetValue(w == 0); },
+         [](STPIF::Attr& a, TestModel&) { return std::string(As<STPIF::AttrBool>(a).GetValue() ? "true" : "false"); },
+         "true", "false"});
     cases.push_back({"Logical", scm, "IfcCompositeCurve", "SelfIntersect", STPIF::ATTRTYPE_LOGICAL,
                      [](STPIF::Attr& a, TestModel&, int w) {
                        As<STPIF::AttrLogical>(a).SetValue(w == 0 ? GE3D::LOGICAL_TRUE : GE3D::LOGICAL_UNKNOWN);
@@ -127,10 +126,9 @@ TEST_P(ScalarKinds, ReadWriteUndoRedo) {
   EXPECT_EQ(model.NoticeCount(), 2u);  // undo and redo tell nobody
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSchemas, ScalarKinds, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           return std::string(info.param.label) + (info.param.scm == 1 ? "_IFC2X3" : "_IFC4");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothSchemas, ScalarKinds, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  return std::string(info.param.label) + (info.param.scm == 1 ? "_IFC2X3" : "_IFC4");
+});
 
 TEST(AttrLogical, UnsetReadsUnsetAndEveryCodeReadsBack) {
   TestModel model(STPIF::kSchemaIFC2X3);
@@ -159,7 +157,7 @@ TEST(AttrBool, TypeTextAndUnsetRead) {
     As<STPIF::AttrBool>(*attr).GetValue();
     FAIL() << "an unset BOOLEAN was read";
   } catch (const GE3D::Exception& e) {
-    EXPECT_EQ(e.m_msg, CString(L"Attr::Imp::m_attr is NULL2"));
+    EXPECT_EQ(e.m_msg, CString(L"Its attribute SenseAgreement is not set."));
   }
 }
 
@@ -250,16 +248,14 @@ struct EnumsSubCase {
 
 class EnumsSub : public ::testing::TestWithParam<EnumsSubCase> {};
 
-TEST_P(EnumsSub, ItemsBetweenTheParentheses) {
-  EXPECT_EQ(STPIF::GetEnumsSub(GetParam().text), GetParam().items);
-}
+TEST_P(EnumsSub, ItemsBetweenTheParentheses) { EXPECT_EQ(STPIF::GetEnumsSub(GetParam().text), GetParam().items); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EnumsSub,
-    ::testing::Values(EnumsSubCase{L"ENUMERATION OF (A, B , , C)", {L"A", L"B", L"", L"C"}},
-                      EnumsSubCase{L"Ifcroleenum: (SUPPLIER,MANUFACTURER)", {L"SUPPLIER", L"MANUFACTURER"}},
-                      EnumsSubCase{L"no parentheses", {L""}}, EnumsSubCase{L"(open only", {L""}}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, EnumsSub,
+                         ::testing::Values(EnumsSubCase{L"ENUMERATION OF (A, B , , C)", {L"A", L"B", L"", L"C"}},
+                                           EnumsSubCase{L"Ifcroleenum: (SUPPLIER,MANUFACTURER)",
+                                                        {L"SUPPLIER", L"MANUFACTURER"}},
+                                           EnumsSubCase{L"no parentheses", {L""}}, EnumsSubCase{L"(open only", {L""}}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(EnumsSub, EmptyTextFailsItsAssertion) {
   const STPIFTEST::AssertFailure failure = STPIFTEST::CaptureAssert([] { STPIF::GetEnumsSub(CString()); });

@@ -283,7 +283,7 @@ TEST(SelectElement, ClearedElementIsUnsetUntilUndone) {
     variant->GetCurrentSelectTypeChecked();
     FAIL() << "an unset element answered its type";
   } catch (const GE3D::Exception& e) {
-    EXPECT_EQ(e.m_msg, CString(L"Attr::Imp::m_attr is NULL2"));
+    EXPECT_EQ(e.m_msg, CString(L"Its attribute ListValues is not set."));
   }
   model.m_undo->Undo();
   EXPECT_FALSE(element.IsNull());

@@ -53,8 +53,9 @@ class LIBIFCCommon : public STPIF::LibStepcodeCommon {
   std::vector<STPIF::Instance*> GetRepresentationItems(const STPIF::Instance* product, const CString& identifier) const;
   // The items of "Body", then those of "BodyEx".
   std::vector<STPIF::Instance*> GetBodyRepresentationItems(const STPIF::Instance* product) const;
-  // The body items with every mapped item replaced in place by the items of its mapped representation; one
-  // level only (a mapped item found there stays) and without the mapping's transformation.
+  // The body items with every mapped item replaced in place by the items of its mapped representation, through
+  // mapped items within those, without the mappings' transformations. A mapping that leads back into itself or
+  // nests more than 100 deep throws IfcGe3dInterop::Error naming it.
   std::vector<STPIF::Instance*> GetRepresentationItemsWithMappedItems(const STPIF::Instance* product) const;
 
   // The IfcSurfaceStyle that applies to the item, or null. A boolean result takes its first operand's style,

@@ -35,7 +35,9 @@ class MesherIfcStepcode {
   class Imp;
 
   // parallel: whether the items of a pass run on the thread pool ("UseMultiProcesser" in the application).
-  // The logger and the progress sink may be null; neither is owned. Reads the mesher settings now.
+  // The logger and the progress sink may be null; neither is owned. Reads the mesher settings now. The sink's
+  // cancel flag is read from the worker threads, before each item and during long OpenCASCADE operations: a sink
+  // of the user interface's thread is handed through a UTIL::ProgressRelay.
   MesherIfcStepcode(STPIF::STPHelper* model, bool parallel, UTIL::LoggerIF* logger, UTIL::ProgressBarIF1* progress);
   virtual ~MesherIfcStepcode();
 

@@ -7,12 +7,20 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,14 +51,28 @@ CString IdText(const Instance* inst) {
   return text;
 }
 
+// The progress of one OpenCASCADE operation: it breaks off once the run is cancelled.
+class BreakOnCancel : public Message_ProgressIndicator {
+ public:
+  explicit BreakOnCancel(const MesherIfcStepcode::Imp& mesher) : m_mesher(mesher) {}
+  Standard_Boolean UserBreak() override { return m_mesher.IsCancelled() ? Standard_True : Standard_False; }
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+ private:
+  const MesherIfcStepcode::Imp& m_mesher;
+};
+
 // One boolean operation on shapes that other workers read meanwhile: the arguments stay untouched. Throws the
-// mesher's error for the item when OpenCASCADE reports a failure or gives nothing.
-TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopTools_ListOfShape& arguments,
-                        const TopTools_ListOfShape& tools, const Instance* item) {
+// mesher's error for the item when OpenCASCADE reports a failure or gives nothing, or the run was cancelled.
+TopoDS_Shape RunBoolean(const MesherIfcStepcode::Imp& mesher, BRepAlgoAPI_BooleanOperation& operation,
+                        const TopTools_ListOfShape& arguments, const TopTools_ListOfShape& tools,
+                        const Instance* item) {
   operation.SetNonDestructive(Standard_True);
   operation.SetArguments(arguments);
   operation.SetTools(tools);
-  operation.Build();
+  const Handle(BreakOnCancel) progress = new BreakOnCancel(mesher);
+  operation.Build(progress->Start());
+  if (mesher.IsCancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
   if (!operation.IsDone() || operation.HasErrors()) {
     throw MesherIfcStepcode::Error(L"The boolean operation failed.", item);
   }
@@ -58,6 +80,46 @@ TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& operation, const TopTools_
   if (!HasGeometry(result)) throw MesherIfcStepcode::Error(L"The boolean operation gave no shape.", item);
   return result;
 }
+
+// What two coincident shapes share: their boxes, their numbers of faces, edges and vertices and their vertices
+// in order of position, within the tolerance.
+struct ShapeSignature {
+  std::array<double, 6> box{};
+  std::array<int, 3> counts{};
+  std::vector<std::array<double, 3>> vertices;
+
+  explicit ShapeSignature(const TopoDS_Shape& shape) {
+    Bnd_Box bounds;
+    BRepBndLib::Add(shape, bounds);
+    if (!bounds.IsVoid()) bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+    TopTools_IndexedMapOfShape map;
+    const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+    for (int k = 0; k < 3; ++k) {
+      map.Clear();
+      TopExp::MapShapes(shape, kinds[k], map);
+      counts[k] = map.Extent();
+    }
+    for (int i = 1; i <= map.Extent(); ++i) {
+      const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(map(i)));
+      vertices.push_back({p.X(), p.Y(), p.Z()});
+    }
+    std::sort(vertices.begin(), vertices.end());
+  }
+
+  bool Coincides(const ShapeSignature& other, double tolerance) const {
+    const auto near = [tolerance](double a, double b) { return std::abs(a - b) <= tolerance; };
+    if (counts != other.counts) return false;
+    for (int k = 0; k < 6; ++k) {
+      if (!near(box[k], other.box[k])) return false;
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      for (int k = 0; k < 3; ++k) {
+        if (!near(vertices[i][k], other.vertices[i][k])) return false;
+      }
+    }
+    return true;
+  }
+};
 
 GE3D::Matrix3d PlacementOfProduct(const LIBIFCCommon& common, const Instance* product) {
   const Instance* placement = product->GetInstance(names::kObjectPlacement);
@@ -151,13 +213,13 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
     tools.Append(second);
     if (op == Op::kUnion) {
       BRepAlgoAPI_Fuse fuse;
-      result = RunBoolean(fuse, arguments, tools, inst);
+      result = RunBoolean(*this, fuse, arguments, tools, inst);
     } else if (op == Op::kIntersection) {
       BRepAlgoAPI_Common common;
-      result = RunBoolean(common, arguments, tools, inst);
+      result = RunBoolean(*this, common, arguments, tools, inst);
     } else {
       BRepAlgoAPI_Cut cut;
-      result = RunBoolean(cut, arguments, tools, inst);
+      result = RunBoolean(*this, cut, arguments, tools, inst);
     }
   }
   evaluated.emplace(inst, result);
@@ -187,19 +249,14 @@ std::vector<MesherIfcStepcode::Imp::PlacedShape> MesherIfcStepcode::Imp::GetPlac
       if (!shape.IsNull()) placed.push_back({item, item, OccHelper::TransformShape(shape, matrix), matrix});
       continue;
     }
-    // A mapped item: its source items' shapes, placed by the mapping (T x O) within the product.
-    const Instance* source = item->GetInstance(names::kMappingSource);
-    if (source == nullptr) continue;
-    const Instance* target = item->GetInstance(names::kMappingTarget);
-    const Instance* origin = source->GetInstance(names::kMappingOrigin);
-    const GE3D::Matrix3d mapping = matrix * (target == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(target)) *
-                                   (origin == nullptr ? GE3D::Matrix3d() : m_common->GetMatrix3d(origin));
-    const Instance* representation = source->GetInstance(names::kMappedRepresentation);
-    if (representation == nullptr) continue;
-    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
-      const TopoDS_Shape shape = FindMapRepShape(sourceItem);
-      if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping), mapping});
-    }
+    // A mapped item: its source items' shapes, placed by the mapping (T x O, level by level) within the product.
+    // One that cannot place its copies is left out with its line.
+    RunLogged(item, [&] {
+      ForEachMappedItem(item, matrix, [&](Instance* sourceItem, const GE3D::Matrix3d& mapping) {
+        const TopoDS_Shape shape = FindMapRepShape(sourceItem);
+        if (!shape.IsNull()) placed.push_back({item, sourceItem, OccHelper::TransformShape(shape, mapping), mapping});
+      });
+    });
   }
   if (repeated) AddErrorLog(product, L"The body lists one of its items more than once: the repeats are left out.");
   return placed;
@@ -218,15 +275,40 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
     Bnd_Box box;
   };
   std::vector<Opening> openings;
+  // Shapes that coincide with one taken already cut nothing more: a thousand coincident tools cost minutes
+  // and gigabytes in the cut. One line for the product names the first pair.
+  std::vector<ShapeSignature> signatures;
+  std::size_t coincident = 0;
+  CString firstPair;
   for (Instance* relation : voids) {
     Instance* element = relation->GetInstance(names::kRelatedOpeningElement);
     if (element == nullptr) continue;
     const GE3D::Matrix3d matrix = toProduct * PlacementOfProduct(*m_common, element);
     for (PlacedShape& shape : GetPlacedOccShapes(element, matrix)) {
+      ShapeSignature signature(shape.shape);
+      const auto same = std::find_if(signatures.begin(), signatures.end(), [&](const ShapeSignature& taken) {
+        return taken.Coincides(signature, Precision::Confusion());
+      });
+      if (same != signatures.end()) {
+        const Opening& earlier = openings[static_cast<std::size_t>(same - signatures.begin())];
+        if (coincident++ == 0) {
+          firstPair.Format(L"the item %s of %s coincides with the item %s of %s", IdText(shape.sourceItem).GetString(),
+                           IdText(element).GetString(), IdText(earlier.placed.sourceItem).GetString(),
+                           IdText(earlier.element).GetString());
+        }
+        continue;
+      }
       Opening opening{element, std::move(shape), {}};
       BRepBndLib::Add(opening.placed.shape, opening.box);
       openings.push_back(std::move(opening));
+      signatures.push_back(std::move(signature));
     }
+  }
+  if (coincident != 0) {
+    CString message;
+    message.Format(L"%zu opening shapes coincide with others (%s): each place is cut once.", coincident,
+                   firstPair.GetString());
+    AddErrorLog(product, message);
   }
   for (const PlacedShape& body : GetPlacedOccShapes(product, GE3D::Matrix3d())) {
     Bnd_Box bodyBox;
@@ -248,7 +330,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
         TopTools_ListOfShape toolList;
         for (const Opening* tool : tools) toolList.Append(tool->placed.shape);
         BRepAlgoAPI_Cut cut;
-        result = RunBoolean(cut, arguments, toolList, product);
+        result = RunBoolean(*this, cut, arguments, toolList, product);
       } catch (...) {
         // One opening at a time; one that cannot be cut is left out, with a line for the product.
         result = body.shape;
@@ -259,7 +341,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
             TopTools_ListOfShape toolList;
             toolList.Append(tool->placed.shape);
             BRepAlgoAPI_Cut cut;
-            result = RunBoolean(cut, arguments, toolList, product);
+            result = RunBoolean(*this, cut, arguments, toolList, product);
           } catch (...) {
             CString message;
             message.Format(L"The opening %s could not be cut from the body item %s: %s",

@@ -3,6 +3,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 
 #include <Standard_Failure.hxx>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -82,8 +83,12 @@ MesherIfcStepcode::Imp::Imp(MesherIfcStepcode* owner, STPIF::STPHelper* model, b
                       names::kIfcCartesianTransformationOperator3D,
                       names::kIfc2DCompositeCurve,
                       names::kIfcCartesianTransformationOperator2D,
+                      names::kIfcCartesianTransformationOperator3DnonUniform,
+                      names::kIfcCartesianTransformationOperator2DnonUniform,
                       names::kIfcFillAreaStyleHatching,
                       names::kIfcBooleanResult} {
+  // A Cancel stops the workers between items, not only between passes.
+  m_bStopOnCancel = true;
   m_config.m_gridCircleRad = GetSysValReal(L"IFCMesherSettings_GridCircleRad");
   m_config.m_vectorizeInterval = GetSysValReal(L"IFCMesherSettings_VectorizeInterval");
   auto common = std::make_unique<LIBIFCCommon>(model);
@@ -178,14 +183,19 @@ CString MesherIfcStepcode::Imp::ErrorText(std::exception_ptr failure) {
   } catch (const LIBOPENCASCADE::OccHelper::Error& e) {
     return e.m_msg;
   } catch (const Standard_Failure& e) {
+    // The geometry kernel's own texts name its functions: the line says what they mean for the item.
     const char* text = e.GetMessageString();
-    return text != nullptr && *text != '\0' ? CString(PLATFORM::Utf8ToWide(text)) : CString(L"Unknown OSS error");
+    if (text != nullptr && std::strstr(text, "zero norm") != nullptr) {
+      return L"A direction or axis of it has no length.";
+    }
+    return L"Its geometry could not be built (the geometry kernel refused it).";
   } catch (const EXCEPTION::ExceptionA& e) {
+    if (CString(e.m_msg).Trim().IsEmpty()) return L"It could not be built.";
     return e.m_msg;
   } catch (const std::exception& e) {
     return CString(PLATFORM::Utf8ToWide(e.what()));
   } catch (...) {
-    return L"Unknown error";
+    return L"It could not be built.";
   }
 }
 

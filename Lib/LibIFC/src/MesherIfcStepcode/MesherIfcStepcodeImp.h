@@ -121,9 +121,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
     }
   }
   // The text logged for a failure, by the first clause that matches: a CString itself, the message of a
-  // LIBIFC::Exception, of an OccHelper::Error, an OpenCASCADE failure's message (or "Unknown OSS error" when it
-  // has none), the message of any of the system's exceptions (the mesher's and the converters' errors, the
-  // assertion text), the text of a standard exception, and "Unknown error" for anything else.
+  // LIBIFC::Exception, of an OccHelper::Error; for an OpenCASCADE failure "A direction or axis of it has no
+  // length." (a zero-norm direction) or "Its geometry could not be built (the geometry kernel refused it).";
+  // the message of
+  // any other of the system's exceptions (the mesher's and the converters' errors, the assertion text; "It could
+  // not be built." when blank), the text of a standard exception, and "It could not be built." for anything else.
   static CString ErrorText(std::exception_ptr failure);
 
   // Appends one record each.
@@ -167,17 +169,21 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   struct RunPlan {
     std::vector<STPIF::Instance*> products;
     std::vector<STPIF::Instance*> items;
-    std::vector<STPIF::Instance*> shapeItems;              // pass 1: the items the dispatcher builds
-    std::vector<STPIF::Instance*> booleanItems;            // pass 2: the boolean results
-    std::unordered_set<const STPIF::Instance*> cutBodies;  // the body items of products with openings
-    std::unordered_set<const STPIF::Instance*> kept;       // the items whose shapes later passes read
-    std::unordered_set<const STPIF::Instance*> meshed;     // the items meshed by the shape passes
+    std::vector<STPIF::Instance*> shapeItems;                // pass 1: the items the dispatcher builds
+    std::vector<STPIF::Instance*> booleanItems;              // pass 2: the boolean results
+    std::unordered_set<const STPIF::Instance*> cutBodies;    // the body items of products with openings
+    std::unordered_set<const STPIF::Instance*> kept;         // the items whose shapes later passes read
+    std::unordered_set<const STPIF::Instance*> meshed;       // the items meshed by the shape passes
+    std::unordered_set<const STPIF::Instance*> listedItems;  // the items a representation lists
   };
   // The phases of CreateMeshInstances, in order. Collect: the products (every element, site and space, or the
   // given ones with their openings and voided elements) and their items (booleans' leaves included).
   void CollectRun(const std::vector<STPIF::Instance*>& givenProducts, RunPlan& plan);
-  // Classify: the items of each shape pass, by the dispatcher's row of their type.
+  // Classify: the items of each shape pass, by the dispatcher's row of their type (DropNestedBooleans).
   void ClassifyItems(RunPlan& plan);
+  // Leaves out of the boolean pass the boolean results that are operands of others and that no representation
+  // lists: their trees build them.
+  static void DropNestedBooleans(RunPlan& plan);
   // Keep: the items whose shapes later passes read.
   void KeepLaterShapes(RunPlan& plan);
   // Shape passes: pass 1 and the boolean pass, each item meshed as soon as its shape is made (unless cut later).
@@ -211,6 +217,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   void OccMeshProductWithVoid(STPIF::Instance* product);
   // The instance records of a product.
   void CreateMeshInstances_Product(STPIF::Instance* product);
+  // Calls visit(item, matrix) for every item other than a mapped item that the mapped item places, through
+  // nested mapped items, each placed by placement x (target x origin of each level). A mapping that cannot place a
+  // copy, leads back into itself or nests more than 100 deep throws the mesher's error naming it.
+  void ForEachMappedItem(STPIF::Instance* mapped, const GE3D::Matrix3d& placement,
+                         const std::function<void(STPIF::Instance*, const GE3D::Matrix3d&)>& visit);
   // The product's IfcRelVoidsElement relations in model order.
   const std::vector<STPIF::Instance*>& GetRelVoidsElements(const STPIF::Instance* element) const;
   // Whether the run's progress sink asks to cancel.

@@ -19,6 +19,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
+#include "ReferencePath.h"
 
 namespace LIBIFC {
 
@@ -391,23 +392,52 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_Product(STPIF::Instance* produc
       AddResultInstance(product, item, colorOf(item).data(), placement);
       continue;
     }
-    const Instance* source = item->GetInstance(names::kMappingSource);
-    const GE3D::Matrix3d target = MatrixOrIdentity(*m_common, item->GetInstance(names::kMappingTarget));
-    const GE3D::Matrix3d origin =
-        MatrixOrIdentity(*m_common, source != nullptr ? source->GetInstance(names::kMappingOrigin) : nullptr);
-    const GE3D::Matrix3d matrix = placement * target * origin;
-    const Instance* representation = source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
-    if (representation == nullptr) continue;
-    if (!IsUsablePlacement(matrix)) {
-      AddErrorLog(item,
-                  L"The mapped item's transformation cannot place a copy (its scale is zero, too small or too large, "
-                  L"or its axes are zero or parallel): the item is not drawn.");
-      continue;
-    }
-    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
-      AddResultInstance(product, sourceItem, colorOf(sourceItem).data(), matrix);
-    }
+    // A mapped item costs only itself: a mapping that cannot place its copies gets its line and no record.
+    RunLogged(item, [&] {
+      std::vector<std::pair<Instance*, GE3D::Matrix3d>> placed;
+      ForEachMappedItem(item, placement, [&](Instance* sourceItem, const GE3D::Matrix3d& matrix) {
+        placed.emplace_back(sourceItem, matrix);
+      });
+      for (const auto& [sourceItem, matrix] : placed) {
+        AddResultInstance(product, sourceItem, colorOf(sourceItem).data(), matrix);
+      }
+    });
   }
+}
+
+void MesherIfcStepcode::Imp::ForEachMappedItem(
+    STPIF::Instance* mapped, const GE3D::Matrix3d& placement,
+    const std::function<void(STPIF::Instance*, const GE3D::Matrix3d&)>& visit) {
+  // Maps within maps are valid IFC: each level places its source by its target x its origin. The walk is
+  // guarded as every reference walk is.
+  constexpr std::size_t kMaxMappingDepth = 100;
+  std::vector<const Instance*> path;
+  const auto walk = [&](auto&& self, Instance* item, const GE3D::Matrix3d& outer) -> void {
+    const CString problem = ReferencePathProblem(path, item, kMaxMappingDepth, L"mapped item");
+    if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem, path.empty() ? item : path.front());
+    const Instance* source = item->GetInstance(names::kMappingSource);
+    const Instance* representation = source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
+    if (representation == nullptr) return;
+    const GE3D::Matrix3d target = MatrixOrIdentity(*m_common, item->GetInstance(names::kMappingTarget));
+    const GE3D::Matrix3d origin = MatrixOrIdentity(*m_common, source->GetInstance(names::kMappingOrigin));
+    const GE3D::Matrix3d matrix = outer * target * origin;
+    if (!IsUsablePlacement(matrix)) {
+      throw MesherIfcStepcode::Error(
+          L"The mapped item's transformation cannot place a copy (its scale is zero, too small or too large, "
+          L"or its axes are zero or parallel): the item is not drawn.",
+          item);
+    }
+    path.push_back(item);
+    for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
+      if (sourceItem->IsDerivedFrom(names::kIfcMappedItem)) {
+        self(self, sourceItem, matrix);
+      } else {
+        visit(sourceItem, matrix);
+      }
+    }
+    path.pop_back();
+  };
+  walk(walk, mapped, placement);
 }
 
 void MesherIfcStepcode::Imp::CollectRun(const std::vector<STPIF::Instance*>& givenProducts, RunPlan& plan) {
@@ -415,9 +445,20 @@ void MesherIfcStepcode::Imp::CollectRun(const std::vector<STPIF::Instance*>& giv
   std::vector<Instance*>& items = plan.items;
   if (givenProducts.empty()) {
     products = GetAllProducts();
-    DerivedTest geometric({names::kIfcGeometricRepresentationItem});
+    DerivedTest kinds({names::kIfcGeometricRepresentationItem, names::kIfcRepresentation});
     ForEachLive(m_stpHelper, [&](Instance* inst) {
-      if (geometric.Index(inst->GetEntity()) >= 0) items.push_back(inst);
+      const int kind = kinds.Index(inst->GetEntity());
+      if (kind == 0) {
+        items.push_back(inst);
+      } else if (kind == 1) {
+        try {
+          for (Instance* item : STPIF::LibStepcodeCommon::GetAttrInstances(inst, names::kItems)) {
+            plan.listedItems.insert(item);
+          }
+        } catch (...) {
+          // A representation whose items cannot be read lists none.
+        }
+      }
     });
     return;
   }
@@ -447,6 +488,7 @@ void MesherIfcStepcode::Imp::CollectRun(const std::vector<STPIF::Instance*>& giv
     });
   }
   const std::vector<Instance*> direct = items;
+  plan.listedItems.insert(direct.begin(), direct.end());
   for (Instance* item : direct) {
     if (!item->IsDerivedFrom(names::kIfcBooleanResult)) continue;
     RunLogged(item, [&] {
@@ -473,6 +515,28 @@ void MesherIfcStepcode::Imp::ClassifyItems(RunPlan& plan) {
       plan.booleanItems.push_back(item);  // the plain IfcBooleanResult is skipped by pass 1 only
     }
   }
+  DropNestedBooleans(plan);
+}
+
+void MesherIfcStepcode::Imp::DropNestedBooleans(RunPlan& plan) {
+  // A boolean result that is an operand of another is evaluated with the tree it belongs to: built again as an
+  // item of its own, a chain of k booleans would cost k * k / 2 operations. It stays an item of the pass only
+  // when a representation lists it too.
+  std::unordered_set<const Instance*> operands;
+  for (Instance* node : plan.booleanItems) {
+    try {
+      for (const wchar_t* name : {names::kFirstOperand, names::kSecondOperand}) {
+        const Instance* operand = node->GetInstance(name);
+        if (operand != nullptr && operand != node && operand->IsDerivedFrom(names::kIfcBooleanResult)) {
+          operands.insert(operand);
+        }
+      }
+    } catch (...) {
+      // The boolean pass meets the same failure and logs it.
+    }
+  }
+  std::erase_if(plan.booleanItems,
+                [&](const Instance* item) { return operands.count(item) != 0 && plan.listedItems.count(item) == 0; });
 }
 
 void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
@@ -486,13 +550,8 @@ void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
       plan.kept.insert(item);
       if (!item->IsDerivedFrom(names::kIfcMappedItem)) continue;
       try {
-        const Instance* source = item->GetInstance(names::kMappingSource);
-        const Instance* representation =
-            source != nullptr ? source->GetInstance(names::kMappedRepresentation) : nullptr;
-        if (representation == nullptr) continue;
-        for (Instance* sourceItem : STPIF::LibStepcodeCommon::GetAttrInstances(representation, names::kItems)) {
-          plan.kept.insert(sourceItem);
-        }
+        ForEachMappedItem(item, GE3D::Matrix3d(),
+                          [&](Instance* sourceItem, const GE3D::Matrix3d&) { plan.kept.insert(sourceItem); });
       } catch (...) {
         // The cut meets the same failure and logs it.
       }

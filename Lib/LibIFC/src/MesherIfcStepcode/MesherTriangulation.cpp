@@ -5,6 +5,7 @@
 #include <BRepTools.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -21,8 +22,21 @@ namespace LIBIFC {
 
 namespace {
 
-// Triangles and polylines of every meshed shape: absolute, in model length units.
+// Triangles and polylines of every meshed shape: absolute, in model length units, and no finer than this part
+// of the shape's diagonal (a curved shape kilometres wide would be divided into hundreds of millions of
+// triangles at one unit).
 constexpr double kDeflection = 1.0;
+constexpr double kRelativeDeflection = 1e-5;
+// A shape whose mesh has more triangles than this is refused: one item must not take the memory of a model.
+constexpr std::size_t kMaxTriangles = 4'000'000;
+
+double DeflectionFor(const TopoDS_Shape& shape) {
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box);
+  if (box.IsVoid() || box.IsOpen()) return kDeflection;
+  const double diagonal = std::sqrt(box.SquareExtent());
+  return std::isfinite(diagonal) ? std::max(kDeflection, kRelativeDeflection * diagonal) : kDeflection;
+}
 
 void AppendPoint(std::vector<float>& values, double x, double y, double z) {
   values.push_back(static_cast<float>(x));
@@ -36,8 +50,14 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   GE3D_ASSERT(!occShape.IsNull());
   PendingMesh mesh;
   mesh.item = key;
-  const LIBOPENCASCADE::OccMesher mesher(kDeflection);
+  const LIBOPENCASCADE::OccMesher mesher(DeflectionFor(occShape));
   mesher.Mesh(occShape, mesh.vertices, mesh.normals);
+  if (mesh.vertices.size() / 9 > kMaxTriangles) {
+    BRepTools::Clean(occShape);
+    CString message;
+    message.Format(L"The shape's mesh has more than %zu triangles: it is not drawn.", kMaxTriangles);
+    throw MesherIfcStepcode::Error(message, key);
+  }
   if (!IsFacetedSurfaceModel(key)) mesher.MeshEdges(occShape, mesh.edgeCounts, mesh.edgeVertices);
   // The arrays grew face by face and go with the records to the end of the caller's use: a quarter of what they
   // took was room to grow. Trimmed here, on the worker.

@@ -23,6 +23,8 @@
 #pragma GCC diagnostic pop
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <vector>
 
 namespace LIBIFC {
 
@@ -34,9 +36,9 @@ using BoostPoint = bg::model::d2::point_xy<double>;
 using BoostPolygon = bg::model::polygon<BoostPoint, false, false>;
 using BoostPolygons = bg::model::multi_polygon<BoostPolygon>;
 
-// Areas with more corners than this are left to the general builders: the checks here compare every corner
-// with every edge.
-constexpr std::size_t kMaxCorners = 4000;
+// Areas with more corners than this compare each edge only with the edges near it (a grid of cells over the
+// area); smaller ones compare every corner with every edge.
+constexpr std::size_t kGridCorners = 4000;
 
 double SignedArea(const PrismSolid::Loop& loop) {
   double twice = 0.0;
@@ -131,6 +133,75 @@ PrismSolid::Loop FromBoost(const Ring& ring) {
   return loop;
 }
 
+// Whether no edge of the area clashes with an edge near it: each edge is entered in the cells of a grid over the
+// area that its box (widened by the clearance) meets, and compared with the edges of those cells only. Linear for
+// the outlines of real profiles (a circle of 100,000 corners); false, for the general builders, when the edges
+// would fill far more cells than there are edges (long edges across a fine grid).
+template <class Clash>
+bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_t corners, const Clash& clash) {
+  double minX = std::numeric_limits<double>::max();
+  double minY = minX;
+  double maxX = -minX;
+  double maxY = -minX;
+  for (const PrismSolid::Loop& loop : area) {
+    for (const gp_XY& p : loop) {
+      minX = std::min(minX, p.X());
+      minY = std::min(minY, p.Y());
+      maxX = std::max(maxX, p.X());
+      maxY = std::max(maxY, p.Y());
+    }
+  }
+  const std::size_t side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(corners))));
+  const double width = std::max((maxX - minX) / static_cast<double>(side), clearance);
+  const double height = std::max((maxY - minY) / static_cast<double>(side), clearance);
+  const auto cellOf = [&](double v, double low, double size) {
+    const double cell = std::floor((v - low) / size);
+    return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(side - 1)));
+  };
+  struct EdgeRef {
+    std::size_t loop;
+    std::size_t index;
+  };
+  std::vector<std::vector<EdgeRef>> cells(side * side);
+  std::size_t entries = 0;
+  const auto forCells = [&](std::size_t i, std::size_t k, auto&& visit) {
+    const PrismSolid::Loop& loop = area[i];
+    const gp_XY& a = loop[k];
+    const gp_XY& b = loop[(k + 1) % loop.size()];
+    const std::size_t x0 = cellOf(std::min(a.X(), b.X()) - clearance, minX, width);
+    const std::size_t x1 = cellOf(std::max(a.X(), b.X()) + clearance, minX, width);
+    const std::size_t y0 = cellOf(std::min(a.Y(), b.Y()) - clearance, minY, height);
+    const std::size_t y1 = cellOf(std::max(a.Y(), b.Y()) + clearance, minY, height);
+    for (std::size_t y = y0; y <= y1; ++y) {
+      for (std::size_t x = x0; x <= x1; ++x) {
+        if (!visit(cells[y * side + x])) return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < area.size(); ++i) {
+    for (std::size_t k = 0; k < area[i].size(); ++k) {
+      const bool entered = forCells(i, k, [&](std::vector<EdgeRef>& cell) {
+        cell.push_back({i, k});
+        return ++entries <= 64 * corners;
+      });
+      if (!entered) return false;
+    }
+  }
+  for (std::size_t i = 0; i < area.size(); ++i) {
+    for (std::size_t k = 0; k < area[i].size(); ++k) {
+      const bool clear = forCells(i, k, [&](std::vector<EdgeRef>& cell) {
+        for (const EdgeRef& other : cell) {
+          if (clash(i, k, other.loop, other.index)) return false;
+        }
+        return true;
+      });
+      if (!clear) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
@@ -140,27 +211,38 @@ bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
     if (loop.size() < 3) return false;
     corners += loop.size();
   }
-  if (corners > kMaxCorners) return false;
   if (std::abs(SignedArea(area.front())) <= clearance * clearance) return false;
-  for (std::size_t i = 0; i < area.size(); ++i) {
+  // Edge (i, k) against edge (j, m): the corner m too near it, or the two crossing.
+  const auto clash = [&](std::size_t i, std::size_t k, std::size_t j, std::size_t m) {
     const Loop& loop = area[i];
+    const Loop& other = area[j];
+    // The corners of the edge itself are its ends.
+    if (j == i && (m == k || m == (k + 1) % loop.size())) return false;
+    const gp_XY& a = loop[k];
+    const gp_XY& b = loop[(k + 1) % loop.size()];
+    if (DistanceToSegment(other[m], a, b) < clearance) return true;
+    const gp_XY& c = other[m];
+    const gp_XY& d = other[(m + 1) % other.size()];
+    const bool adjacent = j == i && (m == (k + 1) % loop.size() || (m + 1) % other.size() == k);
+    return !(j == i && m == k) && !adjacent && SegmentsCross(a, b, c, d);
+  };
+  for (const Loop& loop : area) {
     for (std::size_t k = 0; k < loop.size(); ++k) {
-      const gp_XY& a = loop[k];
-      const gp_XY& b = loop[(k + 1) % loop.size()];
-      if ((b - a).Modulus() < clearance) return false;
-      for (std::size_t j = 0; j < area.size(); ++j) {
-        const Loop& other = area[j];
-        for (std::size_t m = 0; m < other.size(); ++m) {
-          // The corners of the edge itself are its ends.
-          if (j == i && (m == k || m == (k + 1) % loop.size())) continue;
-          if (DistanceToSegment(other[m], a, b) < clearance) return false;
-          const gp_XY& c = other[m];
-          const gp_XY& d = other[(m + 1) % other.size()];
-          const bool adjacent = j == i && (m == (k + 1) % loop.size() || (m + 1) % other.size() == k);
-          if (!(j == i && m == k) && !adjacent && SegmentsCross(a, b, c, d)) return false;
+      if ((loop[(k + 1) % loop.size()] - loop[k]).Modulus() < clearance) return false;
+    }
+  }
+  if (corners <= kGridCorners) {
+    for (std::size_t i = 0; i < area.size(); ++i) {
+      for (std::size_t k = 0; k < area[i].size(); ++k) {
+        for (std::size_t j = 0; j < area.size(); ++j) {
+          for (std::size_t m = 0; m < area[j].size(); ++m) {
+            if (clash(i, k, j, m)) return false;
+          }
         }
       }
     }
+  } else if (!GridFindsNoClash(area, clearance, corners, clash)) {
+    return false;
   }
   for (std::size_t i = 1; i < area.size(); ++i) {
     if (!Inside(area[i].front(), area.front())) return false;

@@ -48,7 +48,7 @@ class Attr : public OBJECT {
   TypeDesc* GetTypeDesc() const;
 
   // Returns when the implementation has a library attribute with a value; throws GE3D::Exception
-  // "Attr::Imp::m_attr is NULL1" without an attribute and "Attr::Imp::m_attr is NULL2" when the value is unset.
+  // "An attribute it needs is missing." without an attribute, "Its attribute <name> is not set." when unset.
   static void CheckNotNull(const Imp* imp);
 
  protected:

@@ -16,7 +16,9 @@ namespace UTIL {
 // Base of the mesher, the capping builder, the rectangle selection and the clipping-plane worker.
 // The chunks run one after another on the calling thread's watch; in parallel mode the items of one chunk
 // run on the threads of the system's parallel loop (PLATFORM::ParallelFor). Progress is reported only from the
-// calling thread, between chunks; the loop never asks the sink about cancelling.
+// calling thread, between chunks. With m_bStopOnCancel set, every worker asks the sink before each item and
+// leaves the rest of the loop's items undone once its cancel flag is set (the sink's flag must then be safe to
+// read from any thread); otherwise the loop never asks.
 template <class T>
 class Parallel {
  public:
@@ -64,10 +66,13 @@ class Parallel {
       }
       before();
       Work chunkWork = work;
+      const auto item = [&](T& value) {
+        if (!IsStopped()) chunkWork(value);
+      };
       if (m_bParallel) {
-        RunParallel(chunks[j], chunkWork);
+        RunParallel(chunks[j], item);
       } else {
-        for (T& item : chunks[j]) chunkWork(item);
+        for (T& value : chunks[j]) item(value);
       }
       after();
     }
@@ -77,12 +82,15 @@ class Parallel {
     }
   }
 
-  bool m_bParallel;             // true: the items of a chunk run on the thread pool
-  ProgressBarIF1* m_pProgress;  // not owned; may be null
+  bool m_bParallel;              // true: the items of a chunk run on the thread pool
+  ProgressBarIF1* m_pProgress;   // not owned; may be null
+  bool m_bStopOnCancel = false;  // true: no item starts once the sink's cancel flag is set
 
  private:
+  bool IsStopped() const { return m_bStopOnCancel && m_pProgress && m_pProgress->ProgressBarIF1_IsFlagSet(); }
+
   template <class Work>
-  static void RunParallel(std::vector<T>& chunk, Work& work) {
+  static void RunParallel(std::vector<T>& chunk, const Work& work) {
     std::mutex failureLock;
     std::exception_ptr failure;
     // Each thread keeps its own tolerances and default step length: every item runs with those of the
