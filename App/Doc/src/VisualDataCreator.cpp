@@ -4,22 +4,28 @@
 
 #include <exception>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Util/Parallel.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/ProgressRelay.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLInfo.h"
+#include "LibGL/GLViewPortAIF.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "Solid/SolidA.h"
 
@@ -43,6 +49,7 @@ bool ShowsEdges(const STPIF::Instance* item) {
 // A product's placed copy of an item's solid, asked for in pass 2 and made with the others at its end.
 struct VisualDataCreator::Imp::SolidCopy {
   STPIF::Instance* product = nullptr;
+  STPIF::Instance* item = nullptr;
   VelaAuxIfcElement* element = nullptr;
   const LIBSOLIDIF::SolidA* source = nullptr;
   GE3D::Matrix3d placement;
@@ -160,7 +167,8 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
         if (prop->kind >= 0 && prop->kind < 4)
           m_propertyMaps[prop->kind].emplace(prop->IfcShapeRepresentationItem, prop->value);
       } else if (auto* instance = dynamic_cast<LIBIFC::MesherIfcStepcodeResultInstance*>(result)) {
-        if (!m_model) continue;
+        if (!m_model || !CanPlace(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->mat3d))
+          continue;
         AddSolidCopy(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->mat3d);
         AddMeshCopies(instance->IfcElement, instance->IfcShapeRepresentationItem, instance->rgba, instance->mat3d);
       } else if (auto* solid = dynamic_cast<LIBIFC::MesherIfcStepcodeResultSolid*>(result)) {
@@ -189,7 +197,7 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
 
 void VisualDataCreator::Imp::AddInstanceMeshes(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
                                                const GE3D::Matrix3d& placement) {
-  if (!m_model) return;
+  if (!m_model || !CanPlace(product, item, placement)) return;
   AddSolidCopy(product, item, placement);
   MakeSolidCopies(false);
   AddMeshCopies(product, item, rgba, placement);
@@ -207,6 +215,7 @@ void VisualDataCreator::Imp::AddSolidCopy(STPIF::Instance* product, STPIF::Insta
   if (solid == m_itemSolids.end() || !solid->second->m_solid) return;
   SolidCopy copy;
   copy.product = product;
+  copy.item = item;
   copy.element = element;
   copy.source = solid->second->m_solid;
   copy.placement = placement;
@@ -232,9 +241,14 @@ void VisualDataCreator::Imp::MakeSolidCopies(bool parallel) {
       copy.failure = std::current_exception();
     }
   });
+  std::set<std::pair<const STPIF::Instance*, const STPIF::Instance*>> reported;
   for (SolidCopy& copy : copies) {
-    // A copy that failed ends the run where it stands, as it would have one by one.
-    if (copy.failure) std::rethrow_exception(copy.failure);
+    // A copy that cannot be made (a placement that scales to nothing, say) is left out with one line per product
+    // and item: every other copy is kept.
+    if (copy.failure) {
+      if (reported.emplace(copy.product, copy.item).second) LogFailedCopy(copy);
+      continue;
+    }
     // A rebuild replaces the product's solids: the first solid of this run clears those of earlier runs.
     if (m_solidsRenewed.insert(copy.product).second) {
       for (LIBSOLIDIF::SolidA* old : copy.element->m_solids) delete old;
@@ -242,6 +256,41 @@ void VisualDataCreator::Imp::MakeSolidCopies(bool parallel) {
     }
     copy.element->m_solids.push_back(copy.copy.release());
   }
+}
+
+bool VisualDataCreator::Imp::CanPlace(STPIF::Instance* product, STPIF::Instance* item,
+                                      const GE3D::Matrix3d& placement) {
+  if (GE3D::LocalPlacement3d::SanityCheck(placement)) return true;
+  if (m_unplaceable.emplace(product, item).second) {
+    CString line;
+    line.Format(
+        L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[The copy of #%lld cannot be placed here: its "
+        L"placement scales, mirrors or distorts it, and copies are only moved and turned.]",
+        static_cast<long long>(product->GetId()), product->GetEntName().GetString(),
+        static_cast<long long>(item ? item->GetId() : 0));
+    m_messages.push_back(line);
+  }
+  return false;
+}
+
+void VisualDataCreator::Imp::LogFailedCopy(const SolidCopy& copy) {
+  CString reason;
+  try {
+    std::rethrow_exception(copy.failure);
+  } catch (const CString& text) {
+    reason = text;
+  } catch (const EXCEPTION::ExceptionA& e) {
+    reason = e.m_msg;
+  } catch (const std::exception& e) {
+    reason = CString(PLATFORM::Utf8ToWide(e.what()));
+  } catch (...) {
+  }
+  CString line;
+  line.Format(L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[The solid of #%lld cannot be placed here%s%s]",
+              static_cast<long long>(copy.product->GetId()), copy.product->GetEntName().GetString(),
+              static_cast<long long>(copy.item ? copy.item->GetId() : 0), reason.IsEmpty() ? L"." : L": ",
+              reason.GetString());
+  m_messages.push_back(line);
 }
 
 void VisualDataCreator::Imp::AddMeshCopies(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
@@ -252,6 +301,16 @@ void VisualDataCreator::Imp::AddMeshCopies(STPIF::Instance* product, STPIF::Inst
     copy->transformBy(placement);
     copy->m_parent = product;
     m_productMeshes.emplace(product, copy);
+    // A product far beyond any building is drawn but left out of the view's fit: said once per product.
+    if (copy->m_extent.IsValid() && !GL3D::IsWithinDrawingBound(copy->m_extent) &&
+        m_farProducts.insert(product).second) {
+      CString line;
+      line.Format(
+          L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[The product lies farther than %g from the "
+          L"origin, or at no finite place: the view is fitted to the other products.]",
+          static_cast<long long>(product->GetId()), product->GetEntName().GetString(), GL3D::kDrawingBound);
+      m_messages.push_back(line);
+    }
   };
   const auto [firstLine, lastLine] = m_itemLineSegs.equal_range(item);
   for (auto it = firstLine; it != lastLine; ++it) place(m_model->CopyLineSegs(*it->second));

@@ -229,7 +229,7 @@ class FailingSolid : public CountedSolid {
 };
 
 // Many products placing one item: with or without the thread pool, each product's solids are its placed copies
-// in the order of the results; a copy that fails ends the run with its error and leaves nothing behind.
+// in the order of the results; a copy that fails is left out with one line and the others are kept.
 class VisualDataSolidCopies : public testing::TestWithParam<bool> {};
 
 TEST_P(VisualDataSolidCopies, FollowTheResultsOrder) {
@@ -256,22 +256,61 @@ TEST_P(VisualDataSolidCopies, FollowTheResultsOrder) {
     auto* failing = new LIBIFC::MesherIfcStepcodeResultSolid();
     failing->IfcShapeRepresentationItem = model.Id(34);
     failing->solid = new FailingSolid(kPlacements / 2);
-    VisualDataCreator::Imp::Results more{failing};
+    VisualDataCreator::Imp::Results more{failing, SolidOf(item)};
     for (int i = 0; i < kPlacements; ++i) more.push_back(Placed(products[0], model.Id(34), i));
+    // The other product keeps placing the good item in the same run.
+    more.push_back(Placed(products[1], item, 0.0));
     VisualDataCreator again(model.db->m_stp, model.Model());
-    CString error;
-    try {
-      again.GetImp().CreateFromResults(std::move(more));
-    } catch (const CString& message) {
-      error = message;
-    }
-    EXPECT_EQ(error, L"copy refused");
+    again.GetImp().CreateFromResults(std::move(more));
+    // The copies made before the first refusal stay; the refused ones are one line naming product and item.
+    EXPECT_EQ(dynamic_cast<VelaAuxIfcElement*>(products[0]->GetAuxData())->m_solids.size(), kPlacements / 2u - 1u);
+    EXPECT_EQ(dynamic_cast<VelaAuxIfcElement*>(products[1]->GetAuxData())->m_solids.size(), 1u);
+    ASSERT_EQ(again.GetMessages().size(), 1u);
+    EXPECT_EQ(again.GetMessages()[0], L"IFC Instance id=[10]. Entity Type=[" + products[0]->GetEntName() +
+                                          L"]. Error=[The solid of #34 cannot be placed here: copy refused]");
     GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"UseMultiProcesser")->SetValue(true);
   }
   EXPECT_EQ(CountedSolid::s_alive, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(VisualData, VisualDataSolidCopies, testing::Bool());
+
+// A product placed far beyond any building is drawn, said once, and left out of the view's fit.
+TEST(VisualData, AProductFarAwayIsSaidOnce) {
+  VisualModel model;
+  GLCapabilities gl(true);
+  STPIF::Instance* wall = model.Id(10);
+  STPIF::Instance* item = model.Id(30);
+  VisualDataCreator creator(model.db->m_stp, model.Model());
+  creator.GetImp().CreateFromResults(
+      {MeshOf(item), Placed(wall, item, 1e20), Placed(wall, item, 2e20), Placed(model.Id(13), item, 1.0)});
+  EXPECT_EQ(model.Live(wall).size(), 4u);
+  ASSERT_EQ(creator.GetMessages().size(), 1u);
+  EXPECT_NE(creator.GetMessages()[0].Find(L"IFC Instance id=[10]."), -1) << creator.GetMessages()[0].GetString();
+  EXPECT_NE(creator.GetMessages()[0].Find(L"the view is fitted to the other products"), -1);
+}
+
+// A placement the display cannot give a copy (it scales, mirrors or distorts) costs only that product's copies
+// of the item, with one line however often it comes; the other product is drawn and has its solid.
+TEST(VisualData, APlacementThatScalesOrMirrorsCostsOnlyItsCopies) {
+  VisualModel model;
+  GLCapabilities gl(true);
+  STPIF::Instance* wall = model.Id(10);
+  STPIF::Instance* other = model.Id(13);
+  STPIF::Instance* item = model.Id(30);
+  auto scaled = Placed(wall, item, 0.0);
+  scaled->mat3d.entry[2][2] = 3.0;
+  auto mirrored = Placed(wall, item, 1.0);
+  mirrored->mat3d.entry[2][2] = -1.0;
+  VisualDataCreator creator(model.db->m_stp, model.Model());
+  creator.GetImp().CreateFromResults({MeshOf(item), SolidOf(item), scaled, mirrored, Placed(other, item, 2.0)});
+  EXPECT_TRUE(model.Live(wall).empty());
+  EXPECT_EQ(model.Live(other).size(), 2u);
+  EXPECT_EQ(dynamic_cast<VelaAuxIfcElement*>(other->GetAuxData())->m_solids.size(), 1u);
+  ASSERT_EQ(creator.GetMessages().size(), 1u);
+  EXPECT_NE(creator.GetMessages()[0].Find(L"IFC Instance id=[10]."), -1) << creator.GetMessages()[0].GetString();
+  EXPECT_NE(creator.GetMessages()[0].Find(L"The copy of #30 cannot be placed here"), -1);
+}
 
 // Deletion of a wall's visual data takes the opening's meshes with it, and the other way round.
 TEST(VisualData, DeletingAWallTakesItsOpeningAndTheRestStays) {

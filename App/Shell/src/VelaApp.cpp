@@ -336,14 +336,17 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   // Whether the user cancelled the drawing of the model: it is said after the line that the file was opened.
   bool drawn = true;
   if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase())) {
-    // Building the first meshes is no step to undo.
+    // Building the first meshes is no step to undo. A display build that fails is reported and the model stays
+    // open as read, unmodified.
     UTIL::DocUndoMgr::DisableScope noUndo(*velaMvDoc->GetUndoMgr());
-    if (!m_openMeshSampler) {
-      drawn = database->CreateVisualData({});
-    } else if (database->m_stp) {
-      const std::vector<STPIF::Instance*> sample = m_openMeshSampler(*database->m_stp);
-      if (!sample.empty()) drawn = database->CreateVisualData(sample);
-    }
+    RunReportingErrors([&] {
+      if (!m_openMeshSampler) {
+        drawn = database->CreateVisualData({});
+      } else if (database->m_stp) {
+        const std::vector<STPIF::Instance*> sample = m_openMeshSampler(*database->m_stp);
+        if (!sample.empty()) drawn = database->CreateVisualData(sample);
+      }
+    });
   }
   for (wxView* view : velaMvDoc->GetViewsVector()) {
     auto* view3D = dynamic_cast<VelaMVView3D*>(view);

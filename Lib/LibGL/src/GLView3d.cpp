@@ -96,7 +96,9 @@ GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetExtent() {
   for (int group = 0; group < 4; ++group) {
     for (Model* model : GLViewPortAIF_GetModels(group)) {
       for (MeshA* mesh : model->GetMeshes()) {
-        if (mesh->IsShown() && mesh->m_extent.IsValid()) extent.Add(mesh->m_extent);
+        if (mesh->IsShown() && mesh->m_extent.IsValid() && IsWithinDrawingBound(mesh->m_extent)) {
+          extent.Add(mesh->m_extent);
+        }
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/LineSegments3d.h"
 #include "LibGL/Config.h"
@@ -124,6 +126,19 @@ TEST_F(EngineOffscreen, ExtentsOfNothingShownAndNothingSelected) {
   shown->m_state = GL3D::MeshA::kStateSelected;
   s = Imp().GLViewPortAIF_GetSelectedExtent();
   EXPECT_DOUBLE_EQ(0.0, s.m_minX);
+}
+
+// A mesh beyond the drawing bound, or not finite, stays out of the extent that fits the view: the rest is seen.
+TEST_F(EngineOffscreen, TheExtentLeavesOutMeshesBeyondTheDrawingBound) {
+  ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
+  m_wnd->m_model->CreateFacetFromTriangles(Triangles(4));
+  for (const double far : {1e20, 1e300, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(far);
+    GL3D::Facet* outlier = m_wnd->m_model->CreateFacetFromTriangles(Triangles(1));
+    outlier->m_extent.m_maxX = far;
+    EXPECT_DOUBLE_EQ(4.0, Imp().GLViewPortAIF_GetExtent().m_maxX);
+    outlier->m_bDeleted = true;
+  }
 }
 
 // The extent of the near and far planes is walked once per frame and again when a model of the groups changes,

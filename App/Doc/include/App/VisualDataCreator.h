@@ -5,8 +5,10 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -114,12 +116,22 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   // MakeSolidCopies; makes the product's auxiliary element when it has none.
   void AddSolidCopy(STPIF::Instance* product, STPIF::Instance* item, const GE3D::Matrix3d& placement);
   // Makes the copies asked for, on several threads when parallel and there are many, and appends each to its
-  // product's solids in the order asked. The first copy that failed is thrown after the copies before it.
+  // product's solids in the order asked. A copy that fails is left out with one error line per product and item
+  // (LogFailedCopy).
   void MakeSolidCopies(bool parallel);
-  // The product's visible, coloured and placed copies of the item's prototypes.
+  // Whether the product's copies of the item can take the placement: the display only moves and turns copies.
+  // A placement that scales, mirrors or distorts gives one line per product and item, and no copy.
+  bool CanPlace(STPIF::Instance* product, STPIF::Instance* item, const GE3D::Matrix3d& placement);
+  // "IFC Instance id=[<product>]. Entity Type=[<type>]. Error=[The solid of #<item> cannot be placed here: <why>]"
+  // among the run's messages.
+  void LogFailedCopy(const SolidCopy& copy);
+  // The product's visible, coloured and placed copies of the item's prototypes; a copy beyond the drawing bound
+  // (GL3D::kDrawingBound) gives one line for the product.
   void AddMeshCopies(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
                      const GE3D::Matrix3d& placement);
 
   std::unordered_set<STPIF::Instance*> m_solidsRenewed;
+  std::set<std::pair<const STPIF::Instance*, const STPIF::Instance*>> m_unplaceable;  // reported (product, item)
+  std::unordered_set<const STPIF::Instance*> m_farProducts;  // reported beyond the drawing bound
   std::vector<SolidCopy> m_solidCopies;
 };

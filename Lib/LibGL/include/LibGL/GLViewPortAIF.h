@@ -21,6 +21,19 @@ class RubberBandA;
 class SnapMgr;
 class ToolMgr;
 
+// A mesh with a coordinate farther from the origin than this, or one that is not finite, is left out of the
+// extent that fits the view and sets its depth range: one product far away would leave every other too small to
+// see or outside the depth range.
+inline constexpr double kDrawingBound = 1e12;
+
+// Whether the box lies within kDrawingBound on every axis, every bound finite.
+inline bool IsWithinDrawingBound(const GE3D::Extent3d& e) {
+  for (const double v : {e.m_minX, e.m_maxX, e.m_minY, e.m_maxY, e.m_minZ, e.m_maxZ}) {
+    if (!(v >= -kDrawingBound && v <= kDrawingBound)) return false;
+  }
+  return true;
+}
+
 // Model groups: 0 the document's model, 1 the section-plane model, 2 the engine's clipped view model, 3 the
 // overlay models (drawn on top, never in the pick pass).
 class GLViewPortAIF {
@@ -30,7 +43,8 @@ class GLViewPortAIF {
   virtual int GLViewPortAIF_GetMode(int button) = 0;
   virtual bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) = 0;
   virtual std::vector<Model*> GLViewPortAIF_GetModels(int group) = 0;
-  // The box of every shown mesh of the four groups (at least +-0.001 about the origin), walked afresh.
+  // The box of every shown mesh of the four groups within the drawing bound (at least +-0.001 about the origin),
+  // walked afresh.
   virtual GE3D::Extent3d GLViewPortAIF_GetExtent() = 0;
   // The same box, walked at most once per frame and again when a model of the groups changes (Model::GetRevision):
   // what the near and far planes of every matrix load use, so that a mouse move does not walk the meshes. A
