@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         Matrix3Case{"a placement relative to another", 21, {{{1, 0, 0, 11}, {0, 1, 0, 2}, {0, 0, 1, 3}, {0, 0, 0, 1}}}},
         Matrix3Case{"a chain of three", 24, {{{0, -1, 0, 11}, {1, 0, 0, 2}, {0, 0, 1, 8}, {0, 0, 0, 1}}}},
         Matrix3Case{"a 3D operator with scale 2", 60, {{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}}},
-        Matrix3Case{"a non-uniform operator, a scale per axis", 62,
-                    {{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 1}}}},
+        Matrix3Case{
+            "a non-uniform operator, a scale per axis", 62, {{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 1}}}},
         Matrix3Case{"an operator without scale", 63, {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}}));
 
 TEST(Matrix3d, NullIsTheIdentity) {
@@ -205,8 +205,10 @@ TEST(Matrix3d, ManyThreadsGetTheSerialAnswers) {
         for (std::size_t k = 0; k < ids.size(); ++k) {
           const std::size_t i = (k + t) % ids.size();
           const Rows3 rows = RowsOf(model.common.GetMatrix3d(model[ids[i]]));
-          if (round == 0) seen[t].push_back(rows);
-          else if (rows != seen[t][k]) seen[t][k] = Rows3{};  // a different answer later spoils the record
+          if (round == 0)
+            seen[t].push_back(rows);
+          else if (rows != seen[t][k])
+            seen[t][k] = Rows3{};  // a different answer later spoils the record
         }
       }
     });
