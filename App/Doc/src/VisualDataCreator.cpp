@@ -265,7 +265,7 @@ bool VisualDataCreator::Imp::CanPlace(STPIF::Instance* product, STPIF::Instance*
     CString line;
     line.Format(
         L"IFC Instance id=[%lld]. Entity Type=[%s]. Error=[The copy of #%lld cannot be placed here: its "
-        L"placement scales, mirrors or distorts it, and copies are only moved and turned.]",
+        L"placement scales or distorts it, and copies are only moved, turned or mirrored.]",
         static_cast<long long>(product->GetId()), product->GetEntName().GetString(),
         static_cast<long long>(item ? item->GetId() : 0));
     m_messages.push_back(line);

@@ -290,9 +290,9 @@ TEST(VisualData, AProductFarAwayIsSaidOnce) {
   EXPECT_NE(creator.GetMessages()[0].Find(L"the view is fitted to the other products"), -1);
 }
 
-// A placement the display cannot give a copy (it scales, mirrors or distorts) costs only that product's copies
-// of the item, with one line however often it comes; the other product is drawn and has its solid.
-TEST(VisualData, APlacementThatScalesOrMirrorsCostsOnlyItsCopies) {
+// A placement the display cannot give a copy (it scales or distorts) costs only that product's copies of the
+// item, with one line however often it comes; a mirrored one and the other product are drawn.
+TEST(VisualData, APlacementThatScalesCostsOnlyItsCopies) {
   VisualModel model;
   GLCapabilities gl(true);
   STPIF::Instance* wall = model.Id(10);
@@ -300,12 +300,17 @@ TEST(VisualData, APlacementThatScalesOrMirrorsCostsOnlyItsCopies) {
   STPIF::Instance* item = model.Id(30);
   auto scaled = Placed(wall, item, 0.0);
   scaled->mat3d.entry[2][2] = 3.0;
+  auto again = Placed(wall, item, 3.0);
+  again->mat3d.entry[1][1] = 2.0;
   auto mirrored = Placed(wall, item, 1.0);
   mirrored->mat3d.entry[2][2] = -1.0;
+  const std::size_t wallMeshes = model.Live(wall).size();
+  const std::size_t otherMeshes = model.Live(other).size();
   VisualDataCreator creator(model.db->m_stp, model.Model());
-  creator.GetImp().CreateFromResults({MeshOf(item), SolidOf(item), scaled, mirrored, Placed(other, item, 2.0)});
-  EXPECT_TRUE(model.Live(wall).empty());
-  EXPECT_EQ(model.Live(other).size(), 2u);
+  creator.GetImp().CreateFromResults({MeshOf(item), SolidOf(item), scaled, again, mirrored, Placed(other, item, 2.0)});
+  // The mirrored copy is a rigid one: it is drawn.
+  EXPECT_EQ(model.Live(wall).size(), wallMeshes + 2u);
+  EXPECT_EQ(model.Live(other).size(), otherMeshes + 2u);
   EXPECT_EQ(dynamic_cast<VelaAuxIfcElement*>(other->GetAuxData())->m_solids.size(), 1u);
   ASSERT_EQ(creator.GetMessages().size(), 1u);
   EXPECT_NE(creator.GetMessages()[0].Find(L"IFC Instance id=[10]."), -1) << creator.GetMessages()[0].GetString();

@@ -119,8 +119,8 @@ class VELA_EXPORT VisualDataCreator::Imp : public UTIL::LoggerIF {
   // product's solids in the order asked. A copy that fails is left out with one error line per product and item
   // (LogFailedCopy).
   void MakeSolidCopies(bool parallel);
-  // Whether the product's copies of the item can take the placement: the display only moves and turns copies.
-  // A placement that scales, mirrors or distorts gives one line per product and item, and no copy.
+  // Whether the product's copies of the item can take the placement: the display only moves, turns and mirrors copies.
+  // A placement that scales or distorts gives one line per product and item, and no copy.
   bool CanPlace(STPIF::Instance* product, STPIF::Instance* item, const GE3D::Matrix3d& placement);
   // "IFC Instance id=[<product>]. Entity Type=[<type>]. Error=[The solid of #<item> cannot be placed here: <why>]"
   // among the run's messages.
