@@ -156,9 +156,9 @@ struct Case {
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases{
-      {"deep_booleans", 10000, 200, DeepBooleans},
+      {"deep_booleans", 10000, 20, DeepBooleans},
       {"polyline_profile", 100000, 5000, PolylineProfile},
-      {"polyline_directrix", 100000, 2000, PolylineDirectrix},
+      {"polyline_directrix", 100000, 50, PolylineDirectrix},
       {"repeated_bound", 1000, 1000, RepeatedBound},
       {"repeated_opening_item", 1000, 1000, [](long n) { return OpeningItems(n, false); }},
       {"coincident_opening_items", 1000, 200, [](long n) { return OpeningItems(n, true); }},
