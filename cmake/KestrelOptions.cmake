@@ -55,11 +55,14 @@ set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 # (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
 # lies over theirs. The suites listed in RELEASE also carry the label "release": checks of whole models that take
 # many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
-# sampled variants). The list of suites is read from the executable after each build.
+# sampled variants); the target kestrel_release_leg builds such executables. The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
   cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS;RELEASE" ${ARGN})
   if(NOT KR_NAME)
     set(KR_NAME ${label})
+  endif()
+  if(KR_RELEASE)
+    set_property(GLOBAL APPEND PROPERTY KESTREL_RELEASE_LEG_TARGETS ${exe})
   endif()
   # Test executables are linked without position independence: a position-independent test binary under the
   # sanitizers carries about two million relative relocations, which every one of its processes applies at start.
@@ -106,12 +109,14 @@ function(kestrel_tests label)
   set(exe ${KT_NAME}Tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} KestrelTesting GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${exe} PRIVATE
-    KESTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    KESTREL_SHARED_DATA_DIR="${KESTREL_SHARED_DATA_DIR}")
+  kestrel_configured_paths(${exe} KESTREL_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    KESTREL_SHARED_DATA_DIR "${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})
   kestrel_register_suites(${exe} ${label} NAME ${KT_NAME} SOLO ${KT_SOLO} WINDOWS ${KT_WINDOWS} RELEASE ${KT_RELEASE})
 endfunction()
+
+# kestrel_configured_paths(...): paths given to programs at run time, not on compile lines.
+include(KestrelConfiguredPaths)
 
 # kestrel_embed_resources(...): files embedded as resources (see KestrelResources.cmake).
 include(KestrelResources)

@@ -87,6 +87,6 @@ inline void Press(wxWindow* dialog, int id) {
   button->GetEventHandler()->ProcessEvent(press);
 }
 
-inline std::string Screen(const char* name) { return std::string(KESTREL_TEST_DATA_DIR "/screens/") + name; }
+inline std::string Screen(const char* name) { return std::string(KESTREL_TEST_DATA_DIR) + "/screens/" + name; }
 
 }  // namespace DLGTEST

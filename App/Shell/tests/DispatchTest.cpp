@@ -280,7 +280,7 @@ TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
 
 TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnceNoneDoes) {
   VelaAddInMgr* addIns = App().GetVelaAddInMgr();
-  const CString path = PLATFORM::FromNativePath(KESTREL_TEST_ADDIN_DIR "/TestAddInGood.ruvane");
+  const CString path = PLATFORM::FromNativePath(std::string(KESTREL_TEST_ADDIN_DIR) + "/TestAddInGood.ruvane");
   addIns->Load(path.GetString());
   ASSERT_FALSE(addIns->GetAddIns().empty());
   VelaAddIn* loaded = addIns->GetAddIns().back();

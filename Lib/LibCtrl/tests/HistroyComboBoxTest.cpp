@@ -117,7 +117,7 @@ TEST_F(HistoryScreens, AComboBoxWithItsHistory) {
   CT::HistroyComboBox* combo = Make();
   MFCTESTING::Pump(300);
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(m_frame),
-                                            KESTREL_TEST_DATA_DIR "/screens/history_combo.png"));
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/history_combo.png"));
   delete combo;
 }
 

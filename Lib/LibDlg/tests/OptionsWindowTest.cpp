@@ -138,7 +138,7 @@ class DialogsWindow : public ::testing::Test {
     MFCTESTING::PumpUntil([dialog] { return dialog->IsShownOnScreen(); });
     MFCTESTING::Pump(300);
     EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(dialog),
-                                              KESTREL_TEST_DATA_DIR "/screens/" + name + ".png"));
+                                              std::string(KESTREL_TEST_DATA_DIR) + "/screens/" + name + ".png"));
   }
 
   LIBUNITTEST::TempXdg m_folders{"libdlg"};
@@ -646,8 +646,8 @@ TEST_F(DialogScreens, FileDialogForIfcAndAll) {
   ToolkitDialogAnswer screen(
       "GtkFileChooserDialog",
       [](void* dialog) {
-        EXPECT_TRUE(MFCTESTING::MatchesScreenshot(Toolkit::Capture(dialog),
-                                                  KESTREL_TEST_DATA_DIR "/screens/file_dialog_ifc_all.png"));
+        EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+            Toolkit::Capture(dialog), std::string(KESTREL_TEST_DATA_DIR) + "/screens/file_dialog_ifc_all.png"));
         Toolkit::Respond(dialog, kResponseCancel);
       },
       50);

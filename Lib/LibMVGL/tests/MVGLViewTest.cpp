@@ -216,7 +216,7 @@ TEST_F(MVGLView, ASectionPlaneCutsAndCapsABoxInTheWindow) {
   EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, centre.x, centre.y), 0xFFFF00, 8))
       << "the cap in the box's colour: " << std::hex << MFCTESTING::PixelAt(shot, centre.x, centre.y);
   EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, red.x, red.y), 0xFF0000, 8)) << "below the plane";
-  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(shot, KESTREL_TEST_DATA_DIR "/screens/section_plane.png"));
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(shot, std::string(KESTREL_TEST_DATA_DIR) + "/screens/section_plane.png"));
   ASSERT_TRUE(view->GLView3dIF_MakeCurrent());
   EXPECT_EQ(engine.GLViewPortAIF_GetMeshByPick({centre.x, centre.y}), planes[0]->GetCappingMeshes()[1]);
 

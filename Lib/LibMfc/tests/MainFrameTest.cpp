@@ -101,8 +101,8 @@ TEST_F(MainFrame, OpensWithThreeDockedPanesAndAStatusBar) {
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_TRUE(frame->GetStatusBar()->IsShownOnScreen());
   EXPECT_GT(frame->GetStatusBar()->GetScreenRect().y, frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect().y);
-  EXPECT_TRUE(
-      MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(frame), KESTREL_TEST_DATA_DIR "/screens/main_frame.png"));
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(frame),
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/main_frame.png"));
 }
 
 TEST_F(MainFrame, PanesHideAndShowAgain) {

@@ -140,7 +140,7 @@ TEST_F(PropertiesPane, ShowsOneSetWithNestedSetsCollapsed) {
   EXPECT_FALSE(top->Item(2)->IsExpanded());
   MFCTESTING::Pump(100);
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(m_frame->GetPropertiesWnd()->GetWindow()),
-                                            KESTREL_TEST_DATA_DIR "/screens/properties_pane.png"));
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/properties_pane.png"));
 }
 
 TEST_F(PropertiesPane, AlphabeticalModeSortsAndIgnoresExpandAll) {

@@ -112,7 +112,7 @@ TEST_F(RibbonWindow, ShowsTheFourCategoriesAboveTheViews) {
   EXPECT_EQ(button->GetToolTipText(), wxString::FromUTF8("ファイル"));
   EXPECT_LT(button->GetScreenRect().GetRight(), ribbon->GetPage(0)->GetScreenRect().x + 60);
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(frame),
-                                            KESTREL_TEST_DATA_DIR "/screens/main_frame_ribbon.png"));
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/main_frame_ribbon.png"));
   // The View page's first panel holds its three lists, without labels, side by side.
   std::vector<wxChoice*> lists;
   for (wxWindow* child : ribbon->GetPage(1)->GetChildren().front()->GetChildren())

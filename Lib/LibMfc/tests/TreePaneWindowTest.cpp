@@ -160,7 +160,7 @@ TEST_F(TreePaneWindow, ShowsTheTreeAsTheMemoryControlDoes) {
 
   ASSERT_TRUE(WaitUntilLaidOutAndDrawn());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(m_frame->GetTreeWnd()->GetWindow()),
-                                            KESTREL_TEST_DATA_DIR "/screens/tree_pane.png"));
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/tree_pane.png"));
 }
 
 TEST_F(TreePaneWindow, RightClickListsTheNodesEntries) {
