@@ -15,29 +15,14 @@
 #include <vector>
 
 #include "App/VelaAux.h"
-#include "App/VelaDbDatabaseIfc.h"
-#include "App/VelaDbDocument.h"
-#include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
-#include "App/VelaTestContext.h"
 #include "BenchClock.h"
-#include "Lib3d/Util/GlobalObjects.h"
+#include "BenchDocument.h"
 #include "LibGL/Config.h"
-#include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
-#include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
 #include "Solid/SolidA.h"
-
-namespace {
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -49,26 +34,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "capping: no %s\n", file.c_str());
     return 2;
   }
-  VelaTestContext app;
-  UTIL::GlobalObjects displayObjects;  // the display engine's, so that the item meshes are made
-  GL3D::JoinGlobalObjects(displayObjects);
-  displayObjects.Build();
-  GL3D::Config::ReadSysVal();
-
+  const BENCH::MeshedDocument document("capping", file);
+  GL3D::Model* model = document.GetModel();
   int status = 0;
-  VelaDbDocument* document = app.OpenDocument(PLATFORM::FromNativePath(file));
-  auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase()) : nullptr;
-  if (!database) {
-    std::fprintf(stderr, "capping: cannot open %s\n", file.c_str());
+  if (!model) {
     status = 1;
   } else {
-    document->GetVelaDoc()->m_velaDocument = document;
-    database->CreateVisualData({});
-    GL3D::Model* model = document->GetVelaDoc()->GetModel();
-    GE3D::Extent3d extent;
-    for (GL3D::Facet* f : model->m_facets) {
-      if (f->IsShown() && f->m_extent.IsValid()) extent.Add(f->m_extent);
-    }
+    const GE3D::Extent3d extent = document.ShownExtent();
     const double middle = (extent.m_minZ + extent.m_maxZ) / 2;
     GE3D::Matrix3d plane;
     plane.setOrigin(GE3D::Point3d((extent.m_minX + extent.m_maxX) / 2, (extent.m_minY + extent.m_maxY) / 2, middle));
@@ -103,7 +75,7 @@ int main(int argc, char** argv) {
         times.push_back(BENCH::Ms(t0, t1));
         caps = out.size();
       }
-      return Median(times);
+      return BENCH::Median(times);
     };
     std::size_t caps = 0, seqCaps = 0;
     const double viewMs = timeView(true, caps);
@@ -124,7 +96,7 @@ int main(int argc, char** argv) {
       const auto t1 = std::chrono::steady_clock::now();
       cuts.push_back(BENCH::Ms(t0, t1));
     }
-    const double cutsMs = Median(cuts);
+    const double cutsMs = BENCH::Median(cuts);
     std::printf(
         "{\"tool\":\"capping\",\"file\":\"%s\",\"facets\":%zu,\"elements\":%zu,\"solids_cut\":%zu,\"faces\":%zu,"
         "\"failed_cuts\":%zu,\"caps\":%zu,\"same_caps\":%s,\"view_ms\":%.1f,\"view_seq_ms\":%.1f,\"cuts_ms\":%.1f,"
@@ -134,6 +106,5 @@ int main(int argc, char** argv) {
         cutsMs > 0 ? viewSeqMs / cutsMs : 0.0, BENCH::PeakRssMb());
     std::fflush(stdout);
   }
-  displayObjects.Release();
   return status;
 }

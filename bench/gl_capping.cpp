@@ -18,20 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "App/VelaDbDatabaseIfc.h"
-#include "App/VelaDbDocument.h"
-#include "App/VelaMVDoc.h"
-#include "App/VelaTestContext.h"
 #include "BenchClock.h"
-#include "Lib3d/Util/GlobalObjects.h"
+#include "BenchDocument.h"
 #include "LibGL/ClipPlaneMaker.h"
 #include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Config.h"
-#include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
 #include "LibGL/ToolMgr.h"
 #include "LibGlobal/SysValHelper.h"
-#include "LibPlatform/Environment.h"
 
 namespace {
 
@@ -65,11 +59,6 @@ class BenchView : public GL3D::ClipPlaneMgrIF {
   GL3D::Model* m_model;
   std::vector<GL3D::Tool*> m_tools;
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The processor time of the process (every thread), in milliseconds.
 double CpuMs() {
@@ -156,7 +145,7 @@ void Measure(const char* name, const std::string& file, GL3D::Model& model, cons
     bases.push_back(BENCH::Ms(b0, b1));
     scratch.Free(caps);
   }
-  const double base = Median(bases);
+  const double base = BENCH::Median(bases);
   std::printf(
       "{\"tool\":\"gl_capping\",\"file\":\"%s\",\"plane\":\"%s\",\"facets\":%zu,\"triangles\":%zu,"
       "\"straddling\":%zu,\"cut_facets\":%zu,\"left_for_view\":%zu,\"cap_meshes\":%zu,\"threads\":%d,"
@@ -178,32 +167,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gl_capping: no %s (make it with ../shared/bench/make-big-ifc.py)\n", file.c_str());
     return 2;
   }
-  VelaTestContext app;
-  UTIL::GlobalObjects displayObjects;  // the display engine's, so that the item meshes are made
-  GL3D::JoinGlobalObjects(displayObjects);
-  displayObjects.Build();
-  GL3D::Config::ReadSysVal();
-
+  const BENCH::MeshedDocument document("gl_capping", file);
+  GL3D::Model* model = document.GetModel();
   int status = 0;
-  VelaDbDocument* document = app.OpenDocument(PLATFORM::FromNativePath(file));
-  auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase()) : nullptr;
-  if (!database) {
-    std::fprintf(stderr, "gl_capping: cannot open %s\n", file.c_str());
+  if (!model) {
     status = 1;
   } else {
-    document->GetVelaDoc()->m_velaDocument = document;
-    database->CreateVisualData({});
-    GL3D::Model* model = document->GetVelaDoc()->GetModel();
-    GE3D::Extent3d extent;
-    for (GL3D::Facet* f : model->m_facets) {
-      if (f->IsShown() && f->m_extent.IsValid()) extent.Add(f->m_extent);
-    }
+    const GE3D::Extent3d extent = document.ShownExtent();
     const double cx = (extent.m_minX + extent.m_maxX) / 2, cy = (extent.m_minY + extent.m_maxY) / 2;
     const double third = extent.m_minZ + (extent.m_maxZ - extent.m_minZ) / 3;
     // Each keeps what lies below or behind: the removed side is the one the normal points into.
     Measure("horizontal", file, *model, GE3D::Point3d(cx, cy, third), GE3D::UnitVector3d(0, 0, 1));
     Measure("vertical", file, *model, GE3D::Point3d(cx, cy, third), GE3D::UnitVector3d(1, 0, 0));
   }
-  displayObjects.Release();
   return status;
 }

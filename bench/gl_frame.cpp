@@ -47,11 +47,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr int kRuns = 15;  // interleaved rounds; the fastest of each kind counts
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // With perFacetState, the visible pass sets each facet's colour where it changes and the pick pass each facet's
 // id colour, as the frame must; without, one unchanging colour in both (which the renderer skips).
 void BareFacets(const GL3D::Model& model, bool pick, int location, bool perFacetState) {
@@ -330,9 +325,10 @@ int main() {
         "\"move_us\":%.2f,\"reads_us\":%.2f,\"move_ratio\":%.3f,\"tools\":%zu,\"tool_px\":%ld}\n",
         kWidth, kHeight, model.m_facets.size(), frameMs, minimalMs, frameMs / minimalMs, minimalDiffers, drawsMs,
         drawsDiffers, frameMs / drawsMs, frameCpuMs, minimalCpuMs, frameCpuMs / minimalCpuMs, drawsCpuMs,
-        frameCpuMs / drawsCpuMs, 1000.0 / frameMs, Median(picks), Median(reads), hits, Median(picks) / Median(reads),
-        ondrawMs, ondrawMs / frameMs, rectMs, projectMs, rectMs / projectMs, selected, sink, Median(moves),
-        Median(bareReads), Median(moves) / Median(bareReads), handles.size() + (axisShown ? 1 : 0), toolPixels);
+        frameCpuMs / drawsCpuMs, 1000.0 / frameMs, BENCH::Median(picks), BENCH::Median(reads), hits,
+        BENCH::Median(picks) / BENCH::Median(reads), ondrawMs, ondrawMs / frameMs, rectMs, projectMs,
+        rectMs / projectMs, selected, sink, BENCH::Median(moves), BENCH::Median(bareReads),
+        BENCH::Median(moves) / BENCH::Median(bareReads), handles.size() + (axisShown ? 1 : 0), toolPixels);
   } catch (const EXCEPTION::ExceptionA& e) {
     std::fprintf(stderr, "gl_frame: %ls\n", e.m_msg.GetString());
     std::filesystem::remove_all(folder);
