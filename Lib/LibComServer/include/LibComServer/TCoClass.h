@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "LibComServer/ComError.h"
+#include "LibComServer/ComRegistry.h"
 #include "LibComServer/Dispatch.h"
 
 namespace LibComServer {
 
 template <class I>
-class TCoClass : public I {
+class TCoClass : public I, public ComObjectLife {
  public:
   // Count 1; takes the type information of the interface from the library (none when the table lacks the
   // interface or cannot be read: then the IDispatch side fails cleanly while the members still answer).
@@ -30,7 +31,7 @@ class TCoClass : public I {
   }
   TCoClass(const TCoClass&) = delete;
   TCoClass& operator=(const TCoClass&) = delete;
-  virtual ~TCoClass() {
+  ~TCoClass() override {
     RetireComHandle(m_handle);
     if (m_typeInfo) m_typeInfo->Release();
   }
