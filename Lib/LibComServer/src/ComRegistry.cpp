@@ -13,17 +13,45 @@ namespace LibComServer {
 namespace {
 
 // The creatable classes; STEPAttribute and RheaView are bases only and have no class object.
-constexpr const wchar_t* kCoClasses[] = {
-    L"STEPTypeDesc",         L"STEPTypeDescs",         L"STEPEntity",           L"STEPEntities",
-    L"STEPAttributeBool",    L"STEPAttributeInt",      L"STEPAttributeLogical", L"STEPAttributeReal",
-    L"STEPAttributeStr",     L"STEPAttributeEnum",     L"STEPAttributeInst",    L"STEPAttributeBinary",
-    L"STEPAttributeSelect",  L"STEPAttributeAggregate", L"STEPAttributes",      L"STEPInstance",
-    L"STEPInstances",        L"STEPDocument",          L"RheaView3D",           L"RheaViews",
-    L"RheaDocument",         L"RheaDocuments",         L"RheaApplication",      L"Utility",
-    L"Editor",               L"GePoint2d",             L"GePoint3d",            L"PromptOptions",
-    L"PromptIntegerOptions", L"PromptDoubleOptions",   L"PromptStringOptions",  L"PromptKeywordOptions",
-    L"PromptEntityOptions",  L"PromptPointOptions",    L"PromptResult",         L"PromptIntegerResult",
-    L"PromptDoubleResult",   L"PromptEntityResult",    L"PromptPointResult"};
+constexpr const wchar_t* kCoClasses[] = {L"STEPTypeDesc",
+                                         L"STEPTypeDescs",
+                                         L"STEPEntity",
+                                         L"STEPEntities",
+                                         L"STEPAttributeBool",
+                                         L"STEPAttributeInt",
+                                         L"STEPAttributeLogical",
+                                         L"STEPAttributeReal",
+                                         L"STEPAttributeStr",
+                                         L"STEPAttributeEnum",
+                                         L"STEPAttributeInst",
+                                         L"STEPAttributeBinary",
+                                         L"STEPAttributeSelect",
+                                         L"STEPAttributeAggregate",
+                                         L"STEPAttributes",
+                                         L"STEPInstance",
+                                         L"STEPInstances",
+                                         L"STEPDocument",
+                                         L"RheaView3D",
+                                         L"RheaViews",
+                                         L"RheaDocument",
+                                         L"RheaDocuments",
+                                         L"RheaApplication",
+                                         L"Utility",
+                                         L"Editor",
+                                         L"GePoint2d",
+                                         L"GePoint3d",
+                                         L"PromptOptions",
+                                         L"PromptIntegerOptions",
+                                         L"PromptDoubleOptions",
+                                         L"PromptStringOptions",
+                                         L"PromptKeywordOptions",
+                                         L"PromptEntityOptions",
+                                         L"PromptPointOptions",
+                                         L"PromptResult",
+                                         L"PromptIntegerResult",
+                                         L"PromptDoubleResult",
+                                         L"PromptEntityResult",
+                                         L"PromptPointResult"};
 
 std::atomic<LONG> g_lockCount{0};
 std::atomic<bool> g_published{false};
@@ -40,9 +68,9 @@ Makers& TheMakers() {
 
 }  // namespace
 
-void DestroyComObject(IUnknown* object) {
-  if (object != nullptr) delete dynamic_cast<ComObjectLife*>(object);
-}
+ComObjectLife* ComObjectOf(IUnknown* object) { return object ? dynamic_cast<ComObjectLife*>(object) : nullptr; }
+
+void DestroyComObject(IUnknown* object) { delete ComObjectOf(object); }
 
 void SetComClassMaker(const CString& coclass, ComClassMaker maker) {
   Makers& makers = TheMakers();

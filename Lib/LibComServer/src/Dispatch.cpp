@@ -13,16 +13,15 @@ namespace LibComServer {
 
 namespace {
 
-// The parameter types of the library as they travel in a VARIANT.
-enum class ArgKind { Bstr, Long, Double, Bool, Variant, Object, Unknown };
-
 CString Bare(const CString& type) {
   CString bare = type;
   while (!bare.IsEmpty() && bare[bare.GetLength() - 1] == L'*') bare = bare.Left(bare.GetLength() - 1);
   return bare;
 }
 
-ArgKind KindOf(const CString& type) {
+}  // namespace
+
+ArgKind ArgKindOf(const CString& type) {
   const CString bare = Bare(type);
   if (bare == L"BSTR") return ArgKind::Bstr;
   if (bare == L"long" || bare == L"int") return ArgKind::Long;
@@ -33,6 +32,8 @@ ArgKind KindOf(const CString& type) {
   if (TypeLibrary::Get().FindEnum(bare)) return ArgKind::Long;
   return ArgKind::Object;
 }
+
+namespace {
 
 // The interface an object parameter declares (a class by its default interface).
 const TypeInterface* DeclaredInterface(const CString& type) {
@@ -231,7 +232,7 @@ HRESULT DispCall::SetArguments(const std::vector<VARIANT>& args, UINT* argError)
   for (size_t i = 0; i < expected; ++i) {
     const TypeParam& param = m_member.params[i];
     if (param.dir != ParamDir::In) continue;
-    const ArgKind kind = KindOf(param.type);
+    const ArgKind kind = ArgKindOf(param.type);
     const VARIANT arg = Dereferenced(args[i]);
     const auto mismatch = [&] {
       if (argError) *argError = static_cast<UINT>(i);

@@ -93,17 +93,16 @@ TEST_F(Registry, LockServerMovesOneCountSharedByEveryClassObject) {
 }
 
 TEST_F(Registry, CreateWorksOnlyWhileTheClassObjectsArePublished) {
-  const auto create = [] {
-    return Create<RecordingIRheaApplication>(CLSID_RheaApplication, IID_IRheaApplication);
-  };
+  const auto create = [] { return Create<RecordingIRheaApplication>(CLSID_RheaApplication, IID_IRheaApplication); };
   const auto expectAssert = [&] {
     try {
       create();
       ADD_FAILURE() << "Create made an object without a published class object";
     } catch (const EXCEPTION::ExceptionAssert& e) {
       EXPECT_NE(-1, e.GetMessage().Find(L"hr==NOERROR"));
-      EXPECT_NE(-1, e.GetMessage().Find(
-                        L"The program has encountered an error and failed to execute the CoCreateInstance() function."));
+      EXPECT_NE(-1,
+                e.GetMessage().Find(
+                    L"The program has encountered an error and failed to execute the CoCreateInstance() function."));
     }
   };
   EXPECT_FALSE(IsComPublished());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Lib3d/Base/Assert.h"
+#include "LibComServer/Dispatch.h"
 #include "LibPlatform/CString.h"
 #include "LibPlatform/Variant.h"
 
@@ -29,11 +30,19 @@ class IClassFactory : public IUnknown {
   ~IClassFactory() = default;
 };
 
-// The base through which an automation object is destroyed; every TCoClass derives from it.
+// What every automation object (every TCoClass) answers whatever its interface: its handle, its interface, its
+// class's name; and the base through which it is destroyed.
 class ComObjectLife {
  public:
   virtual ~ComObjectLife() = default;
+  virtual ComHandle Handle() const = 0;
+  virtual REFIID InterfaceId() const = 0;
+  // The class's name ("STEPTypeDesc" ...).
+  virtual const char* GetCoClassName() = 0;
 };
+
+// The frame of an object handed out as any of its interfaces; null for an object not made on the frame.
+ComObjectLife* ComObjectOf(IUnknown* object);
 
 // Destroys an automation object handed out as any of its interfaces (nothing for null).
 void DestroyComObject(IUnknown* object);

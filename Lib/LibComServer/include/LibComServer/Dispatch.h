@@ -29,6 +29,12 @@ class ITypeInfo : public IUnknown {
 
 namespace LibComServer {
 
+// The parameter types of the library as they travel in a VARIANT: texts, integers and enumerations, reals,
+// booleans, any value, objects of an interface of the library, and IUnknown.
+enum class ArgKind { Bstr, Long, Double, Bool, Variant, Object, Unknown };
+// The kind of a type as the table writes it ("BSTR", "long*", "ISTEPTypeDesc*", "ATTRTYPE" ...).
+ArgKind ArgKindOf(const CString& type);
+
 // The type information of an interface of the library, with a reference for the caller; E_NOINTERFACE and null
 // when the table has no such interface. It lives as long as the process.
 HRESULT GetTypeInfoOfGuid(REFIID iid, ITypeInfo** info);

@@ -79,11 +79,8 @@ class TCoClass : public I, public ComObjectLife {
     return DispInvoke(static_cast<I*>(this), m_typeInfo, dispid, flags, params, result, exception, argError);
   }
 
-  // The class's name ("STEPTypeDesc" ...).
-  virtual const char* GetCoClassName() = 0;
-
-  REFIID InterfaceId() const { return m_iid; }
-  ComHandle Handle() const { return m_handle; }
+  REFIID InterfaceId() const override { return m_iid; }
+  ComHandle Handle() const override { return m_handle; }
   LONG RefCount() const { return m_count.load(); }
 
  protected:
