@@ -233,6 +233,26 @@ IDispatch* ObjectOfPath(const char* path) {
 
 // ---- Values ----
 
+// A GVariantBuilder that frees what it holds when it is left without being ended (a value that cannot be sent).
+class Builder {
+ public:
+  explicit Builder(const GVariantType* type) { g_variant_builder_init(&m_builder, type); }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+  ~Builder() {
+    if (!m_ended) g_variant_builder_clear(&m_builder);
+  }
+  void Add(GVariant* value) { g_variant_builder_add_value(&m_builder, value); }
+  GVariant* End() {
+    m_ended = true;
+    return g_variant_builder_end(&m_builder);
+  }
+
+ private:
+  GVariantBuilder m_builder;
+  bool m_ended = false;
+};
+
 GVariant* ToBus(const VARIANT& value);
 
 const char* ElementSignature(VARTYPE vt) {
@@ -275,25 +295,21 @@ GVariant* ArrayToBus(const SAFEARRAY* array) {
   if (array == nullptr) return g_variant_new("(s)", "VT_EMPTY");
   const std::string element = ElementSignature(array->vt);
   if (array->cDims == 1) {
-    GVariantBuilder builder;
-    g_variant_builder_init(&builder, G_VARIANT_TYPE(("a" + element).c_str()));
-    for (const VARIANT& e : array->elements) g_variant_builder_add_value(&builder, ElementToBus(e, array->vt));
-    return g_variant_builder_end(&builder);
+    Builder builder(G_VARIANT_TYPE(("a" + element).c_str()));
+    for (const VARIANT& e : array->elements) builder.Add(ElementToBus(e, array->vt));
+    return builder.End();
   }
   if (array->cDims != 2) throw FailureOf(DISP_E_BADVARTYPE, "Arrays of more than two dimensions cannot be passed.");
   // Dimension 1 outside: the elements lie with the last dimension running fastest.
   const size_t rows = array->bounds[0].cElements;
   const size_t columns = array->bounds[1].cElements;
-  GVariantBuilder outer;
-  g_variant_builder_init(&outer, G_VARIANT_TYPE(("aa" + element).c_str()));
+  Builder outer(G_VARIANT_TYPE(("aa" + element).c_str()));
   for (size_t r = 0; r < rows; ++r) {
-    GVariantBuilder inner;
-    g_variant_builder_init(&inner, G_VARIANT_TYPE(("a" + element).c_str()));
-    for (size_t c = 0; c < columns; ++c)
-      g_variant_builder_add_value(&inner, ElementToBus(array->elements[r * columns + c], array->vt));
-    g_variant_builder_add_value(&outer, g_variant_builder_end(&inner));
+    Builder inner(G_VARIANT_TYPE(("a" + element).c_str()));
+    for (size_t c = 0; c < columns; ++c) inner.Add(ElementToBus(array->elements[r * columns + c], array->vt));
+    outer.Add(inner.End());
   }
-  return g_variant_builder_end(&outer);
+  return outer.End();
 }
 
 VARIANT Converted(const VARIANT& value, VARTYPE vt) {
@@ -556,15 +572,14 @@ GVariant* CallTyped(const char* sender, IDispatch* object, const char* method, G
   }
   VARIANT result;
   CallMember(sender, object, iface, *member, args, result);
-  GVariantBuilder builder;
-  g_variant_builder_init(&builder, G_VARIANT_TYPE_TUPLE);
+  Builder builder(G_VARIANT_TYPE_TUPLE);
   for (size_t i = 0; i < member->params.size(); ++i) {
     const TypeParam& param = member->params[i];
-    if (param.dir == ParamDir::Out) g_variant_builder_add_value(&builder, TypedToBus(args[i], param.type));
-    if (param.dir == ParamDir::OutRetval) g_variant_builder_add_value(&builder, TypedToBus(result, param.type));
+    if (param.dir == ParamDir::Out) builder.Add(TypedToBus(args[i], param.type));
+    if (param.dir == ParamDir::OutRetval) builder.Add(TypedToBus(result, param.type));
   }
-  if (!member->directReturn.IsEmpty()) g_variant_builder_add_value(&builder, TypedToBus(result, member->directReturn));
-  return g_variant_builder_end(&builder);
+  if (!member->directReturn.IsEmpty()) builder.Add(TypedToBus(result, member->directReturn));
+  return builder.End();
 }
 
 GVariant* Invoke(const char* sender, IDispatch* object, GVariant* parameters) {
@@ -614,14 +629,12 @@ GVariant* Invoke(const char* sender, IDispatch* object, GVariant* parameters) {
   }
   VARIANT result;
   CallMember(sender, object, iface, *member, args, result);
-  GVariantBuilder outs;
-  g_variant_builder_init(&outs, G_VARIANT_TYPE("av"));
+  Builder outs(G_VARIANT_TYPE("av"));
   for (size_t i = 0; i < member->params.size() && i < args.size(); ++i) {
-    if (member->params[i].dir == ParamDir::Out)
-      g_variant_builder_add_value(&outs, g_variant_new_variant(ToBus(args[i])));
+    if (member->params[i].dir == ParamDir::Out) outs.Add(g_variant_new_variant(ToBus(args[i])));
   }
   GVariant* resultValue = ToBus(result);
-  return g_variant_new("(v@av)", resultValue, g_variant_builder_end(&outs));
+  return g_variant_new("(v@av)", resultValue, outs.End());
 }
 
 GVariant* GetIDsOfNames(IDispatch* object, GVariant* parameters) {
@@ -641,10 +654,9 @@ GVariant* GetIDsOfNames(IDispatch* object, GVariant* parameters) {
   if (FAILED(hr))
     throw FailureOf(
         hr, hr == DISP_E_UNKNOWNNAME ? "The object has no member \"" + Utf8(CString(names[0].c_str())) + "\"." : "");
-  GVariantBuilder builder;
-  g_variant_builder_init(&builder, G_VARIANT_TYPE("ai"));
-  for (DISPID dispid : dispids) g_variant_builder_add(&builder, "i", dispid);
-  return g_variant_new("(@ai)", g_variant_builder_end(&builder));
+  Builder builder(G_VARIANT_TYPE("ai"));
+  for (DISPID dispid : dispids) builder.Add(g_variant_new_int32(dispid));
+  return g_variant_new("(@ai)", builder.End());
 }
 
 GVariant* QueryInterface(IDispatch* object, GVariant* parameters) {
