@@ -40,6 +40,7 @@
 #include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/Line3d.h"
 #include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/QueryKinds.h"
@@ -62,6 +63,9 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
+#include "Solid/MkFace.h"
+#include "Solid/MkPlaneSurface.h"
+#include "Solid/MkSolid.h"
 #include "Solid/SolidA.h"
 
 namespace SHELLTEST {
@@ -532,6 +536,80 @@ TEST_F(ModelView, ASectionViewLabelsTheNamedSpacesItCuts) {
   for (const GL3D::MeshA* label : section->GetLabels()) EXPECT_FALSE(label->IsDeleted());
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
   m_doc->Modify(false);
+}
+
+// The section view's own solids: MakeSectionSolid makes a planar solid on the section matrix bounded by the curves
+// it takes over, kept with the view (freed with it); the view offers them to object snap after the model's grids,
+// and the model's 3D view offers the grids alone.
+TEST_F(ModelView, ASectionViewOffersItsSectionSolidsAfterTheGridsAsGuides) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section 3"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  const auto square = [](double z) {
+    const GE3D::Point3d a(0, 0, z), b(500, 0, z), c(500, 500, z), d(0, 500, z);
+    return std::vector<GE3D::Curve3d*>{new GE3D::Line3d(a, b), new GE3D::Line3d(b, c), new GE3D::Line3d(c, d),
+                                       new GE3D::Line3d(d, a)};
+  };
+  // A grid of the model with its solid, as meshing attaches it.
+  STPIF::Instance* grid = database->m_stp->CreateInstance(L"IfcGrid");
+  auto* rep = new VelaAuxIfcRep();
+  rep->m_solid = new LIBSOLID::MkSolid({new LIBSOLID::MkFace(
+      {new LIBSOLID::MkPlaneSurface(GE3D::Point3d(0, 0, 0), GE3D::UnitVector3d(0, 0, 1))}, square(0))});
+  grid->SetAuxData(rep);
+  const std::vector<ABSTRUCT::OBJECT*> grids{rep->m_solid};
+  EXPECT_EQ(m_view->GLView3dIF_GetGuideCurves(), grids);
+  EXPECT_EQ(section->GLView3dIF_GetGuideCurves(), grids) << "no section solid yet";
+
+  GE3D::Matrix3d matrix;  // turned a quarter about z and raised: the solid follows the matrix, not the curves
+  matrix.setCoordSystem(GE3D::Point3d(100, 200, 1200), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(-1, 0, 0),
+                        GE3D::Vector3d(0, 0, 1));
+  section->SetSectionMatrix(matrix);
+  const std::vector<GE3D::Curve3d*> curves = square(1200);
+  LIBSOLIDIF::SolidA* first = section->MakeSectionSolid(curves);
+  LIBSOLIDIF::SolidA* second = section->MakeSectionSolid(square(1200));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  ASSERT_EQ(first->GetFaces().size(), 1u);
+  const LIBSOLIDIF::FaceA* face = first->GetFaces().front();
+  EXPECT_EQ(face->GetCurves(), curves) << "the curves taken over as given";
+  ASSERT_EQ(face->GetSurfaces().size(), 1u);
+  const LIBSOLIDIF::SurfaceA* surface = face->GetSurfaces().front();
+  EXPECT_TRUE(surface->GetPoint().isEqualTo(GE3D::Point3d(100, 200, 1200)));
+  EXPECT_NEAR(surface->GetNormal(GE3D::Point3d(0, 0, 1200)).dotProduct(GE3D::Vector3d(0, 0, 1)), 1.0, 1e-12);
+  EXPECT_TRUE(first->GetIntWithPlane(GE3D::Matrix3d()).empty()) << "a planar solid has nothing to cut";
+
+  EXPECT_EQ(section->GLView3dIF_GetGuideCurves(), (std::vector<ABSTRUCT::OBJECT*>{rep->m_solid, first, second}));
+  EXPECT_EQ(m_view->GLView3dIF_GetGuideCurves(), grids) << "the section solids are the section view's own";
+
+  wxWeakRef<wxWindow> frame = section->GetChildFrame();
+  frame->Close(true);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));  // the solids go with the view
+  m_doc->Modify(false);
+}
+
+// The section view of the sample house cut half-way up, orthographic along the plane's normal: capped walls and
+// slabs in their colours with their outlines.
+TEST_F(ModelView, ASectionViewOfTheSampleHouseLooksAsExpected) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section 4"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  GE3D::Matrix3d level;
+  level.setOrigin(GE3D::Point3d(0, 0, MidHeight()));
+  section->SetProjection(1);
+  section->SetClipPlanes({level});
+  GL3D::ClipPlaneMgr* planes = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  ASSERT_EQ(planes->GetClipPlanes().size(), 1u);
+  EXPECT_FALSE(planes->GetModel()->m_facets.empty()) << "capped";
+  section->GLView3dIF_Redraw();
+  MFCTESTING::Pump(300);
+  const wxImage picture = MFCTESTING::CaptureWindow(section->GetCanvas());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected("sample_house_section.png")));
+  wxWeakRef<wxWindow> frame = section->GetChildFrame();
+  frame->Close(true);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
 }
 
 // Automation: the operations that change what the user sees ask for "UseAsComExeServer"; the view matrix is read
