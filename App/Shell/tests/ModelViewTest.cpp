@@ -5,8 +5,11 @@
 // closing another view of the model leaves its 3D view, and closing the 3D view closes the others and the model
 // after one question about unsaved changes; section planes that follow a re-mesh and go all at once.
 //
-// The expected picture is made again with
+// A section view of whole models: duplex.ifc capped (a picture), AC20-FZK-Haus.ifc with its spaces labelled.
+//
+// The expected pictures are made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/release/App/Shell/AppShellTests --gtest_filter='SectionOfAWholeModel.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -576,7 +579,9 @@ TEST_F(ModelView, ASectionViewOffersItsSectionSolidsAfterTheGridsAsGuides) {
   EXPECT_EQ(face->GetCurves(), curves) << "the curves taken over as given";
   ASSERT_EQ(face->GetSurfaces().size(), 1u);
   const LIBSOLIDIF::SurfaceA* surface = face->GetSurfaces().front();
-  EXPECT_TRUE(surface->GetPoint().isEqualTo(GE3D::Point3d(100, 200, 1200)));
+  const std::vector<GE3D::Point3d> foot = surface->GetClosestPoints(GE3D::Point3d(100, 200, 1200));
+  ASSERT_EQ(foot.size(), 1u);
+  EXPECT_TRUE(foot.front().isEqualTo(GE3D::Point3d(100, 200, 1200))) << "the plane holds the matrix's origin";
   EXPECT_NEAR(surface->GetNormal(GE3D::Point3d(0, 0, 1200)).dotProduct(GE3D::Vector3d(0, 0, 1)), 1.0, 1e-12);
   EXPECT_TRUE(first->GetIntWithPlane(GE3D::Matrix3d()).empty()) << "a planar solid has nothing to cut";
 
@@ -587,29 +592,6 @@ TEST_F(ModelView, ASectionViewOffersItsSectionSolidsAfterTheGridsAsGuides) {
   frame->Close(true);
   ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));  // the solids go with the view
   m_doc->Modify(false);
-}
-
-// The section view of the sample house cut half-way up, orthographic along the plane's normal: capped walls and
-// slabs in their colours with their outlines.
-TEST_F(ModelView, ASectionViewOfTheSampleHouseLooksAsExpected) {
-  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section 4"));
-  ASSERT_NE(section, nullptr);
-  ASSERT_TRUE(WaitForFrame(section));
-  GE3D::Matrix3d level;
-  level.setOrigin(GE3D::Point3d(0, 0, MidHeight()));
-  section->SetProjection(1);
-  section->SetClipPlanes({level});
-  GL3D::ClipPlaneMgr* planes = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
-  ASSERT_EQ(planes->GetClipPlanes().size(), 1u);
-  EXPECT_FALSE(planes->GetModel()->m_facets.empty()) << "capped";
-  section->GLView3dIF_Redraw();
-  MFCTESTING::Pump(300);
-  const wxImage picture = MFCTESTING::CaptureWindow(section->GetCanvas());
-  ASSERT_TRUE(picture.IsOk());
-  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected("sample_house_section.png")));
-  wxWeakRef<wxWindow> frame = section->GetChildFrame();
-  frame->Close(true);
-  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
 }
 
 // Automation: the operations that change what the user sees ask for "UseAsComExeServer"; the view matrix is read
@@ -702,6 +684,83 @@ TEST_F(ModelView, AutomationSelectAddsToTheSelection) {
   std::sort(selected.begin(), selected.end());
   EXPECT_EQ(selected, both);
   EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), nullptr);
+}
+
+// Whole models in a section view (label "release": meshing them takes minutes under the sanitizers). The view is
+// made as the section command makes it: the projection, then the frame; it looks along the plane at the caps.
+class SectionOfAWholeModel : public ModelView {
+ protected:
+  void SetUp() override { AppWindowTest::SetUp(); }
+
+  void OpenShared(const char* name) {
+    const std::filesystem::path model = SharedData() / "ifc" / name;
+    KESTREL_REQUIRE(std::filesystem::exists(model), "the shared model " + model.string());
+    OpenModel(PLATFORM::FromNativePath(model.string()));
+  }
+  // A section view cut by a level plane at the given share of the model's height.
+  VelaMVViewSection* CutAt(double share, const wchar_t* title) {
+    double low = 1e300;
+    double high = -1e300;
+    for (const auto& [facet, triangles] : m_doc->GetModel()->GetVisibleFacetTriangles()) {
+      for (const GL3D::Triangle& triangle : triangles) {
+        for (const GE3D::Point3d& corner : triangle) {
+          low = std::min(low, corner.z);
+          high = std::max(high, corner.z);
+        }
+      }
+    }
+    auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, title));
+    if (!section || !WaitForFrame(section)) return nullptr;
+    GE3D::Matrix3d level;
+    level.setOrigin(GE3D::Point3d(0, 0, low + (high - low) * share));
+    section->SetProjection(1);
+    section->SetClipPlanes({level});
+    section->GLView3dIF_Redraw();
+    MFCTESTING::Pump(300);
+    return section;
+  }
+  static void Close(VelaMVViewSection* section) {
+    wxWeakRef<wxWindow> frame = section->GetChildFrame();
+    frame->Close(true);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
+  }
+};
+
+// duplex.ifc cut at two fifths of its height: walls and slabs capped where they are cut, seen from above, with the
+// names of the spaces cut. The model is in metres and label heights are in model units: labels 1.5 high (the least
+// allowed is more than 1).
+TEST_F(SectionOfAWholeModel, TheDuplexCutThroughItsFirstStoreyLooksAsExpected) {
+  const double height = GLOBAL::SysValHelper::GetReal(L"ViewIfcSpaceTextHeight");
+  GLOBAL::SysValHelper::SetReal(L"ViewIfcSpaceTextHeight", 1.5);
+  struct Restore {
+    double height;
+    ~Restore() { GLOBAL::SysValHelper::SetReal(L"ViewIfcSpaceTextHeight", height); }
+  } restore{height};
+  OpenShared("duplex.ifc");
+  VelaMVViewSection* section = CutAt(0.4, L"Section 1");
+  ASSERT_NE(section, nullptr);
+  GL3D::ClipPlaneMgr* planes = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
+  EXPECT_GT(planes->GetModel()->m_facets.size(), 20u) << "the cut walls and slabs capped";
+  const wxImage picture = MFCTESTING::CaptureWindow(section->GetCanvas());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected("duplex_section.png")));
+  Close(section);
+}
+
+// AC20-FZK-Haus.ifc cut through its ground floor: each space cut gets its name as a label, once.
+TEST_F(SectionOfAWholeModel, TheSpacesOfAHouseCutThroughItsGroundFloorAreLabelled) {
+  OpenShared("AC20-FZK-Haus.ifc");
+  VelaMVViewSection* section = CutAt(0.2, L"Section 1");
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->VelaMVViewIF_GetClipPlaneFrames().size(), 1u);
+  std::vector<CString> names;
+  for (const auto& label : section->FindSpaceLabels(section->VelaMVViewIF_GetClipPlaneFrames().front())) {
+    names.push_back(label.name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<CString>{L"1", L"2", L"3", L"4", L"5", L"6"}));
+  EXPECT_FALSE(section->GetLabels().empty()) << "drawn by the rebuild of the planes";
+  Close(section);
 }
 
 }  // namespace
