@@ -67,6 +67,14 @@ function(kestrel_register_suites exe label)
   # Test executables are linked without position independence: a position-independent test binary under the
   # sanitizers carries about two million relative relocations, which every one of its processes applies at start.
   target_link_options(${exe} PRIVATE -no-pie)
+  # A test's own sources compile without UBSan's vptr check under the sanitizers: test objects are most of a cold
+  # build's compile time, and that check (a dynamic type lookup at every member call and downcast) a large share of
+  # theirs. The libraries, where the checked work happens, keep it with every other check. What the tests lose is
+  # the check of the dynamic type at their own calls and downcasts. (-O0 would compile them faster still, but
+  # test helpers that walk whole models through the standard containers then run ten times slower.)
+  if(KESTREL_SANITIZE)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=vptr)
+  endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   string(REPLACE ";" "\\;" solo "${KR_SOLO}")
   string(REPLACE ";" "\\;" windows "${KR_WINDOWS}")
