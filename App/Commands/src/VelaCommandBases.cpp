@@ -1,12 +1,14 @@
-// The application's command bases: binding to the main frame's command manager, clearing previews, and the
-// default preview of a second point.
+// The application's command bases: binding to the main frame's command manager, clearing previews, the
+// default preview of a second point, and the action of the IFC edit commands.
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandA.h"
 #include "App/VelaCommandAddInA.h"
 #include "App/VelaCommandIF.h"
 #include "App/VelaCommandIfcModifyA.h"
 #include "App/VelaCommandMgr.h"
+#include "App/VelaCommandViewView.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Line3d.h"
 #include "LibCommand/CommandMgrIFView.h"
@@ -53,3 +55,16 @@ void VelaCommandA::UpdatePreview(COMMAND::QueryPoint3d* query) {
 
 VelaCommandIfcModifyA::VelaCommandIfcModifyA() : m_pSTPHelper(GetSTPHelper()) {}
 VelaCommandIfcCreateA::VelaCommandIfcCreateA() : m_pSTPHelper(GetSTPHelper()) {}
+
+int RunIfcEdit(const std::function<std::vector<STPIF::Instance*>()>& execute) {
+  ChangeModel({{}, execute}, [](const std::vector<STPIF::Instance*>& touched) { RegenInstances(touched); });
+  return 0;
+}
+
+int VelaCommandIfcModifyA::QueryEnd() {
+  return RunIfcEdit([this] { return Execute(); });
+}
+
+int VelaCommandIfcCreateA::QueryEnd() {
+  return RunIfcEdit([this] { return Execute(); });
+}

@@ -8,6 +8,8 @@
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandAppFileExportImage.h"
 #include "App/VelaCommandIfcDialogs.h"
+#include "App/VelaCommandIfcElements.h"
+#include "App/VelaCommandIfcSpatial.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaCommandViewView.h"
@@ -72,6 +74,15 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandIfcExplore>(context ? context->GetPropertiesPaneOwner() : nullptr);
        }},
       {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
+      {L"_CmdCreateIfcSite", Builds<VelaCommandIfcSite>()},
+      {L"_CmdCreateIfcBuilding", Builds<VelaCommandIfcBuilding>()},
+      {L"_CmdCreateIfcBuildingStorey", Builds<VelaCommandIfcBuildingStorey>()},
+      {L"_CmdCreateIfcGrid", Builds<VelaCommandIfcCreateGrid>()},
+      {L"_CmdCreateBeam", Builds<VelaCommandIfcCreateBeam>()},
+      {L"_CmdCreateColumn", Builds<VelaCommandIfcCreateColumn>()},
+      {L"_CmdCreateFooting", Builds<VelaCommandIfcCreatePointOnly>()},
+      {L"_CmdCreateSlab", Builds<VelaCommandIfcCreatePointOnly>()},
+      {L"_CmdCreateWall", Builds<VelaCommandIfcCreatePointOnly>()},
       {L"_CmdEditSelectAll", Builds<VelaCommandAppEditSelectAll>()},
       {L"_CmdViewChange", Builds<VelaCommandViewViewDirection>()},
       {L"_CmdProjChange", Builds<VelaCommandViewViewProjection>()},

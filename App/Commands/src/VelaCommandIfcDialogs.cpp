@@ -13,8 +13,3 @@ int VelaCommandIfcExplore::QueryEnd() {
 }
 
 std::vector<STPIF::Instance*> VelaCommandIfcCreateAddInstance::Execute() { return AddInstancesWithDialog({}, true); }
-
-int VelaCommandIfcCreateAddInstance::QueryEnd() {
-  Execute();
-  return 0;
-}

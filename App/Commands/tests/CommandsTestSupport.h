@@ -1,9 +1,11 @@
 // Test support for the application's commands: a test context whose command pane shares the hosts' log, a
-// manager over the program's command table with recording hosts and scripted input, and commands for tests.
+// manager over the program's command table with recording hosts and scripted input, commands for tests, and a
+// manager over program rows and a model for the IFC edit commands.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +14,18 @@
 #include "App/VelaCommandA.h"
 #include "App/VelaCommandFactory.h"
 #include "App/VelaCommandMgr.h"
+#include "App/VelaErrorLadder.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaTestContext.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCommand/RecordingHosts.h"
 #include "LibCommand/ScriptedInput.h"
+#include "LibPlatform/Environment.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 // The command pane's lines join the hosts' log as "CommandPane <text>", so that the order of echo, prompts and
 // notices can be read from one list.
@@ -130,4 +140,56 @@ class CommandsTest : public ::testing::Test {
   TestOutcome m_outcome;
   VelaCommandFactory m_factory;
   VelaCommandMgr m_mgr;
+};
+
+// The application's context with a command manager over the program's rows of the given names and the test's
+// own rows, running what the access functions run through that manager, over a model of the tests' data folder.
+class IfcCommandsTest : public ::testing::Test {
+ protected:
+  IfcCommandsTest(const std::vector<const wchar_t*>& programRows, std::vector<VelaCommandFactory::Row> ownRows = {})
+      : m_factory(Rows(programRows, std::move(ownRows))),
+        m_mgr(&m_hosts.frame, &m_hosts.document, &m_hosts.view, &m_factory) {
+    m_mgr.SetCommandInput(&m_input);
+    m_context.m_commandMgr = &m_mgr;
+    m_context.m_commandHandler = [this](const CString& name, std::vector<PSET::Property*>& params) {
+      m_mgr.RunCommand(name, params);
+    };
+  }
+
+  // Opens the model of the tests' data folder as the active document.
+  void Open(const char* fixture) {
+    const auto path = std::filesystem::path(KESTREL_TEST_DATA_DIR) / fixture;
+    ASSERT_NE(m_context.OpenDocument(PLATFORM::FromNativePath(path.string())), nullptr);
+    m_model = GetSTPHelper();
+    m_doc = GetActiveVelaMVDoc();
+    ASSERT_NE(m_doc, nullptr);
+  }
+
+  // Runs the command as the frame does: what it throws is reported.
+  void Run(const CString& name, std::vector<PSET::Property*> params = {}) {
+    RunReportingErrors([&] { m_mgr.RunCommand(name, params); });
+  }
+  // The live instances of the type and its subtypes (all without a type).
+  int Live(const wchar_t* type = nullptr) const {
+    int count = 0;
+    for (const auto& [sdai, instance] : m_model->GetDataInstMgr()->GetInstances())
+      if (instance && !instance->IsDeleted() && (!type || instance->IsDerivedFrom(type))) ++count;
+    return count;
+  }
+  std::size_t Units() const { return m_doc->GetUndoMgr()->GetUnits().size(); }
+
+  COMMAND::RecordingHosts m_hosts;
+  LoggingTestContext m_context{m_hosts.log};
+  COMMAND::ScriptedInput m_input;
+  VelaCommandFactory m_factory;
+  VelaCommandMgr m_mgr;
+  STPIF::STPHelper* m_model = nullptr;
+  VelaMVDoc* m_doc = nullptr;
+
+ private:
+  static std::vector<VelaCommandFactory::Row> Rows(const std::vector<const wchar_t*>& names,
+                                                   std::vector<VelaCommandFactory::Row> own) {
+    for (const wchar_t* name : names) own.push_back(*GetVelaCommandFactory().Find(name));
+    return own;
+  }
 };

@@ -6,18 +6,56 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreeAccess.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/UndoUnit.h"
 #include "LibIFC/EditRules.h"
 
-void ChangeModel(const VelaModelEdit& edit) {
+namespace {
+
+// True when every unit recorded after the position is a mark (none recorded counts too).
+bool OnlyMarksAfter(const UTIL::DocUndoMgr& undo, int position) {
+  for (int i = position + 1; i <= undo.GetCurrent(); ++i)
+    if (!undo.GetUnits()[static_cast<std::size_t>(i)]->IsMark()) return false;
+  return true;
+}
+
+}  // namespace
+
+void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
   STPIF::STPHelper* model = GetSTPHelper();
   if (edit.check) edit.check();
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
+  UTIL::DocUndoMgr* undo = doc ? doc->GetUndoMgr() : nullptr;
+  const int before = undo ? undo->GetCurrent() : -1;
+  const BOOL modifiedBefore = doc && doc->IsModified() ? TRUE : FALSE;
+  auto rollBack = [&] {
+    undo->RollBack(before, modifiedBefore,
+                   [&](int first, int last) { UpdateTreeNodeCaptionsOfUnits(*undo, first, last); });
+  };
   RunCmdUndoMark();
-  const std::vector<STPIF::Instance*> changed = edit.write();
-  // What depends on the changed instances is read from the model as the writes left it.
-  const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
-  if (!products.empty()) MeshProductsAgain(products);
+  std::vector<STPIF::Instance*> changed;
+  try {
+    changed = edit.write();
+  } catch (...) {
+    if (undo) {
+      rollBack();
+      doc->UpdateAllViews();
+    }
+    throw;
+  }
+  if (changed.empty() && undo && OnlyMarksAfter(*undo, before)) {
+    rollBack();
+    return;
+  }
+  if (remesh) {
+    remesh(changed);
+  } else {
+    // What depends on the changed instances is read from the model as the writes left it.
+    const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
+    if (!products.empty()) MeshProductsAgain(products);
+  }
   if (!changed.empty()) UpdateTreeNodeCaptions(changed);
-  if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+  if (doc) {
     doc->UpdateAllViews();
     doc->Modify(true);
   }

@@ -118,6 +118,34 @@ TEST_F(UndoHistory, RecordingAfterUndoDropsTheRedoableUnits) {
   EXPECT_EQ((std::vector<std::string>{"uD"}), TakeJournal());
 }
 
+TEST_F(UndoHistory, RollBackUndoesAndDropsWhatCameAfterThePositionAndSetsTheFlagGiven) {
+  m_mgr.Add(Unit("A"));
+  const int before = m_mgr.GetCurrent();
+  m_mgr.Add(new UTIL::UndoUnitMark);
+  m_mgr.Add(Unit("B"));
+  m_mgr.Add(Unit("C"));
+  std::pair<int, int> told{-9, -9};
+  m_mgr.RollBack(before, FALSE, [&](int first, int last) {
+    told = {first, last};
+    EXPECT_EQ(4u, m_mgr.GetUnits().size());  // still there while told
+  });
+  EXPECT_EQ((std::vector<std::string>{"uC", "uB"}), TakeJournal());
+  EXPECT_EQ(std::make_pair(1, 3), told);
+  EXPECT_EQ(2, m_deaths);
+  ASSERT_EQ(1u, m_mgr.GetUnits().size());
+  EXPECT_EQ(0, m_mgr.GetCurrent());
+  EXPECT_FALSE(m_doc.m_modified);
+  // The next undo goes back to before A, as if B and C had never been.
+  m_mgr.Undo();
+  EXPECT_EQ((std::vector<std::string>{"uA"}), TakeJournal());
+  // Nothing done after the position: the redoable units stay.
+  m_mgr.RollBack(-1, TRUE);
+  EXPECT_TRUE(TakeJournal().empty());
+  EXPECT_EQ(1u, m_mgr.GetUnits().size());
+  m_mgr.Redo();
+  EXPECT_EQ((std::vector<std::string>{"rA"}), TakeJournal());
+}
+
 TEST_F(UndoHistory, DisabledManagerDeletesTheUnitAndChangesNothing) {
   m_mgr.Add(Unit("A"));
   m_mgr.Undo();

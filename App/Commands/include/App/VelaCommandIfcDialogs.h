@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "App/VelaCommandA.h"
+#include "App/VelaCommandFamilies.h"
 #include "App/VelaCommandIfcModifyA.h"
 
 namespace MFC {
@@ -12,7 +12,7 @@ class DocPanePropertiesIF;
 }
 
 // Shows the explorer modally; its owner is the main frame's properties-pane interface (none without a frame).
-class VelaCommandIfcExplore : public VelaCommandA {
+class VelaCommandIfcExplore : public VelaCommandIfcA {
  public:
   explicit VelaCommandIfcExplore(MFC::DocPanePropertiesIF* owner);
   COMMAND::Query* GetFirstQuery() override { return nullptr; }
@@ -27,5 +27,4 @@ class VelaCommandIfcCreateAddInstance : public VelaCommandIfcCreateA {
  public:
   COMMAND::Query* GetFirstQuery() override { return nullptr; }
   std::vector<STPIF::Instance*> Execute() override;
-  int QueryEnd() override;
 };

@@ -18,13 +18,18 @@ struct VelaModelEdit {
   std::function<void()> check;
   std::function<std::vector<STPIF::Instance*>()> write;
 };
+// How the display follows the changed instances.
+using VelaModelRemesh = std::function<void(const std::vector<STPIF::Instance*>&)>;
 
 // Makes the edit on the current IFC model (the current IFC database's; its VelaException without one): the check
 // (a refusal is thrown on and leaves no mark, nothing written and the document as it was), the undo mark
-// ("_CmdUndoMark", so that one undo takes the whole edit back), the writes, then the products that depend on the
-// changed instances (LIBIFC::DependentProducts) meshed again, the tree captions of the changed instances renewed,
+// ("_CmdUndoMark", so that one undo takes the whole edit back), the writes, then the display (remesh, or the
+// products that depend on the changed instances meshed again), the tree captions of the changed instances renewed,
 // the active document's views redrawn and the document marked modified.
-VELA_EXPORT void ChangeModel(const VelaModelEdit& edit);
+// Writes that throw take back what they recorded: the units since the mark, the mark included, are undone and
+// dropped, the tree follows, the modified flag is as before, and the error is thrown on. Writes that changed
+// nothing (no instance returned, no unit recorded) leave no mark and rebuild nothing.
+VELA_EXPORT void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh = {});
 
 // The display meshes of the products made again in the current IFC database (an empty list: the whole model); the
 // document's views follow, their section planes with them. The re-mesh step of ChangeModel and of the

@@ -82,6 +82,34 @@ class TUndoMgr {
     }
   }
 
+  // Takes back what was recorded after the position `to` (an earlier GetCurrent()), as a failed edit must: the
+  // units after it are undone, the last first, then undone(to + 1, the last of them) is told (while the units
+  // still exist), then they and the redoable units behind them are deleted and the modified flag becomes
+  // `modified`. Nothing at all when no unit after `to` is done (redoable units then stay).
+  template <class Undone>
+  void RollBack(int to, BOOL modified, Undone undone) {
+    if (to < -1) to = -1;
+    if (m_current <= to) return;
+    const int last = m_current;
+    {
+      Replay replay(*this);
+      while (m_current > to) {
+        m_units[static_cast<std::size_t>(m_current)]->Undo();
+        --m_current;
+      }
+    }
+    undone(to + 1, last);
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    while (static_cast<int>(m_units.size()) > to + 1) {
+      delete m_units.back();
+      m_units.pop_back();
+    }
+    m_bModifiedPending = false;
+    m_pDoc->SetModifiedFlag(modified);
+  }
+  void RollBack(int to, BOOL modified) {
+    RollBack(to, modified, [](int, int) {});
+  }
   // Deletes every unit; the document becomes unmodified.
   void Clear() {
     DeleteUndoUnits(m_units);

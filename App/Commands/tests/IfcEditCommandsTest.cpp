@@ -1,0 +1,125 @@
+// The shared action of the IFC edit commands over a small model: one undo takes a whole command back and redo makes
+// it again; a command that fails leaves the model, the undo list and the modified flag as they were; a command that
+// changed nothing leaves no undo step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "App/VelaCommandIfcModifyA.h"
+#include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "CommandsTestSupport.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibIFC/IFCAddInstance.h"
+#include "LibPlatform/Environment.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+
+namespace {
+
+// A creation command whose Execute is the test's.
+class TestCreate : public VelaCommandIfcCreateA {
+ public:
+  explicit TestCreate(std::function<std::vector<STPIF::Instance*>()> execute) : m_execute(std::move(execute)) {}
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  std::vector<STPIF::Instance*> Execute() override { return m_execute(); }
+
+ private:
+  std::function<std::vector<STPIF::Instance*>()> m_execute;
+};
+
+class IfcEdit : public IfcCommandsTest {
+ protected:
+  IfcEdit()
+      : IfcCommandsTest({L"_CmdUndo", L"_CmdRedo", L"_CmdUndoMark"},
+                        {{L"_CmdVarList", [this](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+                            return std::make_unique<TestCreate>(m_execute);
+                          }}}) {}
+  void SetUp() override { Open("walls.ifc"); }
+
+  int Walls() const { return Live(L"IfcWall"); }
+  // Execute adds that many walls named "New" and returns them.
+  std::function<std::vector<STPIF::Instance*>()> AddWalls(unsigned count) {
+    return [this, count] {
+      LIBIFC::IFCAddInstance creator(m_model);
+      std::vector<STPIF::Instance*> walls = creator.AddInstances(L"IfcWall", count);
+      for (STPIF::Instance* wall : walls) wall->SetStr(L"Name", L"New");
+      return walls;
+    };
+  }
+
+  std::function<std::vector<STPIF::Instance*>()> m_execute;
+};
+
+TEST_F(IfcEdit, OneUndoTakesTheWholeCommandBackAfterAnEarlierEditAndRedoMakesItAgain) {
+  m_execute = AddWalls(1);
+  Run(L"_CmdVarList");
+  ASSERT_EQ(Walls(), 3);
+  m_execute = AddWalls(3);
+  Run(L"_CmdVarList");
+  EXPECT_EQ(Walls(), 6);
+  EXPECT_TRUE(m_doc->IsModified());
+  Run(L"_CmdUndo");
+  EXPECT_EQ(Walls(), 3) << "the three walls go, the earlier one stays";
+  Run(L"_CmdRedo");
+  EXPECT_EQ(Walls(), 6);
+  Run(L"_CmdUndo");
+  Run(L"_CmdUndo");
+  EXPECT_EQ(Walls(), 2);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+TEST_F(IfcEdit, AFailingCommandTakesBackWhatItWrote) {
+  struct Case {
+    const char* name;
+    bool earlierEdit;
+  };
+  for (const Case& c : {Case{"first edit", false}, Case{"after an earlier edit", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.earlierEdit) {
+      m_execute = AddWalls(1);
+      Run(L"_CmdVarList");
+    }
+    const int walls = Walls();
+    const std::size_t units = Units();
+    const int current = m_doc->GetUndoMgr()->GetCurrent();
+    const bool modified = m_doc->IsModified();
+    m_execute = [this] {
+      AddWalls(2)();
+      m_model->FindInstanceById(7)->SetStr(L"Name", L"Changed");
+      throw VelaException(L"refused half-way");
+      return std::vector<STPIF::Instance*>{};
+    };
+    Run(L"_CmdVarList");
+    EXPECT_EQ(m_context.GetCommandPane().back(), CString(L"refused half-way"));
+    EXPECT_EQ(Walls(), walls);
+    EXPECT_EQ(m_model->FindInstanceById(7)->GetStr(L"Name"), CString(L"W"));
+    EXPECT_EQ(Units(), units);
+    EXPECT_EQ(m_doc->GetUndoMgr()->GetCurrent(), current);
+    EXPECT_EQ(m_doc->IsModified(), modified);
+    if (c.earlierEdit) {
+      Run(L"_CmdUndo");
+      EXPECT_EQ(Walls(), walls - 1) << "the earlier edit is still one step";
+    }
+  }
+}
+
+TEST_F(IfcEdit, ACommandThatChangedNothingLeavesNoStep) {
+  m_execute = AddWalls(1);
+  Run(L"_CmdVarList");
+  m_doc->Modify(false);
+  const std::size_t units = Units();
+  m_execute = [] { return std::vector<STPIF::Instance*>{}; };
+  Run(L"_CmdVarList");
+  EXPECT_EQ(Units(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+  Run(L"_CmdUndo");
+  EXPECT_EQ(Walls(), 2) << "the undo takes the earlier edit back";
+}
+
+}  // namespace
