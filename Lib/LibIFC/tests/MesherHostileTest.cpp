@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -355,6 +357,57 @@ TEST_F(MesherHostile, AHugeSweptDiskIsMeshedCoarselyEnough) {
   EXPECT_EQ(1u, run.meshKeys.count(40)) << Joined(run.lines);
   EXPECT_LT(run.triangles[40], 20000u);
   EXPECT_GT(run.triangles[40], 100u);
+}
+
+// A polyline directrix of many points, written from #1000 on as the polyline #99.
+std::string Directrix(const std::vector<std::array<double, 3>>& points) {
+  std::string data;
+  std::string list;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const std::string id = "#" + std::to_string(1000 + k);
+    char text[160];
+    std::snprintf(text, sizeof text, "=IFCCARTESIANPOINT((%.12g,%.12g,%.12g));\n", points[k][0], points[k][1],
+                  points[k][2]);
+    data += id + text;
+    list += (k == 0 ? "" : ",") + id;
+  }
+  return data + "#99=IFCPOLYLINE((" + list + "));\n";
+}
+
+// A swept disk along a polyline of many points is built piece by piece: a cylinder per segment and the wedge of a
+// ball at each corner, after points that stray less than a thousandth of the radius from the line are dropped. The
+// volumes are those of the pieces.
+TEST_F(MesherHostile, ALongPolylineDirectrixIsSweptPieceByPiece) {
+  // Two legs of 10 at a right angle, in 20 steps each.
+  std::vector<std::array<double, 3>> corner;
+  for (int k = 0; k <= 20; ++k) corner.push_back({0.5 * k, 0.0, 0.0});
+  for (int k = 1; k <= 20; ++k) corner.push_back({10.0, 0.5 * k, 0.0});
+  // A closed circle of radius 100 in 2,000 points.
+  std::vector<std::array<double, 3>> circle;
+  for (int k = 0; k <= 2000; ++k) {
+    const double angle = 2.0 * M_PI * (k % 2000) / 2000.0;
+    circle.push_back({100.0 * std::cos(angle), 100.0 * std::sin(angle), 5.0});
+  }
+  const struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> points;
+    const char* radii;
+    double volume;
+    double tolerance;
+  } cases[] = {
+      {"a right angle", corner, "1.,$", 20.0 * M_PI + M_PI / 3.0, 1e-6},
+      {"a right angle, hollow", corner, "1.,0.5", 15.0 * M_PI + (M_PI / 3.0) * 0.875, 1e-6},
+      {"a circle", circle, "2.,$", 2.0 * M_PI * 100.0 * M_PI * 4.0, 1e-2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRun run = MeshAll(Directrix(c.points) + "#40=IFCSWEPTDISKSOLID(#99," + c.radii + ",$,$);\n" + WallOf("#40"));
+    EXPECT_EQ(1u, run.meshKeys.count(40)) << Joined(run.lines);
+    EXPECT_EQ(0u, LinesNaming(run, 40)) << Joined(run.lines);
+    EXPECT_NEAR(c.volume, run.volumes[40], c.tolerance * c.volume);
+    EXPECT_LT(run.triangles[40], 1'000'000u);
+    EXPECT_EQ(1u, run.meshKeys.count(11));
+  }
 }
 
 // Mapped items placed as IFC defines it: a non-uniform operator scales each axis by its own factor, an Axis3 of

@@ -110,7 +110,7 @@ const LadderCase kLadder[] = {
      [](STPIF::Instance* wall) { throw LIBIFC::IfcGe3dInterop::Error(L"No support class.", wall); },
      "[IfcWall][#31]No support class."},
     {"a failed assertion", [](STPIF::Instance*) { GE3D_ASSERT_MSG(1 == 2, L"never"); },
-     "Assertion Error:\r\nExpression=[1 == 2]\r\nMessage=[never]"},
+     "It could not be built: its data are not what this kind of item needs."},
     {"a blank message", [](STPIF::Instance*) { throw GE3D::Exception(L" "); }, "It could not be built."},
     {"a standard exception", [](STPIF::Instance*) { throw std::bad_alloc(); }, "std::bad_alloc"},
     {"a standard error with a text", [](STPIF::Instance*) { throw std::runtime_error("disk full"); }, "disk full"},

@@ -91,32 +91,32 @@ TEST_P(SweptSolids, ShapeQuantitiesAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SweptSolids,
-    ::testing::Values(SweepCase{11, "rectangle 2 x 1 extruded by 3", 6.0, 3.0, 2.0, ""},
-                      // A direction has no length: (0, 0, 2) extrudes by Depth all the same.
-                      SweepCase{12, "direction stored as (0, 0, 2)", 6.0, 3.0, 2.0, ""},
-                      SweepCase{21, "hollow circle: the tube of the ring", 2.0 * kPi * 0.4375, 2.0, kPi * 0.4375, ""},
-                      // The outline's slit is 0.0001 wide.
-                      SweepCase{23, "hollow rectangle: one outline with its slit", 0.5598, 1.0, 0.5598, ""},
-                      SweepCase{33, "surface of an open polyline: only the sweep length", 0.0, 3.0, kNone, ""},
-                      SweepCase{44, "360 counts as degrees: a full turn", 4.0 * kPi, kNone, 1.0, ""},
-                      SweepCase{45, "90 counts as degrees: a quarter turn", kPi, kNone, 1.0, ""},
-                      SweepCase{46, "1.5 radians with the angle factor 1", 3.0, kNone, 1.0, ""},
-                      SweepCase{47, "6.283185307 within the tolerance of a full turn", 4.0 * kPi, kNone, 1.0, ""},
-                      SweepCase{53, "derived profile turned by 90 degrees", 2.0, 1.0, 2.0, ""},
-                      SweepCase{56, "derived profile scaled by 2", 8.0, 1.0, 8.0, ""},
-                      SweepCase{60, "derived profile mirrored", 1.0, 1.0, 1.0, ""},
-                      SweepCase{62, "centre line 4 long, 0.2 thick, round ends", 0.8 + kPi * 0.01, 1.0,
-                                0.8 + kPi * 0.01, ""},
-                      SweepCase{76, "closed polyline off the plane z = 0: a 3D wire", 1.0, 1.0, std::sqrt(1.25), ""},
-                      SweepCase{81, "composite profile: both members swept as one", 3.0, 1.0, 3.0, ""},
-                      SweepCase{82, "composite profile turned: both members", 12.0 * kPi, kNone, 2.0, ""},
-                      SweepCase{88, "composite with a hollow member: its void cut from it alone", 0.4375 * kPi + 1.0,
-                                1.0, 0.4375 * kPi + 1.0, ""},
-                      SweepCase{90, "unset SweptArea", kNone, 1.0, kNone, "SweptArea is not set."},
-                      SweepCase{92, "unsupported profile: no outline", kNone, 1.0, kNone, "profiles.size()==1"},
-                      SweepCase{94, "zero direction", kNone, kNone, kNone, "ExtrudedDirection is zero or not finite."},
-                      SweepCase{95, "revolution without SweptArea", kNone, kNone, kNone, "SweptArea is not set."},
-                      SweepCase{96, "placed at x = 100", 6.0, 3.0, 2.0, ""}),
+    ::testing::Values(
+        SweepCase{11, "rectangle 2 x 1 extruded by 3", 6.0, 3.0, 2.0, ""},
+        // A direction has no length: (0, 0, 2) extrudes by Depth all the same.
+        SweepCase{12, "direction stored as (0, 0, 2)", 6.0, 3.0, 2.0, ""},
+        SweepCase{21, "hollow circle: the tube of the ring", 2.0 * kPi * 0.4375, 2.0, kPi * 0.4375, ""},
+        // The outline's slit is 0.0001 wide.
+        SweepCase{23, "hollow rectangle: one outline with its slit", 0.5598, 1.0, 0.5598, ""},
+        SweepCase{33, "surface of an open polyline: only the sweep length", 0.0, 3.0, kNone, ""},
+        SweepCase{44, "360 counts as degrees: a full turn", 4.0 * kPi, kNone, 1.0, ""},
+        SweepCase{45, "90 counts as degrees: a quarter turn", kPi, kNone, 1.0, ""},
+        SweepCase{46, "1.5 radians with the angle factor 1", 3.0, kNone, 1.0, ""},
+        SweepCase{47, "6.283185307 within the tolerance of a full turn", 4.0 * kPi, kNone, 1.0, ""},
+        SweepCase{53, "derived profile turned by 90 degrees", 2.0, 1.0, 2.0, ""},
+        SweepCase{56, "derived profile scaled by 2", 8.0, 1.0, 8.0, ""},
+        SweepCase{60, "derived profile mirrored", 1.0, 1.0, 1.0, ""},
+        SweepCase{62, "centre line 4 long, 0.2 thick, round ends", 0.8 + kPi * 0.01, 1.0, 0.8 + kPi * 0.01, ""},
+        SweepCase{76, "closed polyline off the plane z = 0: a 3D wire", 1.0, 1.0, std::sqrt(1.25), ""},
+        SweepCase{81, "composite profile: both members swept as one", 3.0, 1.0, 3.0, ""},
+        SweepCase{82, "composite profile turned: both members", 12.0 * kPi, kNone, 2.0, ""},
+        SweepCase{88, "composite with a hollow member: its void cut from it alone", 0.4375 * kPi + 1.0, 1.0,
+                  0.4375 * kPi + 1.0, ""},
+        SweepCase{90, "unset SweptArea", kNone, 1.0, kNone, "SweptArea is not set."},
+        SweepCase{92, "unsupported profile: no outline", kNone, 1.0, kNone, "The profile gives no outline."},
+        SweepCase{94, "zero direction", kNone, kNone, kNone, "ExtrudedDirection is zero or not finite."},
+        SweepCase{95, "revolution without SweptArea", kNone, kNone, kNone, "SweptArea is not set."},
+        SweepCase{96, "placed at x = 100", 6.0, 3.0, 2.0, ""}),
     [](const auto& info) { return "Item" + std::to_string(info.param.id); });
 
 class SweptSolidDetails : public ::testing::Test {

@@ -41,7 +41,7 @@ void AppendPoint(std::vector<float>& values, const gp_XYZ& p) {
 // would (it adds no node inside a plane), without its set-up per face: most faces of a building model are
 // such polygons. Every other face, and one whose loops are not simple polygons, goes to the triangulator,
 // all in one call so that the edges they share are divided once.
-void Triangulate(const TopoDS_Shape& shape, double deflection) {
+void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_ProgressRange& range) {
   BRep_Builder builder;
   TopoDS_Compound rest;
   bool anyRest = false;
@@ -63,20 +63,27 @@ void Triangulate(const TopoDS_Shape& shape, double deflection) {
     anyRest = true;
     builder.Add(rest, face);
   }
-  if (anyRest) BRepMesh_IncrementalMesh(rest, deflection, Standard_False, kAngularDeflection, Standard_False);
+  if (!anyRest) return;
+  IMeshTools_Parameters parameters;
+  parameters.Deflection = deflection;
+  parameters.Angle = kAngularDeflection;
+  parameters.Relative = Standard_False;
+  parameters.InParallel = Standard_False;
+  BRepMesh_IncrementalMesh(rest, parameters, range);
 }
 
 }  // namespace
 
-void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals) const {
-  Triangulate(shape, m_deflection);
+void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals,
+                     const Message_ProgressRange& range) const {
+  Triangulate(shape, m_deflection, range);
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
     MeshFace(false, TopoDS::Face(explorer.Current()), vertices, normals);
 }
 
 void OccMesher::MeshFace(bool meshFirst, const TopoDS_Face& face, std::vector<float>& vertices,
                          std::vector<float>& normals) const {
-  if (meshFirst) Triangulate(face, m_deflection);
+  if (meshFirst) Triangulate(face, m_deflection, Message_ProgressRange());
   TopLoc_Location location;
   const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
   if (triangulation.IsNull()) return;

@@ -108,6 +108,7 @@ class Ring {
   // Cuts ears off the ring of node start until two nodes are left; false when no ear is found on a whole
   // round (the polygons were not simple).
   bool Clip(int start, std::vector<std::array<int, 3>>& triangles) {
+    m_cells.Build(*this, start);
     int ear = start;
     int stop = ear;
     while (m_prev[ear] != m_next[ear]) {
@@ -116,6 +117,7 @@ class Ring {
       if (IsEar(ear)) {
         triangles.push_back({m_corner[prev], m_corner[ear], m_corner[next]});
         Link(prev, next);
+        m_cells.Remove(ear);
         ear = m_next[next];
         stop = ear;
         continue;
@@ -143,8 +145,15 @@ class Ring {
                                              : Area(a, b, m_prev[a]) < 0 || Area(a, m_next[a], b) < 0;
   }
 
-  // A convex corner whose triangle holds no corner of the ring that is not convex (on its sides included;
-  // the corners of the triangle itself, met again through a bridge, aside).
+  // Whether node p, another node than the ear's three, lies in the ear's triangle and is not convex (the corners
+  // of the triangle itself, met again through a bridge, aside).
+  bool Blocks(const Corner2d& pa, const Corner2d& pb, const Corner2d& pc, int p) const {
+    const Corner2d& pp = At(p);
+    if (Same(pp, pa) || Same(pp, pb) || Same(pp, pc)) return false;
+    return InTriangle(pa, pb, pc, pp) && Area(m_prev[p], p, m_next[p]) >= 0;
+  }
+
+  // A convex corner whose triangle holds no corner of the ring that is not convex (on its sides included).
   bool IsEar(int ear) const {
     const int a = m_prev[ear];
     const int c = m_next[ear];
@@ -152,13 +161,98 @@ class Ring {
     const Corner2d& pa = At(a);
     const Corner2d& pb = At(ear);
     const Corner2d& pc = At(c);
+    if (m_cells.Active()) {
+      return !m_cells.AnyInBox(std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.x, pb.x, pc.x}),
+                               std::max({pa.y, pb.y, pc.y}),
+                               [&](int p) { return p != a && p != ear && p != c && Blocks(pa, pb, pc, p); });
+    }
     for (int p = m_next[c]; p != a; p = m_next[p]) {
-      const Corner2d& pp = At(p);
-      if (Same(pp, pa) || Same(pp, pb) || Same(pp, pc)) continue;
-      if (InTriangle(pa, pb, pc, pp) && Area(m_prev[p], p, m_next[p]) >= 0) return false;
+      if (Blocks(pa, pb, pc, p)) return false;
     }
     return true;
   }
+
+  // The nodes of a large ring by the cell of a grid over their box they lie in, so that an ear's triangle is
+  // checked against the nodes near it instead of the whole ring (which made a polygon of 100,000 corners cost
+  // minutes). Clipped nodes are left out.
+  class Cells {
+   public:
+    // Rings of this many nodes and more are indexed; smaller ones are walked whole.
+    static constexpr std::size_t kMinNodes = 64;
+
+    void Build(const Ring& ring, int start) {
+      std::vector<int> nodes;
+      int p = start;
+      do {
+        nodes.push_back(p);
+        p = ring.m_next[p];
+      } while (p != start);
+      if (nodes.size() < kMinNodes) return;
+      m_minX = m_minY = std::numeric_limits<double>::infinity();
+      double maxX = -m_minX;
+      double maxY = -m_minY;
+      for (const int node : nodes) {
+        const Corner2d& c = ring.At(node);
+        m_minX = std::min(m_minX, c.x);
+        m_minY = std::min(m_minY, c.y);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+      }
+      if (!std::isfinite(m_minX) || !std::isfinite(m_minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+      m_side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(nodes.size()))));
+      m_scaleX = maxX > m_minX ? m_side / (maxX - m_minX) : 0.0;
+      m_scaleY = maxY > m_minY ? m_side / (maxY - m_minY) : 0.0;
+      // Nodes sorted by cell: the nodes of cell k are m_nodes[m_first[k] .. m_first[k + 1]).
+      m_first.assign(static_cast<std::size_t>(m_side) * m_side + 1, 0);
+      for (const int node : nodes) ++m_first[CellOf(ring.At(node)) + 1];
+      for (std::size_t k = 1; k < m_first.size(); ++k) m_first[k] += m_first[k - 1];
+      std::vector<int> fill(m_first.begin(), m_first.end() - 1);
+      m_nodes.assign(nodes.size(), -1);
+      for (const int node : nodes) m_nodes[static_cast<std::size_t>(fill[CellOf(ring.At(node))]++)] = node;
+      m_removed.assign(ring.m_corner.size(), false);
+    }
+
+    bool Active() const { return m_side > 0; }
+    void Remove(int node) {
+      if (Active()) m_removed[static_cast<std::size_t>(node)] = true;
+    }
+
+    // Whether test holds for a node not clipped yet in a cell that meets the box.
+    template <class Test>
+    bool AnyInBox(double minX, double minY, double maxX, double maxY, const Test& test) const {
+      const int x0 = Column(minX);
+      const int x1 = Column(maxX);
+      const int y0 = Row(minY);
+      const int y1 = Row(maxY);
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(y) * m_side + x;
+          for (int k = m_first[cell]; k < m_first[cell + 1]; ++k) {
+            const int node = m_nodes[static_cast<std::size_t>(k)];
+            if (!m_removed[static_cast<std::size_t>(node)] && test(node)) return true;
+          }
+        }
+      }
+      return false;
+    }
+
+   private:
+    int Clamp(double at) const { return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(m_side - 1))); }
+    int Column(double x) const { return Clamp((x - m_minX) * m_scaleX); }
+    int Row(double y) const { return Clamp((y - m_minY) * m_scaleY); }
+    std::size_t CellOf(const Corner2d& c) const {
+      return static_cast<std::size_t>(Row(c.y)) * m_side + static_cast<std::size_t>(Column(c.x));
+    }
+
+    int m_side = 0;
+    double m_minX = 0.0;
+    double m_minY = 0.0;
+    double m_scaleX = 0.0;
+    double m_scaleY = 0.0;
+    std::vector<int> m_first;
+    std::vector<int> m_nodes;
+    std::vector<bool> m_removed;
+  };
 
   int Copy(int node) {
     m_corner.push_back(m_corner[node]);
@@ -175,6 +269,7 @@ class Ring {
   std::vector<int> m_corner;
   std::vector<int> m_next;
   std::vector<int> m_prev;
+  Cells m_cells;
 };
 
 double SignedArea(const std::vector<Corner2d>& loop) {

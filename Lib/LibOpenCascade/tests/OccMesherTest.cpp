@@ -234,6 +234,17 @@ Triangles Summary(const std::vector<float>& vertices, const std::vector<float>& 
 
 // Plane faces with straight edges are ear-clipped from their corners: face by face, the same number of
 // triangles, the same area and the same facing as OpenCASCADE's triangulator gives.
+// The corners of a star of n points about the origin, counter-clockwise: a circle when both radii are equal.
+std::vector<std::pair<double, double>> Star(int n, double outer, double inner) {
+  std::vector<std::pair<double, double>> corners;
+  for (int k = 0; k < 2 * n; ++k) {
+    const double angle = M_PI * k / n;
+    const double radius = k % 2 == 0 ? outer : inner;
+    corners.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+  }
+  return corners;
+}
+
 TEST(OccMesher, PolygonFacesGiveTheTrianglesOfTheTriangulator) {
   const auto prism = [](const TopoDS_Face& face) { return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 3)).Shape(); };
   const std::vector<std::pair<double, double>> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -262,6 +273,9 @@ TEST(OccMesher, PolygonFacesGiveTheTrianglesOfTheTriangulator) {
       {"moved by a location", BRepPrimAPI_MakeBox(1, 1, 1).Shape().Moved(TopLoc_Location(turn))},
       {"far from the origin",
        BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(3, 2, 1).Shape(), far, Standard_True).Shape()},
+      // Rings of many corners look for corners in an ear's triangle through cells of their box.
+      {"star of 400 corners", prism(PolygonFace(Star(200, 100.0, 40.0)))},
+      {"circle of 1,000 corners with a star hole", PolygonFace(Star(500, 100.0, 100.0), {Star(50, 30.0, 15.0)})},
       {"mirrored (left-handed planes)",
        BRepBuilderAPI_Transform(prism(PolygonFace({{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 5}, {0, 5}})), mirror,
                                 Standard_True)
@@ -298,6 +312,22 @@ TEST(OccMesher, PolygonFacesGiveTheTrianglesOfTheTriangulator) {
     }
     EXPECT_EQ(total, all.vertices.size());
   }
+}
+
+// A face of 100,000 corners (a profile read from a long polyline) is made from its corners too, in time.
+TEST(OccMesher, APolygonFaceOfAHundredThousandCornersIsMadeFromItsCorners) {
+  const TopoDS_Face face = PolygonFace(Star(50'000, 1000.0, 999.0));
+  Arrays arrays;
+  OccMesher(1.0).MeshFace(true, face, arrays.vertices, arrays.normals);
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(face, location);
+  ASSERT_FALSE(made.IsNull());
+  EXPECT_FALSE(made->HasUVNodes());
+  const Triangles triangles = Summary(arrays.vertices, arrays.normals);
+  EXPECT_EQ(100'000u - 2u, triangles.count);
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(face, props);
+  EXPECT_NEAR(props.Mass(), triangles.area, 1e-5 * props.Mass());
 }
 
 // The volume from the corners of plane faces is the integrated one, for closed solids and open shells alike

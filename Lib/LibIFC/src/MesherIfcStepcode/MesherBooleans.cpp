@@ -51,17 +51,6 @@ CString IdText(const Instance* inst) {
   return text;
 }
 
-// The progress of one OpenCASCADE operation: it breaks off once the run is cancelled.
-class BreakOnCancel : public Message_ProgressIndicator {
- public:
-  explicit BreakOnCancel(const MesherIfcStepcode::Imp& mesher) : m_mesher(mesher) {}
-  Standard_Boolean UserBreak() override { return m_mesher.IsCancelled() ? Standard_True : Standard_False; }
-  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-
- private:
-  const MesherIfcStepcode::Imp& m_mesher;
-};
-
 // One boolean operation on shapes that other workers read meanwhile: the arguments stay untouched. Throws the
 // mesher's error for the item when OpenCASCADE reports a failure or gives nothing, or the run was cancelled.
 TopoDS_Shape RunBoolean(const MesherIfcStepcode::Imp& mesher, BRepAlgoAPI_BooleanOperation& operation,
@@ -70,7 +59,7 @@ TopoDS_Shape RunBoolean(const MesherIfcStepcode::Imp& mesher, BRepAlgoAPI_Boolea
   operation.SetNonDestructive(Standard_True);
   operation.SetArguments(arguments);
   operation.SetTools(tools);
-  const Handle(BreakOnCancel) progress = new BreakOnCancel(mesher);
+  const Handle(Message_ProgressIndicator) progress = mesher.CancelProgress();
   operation.Build(progress->Start());
   if (mesher.IsCancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
   if (!operation.IsDone() || operation.HasErrors()) {

@@ -189,6 +189,9 @@ CString MesherIfcStepcode::Imp::ErrorText(std::exception_ptr failure) {
       return L"A direction or axis of it has no length.";
     }
     return L"Its geometry could not be built (the geometry kernel refused it).";
+  } catch (const EXCEPTION::ExceptionAssert&) {
+    // A failed check of the code's own assumptions: its expression means nothing to the reader of the line.
+    return L"It could not be built: its data are not what this kind of item needs.";
   } catch (const EXCEPTION::ExceptionA& e) {
     if (CString(e.m_msg).Trim().IsEmpty()) return L"It could not be built.";
     return e.m_msg;

@@ -3,6 +3,7 @@
 // error line.
 #pragma once
 
+#include <Message_ProgressIndicator.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -226,6 +227,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   const std::vector<STPIF::Instance*>& GetRelVoidsElements(const STPIF::Instance* element) const;
   // Whether the run's progress sink asks to cancel.
   bool IsCancelled() const;
+  // The progress of one long OpenCASCADE operation (a boolean, a triangulation): it breaks off once the run is
+  // cancelled. Its Start() goes to the operation; the caller asks IsCancelled() afterwards.
+  Handle(Message_ProgressIndicator) CancelProgress() const;
   // The number of distinct threads that built or meshed items in the last run.
   std::size_t GetItemThreadCount() const;
 
@@ -388,7 +392,7 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   void SetMessage(const CString& text);
   // The area of a profile as one shape: the faces of its outlines with the voids cut out of the outer one; a
   // composite profile's members each so, together as one compound. With single, any other profile must
-  // give exactly one face (assertion "profiles.size()==1").
+  // give exactly one face (else the mesher's error "The profile gives n separate outlines ...").
   TopoDS_Shape CreateOccProfileArea(STPIF::Instance* profile, bool single, std::vector<const STPIF::Instance*>& path);
   // The outline of a surface's profile: one wire, or a compound of the wires of a composite profile or a
   // profile with voids.

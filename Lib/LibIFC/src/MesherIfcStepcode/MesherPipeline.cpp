@@ -2,6 +2,7 @@
 // instance records of every product, each pass in eight chunks on the thread pool or in order.
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
+#include <Message_ProgressScope.hxx>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -139,6 +140,22 @@ bool IsUsablePlacement(const GE3D::Matrix3d& matrix) {
 bool MesherIfcStepcode::Imp::IsCancelled() const {
   return m_pProgressBar != nullptr && m_pProgressBar->ProgressBarIF1_IsFlagSet();
 }
+
+namespace {
+
+class BreakOnCancel : public Message_ProgressIndicator {
+ public:
+  explicit BreakOnCancel(const MesherIfcStepcode::Imp& mesher) : m_mesher(mesher) {}
+  Standard_Boolean UserBreak() override { return m_mesher.IsCancelled() ? Standard_True : Standard_False; }
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+ private:
+  const MesherIfcStepcode::Imp& m_mesher;
+};
+
+}  // namespace
+
+Handle(Message_ProgressIndicator) MesherIfcStepcode::Imp::CancelProgress() const { return new BreakOnCancel(*this); }
 
 void MesherIfcStepcode::Imp::SetMessage(const CString& text) {
   if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetMessage(text);
@@ -325,10 +342,12 @@ void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
   // A swept solid that encloses nothing (a profile without area, a bow-tie whose halves cancel, a sweep along
   // the profile's plane) would be drawn as a flat or broken body: refused.
   const int row = DispatchRow(item);
+  double volume = 0.0;
+  bool measured = false;
   if (row == kRowRevolution || (row == kRowExtrusion && item->IsDerivedFrom(names::kIfcExtrudedAreaSolid))) {
-    double volume = 0.0;
     const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
-    if (MeasureVolume(shape, volume) && volume <= 1e-9 * size * size * size) {
+    measured = MeasureVolume(shape, volume);
+    if (measured && volume <= 1e-9 * size * size * size) {
       throw MesherIfcStepcode::Error(
           L"The swept solid encloses no volume (its profile has no area, or it is swept "
           L"along its own plane): it is not drawn.",
@@ -336,7 +355,12 @@ void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
     }
   }
   OccMesh(item, shape);
-  OccGPropVolume(item, shape);
+  // A volume measured above is not measured again (a profile of 100,000 corners walks its faces' wires anew).
+  if (measured) {
+    AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, item, volume);
+  } else {
+    OccGPropVolume(item, shape);
+  }
 }
 
 void MesherIfcStepcode::Imp::OccMeshProductWithVoid(STPIF::Instance* product) {

@@ -38,6 +38,14 @@ constexpr double kTwoPi = 6.283185307179586;
 // Profiles nested deeper than this (composite profiles, derived profiles, centre lines) are refused.
 constexpr std::size_t kMaxProfileDepth = 100;
 
+// A profile without voids whose curves give several separate outlines.
+MesherIfcStepcode::Error SeveralOutlines(std::size_t count, const Instance* profile) {
+  CString message;
+  message.Format(L"The profile gives %zu separate outlines where one is needed (only a profile with voids has more).",
+                 count);
+  return MesherIfcStepcode::Error(message, profile);
+}
+
 // Puts a profile on the calling thread's walk through profiles (derived profiles and centre lines refer to
 // others) for its scope; a profile already on it, or a walk too deep, throws the mesher's error. The walk of
 // one item stays on the thread that builds it.
@@ -194,11 +202,8 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profi
   }
   const std::vector<TopoDS_Face> faces = CreateOccFaces(profile);
   if (IsHollowProfile(profile) && !faces.empty()) return CutFaceVoids(faces);
-  if (single) {
-    const std::vector<TopoDS_Face>& profiles = faces;
-    GE3D_ASSERT_IMPL(profiles.size() == 1, L"profiles.size()==1", L"");
-  }
   if (faces.empty()) throw MesherIfcStepcode::Error(L"The profile gives no outline.", profile);
+  if (single && faces.size() != 1) throw SeveralOutlines(faces.size(), profile);
   return OneShape(std::vector<TopoDS_Shape>(faces.begin(), faces.end()));
 }
 
@@ -208,11 +213,8 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileCurve(STPIF::Instance* prof
     return CompositeProfileShape(profile, path, [&](Instance* member) { return CreateOccProfileCurve(member, path); });
   }
   const std::vector<TopoDS_Wire> wires = CreateOccWires(profile);
-  if (!IsHollowProfile(profile)) {
-    const std::vector<TopoDS_Wire>& profiles = wires;
-    GE3D_ASSERT_IMPL(profiles.size() == 1, L"profiles.size()==1", L"");
-  }
   if (wires.empty()) throw MesherIfcStepcode::Error(L"The profile gives no outline.", profile);
+  if (!IsHollowProfile(profile) && wires.size() != 1) throw SeveralOutlines(wires.size(), profile);
   return OneShape(std::vector<TopoDS_Shape>(wires.begin(), wires.end()));
 }
 

@@ -1,21 +1,34 @@
 // The mesher's sweeps through space: round bars and tubes swept along a directrix, and solids lofted through
 // the placed cross sections of a spine.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/Curve3d.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
+#include "Lib3d/Ge3d/LineSegments3d.h"
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
 #include "Lib3d/Ge3d/Tolerance.h"
 #include "LibIFC/LIBIFCCommon.h"
@@ -57,6 +70,115 @@ TopoDS_Shape Hollowed(const TopoDS_Shape& body, const TopoDS_Shape& voids, const
   return result;
 }
 
+// A polyline directrix of more corners than this is swept piece by piece (SweptPolyline): OpenCASCADE's pipe
+// rounds each corner with operations of its own, a quarter of a second or more per corner, so that a directrix of
+// thousands of points took hours.
+constexpr std::size_t kPieceSweepCorners = 32;
+// The polyline is followed within this part of the disk's radius: points nearer than that to the line through their
+// neighbours kept are dropped.
+constexpr double kPolylineTolerance = 1e-3;
+// Points a kept segment may stand for at most, so that dropping points stays linear in their number.
+constexpr std::size_t kMaxDroppedRun = 256;
+
+// The distance of p from the segment from a to b.
+double DistanceToSegment(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b) {
+  const gp_Vec ab(a, b);
+  const gp_Vec ap(a, p);
+  const double length2 = ab.SquareMagnitude();
+  if (length2 <= 0.0) return ap.Magnitude();
+  const double t = std::clamp(ap.Dot(ab) / length2, 0.0, 1.0);
+  return gp_Vec(a.XYZ() + t * ab.XYZ(), p.XYZ()).Magnitude();
+}
+
+// The points of the polyline that are kept: its ends and every point whose dropping would move the line by more
+// than the tolerance (a segment from a kept point runs on while every point it stands for lies within the tolerance
+// of it).
+std::vector<gp_Pnt> KeptPoints(const std::vector<gp_Pnt>& points, double tolerance) {
+  std::vector<gp_Pnt> kept{points.front()};
+  std::size_t anchor = 0;
+  while (anchor + 1 < points.size()) {
+    std::size_t end = anchor + 1;
+    while (end + 1 < points.size() && end + 1 - anchor <= kMaxDroppedRun) {
+      const std::size_t next = end + 1;
+      bool within = true;
+      for (std::size_t k = anchor + 1; k < next && within; ++k)
+        within = DistanceToSegment(points[k], points[anchor], points[next]) <= tolerance;
+      if (!within) break;
+      end = next;
+    }
+    kept.push_back(points[end]);
+    anchor = end;
+  }
+  return kept;
+}
+
+// The face between the radii in the half-plane of the frame's x axis (bounded by its z axis): a half disk, or a half
+// ring when inner is above zero.
+TopoDS_Face HalfRing(const gp_Ax2& frame, double radius, double inner) {
+  const gp_Pnt centre = frame.Location();
+  const gp_XYZ x = frame.XDirection().XYZ();
+  const gp_XYZ z = frame.Direction().XYZ();
+  const gp_XYZ down = z.Reversed();
+  const auto at = [&](double r, const gp_XYZ& along) { return gp_Pnt(centre.XYZ() + r * along); };
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(at(radius, down), at(radius, x), at(radius, z)).Value()).Edge());
+  if (inner > 0.0) {
+    wire.Add(BRepBuilderAPI_MakeEdge(at(radius, z), at(inner, z)).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(at(inner, z), at(inner, x), at(inner, down)).Value()).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(at(inner, down), at(radius, down)).Edge());
+  } else {
+    wire.Add(BRepBuilderAPI_MakeEdge(at(radius, z), at(radius, down)).Edge());
+  }
+  return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+}
+
+// The tube of the radii (a bar when inner is zero) along a polyline, built as a compound of solids: a cylinder per
+// segment and, at each corner, the wedge of a ball the disk turns through from one segment to the next (the round
+// joint a pipe makes there; on the inner side of the bend the two cylinders overlap). Points within
+// kPolylineTolerance of the radius of the line kept are dropped first.
+TopoDS_Shape SweptPolyline(const std::vector<gp_Pnt>& polyline, double radius, double inner) {
+  std::vector<gp_Pnt> points = KeptPoints(polyline, kPolylineTolerance * radius);
+  const bool closed = points.size() > 3 && points.front().Distance(points.back()) <= OccHelper::kVertexTolerance;
+  BRep_Builder builder;
+  TopoDS_Compound pieces;
+  builder.MakeCompound(pieces);
+  // A corner turns the disk about the normal of its two segments, from the outer side of the earlier one.
+  const auto addCorner = [&](const gp_Pnt& at, const gp_Dir& before, const gp_Dir& after) {
+    const double angle = before.Angle(after);
+    if (angle <= 1e-9 || angle >= M_PI - 1e-9) return;
+    const gp_Dir normal = before.Crossed(after);
+    const gp_Ax2 frame(at, normal, before.Crossed(normal));
+    if (inner > 0.0) {
+      builder.Add(pieces, BRepPrimAPI_MakeRevol(HalfRing(frame, radius, inner), gp_Ax1(at, normal), angle).Shape());
+    } else {
+      builder.Add(pieces, BRepPrimAPI_MakeSphere(frame, radius, angle).Shape());
+    }
+  };
+  std::vector<gp_Dir> along;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const gp_Vec segment(points[i], points[i + 1]);
+    const double length = segment.Magnitude();
+    if (length <= gp::Resolution()) continue;
+    const gp_Dir d(segment);
+    if (!along.empty()) addCorner(points[i], along.back(), d);
+    along.push_back(d);
+    const gp_Ax2 axis(points[i], d);
+    if (inner > 0.0) {
+      const gp_XYZ out = axis.XDirection().XYZ();
+      BRepBuilderAPI_MakePolygon section(gp_Pnt(points[i].XYZ() + inner * out), gp_Pnt(points[i].XYZ() + radius * out),
+                                         gp_Pnt(points[i + 1].XYZ() + radius * out),
+                                         gp_Pnt(points[i + 1].XYZ() + inner * out), Standard_True);
+      builder.Add(pieces, BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(section.Wire(), Standard_True).Face(),
+                                                gp_Ax1(points[i], d))
+                              .Shape());
+    } else {
+      builder.Add(pieces, BRepPrimAPI_MakeCylinder(axis, radius, length).Shape());
+    }
+  }
+  if (closed && along.size() > 1) addCorner(points.front(), along.back(), along.front());
+  return pieces;
+}
+
 }  // namespace
 
 void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* Ifcsweptdisksolid) {
@@ -89,6 +211,16 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   GE3D::Matrix3d frame;
   frame.setCoordSystem(origin, xAxis, yAxis, GE3D::Vector3d(zAxis.x, zAxis.y, zAxis.z));
 
+  // A long polyline is swept piece by piece.
+  if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve.get());
+      polyline != nullptr && polyline->GetPtsRef().size() > kPieceSweepCorners + 2) {
+    std::vector<gp_Pnt> points;
+    points.reserve(polyline->GetPtsRef().size());
+    for (const GE3D::Point3d& p : polyline->GetPtsRef()) points.push_back(OccHelper::ConvertToPnt(p));
+    AddMapRepShape(
+        item, SweptPolyline(points, radius, hollow && innerRadius > GTOL::kDefault.GetPtTol() ? innerRadius : 0.0));
+    return;
+  }
   TopoDS_Shape result = SweptCircle(spine, frame, radius, item);
   if (hollow && innerRadius > GTOL::kDefault.GetPtTol()) {
     const TopoDS_Shape inner = SweptCircle(spine, frame, innerRadius, item);

@@ -51,7 +51,12 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   PendingMesh mesh;
   mesh.item = key;
   const LIBOPENCASCADE::OccMesher mesher(DeflectionFor(occShape));
-  mesher.Mesh(occShape, mesh.vertices, mesh.normals);
+  const Handle(Message_ProgressIndicator) progress = CancelProgress();
+  mesher.Mesh(occShape, mesh.vertices, mesh.normals, progress->Start());
+  if (IsCancelled()) {
+    BRepTools::Clean(occShape);
+    throw MesherIfcStepcode::Error(L"The run was cancelled.", key);
+  }
   if (mesh.vertices.size() / 9 > kMaxTriangles) {
     BRepTools::Clean(occShape);
     CString message;

@@ -2,6 +2,7 @@
 // single-precision arrays of the mesher's mesh records.
 #pragma once
 
+#include <Message_ProgressRange.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -25,8 +26,10 @@ class OccMesher {
   // Triangulates the shape (angular deflection 0.5, on the calling thread) and appends the triangles of each
   // face occurrence, in explorer order. A plane face bounded by straight edges is triangulated from its
   // corners by ear clipping (n - 2 + 2h triangles for n corners and h holes, no node inside, as OpenCASCADE's
-  // triangulator gives for it); every other face by OpenCASCADE's triangulator.
-  void Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals) const;
+  // triangulator gives for it); every other face by OpenCASCADE's triangulator, which stops when the range's
+  // indicator asks to break off (the faces it has not reached then give no triangles).
+  void Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals,
+            const Message_ProgressRange& range = Message_ProgressRange()) const;
   // Appends one polyline per edge occurrence (an edge shared by two faces gives two equal polylines), in
   // explorer order; a degenerate edge (the pole of a sphere) gives its points, all in one place. Raises
   // StdFail_NotDone when an edge cannot be discretised.
