@@ -2,16 +2,22 @@
 // case, size, mesh_ms (CreateMeshInstances over the whole model), rss_mb (the child's peak), products,
 // products_meshed, errors and timed_out (the child was stopped after the time limit; its figures are then the
 // limit and what the parent knows). Every model is a good wall beside the hostile part.
-//   hostile_mesh [--small] [--timeout SECONDS] [--case NAME]
+//   hostile_mesh [--small] [--timeout SECONDS] [--case NAME] [--cancel-after MS]
 // --small: sizes for a smoke run (a few seconds in all).
+// --cancel-after: the run's cancel flag is set MS after the meshing starts, as the status bar's Cancel sets it
+// through the program's progress relay; the line adds cancel_ms (from the flag to the end of the run; null when the
+// run ended first) and busy_after_ms (the processor time the child used in the second after the run ended: its
+// workers idle, it is near 0).
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +34,7 @@
 #include "BenchClock.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "Lib3d/Util/Logger.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibIFC/MesherIfcStepcode.h"
@@ -167,6 +176,52 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
+// A progress sink whose flag a timer sets after the given time (the program's relay hands the status bar's Cancel
+// to the mesher's workers as such a flag). Stops its timer when destroyed.
+class CancelAfter : public UTIL::ProgressBarIF1 {
+ public:
+  explicit CancelAfter(double ms)
+      : m_timer([this, ms] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (m_wake.wait_for(lock, std::chrono::duration<double, std::milli>(ms), [this] { return m_stop; })) return;
+          m_at = std::chrono::steady_clock::now();
+          m_flag = true;
+        }) {}
+  ~CancelAfter() override {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    m_timer.join();
+  }
+  void ProgressBarIF1_SetPos(double&) override {}
+  void ProgressBarIF1_SetMessage(const CString&) override {}
+  bool ProgressBarIF1_IsFlagSet() override { return m_flag.load(std::memory_order_acquire); }
+  void ProgressBarIF1_SetFlag() override { m_flag = true; }
+  // When the flag was set by the timer; empty when it was not.
+  std::optional<std::chrono::steady_clock::time_point> SetAt() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_flag ? m_at : std::nullopt;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stop = false;
+  std::atomic<bool> m_flag{false};
+  std::optional<std::chrono::steady_clock::time_point> m_at;
+  std::thread m_timer;
+};
+
+// The processor time the process has used, in ms.
+double CpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return 1000.0 * (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)) +
+         (static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec)) / 1000.0;
+}
+
 class Lines : public UTIL::LoggerIF {
  public:
   void LoggerIF_Log(const CString& message) override { m_lines.push_back(message); }
@@ -174,7 +229,7 @@ class Lines : public UTIL::LoggerIF {
 };
 
 // The child: writes, opens and meshes the model, prints its line.
-[[noreturn]] void RunCase(const Case& c, long size, const std::filesystem::path& file) {
+[[noreturn]] void RunCase(const Case& c, long size, const std::filesystem::path& file, double cancelAfterMs) {
   LIBOPENCASCADE::SetUpProcessMemory();
   std::ofstream(file) << kHead << c.make(size) << kTail;
   GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
@@ -188,15 +243,28 @@ class Lines : public UTIL::LoggerIF {
     std::quick_exit(1);
   }
   Lines lines;
+  std::optional<CancelAfter> cancel;
   const auto t0 = std::chrono::steady_clock::now();
-  LIBIFC::MesherIfcStepcode mesher(document.get(), true, &lines, nullptr);
+  if (cancelAfterMs >= 0.0) cancel.emplace(cancelAfterMs);
+  LIBIFC::MesherIfcStepcode mesher(document.get(), true, &lines, cancel ? &*cancel : nullptr);
   std::vector<LIBIFC::MesherIfcStepcodeResultA*> records = mesher.CreateMeshInstances({});
   const auto t1 = std::chrono::steady_clock::now();
+  std::string cancelled;
+  if (cancel) {
+    const std::optional<std::chrono::steady_clock::time_point> at = cancel->SetAt();
+    const double before = CpuMs();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    char text[96];
+    std::snprintf(text, sizeof text, ",\"cancel_ms\":%s,\"busy_after_ms\":%.0f",
+                  at ? std::to_string(static_cast<long>(BENCH::Ms(*at, t1))).c_str() : "null", CpuMs() - before);
+    cancelled = text;
+  }
   const LIBIFC::MesherRunSummary summary = LIBIFC::SummarizeMesherRun(*document, records, lines.m_lines);
   std::printf(
       "{\"tool\":\"hostile_mesh\",\"case\":\"%s\",\"size\":%ld,\"mesh_ms\":%.1f,\"rss_mb\":%ld,\"products\":%zu,"
-      "\"products_meshed\":%zu,\"errors\":%zu,\"timed_out\":false}\n",
-      c.name, size, BENCH::Ms(t0, t1), BENCH::PeakRssMb(), summary.products, summary.productsMeshed, summary.errors);
+      "\"products_meshed\":%zu,\"errors\":%zu,\"timed_out\":false%s}\n",
+      c.name, size, BENCH::Ms(t0, t1), BENCH::PeakRssMb(), summary.products, summary.productsMeshed, summary.errors,
+      cancelled.c_str());
   std::fflush(stdout);
   std::quick_exit(0);
 }
@@ -206,6 +274,7 @@ class Lines : public UTIL::LoggerIF {
 int main(int argc, char** argv) {
   bool small = false;
   double timeout = 60.0;
+  double cancelAfterMs = -1.0;
   const char* only = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--small") == 0) {
@@ -214,8 +283,10 @@ int main(int argc, char** argv) {
       timeout = std::atof(argv[++i]);
     } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--cancel-after") == 0 && i + 1 < argc) {
+      cancelAfterMs = std::atof(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: hostile_mesh [--small] [--timeout SECONDS] [--case NAME]\n");
+      std::fprintf(stderr, "usage: hostile_mesh [--small] [--timeout SECONDS] [--case NAME] [--cancel-after MS]\n");
       return 2;
     }
   }
@@ -231,7 +302,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child < 0) return 1;
-    if (child == 0) RunCase(c, size, file);
+    if (child == 0) RunCase(c, size, file, cancelAfterMs);
     int status = 0;
     bool timedOut = false;
     while (::waitpid(child, &status, WNOHANG) == 0) {

@@ -31,7 +31,8 @@ constexpr std::size_t kMaxMappingDepth = 100;
 
 void AssertIsProduct(const Instance* product) {
   GE3D_ASSERT_AT(product != nullptr && product->IsDerivedFrom(L"IfcProduct"),
-                 L"IfcProduct->IsDerivedFrom(_T(\"IfcProduct\"))", L"", L"GetRepresentationItems");
+                 L"IfcProduct->IsDerivedFrom(_T(\"IfcProduct\"))",
+                 L"The instance is no product (IfcProduct): it has no shape to draw.", L"GetRepresentationItems");
 }
 
 void Append(std::vector<Instance*>& to, const std::vector<Instance*>& from) {

@@ -92,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // A hole outside the outline, and a face without an outer bound: every bound a face of its own.
                       BrepCase{128, "hole outside the outline", 2, 2, 17.0, kNone, ""},
                       BrepCase{131, "two plain bounds", 2, 2, 17.0, kNone, ""},
-                      BrepCase{147, "edge loop", 0, 0, 0.0, kNone, "FALSE"},
+                      BrepCase{147, "edge loop", 0, 0, 0.0, kNone, "The bound's loop is not a polygon of points"},
                       // Every face set and every shell of a surface model in one shape.
                       BrepCase{152, "face-based model of three face sets", 3, 3, 3.0, kNone, ""},
                       BrepCase{153, "shell-based model of two shells", 7, 7, 7.0, kNone, ""},
                       BrepCase{154, "face-based model of one face set", 1, 1, 1.0, kNone, ""},
                       BrepCase{170, "curve-bounded plane with a round hole", 1, 2, 16.0 - kPi, kNone, ""},
                       BrepCase{171, "curve-bounded plane without holes", 1, 1, 16.0, kNone, ""},
-                      BrepCase{172, "connection surface", 0, 0, 0.0, kNone, "FALSE"}),
+                      BrepCase{172, "connection surface", 0, 0, 0.0, kNone, "Items of this kind are not supported"}),
     [](const auto& info) { return "Item" + std::to_string(info.param.id); });
 
 }  // namespace

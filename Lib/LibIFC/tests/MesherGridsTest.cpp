@@ -376,11 +376,11 @@ TEST(MesherGridRun, ABrokenGridCostsOnlyItself) {
   };
   const BrokenCase cases[] = {
       {34, "", {"mesh 31", "instance 34/31", "mesh 33", "instance 34/33", "solid 34", "mesh 34", "instance 34/34"}},
-      {43, "Expression=[ents.size() == 1]", {"mesh 41", "instance 43/41"}},
+      {43, "The grid axis has no curve (AxisCurve) to draw.", {"mesh 41", "instance 43/41"}},
       // An axis whose ends meet is drawn as a closed one.
       {54, "", {"mesh 51", "instance 54/51", "mesh 53", "instance 54/53", "solid 54", "mesh 54", "instance 54/54"}},
       {64,
-       "Expression=[Rect2d::SanityCheck(p1, p2)]",
+       "The grid's axes lie on one line: they span no area to draw.",
        {"mesh 61", "instance 64/61", "mesh 63", "instance 64/63", "solid 64"}},
       {72,
        "Kindly indicate that the UAxes and VAxes should be specified as IfcGridAxis.",

@@ -278,7 +278,26 @@ TEST_F(MesherHostile, SweptSolidsThatEncloseNothingAreRefused) {
        "#51=IFCCARTESIANPOINT((1.,1.));\n#52=IFCCARTESIANPOINT((1.,0.));\n#54=IFCCARTESIANPOINT((0.,1.));\n"
        "#55=IFCPOLYLINE((#7,#51,#52,#54,#7));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#55);\n"
        "#40=IFCEXTRUDEDAREASOLID(#53,#4,#2,1.);\n",
-       "encloses no volume"},
+       "The profile's outline crosses itself"},
+      // Halves of 1 and 4: a volume remains, but the solid has faces that cross.
+      {"a bow-tie of unequal halves",
+       "#51=IFCCARTESIANPOINT((3.,2.));\n#52=IFCCARTESIANPOINT((3.,0.));\n#54=IFCCARTESIANPOINT((0.,1.));\n"
+       "#55=IFCPOLYLINE((#7,#51,#52,#54,#7));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#55);\n"
+       "#40=IFCEXTRUDEDAREASOLID(#53,#4,#2,1.);\n",
+       "The profile's outline crosses itself"},
+      {"a bow-tie revolved",
+       "#51=IFCCARTESIANPOINT((3.,2.));\n#52=IFCCARTESIANPOINT((3.,0.));\n#54=IFCCARTESIANPOINT((1.,1.));\n"
+       "#57=IFCCARTESIANPOINT((1.,0.));\n#55=IFCPOLYLINE((#57,#51,#52,#54,#57));\n"
+       "#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#55);\n#58=IFCDIRECTION((0.,1.,0.));\n"
+       "#56=IFCAXIS1PLACEMENT(#1,#58);\n#40=IFCREVOLVEDAREASOLID(#53,#4,#56,1.5);\n",
+       "The profile's outline crosses itself"},
+      {"a void that crosses itself",
+       "#51=IFCCARTESIANPOINT((2.,2.));\n#52=IFCCARTESIANPOINT((2.,1.));\n#54=IFCCARTESIANPOINT((1.,2.));\n"
+       "#57=IFCCARTESIANPOINT((1.,1.));\n#58=IFCCARTESIANPOINT((4.,0.));\n#59=IFCCARTESIANPOINT((4.,4.));\n"
+       "#60=IFCCARTESIANPOINT((0.,4.));\n#61=IFCPOLYLINE((#7,#58,#59,#60,#7));\n"
+       "#55=IFCPOLYLINE((#57,#51,#52,#54,#57));\n#53=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#61,(#55));\n"
+       "#40=IFCEXTRUDEDAREASOLID(#53,#4,#2,1.);\n",
+       "The profile's outline crosses itself"},
       {"a revolution about the profile's normal",
        "#56=IFCAXIS1PLACEMENT(#1,#2);\n#40=IFCREVOLVEDAREASOLID(#10,#4,#56,1.5);\n",
        "The axis of revolution is normal to the profile's plane"},
@@ -476,8 +495,9 @@ TEST_F(MesherHostile, AMappedItemThatMapsItselfIsRefused) {
       << Joined(run.lines);
 }
 
-// The simplicity check of a prism's base, by all pairs for small areas and through a grid of cells for large
-// ones: both give the same answers, and a profile of 100,000 corners takes the prism path in linear time.
+// The simplicity check of a prism's base and the crossing check of a profile's outline, by all pairs for small
+// areas and through a grid of cells for large ones: both give the same answers, and a profile of 100,000 corners
+// takes the prism path in linear time. A corner that touches the far side makes no simple area, but no crossing.
 TEST(PrismBase, LargeAndSmallAreasAreCheckedAlike) {
   using LIBIFC::PrismSolid;
   const auto circle = [](std::size_t n, double radius, double cx = 0.0) {
@@ -492,20 +512,26 @@ TEST(PrismBase, LargeAndSmallAreasAreCheckedAlike) {
     const char* name;
     PrismSolid::Area area;
     bool simple;
+    bool crosses;  // the outer loop
   };
   std::vector<Case> cases;
   for (const std::size_t n : {std::size_t{100}, std::size_t{100000}}) {
     const std::string size = std::to_string(n);
-    cases.push_back({"a circle", {circle(n, 1000.0)}, true});
+    cases.push_back({"a circle", {circle(n, 1000.0)}, true, false});
     PrismSolid::Loop crossing = circle(n, 1000.0);
     crossing[n / 4] = gp_XY(0.0, -2000.0);  // a spike across the circle's far side
-    cases.push_back({"a spike across", {crossing}, false});
-    cases.push_back({"a hole inside", {circle(n, 1000.0), circle(n / 2, 500.0)}, true});
-    cases.push_back({"a hole crossing the outline", {circle(n, 1000.0), circle(n / 2, 500.0, 800.0)}, false});
+    cases.push_back({"a spike across", {crossing}, false, true});
+    PrismSolid::Loop touching = circle(n, 1000.0);
+    touching[n / 4] = touching[3 * n / 4];  // a spike to the far side's corner
+    cases.push_back({"a spike touching", {touching}, false, false});
+    cases.push_back({"a hole inside", {circle(n, 1000.0), circle(n / 2, 500.0)}, true, false});
+    cases.push_back({"a hole crossing the outline", {circle(n, 1000.0), circle(n / 2, 500.0, 800.0)}, false, false});
   }
+  cases.push_back({"a bow-tie", {{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, false, true});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.area.front().size()) + " corners");
     EXPECT_EQ(c.simple, PrismSolid::IsSimpleArea(c.area, 1e-7));
+    EXPECT_EQ(c.crosses, PrismSolid::LoopCrossesItself(c.area.front()));
   }
 }
 

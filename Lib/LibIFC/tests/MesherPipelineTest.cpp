@@ -100,7 +100,8 @@ TEST_F(MesherPipeline, WholeModel) {
 
   const std::string lines = Joined(logger.m_lines);
   const char* wanted[] = {
-      "id=[90]. Entity Type=[IfcEllipse]. Error=[[IfcEllipse][#90]CreateOccShapes() not supported]",
+      "id=[90]. Entity Type=[IfcEllipse]. Error=[[IfcEllipse][#90]Items of this kind are not supported: it is not "
+      "drawn.]",
       "id=[101]. Entity Type=[IfcBooleanResult]",
       "id=[110]",
       "The composite profile #111 refers to itself.",

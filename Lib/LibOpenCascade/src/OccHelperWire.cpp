@@ -13,7 +13,6 @@
 #include <gp_Vec.hxx>
 #include <memory>
 
-#include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Arc2d.h"
 #include "Lib3d/Ge3d/Circle2d.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
@@ -31,6 +30,18 @@
 namespace LIBOPENCASCADE {
 
 namespace {
+
+// The conversions' failures, in words for the error line of the item whose curve it is.
+constexpr const wchar_t* kOutlineKind = L"The curve is of a kind that cannot be an outline in its plane.";
+constexpr const wchar_t* kSpaceKind = L"The curve is of a kind that cannot be a wire in space.";
+constexpr const wchar_t* kPlanarKind = L"The curve placed in its plane is of a kind that cannot be an edge in space.";
+constexpr const wchar_t* kSegmentKind =
+    L"A segment of the composite curve is of a kind that cannot be joined into a wire.";
+constexpr const wchar_t* kNoSegments = L"The composite curve has no segments to join.";
+constexpr const wchar_t* kDisconnected = L"The segments of the composite curve do not join end to end.";
+constexpr const wchar_t* kBranching = L"The segments of the composite curve branch: more than two meet at one point.";
+constexpr const wchar_t* kEllipse = L"An ellipse cannot be an outline here.";
+constexpr const wchar_t* kNoFace = L"The outline does not bound a face.";
 
 gp_Pnt ToPnt(const GE3D::Point2d& pt) { return gp_Pnt(pt.x, pt.y, 0.0); }
 gp_Dir ToDir(const GE3D::Vector3d& v) { return gp_Dir(v.x, v.y, v.z); }
@@ -95,35 +106,28 @@ TopoDS_Wire PolylineWire(const std::vector<Point>& pts) {
   return wire;
 }
 
-// The error of a composite's wire, thrown with the texts of the caller; a finished wire otherwise.
-TopoDS_Wire TakeCompositeWire(BRepBuilderAPI_MakeWire& wire, const wchar_t* empty, const wchar_t* disconnected,
-                              const wchar_t* nonManifold) {
+// The error of a composite's wire, thrown in words; a finished wire otherwise.
+TopoDS_Wire TakeCompositeWire(BRepBuilderAPI_MakeWire& wire) {
   switch (wire.Error()) {
     case BRepBuilderAPI_EmptyWire:
-      throw OccHelper::Error(empty);
+      throw OccHelper::Error(kNoSegments);
     case BRepBuilderAPI_DisconnectedWire:
-      throw OccHelper::Error(disconnected);
+      throw OccHelper::Error(kDisconnected);
     case BRepBuilderAPI_NonManifoldWire:
-      throw OccHelper::Error(nonManifold);
+      throw OccHelper::Error(kBranching);
     default:
       return wire.Wire();
   }
 }
 
 // Outlines of ellipses have no conversion.
-TopoDS_Wire ConvertToWire(const GE3D::Ellipse2d& /*ellipse*/) {
-  GE3D_ASSERT_FALSE();
-  return TopoDS_Wire();
-}
+TopoDS_Wire ConvertToWire(const GE3D::Ellipse2d& /*ellipse*/) { throw OccHelper::Error(kEllipse); }
 
 TopoDS_Face convert_wire_to_face(const TopoDS_Wire& wire) {
   TopoDS_Wire tolerant = wire;
   ShapeFix_ShapeTolerance().SetTolerance(tolerant, OccHelper::kVertexTolerance, TopAbs_WIRE);
   BRepBuilderAPI_MakeFace face(tolerant, Standard_False);
-  if (face.Error() != BRepBuilderAPI_FaceDone) {
-    GE3D_ASSERT_FALSE();
-    return TopoDS_Face();
-  }
+  if (face.Error() != BRepBuilderAPI_FaceDone) throw OccHelper::Error(kNoFace);
   return face.Face();
 }
 
@@ -168,7 +172,7 @@ std::vector<TopoDS_Edge> OccHelper::ConvertToEdges(const GE3D::PlanerCurve3d& cu
     const TopoDS_Vertex v2 = MakeVertex(middle);
     return {BRepBuilderAPI_MakeEdge(geom, v1, v2).Edge(), BRepBuilderAPI_MakeEdge(geom, v2, v1).Edge()};
   }
-  throw Error(L"ConvertToWire3D(1) Error!");
+  throw Error(kPlanarKind);
 }
 
 TopoDS_Wire OccHelper::ConvertToWire2D(const GE3D::Curve2d* curve) {
@@ -204,12 +208,12 @@ TopoDS_Wire OccHelper::ConvertToWire2D(const GE3D::Curve2d* curve) {
       } else if (const auto* memberArc = dynamic_cast<const GE3D::Arc2d*>(member)) {
         wire.Add(MakeArcEdge2d(*memberArc));
       } else {
-        throw Error(L"ConvertToWire2D Error!");
+        throw Error(kSegmentKind);
       }
     }
-    return TakeCompositeWire(wire, L"EmptyWire Error!", L"DisconnectedWire Error!", L"NonManifoldWire Error!");
+    return TakeCompositeWire(wire);
   }
-  throw Error(L"ConvertToWire2D Error!");
+  throw Error(kOutlineKind);
 }
 
 TopoDS_Wire OccHelper::ConvertToWire3D(const GE3D::Curve3d* curve) {
@@ -228,15 +232,14 @@ TopoDS_Wire OccHelper::ConvertToWire3D(const GE3D::Curve3d* curve) {
       } else if (const auto* memberPlanar = dynamic_cast<const GE3D::PlanerCurve3d*>(member)) {
         for (const TopoDS_Edge& edge : ConvertToEdges(*memberPlanar)) wire.Add(edge);
       } else {
-        throw Error(L"ConvertToWire3D(2) Error!");
+        throw Error(kSegmentKind);
       }
     }
-    return TakeCompositeWire(wire, L"ConvertToWire3D(3) Error!", L"ConvertToWire3D(4) Error!",
-                             L"ConvertToWire3D(5) Error!");
+    return TakeCompositeWire(wire);
   }
   if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve))
     return PolylineWire(polyline->GetPtsRef());
-  throw Error(L"ConvertToWire3D Error!");
+  throw Error(kSpaceKind);
 }
 
 TopoDS_Face OccHelper::ConvertToFace(const TopoDS_Wire& wire) { return convert_wire_to_face(wire); }

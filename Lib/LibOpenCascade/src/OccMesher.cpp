@@ -6,6 +6,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
+#include <Geom_Line.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "Lib3d/Ge3d/Tolerance.h"
 #include "PolygonFace.h"
@@ -37,18 +39,26 @@ void AppendPoint(std::vector<float>& values, const gp_XYZ& p) {
   values.push_back(static_cast<float>(p.Z()));
 }
 
+// Faces for OpenCASCADE's triangulator are handed over in batches of about this many, whole solids at a time, when
+// there are more (a tube along a long polyline is a compound of thousands of small solids): the range is asked
+// between batches, so that a Cancel stops the work soon, also where the triangulator does not ask it itself.
+constexpr int kBatchFaces = 256;
+
 // A plane face bounded by straight edges is triangulated from its corners, as OpenCASCADE's triangulator
 // would (it adds no node inside a plane), without its set-up per face: most faces of a building model are
 // such polygons. Every other face, and one whose loops are not simple polygons, goes to the triangulator,
-// all in one call so that the edges they share are divided once.
+// the faces of one solid in one call so that the edges they share are divided once. Stops when the range's
+// indicator asks to break off.
 void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_ProgressRange& range) {
   BRep_Builder builder;
-  TopoDS_Compound rest;
-  bool anyRest = false;
+  std::vector<TopoDS_Compound> batches;
+  int inBatch = 0;
+  int seen = 0;
   std::unordered_set<const TopoDS_TShape*> made;
-  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
-    if (made.count(face.TShape().get()) != 0) continue;
+  // False once the range asks to break off.
+  const auto take = [&](const TopoDS_Face& face) {
+    if (++seen % 1024 == 0 && range.UserBreak()) return false;
+    if (made.count(face.TShape().get()) != 0) return true;
     TopLoc_Location location;
     if (BRep_Tool::Triangulation(face, location).IsNull()) {
       const Handle(Poly_Triangulation) triangulation = TriangulatePolygonFace(face);
@@ -56,20 +66,41 @@ void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_Pro
         triangulation->Deflection(0.0);
         builder.UpdateFace(face, triangulation);
         made.insert(face.TShape().get());
-        continue;
+        return true;
       }
     }
-    if (!anyRest) builder.MakeCompound(rest);
-    anyRest = true;
-    builder.Add(rest, face);
+    if (batches.empty() || inBatch < 0) {
+      batches.emplace_back();
+      builder.MakeCompound(batches.back());
+      inBatch = 0;
+    }
+    builder.Add(batches.back(), face);
+    ++inBatch;
+    return true;
+  };
+  // A full batch is closed at the end of a solid (marked by a negative count).
+  for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
+    for (TopExp_Explorer faces(solids.Current(), TopAbs_FACE); faces.More(); faces.Next()) {
+      if (!take(TopoDS::Face(faces.Current()))) return;
+    }
+    if (inBatch >= kBatchFaces) inBatch = -1;
   }
-  if (!anyRest) return;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE, TopAbs_SOLID); faces.More(); faces.Next()) {
+    if (!take(TopoDS::Face(faces.Current()))) return;
+  }
   IMeshTools_Parameters parameters;
   parameters.Deflection = deflection;
   parameters.Angle = kAngularDeflection;
   parameters.Relative = Standard_False;
   parameters.InParallel = Standard_False;
-  BRepMesh_IncrementalMesh(rest, parameters, range);
+  if (batches.size() == 1) {
+    BRepMesh_IncrementalMesh(batches.front(), parameters, range);
+    return;
+  }
+  for (const TopoDS_Compound& batch : batches) {
+    if (range.UserBreak()) return;
+    BRepMesh_IncrementalMesh(batch, parameters);
+  }
 }
 
 }  // namespace
@@ -138,6 +169,22 @@ void OccMesher::MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& 
 
 void OccMesher::MeshEdge(const TopoDS_Edge& edge, std::vector<std::int64_t>& edgeCounts,
                          std::vector<float>& edgeVertices) const {
+  // A straight edge is its two ends, as the discretisation gives them, without its set-up (a prism over a profile
+  // of 100,000 corners has 300,000 edges).
+  Standard_Real first = 0.0;
+  Standard_Real last = 0.0;
+  TopLoc_Location location;
+  const Handle(Geom_Curve)& line = BRep_Tool::Curve(edge, location, first, last);
+  if (!line.IsNull() && line->DynamicType() == STANDARD_TYPE(Geom_Line) && !BRep_Tool::Degenerated(edge)) {
+    edgeCounts.push_back(2);
+    ReserveMore(edgeVertices, 6);
+    for (const Standard_Real at : {first, last}) {
+      gp_Pnt point = line->Value(at);
+      if (!location.IsIdentity()) point.Transform(location.Transformation());
+      AppendPoint(edgeVertices, point.XYZ());
+    }
+    return;
+  }
   const BRepAdaptor_Curve curve(edge);
   const GCPnts_QuasiUniformDeflection points(curve, m_deflection, GeomAbs_C1);
   const int count = points.NbPoints();  // raises StdFail_NotDone when the discretisation failed

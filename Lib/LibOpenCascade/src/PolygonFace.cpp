@@ -7,6 +7,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -291,6 +292,29 @@ bool IsStraight(const TopoDS_Edge& edge) {
   return !curve.IsNull() && curve->IsKind(STANDARD_TYPE(Geom_Line));
 }
 
+// The corners of a wire whose edges follow one another as stored (each starts where the one before ends, the last
+// ends where the first starts), as the builders of polygons and prisms make them: read in one pass. False for a
+// wire in another order, which the wire explorer puts in order (it builds a map of all vertices first).
+bool ChainedCorners(const TopoDS_Wire& wire, std::vector<gp_Pnt>& points) {
+  points.clear();
+  TopoDS_Vertex first;
+  TopoDS_Vertex previous;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    TopoDS_Vertex start;
+    TopoDS_Vertex end;
+    TopExp::Vertices(TopoDS::Edge(it.Value()), start, end, Standard_True);
+    if (start.IsNull() || end.IsNull()) return false;
+    if (first.IsNull()) {
+      first = start;
+    } else if (!start.IsSame(previous)) {
+      return false;
+    }
+    points.push_back(BRep_Tool::Pnt(start));
+    previous = end;
+  }
+  return !first.IsNull() && previous.IsSame(first);
+}
+
 }  // namespace
 
 std::vector<std::array<int, 3>> TriangulatePolygon(const std::vector<Corner2d>& outer,
@@ -353,8 +377,11 @@ bool PolygonFaceLoops(const TopoDS_Face& face, PolygonLoops& polygon) {
       ++edges;
     }
     std::vector<gp_Pnt> points;
-    for (BRepTools_WireExplorer explorer(wire, local); explorer.More(); explorer.Next())
-      points.push_back(BRep_Tool::Pnt(explorer.CurrentVertex()));
+    if (!ChainedCorners(wire, points)) {
+      points.clear();
+      for (BRepTools_WireExplorer explorer(wire, local); explorer.More(); explorer.Next())
+        points.push_back(BRep_Tool::Pnt(explorer.CurrentVertex()));
+    }
     if (points.size() < 3 || static_cast<int>(points.size()) != edges) return false;
     polygon.loops.push_back(std::move(points));
   }

@@ -107,7 +107,7 @@ const WireCase kWireCases[] = {
        composite->GetCurves().push_back(new GE3D::Circle2d(Point2d(0, 1), 1.0));
        return OccHelper::ConvertToWire2D(c.Add(composite));
      },
-     0, "error:ConvertToWire2D Error!"},
+     0, "error:A segment of the composite curve is of a kind that cannot be joined into a wire."},
     {"disconnected composite in the plane",
      [](Curves& c) {
        auto* composite = Composite2d(
@@ -117,13 +117,13 @@ const WireCase kWireCases[] = {
        second->m_pt2 = Point2d(6, 5);
        return OccHelper::ConvertToWire2D(c.Add(composite));
      },
-     0, "error:DisconnectedWire Error!"},
+     0, "error:The segments of the composite curve do not join end to end."},
     {"ellipse outline",
      [](Curves& c) {
        return OccHelper::ConvertToWire2D(
            c.Add(new GE3D::Ellipse2d(Point2d(0, 0), GE3D::Vector2d(2, 0), GE3D::Vector2d(0, 1))));
      },
-     0, "assert:FALSE"},
+     0, "error:An ellipse cannot be an outline here."},
     {"polyline in space",
      [](Curves& c) {
        return OccHelper::ConvertToWire3D(
@@ -154,21 +154,21 @@ const WireCase kWireCases[] = {
        static_cast<GE3D::Line3d*>(composite->GetCurves()[1])->m_pt1 = Point3d(3, 0, 0);
        return OccHelper::ConvertToWire3D(c.Add(composite));
      },
-     0, "error:ConvertToWire3D(4) Error!"},
+     0, "error:The segments of the composite curve do not join end to end."},
     {"lone line in space",
      [](Curves& c) { return OccHelper::ConvertToWire3D(c.Add(new GE3D::Line3d(Point3d(0, 0, 0), Point3d(1, 1, 1)))); },
-     0, "error:ConvertToWire3D Error!"},
+     0, "error:The curve is of a kind that cannot be a wire in space."},
     {"placed polyline has no edges of its own",
      [](Curves& c) {
        return OccHelper::ConvertToWire3D(c.Add(
            new GE3D::PlanerCurve3d(new GE3D::LineSegments2d({Point2d(0, 0), Point2d(1, 0)}), GE3D::Matrix3d(), 1)));
      },
-     0, "error:ConvertToWire3D(1) Error!"},
+     0, "error:The curve placed in its plane is of a kind that cannot be an edge in space."},
     {"a ray is no wire",
      [](Curves& c) {
        return OccHelper::ConvertToWire3D(c.Add(new GE3D::Ray3d(Point3d(0, 0, 0), GE3D::UnitVector3d(1, 0, 0))));
      },
-     0, "error:ConvertToWire3D Error!"},
+     0, "error:The curve is of a kind that cannot be a wire in space."},
 };
 
 class WireConversion : public ::testing::TestWithParam<WireCase> {};
@@ -259,7 +259,7 @@ TEST(FaceConversion, FaceOfAClosedWireAndNoneOfAnOpenOne) {
   EXPECT_NEAR(8.0, OCCTEST::Area(face), 1e-9);
   const GE3D::LineSegments2d open({Point2d(0, 0), Point2d(1, 0)});
   const TopoDS_Wire wire = OccHelper::ConvertToWire2D(&open);
-  EXPECT_EQ("assert:FALSE", OCCTEST::Thrown([&] { OccHelper::ConvertToFace(wire); }));
+  EXPECT_EQ("error:The outline does not bound a face.", OCCTEST::Thrown([&] { OccHelper::ConvertToFace(wire); }));
 }
 
 // A polyline's wire has one edge per segment, shares each corner between its two edges and is closed when the

@@ -16,6 +16,8 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -328,6 +330,35 @@ TEST(OccMesher, APolygonFaceOfAHundredThousandCornersIsMadeFromItsCorners) {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(face, props);
   EXPECT_NEAR(props.Mass(), triangles.area, 1e-5 * props.Mass());
+}
+
+// A compound of many small solids (a tube along a long polyline is built so) goes to the triangulator a few hundred
+// faces at a time, whole solids together: the same triangles as each solid alone. A range whose indicator asks to
+// break off stops the work, and the faces it has not reached give no triangles.
+TEST(OccMesher, ManySolidsAreTriangulatedInBatchesThatACancelStops) {
+  class BreakOff : public Message_ProgressIndicator {
+   public:
+    Standard_Boolean UserBreak() override { return Standard_True; }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+  };
+  const auto tubes = [] {
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (int k = 0; k < 100; ++k)
+      builder.Add(compound, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3.0 * k, 0, 0), gp::DZ()), 1.0, 2.0).Shape());
+    return compound;
+  };
+  Arrays one;
+  OccMesher(0.5).Mesh(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape(), one.vertices, one.normals);
+  Arrays all;
+  OccMesher(0.5).Mesh(tubes(), all.vertices, all.normals);
+  EXPECT_EQ(100u * Summary(one.vertices, one.normals).count, Summary(all.vertices, all.normals).count);
+
+  Arrays broken;
+  const Handle(Message_ProgressIndicator) indicator = new BreakOff();
+  OccMesher(0.5).Mesh(tubes(), broken.vertices, broken.normals, indicator->Start());
+  EXPECT_EQ(0u, broken.vertices.size());
 }
 
 // The volume from the corners of plane faces is the integrated one, for closed solids and open shells alike

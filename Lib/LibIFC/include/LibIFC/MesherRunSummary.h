@@ -24,14 +24,17 @@ struct MesherRunSummary {
   std::size_t spacesMeshed = 0;    // IfcSpace products showing a triangle
   std::size_t triangles = 0;       // in the mesh records (each mesh once, however often it is shown)
   std::size_t errors = 0;          // error lines that are not about an unsupported kind
-  std::size_t unsupported = 0;     // lines "CreateOccShapes() not supported" and "No support..."
+  std::size_t unsupported = 0;     // lines of kNotSupported and "No support..."
   std::map<std::string, std::size_t> errorGroups;        // message (ids left out) -> lines
   std::map<std::string, std::size_t> unsupportedGroups;  // entity type and message -> lines
 };
 
+// The error line's text for an item of a kind the mesher does not build.
+constexpr const wchar_t* kNotSupported = L"Items of this kind are not supported: it is not drawn.";
+
 // Whether an error line tells of a kind the mesher does not build.
 inline bool IsUnsupportedLine(const std::string& line) {
-  return line.find("CreateOccShapes() not supported") != std::string::npos ||
+  return line.find("Items of this kind are not supported") != std::string::npos ||
          line.find("No support") != std::string::npos;
 }
 

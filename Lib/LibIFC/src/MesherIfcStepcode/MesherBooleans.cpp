@@ -168,7 +168,8 @@ TopoDS_Shape MesherIfcStepcode::Imp::BooleanShape(STPIF::Instance* inst, std::ve
   } else if (operatorText.CompareNoCase(names::kOperatorDifference) == 0) {
     op = Op::kDifference;
   } else {
-    throw MesherIfcStepcode::Error(L"CreateOccShape_IfcBooleanResult operand error", inst);
+    throw MesherIfcStepcode::Error(
+        L"The operator \"" + operatorText + L"\" is none of UNION, INTERSECTION and DIFFERENCE.", inst);
   }
   path.push_back(inst);
   // A nested boolean is evaluated here (once per tree), a plain operand taken from the first pass's shapes.

@@ -20,6 +20,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Curve2d.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/MesherRunSummary.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
@@ -105,7 +106,9 @@ void MesherIfcStepcode::Imp::AppendFacesOfFaceSet(STPIF::Instance* faceSet, std:
     for (Instance* faceBound : face->GetInstances(names::kBounds)) {
       FaceBound bound;
       const Instance* loop = faceBound->GetInstance(names::kBound);
-      if (loop == nullptr || !loop->IsDerivedFrom(names::kIfcPolyLoop)) GE3D_ASSERT_FALSE();
+      if (loop == nullptr || !loop->IsDerivedFrom(names::kIfcPolyLoop)) {
+        throw MesherIfcStepcode::Error(L"The bound's loop is not a polygon of points (IfcPolyLoop).", faceBound);
+      }
       if (!loops.insert(loop).second) {
         repeated = true;
         continue;
@@ -230,13 +233,14 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcShellBasedSurfaceModel(STPIF::Ins
   // shell.
   std::vector<TopoDS_Face> faces;
   for (Instance* shell : STPIF::LibStepcodeCommon::GetAttrInstances(item, names::kSbsmBoundary)) {
+    if (!shell->IsDerivedFrom(names::kIfcConnectedFaceSet)) {
+      throw MesherIfcStepcode::Error(L"The shell is no set of connected faces.", shell);
+    }
     try {
-      if (!shell->IsDerivedFrom(names::kIfcConnectedFaceSet)) {
-        throw MesherIfcStepcode::Error(L"CreateOccShape_IfcShellBasedSurfaceModel error", shell);
-      }
       AppendFacesOfFaceSet(shell, faces);
     } catch (...) {
-      throw MesherIfcStepcode::Error(L"face sewing error", shell);
+      throw MesherIfcStepcode::Error(
+          L"The faces of the shell could not be made: " + ErrorText(std::current_exception()), shell);
     }
   }
   AddMapRepShape(item, CompoundOfFaces(faces));
@@ -258,6 +262,8 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcCurveBoundedPlane(STPIF::Instance
   AddMapRepShape(inst, CutFaceVoids(faces));
 }
 
-void MesherIfcStepcode::Imp::CreateOccShape_IfcConnectionSurfaceGeometry(STPIF::Instance*) { GE3D_ASSERT_FALSE(); }
+void MesherIfcStepcode::Imp::CreateOccShape_IfcConnectionSurfaceGeometry(STPIF::Instance* item) {
+  throw MesherIfcStepcode::Error(kNotSupported, item);
+}
 
 }  // namespace LIBIFC

@@ -86,6 +86,10 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
   auto* face = new LIBSOLID::MkFace({surface}, curves);
   AddResultSolid(grid, new LIBSOLID::MkSolid({face}));
 
+  const double tolerance = GTOL::kDefault.GetSclTol();
+  if (!(extent.GetWidth() > tolerance && extent.GetHeight() > tolerance)) {
+    throw MesherIfcStepcode::Error(L"The grid's axes lie on one line: they span no area to draw.", grid);
+  }
   extent.Emerge(GetSysValReal(L"IFCMesherSettings_GridAreaMerginRatio"));
   const std::unique_ptr<GE3D::Rect2d> rect(extent.CreateRect2d());
   const Polyline3d c = InModel(rect->GetCornerPts(), placement);
@@ -108,11 +112,11 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const G
   const double radius = m_config.m_gridCircleRad;
   for (Instance* axis : axes) {
     const std::vector<std::unique_ptr<GE3D::Curve2d>> ents = GetGridAxisCurves(axis);
-    GE3D_ASSERT(ents.size() == 1);
+    if (ents.size() != 1) throw MesherIfcStepcode::Error(L"The grid axis has no curve (AxisCurve) to draw.", axis);
     const GE3D::Curve2d& curve = *ents.front();
     std::vector<GE3D::Point2d> line;
     VectorizeCurve(curve, line);
-    GE3D_ASSERT(line.size() >= 2);
+    if (line.size() < 2) throw MesherIfcStepcode::Error(L"The grid axis's curve has no length.", axis);
     const CString tag = axis->IsNull(names::kAxisTag) ? CString() : axis->GetStr(names::kAxisTag);
     // An open axis has a tag circle beyond each end along its chord. A closed one (a circle: its points end
     // where they start) has no ends: one tag circle lies beyond its start, away from its middle, the tag turned

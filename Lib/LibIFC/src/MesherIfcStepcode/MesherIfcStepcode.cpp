@@ -189,8 +189,18 @@ CString MesherIfcStepcode::Imp::ErrorText(std::exception_ptr failure) {
       return L"A direction or axis of it has no length.";
     }
     return L"Its geometry could not be built (the geometry kernel refused it).";
-  } catch (const EXCEPTION::ExceptionAssert&) {
-    // A failed check of the code's own assumptions: its expression means nothing to the reader of the line.
+  } catch (const EXCEPTION::ExceptionAssert& e) {
+    // A failed check of the code's own assumptions: its expression means nothing to the reader of the line, its
+    // message (when it has one) is written for them.
+    const CString text(e.m_msg);
+    const CString label = L"\r\nMessage=[";
+    const int from = text.Find(label);
+    if (from >= 0) {
+      const int start = from + label.GetLength();
+      const int end = text.Find(L"]", start);
+      const CString message = text.Mid(start, (end >= 0 ? end : text.GetLength()) - start);
+      if (!CString(message).Trim().IsEmpty()) return message;
+    }
     return L"It could not be built: its data are not what this kind of item needs.";
   } catch (const EXCEPTION::ExceptionA& e) {
     if (CString(e.m_msg).Trim().IsEmpty()) return L"It could not be built.";

@@ -15,6 +15,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -142,8 +143,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // Triangulates the shape (deflection 1.0) with edge polylines unless the key is a faceted model, appends a
   // solid record over the shape at once (compact when the shape is bounded by plane polygons) and keeps the mesh
   // pending until FlushPendingMeshes. A failure leaves neither record. The shape's triangulation is dropped afterwards:
-  // the arrays hold it.
-  void OccMesh(STPIF::Instance* key, TopoDS_Shape occShape);
+  // the arrays hold it. The shape's diagonal, when the caller measured it already, sets the deflection without
+  // measuring the shape again.
+  void OccMesh(STPIF::Instance* key, TopoDS_Shape occShape, std::optional<double> diagonal = std::nullopt);
   // True for the entity names IfcFacetedBrep, IfcShellBasedSurfaceModel and IfcFaceBasedSurfaceModel in any
   // case (subtypes not included): their meshes get no edge polylines.
   bool IsFacetedSurfaceModel(const STPIF::Instance* key) const;
@@ -347,6 +349,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   bool CreateDirectPrism(STPIF::Instance* item, STPIF::Instance* profile, const gp_Vec& sweep,
                          const GE3D::Matrix3d& placement);
   std::shared_ptr<const ItemPrism> FindItemPrism(const STPIF::Instance* item);
+  // The volume of an item built by CreateDirectPrism, from its base's area and its sweep: false for any other item.
+  bool DirectPrismVolume(const STPIF::Instance* item, double& volume);
+  // Throws the mesher's error for an arbitrary profile (with voids or without) of straight edges one of whose
+  // outlines crosses itself (a bow-tie): its area is not defined, and the solid built from it would be invalid.
+  void RefuseCrossingOutline(STPIF::Instance* profile);
   // The body (an extrusion over polygons) less the openings, as prisms again, when every opening is such an
   // extrusion running through the whole body along a direction the body is a prism along; false otherwise,
   // for the general cut.

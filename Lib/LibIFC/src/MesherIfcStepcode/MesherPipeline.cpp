@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "IfcNames.h"
@@ -14,6 +15,7 @@
 #include "Lib3d/Util/Color.h"
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/MesherRunSummary.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
@@ -324,7 +326,7 @@ void MesherIfcStepcode::Imp::CreateOccShapes(STPIF::Instance* item) {
       }
       return;
     default:
-      throw MesherIfcStepcode::Error(L"CreateOccShapes() not supported", item);
+      throw MesherIfcStepcode::Error(kNotSupported, item);
   }
 }
 
@@ -342,10 +344,12 @@ void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
   // A swept solid that encloses nothing (a profile without area, a bow-tie whose halves cancel, a sweep along
   // the profile's plane) would be drawn as a flat or broken body: refused.
   const int row = DispatchRow(item);
+  const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
   double volume = 0.0;
-  bool measured = false;
-  if (row == kRowRevolution || (row == kRowExtrusion && item->IsDerivedFrom(names::kIfcExtrudedAreaSolid))) {
-    const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+  // A prism built from its corners has a simple base and a sweep out of its plane: its volume is known.
+  bool measured = DirectPrismVolume(item, volume);
+  if (!measured &&
+      (row == kRowRevolution || (row == kRowExtrusion && item->IsDerivedFrom(names::kIfcExtrudedAreaSolid)))) {
     measured = MeasureVolume(shape, volume);
     if (measured && volume <= 1e-9 * size * size * size) {
       throw MesherIfcStepcode::Error(
@@ -354,7 +358,7 @@ void MesherIfcStepcode::Imp::OccMeshItem(STPIF::Instance* item) {
           item);
     }
   }
-  OccMesh(item, shape);
+  OccMesh(item, shape, box.IsVoid() ? std::nullopt : std::optional<double>(size));
   // A volume measured above is not measured again (a profile of 100,000 corners walks its faces' wires anew).
   if (measured) {
     AddResultProp(MesherIfcStepcodeResultProp::PROP_VOLUME, item, volume);

@@ -154,6 +154,24 @@ bool ThroughCut(const PrismView& body, const PrismView& opening, PrismSolid::Are
 
 }  // namespace
 
+void MesherIfcStepcode::Imp::RefuseCrossingOutline(STPIF::Instance* profile) {
+  if (!profile->IsDerivedFrom(names::kIfcArbitraryClosedProfileDef)) return;
+  // A profile that cannot be converted is left to the builder, which logs it.
+  std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
+  try {
+    for (GE3D::Curve2d* curve : m_interop->GetGeometory2d(profile)) curves.emplace_back(curve);
+  } catch (...) {
+    return;
+  }
+  PrismSolid::Loop loop;
+  for (const auto& curve : curves) {
+    if (CornersOf(curve.get(), loop) && PrismSolid::LoopCrossesItself(loop)) {
+      throw MesherIfcStepcode::Error(
+          L"The profile's outline crosses itself: it bounds no area, and the solid is not drawn.", profile);
+    }
+  }
+}
+
 bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Instance* profile, const gp_Vec& sweep,
                                                const GE3D::Matrix3d& placement) {
   if (!m_prismRoads) return false;
@@ -207,6 +225,14 @@ std::shared_ptr<const MesherIfcStepcode::Imp::ItemPrism> MesherIfcStepcode::Imp:
   const UTIL::CriticalSection::Guard lock(m_lock);
   const auto found = m_itemPrisms.find(item);
   return found == m_itemPrisms.end() ? nullptr : found->second;
+}
+
+bool MesherIfcStepcode::Imp::DirectPrismVolume(const STPIF::Instance* item, double& volume) {
+  const std::shared_ptr<const ItemPrism> prism = FindItemPrism(item);
+  if (!prism) return false;
+  // The base lies in the plane z = 0 of the item, which its placement only moves and turns.
+  volume = PrismSolid::Measure(prism->area) * std::abs(prism->sweep.Z());
+  return true;
 }
 
 bool MesherIfcStepcode::Imp::CutPrismOpenings(const PlacedShape& body, const std::vector<const PlacedShape*>& openings,

@@ -200,6 +200,7 @@ TopoDS_Shape MesherIfcStepcode::Imp::CreateOccProfileArea(STPIF::Instance* profi
     return CompositeProfileShape(profile, path,
                                  [&](Instance* member) { return CreateOccProfileArea(member, true, path); });
   }
+  RefuseCrossingOutline(profile);
   const std::vector<TopoDS_Face> faces = CreateOccFaces(profile);
   if (IsHollowProfile(profile) && !faces.empty()) return CutFaceVoids(faces);
   if (faces.empty()) throw MesherIfcStepcode::Error(L"The profile gives no outline.", profile);

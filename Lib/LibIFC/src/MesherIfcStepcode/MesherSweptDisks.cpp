@@ -20,6 +20,7 @@
 #include <TopoDS_Compound.hxx>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,7 @@ TopoDS_Shape SweptCircle(const TopoDS_Wire& spine, const GE3D::Matrix3d& frame, 
   pipe.Add(profile, Standard_False, Standard_False);
   pipe.SetTransitionMode(BRepBuilderAPI_RoundCorner);
   pipe.Build();
-  if (!pipe.IsDone()) throw MesherIfcStepcode::Error(L"In CreateOccShape_Ifcsweptdisksolid() error", item);
+  if (!pipe.IsDone()) throw MesherIfcStepcode::Error(L"The disk could not be swept along the directrix.", item);
   pipe.MakeSolid();
   return pipe.Shape();
 }
@@ -135,8 +136,10 @@ TopoDS_Face HalfRing(const gp_Ax2& frame, double radius, double inner) {
 // The tube of the radii (a bar when inner is zero) along a polyline, built as a compound of solids: a cylinder per
 // segment and, at each corner, the wedge of a ball the disk turns through from one segment to the next (the round
 // joint a pipe makes there; on the inner side of the bend the two cylinders overlap). Points within
-// kPolylineTolerance of the radius of the line kept are dropped first.
-TopoDS_Shape SweptPolyline(const std::vector<gp_Pnt>& polyline, double radius, double inner) {
+// kPolylineTolerance of the radius of the line kept are dropped first. Asks cancelled() every few hundred segments
+// and throws the mesher's error for the item when it says so.
+TopoDS_Shape SweptPolyline(const std::vector<gp_Pnt>& polyline, double radius, double inner,
+                           const std::function<bool()>& cancelled, const Instance* item) {
   std::vector<gp_Pnt> points = KeptPoints(polyline, kPolylineTolerance * radius);
   const bool closed = points.size() > 3 && points.front().Distance(points.back()) <= OccHelper::kVertexTolerance;
   BRep_Builder builder;
@@ -156,6 +159,7 @@ TopoDS_Shape SweptPolyline(const std::vector<gp_Pnt>& polyline, double radius, d
   };
   std::vector<gp_Dir> along;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    if (i % 256 == 255 && cancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
     const gp_Vec segment(points[i], points[i + 1]);
     const double length = segment.Magnitude();
     if (length <= gp::Resolution()) continue;
@@ -191,11 +195,6 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   const double innerRadius = input.innerRadius;
   Instance* directrix = input.directrix;
   const std::unique_ptr<GE3D::Curve3d> curve(GetGeometory3d(directrix));
-  const TopoDS_Wire spine = OccHelper::ConvertToWire3D(curve.get());
-  GProp_GProps length;
-  BRepGProp::LinearProperties(spine, length);
-  AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, length.Mass());
-
   // The profile's frame at the start of the directrix, its z axis along the directrix there.
   const double start = curve->GetParamDomain().m_min;
   const GE3D::Point3d origin = curve->GetPtByParam(start);
@@ -211,20 +210,30 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   GE3D::Matrix3d frame;
   frame.setCoordSystem(origin, xAxis, yAxis, GE3D::Vector3d(zAxis.x, zAxis.y, zAxis.z));
 
-  // A long polyline is swept piece by piece.
+  // A long polyline is swept piece by piece (its wire is not built: OpenCASCADE's pipe is what it would be for).
   if (const auto* polyline = dynamic_cast<const GE3D::LineSegments3d*>(curve.get());
       polyline != nullptr && polyline->GetPtsRef().size() > kPieceSweepCorners + 2) {
     std::vector<gp_Pnt> points;
     points.reserve(polyline->GetPtsRef().size());
-    for (const GE3D::Point3d& p : polyline->GetPtsRef()) points.push_back(OccHelper::ConvertToPnt(p));
-    AddMapRepShape(
-        item, SweptPolyline(points, radius, hollow && innerRadius > GTOL::kDefault.GetPtTol() ? innerRadius : 0.0));
+    double length = 0.0;
+    for (const GE3D::Point3d& p : polyline->GetPtsRef()) {
+      points.push_back(OccHelper::ConvertToPnt(p));
+      if (points.size() > 1) length += points[points.size() - 2].Distance(points.back());
+    }
+    AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, length);
+    AddMapRepShape(item, SweptPolyline(
+                             points, radius, hollow && innerRadius > GTOL::kDefault.GetPtTol() ? innerRadius : 0.0,
+                             [this] { return IsCancelled(); }, item));
     return;
   }
+  const TopoDS_Wire spine = OccHelper::ConvertToWire3D(curve.get());
+  GProp_GProps length;
+  BRepGProp::LinearProperties(spine, length);
+  AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, length.Mass());
   TopoDS_Shape result = SweptCircle(spine, frame, radius, item);
   if (hollow && innerRadius > GTOL::kDefault.GetPtTol()) {
     const TopoDS_Shape inner = SweptCircle(spine, frame, innerRadius, item);
-    result = Hollowed(result, inner, item, L"In CreateOccShape_Ifcsweptdisksolid() error");
+    result = Hollowed(result, inner, item, L"The tube's hollow (InnerRadius) could not be cut from the swept disk.");
   }
   AddMapRepShape(item, result);
 }

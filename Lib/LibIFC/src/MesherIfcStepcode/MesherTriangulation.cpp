@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
@@ -30,12 +31,16 @@ constexpr double kRelativeDeflection = 1e-5;
 // A shape whose mesh has more triangles than this is refused: one item must not take the memory of a model.
 constexpr std::size_t kMaxTriangles = 4'000'000;
 
-double DeflectionFor(const TopoDS_Shape& shape) {
+// The deflection for a shape of the diagonal (none for a shape without bounds).
+double DeflectionFor(std::optional<double> diagonal) {
+  return diagonal && std::isfinite(*diagonal) ? std::max(kDeflection, kRelativeDeflection * *diagonal) : kDeflection;
+}
+
+std::optional<double> Diagonal(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box);
-  if (box.IsVoid() || box.IsOpen()) return kDeflection;
-  const double diagonal = std::sqrt(box.SquareExtent());
-  return std::isfinite(diagonal) ? std::max(kDeflection, kRelativeDeflection * diagonal) : kDeflection;
+  if (box.IsVoid() || box.IsOpen()) return std::nullopt;
+  return std::sqrt(box.SquareExtent());
 }
 
 void AppendPoint(std::vector<float>& values, double x, double y, double z) {
@@ -46,11 +51,11 @@ void AppendPoint(std::vector<float>& values, double x, double y, double z) {
 
 }  // namespace
 
-void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape) {
+void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape, std::optional<double> diagonal) {
   GE3D_ASSERT(!occShape.IsNull());
   PendingMesh mesh;
   mesh.item = key;
-  const LIBOPENCASCADE::OccMesher mesher(DeflectionFor(occShape));
+  const LIBOPENCASCADE::OccMesher mesher(DeflectionFor(diagonal ? diagonal : Diagonal(occShape)));
   const Handle(Message_ProgressIndicator) progress = CancelProgress();
   mesher.Mesh(occShape, mesh.vertices, mesh.normals, progress->Start());
   if (IsCancelled()) {

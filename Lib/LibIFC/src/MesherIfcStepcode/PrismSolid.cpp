@@ -253,6 +253,29 @@ bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
   return true;
 }
 
+bool PrismSolid::LoopCrossesItself(const Loop& loop) {
+  if (loop.size() < 4) return false;
+  bool crossing = false;
+  // Edge k against edge m: neither the same nor neighbours, and crossing.
+  const auto cross = [&](std::size_t, std::size_t k, std::size_t, std::size_t m) {
+    const std::size_t n = loop.size();
+    if (m == k || m == (k + 1) % n || k == (m + 1) % n) return false;
+    crossing = SegmentsCross(loop[k], loop[(k + 1) % n], loop[m], loop[(m + 1) % n]);
+    return crossing;
+  };
+  if (loop.size() <= kGridCorners) {
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+      for (std::size_t m = k + 1; m < loop.size(); ++m) {
+        if (cross(0, k, 0, m)) return true;
+      }
+    }
+    return false;
+  }
+  // The least clearance that keeps the grid's cells of a loop along one axis from having no width.
+  GridFindsNoClash(Area{loop}, std::numeric_limits<double>::min(), loop.size(), cross);
+  return crossing;
+}
+
 void PrismSolid::Orient(Area& area) {
   for (std::size_t k = 0; k < area.size(); ++k) {
     const bool counterClockwise = SignedArea(area[k]) > 0.0;

@@ -32,6 +32,10 @@ class PrismSolid {
   // own loop or another (so no loop crosses or touches itself or another); every hole lies inside the outer
   // loop and outside the other holes; the outer loop encloses an area.
   static bool IsSimpleArea(const Area& area, double clearance);
+  // Whether two edges of the loop that do not share a corner cross each other (a bow-tie): such a loop bounds no
+  // area. A corner that only touches another edge is no crossing. Linear for the outlines of real profiles; a loop
+  // whose edges would fill far more cells of its grid than there are edges is taken as not crossing.
+  static bool LoopCrossesItself(const Loop& loop);
   // The outer loop turned counter-clockwise, the holes clockwise.
   static void Orient(Area& area);
   // The enclosed area (the outer loop's less its holes') and the length of all loops.

@@ -85,18 +85,19 @@ class OccHelper {
   static TopoDS_Edge ConvertToEdge(const GE3D::Line2d& line);
   static TopoDS_Edge ConvertToEdge(const GE3D::Line3d& line);
   // A placed arc gives one edge, a placed full circle two half edges (first to middle of the domain and
-  // back). Another planar curve throws Error "ConvertToWire3D(1) Error!".
+  // back). Another planar curve throws Error "The curve placed in its plane is of a kind that cannot be an edge in
+  // space.".
   static std::vector<TopoDS_Edge> ConvertToEdges(const GE3D::PlanerCurve3d& curve);
   // The wire of an arc, a circle, a rectangle, a polyline or a composite of lines, polylines and arcs, in
-  // the plane z = 0. Errors: "ConvertToWire2D Error!" (another class, or a composite member that is not a
-  // line, polyline or arc), "EmptyWire Error!", "DisconnectedWire Error!", "NonManifoldWire Error!"; an
-  // ellipse fails the assertion "FALSE".
+  // the plane z = 0. Throws Error in words for another class (an ellipse included), a composite member that is
+  // not a line, polyline or arc, and a composite whose segments are none, do not join or branch.
   static TopoDS_Wire ConvertToWire2D(const GE3D::Curve2d* curve);
   // The wire of a placed arc or circle, a composite of lines, polylines and placed arcs and circles, or a
-  // polyline. Errors: "ConvertToWire3D Error!" (another class, a lone line included), "ConvertToWire3D(1)
-  // Error!" to "ConvertToWire3D(5) Error!".
+  // polyline. Throws Error in words for another class (a lone line included) and the composite's failures as
+  // ConvertToWire2D.
   static TopoDS_Wire ConvertToWire3D(const GE3D::Curve3d* curve);
-  // The face bounded by the wire (planar or not); fails the assertion "FALSE" when none can be made.
+  // The face bounded by the wire (planar or not); throws Error "The outline does not bound a face." when none can
+  // be made.
   static TopoDS_Face ConvertToFace(const TopoDS_Wire& wire);
 
   // The edges (faces) of the shape in explorer order: an edge comes once for every face that uses it.
