@@ -15,6 +15,7 @@
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "LibMfc/Testing/PictureCompare.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
@@ -49,24 +50,6 @@ void SaveImageExpectingSuccess(VelaMVView3D* view, const CString& path) {
   } catch (const EXCEPTION::ExceptionA& e) {
     ADD_FAILURE() << e.GetMessage().Str();
   }
-}
-
-// The share of pixels whose channels differ by more than the tolerance.
-double Differing(const wxImage& a, const wxImage& b, int tolerance) {
-  if (a.GetSize() != b.GetSize()) return 1.0;
-  const unsigned char* p = a.GetData();
-  const unsigned char* q = b.GetData();
-  const long n = static_cast<long>(a.GetWidth()) * a.GetHeight();
-  long differing = 0;
-  for (long i = 0; i < n; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(p[3 * i + c] - q[3 * i + c]) > tolerance) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  return static_cast<double>(differing) / static_cast<double>(n);
 }
 
 CString ExportFixture() {
@@ -108,7 +91,7 @@ TEST_F(ImageExportWindow, EveryFormatAtTheClientSizeAsTheWindowShowsIt) {
   ASSERT_TRUE(saved.LoadFile((folder / "v.png").string(), wxBITMAP_TYPE_PNG));
   // The saved picture is the one the window shows.
   MFCTESTING::Pump(200);
-  EXPECT_LT(Differing(saved, MFCTESTING::CaptureWindow(view->GetCanvas()), 16), 0.02);
+  EXPECT_LT(MFCTESTING::DifferingShare(saved, MFCTESTING::CaptureWindow(view->GetCanvas()), 16), 0.02);
 
   // A minimised main window is restored before the picture is taken.
   auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(view->GetCanvas()));
@@ -122,7 +105,7 @@ TEST_F(ImageExportWindow, EveryFormatAtTheClientSizeAsTheWindowShowsIt) {
   EXPECT_FALSE(top->IsIconized());
   wxImage restored;
   ASSERT_TRUE(restored.LoadFile((folder / "restored.png").string(), wxBITMAP_TYPE_PNG));
-  EXPECT_LT(Differing(saved, restored, 16), 0.02);
+  EXPECT_LT(MFCTESTING::DifferingShare(saved, restored, 16), 0.02);
 
   // With message boxes off nothing is shown.
   SetMessageBoxSwitch(false);

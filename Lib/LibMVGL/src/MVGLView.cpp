@@ -1,7 +1,6 @@
 // The OpenGL view base.
 #include "LibMVGL/MVGLView.h"
 
-#include <GL/gl.h>
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
@@ -99,30 +98,22 @@ bool MVGLView::GetPicture(wxImage& picture) {
 }
 
 void MVGLView::OnDraw(wxDC* dc) {
-  // Printing and its preview: the view's picture as the canvas shows it, fitted into the page and centred.
-  ViewCanvas* canvas = Canvas();
-  if (!dc || !canvas || !m_bInitialUpdateDone || m_bDrawingHeld) return;
+  // Printing and its preview: the view's picture (drawn apart from the window, so a covered canvas prints the
+  // same), fitted into the page and centred.
+  if (!dc) return;
   MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
-    if (!GLView3dIF_MakeCurrent()) return;
-    m_pEngine->OnDraw();
-    const wxSize size = canvas->GetPixelSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    // Read back from the front buffer, which holds the frame just presented; rows come bottom-up.
-    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size.x) * size.y * 3));
-    if (!pixels) return;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    glReadBuffer(GL_BACK);
-    const wxImage picture = wxImage(size.x, size.y, pixels).Mirror(false);  // the image frees the pixels
+    wxImage picture;
+    if (!GetPicture(picture)) return;
     int width = 0;
     int height = 0;
     dc->GetSize(&width, &height);
     if (width <= 0 || height <= 0) return;
+    const wxSize size = picture.GetSize();
     const double scale = std::min(static_cast<double>(width) / size.x, static_cast<double>(height) / size.y);
     const int w = std::max(1, static_cast<int>(size.x * scale));
     const int h = std::max(1, static_cast<int>(size.y * scale));
-    dc->DrawBitmap(wxBitmap(picture.Scale(w, h, wxIMAGE_QUALITY_HIGH)), (width - w) / 2, (height - h) / 2);
+    if (w != size.x || h != size.y) picture.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
+    dc->DrawBitmap(wxBitmap(picture), (width - w) / 2, (height - h) / 2);
   });
 }
 

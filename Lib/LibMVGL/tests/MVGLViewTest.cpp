@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/glcanvas.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "LibGlobal/SysValInt.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/Testing/PictureCompare.h"
 #include "MVGLTestSupport.h"
 
 namespace {
@@ -73,8 +75,9 @@ TEST_F(MVGLView, AHeldViewStartsDrawingWhenReleased) {
 }
 
 // A printed page (or its preview) shows the view's picture fitted into the page and centred; a held view prints
-// nothing.
+// nothing. The background is not the page's white (the default background is), so that the picture's extent shows.
 TEST_F(MVGLView, APrintedPageShowsTheViewsPictureFittedAndCentred) {
+  GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
   TwoFacetDoc* document = NewDocument();
   ASSERT_NE(document, nullptr);
   MVGL::MVGLView* view = ViewOf(document);
@@ -104,6 +107,43 @@ TEST_F(MVGLView, APrintedPageShowsTheViewsPictureFittedAndCentred) {
   const wxImage held = print(wxSize(300, 600));
   EXPECT_EQ(held.GetRed(150, 300), 255);
   view->HoldDrawing(false);
+}
+
+// The view's picture is what the window shows, at the canvas's size; a printed page of that size draws the same
+// picture, also while another window covers the canvas.
+TEST_F(MVGLView, ThePictureIsTheWindowsAndPrintsAlikeWhenCovered) {
+  GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
+  GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"TextOpenGLInfoDisplay")->SetValue(false);  // its figures change
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  view->GetCanvas()->Refresh();
+  MFCTESTING::Pump(200);
+  const wxSize canvas = view->GetCanvas()->GetClientSize();
+  wxImage picture;
+  ASSERT_TRUE(view->GetPicture(picture));
+  ASSERT_EQ(picture.GetSize(), canvas);
+  EXPECT_LT(MFCTESTING::DifferingShare(picture, MFCTESTING::CaptureWindow(view->GetCanvas()), 8), 0.01);
+
+  auto* cover =
+      new wxFrame(nullptr, wxID_ANY, "cover", view->GetCanvas()->GetScreenPosition(), canvas + wxSize(40, 40));
+  cover->SetBackgroundColour(*wxWHITE);
+  cover->Show();
+  cover->Raise();
+  MFCTESTING::Pump(300);
+  EXPECT_TRUE(cover->GetScreenRect().Contains(view->GetCanvas()->GetScreenRect())) << "the cover lies over the canvas";
+  wxBitmap bitmap(canvas.x, canvas.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    view->OnDraw(&dc);
+  }
+  cover->Destroy();
+  EXPECT_LT(MFCTESTING::DifferingShare(picture, bitmap.ConvertToImage(), 8), 0.01);
+  wxImage again;
+  ASSERT_TRUE(view->GetPicture(again));
+  EXPECT_LT(MFCTESTING::DifferingShare(picture, again, 8), 0.01);
 }
 
 // Where a model point shows in the canvas: the view's port projects it (client pixels, y downward).

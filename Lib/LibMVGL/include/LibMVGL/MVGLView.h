@@ -37,7 +37,8 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
 
   // The view's document; asserts that it is an MVGLDoc.
   MVGLDoc* GetDocument() const;
-  // The page of a print or its preview: the view's picture as the canvas shows it, fitted and centred.
+  // The page of a print or its preview: the view's picture (GetPicture), fitted and centred; nothing while the view
+  // has no picture.
   void OnDraw(wxDC* dc) override;
   // The view's picture at the canvas's size, drawn by the engine into a framebuffer of its own (so a covered
   // canvas gives the same picture); false before the first paint, while drawing is held, or when the context

@@ -10,11 +10,13 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "LibMfc/MFCApp.h"
+#include "LibMfc/Testing/PictureCompare.h"
 #include "LibPlatform/Prompt.h"
 
 namespace MFCTESTING {
@@ -136,6 +138,17 @@ bool ColoursNear(unsigned a, unsigned b, int tolerance) {
   return true;
 }
 
+double DifferingShare(const wxImage& a, const wxImage& b, int tolerance) {
+  if (a.GetSize() != b.GetSize()) return 1.0;
+  long differing = 0;
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+      if (!ColoursNear(PixelAt(a, x, y), PixelAt(b, x, y), tolerance)) ++differing;
+    }
+  }
+  return static_cast<double>(differing) / (static_cast<double>(a.GetWidth()) * a.GetHeight());
+}
+
 ::testing::AssertionResult MatchesScreenshot(const wxImage& actual, const std::string& expectedPng, int tolerance,
                                              double differingShare) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
@@ -160,15 +173,10 @@ bool ColoursNear(unsigned a, unsigned b, int tolerance) {
                                          << expected.GetWidth() << "x" << expected.GetHeight() << " (screenshot in "
                                          << std::filesystem::absolute(actualPath) << ")";
   }
-  long differing = 0;
-  for (int y = 0; y < actual.GetHeight(); ++y) {
-    for (int x = 0; x < actual.GetWidth(); ++x) {
-      if (!ColoursNear(PixelAt(actual, x, y), PixelAt(expected, x, y), tolerance)) ++differing;
-    }
-  }
-  const double share = static_cast<double>(differing) / (static_cast<double>(actual.GetWidth()) * actual.GetHeight());
+  const double share = DifferingShare(actual, expected, tolerance);
   if (share > differingShare) {
     actual.SaveFile(actualPath, wxBITMAP_TYPE_PNG);
+    const long differing = std::lround(share * actual.GetWidth() * actual.GetHeight());
     return ::testing::AssertionFailure() << differing << " pixels (" << share * 100 << "%) differ from " << expectedPng
                                          << " (screenshot in " << std::filesystem::absolute(actualPath) << ")";
   }
