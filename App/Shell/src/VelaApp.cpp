@@ -33,7 +33,10 @@
 #include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
+#include "LibComServer/CoRheaApplication.h"
+#include "LibComServer/ComBus.h"
 #include "LibComServer/ComObject.h"
+#include "LibComServer/ComRegistry.h"
 #include "LibDlg/BuiltInDialogs.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/ProcessGlobal.h"
@@ -149,6 +152,7 @@ bool VelaApp::StartUp() {
   for (const CString& report : m_velaAddInMgr->TakeLoadReports()) PrintMessage(report);
   DeleteDurationLogs();
   SetReady(frame);
+  if (IsUseAsComExeServer()) StartAutomationServer();
 
   // The files of the command line open once the frame is on the screen, in order; each failure is reported and
   // the next file is opened all the same.
@@ -210,7 +214,34 @@ void VelaApp::ReportFirstFrame(wxWindow* canvas) {
   });
 }
 
+void VelaApp::StartAutomationServer() {
+  LibComServer::SetComApplication(this);
+  LibComServer::InstallComClassMakers();
+  LibComServer::CoEXEInitialize();
+  LibComServer::SetComObjectFactory(&LibComServer::MakeComObject);
+  m_servingAutomation = true;
+  ComCreate(static_cast<LibComServer::ComRheaApplication*>(this));
+  // Every call from the bus starts as a command does: with the cancel flag cleared.
+  LibComServer::SetComBusCallHook([] {
+    if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) {
+      if (VelaMVMainFrm* frame = app->GetMainFrame()) frame->ClearCancelFlag();
+    }
+  });
+  CString message;
+  if (!LibComServer::AttachComBus(message)) PrintMessage(message);
+}
+
+void VelaApp::StopAutomationServer() {
+  if (!m_servingAutomation) return;
+  m_servingAutomation = false;
+  LibComServer::DetachComBus();
+  LibComServer::SetComBusCallHook(nullptr);
+  LibComServer::CoEXEUninitialize();
+}
+
 int VelaApp::OnExit() {
+  // Automation clients are let go first: the bus name is dropped and the class objects withdrawn.
+  StopAutomationServer();
   // The framework's documents close first, then the application's documents go, and only then the add-ins
   // whose code made their databases.
   RunReportingErrors([&] {
@@ -219,6 +250,9 @@ int VelaApp::OnExit() {
   if (m_velaDbDocumentMgr) m_velaDbDocumentMgr->DeleteDocumentsAll();
   m_velaAddInMgr.reset();
   m_velaDbDocumentMgr.reset();
+  ComRelease();
+  if (LibComServer::GetComObjectFactory() == &LibComServer::MakeComObject) LibComServer::SetComObjectFactory(nullptr);
+  if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
   if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);
   m_context.reset();

@@ -26,8 +26,6 @@
 #include "ShellTestSupport.h"
 #include "TestAddInNames.h"
 
-extern char** environ;
-
 namespace SHELLTEST {
 namespace {
 
@@ -42,16 +40,7 @@ struct Outcome {
 // file; stops it after the time allowed.
 Outcome RunProgram(const fs::path& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment, const fs::path& outputFile) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    bool replaced = false;
-    for (const std::string& change : environment) {
-      replaced = replaced || entry.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
-    }
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<std::string> env = EnvironmentWith(environment);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -9,14 +9,18 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/RegHelper.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/Testing/GLTestSupport.h"
+#include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "LibUnitTest/UnitTestConfig.h"
+
+extern char** environ;
 
 namespace SHELLTEST {
 
@@ -45,11 +49,28 @@ bool StartApp() {
   // The same pixels on every machine: Mesa's software rasteriser.
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   globals = std::make_unique<ProcessGlobals>();
+  // The shell's tests do not serve automation: the stored "UseAsComExeServer" is off before the application
+  // starts (tests of automation turn it on for a while and install their own factories).
+  UTIL::RegHelper(GLOBAL::kSysValSection).WriteInt(L"UseAsComExeServer", 0);
   started = MFCTESTING::StartUserInterface([] { return new VelaApp; });
   return started;
 }
 
 }  // namespace
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    bool replaced = false;
+    for (const std::string& change : changes) {
+      replaced = replaced || entry.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
+    }
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), changes.begin(), changes.end());
+  return env;
+}
 
 CString Fixture(const char* name) {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());

@@ -34,6 +34,10 @@ inline std::string RunShellCommand(const std::string& command) {
   return out;
 }
 
+// This process's environment with the changes ("NAME=VALUE") in place of the variables they name, for a program
+// the test starts.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
+
 // A fixture file of the shell's tests, and the bundled sample model.
 CString Fixture(const char* name);
 CString SampleHouse();

@@ -44,6 +44,8 @@ CString CurrentErrorMessage() {
     return e.Description();
   } catch (const std::exception& e) {
     return CString(e.what());
+  } catch (const CString& text) {  // the range errors of system variables
+    return text;
   } catch (...) {
     return CString(L"An unexpected error occurred.");
   }

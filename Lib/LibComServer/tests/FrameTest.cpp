@@ -12,6 +12,7 @@
 #include "LibComServer/ComError.h"
 #include "LibComServer/TCoClass.h"
 #include "LibUnitTest/CountingDispatch.h"
+#include "PaneApplication.h"
 #include "generated/RecordingObjects.h"
 
 namespace {
@@ -23,31 +24,11 @@ using LIBUNITTEST::DispatchVariant;
 
 const TypeLibrary& Library() { return TypeLibrary::Get(); }
 
-// An application that keeps the lines printed in its command pane, registered for the life of the fixture.
-class PaneApplication : public ComRheaApplication {
- public:
-  std::vector<ComObjectA*> ComGetComDocs() override { return {}; }
-  ComObjectA* ComGetActiveDocument() override { return nullptr; }
-  ComObjectA* ComOpenDocument(const CString&) override { return nullptr; }
-  ComObjectA* ComNewDocument() override { return nullptr; }
-  bool ComCloseDocument(ComObjectA*) override { return false; }
-  bool ComCloseView(ComObjectA*) override { return false; }
-  void ComQuit() override {}
-  void ComPrintMesage(const CString& message) override { lines.push_back(message); }
-  std::vector<CString> lines;
-};
-
+// The pane application registered for the life of the fixture.
 class Frame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = GetComApplication();
-    SetComApplication(&m_pane);
-    GetComErrorInfo();
-  }
-  void TearDown() override { SetComApplication(m_previous); }
-
-  PaneApplication m_pane;
-  ComRheaApplication* m_previous = nullptr;
+  Testing::PaneApplication m_pane;
+  Testing::ComApplicationScope m_scope{&m_pane};
 };
 
 VARIANT Text(const wchar_t* text) {
@@ -188,6 +169,8 @@ TEST_F(Frame, EveryKindOfErrorIsPrintedSetAsErrorObjectAndAnsweredEFail) {
        []() -> HRESULT { throw EXCEPTION::ExceptionAssert(L"a == b", L"", L"F", L"file", 1, L"d", L"t"); }, nullptr},
       {"automation value", []() -> HRESULT { throw PLATFORM::ComError(DISP_E_TYPEMISMATCH); }, L"Type mismatch."},
       {"range error", []() -> HRESULT { throw std::out_of_range("Index out of range"); }, L"Index out of range"},
+      {"system variable's range", []() -> HRESULT { throw CString(L"The value 11 is not in [1, 10]."); },
+       L"The value 11 is not in [1, 10]."},
       {"anything else", []() -> HRESULT { throw 42; }, L"An unexpected error occurred."},
   };
   for (const Case& c : cases) {

@@ -127,6 +127,12 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   static void HoldDrawing(VelaMVDoc* doc, bool hold);
   // Takes the path out of the recent files unless it was among them before (the list as it was then).
   void ForgetRecentFile(const CString& path, const std::vector<CString>& before);
+  // With "UseAsComExeServer" on, once the frame is shown: the application registered for the automation
+  // messages, the class objects published, the factory of the automation objects installed, the application's
+  // own object made, and the session bus attached (a bus that cannot be had is one line in the command pane; the
+  // program goes on). Stopping drops the bus name and withdraws the class objects first.
+  void StartAutomationServer();
+  void StopAutomationServer();
 
   std::unique_ptr<VelaAddInMgr> m_velaAddInMgr;
   std::unique_ptr<VelaDbDocumentMgr> m_velaDbDocumentMgr;
@@ -136,4 +142,5 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   MeshSampler m_openMeshSampler;
   bool m_reportFirstFrame = false;  // the next file opened arms its 3D view for kFirstFrameLine
   CString m_debugLogPath;
+  bool m_servingAutomation = false;
 };

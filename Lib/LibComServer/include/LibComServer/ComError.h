@@ -38,8 +38,8 @@ std::optional<ComErrorInfo> GetComErrorInfo();
 HRESULT ReportComError(REFIID iid, const CString& message);
 
 // The message of the error being handled (inside a catch block): the program's errors by their message, the
-// errors of automation values by their description, other standard errors by their text, anything else
-// "An unexpected error occurred.".
+// errors of automation values by their description, other standard errors and the range errors of system variables (a
+// thrown text) by their text, anything else "An unexpected error occurred.".
 CString CurrentErrorMessage();
 
 // Runs the work of a member of the interface: an error of any kind that leaves it is reported (ReportComError)

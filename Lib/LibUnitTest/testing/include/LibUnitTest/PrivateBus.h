@@ -27,8 +27,10 @@ class PrivateBus {
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    // The address on descriptor 3; what the daemon and the services it starts print goes nowhere.
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
@@ -38,7 +40,7 @@ class PrivateBus {
     char program[] = "dbus-daemon";
     char session[] = "--session";
     char nofork[] = "--nofork";
-    char print[] = "--print-address";
+    char print[] = "--print-address=3";
     char* argv[] = {program, session, nofork, print, nullptr};
     const int spawned = ::posix_spawnp(&m_pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -1,0 +1,198 @@
+// The program serving automation on a private session bus, in processes of their own on the test display, with
+// settings of their own ("UseAsComExeServer" on, its default): a Python client reaches the running program's
+// application object by name and by DISPID with its errors; a second instance cannot have the name, says so in
+// one line and goes on; the client ends the program. After "--register" the bus starts the program for a client
+// that asks for the name; "--unregister" takes that away again.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LibPlatform/Environment.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/PrivateBus.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A process started with the environment's changes (NAME=VALUE), its output and errors into one file.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& changes, const fs::path& output)
+      : m_output(output) {
+    std::vector<std::string> env = EnvironmentWith(changes);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp;
+    for (std::string& a : args) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (::posix_spawn(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  // A process still running at the end of the test is killed.
+  ~Process() {
+    if (m_pid > 0 && m_status == kRunning) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+  }
+
+  // Its exit status once it has ended by itself within the time, else -1 (still running).
+  int Wait(std::chrono::seconds allowed) {
+    const auto deadline = std::chrono::steady_clock::now() + allowed;
+    while (m_pid > 0 && m_status == kRunning && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    return m_status == kRunning ? -1 : m_status;
+  }
+  std::string Output() const {
+    std::ifstream in(m_output);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  static constexpr int kRunning = -1000;
+  pid_t m_pid = -1;
+  int m_status = kRunning;
+  fs::path m_output;
+};
+
+class ProgramAutomation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
+    KESTREL_REQUIRE(std::system("command -v dbus-daemon >/dev/null 2>&1") == 0,
+                    "dbus-daemon (package dbus-daemon, scripts/setup)");
+    KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
+                    "python3-dbus for /usr/bin/python3 (scripts/setup)");
+    char pattern[] = "/tmp/kestrel-automation-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    fs::create_directories(m_root / "bin");
+    std::error_code linked;
+    fs::create_hard_link(KESTREL_PROGRAM, Program(), linked);
+    if (linked) fs::copy_file(KESTREL_PROGRAM, Program());
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!m_root.empty()) fs::remove_all(m_root, error);
+  }
+
+  fs::path Program() const { return m_root / "bin" / "Kestrel"; }
+  // The program's own folders, and the pane's lines on its output.
+  std::vector<std::string> ProgramEnvironment(const std::string& address) const {
+    return {"DBUS_SESSION_BUS_ADDRESS=" + address,
+            "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+            "XDG_STATE_HOME=" + (m_root / "state").string(),
+            "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+            "XDG_DATA_HOME=" + (m_root / "data").string(),
+            "KESTREL_ECHO_COMMAND_PANE=1",
+            "LIBGL_ALWAYS_SOFTWARE=1"};
+  }
+  std::string Client(const std::string& mode, const std::string& address, const std::string& name) {
+    Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py", mode},
+                   {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
+    EXPECT_EQ(0, client.Wait(std::chrono::seconds(240))) << client.Output();
+    return client.Output();
+  }
+
+  fs::path m_root;
+};
+
+TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAndTheClientEndsIt) {
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process first({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "first.txt");
+
+  EXPECT_EQ(
+      "name True\ncoclass RheaApplication\nserver True\nexists True\nrefused Kestrel.Error.E_FAIL\n"
+      "error Kestrel.Error.E_FAIL True\nerrorinfo Kestrel\n",
+      Client("calls", bus.Address(), "calls"));
+
+  // A second instance opens its file and ends after drawing it; the name stays with the first.
+  std::vector<std::string> env = ProgramEnvironment(bus.Address());
+  env.push_back("KESTREL_EXIT_AFTER_FIRST_FRAME=1");
+  Process second({Program().string(), PLATFORM::ToNativePath(SampleHouse())}, env, m_root / "second.txt");
+  EXPECT_EQ(0, second.Wait(std::chrono::seconds(240))) << second.Output();
+  EXPECT_NE(std::string::npos,
+            second.Output().find("Automation is not offered: another Kestrel holds the bus name Kestrel.Automation."))
+      << second.Output();
+  EXPECT_NE(std::string::npos, second.Output().find("first frame drawn")) << second.Output();
+
+  EXPECT_EQ("name True\nquit\n", Client("quit", bus.Address(), "quit"));
+  EXPECT_EQ(0, first.Wait(std::chrono::seconds(120))) << first.Output();
+  // The refused value and the unknown name reached the first program's pane too.
+  EXPECT_NE(std::string::npos, first.Output().find("No variables were found with the specified name"))
+      << first.Output();
+}
+
+TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {
+  std::vector<std::string> env = ProgramEnvironment("");
+  env.push_back("KESTREL_EXIT_AFTER_FIRST_FRAME=1");
+  Process program({Program().string(), PLATFORM::ToNativePath(SampleHouse())}, env, m_root / "nobus.txt");
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(240))) << program.Output();
+  EXPECT_NE(std::string::npos,
+            program.Output().find("Automation is not offered: no session bus (DBUS_SESSION_BUS_ADDRESS is not set)."))
+      << program.Output();
+  EXPECT_NE(std::string::npos, program.Output().find("first frame drawn")) << program.Output();
+}
+
+TEST_F(ProgramAutomation, AfterRegisterTheBusStartsTheProgramForAClient) {
+  const fs::path data = m_root / "data";
+  Process reg({Program().string(), "--register"}, {"XDG_DATA_HOME=" + data.string()}, m_root / "register.txt");
+  ASSERT_EQ(0, reg.Wait(std::chrono::seconds(60))) << reg.Output();
+  const fs::path service = data / "dbus-1" / "services" / "Kestrel.Automation.service";
+  ASSERT_TRUE(fs::exists(service));
+
+  // The bus reads the user's service folder at its start; the program it starts gets the display and folders
+  // of this test, as a desktop puts them into its bus's activation environment.
+  LIBUNITTEST::PrivateBus bus({"XDG_DATA_HOME=" + data.string()});
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  std::string update =
+      "/usr/bin/python3 -c \"import dbus, sys; b = dbus.bus.BusConnection(sys.argv[1]); "
+      "dbus.Interface(b.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus'), 'org.freedesktop.DBus')"
+      ".UpdateActivationEnvironment(dict(a.split('=', 1) for a in sys.argv[2:]))\" '" +
+      bus.Address() + "'";
+  for (const std::string& entry : ProgramEnvironment(bus.Address())) {
+    if (entry.rfind("KESTREL_ECHO", 0) != 0) update += " '" + entry + "'";
+  }
+  update += std::string(" 'DISPLAY=") + std::getenv("DISPLAY") + "'";
+  ASSERT_EQ(0, std::system(update.c_str()));
+
+  EXPECT_EQ(
+      "coclass RheaApplication\nserver True\nexists True\nrefused Kestrel.Error.E_FAIL\n"
+      "error Kestrel.Error.E_FAIL True\nerrorinfo Kestrel\nquit True\n",
+      Client("start", bus.Address(), "start"));
+
+  Process unreg({Program().string(), "--unregister"}, {"XDG_DATA_HOME=" + data.string()}, m_root / "unregister.txt");
+  EXPECT_EQ(0, unreg.Wait(std::chrono::seconds(60))) << unreg.Output();
+  EXPECT_FALSE(fs::exists(service));
+}
+
+}  // namespace
+}  // namespace SHELLTEST

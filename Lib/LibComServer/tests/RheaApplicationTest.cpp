@@ -1,0 +1,139 @@
+// The application's automation object over the library's system variables: values read and set by name, the
+// refusals with their texts in the error object and the command pane (the old value kept), existence, Quit, and
+// the object made through the published class object by the program's factory.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "LibComServer/CoRheaApplication.h"
+#include "LibComServer/ComRegistry.h"
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalSysValContainer.h"
+#include "LibGlobal/SysValInt.h"
+#include "LibUnitTest/TempXdg.h"
+#include "PaneApplication.h"
+
+namespace {
+
+using namespace LibComServer;
+
+VARIANT Long(LONG value) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+// The library's system variables in a private settings folder, and the pane application registered; both as they
+// were afterwards.
+class Application : public ::testing::Test {
+ protected:
+  void SetUp() override { m_global.Initialize({}); }
+
+  BSTR Name(const wchar_t* name) {
+    m_names.emplace_back();
+    m_names.back().vt = VT_BSTR;
+    m_names.back().bstrVal = SysAllocString(name);
+    return m_names.back().bstrVal;
+  }
+
+  LIBUNITTEST::TempXdg m_xdg{"comserver"};
+  GLOBAL::Global m_global;
+  Testing::PaneApplication m_pane;
+  Testing::ComApplicationScope m_scope{&m_pane};
+  std::vector<VARIANT> m_names;
+  RheaApplication m_app;
+};
+
+TEST_F(Application, ReadsAndSetsSystemVariablesByName) {
+  VARIANT value;
+  ASSERT_EQ(S_OK, m_app.GetVariable(Name(L"UseAsComExeServer"), &value));
+  EXPECT_EQ(VT_BOOL, value.vt);
+  EXPECT_EQ(VARIANT_TRUE, value.boolVal);
+
+  ASSERT_EQ(S_OK, m_app.SetVariable(Name(L"MakeBackUpFileCount"), Long(7)));
+  ASSERT_EQ(S_OK, m_app.GetVariable(Name(L"MakeBackUpFileCount"), &value));
+  EXPECT_EQ(VT_I4, value.vt);
+  EXPECT_EQ(7, value.lVal);
+
+  VARIANT_BOOL exists = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, m_app.IsExistVariable(Name(L"Font_PropertyWindow"), &exists));
+  EXPECT_EQ(VARIANT_TRUE, exists);
+  EXPECT_EQ(S_OK, m_app.IsExistVariable(Name(L"NoSuchVariable"), &exists));
+  EXPECT_EQ(VARIANT_FALSE, exists);
+  EXPECT_TRUE(m_pane.lines.empty());
+}
+
+TEST_F(Application, RefusalsReachTheClientAndThePaneAndKeepTheOldValue) {
+  VARIANT text;
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(L"x");
+  const struct {
+    const char* kind;
+    std::function<HRESULT()> call;
+    const wchar_t* text;  // part of the description
+  } cases[] = {
+      {"no such name",
+       [&] {
+         VARIANT v;
+         return m_app.GetVariable(Name(L"NoSuchVariable"), &v);
+       },
+       L"No variables were found with the specified name \"NoSuchVariable\"."},
+      {"font",
+       [&] {
+         VARIANT v;
+         return m_app.GetVariable(Name(L"Font_PropertyWindow"), &v);
+       },
+       L"Font type variable is not supported at this time."},
+      {"out of range", [&] { return m_app.SetVariable(Name(L"MakeBackUpFileCount"), Long(11)); }, L"11"},
+      {"not an integer", [&] { return m_app.SetVariable(Name(L"MakeBackUpFileCount"), text); },
+       L"The input variant parameter is not of integer type."},
+      {"not a text", [&] { return m_app.SetVariable(Name(L"AddInExtension"), Long(3)); },
+       L"The input variant parameter is not of string type."},
+  };
+  const LONG kept = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    m_pane.lines.clear();
+    EXPECT_EQ(E_FAIL, c.call());
+    const std::optional<ComErrorInfo> info = GetComErrorInfo();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_NE(-1, info->description.Find(c.text)) << info->description.GetString();
+    EXPECT_EQ(IID_IRheaApplication, info->guid);
+    ASSERT_EQ(1u, m_pane.lines.size());
+    EXPECT_EQ(info->description, m_pane.lines[0]);
+  }
+  EXPECT_EQ(kept, GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue());
+}
+
+TEST_F(Application, QuitsThroughTheApplicationAndHasNoDocumentCollectionYet) {
+  EXPECT_EQ(S_OK, m_app.Quit());
+  EXPECT_EQ(1, m_pane.quits);
+  IRheaDocuments* documents = reinterpret_cast<IRheaDocuments*>(&m_app);
+  EXPECT_EQ(E_NOTIMPL, m_app.get_Documents(&documents));
+  EXPECT_EQ(nullptr, documents);
+  IRheaDocument* document = reinterpret_cast<IRheaDocument*>(&m_app);
+  EXPECT_EQ(S_OK, m_app.get_ActiveDocument(&document));
+  EXPECT_EQ(nullptr, document);  // no document is active
+}
+
+TEST_F(Application, TheProgramsFactoryMakesTheApplicationsObjectOnlyWhilePublished) {
+  InstallComClassMakers();
+  EXPECT_THROW(MakeComObject(ComObjectKind::RheaApplication, &m_pane), EXCEPTION::ExceptionAssert);
+  ASSERT_EQ(S_OK, CoEXEInitialize());
+  ComObjectA* made = MakeComObject(ComObjectKind::RheaApplication, &m_pane);
+  ASSERT_NE(nullptr, made);
+  auto* application = dynamic_cast<RheaApplication*>(made);
+  ASSERT_NE(nullptr, application);
+  EXPECT_EQ(1, application->RefCount());
+  made->Release();  // the holder's reference
+  EXPECT_EQ(0, application->RefCount());
+  delete made;
+  for (const ComObjectKind kind :
+       {ComObjectKind::RheaDocument, ComObjectKind::Editor, ComObjectKind::Utility, ComObjectKind::RheaView})
+    EXPECT_EQ(nullptr, MakeComObject(kind, &m_pane));
+  CoEXEUninitialize();
+  SetComClassMaker(CString(L"RheaApplication"), nullptr);
+}
+
+}  // namespace
