@@ -476,7 +476,15 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
-  CallAfter([this] { ExitMainLoop(); });
+  // As the main window's close does: the frame goes with its windows while the documents' manager is still
+  // there (leaving the main loop alone left the frame to be destroyed after it).
+  CallAfter([this] {
+    if (VelaMVMainFrm* frame = GetMainFrame()) {
+      frame->Close(true);
+    } else {
+      ExitMainLoop();
+    }
+  });
 }
 
 void VelaApp::ComPrintMesage(const CString& message) {
