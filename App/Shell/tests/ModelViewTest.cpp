@@ -146,8 +146,8 @@ class ModelView : public AppWindowTest {
     return database ? database->m_stp->FindInstanceById(id) : nullptr;
   }
 
-  // Half-way between the lowest and the highest shown corner of the model.
-  double MidHeight() {
+  // The height at the share of the way from the lowest to the highest shown corner of the model.
+  double HeightAt(double share) {
     double low = 1e300;
     double high = -1e300;
     for (const auto& [facet, triangles] : m_doc->GetModel()->GetVisibleFacetTriangles()) {
@@ -159,8 +159,10 @@ class ModelView : public AppWindowTest {
       }
     }
     EXPECT_LT(low, high);
-    return (low + high) / 2;
+    return low + (high - low) * share;
   }
+  // Half-way between the lowest and the highest shown corner of the model.
+  double MidHeight() { return HeightAt(0.5); }
 
   // The facets of the document's model whose source is the instance.
   std::vector<GL3D::Facet*> FacetsOf(const STPIF::Instance* instance) {
@@ -699,20 +701,11 @@ class SectionOfAWholeModel : public ModelView {
   }
   // A section view cut by a level plane at the given share of the model's height.
   VelaMVViewSection* CutAt(double share, const wchar_t* title) {
-    double low = 1e300;
-    double high = -1e300;
-    for (const auto& [facet, triangles] : m_doc->GetModel()->GetVisibleFacetTriangles()) {
-      for (const GL3D::Triangle& triangle : triangles) {
-        for (const GE3D::Point3d& corner : triangle) {
-          low = std::min(low, corner.z);
-          high = std::max(high, corner.z);
-        }
-      }
-    }
+    const double height = HeightAt(share);
     auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, title));
     if (!section || !WaitForFrame(section)) return nullptr;
     GE3D::Matrix3d level;
-    level.setOrigin(GE3D::Point3d(0, 0, low + (high - low) * share));
+    level.setOrigin(GE3D::Point3d(0, 0, height));
     section->SetProjection(1);
     section->SetClipPlanes({level});
     section->GLView3dIF_Redraw();
