@@ -7,8 +7,10 @@
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "Lib3d/Util/TextHelper.h"
 #include "LibPlatform/TextConv.h"
+#include "LibStepcode/AttributesGet.h"
 
 GridRec::~GridRec() {
   for (PSET::Property* cell : m_recs) delete cell;
@@ -75,4 +77,48 @@ CString GetGridCellText(const PSET::Property* cell) {
     text = p->GetValue();
   }
   return text;
+}
+
+AttributeMap GetAttributeMap(PSET::PropertySet* set) {
+  AttributeMap map;
+  const std::unique_ptr<PSET::PropertySet> owned(set);
+  if (!owned || owned->IsNull()) return map;
+  // The properties leave the set, which is deleted without them.
+  std::vector<PSET::Property*> properties = std::move(owned->m_props);
+  owned->m_props.clear();
+  for (PSET::Property* property : properties) {
+    std::unique_ptr<PSET::Property> attribute(property);
+    if (!attribute) continue;
+    attribute->m_pParent = nullptr;
+    CString name = attribute->GetName();
+    name.MakeUpper();
+    map.try_emplace(name, std::move(attribute));
+  }
+  return map;
+}
+
+AttributeMap GetAttributeMap(STPIF::STPHelper* stp, STPIF::Instance* instance) {
+  STPIF::AttributesGet attributes(stp);
+  return GetAttributeMap(attributes.GetPropertySet(instance));
+}
+
+void UnitTestGridData() {
+  const auto row = [](const wchar_t* lower, const wchar_t* upper, int value) {
+    return new GridRec({new PSET::PropertyStr(nullptr, L"", lower), new PSET::PropertyStr(nullptr, L"", upper),
+                        new PSET::PropertyInt(nullptr, L"", value)},
+                       0);
+  };
+  const GridData data({row(L"bbb", L"BBB", 1), row(L"aaa", L"AAA", 2)}, {{0, 100}, {1, 100}});
+  const auto first = [&](std::size_t i) {
+    const auto* cell = dynamic_cast<const PSET::PropertyStr*>(data.m_recs.at(i)->m_recs.at(0));
+    return cell ? cell->GetValue() : CString();
+  };
+  GE3D_ASSERT_IMPL(first(0) == L"aaa",
+                   L"((PSET::PropertyStr*)((GridRec*)GridData::m_recs[0])->GridRec::m_recs[0])"
+                   L"->PSET::PropertyStr::GetValue() == L\"aaa\"",
+                   L"");
+  GE3D_ASSERT_IMPL(first(1) == L"bbb",
+                   L"((PSET::PropertyStr*)((GridRec*)GridData::m_recs[1])->GridRec::m_recs[0])"
+                   L"->PSET::PropertyStr::GetValue() == L\"bbb\"",
+                   L"");
 }

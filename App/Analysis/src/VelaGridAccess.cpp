@@ -14,6 +14,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "Lib3d/Util/TreeNode.h"
 
 namespace {
@@ -48,12 +49,31 @@ void CollectGroups(UTIL::TreeNode* node, int depth, std::vector<UTIL::TreeNode*>
   for (UTIL::TreeNode* child : node->GetChildren()) CollectGroups<Group>(child, depth + 1, groups);
 }
 
-}  // namespace
-
-void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
+// The active framework document with its application document, which table views open over.
+VelaMVDoc* CurrentTableDocument() {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
   if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
+  return doc;
+}
+
+}  // namespace
+
+void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
+  std::vector<std::vector<PSET::Property*>> rows;
+  std::vector<std::int64_t> keys;
+  if (data) {
+    for (const GridRec* row : data->m_recs) {
+      rows.push_back(row->m_recs);
+      keys.push_back(row->m_key);
+    }
+  }
+  _AddGrid(kind, name, header, rows, keys);
+}
+
+void _AddGrid(int kind, const CString& name, const GridHeader& header,
+              const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
+  VelaMVDoc* doc = CurrentTableDocument();
   UTIL::TreeNode* root =
       doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
   std::vector<UTIL::TreeNode*> viewGroups;
@@ -71,20 +91,20 @@ void AddGrid(int kind, const CString& name, const GridHeader& header, const Grid
       GE3D_ASSERT_FALSE();
   }
   GE3D_ASSERT_IMPL(viewGroups.size() == 1, L"viewGroups.size() == 1", L"");
-  const VelaMVViewIF* existing = FindVelaMVViewGrid2(name);
-  GE3D_ASSERT_IMPL(!existing, L"!view_grid", L"");
+  _addGrid(viewGroups.front(), name, header, rows, keys);
+}
 
-  std::vector<std::vector<PSET::Property*>> rows;
-  std::vector<std::int64_t> keys;
-  if (data) {
-    for (const GridRec* row : data->m_recs) {
-      rows.push_back(row->m_recs);
-      keys.push_back(row->m_key);
-    }
-  }
+void _addGrid(UTIL::TreeNode* parent, const CString& name, const GridHeader& header,
+              const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
+  VelaMVDoc* doc = CurrentTableDocument();
+  VelaAppContextIF* context = GetVelaAppContext();
+  const VelaMVViewIF* existing = context->FindTableView(doc, name);
+  GE3D_ASSERT_IMPL(!existing, L"!view_grid", L"");
+  // A table and its node are view state: opening one is no step to undo and leaves the model unmodified.
+  UTIL::DocUndoMgr::DisableScope noUndo(*doc->GetUndoMgr());
   VelaMVViewIF* view = context->OpenTableView(doc, name, header, rows, keys);
   if (!view) throw VelaException(L"The table view could not be opened.");
-  auto* node = new TreeNodeViewSpread(viewGroups.front(), view, name);
+  auto* node = new TreeNodeViewSpread(parent, view, name);
   if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
   doc->UpdateAllViews();
 }

@@ -1,13 +1,31 @@
-// The table model: rows ordered by the text of their key columns, and the texts a table view shows for cells.
+// The table model: rows ordered by the text of their key columns, the texts a table view shows for cells, an
+// instance's attributes by name, and the opening of a table under its view group as view state (no undo unit,
+// no modified flag).
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <ctime>
+#include <filesystem>
 
 #include "App/GridData.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaGridAccess.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
+#include "App/VelaTestContext.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
+#include "Lib3d/Util/TreeNode.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace {
 
@@ -90,6 +108,113 @@ TEST(GridData, CellTextsByKind) {
     EXPECT_EQ(std::wstring(c.text), std::wstring(GetGridCellText(c.cell).GetString()));
     delete c.cell;
   }
+}
+
+TEST(GridData, TheSelfTestPasses) { EXPECT_NO_THROW(UnitTestGridData()); }
+
+TEST(GetAttributeMap, NamesDifferingInCaseGiveTheFirstAttribute) {
+  auto* set = new PSET::PropertySet(
+      nullptr, L"attributes",
+      {new PSET::PropertyStr(nullptr, L"Name", L"first"), nullptr, new PSET::PropertyStr(nullptr, L"NAME", L"second"),
+       new PSET::PropertyInt(nullptr, L"count", 3)});
+  const AttributeMap map = GetAttributeMap(set);  // the dropped "NAME" is deleted (the leak check sees it)
+  ASSERT_EQ(2u, map.size());
+  const auto* name = dynamic_cast<const PSET::PropertyStr*>(map.at(L"NAME").get());
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ(CString(L"first"), name->GetValue());
+  EXPECT_EQ(nullptr, name->GetParent());
+  EXPECT_EQ(1u, map.count(L"COUNT"));
+  EXPECT_TRUE(GetAttributeMap(static_cast<PSET::PropertySet*>(nullptr)).empty());
+}
+
+// A test context that notes the rows and keys of every table opened, by name.
+class TableContext : public VelaTestContext {
+ public:
+  TableContext() {
+    m_openTable = [this](const CString& name, const std::vector<std::pair<CString, int>>&,
+                         const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
+      m_rows[name] = rows.size();
+      m_keys[name] = keys;
+    };
+  }
+  std::map<CString, std::size_t> m_rows;
+  std::map<CString, std::vector<std::int64_t>> m_keys;
+};
+
+class AddGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto path = std::filesystem::path(KESTREL_TEST_DATA_DIR) / "takeoff.ifc";
+    ASSERT_NE(nullptr, m_context.OpenDocument(PLATFORM::FromNativePath(path.string())));
+    m_doc = m_context.GetActiveVelaMVDoc();
+    m_context.GetTreePaneModel().AddRoot(m_doc, m_doc->m_velaDocument->GetDatabase()->GetRootNode());
+  }
+
+  // The names of the table nodes under the group that are not deleted.
+  template <class Group>
+  std::vector<CString> TableNodes() const {
+    std::vector<CString> names;
+    std::vector<UTIL::TreeNode*> pending{m_doc->m_velaDocument->GetDatabase()->GetRootNode()};
+    while (!pending.empty()) {
+      UTIL::TreeNode* node = pending.back();
+      pending.pop_back();
+      for (UTIL::TreeNode* child : node->GetChildren()) {
+        if (dynamic_cast<Group*>(node) && dynamic_cast<TreeNodeViewSpread*>(child) && !child->IsDeleted()) {
+          names.push_back(child->m_name);
+        }
+        pending.push_back(child);
+      }
+    }
+    return names;
+  }
+
+  TableContext m_context;
+  VelaMVDoc* m_doc = nullptr;
+};
+
+TEST_F(AddGridTest, ATableIsViewStateUnderTheGroupOfItsKind) {
+  ASSERT_FALSE(m_doc->IsModified());
+  const std::size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  std::vector<GridRec*> rows = {Row({L"b"}, 7), Row({L"a"}, 5)};
+  const GridData data(std::move(rows), {{0, 10}});
+  AddGrid(0, L"Search#0", {{L"A", 10}}, &data);
+  _AddGrid(1, L"Door", {{L"A", 10}}, {}, {});
+  _AddGrid(2, L"Misc", {{L"A", 10}}, {{}, {}, {}}, {1, 2, 3});
+  EXPECT_EQ((std::vector<std::int64_t>{5, 7}), m_context.m_keys[L"Search#0"]);
+  EXPECT_EQ(0u, m_context.m_rows[L"Door"]);
+  EXPECT_EQ(3u, m_context.m_rows[L"Misc"]);
+  EXPECT_EQ(std::vector<CString>{L"Search#0"}, TableNodes<TreeNodeViewGroupSearch>());
+  EXPECT_EQ(std::vector<CString>{L"Door"}, TableNodes<TreeNodeViewGroupQuantity>());
+  EXPECT_EQ(std::vector<CString>{L"Misc"}, TableNodes<TreeNodeViewGroupMisc>());
+  // No step to undo, and the model stays unmodified.
+  EXPECT_EQ(units, m_doc->GetUndoMgr()->GetUnits().size());
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_TRUE(m_doc->GetUndoMgr()->IsEnabled());
+}
+
+TEST_F(AddGridTest, AnUnknownKindOrATakenNameIsRefused) {
+  _AddGrid(0, L"Search#0", {{L"A", 10}}, {}, {});
+  ASSERT_NE(nullptr, m_context.FindTableView(m_context.GetActiveVelaMVDoc(), L"Search#0"));
+  struct Case {
+    int kind;
+    const wchar_t* name;
+    const wchar_t* expression;
+  } cases[] = {{3, L"Other", L"FALSE"},
+               {-1, L"Other", L"FALSE"},
+               {0, L"Search#0", L"!view_grid"},
+               {1, L"Search#0", L"!view_grid"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    try {
+      _AddGrid(c.kind, c.name, {{L"A", 10}}, {}, {});
+      ADD_FAILURE() << "no assertion";
+    } catch (const EXCEPTION::ExceptionAssert& e) {
+      EXPECT_NE(std::wstring::npos, std::wstring(e.GetMessage().GetString()).find(c.expression));
+    }
+  }
+  EXPECT_EQ(1u, m_context.m_rows.size());
+  EXPECT_EQ(std::vector<CString>{L"Search#0"}, TableNodes<TreeNodeViewGroupSearch>());
+  EXPECT_TRUE(TableNodes<TreeNodeViewGroupMisc>().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibGlobal/Global.h"
 #include "LibPlatform/Environment.h"
@@ -128,4 +129,32 @@ CString VelaTestContext::GetCommandPaneText() const {
   CString text;
   for (const CString& line : m_commandPane) text += text.IsEmpty() ? line : L"\n" + line;
   return text;
+}
+
+namespace {
+
+// A table view without a window.
+class TestTableView : public VelaMVViewIF {
+ public:
+  void VelaMVViewIF_SetSelectStateAll(int) override {}
+  void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*>, int) override {}
+  void VelaMVViewIF_ActivateFrame(bool) override {}
+};
+
+}  // namespace
+
+VelaMVViewIF* VelaTestContext::FindTableView(VelaMVDoc* doc, const CString& name) {
+  const auto found = m_tableViews.find({doc, name.Str()});
+  return found == m_tableViews.end() ? nullptr : found->second.get();
+}
+
+VelaMVViewIF* VelaTestContext::OpenTableView(VelaMVDoc* doc, const CString& name,
+                                             const std::vector<std::pair<CString, int>>& columns,
+                                             const std::vector<std::vector<PSET::Property*>>& rows,
+                                             const std::vector<std::int64_t>& keys) {
+  if (!m_openTable) return nullptr;
+  m_openTable(name, columns, rows, keys);
+  std::unique_ptr<VelaMVViewIF>& view = m_tableViews[{doc, name.Str()}];
+  view = std::make_unique<TestTableView>();
+  return view.get();
 }

@@ -2,6 +2,7 @@
 #include "App/VelaMVViewGrid2.h"
 
 #include <wx/grid.h>
+#include <wx/html/htmprint.h>
 
 #include "App/CChildFrame.h"
 #include "App/TreeNodeView.h"
@@ -110,13 +111,10 @@ void VelaMVViewGrid2::SelectRow(int row) {
   std::vector<STPIF::Instance*> instances;
   const std::int64_t key = row >= 0 && static_cast<std::size_t>(row) < m_keys.size() ? m_keys[row] : 0;
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  // Without a current IFC model, or for a key that names no instance of it (any more), nothing is selected.
   if (key != 0 && database && database->m_stp) {
-    for (const auto& [sdai, instance] : database->m_stp->GetDataInstMgr()->GetInstances()) {
-      if (instance && instance->GetId() == key) {
-        instances.push_back(instance);
-        break;
-      }
-    }
+    STPIF::Instance* instance = database->m_stp->FindInstanceById(key);
+    if (instance && !instance->IsDeleted()) instances.push_back(instance);
   }
   BroadcastSelection(this, instances, 2);
 }
@@ -152,4 +150,45 @@ void VelaMVViewGrid2::VelaMVViewIF_ActivateFrame(bool maximize) {
 bool VelaMVViewGrid2::OnClose(bool deleteWindow) {
   RunReportingErrors([&] { Remove(this); });
   return MFC::MFCView::OnClose(deleteWindow);
+}
+
+CString VelaMVViewGrid2::TableAsHtml(const CString& title, const std::vector<std::vector<CString>>& table) {
+  const auto escaped = [](const CString& text) {
+    CString out;
+    for (const wchar_t c : text.View()) {
+      switch (c) {
+        case L'&':
+          out += L"&amp;";
+          break;
+        case L'<':
+          out += L"&lt;";
+          break;
+        case L'>':
+          out += L"&gt;";
+          break;
+        case L'"':
+          out += L"&quot;";
+          break;
+        default:
+          out += c;
+      }
+    }
+    return out;
+  };
+  CString html =
+      L"<html><body><h3>" + escaped(title) + L"</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const wchar_t* cell = row == 0 ? L"th" : L"td";
+    html += L"<tr>";
+    for (const CString& text : table[row]) html += CString(L"<") + cell + L">" + escaped(text) + L"</" + cell + L">";
+    html += L"</tr>";
+  }
+  html += L"</table></body></html>";
+  return html;
+}
+
+wxPrintout* VelaMVViewGrid2::OnCreatePrintout() {
+  auto* printout = new wxHtmlPrintout(MFC::ToWx(m_tableName));
+  printout->SetHtmlText(MFC::ToWx(TableAsHtml(m_tableName, GetTableText())));
+  return printout;
 }

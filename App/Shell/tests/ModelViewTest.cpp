@@ -34,6 +34,7 @@
 #include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaGridAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -885,6 +886,39 @@ TEST_F(ModelView, EnterIsSwallowedByTheViewAndOtherCharactersGoOn) {
     const bool taken = canvas->GetEventHandler()->ProcessEvent(event);
     EXPECT_EQ(!taken, c.goesOn) << c.key;
   }
+}
+
+// A table's row stands for its element: picking it selects the element's meshes in the 3D view, which draws them
+// in the selection colour, and shows its properties.
+TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
+  STPIF::Instance* wall = InstanceById(kWallId);
+  ASSERT_NE(wall, nullptr);
+  const wxImage before = MFCTESTING::CaptureWindow(m_view->GetCanvas());
+  ASSERT_TRUE(before.IsOk());
+  const GridData data({new GridRec({new PSET::PropertyStr(nullptr, L"", L"wall")}, kWallId)}, {});
+  AddGrid(0, L"Walls", {{L"Name", 100}}, &data);
+  MFCTESTING::Pump(50);
+  VelaMVViewGrid2* table = nullptr;
+  for (wxView* view : m_doc->GetViewsVector()) {
+    if (auto* grid = dynamic_cast<VelaMVViewGrid2*>(view)) table = grid;
+  }
+  ASSERT_NE(table, nullptr);
+  table->SelectRow(0);
+  EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), wall);
+  EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{wall});
+  m_view->VelaMVViewIF_ActivateFrame(false);
+  m_view->GLView3dIF_Redraw();
+  MFCTESTING::Pump(300);
+  const wxImage after = MFCTESTING::CaptureWindow(m_view->GetCanvas());
+  ASSERT_TRUE(after.IsOk());
+  ASSERT_EQ(before.GetSize(), after.GetSize());
+  int changed = 0;
+  for (int y = 0; y < before.GetHeight(); y += 2) {
+    for (int x = 0; x < before.GetWidth(); x += 2) {
+      if (!MFCTESTING::ColoursNear(MFCTESTING::PixelAt(before, x, y), MFCTESTING::PixelAt(after, x, y), 24)) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 50) << "the selected wall is drawn in another colour";
 }
 
 TEST_F(ModelView, ADeletedElementLosesItsMeshesAndItsTreeNode) {

@@ -1,18 +1,24 @@
 // Table views in the running application: a take-off table opened over a model under the Quantities group, its
 // texts as the grid shows them, a second run that only brings the table forward, a picked row that selects its
-// instance, and the node that leaves the tree with the view; every take-off of a real house with the picture of
-// its "Wall" table.
+// instance, and the node that leaves the tree with the view; the rows' selection cases; tables as view state
+// (no undo unit, no modified flag); the printout of a long table; every take-off of a real house with the
+// picture of its "Wall" table.
 //
 // The expected picture is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='TableView.*'
 // and, for the house's picture, in the Release build (the sanitizer build takes minutes to mesh the house)
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/release/App/Shell/AppShellTests --gtest_filter='TakeOffOfAWholeHouse.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
+#include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/html/htmprint.h>
 
 #include <algorithm>
+#include <ctime>
+#include <cwchar>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "App/TakeOff.h"
@@ -26,8 +32,11 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVViewGrid2.h"
+#include "App/VelaViewAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/DocUndoMgr.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -135,6 +144,143 @@ TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
   EXPECT_EQ((std::vector<std::vector<CString>>{{L"Only"}}), byName[L"Empty"]->GetTableText());
   EXPECT_THROW(AddGrid(2, L"Cells", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "!view_grid"
   EXPECT_THROW(AddGrid(5, L"Other", {{L"A", 80}}, nullptr), EXCEPTION::ExceptionAssert);  // "FALSE"
+}
+
+// The rows of a table select as the grid leaves them: one row selects its instance (added to what is selected),
+// several rows, a key of 0, a key that names no instance and the key of a deleted instance select nothing and
+// clear the properties; texts of the kinds and a negative width keeping the grid's default.
+TEST_F(TableView, ARowSelectsItsInstanceAndAnythingElseClearsTheProperties) {
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  STPIF::STPHelper* stp = GetSTPHelper();
+  STPIF::Instance* deleted = stp->FindInstanceById(176);
+  ASSERT_NE(nullptr, deleted);
+  stp->DeleteInstances({deleted});
+  std::tm day{};
+  day.tm_year = 2024 - 1900;
+  day.tm_mon = 10;
+  day.tm_mday = 3;
+  day.tm_hour = 12;
+  const auto noon = static_cast<std::int64_t>(std::mktime(&day));
+  const auto row = [&](std::int64_t key) {
+    return new GridRec({new PSET::PropertyReal(nullptr, L"", 1.5), new PSET::PropertyBool(nullptr, L"", true),
+                        new PSET::PropertyDateTime(nullptr, L"", noon), new PSET::PropertyInt(nullptr, L"", -4)},
+                       key);
+  };
+  const GridData data({row(160), row(0), row(99999), row(176), row(172)}, {});
+  AddGrid(2, L"Keys", {{L"Real", 90}, {L"Bool", -1}, {L"Date", 70}, {L"Int", -1}}, &data);
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(1u, Tables(doc).size());
+  VelaMVViewGrid2* table = Tables(doc).front();
+  wxGrid* grid = table->GetGrid();
+  ASSERT_NE(nullptr, grid);
+  // m rows and n columns: m + 1 lists of n texts, the captions first.
+  const std::vector<std::vector<CString>> text = table->GetTableText();
+  ASSERT_EQ(6u, text.size());
+  for (const std::vector<CString>& texts : text) EXPECT_EQ(4u, texts.size());
+  EXPECT_EQ((std::vector<CString>{L"1.500000", L"TRUE", L"2024/11/3", L"-4"}), text[1]);
+  EXPECT_EQ(90, grid->GetColSize(0));
+  EXPECT_EQ(grid->GetDefaultColSize(), grid->GetColSize(1));
+  EXPECT_EQ(CString(L"5"), MFC::FromWx(grid->GetRowLabelValue(4)));
+
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  const auto shown = [&]() -> std::int64_t {
+    const STPIF::Instance* instance = frame->GetShownInstance();
+    return instance ? instance->GetId() : -1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> rows;  // selected in the grid
+    std::int64_t shown;     // -1: the properties are cleared
+  } cases[] = {
+      {"one row", {0}, 160},
+      {"key 0", {1}, -1},
+      {"another row", {4}, 172},
+      {"a key that names no instance", {2}, -1},
+      {"a deleted instance", {3}, -1},
+      {"several rows", {0, 4}, -1},
+      {"nothing", {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->ClearSelection();
+    for (int r : c.rows) grid->SelectRow(r, true);
+    table->OnGridSelection();
+    EXPECT_EQ(c.shown, shown());
+  }
+}
+
+// A table is view state: opening and closing one leaves the undo list as it was, and a take-off of an unmodified
+// model leaves it unmodified, so that closing the model asks nothing.
+TEST_F(TableView, ATableTouchesNeitherTheUndoListNorTheModifiedFlag) {
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  MFCTESTING::Pump(50);
+  ASSERT_FALSE(doc->IsModified());
+  const std::vector<UTIL::UndoUnit*> units = doc->GetUndoMgr()->GetUnits();
+  const int current = doc->GetUndoMgr()->GetCurrent();
+  TakeOffDoor();
+  AddGrid(0, L"Search#0", {{L"A", 40}}, nullptr);
+  MFCTESTING::Pump(50);
+  EXPECT_EQ(2u, Tables(doc).size());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(units, doc->GetUndoMgr()->GetUnits());
+  EXPECT_EQ(current, doc->GetUndoMgr()->GetCurrent());
+  for (VelaMVViewGrid2* table : Tables(doc)) table->GetFrame()->Close(true);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return Tables(doc).empty(); }));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(units, doc->GetUndoMgr()->GetUnits());
+  EXPECT_TRUE(QuantityNodes(doc).empty());
+}
+
+// The printout of a long table: its HTML holds the captions once as the header and every row once, escaped,
+// and it runs over several pages.
+TEST_F(TableView, APrintoutHoldsEveryRowOnceOverItsPages) {
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  std::vector<GridRec*> rows;
+  for (int i = 0; i < 150; ++i) {
+    CString name;
+    name.Format(L"row<%03d>&", i);
+    rows.push_back(new GridRec({new PSET::PropertyStr(nullptr, L"", name)}, 0));
+  }
+  const GridData data(std::move(rows), {});
+  AddGrid(2, L"Long", {{L"Name", 120}}, &data);
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(1u, Tables(doc).size());
+  VelaMVViewGrid2* table = Tables(doc).front();
+  const std::wstring html = VelaMVViewGrid2::TableAsHtml(L"Long", table->GetTableText()).Str();
+  const auto count = [&](const std::wstring& what) {
+    std::size_t n = 0;
+    for (std::size_t at = html.find(what); at != std::wstring::npos; at = html.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(1u, count(L"<th>Name</th>"));
+  EXPECT_EQ(150u, count(L"<tr><td>"));
+  for (int i = 0; i < 150; ++i) {
+    wchar_t cell[40];
+    std::swprintf(cell, 40, L"<td>row&lt;%03d&gt;&amp;</td>", i);
+    EXPECT_EQ(1u, count(cell)) << i;
+  }
+
+  std::unique_ptr<wxPrintout> printout(table->OnCreatePrintout());
+  ASSERT_NE(nullptr, printout);
+  EXPECT_EQ(wxString("Long"), printout->GetTitle());
+  wxBitmap page(794, 1123);
+  wxMemoryDC dc(page);
+  printout->SetDC(&dc);
+  printout->SetPPIScreen(96, 96);
+  printout->SetPPIPrinter(96, 96);
+  printout->SetPageSizePixels(794, 1123);
+  printout->SetPageSizeMM(210, 297);
+  printout->SetPaperRectPixels(wxRect(0, 0, 794, 1123));
+  printout->OnPreparePrinting();
+  int minPage = 0, maxPage = 0, from = 0, to = 0;
+  printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+  EXPECT_EQ(1, minPage);
+  EXPECT_GT(maxPage, 1) << "150 rows run over several pages";
+  for (int number = minPage; number <= maxPage; ++number) EXPECT_TRUE(printout->HasPage(number));
+  EXPECT_FALSE(printout->HasPage(maxPage + 1));
 }
 
 // Every take-off of the sample house of the shared models: the eight tables under Quantities, the walls with the

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,12 @@
 
 namespace PSET {
 class Property;
-}
+class PropertySet;
+}  // namespace PSET
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
 
 // One row: its cells left to right (owned; null is an empty cell) and the STEP id of its instance (0: none).
 struct VELA_EXPORT GridRec {
@@ -52,3 +59,14 @@ struct VELA_EXPORT GridData {
 // booleans "TRUE"/"FALSE", enumerations their values joined by blanks, reals "%f" (C locale), texts as they
 // are; a null cell, a cell without a value and any other kind show nothing.
 VELA_EXPORT CString GetGridCellText(const PSET::Property* cell);
+
+// An instance's attributes by upper-cased name, each as the typed property the attribute reader makes of it (the
+// caller owns them); of two names that differ only in case the first attribute stays, the other is deleted.
+using AttributeMap = std::map<CString, std::unique_ptr<PSET::Property>>;
+VELA_EXPORT AttributeMap GetAttributeMap(STPIF::STPHelper* stp, STPIF::Instance* instance);
+// The same of an attribute set, which is taken over and deleted (its properties go to the map).
+VELA_EXPORT AttributeMap GetAttributeMap(PSET::PropertySet* set);
+
+// The self-test of the ordering: rows ("bbb", "BBB") and ("aaa", "AAA") ordered by their first two columns come
+// out "aaa" first; a failure is an assertion naming the comparison.
+VELA_EXPORT void UnitTestGridData();

@@ -3,9 +3,12 @@
 // command pane would show is recorded. It installs itself for its lifetime.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "App/VelaAppContextIF.h"
@@ -48,6 +51,12 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   bool IsPropertyBeingEdited() override { return m_propertyBeingEdited; }
   bool IsCommandRunning() override { return m_commandRunning; }
   const VelaContextMenus& GetContextMenus() override { return m_contextMenus; }
+  // Table views without windows: a table opened through m_openTable (none without it) is found by its name
+  // until the context ends.
+  VelaMVViewIF* FindTableView(VelaMVDoc* doc, const CString& name) override;
+  VelaMVViewIF* OpenTableView(VelaMVDoc* doc, const CString& name, const std::vector<std::pair<CString, int>>& columns,
+                              const std::vector<std::vector<PSET::Property*>>& rows,
+                              const std::vector<std::int64_t>& keys) override;
 
   // A new framework document without windows, owned by the context, made the active one.
   VelaMVDoc* NewDocument();
@@ -83,6 +92,11 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   bool m_commandRunning = false;  // what IsCommandRunning answers
   // What the properties pane was asked to show, in order (null: cleared).
   std::vector<STPIF::Instance*> m_propertiesShown;
+  // Called for every table opened, with what the table view would show; the cells are the caller's and live only
+  // for the call.
+  std::function<void(const CString& name, const std::vector<std::pair<CString, int>>& columns,
+                     const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys)>
+      m_openTable;
 
  private:
   class PrivateFolders;
@@ -98,5 +112,6 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   std::unique_ptr<VelaAddInMgr> m_addInMgr;
   std::unique_ptr<VelaDbDocumentMgr> m_documentMgr;
   std::vector<CString> m_commandPane;
+  std::map<std::pair<VelaMVDoc*, std::wstring>, std::unique_ptr<VelaMVViewIF>> m_tableViews;
   VelaAppContextIF* m_previous = nullptr;
 };

@@ -14,6 +14,7 @@
 class wxGrid;
 class wxGridEvent;
 class wxGridRangeSelectEvent;
+class wxPrintout;
 
 class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
  public:
@@ -45,6 +46,10 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
 
   // The view's node leaves the tree with it.
   bool OnClose(bool deleteWindow) override;
+  // The framework's print and print preview commands print the table's texts in pages under the table's name.
+  wxPrintout* OnCreatePrintout() override;
+  // The table's texts (GetTableText) as one HTML table, the first row as its header; texts are escaped.
+  static CString TableAsHtml(const CString& title, const std::vector<std::vector<CString>>& table);
 
   static constexpr int kRowLabelWidth = 35;
 
