@@ -10,6 +10,7 @@
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandIfcElements.h"
 #include "App/VelaCommandIfcSpatial.h"
+#include "App/VelaCommandMeasure.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaCommandViewView.h"
@@ -97,6 +98,9 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandViewViewZoom>(ids ? NamedInstances(call) : std::vector<STPIF::Instance*>{});
        }},
       {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
+      {L"_CmdViewID", Builds<VelaCommandMeasureID>()},
+      {L"_CmdViewDist", Builds<VelaCommandMeasureDist>()},
+      {L"_CmdViewAngle", Builds<VelaCommandMeasureAngle>()},
       {L"_CmdRedraw", Builds<VelaCommandViewViewRedraw>()},
       {L"_CmdRegen",
        [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
