@@ -1,8 +1,6 @@
-// Small text functions: number test and leading numbers, padding, splitting and regular-expression matching.
+// Small text functions: number test and leading numbers, padding and splitting (regular expressions: Regex.h).
 #include "Lib3d/Util/TextHelper.h"
 
-// GCC 12 reports a false "may be used uninitialized" inside <regex> when optimising with the sanitizers.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <locale.h>
 #include <stdlib.h>
 
@@ -11,7 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cwctype>
-#include <regex>
 #include <string>
 
 namespace UTIL {
@@ -130,22 +127,6 @@ std::vector<CString> SplitText(const CString& text, const CString& delimiter) {
     pieces.emplace_back(all.substr(start, hit - start));
     start = hit + delim.size();
   }
-}
-
-std::vector<CString> RegexMatch(const CString& text, const CString& pattern) {
-  std::wregex expression;
-  try {
-    expression.assign(pattern.Str(), std::regex_constants::ECMAScript);
-  } catch (const std::regex_error& e) {
-    CString message;
-    message.Format(L"[%s]\r\n%s", pattern, CString(L"regex_error caught: ") + CString(e.what()));
-    throw message;
-  }
-  std::vector<CString> result;
-  std::wsmatch match;
-  if (!std::regex_search(text.Str(), match, expression)) return result;
-  for (size_t i = 0; i < match.size(); ++i) result.emplace_back(match[i].matched ? match[i].str() : std::wstring());
-  return result;
 }
 
 }  // namespace UTIL

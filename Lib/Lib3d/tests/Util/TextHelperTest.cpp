@@ -117,21 +117,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitTextTest,
                                            SplitCase{L"aXXbXXXc", L"XX", {L"a", L"b", L"Xc"}},
                                            SplitCase{L"AxB", L"X", {L"AxB"}}, SplitCase{L"a,b", L"", {L"a,b"}}));
 
-TEST(RegexMatchTest, GivesTheMatchAndItsGroups) {
-  EXPECT_EQ(UTIL::RegexMatch(L"Wall-12", L"([A-Za-z]+)-(\\d+)"), (std::vector<CString>{L"Wall-12", L"Wall", L"12"}));
-  EXPECT_EQ(UTIL::RegexMatch(L"x Wall-12 y", L"(\\w+)-(\\d+)(z)?"),
-            (std::vector<CString>{L"Wall-12", L"Wall", L"12", L""}));
-  EXPECT_TRUE(UTIL::RegexMatch(L"Wall", L"\\d+").empty());
-  EXPECT_EQ(UTIL::RegexMatch(L"壁-12", L"(.)-(\\d+)"), (std::vector<CString>{L"壁-12", L"壁", L"12"}));
-}
-
-TEST(RegexMatchTest, BadPatternThrowsItsText) {
-  try {
-    UTIL::RegexMatch(L"Wall", L"(ab");
-    FAIL() << "no exception";
-  } catch (const CString& text) {
-    EXPECT_EQ(text.Find(L"[(ab]\r\nregex_error caught: "), 0) << PLATFORM::WideToUtf8(text.View());
-  }
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-// Small text functions: number test and leading numbers, padding, splitting and regular-expression matching.
+// Small text functions: number test and leading numbers, padding and splitting (regular expressions: Regex.h).
 #pragma once
 
 #include <optional>
@@ -34,10 +34,5 @@ CString FormatFixedWidth(const CString& text, int width);
 // empty pieces included: "1,,2" gives "1", "" and "2"; an empty text gives one empty piece. An empty
 // delimiter gives the whole text as the one piece.
 std::vector<CString> SplitText(const CString& text, const CString& delimiter);
-
-// The first match of the ECMAScript pattern anywhere in the text: the whole match, then each capture group
-// (empty for a group that took no part). No match gives an empty list. A pattern that does not compile
-// throws a CString "[<pattern>]\r\nregex_error caught: <reason>".
-std::vector<CString> RegexMatch(const CString& text, const CString& pattern);
 
 }  // namespace UTIL

@@ -1,0 +1,52 @@
+// The search of the property sets of the current IFC model: every property whose name and value (and whose
+// first holding set's name) match the criteria gives one row per object its set is related to, in a table under
+// the Searches group of the project tree. The hyperlink search is the same search of the hyperlink sets.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "App/VelaExport.h"
+#include "LibPlatform/CString.h"
+
+namespace PSET {
+class Property;
+}
+namespace UTIL {
+class Regex;
+}
+
+struct VELA_EXPORT SearchCriteria {
+  CString m_psetName;   // the property set's Name; empty matches every set
+  CString m_propName;   // the property's Name; empty matches every property
+  CString m_propValue;  // the property's NominalValue as text; empty matches every value
+  bool m_regularExpression = false;  // patterns are regular expressions found anywhere in the text
+  bool m_caseSensitive = false;      // false: letters match without regard to case
+  CString m_title;                   // the name of the table
+
+  // The compiled patterns, each made once per search.
+  mutable std::map<CString, std::shared_ptr<const UTIL::Regex>> m_compiled;
+};
+
+// The search texts of the tables, "Search#%d" and "HyperLink#%d", numbered from 0 per kind in the order the
+// searches start (each call takes the next number).
+VELA_EXPORT CString NextPropertySearchTitle();
+VELA_EXPORT CString NextHyperLinkSearchTitle();
+// The criteria of the hyperlink search: the sets named "PSet_Kestrel_HyperLink" (in any case), every property.
+VELA_EXPORT SearchCriteria MakeHyperLinkSearchCriteria();
+
+// Whether the text matches the pattern: an empty pattern always; a regular expression when it is found anywhere
+// in the text (without case sensitivity by the engine's caseless option, the pattern unchanged); otherwise when
+// the texts are equal (without case sensitivity, their upper-case forms). A pattern that does not compile throws
+// its CString "[%s]\r\n%s"; a search that reaches the engine's bound throws UTIL::RegexLimitReached.
+VELA_EXPORT bool MatchSearchText(const SearchCriteria& criteria, const CString& text, const CString& pattern);
+// The text a value pattern is compared with: an enumeration's values each followed by a blank, trimmed; a text;
+// nothing for every other kind and for a null or missing value.
+VELA_EXPORT std::optional<CString> PropertyValueAsText(const PSET::Property* property);
+
+// Searches the current IFC model and opens the table of the hits under Searches (an empty one when nothing
+// matches). A pattern that does not compile ends the search with its text and opens no table; a search that
+// reaches the bound of the regular-expression engine ends with an error naming the property.
+VELA_EXPORT void _CmdSearchByProperty(const SearchCriteria& criteria);
