@@ -46,7 +46,8 @@ double MeasureAngle(const GE3D::Point3d& p1, const GE3D::Point3d& p2, const GE3D
   const GE3D::Vector3d b = p3 - p2;
   const double ptTol = GTOL::kDefault.GetPtTol();
   // A leg of no length has no direction: any angle printed for it would be made up.
-  if (a.length() < ptTol || b.length() < ptTol) throw VelaException(GetVelaMsg(L"MSG_MEASURE_POINTS_DIFFER").GetString());
+  if (a.length() < ptTol || b.length() < ptTol)
+    throw VelaException(GetVelaMsg(L"MSG_MEASURE_POINTS_DIFFER").GetString());
   const GE3D::Vector3d n = a.crossProduct(b);
   if (n.length() < GTOL::kDefault.GetSclTol()) return a.dotProduct(b) > 0 ? 0.0 : M_PI;
   return GE3D::GetAngle(GE3D::UnitVector3d(n), GE3D::UnitVector3d(a), GE3D::UnitVector3d(b), GE3D::ANGLE_RANGE_0_2PI);

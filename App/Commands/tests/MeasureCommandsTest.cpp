@@ -97,7 +97,7 @@ TEST_F(MeasureCommands, PrintTheirResultsInBothLanguages) {
 
 TEST_F(MeasureCommands, AnAngleWithALegOfNoLengthIsRefused) {
   const std::vector<std::vector<const wchar_t*>> cases = {
-      {L"0,0,0", L"0,0,0", L"1000,0,0"},         // p1 = p2
+      {L"0,0,0", L"0,0,0", L"1000,0,0"},           // p1 = p2
       {L"1000,0,0", L"0,0,0", L"0,0,0.000000001"}  // p3 within the point tolerance of p2
   };
   for (const auto& points : cases) {
@@ -174,8 +174,12 @@ TEST_F(MeasureCommands, RubberBandsFollowTheCursorFromThePointsPicked) {
        P(0, 500, 0),
        {{P(0, 0, 1e-9), P(0, 500, 0)}},
        {P(0, 0, 1e-9)}},
-      {"angle: while the second point is asked, a band from the first", L"Angle", {L"7,0,0"}, P(7, 1, 0),
-       {{P(7, 0, 0), P(7, 1, 0)}}, {P(7, 0, 0)}},
+      {"angle: while the second point is asked, a band from the first",
+       L"Angle",
+       {L"7,0,0"},
+       P(7, 1, 0),
+       {{P(7, 0, 0), P(7, 1, 0)}},
+       {P(7, 0, 0)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -113,7 +113,7 @@ TEST_F(SearchTest, TheTableShowsTheSevenColumns) {
   OpenFixture();
   Search(L"", L"width", L"", false, false);
   const std::vector<std::pair<CString, int>> columns = {
-      {L"Related object type name", 150}, {L"PropertySet Name", 200}, {L"Property Name", 150},
+      {L"Related object type name", 150}, {L"PropertySet Name", 200},    {L"Property Name", 150},
       {L"Property Value", 150},           {L"#id(IfcPropertySet)", 100}, {L"#id(IfcProperty)", 100},
       {L"#id(Related object)", 100}};
   EXPECT_EQ(columns, m_columns);
@@ -176,7 +176,8 @@ TEST_F(SearchTest, AMegabyteValueNeitherCrashesNorHangsTheSearch) {
                           "#33=IFCPROPERTYSET('p33',$,'Pset_Big',$,(#27));\n" +
                           "#43=IFCRELDEFINESBYPROPERTIES('r43',$,$,$,(#13),#33);\n";
   model.insert(model.find("ENDSEC;\nEND-ISO"), big);
-  const std::filesystem::path path = std::filesystem::path(PLATFORM::WideToUtf8(m_context.GetFolder().View())) / "big.ifc";
+  const std::filesystem::path path =
+      std::filesystem::path(PLATFORM::WideToUtf8(m_context.GetFolder().View())) / "big.ifc";
   std::ofstream(path) << model;
   Open(path);
   for (const wchar_t* pattern : {L".*x", L"(a+)+$", L"^a+$"}) {
@@ -234,8 +235,7 @@ std::vector<Row> LiteralSearch(STPIF::STPHelper* stp, const SearchCriteria& crit
 }
 
 TEST_F(SearchTest, TheIndexedSearchListsWhatTheLiteralOneDoesOnDuplex) {
-  const std::filesystem::path duplex =
-      std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
+  const std::filesystem::path duplex = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model " + duplex.string());
   Open(duplex);
   for (const auto& [name, value, regular] :

@@ -29,10 +29,12 @@ TEST(RegexMatchTest, CaselessKeepsTheEscapes) {
     bool caseless;
     bool matches;
   } cases[] = {
-      {L"WIDTH", L"width", true, true},   {L"WIDTH", L"width", false, false}, {L"Wand 12", L"\\d+", true, true},
-      {L"Wand", L"\\d+", true, false},    {L"a b", L"\\s", true, true},       {L"ab", L"\\s", true, false},
-      {L"x_1", L"^\\w+$", true, true},    {L"x-1", L"^\\w+$", true, false},   {L"a wall", L"\\bWALL\\b", true, true},
-      {L"awall", L"\\bWALL\\b", true, false}, {L"Äpfel", L"äPFEL", true, true},
+      {L"WIDTH", L"width", true, true},       {L"WIDTH", L"width", false, false},
+      {L"Wand 12", L"\\d+", true, true},      {L"Wand", L"\\d+", true, false},
+      {L"a b", L"\\s", true, true},           {L"ab", L"\\s", true, false},
+      {L"x_1", L"^\\w+$", true, true},        {L"x-1", L"^\\w+$", true, false},
+      {L"a wall", L"\\bWALL\\b", true, true}, {L"awall", L"\\bWALL\\b", true, false},
+      {L"Äpfel", L"äPFEL", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.matches, UTIL::Regex(c.pattern, c.caseless).Search(c.text))
@@ -67,7 +69,8 @@ TEST(RegexMatchTest, AMegabyteNeitherCrashesNorHangs) {
     try {
       EXPECT_EQ(c.matches, UTIL::Regex(c.pattern).Search(*c.text)) << PLATFORM::WideToUtf8(c.pattern);
     } catch (const UTIL::RegexLimitReached& e) {
-      EXPECT_EQ(0, e.GetMessage().Find(CString(L"[") + c.pattern + L"]\r\n")) << PLATFORM::WideToUtf8(e.GetMessage().View());
+      EXPECT_EQ(0, e.GetMessage().Find(CString(L"[") + c.pattern + L"]\r\n"))
+          << PLATFORM::WideToUtf8(e.GetMessage().View());
     }
   }
 }
