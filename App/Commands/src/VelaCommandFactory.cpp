@@ -13,6 +13,7 @@
 #include "App/VelaCommandMeasure.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
+#include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
 #include "Lib3d/Pset/Property.h"
 #include "Lib3d/Pset/PropertyKinds.h"
@@ -98,6 +99,7 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandViewViewZoom>(ids ? NamedInstances(call) : std::vector<STPIF::Instance*>{});
        }},
       {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
+      {L"_CmdViewSearch", Builds<VelaCommandViewSearch>()},
       {L"_CmdViewID", Builds<VelaCommandMeasureID>()},
       {L"_CmdViewDist", Builds<VelaCommandMeasureDist>()},
       {L"_CmdViewAngle", Builds<VelaCommandMeasureAngle>()},

@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "App/DlgFindGroup.h"
 #include "App/GridData.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
@@ -138,6 +140,18 @@ CString NextHyperLinkSearchTitle() {
   return title;
 }
 
+SearchCriteria MakePropertySearchCriteria(const DlgFindGroup& dialog) {
+  SearchCriteria criteria;
+  criteria.m_title = NextPropertySearchTitle();
+  const DlgFindByProperty& page = *dialog.GetPropertyPage();
+  if (page.IsPropertySetNameChecked()) criteria.m_psetName = page.GetPropertySetName();
+  if (page.IsPropertyNameChecked()) criteria.m_propName = page.GetPropertyName();
+  if (page.IsPropertyValueChecked()) criteria.m_propValue = page.GetPropertyValue();
+  criteria.m_regularExpression = dialog.IsRegularExpression();
+  criteria.m_caseSensitive = dialog.IsCaseSensitive();
+  return criteria;
+}
+
 SearchCriteria MakeHyperLinkSearchCriteria() {
   SearchCriteria criteria;
   criteria.m_title = NextHyperLinkSearchTitle();
@@ -167,7 +181,13 @@ std::optional<CString> PropertyValueAsText(const PSET::Property* property) {
   return std::nullopt;
 }
 
-void _CmdSearchByProperty(const SearchCriteria& criteria) {
+GridHeader SearchTableHeader() {
+  return {{L"Related object type name", 150}, {L"PropertySet Name", 200},    {L"Property Name", 150},
+          {L"Property Value", 150},           {L"#id(IfcPropertySet)", 100}, {L"#id(IfcProperty)", 100},
+          {L"#id(Related object)", 100}};
+}
+
+std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
   SearchProgress progress;
   STPIF::STPHelper* stp = GetSTPHelper();
   const SearchIndex index(stp);
@@ -197,10 +217,10 @@ void _CmdSearchByProperty(const SearchCriteria& criteria) {
                 if (!related || related->IsDeleted()) continue;
                 // Every row owns its cells: the value is read again for each row after the first.
                 std::unique_ptr<PSET::Property> cell = value ? std::move(value) : NominalValue(stp, property);
-                rows.push_back(new GridRec({Text(related->GetEntName()), Text(setName), Text(name), cell.release(),
-                                            Text(IdText(set->GetId())), Text(IdText(property->GetId())),
-                                            Text(IdText(related->GetId()))},
-                                           related->GetId()));
+                rows.push_back(new GridRec(
+                    {Text(related->GetEntName()), Text(setName), Text(name), cell.release(), Text(IdText(set->GetId())),
+                     Text(IdText(property->GetId())), Text(IdText(related->GetId()))},
+                    related->GetId()));
               }
             }
           }
@@ -208,7 +228,7 @@ void _CmdSearchByProperty(const SearchCriteria& criteria) {
         }
       } catch (const UTIL::RegexLimitReached& e) {
         CString message;
-        message.Format(L"The search gave up at the property %s: %s", IdText(property->GetId()).GetString(),
+        message.Format(GetVelaMsg(L"MSG_SEARCH_LIMIT_REACHED").GetString(), IdText(property->GetId()).GetString(),
                        e.GetMessage().GetString());
         throw GE3D::Exception(message);
       }
@@ -217,9 +237,26 @@ void _CmdSearchByProperty(const SearchCriteria& criteria) {
     for (GridRec* row : rows) delete row;
     throw;
   }
-  const GridData data(std::move(rows), {{0, 100}, {1, 100}, {2, 100}});
-  const GridHeader header = {{L"Related object type name", 150}, {L"PropertySet Name", 200}, {L"Property Name", 150},
-                             {L"Property Value", 150},           {L"#id(IfcPropertySet)", 100},
-                             {L"#id(IfcProperty)", 100},         {L"#id(Related object)", 100}};
-  AddGrid(0, criteria.m_title, header, &data);
+  return std::make_unique<GridData>(std::move(rows), std::vector<GridSortKey>{{0, 100}, {1, 100}, {2, 100}});
+}
+
+void _CmdSearchByProperty(const SearchCriteria& criteria) {
+  const std::unique_ptr<GridData> data = SearchByProperty(criteria);
+  AddGrid(0, criteria.m_title, SearchTableHeader(), data.get());
+}
+
+int VelaCommandViewSearch::QueryEnd() {
+  DlgFindGroup dialog;
+  if (dialog.DoModal() != wxID_OK) return 0;
+  switch (dialog.GetChosenPage()) {
+    case DlgFindGroup::kPageProperty:
+      _CmdSearchByProperty(MakePropertySearchCriteria(dialog));
+      break;
+    case DlgFindGroup::kPageHyperLink:
+      _CmdSearchByProperty(MakeHyperLinkSearchCriteria());
+      break;
+    default:
+      break;
+  }
+  return 0;
 }

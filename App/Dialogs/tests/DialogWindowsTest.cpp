@@ -15,6 +15,7 @@
 #include "App/DlgAddPlan.h"
 #include "App/DlgAddSection.h"
 #include "App/DlgAddSpatial.h"
+#include "App/DlgFindGroup.h"
 #include "App/DlgIFCExplore.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaTestContext.h"
@@ -23,6 +24,7 @@
 #include "Lib3d/Util/RegHelper.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibUnitTest/TempXdg.h"
 
 namespace {
 
@@ -296,6 +298,13 @@ TEST_F(DialogScreens, ExplorerInJapanese) {
 TEST_F(DialogScreens, Picker) {
   DlgIFCExploreSelect dialog({L"IfcSite", L"IfcBuilding"});
   ExpectScreen(dialog, "picker.png", [&] { dialog.GetFileNameEdit()->ChangeValue("tests/data/explore.ifc"); });
+}
+
+// The search dialog as it starts the first time (settings of its own).
+TEST_F(DialogScreens, Search) {
+  const LIBUNITTEST::TempXdg folders("search-screen");
+  DlgFindGroup dialog;
+  ExpectScreen(dialog, "search.png");
 }
 
 using CheckListWindow = DialogWindows;

@@ -9,9 +9,12 @@
 // and, for the house's picture, in the Release build (the sanitizer build takes minutes to mesh the house)
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/release/App/Shell/AppShellTests --gtest_filter='TakeOffOfAWholeHouse.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/html/htmprint.h>
+#include <wx/notebook.h>
 
 #include <algorithm>
 #include <ctime>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "App/DlgFindGroup.h"
 #include "App/TakeOff.h"
 #include "App/TreeNodeView.h"
 #include "App/TreeNodeViewGroup.h"
@@ -35,6 +39,7 @@
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "LibDlg/DlgCommon.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
@@ -42,6 +47,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/TempXdg.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -64,14 +70,15 @@ std::vector<VelaMVViewGrid2*> Tables(VelaMVDoc* doc) {
   return tables;
 }
 
-// The table nodes under the document's Quantities group.
-std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) {
+// The table nodes under the document's view group of that kind.
+template <class Group>
+std::vector<UTIL::TreeNode*> TableNodes(VelaMVDoc* doc) {
   std::vector<UTIL::TreeNode*> nodes;
   std::vector<UTIL::TreeNode*> pending{doc->m_velaDocument->GetDatabase()->GetRootNode()};
   while (!pending.empty()) {
     UTIL::TreeNode* node = pending.back();
     pending.pop_back();
-    if (dynamic_cast<TreeNodeViewGroupQuantity*>(node)) {
+    if (dynamic_cast<Group*>(node)) {
       for (UTIL::TreeNode* child : node->GetChildren()) {
         if (dynamic_cast<TreeNodeViewSpread*>(child) && !child->IsDeleted()) nodes.push_back(child);
       }
@@ -80,6 +87,8 @@ std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) {
   }
   return nodes;
 }
+
+std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) { return TableNodes<TreeNodeViewGroupQuantity>(doc); }
 
 TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
   VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
@@ -281,6 +290,104 @@ TEST_F(TableView, APrintoutHoldsEveryRowOnceOverItsPages) {
   EXPECT_GT(maxPage, 1) << "150 rows run over several pages";
   for (int number = minPage; number <= maxPage; ++number) EXPECT_TRUE(printout->HasPage(number));
   EXPECT_FALSE(printout->HasPage(maxPage + 1));
+}
+
+// The search command on duplex.ifc, its dialog answered as a user would: a property search opens its table
+// under Searches with the hits (shown in the picture), a hyperlink search opens an empty one, Cancel none; a row
+// of the table selects its element.
+TEST_F(TableView, TheSearchCommandOpensItsTablesUnderSearches) {
+  const LIBUNITTEST::TempXdg folders("search-command");
+  const std::filesystem::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model " + duplex.string());
+  VelaMVDoc* doc = App().OnFileOpen(PLATFORM::FromNativePath(duplex.string()));
+  ASSERT_NE(doc, nullptr);
+  MFCTESTING::Pump(50);
+  const auto searchTables = [&] {
+    std::map<CString, VelaMVViewGrid2*> tables;
+    for (VelaMVViewGrid2* table : Tables(doc)) tables[table->GetTableName()] = table;
+    return tables;
+  };
+  const auto nodeNames = [&] {
+    std::vector<CString> names;
+    for (const UTIL::TreeNode* node : TableNodes<TreeNodeViewGroupSearch>(doc)) names.push_back(node->m_name);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto type = [](wxWindow* dialog, int id, const wchar_t* text) {
+    auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(id));
+    combo->ChangeValue(text);
+    wxCommandEvent edit(wxEVT_TEXT, id);
+    edit.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(edit);
+  };
+  const auto untick = [](wxWindow* dialog, int id) {
+    auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+    box->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, id);
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+  };
+
+  {
+    // The property names that end in "Offset", in any case, as a regular expression.
+    DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      untick(&dialog, DlgFindByProperty::kIdChPSetName);
+      untick(&dialog, DlgFindByProperty::kIdChPValue);
+      type(&dialog, DlgFindByProperty::kIdPName, L"offset$");
+      return dialog.PressButton(DlgFindGroup::kIdOk);
+    });
+    App().GetMainFrame()->RunCommand(L"_CmdViewSearch");
+  }
+  MFCTESTING::Pump(50);
+  std::map<CString, VelaMVViewGrid2*> tables = searchTables();
+  ASSERT_EQ(1u, tables.size());
+  VelaMVViewGrid2* hits = tables.begin()->second;
+  EXPECT_EQ(0, hits->GetTableName().Find(L"Search#"));
+  const std::vector<std::vector<CString>> text = hits->GetTableText();
+  ASSERT_GT(text.size(), 1u);
+  EXPECT_EQ(CString(L"Related object type name"), text[0][0]);
+  for (std::size_t row = 1; row < text.size(); ++row) {
+    CString name = text[row][2];
+    name.MakeLower();
+    EXPECT_EQ(name.GetLength() - 6, name.Find(L"offset")) << PLATFORM::WideToUtf8(text[row][2].View());
+  }
+  EXPECT_EQ(std::vector<CString>{hits->GetTableName()}, nodeNames());
+
+  // The first row selects its element.
+  hits->SelectRow(0);
+  const STPIF::Instance* shown = App().GetMainFrame()->GetShownInstance();
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ(text[1][6], CString(L"#") + CString(std::to_wstring(shown->GetId()).c_str()));
+
+  hits->GetFrame()->Raise();
+  MFCTESTING::Pump(200);
+  const wxImage picture = MFCTESTING::CaptureWindow(hits->GetGrid());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "duplex_search_table.png").string()));
+
+  {
+    DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      dynamic_cast<wxNotebook*>(dialog.FindWindow(DlgFindGroup::kIdTab))->SetSelection(DlgFindGroup::kPageHyperLink);
+      return dialog.PressButton(DlgFindGroup::kIdOk);
+    });
+    App().GetMainFrame()->RunCommand(L"_CmdViewSearch");
+  }
+  {
+    DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) { return dialog.PressButton(wxID_CANCEL); });
+    App().GetMainFrame()->RunCommand(L"_CmdViewSearch");
+  }
+  MFCTESTING::Pump(50);
+  tables = searchTables();
+  ASSERT_EQ(2u, tables.size());
+  VelaMVViewGrid2* links = nullptr;
+  for (const auto& [name, table] : tables) {
+    if (name.Find(L"HyperLink#") == 0) links = table;
+  }
+  ASSERT_NE(nullptr, links);
+  EXPECT_EQ(1u, links->GetTableText().size()) << "duplex.ifc has no hyperlinks: the captions only";
+  EXPECT_EQ(2u, nodeNames().size());
+  EXPECT_FALSE(doc->IsModified());
 }
 
 // Every take-off of the sample house of the shared models: the eight tables under Quantities, the walls with the

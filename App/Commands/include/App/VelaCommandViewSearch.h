@@ -8,8 +8,12 @@
 #include <optional>
 #include <utility>
 
+#include "App/GridData.h"
+#include "App/VelaCommandFamilies.h"
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
+
+class DlgFindGroup;
 
 namespace PSET {
 class Property;
@@ -19,9 +23,9 @@ class Regex;
 }
 
 struct VELA_EXPORT SearchCriteria {
-  CString m_psetName;   // the property set's Name; empty matches every set
-  CString m_propName;   // the property's Name; empty matches every property
-  CString m_propValue;  // the property's NominalValue as text; empty matches every value
+  CString m_psetName;                // the property set's Name; empty matches every set
+  CString m_propName;                // the property's Name; empty matches every property
+  CString m_propValue;               // the property's NominalValue as text; empty matches every value
   bool m_regularExpression = false;  // patterns are regular expressions found anywhere in the text
   bool m_caseSensitive = false;      // false: letters match without regard to case
   CString m_title;                   // the name of the table
@@ -34,6 +38,9 @@ struct VELA_EXPORT SearchCriteria {
 // searches start (each call takes the next number).
 VELA_EXPORT CString NextPropertySearchTitle();
 VELA_EXPORT CString NextHyperLinkSearchTitle();
+// The criteria of the property-set page of the search dialog after OK: the next "Search#%d" title, each pattern
+// only where its box is ticked, the dialog's options.
+VELA_EXPORT SearchCriteria MakePropertySearchCriteria(const DlgFindGroup& dialog);
 // The criteria of the hyperlink search: the sets named "PSet_Kestrel_HyperLink" (in any case), every property.
 VELA_EXPORT SearchCriteria MakeHyperLinkSearchCriteria();
 
@@ -46,7 +53,21 @@ VELA_EXPORT bool MatchSearchText(const SearchCriteria& criteria, const CString& 
 // nothing for every other kind and for a null or missing value.
 VELA_EXPORT std::optional<CString> PropertyValueAsText(const PSET::Property* property);
 
+// The columns of a search's table: related object type name, property-set name, property name, value and the
+// three STEP ids.
+VELA_EXPORT GridHeader SearchTableHeader();
+// The table model of the hits in the current IFC model, ordered by related object type name, property-set name
+// and property name. A pattern that does not compile ends the search with its text; a search that reaches the
+// bound of the regular-expression engine ends with an error naming the property (MSG_SEARCH_LIMIT_REACHED).
+VELA_EXPORT std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria);
 // Searches the current IFC model and opens the table of the hits under Searches (an empty one when nothing
-// matches). A pattern that does not compile ends the search with its text and opens no table; a search that
-// reaches the bound of the regular-expression engine ends with an error naming the property.
+// matches); a failing search opens no table.
 VELA_EXPORT void _CmdSearchByProperty(const SearchCriteria& criteria);
+
+// _CmdViewSearch: the search dialog, then the search of the chosen page (property sets or hyperlinks); Cancel
+// does nothing.
+class VELA_EXPORT VelaCommandViewSearch : public VelaCommandViewA {
+ public:
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  int QueryEnd() override;
+};
