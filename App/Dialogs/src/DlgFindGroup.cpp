@@ -21,8 +21,7 @@ CString TextOf(const wxComboBox* combo) { return MFC::FromWx(combo->GetValue());
 
 // ---- The property-set page ----
 
-DlgFindByProperty::DlgFindByProperty(DlgFindGroup* group, wxWindow* parent)
-    : wxPanel(parent, kId), m_group(group) {
+DlgFindByProperty::DlgFindByProperty(DlgFindGroup* group, wxWindow* parent) : wxPanel(parent, kId), m_group(group) {
   const int fieldWidth = FromDIP(260);
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
   grid->AddGrowableCol(1);

@@ -180,28 +180,28 @@ TEST_F(SearchWindow, CaptionsInBothLanguages) {
 
 TEST_F(SearchWindow, OkHandsOnThePageAndItsTextsAndRemembersThemCancelRemembersNothing) {
   {
-  DlgFindGroup dialog;
-  EXPECT_EQ(wxID_OK, Run(
-                         [](DlgFindGroup& d) {
-                           Tick(&d, DlgFindByProperty::kIdChPSetName, false);
-                           Type(&d, DlgFindByProperty::kIdPName, L"Width");
-                           Type(&d, DlgFindByProperty::kIdPValue, L"^Conc");
-                           Type(&d, DlgFindByProperty::kIdPSetName, L"Pset_WallCommon");
-                           Tick(&d, DlgFindGroup::kIdCase, true);
-                           return d.PressButton(DlgFindGroup::kIdOk);
-                         },
-                         &dialog));
-  EXPECT_EQ(DlgFindGroup::kPageProperty, dialog.GetChosenPage());
-  EXPECT_TRUE(dialog.IsCaseSensitive());
-  EXPECT_TRUE(dialog.IsRegularExpression());
-  const DlgFindByProperty& page = *dialog.GetPropertyPage();
-  EXPECT_FALSE(page.IsPropertySetNameChecked());
-  EXPECT_TRUE(page.IsPropertyNameChecked() && page.IsPropertyValueChecked());
-  EXPECT_EQ(CString(L"Width"), page.GetPropertyName());
-  EXPECT_EQ(CString(L"^Conc"), page.GetPropertyValue());
-  EXPECT_EQ(CString(L"Pset_WallCommon"), page.GetPropertySetName());
-  EXPECT_EQ(1, UTIL::RegHelper::GetInt(DlgFindGroup::kSection, L"m_chCase", -1));
-  EXPECT_EQ(0, UTIL::RegHelper::GetInt(DlgFindByProperty::kSection, L"m_chPsetName", -1));
+    DlgFindGroup dialog;
+    EXPECT_EQ(wxID_OK, Run(
+                           [](DlgFindGroup& d) {
+                             Tick(&d, DlgFindByProperty::kIdChPSetName, false);
+                             Type(&d, DlgFindByProperty::kIdPName, L"Width");
+                             Type(&d, DlgFindByProperty::kIdPValue, L"^Conc");
+                             Type(&d, DlgFindByProperty::kIdPSetName, L"Pset_WallCommon");
+                             Tick(&d, DlgFindGroup::kIdCase, true);
+                             return d.PressButton(DlgFindGroup::kIdOk);
+                           },
+                           &dialog));
+    EXPECT_EQ(DlgFindGroup::kPageProperty, dialog.GetChosenPage());
+    EXPECT_TRUE(dialog.IsCaseSensitive());
+    EXPECT_TRUE(dialog.IsRegularExpression());
+    const DlgFindByProperty& page = *dialog.GetPropertyPage();
+    EXPECT_FALSE(page.IsPropertySetNameChecked());
+    EXPECT_TRUE(page.IsPropertyNameChecked() && page.IsPropertyValueChecked());
+    EXPECT_EQ(CString(L"Width"), page.GetPropertyName());
+    EXPECT_EQ(CString(L"^Conc"), page.GetPropertyValue());
+    EXPECT_EQ(CString(L"Pset_WallCommon"), page.GetPropertySetName());
+    EXPECT_EQ(1, UTIL::RegHelper::GetInt(DlgFindGroup::kSection, L"m_chCase", -1));
+    EXPECT_EQ(0, UTIL::RegHelper::GetInt(DlgFindByProperty::kSection, L"m_chPsetName", -1));
   }
 
   // The next run shows what was entered; Cancel after changes stores neither boxes nor options nor texts.

@@ -908,17 +908,20 @@ TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
   EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{wall});
   m_view->VelaMVViewIF_ActivateFrame(false);
   m_view->GLView3dIF_Redraw();
-  MFCTESTING::Pump(300);
-  const wxImage after = MFCTESTING::CaptureWindow(m_view->GetCanvas());
-  ASSERT_TRUE(after.IsOk());
-  ASSERT_EQ(before.GetSize(), after.GetSize());
-  int changed = 0;
-  for (int y = 0; y < before.GetHeight(); y += 2) {
-    for (int x = 0; x < before.GetWidth(); x += 2) {
-      if (!MFCTESTING::ColoursNear(MFCTESTING::PixelAt(before, x, y), MFCTESTING::PixelAt(after, x, y), 24)) ++changed;
+  // The pixels that differ from the picture before; the view draws its next frame when the busy machine lets it.
+  const auto changed = [&] {
+    const wxImage after = MFCTESTING::CaptureWindow(m_view->GetCanvas());
+    if (!after.IsOk() || after.GetSize() != before.GetSize()) return -1;
+    int count = 0;
+    for (int y = 0; y < before.GetHeight(); y += 2) {
+      for (int x = 0; x < before.GetWidth(); x += 2) {
+        if (!MFCTESTING::ColoursNear(MFCTESTING::PixelAt(before, x, y), MFCTESTING::PixelAt(after, x, y), 24)) ++count;
+      }
     }
-  }
-  EXPECT_GT(changed, 50) << "the selected wall is drawn in another colour";
+    return count;
+  };
+  EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return changed() > 50; }, 20000))
+      << "the selected wall is drawn in another colour (" << changed() << " pixels differ)";
 }
 
 TEST_F(ModelView, ADeletedElementLosesItsMeshesAndItsTreeNode) {

@@ -90,6 +90,16 @@ std::vector<UTIL::TreeNode*> TableNodes(VelaMVDoc* doc) {
 
 std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) { return TableNodes<TreeNodeViewGroupQuantity>(doc); }
 
+// The table's grid brought forward and compared with the expected picture.
+void ExpectTablePicture(VelaMVViewGrid2* table, const char* png) {
+  table->GetFrame()->Raise();
+  MFCTESTING::Pump(200);
+  const wxImage picture = MFCTESTING::CaptureWindow(table->GetGrid());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture,
+                                            (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / png).string()));
+}
+
 TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
   VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
   ASSERT_NE(doc, nullptr);
@@ -359,12 +369,7 @@ TEST_F(TableView, TheSearchCommandOpensItsTablesUnderSearches) {
   ASSERT_NE(nullptr, shown);
   EXPECT_EQ(text[1][6], CString(L"#") + CString(std::to_wstring(shown->GetId()).c_str()));
 
-  hits->GetFrame()->Raise();
-  MFCTESTING::Pump(200);
-  const wxImage picture = MFCTESTING::CaptureWindow(hits->GetGrid());
-  ASSERT_TRUE(picture.IsOk());
-  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
-      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "duplex_search_table.png").string()));
+  ExpectTablePicture(hits, "duplex_search_table.png");
 
   {
     DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
@@ -431,12 +436,7 @@ TEST_F(TakeOffOfAWholeHouse, EveryTakeOffAndThePictureOfItsWallTable) {
                                       L"#60012"};
   EXPECT_NE(text.end(), std::find(text.begin(), text.end(), upper));
 
-  walls->GetFrame()->Raise();
-  MFCTESTING::Pump(200);
-  const wxImage picture = MFCTESTING::CaptureWindow(walls->GetGrid());
-  ASSERT_TRUE(picture.IsOk());
-  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
-      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "ac20_wall_table.png").string()));
+  ExpectTablePicture(walls, "ac20_wall_table.png");
 }
 
 }  // namespace

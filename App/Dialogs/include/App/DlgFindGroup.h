@@ -4,9 +4,9 @@
 // the dialog is cancelled.
 #pragma once
 
-#include <vector>
-
 #include <wx/panel.h>
+
+#include <vector>
 
 #include "App/DlgVelaA.h"
 #include "App/VelaExport.h"
