@@ -1,7 +1,8 @@
 // The property search of a whole model, as the search command runs it up to the finished table model (GridData).
 // Opens the model as the application does (the document with its project tree, without windows: open_ms), then
 // times a search of the property name "Volume" and a search of a property value, a label text of the model (the
-// first text value of a property in model order, or VALUE), each the median of three runs. Prints one JSON line:
+// first text value of a property in model order, "none" for a model without one, or VALUE), each the median of
+// three runs. Prints one JSON line:
 // file, instances, open_ms, name_ms, name_rows, value, value_ms, value_rows, ratio (the slower search over
 // open_ms) and rss_mb.
 //   search FILE [VALUE]
@@ -89,10 +90,7 @@ int main(int argc, char** argv) {
   SearchCriteria byValue;
   byValue.m_title = L"Search#1";
   byValue.m_propValue = argc > 2 ? CString(PLATFORM::Utf8ToWide(argv[2]).c_str()) : FirstTextValue(stp);
-  if (byValue.m_propValue.IsEmpty()) {
-    std::fprintf(stderr, "search: %s has no property with a text value; give one as VALUE\n", file.c_str());
-    return 1;
-  }
+  if (byValue.m_propValue.IsEmpty()) byValue.m_propValue = L"none";
   const auto [valueMs, valueRows] = Time(byValue);
 
   const double slower = nameMs > valueMs ? nameMs : valueMs;
