@@ -893,8 +893,6 @@ TEST_F(ModelView, EnterIsSwallowedByTheViewAndOtherCharactersGoOn) {
 TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
   STPIF::Instance* wall = InstanceById(kWallId);
   ASSERT_NE(wall, nullptr);
-  const wxImage before = MFCTESTING::CaptureWindow(m_view->GetCanvas());
-  ASSERT_TRUE(before.IsOk());
   const GridData data({new GridRec({new PSET::PropertyStr(nullptr, L"", L"wall")}, kWallId)}, {});
   AddGrid(0, L"Walls", {{L"Name", 100}}, &data);
   MFCTESTING::Pump(50);
@@ -903,6 +901,13 @@ TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
     if (auto* grid = dynamic_cast<VelaMVViewGrid2*>(view)) table = grid;
   }
   ASSERT_NE(table, nullptr);
+  // The picture before the pick, taken once the 3D view is in front again with the table's tab beside it (a
+  // second tab can change the canvas's size).
+  m_view->VelaMVViewIF_ActivateFrame(false);
+  m_view->GLView3dIF_Redraw();
+  MFCTESTING::Pump(300);
+  const wxImage before = MFCTESTING::CaptureWindow(m_view->GetCanvas());
+  ASSERT_TRUE(before.IsOk());
   table->SelectRow(0);
   EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), wall);
   EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{wall});
