@@ -906,8 +906,8 @@ TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
   m_view->VelaMVViewIF_ActivateFrame(false);
   m_view->GLView3dIF_Redraw();
   MFCTESTING::Pump(300);
-  const wxImage before = MFCTESTING::CaptureWindow(m_view->GetCanvas());
-  ASSERT_TRUE(before.IsOk());
+  wxImage before;
+  ASSERT_TRUE(m_view->GetPicture(before));
   table->SelectRow(0);
   EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), wall);
   EXPECT_EQ(m_view->CollectSelectedInstances(), std::vector<STPIF::Instance*>{wall});
@@ -915,8 +915,8 @@ TEST_F(ModelView, ATableRowSelectsItsElementInThe3DViewAndShowsItsProperties) {
   m_view->GLView3dIF_Redraw();
   // The pixels that differ from the picture before; the view draws its next frame when the busy machine lets it.
   const auto changed = [&] {
-    const wxImage after = MFCTESTING::CaptureWindow(m_view->GetCanvas());
-    if (!after.IsOk() || after.GetSize() != before.GetSize()) return -1;
+    wxImage after;
+    if (!m_view->GetPicture(after) || after.GetSize() != before.GetSize()) return -1;
     int count = 0;
     for (int y = 0; y < before.GetHeight(); y += 2) {
       for (int x = 0; x < before.GetWidth(); x += 2) {
