@@ -145,7 +145,7 @@ TEST_F(Documents, MessageNamesAreUniqueAcrossLibraryAndApplication) {
     }
   }
   EXPECT_EQ(111u, library);
-  EXPECT_EQ(111u + 31u, names.size());
+  EXPECT_EQ(111u + 33u, names.size());
 }
 
 TEST_F(Documents, MessagesGiveNameJapaneseAndEnglishInThatOrder) {
@@ -159,7 +159,7 @@ TEST_F(Documents, MessagesGiveNameJapaneseAndEnglishInThatOrder) {
       const size_t name = line.find(" Name=\""), jap = line.find(" Jap=\""), eng = line.find(" Eng=\"");
       EXPECT_TRUE(name == 4 && jap != std::string::npos && eng != std::string::npos && name < jap && jap < eng) << line;
     }
-    EXPECT_EQ(id == 4001 ? 111u : 31u, lines);
+    EXPECT_EQ(id == 4001 ? 111u : 33u, lines);
   }
 }
 
