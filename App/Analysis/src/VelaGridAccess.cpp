@@ -41,14 +41,6 @@ GL3D::Model* GetMainDisplayModel() {
 
 namespace {
 
-template <class Group>
-void CollectGroups(UTIL::TreeNode* node, int depth, std::vector<UTIL::TreeNode*>& groups) {
-  if (!node) return;
-  if (dynamic_cast<Group*>(node)) groups.push_back(node);
-  if (depth == 2) return;
-  for (UTIL::TreeNode* child : node->GetChildren()) CollectGroups<Group>(child, depth + 1, groups);
-}
-
 // The active framework document with its application document, which table views open over.
 VelaMVDoc* CurrentTableDocument() {
   VelaAppContextIF* context = GetVelaAppContext();
@@ -79,13 +71,13 @@ void _AddGrid(int kind, const CString& name, const GridHeader& header,
   std::vector<UTIL::TreeNode*> viewGroups;
   switch (kind) {
     case 0:
-      CollectGroups<TreeNodeViewGroupSearch>(root, 0, viewGroups);
+      CollectViewGroups<TreeNodeViewGroupSearch>(root, viewGroups);
       break;
     case 1:
-      CollectGroups<TreeNodeViewGroupQuantity>(root, 0, viewGroups);
+      CollectViewGroups<TreeNodeViewGroupQuantity>(root, viewGroups);
       break;
     case 2:
-      CollectGroups<TreeNodeViewGroupMisc>(root, 0, viewGroups);
+      CollectViewGroups<TreeNodeViewGroupMisc>(root, viewGroups);
       break;
     default:
       GE3D_ASSERT_FALSE();

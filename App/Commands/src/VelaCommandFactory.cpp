@@ -13,6 +13,7 @@
 #include "App/VelaCommandMeasure.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
+#include "App/VelaCommandViewCreate.h"
 #include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
 #include "Lib3d/Pset/Property.h"
@@ -90,6 +91,9 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdProjChange", Builds<VelaCommandViewViewProjection>()},
       {L"_CmdShadeModeChange", Builds<VelaCommandViewViewShadeMode>()},
       {L"_CmdViewDiv", Builds<VelaCommandViewViewDivideViewPort>()},
+      {L"_CmdViewPlan", Builds<VelaCommandViewViewPlan>()},
+      {L"_CmdViewElevation", Builds<VelaCommandViewViewElevation>()},
+      {L"_CmdViewSection", Builds<VelaCommandViewViewSection>()},
       {L"_CmdZoom",
        [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
          // STEP ids as parameters answer the selection with their instances.

@@ -27,7 +27,9 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaMVViewElevation.h"
 #include "App/VelaMVViewGrid2.h"
+#include "App/VelaMVViewPlan.h"
 #include "App/VelaMVViewSection.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Clipboard.h"
@@ -128,10 +130,16 @@ bool VelaApp::StartUp() {
                         MFC::ToWx(VelaAppTexts::TemplateField(5)), MFC::ToWx(VelaAppTexts::TemplateField(6)),
                         wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVView3D));
   m_mapDocTmeplates[kTemplate3D] = template3D;
-  // Section views open over a model's document through CreateNewView only.
+  // Section, plan and elevation views open over a model's document through CreateNewView only.
   m_mapDocTmeplates[kTemplateSection] =
       new wxDocTemplate(GetDocManager(), "Section", "", "", "", "Vela.Document", "Vela.Section", wxCLASSINFO(VelaMVDoc),
                         wxCLASSINFO(VelaMVViewSection), wxTEMPLATE_INVISIBLE);
+  m_mapDocTmeplates[kTemplatePlan] =
+      new wxDocTemplate(GetDocManager(), "Plan", "", "", "", "Vela.Document", "Vela.Plan", wxCLASSINFO(VelaMVDoc),
+                        wxCLASSINFO(VelaMVViewPlan), wxTEMPLATE_INVISIBLE);
+  m_mapDocTmeplates[kTemplateElevation] =
+      new wxDocTemplate(GetDocManager(), "Elevation", "", "", "", "Vela.Document", "Vela.Elevation",
+                        wxCLASSINFO(VelaMVDoc), wxCLASSINFO(VelaMVViewElevation), wxTEMPLATE_INVISIBLE);
   // Table views open over a model's document through AddGrid only: the template is not offered for files.
   m_mapDocTmeplates[kTemplateGrid] =
       new wxDocTemplate(GetDocManager(), "Table", "", "", "", "Vela.Document", "Vela.Table", wxCLASSINFO(VelaMVDoc),

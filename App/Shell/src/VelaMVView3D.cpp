@@ -191,6 +191,31 @@ void VelaMVView3D::ShowOwnMeshesOnly() {
   }
 }
 
+GL3D::MeshA* VelaMVView3D::CopyViewMesh(const GL3D::MeshA* mesh) {
+  VelaMVDoc* doc = GetVelaMVDoc();
+  GE3D_ASSERT(doc);
+  if (const auto* facet = dynamic_cast<const GL3D::Facet*>(mesh)) {
+    GL3D::Facet* copy = doc->GetModel()->CopyFacet(*facet);
+    doc->AddViewFacet(this, copy);
+    return copy;
+  }
+  if (const auto* lines = dynamic_cast<const GL3D::LineSegs*>(mesh)) {
+    GL3D::LineSegs* copy = doc->GetModel()->CopyLineSegs(*lines);
+    doc->AddViewLineSegs(this, copy);
+    return copy;
+  }
+  GE3D_ASSERT_AT(false, L"FALSE", L"", L"CopyViewMesh");
+  return nullptr;
+}
+
+GL3D::LineSegs* VelaMVView3D::AddViewPolyline(const std::vector<GE3D::Point3d>& points) {
+  VelaMVDoc* doc = GetVelaMVDoc();
+  GE3D_ASSERT(doc);
+  GL3D::LineSegs* lines = doc->GetModel()->CreateLineSegsFromPolygons(points);
+  doc->AddViewLineSegs(this, lines);
+  return lines;
+}
+
 std::vector<ABSTRUCT::OBJECT*> VelaMVView3D::GLView3dIF_GetSnapGeometry(GL3D::MeshA* mesh) {
   std::vector<ABSTRUCT::OBJECT*> geometry;
   if (!mesh || !mesh->IsShown() ||

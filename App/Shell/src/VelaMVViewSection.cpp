@@ -124,9 +124,7 @@ void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
   const std::vector<SpaceLabel> labels = FindSpaceLabels(frame);
   if (labels.empty()) return;
   const double height = GLOBAL::SysValHelper::GetReal(L"ViewIfcSpaceTextHeight");
-  const auto colour = static_cast<unsigned>(GLOBAL::SysValHelper::GetInt(L"ViewIfcSpaceTextColor"));
-  const DRAWING::Color color((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-                             ((colour >> 16) & 0xFF) / 255.0f, 1.0f);
+  const DRAWING::Color color = TextColor(L"ViewIfcSpaceTextColor");
   const bool outline = GLOBAL::SysValHelper::GetBool(L"ViewIfcSpaceTextOutline");
   std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
   if (UTIL::DocUndoMgr* undo = ModelIF_GetUndoMgr()) noUndo.emplace(*undo);
@@ -137,6 +135,12 @@ void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
     m_labels.insert(m_labels.end(), made.begin(), made.end());
   }
   GLView3dIF_Redraw();
+}
+
+DRAWING::Color VelaMVViewSection::TextColor(const wchar_t* variable) {
+  const auto colour = static_cast<unsigned>(GLOBAL::SysValHelper::GetInt(variable));
+  return DRAWING::Color((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f,
+                        1.0f);
 }
 
 LIBSOLIDIF::SolidA* VelaMVViewSection::MakeSectionSolid(const std::vector<GE3D::Curve3d*>& curves) {

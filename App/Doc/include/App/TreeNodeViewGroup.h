@@ -2,6 +2,8 @@
 // elevations, sections, quantity tables, search tables and other views.
 #pragma once
 
+#include <vector>
+
 #include "App/VelaTreeNodeA.h"
 
 class VELA_EXPORT TreeNodeViewGroup : public VelaTreeNodeA {
@@ -32,3 +34,12 @@ VELA_TREE_NODE_VIEW_GROUP(TreeNodeViewGroupSearch);     // "TREENODE_SEARCH", "S
 VELA_TREE_NODE_VIEW_GROUP(TreeNodeViewGroupMisc);       // "TREENODE_MISC", no key (no menu), icon 2
 
 #undef VELA_TREE_NODE_VIEW_GROUP
+
+// The groups of the class among the node, its children and their children, in tree order.
+template <class Group>
+void CollectViewGroups(UTIL::TreeNode* node, std::vector<UTIL::TreeNode*>& groups, int depth = 0) {
+  if (!node) return;
+  if (dynamic_cast<Group*>(node)) groups.push_back(node);
+  if (depth == 2) return;
+  for (UTIL::TreeNode* child : node->GetChildren()) CollectViewGroups<Group>(child, groups, depth + 1);
+}

@@ -40,6 +40,23 @@ class VELA_EXPORT VelaMVViewIF {
   virtual std::vector<GE3D::Matrix3d> VelaMVViewIF_GetClipPlaneFrames() const { return {}; }
 };
 
+// What the view-creation commands ask of a view cut by section planes of its own (a section, plan or elevation
+// view), in the order they ask it: the projection first, then the work plane's frame, the frames of the section
+// planes, and the view's drawing aids.
+class VELA_EXPORT VelaMVViewSectionIF {
+ public:
+  virtual ~VelaMVViewSectionIF() = default;
+  // 0 perspective, 1 orthographic.
+  virtual void VelaMVViewSectionIF_SetProjection(int mode) = 0;
+  // The frame whose xy plane is the view's work plane.
+  virtual void VelaMVViewSectionIF_SetSectionMatrix(const GE3D::Matrix3d& matrix) = 0;
+  // One section plane per frame (through its origin, normal its z axis).
+  virtual void VelaMVViewSectionIF_SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames) = 0;
+  // The drawing aids for the instance of the STEP file id: a plan draws the grids of that storey, an elevation
+  // its level lines and the grid lines that cross the plane of that grid axis. A section view draws none.
+  virtual void VelaMVViewSectionIF_AddAids(int /*fileId*/) {}
+};
+
 // What the application asks of the frame of one of its views: the title, "<document's file name>[<view name>]".
 class VELA_EXPORT VelaChildFrameIF {
  public:

@@ -37,6 +37,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // Keys of the document templates: 0 the 3D view (the first, which opens every file), 3 section, 1 plan,
   // 2 elevation, 4 table view.
   static constexpr int kTemplate3D = 0;
+  static constexpr int kTemplatePlan = 1;
+  static constexpr int kTemplateElevation = 2;
   static constexpr int kTemplateSection = 3;
   static constexpr int kTemplateGrid = 4;
   // With KESTREL_EXIT_AFTER_FIRST_FRAME set, the program prints this line on standard output once the 3D view of

@@ -15,9 +15,13 @@
 namespace STPIF {
 class Instance;
 }
-namespace GL3D {
-class MeshA;
+namespace GE3D {
+class Point3d;
 }
+namespace GL3D {
+class LineSegs;
+class MeshA;
+}  // namespace GL3D
 
 class VelaMVDoc;
 
@@ -60,6 +64,11 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // The meshes that views of the document own are shown when this view owns them and hidden otherwise; the
   // document's other meshes are left as they are. Runs before each frame the view draws.
   void ShowOwnMeshesOnly();
+  // A copy of a facet or line mesh in the document's model (sharing its buffers), shown in this view only, and
+  // returned; any other kind of mesh fails "FALSE" and nothing is copied.
+  GL3D::MeshA* CopyViewMesh(const GL3D::MeshA* mesh);
+  // One line mesh of the points as one strip in the document's model, shown in this view only.
+  GL3D::LineSegs* AddViewPolyline(const std::vector<GE3D::Point3d>& points);
 
   // Object snap: the solids behind a pre-selected or selected mesh that is shown (those of its element, else
   // that of its representation item, and the mesh's own source when that is a solid), and, as guides, the solids

@@ -8,6 +8,7 @@
 #include "App/VelaExport.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Util/Color.h"
 
 namespace GE3D {
 class Curve3d;
@@ -16,7 +17,7 @@ namespace LIBSOLIDIF {
 class SolidA;
 }
 
-class VELA_EXPORT VelaMVViewSection : public VelaMVView3D {
+class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSectionIF {
  public:
   // The projection before SetProjection: no valid mode.
   static constexpr int kNoProjection = 2;
@@ -67,8 +68,16 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D {
   // VelaMVViewIF.
   SectionKind VelaMVViewIF_GetSectionKind() const override { return SectionKind::kSection; }
   std::vector<GE3D::Matrix3d> VelaMVViewIF_GetClipPlaneFrames() const override { return m_frames; }
+  // VelaMVViewSectionIF.
+  void VelaMVViewSectionIF_SetProjection(int mode) override { SetProjection(mode); }
+  void VelaMVViewSectionIF_SetSectionMatrix(const GE3D::Matrix3d& matrix) override { SetSectionMatrix(matrix); }
+  void VelaMVViewSectionIF_SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames) override { SetClipPlanes(frames); }
 
   static constexpr const wchar_t* kViewName = L"Section";
+
+ protected:
+  // The colour of a Color system variable (0x00BBGGRR), opaque.
+  static DRAWING::Color TextColor(const wchar_t* variable);
 
  private:
   GE3D::Matrix3d m_sectionMatrix;

@@ -1,0 +1,32 @@
+// The plan view: a section view of one storey looked at from above, with the storey's grids drawn at the height
+// of its work plane as copies of the grids' own meshes that only this view shows.
+#pragma once
+
+#include "App/VelaExport.h"
+#include "App/VelaMVViewSection.h"
+
+class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
+ public:
+  VelaMVViewPlan();
+  ~VelaMVViewPlan() override;
+
+  // The section view's projection, then the view from the top, fitted to the selection or everything.
+  void SetProjection(int mode) override;
+  // The plan height: the z of the work plane's frame.
+  double GetPlanHeight() const { return GetSectionMatrix().entry[2][3]; }
+  // The grids of the storey of the STEP file id (nothing for an id that names no storey), each drawn at the plan
+  // height: the undeleted meshes whose source is the grid, line meshes first, copied as this view's own, moved
+  // up by the plan height less the grid's own height (the z of its placement), shown, and leading to a planar
+  // section solid of the grid's axis curves placed as its meshes are (none for a grid without solid). Recorded for
+  // no undo. Returns the copies.
+  std::vector<GL3D::MeshA*> AddGridLines(int storeyId);
+
+  // VelaMVViewIF and VelaMVViewSectionIF.
+  SectionKind VelaMVViewIF_GetSectionKind() const override { return SectionKind::kPlan; }
+  void VelaMVViewSectionIF_AddAids(int storeyId) override { AddGridLines(storeyId); }
+
+  static constexpr const wchar_t* kViewName = L"Plan";
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(VelaMVViewPlan);
+};

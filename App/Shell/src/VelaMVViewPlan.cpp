@@ -1,0 +1,91 @@
+// The plan view.
+#include "App/VelaMVViewPlan.h"
+
+#include <optional>
+
+#include "App/VelaAux.h"
+#include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
+#include "Lib3d/Ge3d/PlanerCurve3d.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibGL/GLView3d.h"
+#include "LibGL/MeshA.h"
+#include "LibGL/Model.h"
+#include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "Solid/FaceA.h"
+#include "Solid/MkSolid.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewPlan, VelaMVViewSection);
+
+namespace {
+
+// The engine's view directions: fitted to the selection or everything, and from the top.
+constexpr int kViewFit = 0;
+constexpr int kViewTop = 6;
+
+}  // namespace
+
+VelaMVViewPlan::VelaMVViewPlan() = default;
+VelaMVViewPlan::~VelaMVViewPlan() = default;
+
+void VelaMVViewPlan::SetProjection(int mode) {
+  VelaMVViewSection::SetProjection(mode);
+  GetEngine()->CheangeViewDirection(&kViewTop);
+  GetEngine()->CheangeViewDirection(&kViewFit);
+}
+
+std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
+  std::vector<GL3D::MeshA*> copies;
+  VelaMVDoc* doc = GetVelaMVDoc();
+  if (!doc) return copies;
+  const double z = GetPlanHeight();
+  STPIF::STPHelper* model = GetSTPHelper();
+  const STPIF::Instance* storey = model->FindInstanceById(storeyId);
+  const LIBIFC::LIBIFCCommon common(model);
+  const std::vector<STPIF::Instance*> products =
+      storey ? common.GetStoreyProducts(storey) : std::vector<STPIF::Instance*>();
+  // The copies and the solids are the view's aids: nothing of them is recorded for undo.
+  std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
+  if (UTIL::DocUndoMgr* undo = doc->GetUndoMgr()) noUndo.emplace(*undo);
+  for (STPIF::Instance* grid : products) {
+    if (!grid->IsDerivedFrom(L"IfcGrid")) continue;
+    // The grid's meshes lie where its placement puts them (their own placements are the identity): the copies go
+    // up by the plan height less the grid's own height.
+    const STPIF::Instance* placementOf = grid->GetInstance(L"ObjectPlacement");
+    const GE3D::Matrix3d placement = placementOf ? common.GetMatrix3d(placementOf) : GE3D::Matrix3d();
+    GE3D::Matrix3d lift;
+    lift.setOrigin(GE3D::Point3d(0.0, 0.0, z - placement.entry[2][3]));
+
+    LIBSOLIDIF::SolidA* solid = nullptr;
+    auto* rep = dynamic_cast<VelaAuxIfcRep*>(grid->GetAuxData());
+    if (auto* gridSolid = rep ? dynamic_cast<LIBSOLID::MkSolid*>(rep->m_solid) : nullptr) {
+      // The solid's axis curves lie in the grid's own coordinates.
+      const GE3D::Matrix3d own = gridSolid->GetMatrix().inverse();
+      std::vector<GE3D::Curve3d*> curves;
+      for (const LIBSOLIDIF::FaceA* face : gridSolid->GetFaces()) {
+        for (const GE3D::Curve3d* curve : face->GetCurves()) {
+          const auto* planar = dynamic_cast<const GE3D::PlanerCurve3d*>(curve);
+          if (!planar) continue;
+          GE3D::PlanerCurve3d* copy = planar->Copy();
+          copy->transformBy(own);
+          copy->transformBy(placement);
+          copy->transformBy(lift);
+          curves.push_back(copy);
+        }
+      }
+      solid = MakeSectionSolid(curves);
+    }
+    for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+      if (mesh->IsDeleted() || mesh->m_parent != grid) continue;
+      GL3D::MeshA* copy = CopyViewMesh(mesh);
+      copy->transformBy(lift);
+      copy->m_bVisible = true;
+      copy->m_parent = solid;
+      copies.push_back(copy);
+    }
+  }
+  GLView3dIF_Redraw();
+  return copies;
+}

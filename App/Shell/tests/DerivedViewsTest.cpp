@@ -1,0 +1,641 @@
+// Plan and elevation views of a small model (two storeys with a wall each; a grid without placement on the
+// ground storey, a placed and turned one on the upper storey): the meshes a view copies or draws for itself are
+// shown in that view only and go with it; a plan draws the storey's grids at its height; nothing of it is
+// recorded for undo.
+//
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "App/DlgAddPlan.h"
+#include "App/DlgAddSection.h"
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaApp.h"
+#include "App/VelaAux.h"
+#include "App/VelaCommandViewCreate.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
+#include "App/VelaMVViewElevation.h"
+#include "App/VelaMVViewPlan.h"
+#include "App/VelaViewAccess.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibDlg/DlgCommon.h"
+#include "LibGL/Facet.h"
+#include "LibGL/LineSegs.h"
+#include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
+#include "LibMfc/MFCChildFrame.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "ShellTestSupport.h"
+#include "Solid/FaceA.h"
+#include "Solid/SolidA.h"
+
+namespace SHELLTEST {
+namespace {
+
+// The fixture's instances.
+constexpr int kGround = 20;
+constexpr int kUpper = 30;
+constexpr int kGrid = 60;        // no placement, on the ground storey
+constexpr int kPlacedGrid = 70;  // at (1000, 2000, 3000) turned 30 degrees, on the upper storey
+constexpr int kAxis1 = 53;       // U axis of the grid, (0, 0) to (0, 10000)
+constexpr int kAxisP = 88;       // U axis of the placed grid, (0, 0) to (0, 5000) in the grid
+constexpr int kAxisW = 76;       // W axis of the grid
+constexpr int kWall = 46;
+
+GE3D::Matrix3d At(double z) {
+  GE3D::Matrix3d frame;
+  frame.setOrigin(GE3D::Point3d(0, 0, z));
+  return frame;
+}
+
+// A mesh of neither kind a view can copy.
+class OtherMesh : public GL3D::MeshA {
+ public:
+  OtherMesh() : GL3D::MeshA(nullptr) {}
+};
+
+class DerivedViews : public AppWindowTest {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    m_info = GLOBAL::SysValHelper::GetBool(L"TextOpenGLInfoDisplay");
+    GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
+    m_doc = App().OnFileOpen(Fixture("views.ifc"));
+    ASSERT_NE(m_doc, nullptr);
+    m_view = View3DOf(m_doc);
+    ASSERT_NE(m_view, nullptr);
+    ASSERT_TRUE(WaitForFrame(m_view));
+  }
+  void TearDown() override {
+    GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", m_info);
+    AppWindowTest::TearDown();
+  }
+
+  STPIF::Instance* InstanceById(int id) {
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+    return database ? database->m_stp->FindInstanceById(id) : nullptr;
+  }
+  // The undeleted meshes of the display model whose source is the instance.
+  std::vector<GL3D::MeshA*> MeshesOf(int id) {
+    std::vector<GL3D::MeshA*> meshes;
+    for (GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) {
+      if (!mesh->IsDeleted() && mesh->m_parent == InstanceById(id)) meshes.push_back(mesh);
+    }
+    return meshes;
+  }
+  // A plan view as the plan command makes it: projection, work frame, clip frames, then the grids of the storey.
+  VelaMVViewPlan* OpenPlan(const CString& title, double z, int storey, std::vector<GL3D::MeshA*>* copies = nullptr) {
+    auto* plan = dynamic_cast<VelaMVViewPlan*>(CreateNewView(VelaApp::kTemplatePlan, title));
+    EXPECT_NE(plan, nullptr);
+    if (!plan) return nullptr;
+    EXPECT_TRUE(WaitForFrame(plan));
+    plan->SetProjection(1);
+    plan->SetSectionMatrix(At(z));
+    GE3D::Matrix3d lower = At(z - 200);
+    lower.setCoordSystem(GE3D::Point3d(0, 0, z - 200), GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, -1, 0),
+                         GE3D::Vector3d(0, 0, -1));
+    plan->SetClipPlanes({At(z + 1200), lower});
+    std::vector<GL3D::MeshA*> made = plan->AddGridLines(storey);
+    if (copies) *copies = made;
+    return plan;
+  }
+  // An elevation view as the elevation command makes it, on the vertical plane through the point along the
+  // direction, looking at the plane's front.
+  VelaMVViewElevation* OpenElevation(const CString& title, GE3D::Point3d at, GE3D::Vector3d along, int axis) {
+    auto* elevation = dynamic_cast<VelaMVViewElevation*>(CreateNewView(VelaApp::kTemplateElevation, title));
+    EXPECT_NE(elevation, nullptr);
+    if (!elevation) return nullptr;
+    EXPECT_TRUE(WaitForFrame(elevation));
+    along.normalize();
+    GE3D::Matrix3d frame;
+    frame.setCoordSystem(at, along, GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(along.y, -along.x, 0));
+    elevation->SetProjection(1);
+    elevation->SetSectionMatrix(frame);
+    elevation->SetClipPlanes({frame});
+    elevation->VelaMVViewSectionIF_AddAids(axis);
+    return elevation;
+  }
+  // The view's own line meshes.
+  size_t OwnLineMeshes(const VelaMVView3D* view) {
+    const auto it = m_doc->GetViewMeshLists().find(view);
+    return it == m_doc->GetViewMeshLists().end() ? 0 : it->second.LineSegs.size();
+  }
+  // The view nodes under the document's one group of the class (not those of closed views).
+  template <class Group>
+  std::vector<TreeNodeView*> NodesOf() {
+    std::vector<UTIL::TreeNode*> groups;
+    CollectViewGroups<Group>(m_doc->m_velaDocument->GetDatabase()->GetRootNode(), groups);
+    std::vector<TreeNodeView*> nodes;
+    if (groups.size() != 1) return nodes;
+    for (UTIL::TreeNode* child : groups.front()->GetChildren()) {
+      auto* node = dynamic_cast<TreeNodeView*>(child);
+      if (node && !node->IsDeleted()) nodes.push_back(node);
+    }
+    return nodes;
+  }
+  // The text of the VelaException the call throws; empty when it throws none.
+  static CString Refusal(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const VelaException& error) {
+      return error.GetMessage();
+    }
+    return CString();
+  }
+  void Close(VelaMVView3D* view) {
+    wxWeakRef<wxWindow> frame = view->GetChildFrame();
+    frame->Close(true);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
+  }
+
+  VelaMVDoc* m_doc = nullptr;
+  VelaMVView3D* m_view = nullptr;
+  bool m_info = false;
+};
+
+// A copied facet and line mesh and a drawn polyline are the view's own: shown when it draws, hidden when another
+// view draws, marked deleted when it closes; another kind of mesh is refused.
+TEST_F(DerivedViews, AViewsOwnMeshesShowInItOnlyAndGoWithIt) {
+  auto* plan = dynamic_cast<VelaMVViewPlan*>(CreateNewView(VelaApp::kTemplatePlan, L"Own meshes"));
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(WaitForFrame(plan));
+  GL3D::Facet* facet = m_doc->GetModel()->m_facets.front();
+  GL3D::LineSegs* lines = m_doc->GetModel()->m_lineSegs.front();
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  std::vector<GL3D::MeshA*> own;
+  {
+    UTIL::DocUndoMgr::DisableScope noUndo(*m_doc->GetUndoMgr());
+    own = {plan->CopyViewMesh(facet), plan->CopyViewMesh(lines),
+           plan->AddViewPolyline({GE3D::Point3d(0, 0, 0), GE3D::Point3d(1000, 0, 0), GE3D::Point3d(1000, 1000, 0)})};
+  }
+  EXPECT_NE(dynamic_cast<GL3D::Facet*>(own[0]), nullptr);
+  EXPECT_NE(dynamic_cast<GL3D::LineSegs*>(own[1]), nullptr);
+  EXPECT_EQ(own[0]->m_parent, facet->m_parent) << "a copy keeps the source's fields";
+  EXPECT_EQ(own[2]->m_extent.m_maxX, 1000.0);
+  OtherMesh other;
+  EXPECT_THROW(plan->CopyViewMesh(&other), EXCEPTION::ExceptionAssert);
+  ASSERT_EQ(m_doc->GetViewMeshLists().count(plan), 1u);
+  EXPECT_EQ(m_doc->GetViewMeshLists().at(plan).Facets.size(), 1u) << "nothing registered for the refused mesh";
+  EXPECT_EQ(m_doc->GetViewMeshLists().at(plan).LineSegs.size(), 2u);
+
+  m_view->ShowOwnMeshesOnly();
+  for (const GL3D::MeshA* mesh : own) EXPECT_FALSE(mesh->m_bVisible) << "hidden when the 3D view draws";
+  plan->ShowOwnMeshesOnly();
+  for (const GL3D::MeshA* mesh : own) EXPECT_TRUE(mesh->m_bVisible) << "shown when the plan draws";
+  Close(plan);
+  for (const GL3D::MeshA* mesh : own) EXPECT_TRUE(mesh->IsDeleted()) << "gone with the view";
+  EXPECT_FALSE(facet->IsDeleted());
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+}
+
+// A plan draws its storey's grids at the plan height: copies of every undeleted mesh of the grid, moved up by the
+// plan height less the grid's own height (their x and y stay), shown in the plan only and leading to a planar
+// solid of the axis curves placed as the meshes are; nothing is recorded for undo and the model stays unmodified.
+TEST_F(DerivedViews, APlanDrawsItsStoreysGridsAtThePlanHeight) {
+  struct Case {
+    const wchar_t* title;
+    int storey;
+    int grid;
+    double z;            // the plan height
+    double gridZ;        // the grid's own height
+    GE3D::Point3d axis;  // where an axis end of the grid lies (in x and y)
+  };
+  const Case cases[] = {
+      {L"Ground plan", kGround, kGrid, 1000.0, 0.0, GE3D::Point3d(0, 10000, 0)},
+      {L"Upper plan", kUpper, kPlacedGrid, 4000.0, 3000.0,
+       GE3D::Point3d(1000 - 5000 * 0.5, 2000 + 5000 * std::sqrt(3.0) / 2, 0)},
+  };
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(c.title));
+    const std::vector<GL3D::MeshA*> originals = MeshesOf(c.grid);
+    ASSERT_FALSE(originals.empty());
+    std::vector<GL3D::MeshA*> copies;
+    VelaMVViewPlan* plan = OpenPlan(c.title, c.z, c.storey, &copies);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(copies.size(), originals.size());
+    ASSERT_NE(copies.front()->m_parent, nullptr) << "the grid's solid";
+    auto* solid = dynamic_cast<LIBSOLIDIF::SolidA*>(copies.front()->m_parent);
+    ASSERT_NE(solid, nullptr);
+    const std::vector<ABSTRUCT::OBJECT*> guides = plan->GLView3dIF_GetGuideCurves();
+    EXPECT_NE(std::find(guides.begin(), guides.end(), solid), guides.end()) << "offered to object snap";
+    for (size_t i = 0; i < copies.size(); ++i) {
+      const GL3D::MeshA* copy = copies[i];
+      const GL3D::MeshA* original = originals[i];
+      EXPECT_EQ(copy->m_parent, solid);
+      EXPECT_NEAR(copy->m_extent.m_minZ, original->m_extent.m_minZ + c.z - c.gridZ, 1e-3);
+      EXPECT_NEAR(copy->m_extent.m_minX, original->m_extent.m_minX, 1e-3);
+      EXPECT_NEAR(copy->m_extent.m_maxY, original->m_extent.m_maxY, 1e-3);
+      if (const auto* facet = dynamic_cast<const GL3D::Facet*>(copy)) {
+        for (const GL3D::Triangle& triangle : facet->GetPlacedTriangles()) {
+          for (const GE3D::Point3d& corner : triangle) EXPECT_NEAR(corner.z, c.z, 1e-3) << "placed at the plan height";
+        }
+      }
+    }
+    // The solid's curves lie where the grid's meshes are, at the plan height.
+    bool axisFound = false;
+    for (const LIBSOLIDIF::FaceA* face : solid->GetFaces()) {
+      for (const GE3D::Curve3d* curve : face->GetCurves()) {
+        std::vector<GE3D::Point3d> ends;
+        curve->GetEndPt(ends);
+        for (const GE3D::Point3d& end : ends) {
+          EXPECT_NEAR(end.z, c.z, 1e-3);
+          if (std::hypot(end.x - c.axis.x, end.y - c.axis.y) < 1e-3) axisFound = true;
+        }
+      }
+    }
+    EXPECT_TRUE(axisFound) << "an axis end of the solid where the grid draws it";
+
+    m_view->ShowOwnMeshesOnly();
+    for (const GL3D::MeshA* copy : copies) EXPECT_FALSE(copy->m_bVisible) << "not in the 3D view";
+    plan->ShowOwnMeshesOnly();
+    for (const GL3D::MeshA* copy : copies) EXPECT_TRUE(copy->m_bVisible);
+    for (const GL3D::MeshA* original : originals)
+      EXPECT_FALSE(original->m_bVisible) << "the grid itself not in the plan";
+  }
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// A storey id that names nothing, or a storey without grids, adds nothing and raises nothing; a grid without solid
+// still gets its copies, with no source; two plans of one storey each have their own copies.
+TEST_F(DerivedViews, APlanOfNoStoreyOrAGridWithoutSolid) {
+  std::vector<GL3D::MeshA*> copies;
+  ASSERT_NE(OpenPlan(L"Nothing", 0.0, 999999, &copies), nullptr);
+  EXPECT_TRUE(copies.empty());
+  ASSERT_NE(OpenPlan(L"Not a storey", 0.0, 46, &copies), nullptr);
+  EXPECT_TRUE(copies.empty());
+
+  auto* rep = dynamic_cast<VelaAuxIfcRep*>(InstanceById(kGrid)->GetAuxData());
+  ASSERT_NE(rep, nullptr);
+  LIBSOLIDIF::SolidA* solid = rep->m_solid;
+  rep->m_solid = nullptr;
+  ASSERT_NE(OpenPlan(L"No solid", 0.0, kGround, &copies), nullptr);
+  rep->m_solid = solid;
+  ASSERT_FALSE(copies.empty());
+  for (const GL3D::MeshA* copy : copies) EXPECT_EQ(copy->m_parent, nullptr);
+
+  std::vector<GL3D::MeshA*> again;
+  ASSERT_NE(OpenPlan(L"No solid", 0.0, kGround, &again), nullptr);
+  ASSERT_EQ(again.size(), copies.size());
+  EXPECT_NE(again.front(), copies.front());
+}
+
+// An elevation on the plane 500 beside axis 1 (x = 500, looking along -x): a level line per storey reaching 6000
+// beyond the model, and a grid line per crossing V axis from 3500 above the model to 3500 below it, shortened by
+// the tag radius 400 at each end, with two tag circles and two tags for a tagged axis, none for the untagged one,
+// slanting for the slanting axis S; a facet over all of them whose solid snaps.
+TEST_F(DerivedViews, AnElevationDrawsLevelLinesAndTheCrossingGridAxes) {
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  VelaMVViewElevation* elevation = OpenElevation(L"Axis 1", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  const GE3D::Extent3d box = elevation->GetVisibleExtent();
+  EXPECT_EQ(box.m_minZ, 0.0);
+  EXPECT_EQ(box.m_maxZ, 6000.0) << "the walls only: the grids' own meshes are the 3D view's";
+  const std::vector<GE3D::Line3d>& lines = elevation->GetLines();
+  ASSERT_EQ(lines.size(), 5u) << "two level lines and three grid lines";
+  struct Expected {
+    GE3D::Point3d from;
+    GE3D::Point3d to;
+  };
+  const double slant = 2000 / std::hypot(2000.0, 8000.0);  // the slanting axis' rise per unit along the plane
+  const Expected expected[] = {
+      {GE3D::Point3d(500, -6000, 0), GE3D::Point3d(500, 6200, 0)},
+      {GE3D::Point3d(500, -6000, 3000), GE3D::Point3d(500, 6200, 3000)},
+      {GE3D::Point3d(500, 1000, 9500), GE3D::Point3d(500, 1000, -3500)},
+      {GE3D::Point3d(500, 8000, 9500), GE3D::Point3d(500, 8000, -3500)},
+      {GE3D::Point3d(500, 4000 - slant * 3500, 6000 + 4 * slant * 3500),
+       GE3D::Point3d(500, 6000 + slant * 3500, -4 * slant * 3500)},
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(lines[i].m_pt1.distanceTo(expected[i].from), 1e-6);
+    EXPECT_LT(lines[i].m_pt2.distanceTo(expected[i].to), 1e-6);
+  }
+  // Level lines 2, grid lines 3, circles and tags 2 each for A and S.
+  EXPECT_EQ(OwnLineMeshes(elevation), 2u + 3u + 4u + 4u);
+  EXPECT_FALSE(elevation->GetTexts().empty()) << "the storeys' names and levels";
+  const GE3D::Extent2d& extent = elevation->GetPlaneExtent();
+  EXPECT_NEAR(extent.m_minX, -6000, 1e-6);
+  EXPECT_NEAR(extent.m_maxY, 9100, 1e-6) << "the shortened top of the grid lines";
+  EXPECT_NEAR(extent.m_minY, -3100, 1e-6);
+  ASSERT_NE(elevation->GetExtentFacet(), nullptr);
+  auto* solid = dynamic_cast<LIBSOLIDIF::SolidA*>(elevation->GetExtentFacet()->m_parent);
+  ASSERT_NE(solid, nullptr);
+  const std::vector<ABSTRUCT::OBJECT*> guides = elevation->GLView3dIF_GetGuideCurves();
+  EXPECT_NE(std::find(guides.begin(), guides.end(), solid), guides.end());
+  ASSERT_EQ(solid->GetFaces().size(), 1u);
+  EXPECT_EQ(solid->GetFaces().front()->GetCurves().size(), lines.size());
+
+  m_view->ShowOwnMeshesOnly();
+  EXPECT_FALSE(elevation->GetExtentFacet()->m_bVisible);
+  elevation->ShowOwnMeshesOnly();
+  EXPECT_TRUE(elevation->GetExtentFacet()->m_bVisible);
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no undo step";
+  EXPECT_FALSE(m_doc->IsModified());
+  GL3D::Facet* facet = elevation->GetExtentFacet();
+  Close(elevation);
+  EXPECT_TRUE(facet->IsDeleted());
+}
+
+// The aids in other settings: the placed, turned grid's crossing axis stands where the grid draws it; a W axis
+// gets level lines only; two storeys at one level give two coincident level lines with their own labels; with
+// every facet hidden nothing is drawn.
+TEST_F(DerivedViews, AnElevationOfAPlacedGridAWAxisOneLevelOrNothingShown) {
+  // Axis P runs from (1000, 2000) along (-sin 30, cos 30); Q crosses it 1000 along.
+  const GE3D::Vector3d p(-0.5, std::sqrt(3.0) / 2, 0);
+  VelaMVViewElevation* placed = OpenElevation(L"Axis P", GE3D::Point3d(1000, 2000, 0), p, kAxisP);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(placed->GetLines().size(), 3u);
+  const GE3D::Line3d& q = placed->GetLines().back();
+  for (const GE3D::Point3d& end : {q.m_pt1, q.m_pt2}) {
+    EXPECT_NEAR(end.x, 1000 + 1000 * p.x, 1e-6);
+    EXPECT_NEAR(end.y, 2000 + 1000 * p.y, 1e-6);
+  }
+
+  VelaMVViewElevation* w = OpenElevation(L"Axis W", GE3D::Point3d(0, 0, 0), GE3D::Vector3d(6000, 10000, 0), kAxisW);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetLines().size(), 2u) << "the level lines only";
+  EXPECT_NE(w->GetExtentFacet(), nullptr);
+
+  STPIF::Instance* upper = InstanceById(kUpper);
+  STPIF::Instance* upperPlacement = upper->GetInstance(L"ObjectPlacement");
+  upper->SetInstance(L"ObjectPlacement", InstanceById(kGround)->GetInstance(L"ObjectPlacement"));
+  VelaMVViewElevation* level = OpenElevation(L"One level", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  upper->SetInstance(L"ObjectPlacement", upperPlacement);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->GetLines().size(), 5u);
+  EXPECT_LT(level->GetLines()[0].m_pt1.distanceTo(level->GetLines()[1].m_pt1), 1e-6);
+  EXPECT_LT(level->GetLines()[0].m_pt2.distanceTo(level->GetLines()[1].m_pt2), 1e-6);
+  EXPECT_EQ(level->GetTexts().size(), w->GetTexts().size()) << "each line its name and level";
+
+  for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) facet->m_bVisible = false;
+  VelaMVViewElevation* hidden = OpenElevation(L"Hidden", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_TRUE(hidden->GetLines().empty());
+  EXPECT_EQ(OwnLineMeshes(hidden), 0u);
+  EXPECT_EQ(hidden->GetExtentFacet(), nullptr);
+  EXPECT_TRUE(hidden->GetTexts().empty());
+}
+
+// An axis whose curve is not one curve fails "curves.size() == 1".
+TEST_F(DerivedViews, AnElevationOnAnAxisOfTwoCurvesFails) {
+  // A profile with a void (#107) converts to two curves.
+  InstanceById(kAxis1)->SetInstance(L"AxisCurve", InstanceById(107));
+  auto* elevation = dynamic_cast<VelaMVViewElevation*>(CreateNewView(VelaApp::kTemplateElevation, L"Two curves"));
+  ASSERT_NE(elevation, nullptr);
+  ASSERT_TRUE(WaitForFrame(elevation));
+  EXPECT_THROW(elevation->VelaMVViewSectionIF_AddAids(kAxis1), EXCEPTION::ExceptionAssert);
+  m_doc->Modify(false);
+}
+
+// One storey and no crossing axis: a level line without height to span a facet; the view has its line and
+// labels and no extent facet.
+TEST_F(DerivedViews, AnElevationOfOneStoreyWithoutCrossingAxesHasNoExtentFacet) {
+  m_doc = App().OnFileOpen(Fixture("views_one_storey.ifc"));
+  ASSERT_NE(m_doc, nullptr);
+  m_view = View3DOf(m_doc);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  VelaMVViewElevation* elevation =
+      OpenElevation(L"One storey", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_EQ(elevation->GetLines().size(), 1u);
+  EXPECT_EQ(elevation->GetPlaneExtent().GetHeight(), 0.0);
+  EXPECT_EQ(elevation->GetExtentFacet(), nullptr);
+  EXPECT_FALSE(elevation->GetTexts().empty());
+}
+
+// The plan worker: the dialog's defaults on one storey make a view with the upper and the lower plane (facing
+// down) and a node under the plans; an upper plane more than 1200 below the work plane is refused; without clip
+// planes nothing is compared; two plans of one storey are two views and two nodes of one caption; a storey id
+// that names nothing is refused. No undo step, the model unmodified.
+TEST_F(DerivedViews, ThePlanWorkerChecksThePlanesOpensTheViewAndAddsItsNode) {
+  CreatePlanViewAndAddTreeNode worker;
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  struct Case {
+    const char* what;
+    bool upperOn;
+    int upper;
+    int work;
+    bool lowerOn;
+    const wchar_t* refusal;  // null: the view opens
+    size_t frames;
+  };
+  const Case cases[] = {
+      {"defaults on one storey", true, kUpper, kUpper, true, nullptr, 2},
+      {"upper 1800 below the work plane", true, kGround, kUpper, true,
+       L"Upper clipping plane >= Work plane >= Lower clipping plane", 0},
+      {"no clip planes", false, kGround, kUpper, false, nullptr, 0},
+      {"the same storey again", true, kUpper, kUpper, true, nullptr, 2},
+      {"no storey", true, kUpper, 999999, true, L"There's no IfcBuildingStorey(#999999).", 0},
+  };
+  size_t opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t views = m_doc->GetViewsVector().size();
+    const CString refusal = Refusal([&] {
+      worker.DlgAddPlanIF_Execute(L"IfcBuildingStorey(#30) Upper", c.upperOn, c.upper, 1200.0, c.work, 0.0, c.lowerOn,
+                                  c.work, -200.0, false, true);
+    });
+    if (c.refusal) {
+      EXPECT_EQ(refusal, CString(c.refusal));
+      EXPECT_EQ(m_doc->GetViewsVector().size(), views) << "no view";
+      continue;
+    }
+    EXPECT_EQ(refusal, CString());
+    ++opened;
+    ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), opened);
+    TreeNodeView* node = NodesOf<TreeNodeViewGroupPlan>().back();
+    EXPECT_EQ(node->m_name, CString(L"IfcBuildingStorey(#30) Upper"));
+    auto* plan = dynamic_cast<VelaMVViewPlan*>(node->GetView());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_NEAR(plan->GetPlanHeight(), 3000.0, 1e-9);
+    const std::vector<GE3D::Matrix3d>& frames = plan->GetClipPlaneFrames();
+    ASSERT_EQ(frames.size(), c.frames);
+    if (c.frames == 2) {
+      EXPECT_NEAR(frames[0].getOrigin().z, 4200.0, 1e-9);
+      EXPECT_NEAR(frames[0].getZAxis().z, 1.0, 1e-9);
+      EXPECT_NEAR(frames[1].getOrigin().z, 2800.0, 1e-9);
+      EXPECT_NEAR(frames[1].getZAxis().z, -1.0, 1e-9) << "the lower plane faces down";
+    }
+    EXPECT_EQ(m_doc->GetViewMeshLists().count(plan), 1u) << "the grid copies";
+  }
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+  // Closing a plan removes its node only.
+  VelaMVView3D* first = dynamic_cast<VelaMVView3D*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView());
+  Close(first);
+  EXPECT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), opened - 1);
+  EXPECT_EQ(View3DOf(m_doc), m_view);
+}
+
+// The elevation worker's frames: axis 1 from (0, 0) to (0, 10000) with offset 500 has its origin at (500, 0, 0),
+// x along the axis and the normal (1, 0, 0); negated both turn; a back plane lies on the same side and faces the
+// other way; the placed grid's axis P is framed where the grid draws it.
+TEST_F(DerivedViews, TheElevationWorkerFramesTheAxesAsTheirGridsPlaceThem) {
+  CreateElevationViewAndAddTreeNode worker;
+  struct Case {
+    const char* what;
+    int axis;
+    double offset;
+    bool keep;
+    bool negate;
+    GE3D::Point3d origin;
+    GE3D::Vector3d x;
+    GE3D::Vector3d normal;
+  };
+  const double c30 = std::sqrt(3.0) / 2;
+  const Case cases[] = {
+      {"front", kAxis1, 500, true, false, GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(1, 0, 0)},
+      {"negated", kAxis1, 500, true, true, GE3D::Point3d(-500, 0, 0), GE3D::Vector3d(0, -1, 0),
+       GE3D::Vector3d(-1, 0, 0)},
+      {"back", kAxis1, 500, false, false, GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, -1, 0), GE3D::Vector3d(-1, 0, 0)},
+      {"placed grid", kAxisP, 0, true, false, GE3D::Point3d(1000, 2000, 0), GE3D::Vector3d(-0.5, c30, 0),
+       GE3D::Vector3d(c30, 0.5, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GE3D::Matrix3d frame = worker.GetAxisFrame(c.axis, c.offset, c.keep, c.negate);
+    GE3D::Point3d origin;
+    GE3D::Vector3d x, y, z;
+    frame.getCoordSystem(origin, x, y, z);
+    EXPECT_LT(origin.distanceTo(c.origin), 1e-6);
+    EXPECT_LT((x - c.x).length(), 1e-9);
+    EXPECT_LT((y - GE3D::Vector3d(0, 0, 1)).length(), 1e-9);
+    EXPECT_LT((z - c.normal).length(), 1e-9);
+  }
+  STPIF::Instance* axis = InstanceById(kAxisW);
+  axis->SetInstance(L"AxisCurve", nullptr);
+  EXPECT_EQ(Refusal([&] { worker.GetAxisFrame(kAxisW, 0, true, false); }),
+            CString(L"There's no curve in the axisCurve of the IfcGridAxis"));
+  m_doc->Modify(false);
+}
+
+// The elevation and section workers open their views with nodes under their groups, recording nothing for undo (an
+// undo afterwards changes nothing, the model stays unmodified); the section's planes are checked first; a worker
+// that fails after it opened its view leaves neither view nor node.
+TEST_F(DerivedViews, TheElevationAndSectionWorkersOpenViewsWithNodesAndCloseThemOnFailure) {
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+  CreateElevationViewAndAddTreeNode elevations;
+  elevations.DlgAddPlanIF_Execute(L"IfcGridAxis(#53) 1", true, kAxis1, 500.0, kAxis1, 500.0, true, kAxis1, -500.0,
+                                  false, true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  auto* elevation = dynamic_cast<VelaMVViewElevation*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_EQ(elevation->GetClipPlaneFrames().size(), 2u);
+  EXPECT_EQ(elevation->GetLines().size(), 5u);
+  ASSERT_NE(elevation->GetExtentFacet(), nullptr);
+
+  AddSection sections;
+  GE3D::Matrix3d work;
+  work.setOrigin(GE3D::Point3d(0, 0, 1500));
+  struct Case {
+    const char* what;
+    bool backOn;
+    double front;
+    double back;
+    const wchar_t* refusal;
+    size_t frames;
+  };
+  const Case cases[] = {
+      {"the dialog's defaults", true, 0, -1000, nullptr, 2},
+      {"the back on the front", true, 0, 0, L"offsetFront > offsetBack", 0},
+      {"no back plane", false, 0, 0, nullptr, 1},
+  };
+  size_t opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CString refusal = Refusal(
+        [&] { sections.DlgAddSection_Execute(L"Section", true, c.front, c.backOn, c.back, work, true, false); });
+    EXPECT_EQ(refusal, CString(c.refusal ? c.refusal : L""));
+    if (c.refusal) continue;
+    ++opened;
+    ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), opened);
+    auto* section = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupSection>().back()->GetView());
+    ASSERT_NE(section, nullptr);
+    const std::vector<GE3D::Matrix3d>& frames = section->GetClipPlaneFrames();
+    ASSERT_EQ(frames.size(), c.frames);
+    EXPECT_NEAR(frames[0].getZAxis().z, 1.0, 1e-9);
+    if (c.frames == 2) {
+      EXPECT_NEAR(frames[1].getOrigin().z, 500.0, 1e-9);
+      EXPECT_NEAR(frames[1].getZAxis().z, -1.0, 1e-9) << "the back plane faces the other way";
+    }
+    EXPECT_TRUE(section->GetSectionMatrix().isEqualTo(GE3D::Matrix3d()));
+  }
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+  const size_t lines = OwnLineMeshes(elevation);
+  App().GetMainFrame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(OwnLineMeshes(elevation), lines);
+  for (const GL3D::LineSegs* own : m_doc->GetViewMeshLists().at(elevation).LineSegs) EXPECT_FALSE(own->IsDeleted());
+  EXPECT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  EXPECT_FALSE(m_doc->IsModified());
+
+  // An axis curve of two curves fails once the view is open: the view goes again, with no node.
+  InstanceById(kAxis1)->SetInstance(L"AxisCurve", InstanceById(107));
+  const size_t views = m_doc->GetViewsVector().size();
+  EXPECT_THROW(
+      elevations.DlgAddPlanIF_Execute(L"Two curves", false, kAxis1, 0, kAxis1, 0, false, kAxis1, 0, false, true),
+      EXCEPTION::ExceptionAssert);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return m_doc->GetViewsVector().size() == views; }));
+  EXPECT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  m_doc->Modify(false);
+}
+
+// The commands from the command line, their dialogs answered with what they show first: a plan, an elevation and
+// a section open with their nodes; a model without storeys or grid axes is told so before any dialog (the error
+// goes on to the command line, which prints it).
+TEST_F(DerivedViews, TheCommandsOpenTheViewsThroughTheirDialogs) {
+  int shown = 0;
+  const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) -> int {
+    ++shown;
+    if (auto* plan = dynamic_cast<DlgAddPlan*>(&dialog)) plan->OnOK();
+    if (auto* section = dynamic_cast<DlgAddSection*>(&dialog)) section->OnOK();
+    return wxID_OK;
+  });
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  for (const wchar_t* name : {L"_CmdViewPlan", L"_CmdViewElevation", L"_CmdViewSection"}) {
+    try {
+      frame->RunCommand(name);
+    } catch (const EXCEPTION::ExceptionA& error) {
+      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": " << PLATFORM::WideToUtf8(error.GetMessage().View());
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": " << error.what();
+    } catch (...) {
+      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": unknown";
+    }
+  }
+  EXPECT_EQ(shown, 3);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), 1u);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), 1u);
+  EXPECT_NE(dynamic_cast<VelaMVViewPlan*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView()), nullptr);
+  auto* elevation = dynamic_cast<VelaMVViewElevation*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_FALSE(elevation->GetLines().empty());
+  EXPECT_FALSE(m_doc->IsModified());
+
+  ASSERT_NE(App().OnFileOpen(Fixture("views_no_storey.ifc")), nullptr);
+  EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewPlan"); }), CString(L"There's no IfcBuildingStorey."));
+  EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewElevation"); }), CString(L"There's no IfcGridAxis."));
+  EXPECT_EQ(shown, 3) << "no dialog";
+}
+
+}  // namespace
+}  // namespace SHELLTEST
