@@ -18,6 +18,7 @@
 #include "App/VelaApp.h"
 #include "App/VelaAux.h"
 #include "App/VelaCommandViewCreate.h"
+#include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
@@ -30,9 +31,13 @@
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibDlg/DlgCommon.h"
+#include "LibGL/Config.h"
 #include "LibGL/Facet.h"
+#include "LibGL/GLView3d.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
@@ -635,6 +640,48 @@ TEST_F(DerivedViews, TheCommandsOpenTheViewsThroughTheirDialogs) {
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewPlan"); }), CString(L"There's no IfcBuildingStorey."));
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewElevation"); }), CString(L"There's no IfcGridAxis."));
   EXPECT_EQ(shown, 3) << "no dialog";
+}
+
+// "_CmdViewChange 1" (isometric) turns a plan to the top view and an elevation square to its plane (here the
+// right view, its normal along x), each keeping its place.
+TEST_F(DerivedViews, TheIsometricViewCommandTurnsPlansAndElevationsToTheirOwnDirection) {
+  const SysValBoolRestorer animation(L"DisplayAnimation");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
+  GL3D::Config::ReadSysVal();
+  VelaMVViewPlan* plan = OpenPlan(L"Turned plan", 1000.0, kGround);
+  ASSERT_NE(plan, nullptr);
+  VelaMVViewElevation* elevation =
+      OpenElevation(L"Turned elevation", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  struct Case {
+    VelaMVView3D* view;
+    int direction;  // the engine's direction the command should take
+  };
+  for (const Case& c : {Case{plan, 6}, Case{elevation, 2}}) {
+    SCOPED_TRACE(c.direction);
+    c.view->VelaMVViewIF_ActivateFrame(false);
+    MFCTESTING::Pump(100);
+    ASSERT_EQ(GetActiveMVView(), c.view);
+    GL3D::GLView3d* engine = c.view->GetEngine();
+    const int iso = 1;
+    engine->CheangeViewDirection(&iso);
+    const GE3D::Matrix3d before = engine->GetCurrentViewPort()->m_viewMatrix;
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", 1)};
+    App().GetMainFrame()->RunCommand(L"_CmdViewChange", params);
+    delete params.front();
+    const GE3D::Matrix3d turned = engine->GetCurrentViewPort()->m_viewMatrix;
+    engine->CheangeViewDirection(&c.direction);
+    const GE3D::Matrix3d expected = engine->GetCurrentViewPort()->m_viewMatrix;
+    bool changed = false;
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) {
+        EXPECT_NEAR(turned.entry[r][col], expected.entry[r][col], 1e-9);
+        if (std::fabs(turned.entry[r][col] - before.entry[r][col]) > 1e-6) changed = true;
+      }
+    }
+    EXPECT_TRUE(changed) << "not the isometric view";
+  }
+  GL3D::Config::ReadSysVal();
 }
 
 }  // namespace
