@@ -3,14 +3,22 @@
 // shown in that view only and go with it; a plan draws the storey's grids at its height; nothing of it is
 // recorded for undo.
 //
+// The expected pictures are made again with
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='DerivedViews.*'
+// (run from any folder, under scripts/test's environment and display; look at the pictures before committing them).
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 
+#include "App/CtIfcInstComboBox.h"
+#include "App/DlgAddGrid.h"
 #include "App/DlgAddPlan.h"
 #include "App/DlgAddSection.h"
 #include "App/TreeNodeView.h"
@@ -23,6 +31,7 @@
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -31,21 +40,29 @@
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Curve3d.h"
+#include "Lib3d/Ge3d/Extent3d.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibDlg/DlgCommon.h"
+#include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Config.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3d.h"
+#include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
+#include "LibGL/GLViewPortIso.h"
+#include "LibGL/GLViewPortParse.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/MFCChildFrame.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 #include "Solid/FaceA.h"
 #include "Solid/SolidA.h"
@@ -69,6 +86,10 @@ GE3D::Matrix3d At(double z) {
   return frame;
 }
 
+std::string Expected(const char* name) {
+  return (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / name).string();
+}
+
 // A mesh of neither kind a view can copy.
 class OtherMesh : public GL3D::MeshA {
  public:
@@ -81,12 +102,14 @@ class DerivedViews : public AppWindowTest {
     AppWindowTest::SetUp();
     m_info = GLOBAL::SysValHelper::GetBool(L"TextOpenGLInfoDisplay");
     GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", false);
-    m_doc = App().OnFileOpen(Fixture("views.ifc"));
+    m_doc = App().OnFileOpen(Model());
     ASSERT_NE(m_doc, nullptr);
     m_view = View3DOf(m_doc);
     ASSERT_NE(m_view, nullptr);
     ASSERT_TRUE(WaitForFrame(m_view));
   }
+  // The model the test opens.
+  virtual CString Model() { return Fixture("views.ifc"); }
   void TearDown() override {
     GLOBAL::SysValHelper::SetBool(L"TextOpenGLInfoDisplay", m_info);
     AppWindowTest::TearDown();
@@ -141,14 +164,20 @@ class DerivedViews : public AppWindowTest {
     const auto it = m_doc->GetViewMeshLists().find(view);
     return it == m_doc->GetViewMeshLists().end() ? 0 : it->second.LineSegs.size();
   }
+  // The document's one group of the class; null when there is not exactly one.
+  template <class Group>
+  UTIL::TreeNode* GroupOf() {
+    std::vector<UTIL::TreeNode*> groups;
+    CollectViewGroups<Group>(m_doc->m_velaDocument->GetDatabase()->GetRootNode(), groups);
+    return groups.size() == 1 ? groups.front() : nullptr;
+  }
   // The view nodes under the document's one group of the class (not those of closed views).
   template <class Group>
   std::vector<TreeNodeView*> NodesOf() {
-    std::vector<UTIL::TreeNode*> groups;
-    CollectViewGroups<Group>(m_doc->m_velaDocument->GetDatabase()->GetRootNode(), groups);
     std::vector<TreeNodeView*> nodes;
-    if (groups.size() != 1) return nodes;
-    for (UTIL::TreeNode* child : groups.front()->GetChildren()) {
+    UTIL::TreeNode* group = GroupOf<Group>();
+    if (!group) return nodes;
+    for (UTIL::TreeNode* child : group->GetChildren()) {
       auto* node = dynamic_cast<TreeNodeView*>(child);
       if (node && !node->IsDeleted()) nodes.push_back(node);
     }
@@ -603,10 +632,10 @@ TEST_F(DerivedViews, TheElevationAndSectionWorkersOpenViewsWithNodesAndCloseThem
   m_doc->Modify(false);
 }
 
-// The commands from the command line, their dialogs answered with what they show first: a plan, an elevation and
-// a section open with their nodes; a model without storeys or grid axes is told so before any dialog (the error
-// goes on to the command line, which prints it).
-TEST_F(DerivedViews, TheCommandsOpenTheViewsThroughTheirDialogs) {
+// The commands from the ribbon's buttons and from the "Add" entries of the tree's view groups, their dialogs
+// answered with what they show first: each opens its view with a node under its group; a model without storeys
+// or grid axes is told so before any dialog (the error goes on to the command line, which prints it).
+TEST_F(DerivedViews, TheCommandsOpenTheViewsFromTheRibbonAndTheTreesViewGroups) {
   int shown = 0;
   const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) -> int {
     ++shown;
@@ -615,22 +644,50 @@ TEST_F(DerivedViews, TheCommandsOpenTheViewsThroughTheirDialogs) {
     return wxID_OK;
   });
   VelaMVMainFrm* frame = App().GetMainFrame();
-  for (const wchar_t* name : {L"_CmdViewPlan", L"_CmdViewElevation", L"_CmdViewSection"}) {
-    try {
-      frame->RunCommand(name);
-    } catch (const EXCEPTION::ExceptionA& error) {
-      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": " << PLATFORM::WideToUtf8(error.GetMessage().View());
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": " << error.what();
-    } catch (...) {
-      ADD_FAILURE() << PLATFORM::WideToUtf8(name) << ": unknown";
+  // The ribbon button's command id.
+  auto ribbonId = [&](const CString& name) -> unsigned {
+    for (const auto& [id, record] : frame->GetCommandMap()) {
+      if (record.element && record.name == name) return static_cast<unsigned>(id);
     }
+    return 0;
+  };
+  // The group's "Add" entry, chosen in its context menu.
+  auto addFromGroup = [&](UTIL::TreeNode* group, const CString& name) {
+    const auto& entries = group->m_menus;
+    const auto add = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.second == name; });
+    ASSERT_NE(add, entries.end()) << "no entry for the command in the group's menu";
+    EXPECT_EQ(add->first, CString(L"Add(&A)"));
+    frame->DocPaneTreeIF_OnCommand(add->second, group);
+  };
+  struct Case {
+    const wchar_t* command;
+    std::function<std::vector<TreeNodeView*>()> nodes;
+    std::function<UTIL::TreeNode*()> group;
+    VelaMVViewIF::SectionKind kind;
+  };
+  const Case cases[] = {
+      {L"_CmdViewPlan", [&] { return NodesOf<TreeNodeViewGroupPlan>(); },
+       [&] { return GroupOf<TreeNodeViewGroupPlan>(); }, VelaMVViewIF::SectionKind::kPlan},
+      {L"_CmdViewElevation", [&] { return NodesOf<TreeNodeViewGroupElevation>(); },
+       [&] { return GroupOf<TreeNodeViewGroupElevation>(); }, VelaMVViewIF::SectionKind::kElevation},
+      {L"_CmdViewSection", [&] { return NodesOf<TreeNodeViewGroupSection>(); },
+       [&] { return GroupOf<TreeNodeViewGroupSection>(); }, VelaMVViewIF::SectionKind::kSection},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(c.command));
+    const unsigned id = ribbonId(c.command);
+    ASSERT_NE(id, 0u) << "a button of the ribbon";
+    frame->RunCommandId(id);
+    ASSERT_EQ(c.nodes().size(), 1u) << "from the ribbon";
+    EXPECT_EQ(c.nodes().back()->GetView()->VelaMVViewIF_GetSectionKind(), c.kind);
+    UTIL::TreeNode* group = c.group();
+    ASSERT_NE(group, nullptr);
+    addFromGroup(group, c.command);
+    ASSERT_EQ(c.nodes().size(), 2u) << "from the tree";
+    EXPECT_EQ(c.nodes().back()->GetView()->VelaMVViewIF_GetSectionKind(), c.kind);
+    EXPECT_NE(c.nodes().front()->GetView(), c.nodes().back()->GetView());
   }
-  EXPECT_EQ(shown, 3);
-  ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), 1u);
-  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
-  ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), 1u);
-  EXPECT_NE(dynamic_cast<VelaMVViewPlan*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView()), nullptr);
+  EXPECT_EQ(shown, 6);
   auto* elevation = dynamic_cast<VelaMVViewElevation*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
   ASSERT_NE(elevation, nullptr);
   EXPECT_FALSE(elevation->GetLines().empty());
@@ -639,7 +696,7 @@ TEST_F(DerivedViews, TheCommandsOpenTheViewsThroughTheirDialogs) {
   ASSERT_NE(App().OnFileOpen(Fixture("views_no_storey.ifc")), nullptr);
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewPlan"); }), CString(L"There's no IfcBuildingStorey."));
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewElevation"); }), CString(L"There's no IfcGridAxis."));
-  EXPECT_EQ(shown, 3) << "no dialog";
+  EXPECT_EQ(shown, 6) << "no dialog";
 }
 
 // "_CmdViewChange 1" (isometric) turns a plan to the top view and an elevation square to its plane (here the
@@ -682,6 +739,217 @@ TEST_F(DerivedViews, TheIsometricViewCommandTurnsPlansAndElevationsToTheirOwnDir
     EXPECT_TRUE(changed) << "not the isometric view";
   }
   GL3D::Config::ReadSysVal();
+}
+
+// A worker opens its view and feeds it before the window first draws, when the engine has no view port yet to
+// take the projection: the view applies it when it first draws, so that it opens in the projection asked, looking
+// along its first plane (a plan from the top, an elevation square to its plane).
+TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhenItFirstDraws) {
+  CreatePlanViewAndAddTreeNode plans;
+  CreateElevationViewAndAddTreeNode elevations;
+  AddSection sections;
+  GE3D::Matrix3d level = At(1500);
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<std::vector<TreeNodeView*>()> nodes;
+    bool orthographic;
+    GE3D::Vector3d rows[3];  // the view's rotation: the screen's x, y and the direction towards the viewer
+  };
+  const Case cases[] = {
+      {"plan",
+       [&] {
+         plans.DlgAddPlanIF_Execute(L"Ground plan", true, kGround, 1200.0, kGround, 0.0, true, kGround, -200.0, false,
+                                    true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupPlan>(); },
+       true,
+       {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)}},
+      {"elevation",
+       [&] {
+         elevations.DlgAddPlanIF_Execute(L"Elevation 1", true, kAxis1, -500.0, kAxis1, -500.0, false, kAxis1, 0.0,
+                                         false, true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupElevation>(); },
+       true,
+       {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)}},
+      {"section in perspective",
+       [&] { sections.DlgAddSection_Execute(L"Section", true, 0.0, false, 0.0, level, false, false); },
+       [&] { return NodesOf<TreeNodeViewGroupSection>(); },
+       false,
+       {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_EQ(c.nodes().size(), 1u);
+    auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().front()->GetView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitForFrame(view));
+    GL3D::GLViewPortA* port = view->GetEngine()->GetCurrentViewPort();
+    ASSERT_NE(port, nullptr);
+    if (c.orthographic) {
+      EXPECT_NE(dynamic_cast<GL3D::GLViewPortIso*>(port), nullptr);
+    } else {
+      EXPECT_NE(dynamic_cast<GL3D::GLViewPortParse*>(port), nullptr);
+    }
+    for (int r = 0; r < 3; ++r) {
+      const GE3D::Vector3d row(port->m_viewMatrix.entry[r][0], port->m_viewMatrix.entry[r][1],
+                               port->m_viewMatrix.entry[r][2]);
+      EXPECT_LT((row - c.rows[r]).length(), 1e-9) << "row " << r;
+    }
+  }
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// duplex.ifc (in metres) with a grid added by the grid command over the house, as a user makes its views: a plan of
+// each storey, an elevation and a section, each from the "Add" entry of its group of the tree with the dialog
+// answered; the plans show the grid at their height, the elevation its level lines and tagged axes, the section its
+// caps; no view is an undo step. Label "release": meshing the model takes minutes under the sanitizers.
+class ViewsOfAWholeModel : public DerivedViews {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(std::filesystem::exists(Duplex()), "the shared model " + Duplex().string());
+    DerivedViews::SetUp();
+  }
+  static std::filesystem::path Duplex() { return SharedData() / "ifc" / "duplex.ifc"; }
+  CString Model() override { return PLATFORM::FromNativePath(Duplex().string()); }
+  // The box of the model's shown facets.
+  GE3D::Extent3d ModelBox() {
+    GE3D::Extent3d box;
+    for (const auto& [facet, triangles] : m_doc->GetModel()->GetVisibleFacetTriangles()) {
+      for (const GL3D::Triangle& triangle : triangles) {
+        for (const GE3D::Point3d& corner : triangle) box.Add(corner);
+      }
+    }
+    return box;
+  }
+  // Chooses the instance of the file id in the dialog's work chooser (interlocked: in all three).
+  static void ChooseWork(DlgAddPlan& dialog, int id) {
+    CtIfcInstComboBox& chooser = dialog.GetLogic().m_choosers[1];
+    for (int row = 0; row < static_cast<int>(chooser.GetItems().size()); ++row) {
+      chooser.SetSelection(row);
+      if (chooser.GetSelectedId() == id) break;
+    }
+    EXPECT_EQ(chooser.GetSelectedId(), id);
+    dialog.GetLogic().ChooserChanged(1);
+  }
+  static void Type(wxWindow* dialog, int id, const CString& text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->ChangeValue(wxString(text.GetString()));
+  }
+  // Chooses the "Add" entry of the group's context menu.
+  void AddFromGroup(UTIL::TreeNode* group) {
+    ASSERT_NE(group, nullptr);
+    const auto add = std::find_if(group->m_menus.begin(), group->m_menus.end(),
+                                  [](const auto& entry) { return entry.first == CString(L"Add(&A)"); });
+    ASSERT_NE(add, group->m_menus.end());
+    App().GetMainFrame()->DocPaneTreeIF_OnCommand(add->second, group);
+  }
+  void Capture(VelaMVView3D* view, const char* expected) {
+    ASSERT_TRUE(WaitForFrame(view));
+    view->GLView3dIF_Redraw();
+    MFCTESTING::Pump(300);
+    const wxImage picture = MFCTESTING::CaptureWindow(view->GetCanvas());
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected(expected)));
+  }
+};
+
+TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFromTheTree) {
+  STPIF::STPHelper* model = GetSTPHelper();
+  const std::vector<STPIF::Instance*> buildings = model->GetDataInstMgr()->FindInstances(L"IfcBuilding", true);
+  ASSERT_EQ(buildings.size(), 1u);
+  const int building = static_cast<int>(buildings.front()->GetId());
+  const std::vector<STPIF::Instance*> storeys = DlgAddGridLogic::StoreysOf(building);
+  ASSERT_GE(storeys.size(), 2u);
+  const GE3D::Extent3d box = ModelBox();
+  ASSERT_LT(box.m_minX, box.m_maxX);
+
+  // A grid of three axes each way over the house, on every storey.
+  {
+    CString across, along;
+    across.Format(L"%.3f %.3f %.3f", box.m_minX, (box.m_minX + box.m_maxX) / 2, box.m_maxX);
+    along.Format(L"%.3f %.3f %.3f", box.m_minY, (box.m_minY + box.m_maxY) / 2, box.m_maxY);
+    const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      Type(&dialog, DlgAddGrid::kIdXDirections, across);
+      Type(&dialog, DlgAddGrid::kIdXLabels, L"1 2 3");
+      Type(&dialog, DlgAddGrid::kIdYDirections, along);
+      Type(&dialog, DlgAddGrid::kIdYLabels, L"A B C");
+      return dialog.PressButton(wxID_OK);
+    });
+    PSET::PropertyInt id(nullptr, L"", building);
+    std::vector<PSET::Property*> params{&id};
+    App().GetMainFrame()->RunCommand(L"_CmdCreateIfcGrid", params);
+  }
+  const std::vector<STPIF::Instance*> grids = model->GetDataInstMgr()->FindInstances(L"IfcGrid", true);
+  ASSERT_EQ(grids.size(), 1u) << "the grid command made the grid";
+  const std::vector<STPIF::Instance*> axes = grids.front()->GetInstances(L"UAxes");
+  ASSERT_EQ(axes.size(), 3u);
+  const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+
+  // A plan of each storey: cut 1.2 above its floor, down to 0.2 below it.
+  for (STPIF::Instance* storey : storeys) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(storey->GetStr(L"Name").View()));
+    const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      auto& plan = dynamic_cast<DlgAddPlan&>(dialog);
+      ChooseWork(plan, static_cast<int>(storey->GetId()));
+      Type(&dialog, DlgAddPlan::kIdEdit[0], L"1.2");
+      Type(&dialog, DlgAddPlan::kIdEdit[1], L"0.0");
+      Type(&dialog, DlgAddPlan::kIdEdit[2], L"-0.2");
+      return dialog.PressButton(wxID_OK);
+    });
+    AddFromGroup(GroupOf<TreeNodeViewGroupPlan>());
+  }
+  const std::vector<TreeNodeView*> plans = NodesOf<TreeNodeViewGroupPlan>();
+  ASSERT_EQ(plans.size(), storeys.size());
+  for (TreeNodeView* node : plans) {
+    auto* plan = dynamic_cast<VelaMVViewPlan*>(node->GetView());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->GetClipPlaneFrames().size(), 2u);
+    EXPECT_GT(OwnLineMeshes(plan), 0u) << "the grid drawn at the plan's height";
+  }
+
+  // An elevation on the middle axis across the house, cut there.
+  const DLG::ModalAnswerScope elevationAnswer([&](DLG::DlgCommon& dialog) {
+    auto& elevation = dynamic_cast<DlgAddPlan&>(dialog);
+    ChooseWork(elevation, static_cast<int>(axes[1]->GetId()));
+    auto* lowerOn = dynamic_cast<wxCheckBox*>(dialog.FindWindow(DlgAddPlan::kIdLowerOn));
+    lowerOn->SetValue(false);
+    Type(&dialog, DlgAddPlan::kIdEdit[0], L"0.0");
+    Type(&dialog, DlgAddPlan::kIdEdit[1], L"0.0");
+    return dialog.PressButton(wxID_OK);
+  });
+  AddFromGroup(GroupOf<TreeNodeViewGroupElevation>());
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  auto* elevation = dynamic_cast<VelaMVViewElevation*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_GE(elevation->GetLines().size(), storeys.size() + 3) << "a level line per storey, a line per crossing axis";
+  EXPECT_NE(elevation->GetExtentFacet(), nullptr);
+
+  // A section through the first storey, level, with its front plane only.
+  const double cut = box.m_minZ + (box.m_maxZ - box.m_minZ) * 0.4;
+  const DLG::ModalAnswerScope sectionAnswer([&](DLG::DlgCommon& dialog) {
+    CString height;
+    height.Format(L"%.3f", cut);
+    Type(&dialog, DlgAddSection::kIdMatrixEdit[2][3], height);
+    dynamic_cast<wxCheckBox*>(dialog.FindWindow(DlgAddSection::kIdBackOn))->SetValue(false);
+    return dialog.PressButton(wxID_OK);
+  });
+  AddFromGroup(GroupOf<TreeNodeViewGroupSection>());
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), 1u);
+  auto* section = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupSection>().front()->GetView());
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->GetClipPlaneFrames().size(), 1u);
+  EXPECT_NEAR(section->GetClipPlaneFrames().front().getOrigin().z, cut, 1e-3);
+  EXPECT_GT(section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetModel()->m_facets.size(), 20u)
+      << "the cut walls and slabs capped";
+
+  EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no view is an undo step";
+  Capture(dynamic_cast<VelaMVView3D*>(plans.front()->GetView()), "duplex_plan.png");
+  Capture(elevation, "duplex_elevation.png");
+  m_doc->Modify(false);
 }
 
 }  // namespace
