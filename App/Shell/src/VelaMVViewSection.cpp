@@ -78,6 +78,14 @@ void VelaMVViewSection::SetProjection(int mode) {
   GLView3dIF_Redraw();
 }
 
+void VelaMVViewSection::OnInitialUpdate() {
+  VelaMVView3D::OnInitialUpdate();
+  // The commands feed a view as soon as it is made, and its window first draws when the event loop next runs:
+  // within the feeding (the capping's progress lets the loop run now and then) or after it. Before that the
+  // engine has no view port, and a projection given then changed nothing: the port made now takes it.
+  if (m_projection != kNoProjection) SetProjection(m_projection);
+}
+
 void VelaMVViewSection::RebuildClipPlanes() {
   VelaMVView3D::RebuildClipPlanes();
   if (m_frames.empty()) return;

@@ -741,18 +741,27 @@ TEST_F(DerivedViews, TheIsometricViewCommandTurnsPlansAndElevationsToTheirOwnDir
   GL3D::Config::ReadSysVal();
 }
 
-// A worker opens its view and feeds it before the window first draws, when the engine has no view port yet to
-// take the projection: the view applies it when it first draws, so that it opens in the projection asked, looking
-// along its first plane (a plan from the top, an elevation square to its plane).
+// The commands feed a view as soon as it is made; its window first draws when the event loop next runs, which the
+// capping's progress lets it do now and then while the planes are added, or only after the feeding. Either way the
+// view opens in the projection asked, looking along its first plane (a plan from the top, an elevation square to
+// its plane): the view port made at the first draw takes what was given before it. Each kind is opened by its
+// worker, and once more fed with its drawing held until it is fed (the first draw surely after the feeding).
 TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhenItFirstDraws) {
   CreatePlanViewAndAddTreeNode plans;
   CreateElevationViewAndAddTreeNode elevations;
   AddSection sections;
-  GE3D::Matrix3d level = At(1500);
+  const GE3D::Matrix3d level = At(1500);
+  // The plane of axis 1 moved 500 to its left: x along the axis, y up, the normal along x.
+  GE3D::Matrix3d beside;
+  beside.setCoordSystem(GE3D::Point3d(-500, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1),
+                        GE3D::Vector3d(1, 0, 0));
   struct Case {
     const char* what;
     std::function<void()> open;
     std::function<std::vector<TreeNodeView*>()> nodes;
+    int key;               // the view's template
+    GE3D::Matrix3d plane;  // its first plane (and work plane)
+    int aids;              // the instance of its drawing aids
     bool orthographic;
     GE3D::Vector3d rows[3];  // the view's rotation: the screen's x, y and the direction towards the viewer
   };
@@ -763,6 +772,9 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
                                     true);
        },
        [&] { return NodesOf<TreeNodeViewGroupPlan>(); },
+       VelaApp::kTemplatePlan,
+       At(1200),
+       kGround,
        true,
        {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)}},
       {"elevation",
@@ -771,20 +783,21 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
                                          false, true);
        },
        [&] { return NodesOf<TreeNodeViewGroupElevation>(); },
+       VelaApp::kTemplateElevation,
+       beside,
+       kAxis1,
        true,
        {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)}},
       {"section in perspective",
        [&] { sections.DlgAddSection_Execute(L"Section", true, 0.0, false, 0.0, level, false, false); },
        [&] { return NodesOf<TreeNodeViewGroupSection>(); },
+       VelaApp::kTemplateSection,
+       level,
+       0,
        false,
        {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.open();
-    ASSERT_EQ(c.nodes().size(), 1u);
-    auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().front()->GetView());
-    ASSERT_NE(view, nullptr);
+  auto expectLooking = [](VelaMVViewSection* view, const Case& c) {
     ASSERT_TRUE(WaitForFrame(view));
     GL3D::GLViewPortA* port = view->GetEngine()->GetCurrentViewPort();
     ASSERT_NE(port, nullptr);
@@ -797,6 +810,33 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
       const GE3D::Vector3d row(port->m_viewMatrix.entry[r][0], port->m_viewMatrix.entry[r][1],
                                port->m_viewMatrix.entry[r][2]);
       EXPECT_LT((row - c.rows[r]).length(), 1e-9) << "row " << r;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      SCOPED_TRACE("opened by its worker");
+      c.open();
+      ASSERT_EQ(c.nodes().size(), 1u);
+      auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().front()->GetView());
+      ASSERT_NE(view, nullptr);
+      expectLooking(view, c);
+    }
+    {
+      SCOPED_TRACE("fed before it first draws");
+      auto* view = dynamic_cast<VelaMVViewSection*>(CreateNewView(c.key, c.what));
+      ASSERT_NE(view, nullptr);
+      view->HoldDrawing(true);
+      ASSERT_FALSE(view->GetEngine()->IsInitialized()) << "making the view runs no event loop";
+      VelaMVViewSectionIF& fed = *view;
+      fed.VelaMVViewSectionIF_SetProjection(c.orthographic ? 1 : 0);
+      fed.VelaMVViewSectionIF_SetSectionMatrix(c.plane);
+      fed.VelaMVViewSectionIF_SetClipPlanes({c.plane});
+      if (c.aids) fed.VelaMVViewSectionIF_AddAids(c.aids);
+      MFCTESTING::Pump(50);
+      ASSERT_FALSE(view->GetEngine()->IsInitialized());
+      view->HoldDrawing(false);
+      expectLooking(view, c);
     }
   }
   EXPECT_FALSE(m_doc->IsModified());

@@ -39,7 +39,8 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   const std::vector<GE3D::Matrix3d>& GetClipPlaneFrames() const { return m_frames; }
   // Keeps the mode (0 perspective, 1 orthographic; others fail "FALSE" in the engine) and applies it without
   // animation ("DisplayAnimation" keeps its value): the view along the first frame, fitted to the selection or
-  // everything.
+  // everything. A view fed before its window first draws has no view port yet to take it: it is applied again
+  // when the view first draws (OnInitialUpdate).
   virtual void SetProjection(int mode);
   int GetProjection() const { return m_projection; }
   // The section planes made anew (their caps follow the document's meshes), then the labels and the projection
@@ -76,6 +77,8 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   static constexpr const wchar_t* kViewName = L"Section";
 
  protected:
+  // The engine's first set-up, then the projection kept, when there is one, applied to its first view port.
+  void OnInitialUpdate() override;
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
 
