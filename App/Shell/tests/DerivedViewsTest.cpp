@@ -512,6 +512,15 @@ TEST_F(DerivedViews, ThePlanWorkerChecksThePlanesOpensTheViewAndAddsItsNode) {
   }
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
   EXPECT_FALSE(m_doc->IsModified());
+  // An undo afterwards takes back nothing of the plans.
+  App().GetMainFrame()->RunCommand(L"_CmdUndo");
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), opened);
+  for (TreeNodeView* node : NodesOf<TreeNodeViewGroupPlan>()) {
+    auto* plan = dynamic_cast<VelaMVView3D*>(node->GetView());
+    ASSERT_NE(plan, nullptr);
+    for (const GL3D::LineSegs* own : m_doc->GetViewMeshLists().at(plan).LineSegs) EXPECT_FALSE(own->IsDeleted());
+  }
+  EXPECT_FALSE(m_doc->IsModified());
   // Closing a plan removes its node only.
   VelaMVView3D* first = dynamic_cast<VelaMVView3D*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView());
   Close(first);
@@ -629,6 +638,38 @@ TEST_F(DerivedViews, TheElevationAndSectionWorkersOpenViewsWithNodesAndCloseThem
       EXCEPTION::ExceptionAssert);
   EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return m_doc->GetViewsVector().size() == views; }));
   EXPECT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+
+  // Closing each view removes its node only: the model's other views stay.
+  Close(dynamic_cast<VelaMVView3D*>(NodesOf<TreeNodeViewGroupSection>().front()->GetView()));
+  EXPECT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), opened - 1);
+  Close(elevation);
+  EXPECT_TRUE(NodesOf<TreeNodeViewGroupElevation>().empty());
+  EXPECT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), opened - 1);
+  EXPECT_EQ(View3DOf(m_doc), m_view);
+  m_doc->Modify(false);
+}
+
+// A storey without placement has no level: it is refused as a plan's storey, and an elevation draws no level line
+// for it while its other aids stay.
+TEST_F(DerivedViews, AStoreyWithoutPlacementIsNoPlanStoreyAndHasNoLevelLine) {
+  InstanceById(kGround)->SetInstance(L"ObjectPlacement", nullptr);
+  CreatePlanViewAndAddTreeNode plans;
+  const size_t views = m_doc->GetViewsVector().size();
+  EXPECT_EQ(Refusal([&] {
+              plans.DlgAddPlanIF_Execute(L"Ground", false, kGround, 0.0, kGround, 0.0, false, kGround, 0.0, false,
+                                         true);
+            }),
+            CString(L"IfcBuildingStorey(#20) has no ObjectPlacement."));
+  EXPECT_EQ(m_doc->GetViewsVector().size(), views);
+  EXPECT_TRUE(NodesOf<TreeNodeViewGroupPlan>().empty());
+
+  VelaMVViewElevation* elevation = OpenElevation(L"Axis 1", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  const std::vector<GE3D::Line3d>& lines = elevation->GetLines();
+  ASSERT_EQ(lines.size(), 4u) << "the upper storey's level line and three grid lines";
+  EXPECT_NEAR(lines.front().m_pt1.z, 3000.0, 1e-9);
+  EXPECT_NEAR(lines.front().m_pt2.z, 3000.0, 1e-9);
+  EXPECT_NE(elevation->GetExtentFacet(), nullptr);
   m_doc->Modify(false);
 }
 
@@ -696,6 +737,16 @@ TEST_F(DerivedViews, TheCommandsOpenTheViewsFromTheRibbonAndTheTreesViewGroups) 
   ASSERT_NE(App().OnFileOpen(Fixture("views_no_storey.ifc")), nullptr);
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewPlan"); }), CString(L"There's no IfcBuildingStorey."));
   EXPECT_EQ(Refusal([&] { frame->RunCommand(L"_CmdViewElevation"); }), CString(L"There's no IfcGridAxis."));
+  EXPECT_EQ(shown, 6) << "no dialog";
+
+  // Without a view (the runner refuses the command by name before, without a document) the section's action
+  // says so, also before any dialog.
+  for (wxDocument* document : App().GetDocManager()->GetDocumentsVector()) document->Modify(false);
+  App().GetDocManager()->CloseDocuments(true);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([] { return GetActiveMVView() == nullptr; }));
+  m_doc = nullptr;
+  VelaCommandViewViewSection section;
+  EXPECT_EQ(Refusal([&] { section.QueryEnd(); }), CString(L"Open a ifc file."));
   EXPECT_EQ(shown, 6) << "no dialog";
 }
 
