@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "App/CtIfcInstComboBox.h"
@@ -899,9 +900,26 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
 // caps; no view is an undo step. Label "release": meshing the model takes minutes under the sanitizers.
 class ViewsOfAWholeModel : public DerivedViews {
  protected:
+  // The model is in metres and the aids' lengths are in model units: texts 1.5 high (the least allowed is more
+  // than 1), level lines 3 beyond the model, grid lines 2 above and below it.
+  static constexpr std::pair<const wchar_t*, double> kMetreSettings[] = {
+      {L"ViewIfcSpaceTextHeight", 1.5},
+      {L"ViewElevationTextHeight", 1.5},
+      {L"ViewElevationExtendLengthForElevationLines", 3.0},
+      {L"ViewElevationExtendLengthForGridLines", 2.0},
+  };
   void SetUp() override {
     KESTREL_REQUIRE(std::filesystem::exists(Duplex()), "the shared model " + Duplex().string());
     DerivedViews::SetUp();
+    for (const auto& [name, value] : kMetreSettings) {
+      m_settings.push_back(GLOBAL::SysValHelper::GetReal(name));
+      GLOBAL::SysValHelper::SetReal(name, value);
+    }
+  }
+  void TearDown() override {
+    DerivedViews::TearDown();
+    for (size_t i = 0; i < m_settings.size(); ++i)
+      GLOBAL::SysValHelper::SetReal(kMetreSettings[i].first, m_settings[i]);
   }
   static std::filesystem::path Duplex() { return SharedData() / "ifc" / "duplex.ifc"; }
   CString Model() override { return PLATFORM::FromNativePath(Duplex().string()); }
@@ -939,13 +957,29 @@ class ViewsOfAWholeModel : public DerivedViews {
     App().GetMainFrame()->DocPaneTreeIF_OnCommand(add->second, group);
   }
   void Capture(VelaMVView3D* view, const char* expected) {
+    // The view in front (the views opened later cover it: it may not have drawn yet), then its own frame drawn
+    // apart from the screen.
+    view->VelaMVViewIF_ActivateFrame(false);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetCanvas()->IsShownOnScreen(); }));
     ASSERT_TRUE(WaitForFrame(view));
-    view->GLView3dIF_Redraw();
-    MFCTESTING::Pump(300);
-    const wxImage picture = MFCTESTING::CaptureWindow(view->GetCanvas());
+    ASSERT_EQ(GetActiveMVView(), view);
+    // Zoomed to the house's elements: the grid's tag circles (400 in model units) reach far beyond it.
+    std::vector<std::unique_ptr<PSET::Property>> ids;
+    std::vector<PSET::Property*> params;
+    for (const STPIF::Instance* element :
+         GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcBuildingElement", true)) {
+      ids.push_back(std::make_unique<PSET::PropertyInt>(nullptr, L"", static_cast<int>(element->GetId())));
+      params.push_back(ids.back().get());
+    }
+    App().GetMainFrame()->RunCommand(L"_CmdZoom", params);
+    MFCTESTING::Pump(100);
+    wxImage picture;
+    ASSERT_TRUE(view->GetPicture(picture));
     ASSERT_TRUE(picture.IsOk());
     EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected(expected)));
   }
+
+  std::vector<double> m_settings;
 };
 
 TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFromTheTree) {
