@@ -79,6 +79,7 @@ constexpr int kPlacedGrid = 70;  // at (1000, 2000, 3000) turned 30 degrees, on 
 constexpr int kAxis1 = 53;       // U axis of the grid, (0, 0) to (0, 10000)
 constexpr int kAxisP = 88;       // U axis of the placed grid, (0, 0) to (0, 5000) in the grid
 constexpr int kAxisW = 76;       // W axis of the grid
+constexpr int kAxisO = 77;       // an axis no grid holds, along axis 1
 constexpr int kWall = 46;
 
 GE3D::Matrix3d At(double z) {
@@ -427,6 +428,33 @@ TEST_F(DerivedViews, AnElevationOfAPlacedGridAWAxisOneLevelOrNothingShown) {
   EXPECT_EQ(OwnLineMeshes(hidden), 0u);
   EXPECT_EQ(hidden->GetExtentFacet(), nullptr);
   EXPECT_TRUE(hidden->GetTexts().empty());
+}
+
+// The axes that cross an axis: a U axis' grid's V axes and a V axis' U axes; none for a W axis or an axis that no
+// grid holds, whose elevation has its level lines only and its frame from the axis' own curve.
+TEST_F(DerivedViews, TheAxesThatCrossAnAxisAreThoseOfTheOtherDirectionOfItsGrid) {
+  struct Case {
+    int axis;
+    std::vector<int> crossing;
+  };
+  const Case cases[] = {
+      {kAxis1, {64, 68, 74}}, {64, {kAxis1, 57}}, {kAxisP, {92}}, {92, {kAxisP}}, {kAxisW, {}}, {kAxisO, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis);
+    std::vector<int> ids;
+    for (const STPIF::Instance* axis : FindOtherGridAxes(c.axis)) ids.push_back(static_cast<int>(axis->GetId()));
+    EXPECT_EQ(ids, c.crossing);
+  }
+  CreateElevationViewAndAddTreeNode elevations;
+  const GE3D::Matrix3d frame = elevations.GetAxisFrame(kAxisO, 500.0, true, false);
+  EXPECT_LT(frame.getOrigin().distanceTo(GE3D::Point3d(500, 0, 0)), 1e-9);
+  elevations.DlgAddPlanIF_Execute(L"IfcGridAxis(#77) O", false, kAxisO, 0.0, kAxisO, 500.0, false, kAxisO, 0.0, false,
+                                  true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  auto* orphan = dynamic_cast<VelaMVViewElevation*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->GetLines().size(), 2u) << "the level lines only";
 }
 
 // An axis whose curve is not one curve fails "curves.size() == 1".
