@@ -14,6 +14,7 @@
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaCommandViewCreate.h"
+#include "App/VelaCommandViewFilter.h"
 #include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
 #include "Lib3d/Pset/Property.h"
@@ -107,6 +108,7 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdViewID", Builds<VelaCommandMeasureID>()},
       {L"_CmdViewDist", Builds<VelaCommandMeasureDist>()},
       {L"_CmdViewAngle", Builds<VelaCommandMeasureAngle>()},
+      {L"_CmdFilter", Builds<VelaCommandViewViewFilter>()},
       {L"_CmdRedraw", Builds<VelaCommandViewViewRedraw>()},
       {L"_CmdRegen",
        [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
@@ -118,6 +120,14 @@ const VelaCommandFactory& GetVelaCommandFactory() {
        }},
       {L"_CmdPropertyGridNodesExpand", Builds<VelaCommandPropertyGridNodesExpand>()},
       {L"_CmdPropertyGridNodesCollapse", Builds<VelaCommandPropertyGridNodesExpand>()},
+      {L"_CmdPropertyGridGroupPropertySelect", Builds<VelaCommandAppPropertyGridGroupPropertySelect>()},
+      {L"_CmdPropertyGridGroupPropertySelectNULL", Builds<VelaCommandAppPropertyGridGroupPropertySelectNULL>()},
+      {L"_CmdPropertyGridGroupPropertyNew", Builds<VelaCommandAppPropertyGridGroupPropertySelectNew>()},
+      {L"_CmdPropertyGridGroupPropertyAddPrimitiveToList",
+       Builds<VelaCommandAppPropertyGridGroupPropertySelectAddPrimitiveToList>()},
+      {L"_CmdPropertyGridGroupPropertyRemoveFromTheList",
+       Builds<VelaCommandAppPropertyGridGroupPropertyRemoveFromTheList>()},
+      {L"_CmdPropertyGridGroupPropertyDelete", Builds<VelaCommandAppPropertyGridGroupPropertyDelete>()},
       {L"_CmdPropertyGridGroupPropertyCopyTypeName",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          return std::make_unique<VelaCommandAppPropertyGridGroupPropertyCopy>(L"TypeName?");

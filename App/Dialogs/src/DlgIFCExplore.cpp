@@ -81,7 +81,32 @@ DlgIFCExplore::DlgIFCExplore(MFC::DocPanePropertiesIF* owner)
                           {wxID_CANCEL, 12}}),
       m_owner(owner) {}
 
+namespace {
+
+// The explorers that are open, as the windows the context menus name.
+std::vector<wxWindow*>& OpenExplorers() {
+  static std::vector<wxWindow*> open;
+  return open;
+}
+
+void LeaveOpenExplorers(wxWindow* explorer) { std::erase(OpenExplorers(), explorer); }
+
+}  // namespace
+
+DlgIFCExplore* DlgIFCExplore::FindOpen(const void* window) {
+  for (wxWindow* open : OpenExplorers()) {
+    if (static_cast<const void*>(open) == window) return static_cast<DlgIFCExplore*>(open);
+  }
+  return nullptr;
+}
+
+bool DlgIFCExplore::Show(bool show) {
+  if (!show) LeaveOpenExplorers(this);
+  return DlgVelaResizeableA::Show(show);
+}
+
 DlgIFCExplore::~DlgIFCExplore() {
+  LeaveOpenExplorers(this);
   // The grid's rows point into the listing's sets: the rows go first.
   if (m_manager) m_manager->GetGrid()->Clear();
 }
@@ -196,6 +221,7 @@ bool DlgIFCExplore::OnInitDialog() {
   Reload();
   m_initialized = true;
   SizeGrid();
+  if (!IsPicker() && !FindOpen(static_cast<wxWindow*>(this))) OpenExplorers().push_back(this);
   return true;
 }
 

@@ -143,6 +143,10 @@ void VelaAppContextGui::UpdatePropertiesPane() {
 
 MFC::DocPanePropertiesIF* VelaAppContextGui::GetPropertiesPaneOwner() { return m_app.GetMainFrame(); }
 
+wxWindow* VelaAppContextGui::GetMainFrameWindow() { return m_app.GetMainFrame(); }
+
+PropertyGridSubIF* VelaAppContextGui::GetPropertiesPaneGrid() { return m_app.GetMainFrame(); }
+
 VelaMVViewIF* VelaAppContextGui::FindTableView(VelaMVDoc* doc, const CString& name) {
   if (!doc) return nullptr;
   for (wxView* view : doc->GetViewsVector()) {

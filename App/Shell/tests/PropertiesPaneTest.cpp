@@ -12,21 +12,30 @@
 #include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "App/DlgIFCExplore.h"
 #include "App/PropertyGridModify.h"
+#include "App/PropertyGridSubIF.h"
 #include "App/TreeNodeInst.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaCommandMgr.h"
+#include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
+#include "LibDlg/DlgCommon.h"
 #include "LibIFC/EditRules.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
@@ -449,7 +458,7 @@ TEST_F(PropertiesPane, ARightClickInTheGridOpensTheRowsMenu) {
 }
 
 // Items of the menu chosen and run as the user does: collapse and expand a reference with every row below it, copy
-// a row's name and its description (each after an undo mark). The other items' commands edit the model through
+// a row's name and its description (no undo mark: nothing changes). The other items' commands edit the model through
 // the explorer and are not run here.
 TEST_F(PropertiesPane, TheMenusExpandCollapseAndCopyItemsRunOnTheSelectedRow) {
   const auto choose = [&](wxPGProperty* row, const std::string& command) {
@@ -512,10 +521,12 @@ TEST_F(PropertiesPane, TheMenusExpandCollapseAndCopyItemsRunOnTheSelectedRow) {
     const CString text = MFC::FromWx(copy.description ? row->GetHelpString() : row->GetLabel());
     ASSERT_FALSE(text.IsEmpty());
     const unsigned units = UndoUnits();
+    const bool modified = m_doc->IsModified();
     choose(row, copy.command);
     const std::vector<CString> printed = Printed();
     EXPECT_NE(std::find(printed.begin(), printed.end(), text), printed.end()) << "the text is printed";
-    EXPECT_EQ(UndoUnits(), units + 1) << "after an undo mark";
+    EXPECT_EQ(UndoUnits(), units) << "a copy changes nothing and leaves no step to undo";
+    EXPECT_EQ(m_doc->IsModified(), modified);
     wxTextDataObject clipped;
     if (wxTheClipboard->Open()) {
       wxTheClipboard->GetData(clipped);
@@ -523,6 +534,243 @@ TEST_F(PropertiesPane, TheMenusExpandCollapseAndCopyItemsRunOnTheSelectedRow) {
     }
     EXPECT_EQ(MFC::FromWx(clipped.GetText()), text) << "the text is on the clipboard";
   }
+}
+
+// The window a menu item names is taken only when it is the main frame or an explorer that is open, compared by
+// identity: any other window, a pointer at no window, and an explorer that has closed fail the assertion "FALSE"
+// and the command changes nothing.
+TEST_F(PropertiesPane, TheMenusWindowIsTheMainFrameOrAnOpenExplorer) {
+  const auto refused = [](const void* window) {
+    try {
+      GetPropertyGridSubIF(window);
+    } catch (const EXCEPTION::ExceptionAssert& error) {
+      return error.GetMessage().Find(L"Expression=[FALSE]") != -1;
+    }
+    return false;
+  };
+  EXPECT_EQ(GetPropertyGridSubIF(static_cast<wxWindow*>(Frame())), static_cast<PropertyGridSubIF*>(Frame()));
+  int notAWindow = 0;
+  EXPECT_TRUE(refused(&notAWindow));
+  EXPECT_TRUE(refused(nullptr));
+  EXPECT_TRUE(refused(static_cast<wxWindow*>(Grid())));
+  {
+    DlgIFCExplore explorer(Frame());
+    EXPECT_TRUE(refused(static_cast<wxWindow*>(&explorer))) << "not open before it starts";
+    explorer.StartWindow();
+    EXPECT_EQ(GetPropertyGridSubIF(static_cast<wxWindow*>(&explorer)), static_cast<PropertyGridSubIF*>(&explorer));
+    explorer.EndDialog(wxID_CANCEL);
+    EXPECT_TRUE(refused(static_cast<wxWindow*>(&explorer))) << "closed";
+  }
+  // A command of the menu run with a window that is neither: the assertion is printed, nothing changes.
+  const unsigned units = UndoUnits();
+  const bool modified = m_doc->IsModified();
+  std::vector<PSET::Property*> params = {new PSET::PropertyBool(nullptr, L"Expand", true),
+                                         new PSET::PropertyPtr(nullptr, L"wnd", &notAWindow)};
+  RunReportingErrors([&] { RunCommandWithParams(L"_CmdPropertyGridNodesExpand", params); });
+  const std::vector<CString> lines = Printed();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const CString& line) { return line.Find(L"Expression=[FALSE]") != -1; }));
+  EXPECT_EQ(UndoUnits(), units);
+  EXPECT_EQ(m_doc->IsModified(), modified);
+}
+
+// The group-property commands on a row of either grid: the properties pane's (the main frame as window) and an
+// open explorer's. Each is one undo step; a command that ends before it changed anything (a refused window, a
+// cancelled pick) leaves no undo step and the modified flag as it was.
+class GroupCommands : public PropertiesPane {
+ protected:
+  void TearDown() override {
+    m_explorer.reset();
+    PropertiesPane::TearDown();
+  }
+  // An explorer over the model, open.
+  DlgIFCExplore& Explorer() {
+    if (!m_explorer) {
+      m_explorer = std::make_unique<DlgIFCExplore>(Frame());
+      m_explorer->StartWindow();
+    }
+    return *m_explorer;
+  }
+  // The explorer showing the wall's type.
+  void ShowWallType() {
+    const std::vector<CString>& types = Explorer().GetEntityTypeList();
+    for (size_t i = 0; i < types.size(); ++i) {
+      if (types[i].Find(L"IfcWall(") == 0) Explorer().ShowType(static_cast<int>(i));
+    }
+  }
+  // The row of the wall reached through the labels in the grid of the window (the frame: the pane's).
+  wxPGProperty* WallRow(wxWindow* window, const std::vector<std::string>& path) {
+    if (window == Frame()) {
+      Frame()->ShowInstanceProperties(m_wall);
+      ShowSet("IfcWall");
+      return Row(path);
+    }
+    ShowWallType();
+    wxPGProperty* row = Explorer().GetTopRow();
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+    row = row && row->GetChildCount() > 0 ? row->Item(0) : nullptr;  // the wall's row
+    for (const std::string& label : path) {
+      if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+      wxPGProperty* found = nullptr;
+      for (unsigned i = 0; row && i < row->GetChildCount() && !found; ++i) {
+        if (row->Item(i)->GetLabel().StartsWith(label)) found = row->Item(i);
+      }
+      row = found;
+    }
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+    return row;
+  }
+  // The command run as the row's menu runs it: the row selected in its grid, the parameters (made with new, the
+  // run deletes them), the window last, errors through the error ladder.
+  void RunOnRow(wxPGProperty* row, const wchar_t* command, std::vector<PSET::Property*> params, void* window) {
+    params.push_back(new PSET::PropertyPtr(nullptr, L"wnd", window));
+    if (!row) {
+      for (PSET::Property* param : params) delete param;
+      FAIL() << "no row";
+    }
+    row->GetGrid()->SelectProperty(row);
+    RunReportingErrors([&] { RunCommandWithParams(command, params); });
+  }
+  static PSET::Property* Str(const wchar_t* name, const wchar_t* value) {
+    return new PSET::PropertyStr(nullptr, name, value);
+  }
+  STPIF::Instance* Placement() { return m_wall->GetInstance(L"ObjectPlacement"); }
+  std::vector<double> Ratios(std::int64_t id) {
+    return Model()->FindInstanceById(id)->GetAttrAggr(L"DirectionRatios")->GetValuesAsReal();
+  }
+  bool PrintedContains(const wchar_t* text) {
+    const std::vector<CString> lines = Printed();
+    return std::any_of(lines.begin(), lines.end(), [&](const CString& line) { return line.Find(text) != -1; });
+  }
+
+  std::unique_ptr<DlgIFCExplore> m_explorer;
+};
+
+// Set NULL on the wall's placement from either grid; one undo brings the placement back. A window that is neither
+// grid's, or an explorer that has closed, is refused and changes nothing.
+TEST_F(GroupCommands, SetNullIsOneUndoStepAndAWrongWindowChangesNothing) {
+  int notAWindow = 0;
+  enum class Window { kFrame, kExplorer, kNeither, kClosedExplorer };
+  const struct {
+    const char* what;
+    Window window;
+  } cases[] = {{"neither", Window::kNeither},
+               {"a closed explorer", Window::kClosedExplorer},
+               {"the properties pane", Window::kFrame},
+               {"an explorer", Window::kExplorer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_printedBefore = App().GetPrintedLines().size();
+    STPIF::Instance* placement = Placement();
+    ASSERT_NE(placement, nullptr);
+    wxPGProperty* row =
+        WallRow(c.window == Window::kFrame ? static_cast<wxWindow*>(Frame()) : &Explorer(), {"ObjectPlacement"});
+    void* window = static_cast<wxWindow*>(Frame());
+    if (c.window == Window::kExplorer) window = static_cast<wxWindow*>(&Explorer());
+    if (c.window == Window::kNeither) window = &notAWindow;
+    if (c.window == Window::kClosedExplorer) {
+      window = static_cast<wxWindow*>(&Explorer());
+      Explorer().EndDialog(wxID_CANCEL);
+    }
+    const unsigned units = UndoUnits();
+    const bool modified = m_doc->IsModified();
+    RunOnRow(row, L"_CmdPropertyGridGroupPropertySelectNULL", {Str(L"name", L"ObjectPlacement")}, window);
+    if (c.window == Window::kNeither || c.window == Window::kClosedExplorer) {
+      EXPECT_TRUE(PrintedContains(L"Expression=[FALSE]"));
+      EXPECT_EQ(Placement(), placement);
+      EXPECT_EQ(UndoUnits(), units);
+      EXPECT_EQ(m_doc->IsModified(), modified);
+    } else {
+      EXPECT_EQ(Placement(), nullptr);
+      EXPECT_TRUE(m_doc->IsModified());
+      Frame()->RunCommand(L"_CmdUndo");
+      EXPECT_EQ(Placement(), placement) << "one undo";
+      EXPECT_EQ(m_doc->IsModified(), modified);
+    }
+    m_explorer.reset();
+  }
+}
+
+// A pick in the instance picker that is cancelled: nothing changes, no step to undo.
+TEST_F(GroupCommands, ACancelledPickLeavesNoUndoStep) {
+  STPIF::Instance* placement = Placement();
+  const unsigned units = UndoUnits();
+  int picks = 0;
+  {
+    DLG::ModalAnswerScope cancel([&](DLG::DlgCommon& dialog) {
+      if (dynamic_cast<DlgIFCExploreSelect*>(&dialog)) ++picks;
+      return static_cast<int>(wxID_CANCEL);
+    });
+    RunOnRow(WallRow(Frame(), {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertySelect",
+             {Str(L"typeName", L"IfcObjectPlacement"), Str(L"name", L"ObjectPlacement")},
+             static_cast<wxWindow*>(Frame()));
+  }
+  EXPECT_EQ(picks, 1);
+  EXPECT_TRUE(PrintedContains(L"*Cancel*"));
+  EXPECT_EQ(Placement(), placement);
+  EXPECT_EQ(UndoUnits(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// A list of reals: Add appends 0.0, Remove takes out the selected element; each one undo step, from either grid.
+TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
+  const std::vector<std::string> axis = {"ObjectPlacement", "RelativePlacement", "Axis", "DirectionRatios("};
+  std::vector<std::string> second = axis;
+  second.push_back("DirectionRatios(1)");
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(explorer ? "an explorer" : "the properties pane");
+    wxWindow* window = explorer ? static_cast<wxWindow*>(&Explorer()) : static_cast<wxWindow*>(Frame());
+    RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1, 0}));
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
+    RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
+  // The pane shows the list again after the refill, the edited row's parent selected.
+  RunOnRow(WallRow(Frame(), axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {},
+           static_cast<wxWindow*>(Frame()));
+  wxPGProperty* selected = Grid()->GetSelection();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_TRUE(selected->GetLabel().StartsWith("Axis"));
+  EXPECT_TRUE(selected->IsExpanded());
+}
+
+// "_CmdPropertyGridGroupPropertyNew" typed by hand asks its three inputs in turn; Escape ends it unchanged.
+TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
+  std::vector<CString> prompts;
+  const unsigned units = UndoUnits();
+  // Each new query answered once it waits: the type, the flag, then Escape at the window's.
+  const COMMAND::Query* answered = nullptr;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const COMMAND::Query* query = Frame()->GetCommandMgr()->GetCurrentQuery();
+    if (!query || query == answered) return;
+    answered = query;
+    prompts.push_back(Frame()->GetMessageBarText());
+    if (prompts.size() == 1) Frame()->CommandPromptWndIF_OnEnter(L"IfcLocalPlacement");
+    if (prompts.size() == 2) Frame()->CommandPromptWndIF_OnEnter(L"0");
+    if (prompts.size() == 3) {
+      timer.Stop();
+      wxKeyEvent escape(wxEVT_CHAR_HOOK);
+      escape.m_keyCode = WXK_ESCAPE;
+      escape.SetEventObject(Frame());
+      Frame()->GetEventHandler()->ProcessEvent(escape);
+    }
+  });
+  timer.Start(50);
+  Frame()->CommandPromptWndIF_OnEnter(L"_CmdPropertyGridGroupPropertyNew");
+  ASSERT_EQ(prompts.size(), 3u);
+  EXPECT_EQ(prompts[0], CString(L"BaseTypeName?"));
+  EXPECT_EQ(prompts[1].Find(L"Multi?"), 0) << PLATFORM::WideToUtf8(prompts[1].View());
+  EXPECT_NE(prompts[1].Find(L"0 is false"), -1) << PLATFORM::WideToUtf8(prompts[1].View());
+  EXPECT_EQ(prompts[2], CString(L"PropertyGridSubIF?"));
+  EXPECT_EQ(Frame()->GetCommandMgr()->GetCurrentCommand(), nullptr);
+  EXPECT_EQ(UndoUnits(), units);
 }
 
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.

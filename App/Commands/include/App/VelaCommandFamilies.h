@@ -16,8 +16,6 @@ class VelaCommandAppEditA : public VelaCommandAppA {};
 class VelaCommandAppEditUndoRedoA : public VelaCommandAppEditA {};
 // Arranging the child windows.
 class VelaCommandAppWindowA : public VelaCommandAppA {};
-// The properties pane's group-property menu commands.
-class VelaCommandAppPropertyGridGroupPropertyA : public VelaCommandAppA {};
 // The built-in self-tests.
 class VelaCommandAppUnitTestA : public VelaCommandAppA {};
 

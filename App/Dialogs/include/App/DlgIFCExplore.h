@@ -55,8 +55,13 @@ class VELA_EXPORT DlgIFCExplore : public DlgVelaResizeableA, public UTIL::Progre
   ~DlgIFCExplore() override;
 
   // The base's start, the captions, the font, the grid, then Reload. What Reload throws (no IFC model) reaches
-  // the opener and the dialog does not show.
+  // the opener and the dialog does not show. An explorer (not the picker) that started is open until it hides
+  // (its end) or goes.
   bool OnInitDialog() override;
+  bool Show(bool show = true) override;
+  // The open explorer that is the window, compared by identity only (whatever else the pointer points at, or
+  // whether it still points at anything, is never looked at); null for any other window.
+  static DlgIFCExplore* FindOpen(const void* window);
   // The current model's file name, a new listing, the type list (the picker's types only) in the chooser, the
   // first type shown.
   virtual void Reload();

@@ -28,6 +28,7 @@ namespace UTIL {
 class ProgressBarIF1;
 }
 
+class PropertyGridSubIF;
 class VelaAddInMgr;
 class VelaCommandMgr;
 class VelaDbDocumentMgr;
@@ -36,6 +37,7 @@ class VelaMVViewIF;
 class VelaTreePaneIF;
 class wxDocTemplate;
 class wxView;
+class wxWindow;
 
 class VELA_EXPORT VelaAppContextIF {
  public:
@@ -73,6 +75,10 @@ class VELA_EXPORT VelaAppContextIF {
   // Who answers the properties pane's rows (descriptions, context menus, Apply): the owner a grid of a dialog
   // hands its rows to as the pane does; null without one.
   virtual MFC::DocPanePropertiesIF* GetPropertiesPaneOwner() { return nullptr; }
+  // The main frame as the window its properties pane's context menu names, and the grid that pane offers the
+  // menu's commands; null without a frame.
+  virtual wxWindow* GetMainFrameWindow() { return nullptr; }
+  virtual PropertyGridSubIF* GetPropertiesPaneGrid() { return nullptr; }
   // The table views of the document (document template 4): the one of the name, or null; and a new one of the
   // name, showing the columns (caption and width each) and the rows (the properties stay the caller's) keyed by
   // STEP id, or null when none could be made. A context without windows has none.

@@ -37,6 +37,8 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   void ShowInstanceProperties(STPIF::Instance* instance) override;
   void UpdatePropertiesPane() override;
   MFC::DocPanePropertiesIF* GetPropertiesPaneOwner() override;
+  wxWindow* GetMainFrameWindow() override;
+  PropertyGridSubIF* GetPropertiesPaneGrid() override;
   VelaMVViewIF* FindTableView(VelaMVDoc* doc, const CString& name) override;
   VelaMVViewIF* OpenTableView(VelaMVDoc* doc, const CString& name, const std::vector<std::pair<CString, int>>& columns,
                               const std::vector<std::vector<PSET::Property*>>& rows,
