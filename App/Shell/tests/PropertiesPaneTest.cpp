@@ -302,6 +302,63 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
   }
 }
 
+// Applied values are written where the file keeps them: each edit applied, the model saved and opened again, the
+// value read back from the file (a name, a property set's name that belongs to no element, a label and a yes/no
+// of the set).
+TEST_F(PropertiesPane, AppliedValuesAreReadBackFromTheSavedFile) {
+  const struct {
+    const char* what;
+    std::vector<std::string> path;  // the set first when it starts with "IfcPropertySet"
+    wxVariant typed;
+    std::int64_t id;
+    const wchar_t* attribute;
+    std::string written;  // as the file writes the attribute
+  } cases[] = {
+      {"the wall's name", {"Name"}, wxVariant("Wall A"), 70, L"Name", "Wall A"},
+      {"the set's name", {"IfcPropertySet", "Name"}, wxVariant("Pset_Renamed"), 102, L"Name", "Pset_Renamed"},
+      {"a label of the set",
+       {"IfcPropertySet", "HasProperties(", "HasProperties(1)", "NominalValue"},
+       wxVariant("F90"),
+       101,
+       L"NominalValue",
+       "IFCLABEL('F90')"},
+      {"a yes/no of the set",
+       {"IfcPropertySet", "HasProperties(", "HasProperties(0)", "NominalValue"},
+       wxVariant(1L),
+       100,
+       L"NominalValue",
+       "IFCBOOLEAN(.F.)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame()->ShowInstanceProperties(m_wall);
+    std::vector<std::string> path = c.path;
+    ShowSet(path.front() == "IfcPropertySet" ? "IfcPropertySet" : "IfcWall");
+    if (path.front() == "IfcPropertySet") path.erase(path.begin());
+    Edit(Row(path), c.typed);
+    PressApply();
+  }
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kestrel-applied-values.ifc";
+  ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
+  // A copy is opened: the saved file is now the open model's own.
+  const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "kestrel-applied-values-copy.ifc";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NE(App().OnFileOpen(CString(copy.wstring().c_str())), nullptr);
+  STPIF::STPHelper* reopened = GetSTPHelper();
+  ASSERT_NE(reopened, Model());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    STPIF::Instance* instance = reopened->FindInstanceById(c.id);
+    ASSERT_NE(instance, nullptr);
+    auto* select = dynamic_cast<STPIF::AttrSelect*>(instance->GetAttr(c.attribute));
+    const std::string read =
+        select ? select->GetValueText() : PLATFORM::WideToUtf8(instance->GetStr(c.attribute).View());
+    EXPECT_EQ(read, c.written);
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(copy);
+}
+
 std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
   std::vector<std::int64_t> ids;
   for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
