@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/EnumTypeDescriptor.h"
@@ -845,14 +847,21 @@ void WriteAggregate(std::string& out, const STEPaggregate& aggregate, WriteState
 
 namespace {
 
-// The deleted instance a reference of the cell names, or null.
-const SDAI_Application_instance* DeletedTarget(ValueKind kind, const ValueCell& cell) {
+// The instance a value refers to: an entity reference or a SELECT holding one; null for any other value, an unset
+// one or a reference not yet resolved.
+const SDAI_Application_instance* Target(ValueKind kind, const ValueCell& cell) {
   const SDAI_Application_instance* target = nullptr;
   if (kind == ValueKind::Entity)
     target = cell.instance;
   else if (kind == ValueKind::Select && cell.select != nullptr && cell.select->CurrentType() == EntityValueType())
     target = cell.select->Cell().instance;
-  return target != nullptr && !IsPendingRef(target) && target->IsDeleted() ? target : nullptr;
+  return target != nullptr && !IsPendingRef(target) ? target : nullptr;
+}
+
+// The deleted instance a reference of the cell names, or null.
+const SDAI_Application_instance* DeletedTarget(ValueKind kind, const ValueCell& cell) {
+  const SDAI_Application_instance* target = Target(kind, cell);
+  return target != nullptr && target->IsDeleted() ? target : nullptr;
 }
 
 }  // namespace
@@ -883,6 +892,65 @@ std::string AttributeProblem(const STEPattribute& a) {
   return "holds " + std::to_string(live) + (live == 1 ? " element" : " elements") +
          (cuts.cutReferences != 0 ? " once the references to deleted instances are left out" : "") +
          std::string(", fewer than the ") + std::to_string(type->Bound1()) + " its type asks for";
+}
+
+namespace {
+
+// The instance a live element refers to, as Target does for a value.
+const SDAI_Application_instance* NodeTarget(const SingleLinkNode& node) {
+  if (node.is_null()) return nullptr;
+  if (node.NodeKind() == SingleLinkNode::Kind::Entity) {
+    const SDAI_Application_instance* target = static_cast<const EntityNode&>(node).node;
+    return target != nullptr && !IsPendingRef(target) ? target : nullptr;
+  }
+  if (node.NodeKind() != SingleLinkNode::Kind::Select) return nullptr;
+  const SDAI_Select* select = static_cast<const SelectNode&>(node).node;
+  if (select == nullptr || select->CurrentType() != EntityValueType()) return nullptr;
+  const SDAI_Application_instance* target = select->Cell().instance;
+  return target != nullptr && !IsPendingRef(target) ? target : nullptr;
+}
+
+}  // namespace
+
+bool AnyReference(const STEPattribute& a, const std::function<bool(const SDAI_Application_instance*)>& visit) {
+  if (a.IsDerived() || a.is_null()) return false;
+  const ValueKind kind = a.Kind();
+  if (kind != ValueKind::Aggregate) {
+    const SDAI_Application_instance* target = Target(kind, a.Cell());
+    return target != nullptr && visit(target);
+  }
+  // Aggregates within aggregates with a stack of its own, so that deep nesting cannot recurse; packed ones hold
+  // numbers only.
+  std::vector<const STEPaggregate*> pending{a.Cell().aggregate};
+  while (!pending.empty()) {
+    const STEPaggregate* list = pending.back();
+    pending.pop_back();
+    if (list == nullptr || list->IsPacked()) continue;
+    for (const SingleLinkNode* n = list->GetHead(); n != nullptr; n = n->NextNode()) {
+      if (n->IsDeleted()) continue;
+      if (n->NodeKind() == SingleLinkNode::Kind::Aggregate) {
+        if (!n->is_null()) pending.push_back(static_cast<const GenericAggrNode*>(n)->value);
+      } else if (const SDAI_Application_instance* target = NodeTarget(*n); target != nullptr && visit(target)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<std::size_t> ElementsReferringToDeleted(const STEPattribute& a) {
+  std::vector<std::size_t> positions;
+  if (a.IsDerived() || a.is_null() || a.Kind() != ValueKind::Aggregate) return positions;
+  const STEPaggregate& list = *a.Cell().aggregate;
+  if (list.IsPacked()) return positions;
+  std::size_t live = 0;
+  for (const SingleLinkNode* n = list.GetHead(); n != nullptr; n = n->NextNode()) {
+    if (n->IsDeleted()) continue;
+    const SDAI_Application_instance* target = NodeTarget(*n);
+    if (target != nullptr && target->IsDeleted()) positions.push_back(live);
+    ++live;
+  }
+  return positions;
 }
 
 std::string ValueText(ValueKind kind, const ValueCell& cell) {

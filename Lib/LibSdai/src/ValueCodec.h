@@ -10,6 +10,7 @@
 #include "Arena.h"
 #include "LibSdai/PrimitiveType.h"
 #include "LibSdai/RawValue.h"
+#include "LibSdai/References.h"
 #include "LibSdai/SdaiTypes.h"
 #include "LibSdai/SingleLinkNode.h"
 
@@ -93,11 +94,6 @@ void WriteInstanceRef(std::string& out, const SDAI_Application_instance* instanc
 void WriteStringValue(std::string& out, std::string_view text);
 void WriteInteger(std::string& out, std::int64_t value);
 void WriteUpper(std::string& out, std::string_view name);
-
-// What keeps the attribute from being written validly, as the end of a sentence that begins with its name ("is not
-// optional but unset"); empty when nothing does. A reference to an instance with the deletion mark counts as
-// unset, and an element that refers to one as left out of its list.
-std::string AttributeProblem(const STEPattribute& attribute);
 
 // Program text of a value (asStr): like the exchange-file text, but unset gives the empty text and the value
 // objects speak for themselves (an item name without dots, "TRUE", ".T.").

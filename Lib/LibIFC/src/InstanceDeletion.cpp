@@ -1,0 +1,117 @@
+// Deleting instances from an IFC model without leaving references to them behind.
+#include "LibIFC/InstanceDeletion.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "LibPlatform/CString.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
+#include "LibStepcode/STPHelper.h"
+
+namespace LIBIFC {
+
+namespace {
+
+// Collects the deletions of one DeleteInstances: each instance once, in order.
+class DeletionRecord {
+ public:
+  explicit DeletionRecord(Deletion& result) : m_result(result) {}
+  // Deletes a live instance not deleted yet; true when it did.
+  bool Delete(STPIF::Instance* instance) {
+    if (!instance || instance->IsDeleted() || !m_done.insert(instance).second) return false;
+    instance->Delete();
+    m_result.deleted.push_back(instance);
+    return true;
+  }
+
+ private:
+  Deletion& m_result;
+  std::unordered_set<const STPIF::Instance*> m_done;
+};
+
+bool Contains(const std::vector<STPIF::Instance*>& list, const STPIF::Instance* instance) {
+  return instance && std::find(list.begin(), list.end(), instance) != list.end();
+}
+
+void AddOnce(std::vector<STPIF::Instance*>& list, STPIF::Instance* instance) {
+  if (instance && !Contains(list, instance)) list.push_back(instance);
+}
+
+}  // namespace
+
+Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+  Deletion result;
+  DeletionRecord record(result);
+  std::vector<STPIF::Instance*> asked;
+  for (STPIF::Instance* instance : instances) {
+    if (instance && !instance->IsDeleted()) AddOnce(asked, instance);
+  }
+  if (asked.empty()) return result;
+  // The openings that exist for an element asked for.
+  std::vector<STPIF::Instance*> openings;
+  for (const STPIF::Reference& reference : STPIF::FindReferences(*model, asked)) {
+    STPIF::Instance* relation = reference.referrer;
+    if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
+        Contains(asked, relation->GetInstance(L"RelatingBuildingElement")))
+      AddOnce(openings, relation->GetInstance(L"RelatedOpeningElement"));
+  }
+  std::vector<STPIF::Instance*> batch;
+  for (STPIF::Instance* instance : asked)
+    if (record.Delete(instance)) batch.push_back(instance);
+  for (STPIF::Instance* opening : openings)
+    if (record.Delete(opening)) batch.push_back(opening);
+
+  // What refers to the deleted ones: references taken out of lists; an instance left invalid by them goes too,
+  // and then what refers to it.
+  while (!batch.empty()) {
+    std::vector<STPIF::Instance*> next;
+    for (const STPIF::Reference& reference : STPIF::FindReferences(*model, batch)) {
+      STPIF::Instance* referrer = reference.referrer;
+      for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
+      const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
+      const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
+        return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
+      });
+      if (broken && record.Delete(referrer)) next.push_back(referrer);
+    }
+    batch = std::move(next);
+  }
+
+  // The placements and shapes that existed only for a deleted product: a placement that another deleted
+  // placement was relative to is free once that one went, a shape's representations once the shape went.
+  std::vector<STPIF::Instance*> owned;
+  for (STPIF::Instance* instance : result.deleted) {
+    if (!instance->IsDerivedFrom(L"IfcProduct")) continue;
+    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) {
+      AddOnce(owned, instance->GetInstance(name));
+    }
+  }
+  for (;;) {
+    std::erase_if(owned, [](const STPIF::Instance* part) { return part->IsDeleted(); });
+    const std::vector<STPIF::Instance*> used = STPIF::FindReferenced(*model, owned);
+    std::vector<STPIF::Instance*> free;
+    for (STPIF::Instance* part : owned)
+      if (!Contains(used, part)) free.push_back(part);
+    if (free.empty()) break;
+    for (STPIF::Instance* part : free) {
+      record.Delete(part);
+      if (part->IsDerivedFrom(L"IfcProductRepresentation"))
+        for (STPIF::Instance* representation : part->GetInstances(L"Representations")) AddOnce(owned, representation);
+    }
+  }
+
+  // The shapes that change: the elements whose opening went, the openings whose filling went.
+  for (STPIF::Instance* instance : result.deleted) {
+    STPIF::Instance* product = nullptr;
+    if (instance->IsDerivedFrom(L"IfcRelVoidsElement"))
+      product = instance->GetInstance(L"RelatingBuildingElement");
+    else if (instance->IsDerivedFrom(L"IfcRelFillsElement"))
+      product = instance->GetInstance(L"RelatingOpeningElement");
+    if (product && !product->IsDeleted()) AddOnce(result.reshaped, product);
+  }
+  return result;
+}
+
+}  // namespace LIBIFC

@@ -1,0 +1,38 @@
+// The references between the instances of a document, read for taking instances out of a model without leaving a
+// reference to them behind: who refers to given instances, the list elements that refer to deleted ones, and the
+// attributes the validated save would refuse.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+namespace STPIF {
+
+class Instance;
+class STPHelper;
+
+// A live data instance and the names of its explicit attributes that refer to instances asked for.
+struct Reference {
+  Instance* referrer;
+  std::vector<CString> attrs;
+};
+
+// The live data instances of the document that refer to any of the instances (an entity reference, a SELECT holding
+// one, an element of an aggregate, aggregates within aggregates too), in model order, each with the attributes that
+// do. Read without attribute wrappers: one pass over the model.
+std::vector<Reference> FindReferences(const STPHelper& model, const std::vector<Instance*>& instances);
+// Those of the instances that a live data instance of the document refers to, in the list's order; one pass.
+std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<Instance*>& instances);
+
+// Takes the elements that refer to deleted instances (entity references, SELECTs holding one) out of the
+// instance's aggregate attribute of that name, with undo and one notice; answers how many went. None for an
+// attribute of another kind or a missing name.
+std::size_t RemoveDeletedElements(Instance& instance, const CString& name);
+// The names of the instance's explicit attributes that keep it from being written validly, as the validated save
+// checks them (a mandatory one unset or referring to a deleted instance, an aggregate left with fewer elements than
+// its type asks for), in attribute order.
+std::vector<CString> GetInvalidAttrs(const Instance& instance);
+
+}  // namespace STPIF
