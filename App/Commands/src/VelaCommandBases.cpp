@@ -56,14 +56,19 @@ void VelaCommandA::UpdatePreview(COMMAND::QueryPoint3d* query) {
 VelaCommandIfcModifyA::VelaCommandIfcModifyA() : m_pSTPHelper(GetSTPHelper()) {}
 VelaCommandIfcCreateA::VelaCommandIfcCreateA() : m_pSTPHelper(GetSTPHelper()) {}
 
-int RunIfcEdit(const std::function<std::vector<STPIF::Instance*>()>& execute) {
-  ChangeModel({{}, execute}, [](const std::vector<STPIF::Instance*>& touched) { RegenInstances(touched); });
+int RunIfcEdit(const std::function<std::vector<STPIF::Instance*>()>& execute,
+               const std::function<void(const std::vector<STPIF::Instance*>&)>& regen) {
+  ChangeModel(
+      {{}, execute}, regen ? regen : [](const std::vector<STPIF::Instance*>& touched) { RegenInstances(touched); });
   return 0;
 }
 
 int VelaCommandIfcModifyA::QueryEnd() {
-  return RunIfcEdit([this] { return Execute(); });
+  return RunIfcEdit([this] { return Execute(); },
+                    [this](const std::vector<STPIF::Instance*>& touched) { Regen(touched); });
 }
+
+void VelaCommandIfcModifyA::Regen(const std::vector<STPIF::Instance*>& touched) { RegenInstances(touched); }
 
 int VelaCommandIfcCreateA::QueryEnd() {
   return RunIfcEdit([this] { return Execute(); });

@@ -8,6 +8,7 @@
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandAppFileExportImage.h"
 #include "App/VelaCommandIfcDialogs.h"
+#include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaCommandIfcElements.h"
 #include "App/VelaCommandIfcSpatial.h"
 #include "App/VelaCommandMeasure.h"
@@ -48,6 +49,15 @@ std::vector<STPIF::Instance*> NamedInstances(const VelaCommandFactory::Call& cal
   return instances;
 }
 
+// Whether the call's parameters are STEP ids (all integers, at least one), which answer a selection query with
+// their instances.
+bool IdsAnswer(const VelaCommandFactory::Call& call) {
+  const std::vector<PSET::Property*>& parameters = call.GetParameters();
+  return !parameters.empty() && std::all_of(parameters.begin(), parameters.end(), [](PSET::Property* p) {
+    return dynamic_cast<PSET::PropertyInt*>(p) != nullptr;
+  });
+}
+
 // The row of a command built without looking at the call.
 template <class Command>
 VelaCommandFactory::Build Builds() {
@@ -78,6 +88,11 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandIfcExplore>(context ? context->GetPropertiesPaneOwner() : nullptr);
        }},
       {L"_CmdIFCAddInstance", Builds<VelaCommandIfcCreateAddInstance>()},
+      {L"_CmdDelete",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         return std::make_unique<VelaCommandIfcModifyDelete>(IdsAnswer(call) ? NamedInstances(call)
+                                                                             : std::vector<STPIF::Instance*>{});
+       }},
       {L"_CmdCreateIfcSite", Builds<VelaCommandIfcSite>()},
       {L"_CmdCreateIfcBuilding", Builds<VelaCommandIfcBuilding>()},
       {L"_CmdCreateIfcBuildingStorey", Builds<VelaCommandIfcBuildingStorey>()},
@@ -97,11 +112,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdViewSection", Builds<VelaCommandViewViewSection>()},
       {L"_CmdZoom",
        [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
-         // STEP ids as parameters answer the selection with their instances.
-         const bool ids = !call.GetParameters().empty() &&
-                          std::all_of(call.GetParameters().begin(), call.GetParameters().end(),
-                                      [](PSET::Property* p) { return dynamic_cast<PSET::PropertyInt*>(p) != nullptr; });
-         return std::make_unique<VelaCommandViewViewZoom>(ids ? NamedInstances(call) : std::vector<STPIF::Instance*>{});
+         return std::make_unique<VelaCommandViewViewZoom>(IdsAnswer(call) ? NamedInstances(call)
+                                                                          : std::vector<STPIF::Instance*>{});
        }},
       {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
       {L"_CmdViewSearch", Builds<VelaCommandViewSearch>()},

@@ -145,7 +145,8 @@ std::vector<STPIF::Instance*> GetSelectedInstances() {
   std::unordered_set<const STPIF::Instance*> seen;
   GL3D::Model* model = GetVelaMVView3DMain()->GLView3dIF_GetModel();
   for (GL3D::Facet* facet : model->m_facets) {
-    if (facet->IsDeleted() || facet->m_state != GL3D::MeshA::kStateSelected) continue;
+    // Hidden meshes (the prototypes of representation items) are never the selection.
+    if (!facet->IsShown() || facet->m_state != GL3D::MeshA::kStateSelected) continue;
     auto* instance = dynamic_cast<STPIF::Instance*>(facet->m_parent);
     if (instance && !instance->IsDeleted() && seen.insert(instance).second) instances.push_back(instance);
   }

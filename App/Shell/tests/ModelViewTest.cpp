@@ -1,7 +1,8 @@
 // The sample house in the running program's 3D view: the picture of the default isometric overview against the
 // committed expected picture, a click that selects an element and shows its attributes, and the right click that
 // opens its menu (a drag opens none); a point query that snaps to the element under the cursor; meshes a view
-// owns shown in that view only; Enter swallowed by the view; a deleted element's meshes and tree node gone;
+// owns shown in that view only; Enter swallowed by the view; a deleted element's meshes and tree node gone, and the
+// delete command on the selected wall undone in one step;
 // closing another view of the model leaves its 3D view, and closing the 3D view closes the others and the model
 // after one question about unsaved changes; section planes that follow a re-mesh and go all at once.
 //
@@ -26,6 +27,7 @@
 #include "App/TakeOff.h"
 #include "App/TreeNodeInst.h"
 #include "App/VelaApp.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaCommandA.h"
@@ -956,6 +958,39 @@ TEST_F(ModelView, ADeletedElementLosesItsMeshesAndItsTreeNode) {
   if (item != 0) {
     EXPECT_FALSE(tree->IsItem(item)) << "and its item in the tree pane";
   }
+}
+
+// The delete command on the selected wall: its meshes, its tree node and the properties pane go, the status bar
+// says the command finished, the slab keeps its meshes (nothing else is meshed again); one undo brings it all back.
+TEST_F(ModelView, TheDeleteCommandTakesTheSelectedWallAndOneUndoBringsItBack) {
+  STPIF::Instance* wall = InstanceById(kWallId);
+  ASSERT_NE(wall, nullptr);
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  const std::vector<GL3D::Facet*> wallFacets = FacetsOf(wall);
+  const std::vector<GL3D::Facet*> slabFacets = FacetsOf(InstanceById(kSlabId));
+  ASSERT_FALSE(wallFacets.empty());
+  ASSERT_NE(database->FindTreeNodeInst(wall), nullptr);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  frame->ShowInstanceProperties(wall);
+
+  RunCmdDelete({wall});
+  MFCTESTING::Pump(20);
+  EXPECT_TRUE(wall->IsDeleted());
+  for (GL3D::Facet* facet : wallFacets) EXPECT_TRUE(facet->IsDeleted());
+  EXPECT_TRUE(FacetsOf(wall).size() == wallFacets.size()) << "no new meshes of the wall";
+  EXPECT_EQ(FacetsOf(InstanceById(kSlabId)), slabFacets) << "the slab is not meshed again";
+  for (GL3D::Facet* facet : slabFacets) EXPECT_TRUE(facet->IsShown());
+  EXPECT_EQ(database->FindTreeNodeInst(wall), nullptr);
+  EXPECT_EQ(frame->GetShownInstance(), nullptr);
+  EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"The Command Finished."));
+  EXPECT_TRUE(m_doc->IsModified());
+
+  frame->RunCommand(L"_CmdUndo");
+  MFCTESTING::Pump(20);
+  EXPECT_FALSE(wall->IsDeleted());
+  for (GL3D::Facet* facet : wallFacets) EXPECT_TRUE(facet->IsShown());
+  EXPECT_NE(database->FindTreeNodeInst(wall), nullptr) << "its tree node is back";
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // The model listener follows the model that changed, not the active one: with a second model active, a wall deleted

@@ -21,10 +21,12 @@ class VelaCommandIfcModifyA : public VelaCommandA {
   // Throws VelaException "Open a ifc file." without a current IFC document and "This document is not a IFC
   // file." when it holds no model.
   VelaCommandIfcModifyA();
-  // RunIfcEdit of Execute; 0.
+  // RunIfcEdit of Execute and Regen; 0.
   int QueryEnd() override;
   // The edit itself; returns the instances it touched.
   virtual std::vector<STPIF::Instance*> Execute() = 0;
+  // How the display follows what Execute returned: RegenInstances of it.
+  virtual void Regen(const std::vector<STPIF::Instance*>& touched);
 
  protected:
   STPIF::STPHelper* m_pSTPHelper;  // not owned
@@ -44,7 +46,8 @@ class VelaCommandIfcCreateA : public VelaCommandA {
   STPIF::STPHelper* m_pSTPHelper;  // not owned
 };
 
-// The action of both bases: the undo mark, execute, then RegenInstances of what it returned, the views and the
-// modified flag, all through ChangeModel (what execute throws is taken back and thrown on; an execute that
-// returned nothing and recorded nothing leaves no mark and rebuilds nothing). Answers 0.
-int RunIfcEdit(const std::function<std::vector<STPIF::Instance*>()>& execute);
+// The action of both bases: the undo mark, execute, then regen of what it returned (RegenInstances without one),
+// the views and the modified flag, all through ChangeModel (what execute throws is taken back and thrown on; an
+// execute that returned nothing and recorded nothing leaves no mark and rebuilds nothing). Answers 0.
+int RunIfcEdit(const std::function<std::vector<STPIF::Instance*>()>& execute,
+               const std::function<void(const std::vector<STPIF::Instance*>&)>& regen = {});
