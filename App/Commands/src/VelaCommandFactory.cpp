@@ -93,6 +93,7 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandIfcModifyDelete>(IdsAnswer(call) ? NamedInstances(call)
                                                                              : std::vector<STPIF::Instance*>{});
        }},
+      {L"_CmdDeleteUnitTest", Builds<VelaCommandIfcModifyDeleteUnitTest>()},
       {L"_CmdCreateIfcSite", Builds<VelaCommandIfcSite>()},
       {L"_CmdCreateIfcBuilding", Builds<VelaCommandIfcBuilding>()},
       {L"_CmdCreateIfcBuildingStorey", Builds<VelaCommandIfcBuildingStorey>()},

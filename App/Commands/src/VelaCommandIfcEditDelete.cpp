@@ -6,9 +6,15 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaModelChange.h"
+#include "App/VelaViewAccess.h"
+#include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "LibCommand/CommandMgrIFDoc.h"
+#include "LibGL/MeshA.h"
 #include "LibIFC/InstanceDeletion.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 CmdDelete::CmdDelete() : m_pSTPHelper(GetSTPHelper()) {}
 CmdDelete::~CmdDelete() = default;
@@ -42,4 +48,75 @@ std::vector<STPIF::Instance*> VelaCommandIfcModifyDelete::Execute() {
 void VelaCommandIfcModifyDelete::Regen(const std::vector<STPIF::Instance*>&) {
   // The deleted instances' meshes went with them; an empty list would make the whole model again.
   if (!m_reshaped.empty()) MeshProductsAgain(m_reshaped);
+}
+
+namespace {
+
+// Copies the self-test model to the target name in the same folder (over an earlier copy), opens the copy and
+// answers its STEP document.
+STPIF::STPHelper* OpenCopy(const wchar_t* source, const wchar_t* target) {
+  const CString folder = GetUnitTestDataFolder() + L"/";
+  UTIL::FileHelper::Copy(folder + source, folder + target, true);
+  RunCmdFileOpen(folder + target);
+  return GetSTPHelper();
+}
+
+// The live instances of the entity or a subtype, in model order.
+std::vector<STPIF::Instance*> LiveInstancesOf(const STPIF::STPHelper* stp, const wchar_t* entity) {
+  std::vector<STPIF::Instance*> found;
+  for (const auto& [sdai, instance] : stp->GetDataInstMgr()->GetInstances())
+    if (instance && !instance->IsDeleted() && instance->IsDerivedFrom(entity)) found.push_back(instance);
+  return found;
+}
+
+// A self-test's check: the expression's text, no message, the test's name.
+void Check(bool holds, const wchar_t* expression, const wchar_t* test) { GE3D_ASSERT_AT(holds, expression, L"", test); }
+
+void UnitTest1() {
+  STPIF::STPHelper* stp = OpenCopy(L"column.ifc", L"cmdDelete_column.ifc");
+  BroadcastSelection(nullptr, {stp->GetInstance(L"IfcColumn")}, GL3D::MeshA::kStateSelected);
+  RunCmdDelete(GetSelectedInstances());
+  RunCmdFileSave();
+  Check(stp->GetInstance(L"IfcColumn") == nullptr, L"IfcColumn == NULL", L"UnitTest1");
+}
+
+// Deletes the first instance of each entity in turn, checking that none is left after each; then saves.
+void DeleteInTurn(const wchar_t* source, const wchar_t* target, const std::vector<const wchar_t*>& entities,
+                  const wchar_t* test) {
+  STPIF::STPHelper* stp = OpenCopy(source, target);
+  for (const wchar_t* entity : entities) {
+    RunCmdDelete({stp->GetInstance(entity)});
+    Check(stp->GetInstance(entity) == nullptr, CString(L"stp->GetInstance(_T(\"") + entity + L"\")) == NULL", test);
+  }
+  RunCmdFileSave();
+}
+
+void UnitTest7() {
+  STPIF::STPHelper* stp = OpenCopy(L"beam.ifc", L"cmdDelete_beam3.ifc");
+  RunCmdDelete({stp->GetInstance(L"IfcBeam"), stp->GetInstance(L"IfcBuildingStorey")});
+  Check(stp->GetInstance(L"IfcBeam") == nullptr, L"stp->GetInstance(_T(\"IfcBeam\")) == NULL", L"UnitTest7");
+  Check(stp->GetInstance(L"IfcBuildingStorey") == nullptr, L"stp->GetInstance(_T(\"IfcBuildingStorey\")) == NULL",
+        L"UnitTest7");
+  RunCmdFileSave();
+}
+
+void UnitTest8() {
+  STPIF::STPHelper* stp = OpenCopy(L"many_columns.ifc", L"cmdDelete_many_columns.ifc");
+  RunCmdDelete(LiveInstancesOf(stp, L"IfcColumn"));
+  Check(LiveInstancesOf(stp, L"IfcColumn").empty(), L"stp->GetInstances(_T(\"IfcColumn\")).size() == 0", L"UnitTest8");
+  RunCmdFileSave();
+}
+
+}  // namespace
+
+std::vector<STPIF::Instance*> VelaCommandIfcModifyDeleteUnitTest::Execute() {
+  UnitTest1();
+  DeleteInTurn(L"window.ifc", L"cmdDelete_window.ifc", {L"IfcOpeningElement", L"IfcWindow"}, L"UnitTest2");
+  DeleteInTurn(L"door.ifc", L"cmdDelete_door.ifc", {L"IfcOpeningElement", L"IfcDoor"}, L"UnitTest3");
+  DeleteInTurn(L"wall.ifc", L"cmdDelete_wall.ifc", {L"IfcBuildingStorey"}, L"UnitTest4");
+  DeleteInTurn(L"beam.ifc", L"cmdDelete_beam.ifc", {L"IfcBeam"}, L"UnitTest5");
+  DeleteInTurn(L"beam.ifc", L"cmdDelete_beam2.ifc", {L"IfcBeam", L"IfcBuildingStorey"}, L"UnitTest6");
+  UnitTest7();
+  UnitTest8();
+  return {};
 }

@@ -29,6 +29,7 @@
 #include "LibPlatform/LogFile.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
+#include "LibStepcode/Instance.h"
 #include "LibUnitTest/UnitTestConfig.h"
 
 namespace {
@@ -156,9 +157,18 @@ void RunCmdUndo() { RunCommand(L"_CmdUndo"); }
 void RunCmdUndoMark() { RunCommand(L"_CmdUndoMark"); }
 
 void RunCmdDelete(const std::vector<STPIF::Instance*>& instances) {
+  std::vector<STPIF::Instance*> live;
+  for (STPIF::Instance* instance : instances)
+    if (instance && !instance->IsDeleted()) live.push_back(instance);
+  if (live.empty()) return;
   SetSelectStateAll(GL3D::MeshA::kStateNormal);
-  BroadcastSelection(nullptr, instances, GL3D::MeshA::kStateSelected);
-  RunCommand(L"_CmdDelete");
+  BroadcastSelection(nullptr, live, GL3D::MeshA::kStateSelected);
+  // The ids answer the command's selection: an instance without a mesh to select (a storey, an opening, a
+  // relation) is deleted as well.
+  std::vector<PSET::Property*> params;
+  for (const STPIF::Instance* instance : live)
+    params.push_back(new PSET::PropertyInt(nullptr, L"", static_cast<int>(instance->GetId())));
+  RunCommandWithParams(L"_CmdDelete", params);
 }
 void RunCmdRedo() { RunCommand(L"_CmdRedo"); }
 void RunCmdHelp() { RunCommand(L"_CmdHelp"); }

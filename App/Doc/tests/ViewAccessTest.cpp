@@ -233,7 +233,14 @@ TEST(ViewAccess, DeletingInstancesSelectsExactlyThemThenRunsTheDelete) {
   bool ranAfterSelection = false;
   context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
     EXPECT_EQ(name, CString(L"_CmdDelete"));
-    EXPECT_TRUE(params.empty());
+    // Named by their ids, in the list's order: a storey or an opening has no mesh to select.
+    std::vector<int> ids;
+    for (PSET::Property* p : params) {
+      auto* value = dynamic_cast<PSET::PropertyInt*>(p);
+      ASSERT_NE(value, nullptr);
+      ids.push_back(value->GetValue());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{static_cast<int>(walls[1]->GetId()), static_cast<int>(walls[0]->GetId())}));
     // Every view cleared, then the instances selected in every view, before the command runs.
     for (const ViewRecord* record : {&main.m_record, &table.m_record}) {
       EXPECT_EQ(record->allStates, std::vector<int>{GL3D::MeshA::kStateNormal});
@@ -243,8 +250,11 @@ TEST(ViewAccess, DeletingInstancesSelectsExactlyThemThenRunsTheDelete) {
     }
     ranAfterSelection = true;
   };
-  RunCmdDelete({walls[1], walls[0]});
+  RunCmdDelete({walls[1], nullptr, walls[0]});
   EXPECT_TRUE(ranAfterSelection);
+  // No live instance: nothing is selected and no command waits for a selection.
+  walls[0]->Delete();
+  RunCmdDelete({nullptr, walls[0]});
   EXPECT_EQ(context.m_commandsRun, std::vector<CString>{L"_CmdDelete"});
   EXPECT_EQ(context.m_propertiesShown, std::vector<STPIF::Instance*>{nullptr});
 }

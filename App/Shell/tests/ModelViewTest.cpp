@@ -12,6 +12,7 @@
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='ModelView.*'
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/release/App/Shell/AppShellTests --gtest_filter='SectionOfAWholeModel.*'
 // (run from any folder, under scripts/test's environment and display; look at the picture before committing it).
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
@@ -67,7 +68,9 @@
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/UnitTestConfig.h"
 #include "ShellTestSupport.h"
 #include "Solid/MkFace.h"
 #include "Solid/MkPlaneSurface.h"
@@ -991,6 +994,86 @@ TEST_F(ModelView, TheDeleteCommandTakesTheSelectedWallAndOneUndoBringsItBack) {
   for (GL3D::Facet* facet : wallFacets) EXPECT_TRUE(facet->IsShown());
   EXPECT_NE(database->FindTreeNodeInst(wall), nullptr) << "its tree node is back";
   EXPECT_FALSE(m_doc->IsModified());
+}
+
+// The delete command's self-tests on a copy of their folder: all eight run (a failed check would end the run before
+// the last copy is saved), and each saved copy reads back whole without what its test deleted, nor the relations
+// and openings left without it.
+TEST_F(ModelView, TheDeleteSelfTestsRunOnACopyOfTheirFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(PLATFORM::ToNativePath(PLATFORM::GetTempFolder())) /
+                        ("kestrel-delete-selftests-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(fs::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "data" / "UnitTest", root,
+           fs::copy_options::recursive);
+  LIBUNITTEST::UnitTestConfig& config = LIBUNITTEST::GetUnitTestConfig();
+  const CString dataFolder = config.m_dataFolder;
+  config.m_dataFolder = PLATFORM::FromNativePath((root / "Projects" / "Data").string());
+  // The program's commands, with stand-ins for the file commands the tests open and save with: the open of a named
+  // file and the save of the active document to its own path.
+  std::vector<VelaCommandFactory::Row> rows{
+      {L"_CmdFileOpen",
+       [this](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         auto* path = dynamic_cast<PSET::PropertyStr*>(call.GetParameters().at(0));
+         EXPECT_NE(App().OnFileOpen(path->GetValue()), nullptr) << PLATFORM::WideToUtf8(path->GetValue().View());
+         return nullptr;
+       }},
+      {L"_CmdFileSave", [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         VelaMVDoc* doc = GetActiveVelaMVDoc();
+         doc->m_velaDocument->SaveAs(MFC::FromWx(doc->GetFilename()));
+         return nullptr;
+       }}};
+  rows.insert(rows.end(), GetVelaCommandFactory().GetRows().begin(), GetVelaCommandFactory().GetRows().end());
+  const VelaCommandFactory factory(rows);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  frame->GetCommandMgr()->SetFactory(&factory);
+  try {
+    frame->RunCommand(L"_CmdDeleteUnitTest");
+  } catch (const EXCEPTION::ExceptionA& e) {
+    ADD_FAILURE() << PLATFORM::WideToUtf8(e.GetMessage().View());
+  }
+  frame->GetCommandMgr()->SetFactory(nullptr);
+  MFCTESTING::Pump(50);
+  config.m_dataFolder = dataFolder;
+
+  const struct {
+    const char* file;
+    std::vector<const wchar_t*> gone;  // no live instance of these is left
+    std::vector<const wchar_t*> kept;  // one live instance of each is left
+  } cases[] = {
+      {"cmdDelete_column.ifc", {L"IfcColumn", L"IfcRelContainedInSpatialStructure"}, {L"IfcBuildingStorey"}},
+      {"cmdDelete_window.ifc",
+       {L"IfcOpeningElement", L"IfcWindow", L"IfcRelVoidsElement", L"IfcRelFillsElement"},
+       {L"IfcWallStandardCase", L"IfcRelContainedInSpatialStructure"}},
+      {"cmdDelete_door.ifc",
+       {L"IfcOpeningElement", L"IfcDoor", L"IfcRelVoidsElement", L"IfcRelFillsElement"},
+       {L"IfcWallStandardCase"}},
+      {"cmdDelete_wall.ifc",
+       {L"IfcBuildingStorey", L"IfcRelContainedInSpatialStructure"},
+       {L"IfcWallStandardCase", L"IfcBuilding", L"IfcRelAssociatesMaterial"}},
+      {"cmdDelete_beam.ifc", {L"IfcBeam", L"IfcRelContainedInSpatialStructure"}, {L"IfcBuildingStorey"}},
+      {"cmdDelete_beam2.ifc", {L"IfcBeam", L"IfcBuildingStorey"}, {L"IfcBuilding"}},
+      {"cmdDelete_beam3.ifc", {L"IfcBeam", L"IfcBuildingStorey"}, {L"IfcBuilding"}},
+      {"cmdDelete_many_columns.ifc", {L"IfcColumn"}, {L"IfcBuildingStorey"}},
+  };
+  const fs::path folder = root / "Projects" / "Data" / "IFC" / "TestData";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(fs::exists(folder / c.file));
+    const std::unique_ptr<STPIF::STPHelper> saved(
+        STPIF::STPHelper::Open(PLATFORM::FromNativePath((folder / c.file).string()), nullptr, nullptr, nullptr));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->GetReadMessages().empty()) << PLATFORM::WideToUtf8(saved->GetReadMessages().front().View());
+    const auto live = [&](const wchar_t* entity) {
+      int count = 0;
+      for (const auto& [sdai, instance] : saved->GetDataInstMgr()->GetInstances())
+        if (instance && !instance->IsDeleted() && instance->IsDerivedFrom(entity)) ++count;
+      return count;
+    };
+    for (const wchar_t* entity : c.gone) EXPECT_EQ(live(entity), 0) << PLATFORM::WideToUtf8(entity);
+    for (const wchar_t* entity : c.kept) EXPECT_EQ(live(entity), 1) << PLATFORM::WideToUtf8(entity);
+  }
+  fs::remove_all(root);
 }
 
 // The model listener follows the model that changed, not the active one: with a second model active, a wall deleted

@@ -43,3 +43,12 @@ class VELA_EXPORT VelaCommandIfcModifyDelete : public VelaCommandIfcModifyA {
   COMMAND::QuerySelect m_query;
   std::vector<STPIF::Instance*> m_reshaped;
 };
+
+// "_CmdDeleteUnitTest": the eight self-tests of the delete command, each on a copy of a model of the self-test data
+// folder (GetUnitTestDataFolder) that it opens, deletes from with RunCmdDelete, checks with assertions and saves; a
+// failed check ends the run. Changes nothing of the current model.
+class VELA_EXPORT VelaCommandIfcModifyDeleteUnitTest : public VelaCommandIfcModifyA {
+ public:
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  std::vector<STPIF::Instance*> Execute() override;
+};

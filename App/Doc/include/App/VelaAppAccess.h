@@ -65,8 +65,9 @@ VELA_EXPORT void RunCmdFileOpen(const CString& path);
 VELA_EXPORT void RunCmdFileCloseAll();
 VELA_EXPORT void RunCmdUndo();
 VELA_EXPORT void RunCmdUndoMark();
-// Deletes exactly the instances: every view's selection is cleared, the instances are selected in every view
-// (the properties pane follows), then "_CmdDelete" deletes the selection.
+// Deletes exactly the live instances of the list: every view's selection is cleared, they are selected in every
+// view (the properties pane follows), then "_CmdDelete" runs with their STEP ids as parameters, so that those
+// without a mesh in the view go too. Without a live instance nothing runs.
 VELA_EXPORT void RunCmdDelete(const std::vector<STPIF::Instance*>& instances);
 VELA_EXPORT void RunCmdRedo();
 VELA_EXPORT void RunCmdHelp();
