@@ -996,6 +996,39 @@ TEST_F(ModelView, TheDeleteCommandTakesTheSelectedWallAndOneUndoBringsItBack) {
   EXPECT_FALSE(m_doc->IsModified());
 }
 
+// The delete from the storey's tree node: the storey and its node go, and with them the relation that contained the
+// wall and the slab, which stay shown; one undo brings back the storey, its node and the relation.
+TEST_F(ModelView, TheDeleteFromATreeNodeTakesTheStoreyAndOneUndoBringsItBack) {
+  STPIF::Instance* storey = InstanceById(kStoreyId);
+  ASSERT_NE(storey, nullptr);
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  std::vector<STPIF::Instance*> containing;
+  for (const auto& [sdai, instance] : database->m_stp->GetDataInstMgr()->GetInstances())
+    if (instance && instance->IsDerivedFrom(L"IfcRelContainedInSpatialStructure") &&
+        instance->GetInstance(L"RelatingStructure") == storey)
+      containing.push_back(instance);
+  ASSERT_FALSE(containing.empty());
+  TreeNodeInst* node = database->FindTreeNodeInst(storey);
+  ASSERT_NE(node, nullptr);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  static_cast<MFC::DocPaneTreeIF*>(frame)->DocPaneTreeIF_OnCommand(L"_CmdDelete", node);
+  MFCTESTING::Pump(20);
+  EXPECT_TRUE(storey->IsDeleted());
+  EXPECT_EQ(database->FindTreeNodeInst(storey), nullptr);
+  for (STPIF::Instance* relation : containing) EXPECT_TRUE(relation->IsDeleted());
+  for (int id : {kWallId, kSlabId}) {
+    EXPECT_FALSE(InstanceById(id)->IsDeleted());
+    const std::vector<GL3D::Facet*> facets = FacetsOf(InstanceById(id));
+    EXPECT_TRUE(std::any_of(facets.begin(), facets.end(), [](GL3D::Facet* f) { return f->IsShown(); })) << id;
+  }
+
+  frame->RunCommand(L"_CmdUndo");
+  MFCTESTING::Pump(20);
+  EXPECT_FALSE(storey->IsDeleted());
+  EXPECT_NE(database->FindTreeNodeInst(storey), nullptr) << "its tree node is back";
+  for (STPIF::Instance* relation : containing) EXPECT_FALSE(relation->IsDeleted());
+}
+
 // The delete command's self-tests on a copy of their folder: all eight run (a failed check would end the run before
 // the last copy is saved), and each saved copy reads back whole without what its test deleted, nor the relations
 // and openings left without it.
