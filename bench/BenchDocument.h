@@ -14,16 +14,19 @@
 #include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
 #include "LibPlatform/Environment.h"
+#include "LibStepcode/STPHelperIF.h"
 
 namespace BENCH {
 
 class MeshedDocument {
  public:
-  // Prints "<tool>: cannot open <file>" when the file gives no IFC document; GetModel then answers null.
-  MeshedDocument(const char* tool, const std::string& file) {
+  // Prints "<tool>: cannot open <file>" when the file gives no IFC document; GetModel then answers null. The
+  // listener, when given, is told of the model's changes as the main frame is.
+  MeshedDocument(const char* tool, const std::string& file, STPIF::STPHelperIF* listener = nullptr) {
     GL3D::JoinGlobalObjects(m_displayObjects);
     m_displayObjects.Build();
     GL3D::Config::ReadSysVal();
+    m_app.m_modelListener = listener;
     VelaDbDocument* document = m_app.OpenDocument(PLATFORM::FromNativePath(file));
     auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase()) : nullptr;
     if (!database) {
@@ -39,6 +42,8 @@ class MeshedDocument {
   MeshedDocument& operator=(const MeshedDocument&) = delete;
 
   GL3D::Model* GetModel() const { return m_model; }
+  // The application context the document lives in.
+  VelaTestContext& GetContext() { return m_app; }
 
   // The box of the shown facets.
   GE3D::Extent3d ShownExtent() const {
