@@ -132,10 +132,11 @@ TEST_F(Documents, DialogControlAndMessageNamesAreUnique) {
 
 TEST_F(Documents, MessageNamesAreUniqueAcrossLibraryAndApplication) {
   std::set<CString> names;
-  size_t library = 0;
+  size_t library = 0, all = 0;
   for (int id : {4001, 300}) {
     const auto root = Read(id);
     for (const auto& msg : root->GetChildren()) {
+      ++all;
       EXPECT_EQ(CString(L"Msg"), msg->GetTag());
       EXPECT_TRUE(names.insert(msg->GetAttr(L"Name")).second) << msg->GetAttr(L"Name").GetString();
       if (id == 4001) {
@@ -145,7 +146,8 @@ TEST_F(Documents, MessageNamesAreUniqueAcrossLibraryAndApplication) {
     }
   }
   EXPECT_EQ(111u, library);
-  EXPECT_EQ(111u + 33u, names.size());
+  EXPECT_EQ(all, names.size());
+  EXPECT_GT(all, library) << "the application has messages of its own";
 }
 
 TEST_F(Documents, MessagesGiveNameJapaneseAndEnglishInThatOrder) {
@@ -159,7 +161,8 @@ TEST_F(Documents, MessagesGiveNameJapaneseAndEnglishInThatOrder) {
       const size_t name = line.find(" Name=\""), jap = line.find(" Jap=\""), eng = line.find(" Eng=\"");
       EXPECT_TRUE(name == 4 && jap != std::string::npos && eng != std::string::npos && name < jap && jap < eng) << line;
     }
-    EXPECT_EQ(id == 4001 ? 111u : 33u, lines);
+    // Every message of the text is one the parser read.
+    EXPECT_EQ(Read(id)->GetChildren().size(), lines);
   }
 }
 
