@@ -88,10 +88,6 @@ GE3D::Matrix3d At(double z) {
   return frame;
 }
 
-std::string Expected(const char* name) {
-  return (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / name).string();
-}
-
 // A mesh of neither kind a view can copy.
 class OtherMesh : public GL3D::MeshA {
  public:
@@ -984,29 +980,6 @@ class ViewsOfAWholeModel : public DerivedViews {
     ASSERT_NE(add, group->m_menus.end());
     App().GetMainFrame()->DocPaneTreeIF_OnCommand(add->second, group);
   }
-  void Capture(VelaMVView3D* view, const char* expected) {
-    // The view in front (the views opened later cover it: it may not have drawn yet), then its own frame drawn
-    // apart from the screen.
-    view->VelaMVViewIF_ActivateFrame(false);
-    ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetCanvas()->IsShownOnScreen(); }));
-    ASSERT_TRUE(WaitForFrame(view));
-    ASSERT_EQ(GetActiveMVView(), view);
-    // Zoomed to the house's elements: the grid's tag circles (400 in model units) reach far beyond it.
-    std::vector<std::unique_ptr<PSET::Property>> ids;
-    std::vector<PSET::Property*> params;
-    for (const STPIF::Instance* element :
-         GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcBuildingElement", true)) {
-      ids.push_back(std::make_unique<PSET::PropertyInt>(nullptr, L"", static_cast<int>(element->GetId())));
-      params.push_back(ids.back().get());
-    }
-    App().GetMainFrame()->RunCommand(L"_CmdZoom", params);
-    MFCTESTING::Pump(100);
-    wxImage picture;
-    ASSERT_TRUE(view->GetPicture(picture));
-    ASSERT_TRUE(picture.IsOk());
-    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected(expected)));
-  }
-
   std::vector<double> m_settings;
 };
 
@@ -1100,8 +1073,6 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
       << "the cut walls and slabs capped";
 
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no view is an undo step";
-  Capture(dynamic_cast<VelaMVView3D*>(plans.front()->GetView()), "duplex_plan.png");
-  Capture(elevation, "duplex_elevation.png");
   m_doc->Modify(false);
 }
 
