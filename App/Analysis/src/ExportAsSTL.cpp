@@ -91,11 +91,47 @@ std::vector<const ExportAsSTL::Placement*> ExportAsSTL::ShownPlacements() {
 std::vector<GE3D::Point3d> ExportAsSTL::CollectShownTriangles() {
   std::vector<GE3D::Point3d> points;
   for (const Placement* record : ShownPlacements()) {
-    const auto found = m_mapItemFacets.find(record->item);
-    if (found == m_mapItemFacets.end()) continue;
-    for (const std::vector<GE3D::Point3d>& mesh : found->second) {
-      for (GE3D::Point3d p : mesh) points.push_back(p.IsNan() ? p : p.transformBy(record->mat));
+    const std::vector<GE3D::Point3d> placed = PlacedTriangles(*record);
+    points.insert(points.end(), placed.begin(), placed.end());
+  }
+  return points;
+}
+
+void ExportAsSTL::MeshProducts(const std::vector<STPIF::Instance*>& products) {
+  OwnedResults owned;
+  {
+    // The mesher runs on a thread of its own and its workers read the cancel flag: the relay hands the flag and
+    // the progress between them and the sink, which this thread keeps.
+    UTIL::ProgressRelay relay(m_pProgressBar);
+    owned.results = relay.Run([&](UTIL::ProgressBarIF1& progress) {
+      LIBIFC::MesherIfcStepcode mesher(m_stp, UseMultiProcesser(), this, &progress);
+      return mesher.CreateMeshInstances(products);
+    });
+  }
+  // The mesher hands back nothing when it was cancelled: that is the user's cancel, not an empty model.
+  if (m_pProgressBar && m_pProgressBar->ProgressBarIF1_IsFlagSet()) throw VelaExceptionCanceled();
+
+  for (LIBIFC::MesherIfcStepcodeResultA* result : owned.results) {
+    const auto* mesh = dynamic_cast<const LIBIFC::MesherIfcStepcodeResultMesh*>(result);
+    if (mesh && !mesh->vertices.empty()) {
+      MesherIfcStepcodeIF_AddFacet(mesh->IfcShapeRepresentationItem, mesh->vertices.size(), mesh->vertices.data(),
+                                   mesh->normals.data());
     }
+  }
+  for (LIBIFC::MesherIfcStepcodeResultA* result : owned.results) {
+    if (const auto* placed = dynamic_cast<const LIBIFC::MesherIfcStepcodeResultInstance*>(result)) {
+      MesherIfcStepcodeIF_AddInstance(placed->IfcElement, placed->IfcShapeRepresentationItem, placed->rgba,
+                                      placed->mat3d);
+    }
+  }
+}
+
+std::vector<GE3D::Point3d> ExportAsSTL::PlacedTriangles(const Placement& record) const {
+  std::vector<GE3D::Point3d> points;
+  const auto found = m_mapItemFacets.find(record.item);
+  if (found == m_mapItemFacets.end()) return points;
+  for (const std::vector<GE3D::Point3d>& mesh : found->second) {
+    for (GE3D::Point3d p : mesh) points.push_back(p.IsNan() ? p : p.transformBy(record.mat));
   }
   return points;
 }
@@ -118,32 +154,7 @@ void ExportAsSTL::Execute() {
 
   m_fileName = GetOutputFileName();
   ProgressReset reset{m_pProgressBar};
-  OwnedResults owned;
-  {
-    // The mesher runs on a thread of its own and its workers read the cancel flag: the relay hands the flag and
-    // the progress between them and the sink, which this thread keeps.
-    UTIL::ProgressRelay relay(m_pProgressBar);
-    owned.results = relay.Run([&](UTIL::ProgressBarIF1& progress) {
-      LIBIFC::MesherIfcStepcode mesher(m_stp, UseMultiProcesser(), this, &progress);
-      return mesher.CreateMeshInstances({});
-    });
-  }
-  // The mesher hands back nothing when it was cancelled: that is the user's cancel, not an empty model.
-  if (m_pProgressBar && m_pProgressBar->ProgressBarIF1_IsFlagSet()) throw VelaExceptionCanceled();
-
-  for (LIBIFC::MesherIfcStepcodeResultA* result : owned.results) {
-    const auto* mesh = dynamic_cast<const LIBIFC::MesherIfcStepcodeResultMesh*>(result);
-    if (mesh && !mesh->vertices.empty()) {
-      MesherIfcStepcodeIF_AddFacet(mesh->IfcShapeRepresentationItem, mesh->vertices.size(), mesh->vertices.data(),
-                                   mesh->normals.data());
-    }
-  }
-  for (LIBIFC::MesherIfcStepcodeResultA* result : owned.results) {
-    if (const auto* placed = dynamic_cast<const LIBIFC::MesherIfcStepcodeResultInstance*>(result)) {
-      MesherIfcStepcodeIF_AddInstance(placed->IfcElement, placed->IfcShapeRepresentationItem, placed->rgba,
-                                      placed->mat3d);
-    }
-  }
+  MeshProducts({});
   if (m_instances.empty()) throw VelaException(L"There are no out put objects.");
   WriteExportFile();
   if (!m_logs.empty()) ReportErrors(m_logs);

@@ -66,6 +66,12 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   std::vector<const Placement*> ShownPlacements();
   // The points of the triangles to write: every mesh of the item of each of ShownPlacements, placed by it.
   std::vector<GE3D::Point3d> CollectShownTriangles();
+  // The mesher over the products (an empty list: the whole model, ExportAsSTL's pass) on the calling thread, its
+  // own parallel work as "UseMultiProcesser" says, through a progress relay; its meshes and placements go to the
+  // two operations above. Cancelled while meshing: VelaExceptionCanceled.
+  void MeshProducts(const std::vector<STPIF::Instance*>& products);
+  // The points of every mesh of the record's item, placed by it, three per triangle.
+  std::vector<GE3D::Point3d> PlacedTriangles(const Placement& record) const;
   // The path the save dialog gives for one kind of file, proposing the current document's file title with the
   // kind's extension and offering the kind's filter first; VelaExceptionCanceled when cancelled.
   static CString GetExportFileName(int fileKind, const CString& dialogKey);
