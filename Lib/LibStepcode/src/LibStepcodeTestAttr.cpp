@@ -20,22 +20,10 @@
 #include "LibUnitTest/UtilUnitTest.h"
 
 namespace STPIF {
-namespace {
-
-// The attribute of a new instance of the entity, as the wrapper class asked for; null when the attribute is
-// missing or of another kind.
-template <class Wrapper>
-Wrapper* NewAttr(STPHelper* pSTPHelper, const wchar_t* entity, const wchar_t* attribute) {
-  return dynamic_cast<Wrapper*>(pSTPHelper->CreateInstance(entity)->GetAttr(attribute));
-}
-
-// The name of the declared type of the library attribute under the wrapper ("Ifclabel", "Ifccurve").
 CString DomainTypeName(const Attr* attr) {
   return CString(attr->GetImp()->m_stepAttr->getADesc()->DomainType()->Name());
 }
 
-// The checks of a type name and a type text, reported as the self-tests have always written them, in the
-// sub-test that asks.
 void CheckName(const CString& Name, const CString& expected, const char* function) {
   GE3D_ASSERT_AT(Name == expected, L"Name == CString(_T(\"" + expected + L"\"))", L"", function);
 }
@@ -44,8 +32,6 @@ void CheckTypeString(const CString& TypeString, const CString& expected, const c
   GE3D_ASSERT_AT(TypeString == expected, L"TypeString == CString(_T(\"" + expected + L"\"))", L"", function);
 }
 
-// The attribute's declared type described twice, as the schema's wrapper of the type and as the library's
-// descriptor with the wrapper's own type text, each against the expected name and, when given, type text.
 void CheckTypeDesc(const Attr* attr, const CString& name, const wchar_t* typeString, const char* function) {
   const TypeDesc* desc = attr->GetTypeDesc();
   CheckName(desc->GetName(), name, function);
@@ -53,8 +39,6 @@ void CheckTypeDesc(const Attr* attr, const CString& name, const wchar_t* typeStr
   CheckName(DomainTypeName(attr), name, function);
   if (typeString != nullptr) CheckTypeString(attr->GetTypeString(), typeString, function);
 }
-
-}  // namespace
 
 void EntityTest(STPHelper* pSTPHelper) {
   const Entity* e = RegFacadeManager::GetReg(pSTPHelper->GetSchema())->FindEntity(L"IFCCOLUMN");

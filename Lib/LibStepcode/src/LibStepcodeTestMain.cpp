@@ -58,6 +58,7 @@ void TestAllSub(STPHelper* pSTPHelper) {
   AttrStrTestSub(pSTPHelper);
   AttrEnumTestSub(pSTPHelper);
   AttrInstTestSub(pSTPHelper);
+  AttrSelectTestSub(pSTPHelper);
 }
 
 bool _SameStr(const CString& text, const CString& expected, bool ignoreCase) {

@@ -30,7 +30,8 @@ const SubTestCase kSubTests[] = {{"EntityTest", &STPIF::EntityTest},
                                  {"AttrRealTestSub", &STPIF::AttrRealTestSub},
                                  {"AttrStrTestSub", &STPIF::AttrStrTestSub},
                                  {"AttrEnumTestSub", &STPIF::AttrEnumTestSub},
-                                 {"AttrInstTestSub", &STPIF::AttrInstTestSub}};
+                                 {"AttrInstTestSub", &STPIF::AttrInstTestSub},
+                                 {"AttrSelectTestSub", &STPIF::AttrSelectTestSub}};
 
 std::string Describe(const EXCEPTION::ExceptionA& e) { return PLATFORM::WideToUtf8(e.m_msg.View()); }
 
