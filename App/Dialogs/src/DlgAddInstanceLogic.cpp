@@ -15,30 +15,34 @@
 DlgAddInstanceLogic::DlgAddInstanceLogic(STPIF::STPHelper* helper, std::vector<CString> baseTypes, bool showCount)
     : m_helper(helper), m_baseTypes(std::move(baseTypes)), m_showCount(showCount) {}
 
-void DlgAddInstanceLogic::Start() {
-  m_names = GetEntityNamesSorted();
-  if (m_baseTypes.empty()) return;
+std::vector<CString> GetOfferedEntityNames(STPIF::STPHelper* helper, const std::vector<CString>& baseTypes) {
+  std::vector<CString> names = GetEntityNamesSorted();
+  if (baseTypes.empty()) return names;
   std::map<std::wstring, const STPIF::Entity*> entities;
-  for (const STPIF::Entity* entity : m_helper->GetEntities()) entities.emplace(entity->GetName().GetString(), entity);
+  for (const STPIF::Entity* entity : helper->GetEntities()) entities.emplace(entity->GetName().GetString(), entity);
   std::vector<CString> offered;
-  for (const CString& name : m_names) {
+  for (const CString& name : names) {
     const auto found = entities.find(name.GetString());
     if (found == entities.end()) continue;
-    for (const CString& base : m_baseTypes) {
+    for (const CString& base : baseTypes) {
       if (found->second->IsDerivedFrom(base)) offered.push_back(name);
     }
   }
-  m_names = std::move(offered);
+  return offered;
 }
+
+bool IsOfferedEntityName(const std::vector<CString>& names, const CString& text) {
+  return std::any_of(names.begin(), names.end(), [&](const CString& name) { return name.CompareNoCase(text) == 0; });
+}
+
+void DlgAddInstanceLogic::Start() { m_names = GetOfferedEntityNames(m_helper, m_baseTypes); }
 
 bool DlgAddInstanceLogic::Ok(const CString& text, double count) {
   if (text.IsEmpty()) {
     VelaMessageBox(GetVelaMsg(L"MSG_THE_PLEASE_SPECIFY_THE_ENTITY_NAME"), MB_OK);
     return false;
   }
-  const bool offered =
-      std::any_of(m_names.begin(), m_names.end(), [&](const CString& name) { return name.CompareNoCase(text) == 0; });
-  if (!offered) {
+  if (!IsOfferedEntityName(m_names, text)) {
     VelaMessageBox(GetVelaMsg(L"MSG_THE_THERES_NO_SUCH_AN_ENTITY_NAME"), MB_OK);
     return false;
   }

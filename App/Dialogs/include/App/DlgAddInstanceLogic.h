@@ -13,6 +13,12 @@ class Instance;
 class STPHelper;
 }  // namespace STPIF
 
+// The entity type names a type chooser offers over the model: the schema's names sorted; with base types, for each
+// name and each base type in order the name once more when the entity is the base type or a subtype of it.
+VELA_EXPORT std::vector<CString> GetOfferedEntityNames(STPIF::STPHelper* helper, const std::vector<CString>& baseTypes);
+// Whether the text is one of the names, compared without regard to case.
+VELA_EXPORT bool IsOfferedEntityName(const std::vector<CString>& names, const CString& text);
+
 class VELA_EXPORT DlgAddInstanceLogic {
  public:
   // The count's spin.
@@ -22,8 +28,7 @@ class VELA_EXPORT DlgAddInstanceLogic {
   // Over the model (not owned); baseTypes empty: every entity type is offered.
   DlgAddInstanceLogic(STPIF::STPHelper* helper, std::vector<CString> baseTypes, bool showCount);
 
-  // The names offered: the schema's entity names sorted; with base types, for each name and each base type in
-  // order the name once more when the entity is the base type or a subtype of it.
+  // The names offered (GetOfferedEntityNames).
   void Start();
   const std::vector<CString>& GetNames() const { return m_names; }
   bool ShowsCount() const { return m_showCount; }
