@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "App/VelaAppContextIF.h"
+#include "App/VelaCommandAnalysis.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandAppFileExportImage.h"
@@ -118,6 +119,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
        }},
       {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
       {L"_CmdViewSearch", Builds<VelaCommandViewSearch>()},
+      {L"_CmdCollisionDetection", Builds<VelaCommandCollisionDetection>()},
+      {L"_CmdShowInforAbout3DMeshes", Builds<VelaCommandDebugShowInforAbout3DMeshes>()},
       {L"_CmdViewID", Builds<VelaCommandMeasureID>()},
       {L"_CmdViewDist", Builds<VelaCommandMeasureDist>()},
       {L"_CmdViewAngle", Builds<VelaCommandMeasureAngle>()},
