@@ -54,8 +54,11 @@ class Booleans : public ::testing::TestWithParam<BooleanCase> {
 
 TEST_P(Booleans, ShapeAndLines) {
   const BooleanCase& c = GetParam();
-  // The first pass over every item of the fixture, as a run makes it, then the item itself.
-  for (const std::int64_t operand : {10, 11, 24, 25, 43, 50, 65, 68}) m_fixture.Build(operand);
+  // The first pass over every item of the fixture, as a run makes it, then the item itself (once: a run says each
+  // line once).
+  for (const std::int64_t operand : {10, 11, 24, 25, 43, 50, 65, 68}) {
+    if (operand != c.id) m_fixture.Build(operand);
+  }
   const std::string operandLines = m_fixture.Lines();
   const TopoDS_Shape shape = m_fixture.Build(c.id);
   if (std::isnan(c.volume)) {

@@ -312,29 +312,34 @@ TEST_F(MesherHostile, SweptSolidsThatEncloseNothingAreRefused) {
   }
 }
 
-// A chain of differences, each the one before less a small block: the tree is built once, by its root, and the
-// booleans within it (which no representation lists) get no mesh of their own. One of them listed by a second
-// wall is built and meshed for it too.
-TEST_F(MesherHostile, DeepBooleanChainsAreBuiltOnceByTheirRoot) {
-  constexpr int kDepth = 40;
+// A chain of differences depth deep, each the one before less a small block; its nodes are #5000 on, the root
+// last.
+std::string BooleanChain(int depth) {
   std::string data =
       "#90=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,100.,1.);\n#91=IFCEXTRUDEDAREASOLID(#90,#4,#2,3.);\n"
       "#92=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,0.5,2.);\n";
   std::string previous = "#91";
-  for (int k = 0; k < kDepth; ++k) {
-    const std::string n = std::to_string(k);
-    const std::string point = "#" + std::to_string(2000 + k);
-    const std::string place = "#" + std::to_string(3000 + k);
-    const std::string tool = "#" + std::to_string(4000 + k);
+  for (int k = 0; k < depth; ++k) {
+    const std::string point = "#" + std::to_string(20000 + k);
+    const std::string place = "#" + std::to_string(30000 + k);
+    const std::string tool = "#" + std::to_string(40000 + k);
     const std::string node = "#" + std::to_string(5000 + k);
-    data += point + "=IFCCARTESIANPOINT((" + std::to_string(-45 + 2 * k) + ".,0.,-1.));\n" + place +
+    data += point + "=IFCCARTESIANPOINT((" + std::to_string(-45 + 2 * (k % 40)) + ".,0.,-1.));\n" + place +
             "=IFCAXIS2PLACEMENT3D(" + point + ",$,$);\n" + tool + "=IFCEXTRUDEDAREASOLID(#92," + place + ",#2,5.);\n" +
             node + "=IFCBOOLEANRESULT(.DIFFERENCE.," + previous + "," + tool + ");\n";
     previous = node;
   }
-  data += WallOf(previous) +
-          "#40=IFCWALL('wall3',$,'Half wall',$,$,$,#41,$);\n#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n"
-          "#42=IFCSHAPEREPRESENTATION(#5,'Body','CSG',(#5019));\n";
+  return data + WallOf(previous);
+}
+
+// The tree is built once, by its root, and the booleans within it (which no representation lists) get no mesh of
+// their own. One of them listed by a second wall is built and meshed for it too.
+TEST_F(MesherHostile, DeepBooleanChainsAreBuiltOnceByTheirRoot) {
+  constexpr int kDepth = 40;
+  const std::string data =
+      BooleanChain(kDepth) +
+      "#40=IFCWALL('wall3',$,'Half wall',$,$,$,#41,$);\n#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n"
+      "#42=IFCSHAPEREPRESENTATION(#5,'Body','CSG',(#5019));\n";
   MeshRun run = MeshAll(data);
   const std::int64_t root = 5000 + kDepth - 1;
   EXPECT_EQ(1u, run.meshKeys.count(11));
@@ -348,6 +353,16 @@ TEST_F(MesherHostile, DeepBooleanChainsAreBuiltOnceByTheirRoot) {
   EXPECT_NEAR(300.0 - kDepth * 1.5, run.volumes[root], 1e-6);
   EXPECT_NEAR(300.0 - 20 * 1.5, run.volumes[5019], 1e-6);
   EXPECT_TRUE(run.lines.empty()) << Joined(run.lines);
+}
+
+// A chain deeper than the guard is refused before any boolean runs, with one line (the shape and its colour both
+// walk the chain), and the good wall is meshed.
+TEST_F(MesherHostile, ABooleanChainPastTheGuardIsRefusedWithOneLine) {
+  const MeshRun run = MeshAll(BooleanChain(1001));
+  EXPECT_EQ(1u, run.meshKeys.count(11));
+  EXPECT_EQ(0u, run.meshKeys.count(6000)) << Joined(run.lines);
+  ASSERT_EQ(1u, run.lines.size()) << Joined(run.lines);
+  EXPECT_NE(std::string::npos, run.lines.front().find("nested more than 1000 deep")) << Joined(run.lines);
 }
 
 // An opening whose body lists two distinct items of one shape cuts it once, with one line for the wall.

@@ -183,14 +183,18 @@ TEST_F(MesherSetUp, WorkersShareTheMapAndTheLog) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {
         imp.AddMapRepShape(reinterpret_cast<STPIF::Instance*>(&keys[t * 50 + i]), box);
-        imp.AddErrorLog(nullptr, L"line");
+        CString line;
+        line.Format(L"line %d", t * 50 + i);
+        // The same line again is said once.
+        imp.AddErrorLog(nullptr, line);
+        imp.AddErrorLog(nullptr, line);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(400u, imp.m_mapIfcGeometricRepresentationItem_OccShapes.size());
   EXPECT_EQ(400u, imp.m_errorLines.size());
-  EXPECT_EQ("IFC Instance id=[0]. Entity Type=[]. Error=[line]", Narrow(imp.m_errorLines[0]));
+  EXPECT_EQ(0u, Narrow(imp.m_errorLines[0]).find("IFC Instance id=[0]. Entity Type=[]. Error=[line "));
 }
 
 }  // namespace

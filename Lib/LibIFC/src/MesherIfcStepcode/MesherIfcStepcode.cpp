@@ -118,6 +118,7 @@ void MesherIfcStepcode::Imp::StartRun() {
   DeleteResults();
   m_pendingMeshes.clear();
   m_errorLines.clear();
+  m_errorLineSet.clear();
   m_mapIfcGeometricRepresentationItem_OccShapes.clear();
   m_runShapeCount = 0;
 }
@@ -162,7 +163,8 @@ void MesherIfcStepcode::Imp::AddErrorLog(STPIF::Instance* instance, const CStrin
               static_cast<long long>(instance ? instance->GetId() : 0),
               instance ? instance->GetEntName().GetString() : L"", message.GetString());
   const UTIL::CriticalSection::Guard lock(m_lock);
-  m_errorLines.push_back(std::move(line));
+  // The shape and the colour of an item both walk its references: a chain too deep fails both alike.
+  if (m_errorLineSet.insert(line).second) m_errorLines.push_back(std::move(line));
 }
 
 bool MesherIfcStepcode::Imp::IsSkipItemType(const STPIF::Instance* item) const {

@@ -105,7 +105,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   void ReleaseMapRepShape(STPIF::Instance* inst);
   // Lets every shape of the run go; the number of items that got one stays for the run's figures.
   void ReleaseMapRepShapes();
-  // Appends "IFC Instance id=[<STEP id>]. Entity Type=[<entity name>]. Error=[<message>]".
+  // Appends "IFC Instance id=[<STEP id>]. Entity Type=[<entity name>]. Error=[<message>]", unless the run has the
+  // same line already.
   void AddErrorLog(STPIF::Instance* instance, const CString& message);
   // Whether the item's entity is one of the types that need no shape (the name exactly, in any case).
   bool IsSkipItemType(const STPIF::Instance* item) const;
@@ -378,8 +379,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::vector<MesherIfcStepcodeResultA*> m_results;  // owned until handed to the caller
   std::vector<PendingMesh> m_pendingMeshes;
   std::vector<CString> m_errorLines;
-  std::vector<CString> m_hollowProfileTypes;  // the profile types with voids
-  std::vector<CString> m_skipItemTypes;       // item types that need no shape
+  std::unordered_set<CString> m_errorLineSet;  // the lines above: a failure met by two walks is said once
+  std::vector<CString> m_hollowProfileTypes;   // the profile types with voids
+  std::vector<CString> m_skipItemTypes;        // item types that need no shape
 
   // The relations of m_relVoidsElements by building element.
   std::unordered_map<const STPIF::Instance*, std::vector<STPIF::Instance*>> m_relVoidsByElement;
