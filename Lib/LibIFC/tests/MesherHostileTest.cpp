@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "MesherIfcStepcode/PrismSolid.h"
@@ -547,6 +550,92 @@ TEST(PrismBase, LargeAndSmallAreasAreCheckedAlike) {
     SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.area.front().size()) + " corners");
     EXPECT_EQ(c.simple, PrismSolid::IsSimpleArea(c.area, 1e-7));
     EXPECT_EQ(c.crosses, PrismSolid::LoopCrossesItself(c.area.front()));
+  }
+}
+
+// A progress indicator whose every range asks to break off, as the mesher's does once the run is cancelled.
+class BreakOff : public Message_ProgressIndicator {
+ public:
+  Standard_Boolean UserBreak() override { return Standard_True; }
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+};
+
+// Checking and building a base of 100,000 corners each take a good part of a second: under a range that breaks
+// off, neither gets far (the check says no, the prism is null); under none both go through. Both ways of the check
+// (all pairs, the grid) are taken.
+TEST(PrismBase, ChecksAndPrismsOfLargeBasesBreakOff) {
+  using LIBIFC::PrismSolid;
+  for (const std::size_t n : {std::size_t{3000}, std::size_t{20000}}) {
+    SCOPED_TRACE(n);
+    PrismSolid::Loop loop;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double angle = 2.0 * M_PI * static_cast<double>(k) / static_cast<double>(n);
+      loop.emplace_back(1000.0 * std::cos(angle), 1000.0 * std::sin(angle));
+    }
+    const PrismSolid::Area area{loop};
+    const PrismSolid::Frame frame{gp_Pnt(0, 0, 0), gp_Vec(1, 0, 0), gp_Vec(0, 1, 0), gp_Vec(0, 0, 3)};
+    const Handle(Message_ProgressIndicator) indicator = new BreakOff();
+    EXPECT_FALSE(PrismSolid::IsSimpleArea(area, 1e-7, indicator->Start()));
+    EXPECT_TRUE(PrismSolid::Make(frame, area, 1e-7, indicator->Start()).IsNull());
+    EXPECT_TRUE(PrismSolid::IsSimpleArea(area, 1e-7));
+    EXPECT_FALSE(PrismSolid::Make(frame, area, 1e-7).IsNull());
+  }
+}
+
+// A Cancel while a long profile is read, checked, built, triangulated or packed ends the run without records and
+// without an error line, whenever it comes.
+TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
+  std::string points;
+  std::string list;
+  constexpr int kCorners = 20000;
+  for (int k = 0; k < kCorners; ++k) {
+    const double angle = 2.0 * M_PI * k / kCorners;
+    char text[96];
+    std::snprintf(text, sizeof text, "#%d=IFCCARTESIANPOINT((%.9g,%.9g));\n", 100000 + k, 1000.0 * std::cos(angle),
+                  1000.0 * std::sin(angle));
+    points += text;
+    list += "#" + std::to_string(100000 + k) + ",";
+  }
+  const ModelFile file(points + "#99=IFCPOLYLINE((" + list + "#100000));\n" +
+                       "#98=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#99);\n#40=IFCEXTRUDEDAREASOLID(#98,#4,#2,3.);\n" +
+                       WallOf("#40"));
+  const auto model = LIBIFCTEST::Open(file.Path());
+  ASSERT_NE(model, nullptr);
+  // A sink whose flag is set once it has been asked so many times (never when negative); counts the questions.
+  class CancelAfter : public UTIL::ProgressBarIF1 {
+   public:
+    explicit CancelAfter(long polls) : m_polls(polls) {}
+    void ProgressBarIF1_SetPos(double&) override {}
+    void ProgressBarIF1_SetMessage(const CString&) override {}
+    bool ProgressBarIF1_IsFlagSet() override {
+      const long asked = m_asked++;
+      return m_polls >= 0 && asked >= m_polls;
+    }
+    void ProgressBarIF1_SetFlag() override { m_polls = 0; }
+    long Asked() const { return m_asked; }
+
+   private:
+    long m_polls;
+    std::atomic<long> m_asked{0};
+  };
+  // The whole run, counting the questions: the long steps of the profile's item ask most of them.
+  long total = 0;
+  {
+    CancelAfter never(-1);
+    MesherIfcStepcode mesher(model.get(), true, nullptr, &never);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    EXPECT_EQ(1u, records.MeshKeys().count(40));
+    total = never.Asked();
+  }
+  for (const long polls : {0L, total / 4, total / 2, 3 * total / 4, total - 1}) {
+    SCOPED_TRACE(std::to_string(polls) + " of " + std::to_string(total));
+    CancelAfter cancel(polls);
+    RecordingLogger logger;
+    MesherIfcStepcode mesher(model.get(), true, &logger, &cancel);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    EXPECT_TRUE(records.MeshKeys().empty());
+    EXPECT_TRUE(records.Instances().empty());
+    EXPECT_TRUE(logger.m_lines.empty()) << Joined(logger.m_lines);
   }
 }
 

@@ -33,6 +33,8 @@ constexpr int kKindShift = 3;
 constexpr std::int32_t kFaceDirect = 1;    // the plane's axes turn the right way
 constexpr std::int32_t kFaceDefaultX = 2;  // the plane's x direction is the one gp_Ax3 takes for its normal
 constexpr std::int32_t kFaceWireUnit = 4;
+// The range is asked after this many faces read.
+constexpr std::size_t kFacesPerBreakCheck = 1024;
 
 std::int32_t Flags(const TopoDS_Shape& shape) {
   return static_cast<std::int32_t>(shape.Orientation()) | (shape.Closed() ? kClosedFlag : 0);
@@ -82,7 +84,7 @@ struct CompactShape::Parts {
 // Walks the shape's parts with their locations composed and their orientations as the parent holds them.
 class CompactShape::Reader {
  public:
-  explicit Reader(Parts& target) : m_target(target) {}
+  Reader(Parts& target, const Message_ProgressRange& range) : m_target(target), m_range(range) {}
 
   bool ReadNode(const TopoDS_Shape& shape) {
     const TopAbs_ShapeEnum kind = shape.ShapeType();
@@ -93,6 +95,7 @@ class CompactShape::Reader {
         m_target.nodes.push_back(known - 1);
         return true;
       }
+      if (m_target.faces.size() % kFacesPerBreakCheck == kFacesPerBreakCheck - 1 && m_range.UserBreak()) return false;
       if (!ReadFace(TopoDS::Face(shape))) return false;
       m_faces.Add(shape);
       m_target.nodes.push_back(static_cast<std::int32_t>(m_target.faces.size()) - 1);
@@ -179,6 +182,7 @@ class CompactShape::Reader {
   }
 
   Parts& m_target;
+  const Message_ProgressRange& m_range;
   TopTools_IndexedMapOfShape m_vertices;
   TopTools_IndexedMapOfShape m_edges;
   TopTools_IndexedMapOfShape m_faces;
@@ -395,10 +399,10 @@ void CompactShape::Pack(const Parts& parts) {
   }
 }
 
-std::shared_ptr<const CompactShape> CompactShape::Make(const TopoDS_Shape& shape) {
+std::shared_ptr<const CompactShape> CompactShape::Make(const TopoDS_Shape& shape, const Message_ProgressRange& range) {
   if (shape.IsNull()) return nullptr;
   Parts parts;
-  Reader reader(parts);
+  Reader reader(parts, range);
   if (!reader.ReadNode(shape.Located(TopLoc_Location()))) return nullptr;
   auto compact = std::make_shared<CompactShape>();
   compact->Pack(parts);

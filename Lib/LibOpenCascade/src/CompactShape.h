@@ -2,6 +2,7 @@
 // loops and the shape's structure, from which the OpenCASCADE shape is built again on demand.
 #pragma once
 
+#include <Message_ProgressRange.hxx>
 #include <TopoDS_Shape.hxx>
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,10 @@ class CompactShape {
  public:
   // The compact form of the shape without its own location (the caller keeps that); null when the shape holds a
   // face that is no plane, an edge that is no straight segment between two distinct vertices, or a part that is
-  // neither a compound, a solid, a shell nor a face (free wires, edges or vertices).
-  static std::shared_ptr<const CompactShape> Make(const TopoDS_Shape& shape);
+  // neither a compound, a solid, a shell nor a face (free wires, edges or vertices). Null too when the range asks
+  // to break off (asked every few thousand faces).
+  static std::shared_ptr<const CompactShape> Make(const TopoDS_Shape& shape,
+                                                  const Message_ProgressRange& range = Message_ProgressRange());
 
   // The shape again, at the identity location, made of new topology every time.
   TopoDS_Shape Build() const;

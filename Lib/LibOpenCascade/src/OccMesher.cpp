@@ -3,6 +3,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
@@ -43,6 +44,8 @@ void AppendPoint(std::vector<float>& values, const gp_XYZ& p) {
 // there are more (a tube along a long polyline is a compound of thousands of small solids): the range is asked
 // between batches, so that a Cancel stops the work soon, also where the triangulator does not ask it itself.
 constexpr int kBatchFaces = 256;
+// Loops over the faces or edges of one shape ask the range after this many.
+constexpr int kPartsPerBreakCheck = 1024;
 
 // A plane face bounded by straight edges is triangulated from its corners, as OpenCASCADE's triangulator
 // would (it adds no node inside a plane), without its set-up per face: most faces of a building model are
@@ -57,7 +60,7 @@ void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_Pro
   std::unordered_set<const TopoDS_TShape*> made;
   // False once the range asks to break off.
   const auto take = [&](const TopoDS_Face& face) {
-    if (++seen % 1024 == 0 && range.UserBreak()) return false;
+    if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return false;
     if (made.count(face.TShape().get()) != 0) return true;
     TopLoc_Location location;
     if (BRep_Tool::Triangulation(face, location).IsNull()) {
@@ -108,8 +111,35 @@ void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_Pro
 void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals,
                      const Message_ProgressRange& range) const {
   Triangulate(shape, m_deflection, range);
-  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
+  int seen = 0;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return;
     MeshFace(false, TopoDS::Face(explorer.Current()), vertices, normals);
+  }
+}
+
+bool OccMesher::Clean(const TopoDS_Shape& shape, const Message_ProgressRange& range) {
+  // Each batch is cleaned as a whole shape would be: its faces' triangles, the polygons of their edges on them and
+  // the edges' own polygons.
+  BRep_Builder builder;
+  TopoDS_Compound batch;
+  int inBatch = 0;
+  const auto clean = [&] {
+    if (inBatch == 0) return true;
+    if (range.UserBreak()) return false;
+    BRepTools::Clean(batch);
+    inBatch = 0;
+    return true;
+  };
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    if (inBatch == 0) builder.MakeCompound(batch);
+    builder.Add(batch, faces.Current());
+    if (++inBatch == kBatchFaces && !clean()) return false;
+  }
+  if (!clean()) return false;
+  // Edges outside faces keep polygons of their own.
+  if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More()) BRepTools::Clean(shape);
+  return true;
 }
 
 void OccMesher::MeshFace(bool meshFirst, const TopoDS_Face& face, std::vector<float>& vertices,
@@ -146,12 +176,14 @@ void OccMesher::MeshFace(bool meshFirst, const TopoDS_Face& face, std::vector<fl
 }
 
 void OccMesher::MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts,
-                          std::vector<float>& edgeVertices) const {
+                          std::vector<float>& edgeVertices, const Message_ProgressRange& range) const {
   // An edge shared by two faces is discretised once and its polyline given for each occurrence: the adaptor
   // runs from the edge's first to its last parameter whatever the orientation, so both are equal.
   TopTools_IndexedMapOfShape distinct;
   std::vector<std::vector<float>> polylines;
+  int seen = 0;
   for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next()) {
+    if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return;
     const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
     const int index = distinct.FindIndex(edge);
     if (index == 0) {

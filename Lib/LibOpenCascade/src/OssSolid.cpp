@@ -231,10 +231,10 @@ OssSolid::OssSolid(TopoDS_Shape shape, const GE3D::Matrix3d& matrix) : m_imp(std
 
 OssSolid::OssSolid(std::unique_ptr<Imp> imp) : m_imp(std::move(imp)) {}
 
-std::unique_ptr<OssSolid> OssSolid::MakeCompact(const TopoDS_Shape& shape) {
+std::unique_ptr<OssSolid> OssSolid::MakeCompact(const TopoDS_Shape& shape, const Message_ProgressRange& range) {
   GE3D_ASSERT(!shape.IsNull());
-  std::shared_ptr<const CompactShape> compact = CompactShape::Make(shape);
-  if (compact == nullptr) return std::make_unique<OssSolid>(shape);
+  std::shared_ptr<const CompactShape> compact = CompactShape::Make(shape, range);
+  if (compact == nullptr) return range.UserBreak() ? nullptr : std::make_unique<OssSolid>(shape);
   return std::unique_ptr<OssSolid>(new OssSolid(
       std::make_unique<Imp>(std::move(compact), shape.Location(), OccHelper::ConvertToMatrix3d(shape.Location()))));
 }

@@ -31,11 +31,13 @@
 
 #include "LibOpenCascade/OccHelper.h"
 #include "LibOpenCascade/OccMesher.h"
+#include "LibOpenCascade/OssSolid.h"
 
 namespace {
 
 using LIBOPENCASCADE::OccHelper;
 using LIBOPENCASCADE::OccMesher;
+using LIBOPENCASCADE::OssSolid;
 
 struct Arrays {
   std::vector<float> vertices;
@@ -359,6 +361,46 @@ TEST(OccMesher, ManySolidsAreTriangulatedInBatchesThatACancelStops) {
   const Handle(Message_ProgressIndicator) indicator = new BreakOff();
   OccMesher(0.5).Mesh(tubes(), broken.vertices, broken.normals, indicator->Start());
   EXPECT_EQ(0u, broken.vertices.size());
+}
+
+// Under a range that breaks off, a prism of 3,002 faces gives few edge polylines, no compact form and keeps its
+// triangles; under none, its compact form is made and cleaning takes every face's triangles (a few hundred faces at
+// a time).
+TEST(OccMesher, EdgesCompactFormAndCleaningBreakOff) {
+  class BreakOff : public Message_ProgressIndicator {
+   public:
+    Standard_Boolean UserBreak() override { return Standard_True; }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+  };
+  const TopoDS_Shape prism = BRepPrimAPI_MakePrism(PolygonFace(Star(1'500, 100.0, 90.0)), gp_Vec(0, 0, 3)).Shape();
+  const auto triangulated = [&] {
+    std::size_t count = 0;
+    for (TopExp_Explorer faces(prism, TopAbs_FACE); faces.More(); faces.Next()) {
+      TopLoc_Location location;
+      count += BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location).IsNull() ? 0 : 1;
+    }
+    return count;
+  };
+  const OccMesher mesher(1.0);
+  Arrays arrays;
+  mesher.Mesh(prism, arrays.vertices, arrays.normals);
+  ASSERT_EQ(3'002u, triangulated());
+
+  const Handle(Message_ProgressIndicator) indicator = new BreakOff();
+  mesher.MeshEdges(prism, arrays.edgeCounts, arrays.edgeVertices, indicator->Start());
+  EXPECT_LT(arrays.edgeCounts.size(), 1'024u);
+  EXPECT_EQ(nullptr, OssSolid::MakeCompact(prism, indicator->Start()));
+  EXPECT_FALSE(OccMesher::Clean(prism, indicator->Start()));
+  EXPECT_EQ(3'002u, triangulated());
+
+  arrays.edgeCounts.clear();
+  mesher.MeshEdges(prism, arrays.edgeCounts, arrays.edgeVertices);
+  EXPECT_EQ(6u * 3'000u, arrays.edgeCounts.size());  // each edge once per face it bounds: 4 per side, 1 per cap
+  const std::unique_ptr<OssSolid> compact = OssSolid::MakeCompact(prism);
+  ASSERT_NE(nullptr, compact);
+  EXPECT_TRUE(compact->IsCompact());
+  EXPECT_TRUE(OccMesher::Clean(prism));
+  EXPECT_EQ(0u, triangulated());
 }
 
 // The volume from the corners of plane faces is the integrated one, for closed solids and open shells alike

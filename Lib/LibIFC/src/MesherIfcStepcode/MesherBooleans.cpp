@@ -61,7 +61,7 @@ TopoDS_Shape RunBoolean(const MesherIfcStepcode::Imp& mesher, BRepAlgoAPI_Boolea
   operation.SetTools(tools);
   const Handle(Message_ProgressIndicator) progress = mesher.CancelProgress();
   operation.Build(progress->Start());
-  if (mesher.IsCancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
+  mesher.ThrowIfCancelled(item);
   if (!operation.IsDone() || operation.HasErrors()) {
     throw MesherIfcStepcode::Error(L"The boolean operation failed.", item);
   }

@@ -230,6 +230,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   const std::vector<STPIF::Instance*>& GetRelVoidsElements(const STPIF::Instance* element) const;
   // Whether the run's progress sink asks to cancel.
   bool IsCancelled() const;
+  // Throws the mesher's error "The run was cancelled." for the item when the run's progress sink asks to cancel.
+  void ThrowIfCancelled(const STPIF::Instance* item) const;
   // The progress of one long OpenCASCADE operation (a boolean, a triangulation): it breaks off once the run is
   // cancelled. Its Start() goes to the operation; the caller asks IsCancelled() afterwards.
   Handle(Message_ProgressIndicator) CancelProgress() const;

@@ -143,6 +143,10 @@ bool MesherIfcStepcode::Imp::IsCancelled() const {
   return m_pProgressBar != nullptr && m_pProgressBar->ProgressBarIF1_IsFlagSet();
 }
 
+void MesherIfcStepcode::Imp::ThrowIfCancelled(const STPIF::Instance* item) const {
+  if (IsCancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
+}
+
 namespace {
 
 class BreakOnCancel : public Message_ProgressIndicator {

@@ -192,6 +192,9 @@ bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Ins
       }
     }
   }
+  // Reading, checking and building a profile of 100,000 corners each take a good part of a second: a Cancel
+  // is heeded between and within them.
+  ThrowIfCancelled(item);
   // A profile that cannot be converted is left to the general builder, which logs it.
   std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
   try {
@@ -206,12 +209,19 @@ bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Ins
     if (!CornersOf(curve.get(), loop)) return false;
     prism->area.push_back(std::move(loop));
   }
-  if (!PrismSolid::IsSimpleArea(prism->area, kClearance)) return false;
+  ThrowIfCancelled(item);
+  const Handle(Message_ProgressIndicator) progress = CancelProgress();
+  if (!PrismSolid::IsSimpleArea(prism->area, kClearance, progress->Start())) {
+    ThrowIfCancelled(item);
+    return false;
+  }
   PrismSolid::Orient(prism->area);
   prism->sweep = sweep;
   prism->placement = placement;
-  const TopoDS_Solid solid = PrismSolid::Make(
-      {gp_Pnt(0.0, 0.0, 0.0), gp_Vec(1.0, 0.0, 0.0), gp_Vec(0.0, 1.0, 0.0), sweep}, prism->area, kTolerance);
+  const TopoDS_Solid solid =
+      PrismSolid::Make({gp_Pnt(0.0, 0.0, 0.0), gp_Vec(1.0, 0.0, 0.0), gp_Vec(0.0, 1.0, 0.0), sweep}, prism->area,
+                       kTolerance, progress->Start());
+  if (solid.IsNull()) ThrowIfCancelled(item);
   AddResultProp(MesherIfcStepcodeResultProp::PROP_AREA, item, PrismSolid::Measure(prism->area));
   AddResultProp(MesherIfcStepcodeResultProp::PROP_EDGE_LENGTH, item, PrismSolid::Perimeter(prism->area));
   AddMapRepShape(item, solid.Moved(OccHelper::ConvertToLocation(placement)));
@@ -262,7 +272,11 @@ bool MesherIfcStepcode::Imp::CutPrismOpenings(const PlacedShape& body, const std
       std::vector<PrismSolid::Area> pieces;
       if (!PrismSolid::Subtract(view.area, cuts, kClearance, pieces) || pieces.empty()) return false;
       std::vector<TopoDS_Shape> solids;
-      for (const PrismSolid::Area& piece : pieces) solids.push_back(PrismSolid::Make(view.frame, piece, kTolerance));
+      const Handle(Message_ProgressIndicator) progress = CancelProgress();
+      for (const PrismSolid::Area& piece : pieces) {
+        solids.push_back(PrismSolid::Make(view.frame, piece, kTolerance, progress->Start()));
+        if (solids.back().IsNull()) ThrowIfCancelled(body.sourceItem);
+      }
       result = OneShape(solids);
       ++m_prismCuts;
       return true;

@@ -2,7 +2,6 @@
 // volumes, areas and edge lengths it measures.
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
-#include <BRepTools.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <algorithm>
@@ -56,19 +55,18 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   PendingMesh mesh;
   mesh.item = key;
   const LIBOPENCASCADE::OccMesher mesher(DeflectionFor(diagonal ? diagonal : Diagonal(occShape)));
+  // Every long step below breaks off on a Cancel; the shape then goes with the run as it is.
   const Handle(Message_ProgressIndicator) progress = CancelProgress();
   mesher.Mesh(occShape, mesh.vertices, mesh.normals, progress->Start());
-  if (IsCancelled()) {
-    BRepTools::Clean(occShape);
-    throw MesherIfcStepcode::Error(L"The run was cancelled.", key);
-  }
+  ThrowIfCancelled(key);
   if (mesh.vertices.size() / 9 > kMaxTriangles) {
-    BRepTools::Clean(occShape);
+    LIBOPENCASCADE::OccMesher::Clean(occShape, progress->Start());
     CString message;
     message.Format(L"The shape's mesh has more than %zu triangles: it is not drawn.", kMaxTriangles);
     throw MesherIfcStepcode::Error(message, key);
   }
-  if (!IsFacetedSurfaceModel(key)) mesher.MeshEdges(occShape, mesh.edgeCounts, mesh.edgeVertices);
+  if (!IsFacetedSurfaceModel(key)) mesher.MeshEdges(occShape, mesh.edgeCounts, mesh.edgeVertices, progress->Start());
+  ThrowIfCancelled(key);
   // The arrays grew face by face and go with the records to the end of the caller's use: a quarter of what they
   // took was room to grow. Trimmed here, on the worker.
   mesh.vertices.shrink_to_fit();
@@ -77,10 +75,12 @@ void MesherIfcStepcode::Imp::OccMesh(STPIF::Instance* key, TopoDS_Shape occShape
   mesh.edgeVertices.shrink_to_fit();
   // A shape bounded by plane polygons (most of a building) is kept by the solid as arrays, the shape made again
   // only when a section, a ray or the faces are asked of it.
-  std::unique_ptr<LIBOPENCASCADE::OssSolid> solid = LIBOPENCASCADE::OssSolid::MakeCompact(occShape);
+  std::unique_ptr<LIBOPENCASCADE::OssSolid> solid = LIBOPENCASCADE::OssSolid::MakeCompact(occShape, progress->Start());
+  ThrowIfCancelled(key);
   // The arrays hold the triangles now; the solid answers from the exact geometry. The shape belongs to this
   // item alone, so no other worker reads its faces meanwhile.
-  BRepTools::Clean(occShape);
+  LIBOPENCASCADE::OccMesher::Clean(occShape, progress->Start());
+  ThrowIfCancelled(key);
   AddResultSolid(key, solid.get());
   solid.release();
   const UTIL::CriticalSection::Guard lock(m_lock);

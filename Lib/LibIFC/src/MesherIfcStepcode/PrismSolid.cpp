@@ -39,6 +39,8 @@ using BoostPolygons = bg::model::multi_polygon<BoostPolygon>;
 // Areas with more corners than this compare each edge only with the edges near it (a grid of cells over the
 // area); smaller ones compare every corner with every edge.
 constexpr std::size_t kGridCorners = 4000;
+// Checking an area and making a prism ask their range after this many corners.
+constexpr std::size_t kCornersPerBreakCheck = 1024;
 
 double SignedArea(const PrismSolid::Loop& loop) {
   double twice = 0.0;
@@ -136,9 +138,11 @@ PrismSolid::Loop FromBoost(const Ring& ring) {
 // Whether no edge of the area clashes with an edge near it: each edge is entered in the cells of a grid over the
 // area that its box (widened by the clearance) meets, and compared with the edges of those cells only. Linear for
 // the outlines of real profiles (a circle of 100,000 corners); false, for the general builders, when the edges
-// would fill far more cells than there are edges (long edges across a fine grid).
+// would fill far more cells than there are edges (long edges across a fine grid), or when the range asks to break
+// off.
 template <class Clash>
-bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_t corners, const Clash& clash) {
+bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_t corners, const Clash& clash,
+                      const Message_ProgressRange& range) {
   double minX = std::numeric_limits<double>::max();
   double minY = minX;
   double maxX = -minX;
@@ -179,8 +183,11 @@ bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_
     }
     return true;
   };
+  std::size_t done = 0;
+  const auto breakOff = [&] { return ++done % kCornersPerBreakCheck == 0 && range.UserBreak(); };
   for (std::size_t i = 0; i < area.size(); ++i) {
     for (std::size_t k = 0; k < area[i].size(); ++k) {
+      if (breakOff()) return false;
       const bool entered = forCells(i, k, [&](std::vector<EdgeRef>& cell) {
         cell.push_back({i, k});
         return ++entries <= 64 * corners;
@@ -190,6 +197,7 @@ bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_
   }
   for (std::size_t i = 0; i < area.size(); ++i) {
     for (std::size_t k = 0; k < area[i].size(); ++k) {
+      if (breakOff()) return false;
       const bool clear = forCells(i, k, [&](std::vector<EdgeRef>& cell) {
         for (const EdgeRef& other : cell) {
           if (clash(i, k, other.loop, other.index)) return false;
@@ -204,7 +212,7 @@ bool GridFindsNoClash(const PrismSolid::Area& area, double clearance, std::size_
 
 }  // namespace
 
-bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
+bool PrismSolid::IsSimpleArea(const Area& area, double clearance, const Message_ProgressRange& range) {
   if (area.empty()) return false;
   std::size_t corners = 0;
   for (const Loop& loop : area) {
@@ -234,6 +242,7 @@ bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
   if (corners <= kGridCorners) {
     for (std::size_t i = 0; i < area.size(); ++i) {
       for (std::size_t k = 0; k < area[i].size(); ++k) {
+        if (k % 64 == 63 && range.UserBreak()) return false;
         for (std::size_t j = 0; j < area.size(); ++j) {
           for (std::size_t m = 0; m < area[j].size(); ++m) {
             if (clash(i, k, j, m)) return false;
@@ -241,7 +250,7 @@ bool PrismSolid::IsSimpleArea(const Area& area, double clearance) {
         }
       }
     }
-  } else if (!GridFindsNoClash(area, clearance, corners, clash)) {
+  } else if (!GridFindsNoClash(area, clearance, corners, clash, range)) {
     return false;
   }
   for (std::size_t i = 1; i < area.size(); ++i) {
@@ -272,7 +281,7 @@ bool PrismSolid::LoopCrossesItself(const Loop& loop) {
     return false;
   }
   // The least clearance that keeps the grid's cells of a loop along one axis from having no width.
-  GridFindsNoClash(Area{loop}, std::numeric_limits<double>::min(), loop.size(), cross);
+  GridFindsNoClash(Area{loop}, std::numeric_limits<double>::min(), loop.size(), cross, Message_ProgressRange());
   return crossing;
 }
 
@@ -297,7 +306,8 @@ double PrismSolid::Perimeter(const Area& area) {
   return length;
 }
 
-TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tolerance) {
+TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tolerance,
+                              const Message_ProgressRange& range) {
   gp_Vec w = frame.w;
   gp_Vec normal = frame.u.Crossed(w);
   const double lift = normal.Dot(frame.sweep);
@@ -325,6 +335,8 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
   TopoDS_Face baseFace = MakePlaneFace(builder, basePlane, tolerance);
   TopoDS_Shell shell;
   builder.MakeShell(shell);
+  std::size_t done = 0;
+  const auto breakOff = [&] { return ++done % kCornersPerBreakCheck == 0 && range.UserBreak(); };
 
   for (const Loop& loop : area) {
     const std::size_t n = loop.size();
@@ -333,6 +345,7 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
     std::vector<TopoDS_Vertex> lowVertices(n);
     std::vector<TopoDS_Vertex> highVertices(n);
     for (std::size_t k = 0; k < n; ++k) {
+      if (breakOff()) return {};
       low[k] = frame.origin.Translated(frame.u * loop[k].X() + w * loop[k].Y());
       high[k] = low[k].Translated(frame.sweep);
       lowVertices[k] = MakeVertex(builder, low[k], tolerance);
@@ -342,6 +355,7 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
     std::vector<TopoDS_Edge> highEdges(n);
     std::vector<TopoDS_Edge> rising(n);
     for (std::size_t k = 0; k < n; ++k) {
+      if (breakOff()) return {};
       const std::size_t next = (k + 1) % n;
       lowEdges[k] = MakeLineEdge(builder, lowVertices[k], low[k], lowVertices[next], low[next], tolerance);
       highEdges[k] = MakeLineEdge(builder, highVertices[k], high[k], highVertices[next], high[next], tolerance);
@@ -362,6 +376,7 @@ TopoDS_Solid PrismSolid::Make(const Frame& frame, const Area& given, double tole
     builder.Add(baseFace, baseWire);
     // One side face per edge: up the edge's start, along the far edge backward, down its end.
     for (std::size_t k = 0; k < n; ++k) {
+      if (breakOff()) return {};
       const std::size_t next = (k + 1) % n;
       const gp_Vec along(low[k], low[next]);
       const Handle(Geom_Plane) plane =

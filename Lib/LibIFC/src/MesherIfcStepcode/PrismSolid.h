@@ -2,6 +2,7 @@
 // difference that takes through-openings out of a prism's base.
 #pragma once
 
+#include <Message_ProgressRange.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -30,8 +31,10 @@ class PrismSolid {
   // Whether the area can be a prism's base as it stands: every loop has three corners or more and no edge
   // shorter than the clearance; no corner comes nearer than the clearance to an edge it does not bound, of its
   // own loop or another (so no loop crosses or touches itself or another); every hole lies inside the outer
-  // loop and outside the other holes; the outer loop encloses an area.
-  static bool IsSimpleArea(const Area& area, double clearance);
+  // loop and outside the other holes; the outer loop encloses an area. False too when the range asks to break off
+  // (asked every thousand edges or so).
+  static bool IsSimpleArea(const Area& area, double clearance,
+                           const Message_ProgressRange& range = Message_ProgressRange());
   // Whether two edges of the loop that do not share a corner cross each other (a bow-tie): such a loop bounds no
   // area. A corner that only touches another edge is no crossing. Linear for the outlines of real profiles; a loop
   // whose edges would fill far more cells of its grid than there are edges is taken as not crossing.
@@ -45,8 +48,10 @@ class PrismSolid {
   // The closed solid of the area (an oriented simple area, see IsSimpleArea and Orient) swept along the frame:
   // the base face, the far face and one plane side face per edge, every face a plane with its normal pointing
   // out, the edges shared by their two faces. Vertices, edges and faces get the tolerance given. Throws
-  // Standard_Failure when the sweep lies in the base plane.
-  static TopoDS_Solid Make(const Frame& frame, const Area& area, double tolerance);
+  // Standard_Failure when the sweep lies in the base plane. A null solid when the range asks to break off (asked
+  // every thousand corners or so: a base of 100,000 corners takes a second).
+  static TopoDS_Solid Make(const Frame& frame, const Area& area, double tolerance,
+                           const Message_ProgressRange& range = Message_ProgressRange());
 
   // The frame and the area of loops of points that lie in one plane (the outer loop first, its first edge
   // giving u), swept along the vector. False when the outer loop spans no plane, a point lies off it by more

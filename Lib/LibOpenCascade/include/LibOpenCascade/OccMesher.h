@@ -32,9 +32,14 @@ class OccMesher {
             const Message_ProgressRange& range = Message_ProgressRange()) const;
   // Appends one polyline per edge occurrence (an edge shared by two faces gives two equal polylines), in
   // explorer order; a degenerate edge (the pole of a sphere) gives its points, all in one place. Raises
-  // StdFail_NotDone when an edge cannot be discretised.
-  void MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts,
-                 std::vector<float>& edgeVertices) const;
+  // StdFail_NotDone when an edge cannot be discretised. Stops when the range asks to break off (asked every
+  // thousand edges or so), the edges after that giving nothing.
+  void MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts, std::vector<float>& edgeVertices,
+                 const Message_ProgressRange& range = Message_ProgressRange()) const;
+  // Takes the triangles and polygons triangulating stored back out of the shape's faces and edges
+  // (BRepTools::Clean), a few hundred faces at a time. Stops when the range asks to break off, leaving the faces
+  // after that as they are; false then.
+  static bool Clean(const TopoDS_Shape& shape, const Message_ProgressRange& range = Message_ProgressRange());
   // Appends the triangles of the face, triangulating it first when meshFirst is set; a face without
   // triangulation adds nothing. The corners of a reversed face run the other way, so that the normals point
   // out of the solid. A normal shorter than the scale tolerance (a degenerate triangle) is not normalised.

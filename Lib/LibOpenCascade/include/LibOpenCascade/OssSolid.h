@@ -1,6 +1,7 @@
 // A solid over an OpenCASCADE shape: plane sections, faces, copies, placement and the hits of a line.
 #pragma once
 
+#include <Message_ProgressRange.hxx>
 #include <TopoDS_Shape.hxx>
 #include <memory>
 #include <vector>
@@ -27,9 +28,10 @@ class OssSolid : public LIBSOLIDIF::SolidA {
   ~OssSolid() override;
 
   // A compact solid over the shape when every face of it is a plane bounded by straight edges (and it is made
-  // of compounds, solids, shells and faces only); a solid holding the shape otherwise. Asserts
-  // "!shape.IsNull()".
-  static std::unique_ptr<OssSolid> MakeCompact(const TopoDS_Shape& shape);
+  // of compounds, solids, shells and faces only); a solid holding the shape otherwise. Null when the range asks to
+  // break off while the shape is read. Asserts "!shape.IsNull()".
+  static std::unique_ptr<OssSolid> MakeCompact(const TopoDS_Shape& shape,
+                                               const Message_ProgressRange& range = Message_ProgressRange());
   // Whether the solid keeps the arrays (the shape made from them may exist besides).
   bool IsCompact() const;
 
