@@ -51,6 +51,8 @@ void AP214Test(STPHelper& document) {
 
 void TestAllSub(STPHelper* pSTPHelper) {
   EntityTest(pSTPHelper);
+  HelperTestSub(pSTPHelper);
+  InstTestSub(pSTPHelper);
   AttrIntTestSub(pSTPHelper);
   AttrLogicalTestSub(pSTPHelper);
   AttrBoolTestSub(pSTPHelper);
@@ -59,6 +61,8 @@ void TestAllSub(STPHelper* pSTPHelper) {
   AttrEnumTestSub(pSTPHelper);
   AttrInstTestSub(pSTPHelper);
   AttrSelectTestSub(pSTPHelper);
+  AttrAggrTestSub(pSTPHelper);
+  AttrAggrWriteTestSub(pSTPHelper);
 }
 
 bool _SameStr(const CString& text, const CString& expected, bool ignoreCase) {

@@ -19,6 +19,13 @@ void AttrEnumTestSub(STPHelper* pSTPHelper);
 void AttrInstTestSub(STPHelper* pSTPHelper);
 // The SELECT attribute wrapper.
 void AttrSelectTestSub(STPHelper* pSTPHelper);
+// The document's entity types and the instance wrapper's by-name accessors.
+void HelperTestSub(STPHelper* pSTPHelper);
+void InstTestSub(STPHelper* pSTPHelper);
+// The aggregate attribute wrapper, and non-ASCII names in aggregates written to
+// "<data folder>/IFC/TestData/STPHelper_Write_IFC2x3_AttrAggrTestSub_column.ifc" (IFC4: "..._IFC4_...") and read back.
+void AttrAggrTestSub(STPHelper* pSTPHelper);
+void AttrAggrWriteTestSub(STPHelper* pSTPHelper);
 
 // Checks that the AP214 document holds exactly one live PRODUCT (subtypes counted) and writes it, validated, to
 // "<data folder>/STP/UnitTestOut.stp".

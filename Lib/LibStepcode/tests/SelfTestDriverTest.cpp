@@ -22,6 +22,7 @@
 #include "LibUnitTest/PrivateBus.h"
 #include "LibUnitTest/UnitTestConfig.h"
 #include "LibUnitTest/UtilUnitTest.h"
+#include "SelfTestFolder.h"
 #include "TestSupport.h"
 
 namespace {
@@ -29,35 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace STPIFTEST;
 using namespace STPIFDOCTEST;
-
-// A copy of the self-test data folder of the source tree as the self-tests' root (KESTREL_UNITTEST_ROOT), with the
-// process's self-test configuration built: the drivers write next to their inputs, and never into the source tree.
-class SelfTestFolder : public ::testing::Test {
- protected:
-  SelfTestFolder() {
-    fs::copy(KESTREL_UNITTEST_DATA_DIR, m_root.Path(), fs::copy_options::recursive);
-    m_env.Set("KESTREL_UNITTEST_ROOT", m_root.Path().c_str());
-    LIBUNITTEST::JoinGlobalObjects(m_globals);
-    m_scope.emplace(m_globals);
-  }
-
-  // A file below the data folder, by its path there ("/IFC/TestData/column.ifc").
-  fs::path Data(const std::string& relative) const { return m_root.Path() / ("Projects/Data" + relative); }
-
-  // The written file opened again with the STEP layer.
-  static std::unique_ptr<STPIF::STPHelper> Reopen(const fs::path& path) {
-    return std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::Open(ToCString(path), nullptr, nullptr, nullptr));
-  }
-
-  static std::size_t Count(const STPIF::STPHelper& document, const wchar_t* entity) {
-    return document.GetDataInstMgr()->FindInstances(entity, true).size();
-  }
-
-  TempFolder m_root;
-  LIBUNITTEST::EnvironmentScope m_env;
-  UTIL::GlobalObjects m_globals;
-  std::optional<UTIL::GlobalObjectsScope> m_scope;
-};
 
 const char* const kIfc4Out = "/IFC/TestData/STPHelper_Write_IFC4Test.ifc";
 const char* const kIfc2x3Out = "/IFC/TestData/STPHelper_Write_IFC3Test.ifc";
