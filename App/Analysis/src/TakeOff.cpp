@@ -12,10 +12,12 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
 #include "LibIFC/Building.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -173,10 +175,10 @@ struct Rows {
     row->m_key = element->GetId();
     rows.push_back(std::move(row));
   }
-  std::unique_ptr<GridData> Data() {
+  std::unique_ptr<GridData> Data(const std::vector<GridSortKey>& sortKeys = kByStoreyAndName) {
     std::vector<GridRec*> raw;
     for (auto& row : rows) raw.push_back(row.release());
-    return std::make_unique<GridData>(std::move(raw), kByStoreyAndName);
+    return std::make_unique<GridData>(std::move(raw), sortKeys);
   }
 };
 
@@ -264,6 +266,135 @@ TakeOffTable TakeOffContext::BuildSpace() const {
   return table;
 }
 
+PropertySetsOf GetPropertySetsByName(STPIF::STPHelper* stp, const CString& text) {
+  PropertySetsOf sets;
+  for (const auto& [sdai, relation] : stp->GetDataInstMgr()->GetInstances()) {
+    if (!relation || relation->IsDeleted() || !relation->IsDerivedFrom(L"IfcRelDefinesByProperties")) continue;
+    STPIF::Instance* set = relation->GetInstance(L"RelatingPropertyDefinition");
+    if (!set || !set->HasAttr(L"Name") || set->IsNull(L"Name")) continue;
+    if (set->GetStr(L"Name").Find(text.GetString()) < 0) continue;
+    for (const STPIF::Instance* related : relation->GetInstances(L"RelatedObjects")) sets.emplace(related, set);
+  }
+  return sets;
+}
+
+std::vector<std::vector<std::pair<CString, CString>>> GetNestedPropertyTexts(STPIF::STPHelper* stp,
+                                                                             STPIF::Instance* instance) {
+  std::vector<std::vector<std::pair<CString, CString>>> lists;
+  STPIF::AttributesGet reader(stp);
+  const std::unique_ptr<PSET::PropertySet> attributes(reader.GetPropertySet(instance));
+  if (!attributes) return lists;
+  for (const PSET::Property* child : attributes->GetProperties()) {
+    const auto* aggregate = dynamic_cast<const PSET::PropertyAggr*>(child);
+    if (!aggregate) continue;
+    for (const PSET::Property* element : aggregate->GetProperties()) {
+      // A referenced instance; a nested aggregate is no instance.
+      const auto* nested = dynamic_cast<const PSET::PropertySet*>(element);
+      if (!nested || dynamic_cast<const PSET::PropertyAggr*>(element)) continue;
+      std::vector<std::pair<CString, CString>> texts;
+      for (const PSET::Property* property : nested->GetProperties()) {
+        texts.emplace_back(property->GetName(), PropertyToText(property));
+      }
+      lists.push_back(std::move(texts));
+    }
+  }
+  return lists;
+}
+
+NominalValues GetNominalValues(STPIF::STPHelper* stp, STPIF::Instance* propertySet) {
+  NominalValues values;
+  for (const auto& texts : GetNestedPropertyTexts(stp, propertySet)) {
+    CString name, value;
+    for (const auto& [key, text] : texts) {
+      if (key.CompareNoCase(L"name") == 0) name = text;
+      if (key.CompareNoCase(L"nominalvalue") == 0) value = text;
+    }
+    values.try_emplace(name, value);
+  }
+  return values;
+}
+
+CString PropertyToText(const PSET::Property* property) {
+  CString text;
+  if (!property || property->IsNull()) return text;
+  if (const auto* p = dynamic_cast<const PSET::PropertyBool*>(property)) {
+    text = p->GetValue() ? L"true" : L"false";
+  } else if (const auto* p = dynamic_cast<const PSET::PropertyReal*>(property)) {
+    text.Format(L"%.4f", p->GetValue());
+  } else {
+    text = GetGridCellText(property);
+  }
+  return text;
+}
+
+void MergeNominalValues(NominalValues& target, const NominalValues& source) {
+  for (const auto& [name, value] : source) target.try_emplace(name, value);
+}
+
+namespace {
+
+// A real attribute with four decimals; empty when the entity has no such attribute or it is unset.
+CString OptionalReal(const STPIF::Instance* bar, const wchar_t* name) {
+  CString text;
+  if (bar->HasAttr(name) && !bar->IsNull(name)) text.Format(L"%.4f", bar->GetReal(name));
+  return text;
+}
+
+// The enumeration's value; empty when the entity has none (as the bars of newer schemas) or it is unset.
+CString OptionalEnum(const STPIF::Instance* bar, const wchar_t* name) {
+  if (!bar->HasAttr(name) || bar->IsNull(name)) return {};
+  const std::vector<CString> values = bar->GetEnums(name);
+  return values.size() == 1 ? values.front() : CString();
+}
+
+}  // namespace
+
+TakeOffTable TakeOffContext::BuildReinforcingBar() const {
+  const PropertySetsOf setsOf = GetPropertySetsByName(m_stp, L"Pset_ReinforcingBarBendings");
+  std::map<const STPIF::Instance*, NominalValues> valuesOf;
+  std::set<CString> columns;
+  for (const auto& [related, set] : setsOf) {
+    const auto [it, added] = valuesOf.try_emplace(set);
+    if (!added) continue;
+    it->second = GetNominalValues(m_stp, set);
+    for (const auto& [name, value] : it->second) columns.insert(name);
+  }
+
+  TakeOffTable table;
+  table.name = L"ReinforcingBar";
+  table.header = {{L"Storey", 100},
+                  {L"Name", 100},
+                  {L"Object Type", 100},
+                  {L"BarRole", 100},
+                  {L"Nominal Diameter(mm)", 100},
+                  {L"Bar Length(m)", 100},
+                  {L"Description", 100}};
+  for (const CString& column : columns) table.header.emplace_back(column, 250);
+  table.header.emplace_back(L"#id", 100);
+
+  Rows rows;
+  for (const STPIF::Instance* bar : CollectElements(L"IfcReinforcingBar")) {
+    std::vector<PSET::Property*> cells;
+    AddStoreyAndName(*this, bar, cells);
+    cells.push_back(Text(bar->GetStr(L"ObjectType")));
+    cells.push_back(Text(OptionalEnum(bar, L"BarRole")));
+    cells.push_back(Text(OptionalReal(bar, L"NominalDiameter")));
+    cells.push_back(Text(OptionalReal(bar, L"BarLength")));
+    cells.push_back(Text(bar->GetStr(L"description")));
+    NominalValues merged;
+    const auto [first, last] = setsOf.equal_range(bar);
+    for (auto it = first; it != last; ++it) MergeNominalValues(merged, valuesOf.at(it->second));
+    for (const CString& column : columns) {
+      const auto found = merged.find(column);
+      cells.push_back(found == merged.end() ? new PSET::PropertyStr(nullptr, L"") : Text(found->second));
+    }
+    cells.push_back(Text(IdText(bar)));
+    rows.Add(cells, bar);
+  }
+  table.data = rows.Data({});
+  return table;
+}
+
 namespace {
 
 // The frame of every builder: an existing table only comes forward; otherwise the table is computed over the
@@ -298,4 +429,8 @@ void TakeOffElementType(const CString& typeWord) {
 
 void TakeOffSpace() {
   ShowTakeOff(L"Space", [&](const TakeOffContext& c) { return c.BuildSpace(); });
+}
+
+void TakeOffReinforcingBar() {
+  ShowTakeOff(L"ReinforcingBar", [](const TakeOffContext& c) { return c.BuildReinforcingBar(); });
 }

@@ -5,6 +5,7 @@
 // meshes of the main 3D view's display model.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -28,6 +29,9 @@ class LIBIFCCommon;
 class StoreyProduct;
 class Building;
 }  // namespace LIBIFC
+namespace PSET {
+class Property;
+}
 namespace STPIF {
 class Instance;
 class STPHelper;
@@ -46,6 +50,25 @@ VELA_EXPORT void TakeOffDoor();
 VELA_EXPORT void TakeOffDoorWindow(const CString& tableName, const CString& entityName);
 VELA_EXPORT void TakeOffElementType(const CString& typeWord);
 VELA_EXPORT void TakeOffSpace();
+// The table "ReinforcingBar": every bar with its attributes and the properties of its bending property sets.
+VELA_EXPORT void TakeOffReinforcingBar();
+
+// Property sets by related object: for every relation that defines properties, in model order, whose property
+// set's name contains the text (letter case counts), one entry per related object in the relation's order.
+using PropertySetsOf = std::multimap<const STPIF::Instance*, STPIF::Instance*>;
+VELA_EXPORT PropertySetsOf GetPropertySetsByName(STPIF::STPHelper* stp, const CString& text);
+// A property set's values by property name: the "name" and "nominalvalue" texts of each nested property (names
+// compared without regard to case, an absent one empty); a name met again keeps its first value.
+using NominalValues = std::map<CString, CString>;
+VELA_EXPORT NominalValues GetNominalValues(STPIF::STPHelper* stp, STPIF::Instance* propertySet);
+// For every instance that an aggregate attribute of the instance refers to, its attributes as (name, text) pairs.
+VELA_EXPORT std::vector<std::vector<std::pair<CString, CString>>> GetNestedPropertyTexts(STPIF::STPHelper* stp,
+                                                                                         STPIF::Instance* instance);
+// A value as a property text: as a table cell shows it, except booleans "true"/"false" and reals with four
+// decimals; a null value is empty.
+VELA_EXPORT CString PropertyToText(const PSET::Property* property);
+// Adds the source's entries whose names the target does not hold yet.
+VELA_EXPORT void MergeNominalValues(NominalValues& target, const NominalValues& source);
 
 // A computed table, ready for a table view.
 struct VELA_EXPORT TakeOffTable {
@@ -86,6 +109,8 @@ class VELA_EXPORT TakeOffContext {
   TakeOffTable BuildDoorWindow(const CString& tableName, const CString& entityName) const;
   TakeOffTable BuildElementType(const CString& typeWord) const;
   TakeOffTable BuildSpace() const;
+  // Every reinforcing bar in model order, with one column per property of the bending property sets.
+  TakeOffTable BuildReinforcingBar() const;
 
  private:
   // A range of the database's quantity map (VelaDbDatabaseIfc::PropertyMap).
