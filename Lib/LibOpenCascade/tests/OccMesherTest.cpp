@@ -334,15 +334,17 @@ TEST(OccMesher, APolygonFaceOfAHundredThousandCornersIsMadeFromItsCorners) {
   EXPECT_NEAR(props.Mass(), triangles.area, 1e-5 * props.Mass());
 }
 
+// A progress indicator whose every range asks to break off, as the mesher's does once its run is cancelled.
+class BreakOff : public Message_ProgressIndicator {
+ public:
+  Standard_Boolean UserBreak() override { return Standard_True; }
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+};
+
 // A compound of many small solids (a tube along a long polyline is built so) goes to the triangulator a few hundred
 // faces at a time, whole solids together: the same triangles as each solid alone. A range whose indicator asks to
 // break off stops the work, and the faces it has not reached give no triangles.
 TEST(OccMesher, ManySolidsAreTriangulatedInBatchesThatACancelStops) {
-  class BreakOff : public Message_ProgressIndicator {
-   public:
-    Standard_Boolean UserBreak() override { return Standard_True; }
-    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-  };
   const auto tubes = [] {
     BRep_Builder builder;
     TopoDS_Compound compound;
@@ -367,11 +369,6 @@ TEST(OccMesher, ManySolidsAreTriangulatedInBatchesThatACancelStops) {
 // triangles; under none, its compact form is made and cleaning takes every face's triangles (a few hundred faces at
 // a time).
 TEST(OccMesher, EdgesCompactFormAndCleaningBreakOff) {
-  class BreakOff : public Message_ProgressIndicator {
-   public:
-    Standard_Boolean UserBreak() override { return Standard_True; }
-    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-  };
   const TopoDS_Shape prism = BRepPrimAPI_MakePrism(PolygonFace(Star(1'500, 100.0, 90.0)), gp_Vec(0, 0, 3)).Shape();
   const auto triangulated = [&] {
     std::size_t count = 0;
