@@ -167,7 +167,9 @@ int VelaCommandViewViewZoom::QueryEnd() {
   for (ABSTRUCT::OBJECT* object : m_query.GetObjects()) {
     if (auto* instance = dynamic_cast<STPIF::Instance*>(object)) instances.push_back(instance);
   }
-  MVGL::MVGLView* view = GetVelaMVView3DMain();
+  // The view in front (a plan, elevation or section view too); the main 3D view when no 3D view is in front.
+  MVGL::MVGLView* view = Active3DView();
+  if (!view) view = GetVelaMVView3DMain();
   if (!instances.empty()) {
     if (auto* velaView = dynamic_cast<VelaMVViewIF*>(view))
       velaView->VelaMVViewIF_SetSelectStateAll(GL3D::MeshA::kStateNormal);

@@ -37,8 +37,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewElevation, VelaMVViewSection);
 
 namespace {
 
-// The engine's view direction fitted to the selection or everything.
-constexpr int kViewFit = 0;
 // Text anchors: the storey's name stands on the line's end, its level hangs below it; a tag is centred.
 constexpr int kAnchorBottomRight = 8;
 constexpr int kAnchorTopRight = 2;
@@ -88,14 +86,7 @@ std::vector<STPIF::Instance*> FindOtherGridAxes(int axisId) {
 VelaMVViewElevation::VelaMVViewElevation() = default;
 VelaMVViewElevation::~VelaMVViewElevation() = default;
 
-void VelaMVViewElevation::SetProjection(int mode) {
-  VelaMVViewSection::SetProjection(mode);
-  GL3D::Config::ReadSysVal();
-  const std::vector<GE3D::Matrix3d>& frames = GetClipPlaneFrames();
-  if (!frames.empty()) GetEngine()->SetViewMatrix(frames.front().inverse());
-  GetEngine()->CheangeViewDirection(&kViewFit);
-  GLView3dIF_Redraw();
-}
+GE3D::Matrix3d VelaMVViewElevation::FirstPlaneView() const { return GetClipPlaneFrames().front().inverse(); }
 
 GE3D::Extent3d VelaMVViewElevation::GetVisibleExtent() const {
   GE3D::Extent3d extent;

@@ -9,6 +9,7 @@
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibGL/GLView3d.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
 #include "LibIFC/LIBIFCCommon.h"
@@ -21,8 +22,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewPlan, VelaMVViewSection);
 
 namespace {
 
-// The engine's view directions: fitted to the selection or everything, and from the top.
-constexpr int kViewFit = 0;
+// The engine's view direction from the top.
 constexpr int kViewTop = 6;
 
 }  // namespace
@@ -30,11 +30,7 @@ constexpr int kViewTop = 6;
 VelaMVViewPlan::VelaMVViewPlan() = default;
 VelaMVViewPlan::~VelaMVViewPlan() = default;
 
-void VelaMVViewPlan::SetProjection(int mode) {
-  VelaMVViewSection::SetProjection(mode);
-  GetEngine()->CheangeViewDirection(&kViewTop);
-  GetEngine()->CheangeViewDirection(&kViewFit);
-}
+GE3D::Matrix3d VelaMVViewPlan::FirstPlaneView() const { return GL3D::GLViewPortA::ViewRotation(kViewTop); }
 
 std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
   std::vector<GL3D::MeshA*> copies;

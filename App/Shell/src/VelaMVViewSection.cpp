@@ -69,7 +69,7 @@ void VelaMVViewSection::SetProjection(int mode) {
     GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
     GL3D::Config::ReadSysVal();
     GetEngine()->ChangeProjection(&m_projection);
-    if (!m_frames.empty()) GetEngine()->SetViewMatrix(m_frames.front());
+    if (!m_frames.empty()) GetEngine()->SetViewMatrix(FirstPlaneView());
     const int fit = 0;
     GetEngine()->CheangeViewDirection(&fit);
     GL3D::Config::ReadSysVal();

@@ -88,6 +88,10 @@ GE3D::Matrix3d At(double z) {
   return frame;
 }
 
+std::string Expected(const char* name) {
+  return (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / name).string();
+}
+
 // A mesh of neither kind a view can copy.
 class OtherMesh : public GL3D::MeshA {
  public:
@@ -817,12 +821,57 @@ TEST_F(DerivedViews, TheIsometricViewCommandTurnsPlansAndElevationsToTheirOwnDir
   GL3D::Config::ReadSysVal();
 }
 
+// "_CmdZoom" fits the view in front to the instances: a plan or an elevation in front zooms, the main 3D view
+// behind it stays as it was.
+TEST_F(DerivedViews, TheZoomCommandFitsTheViewInFront) {
+  const SysValBoolRestorer animation(L"DisplayAnimation");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
+  GL3D::Config::ReadSysVal();
+  VelaMVViewPlan* plan = OpenPlan(L"Zoomed plan", 1000.0, kGround);
+  ASSERT_NE(plan, nullptr);
+  VelaMVViewElevation* elevation =
+      OpenElevation(L"Zoomed elevation", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  auto same = [](const GE3D::Matrix3d& a, const GE3D::Matrix3d& b) {
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        if (std::fabs(a.entry[r][c] - b.entry[r][c]) > 1e-6 * std::max(1.0, std::fabs(a.entry[r][c]))) return false;
+      }
+    }
+    return true;
+  };
+  const GE3D::Matrix3d main = m_view->GetEngine()->GetCurrentViewPort()->m_viewMatrix;
+  for (VelaMVView3D* view : {static_cast<VelaMVView3D*>(plan), static_cast<VelaMVView3D*>(elevation)}) {
+    SCOPED_TRACE(view == plan ? "plan" : "elevation");
+    view->VelaMVViewIF_ActivateFrame(false);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return GetActiveMVView() == view; }));
+    GL3D::GLViewPortA* port = view->GetEngine()->GetCurrentViewPort();
+    const GE3D::Matrix3d before = port->m_viewMatrix;
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", kWall)};
+    App().GetMainFrame()->RunCommand(L"_CmdZoom", params);
+    delete params.front();
+    const GE3D::Matrix3d zoomed = port->m_viewMatrix;
+    EXPECT_FALSE(same(zoomed, before)) << "the view in front zoomed";
+    // Fitted to the wall: fitting the selection once more changes nothing.
+    const int fit = 0;
+    view->GetEngine()->CheangeViewDirection(&fit);
+    EXPECT_TRUE(same(port->m_viewMatrix, zoomed));
+    EXPECT_TRUE(same(m_view->GetEngine()->GetCurrentViewPort()->m_viewMatrix, main)) << "the main 3D view stayed";
+  }
+  GL3D::Config::ReadSysVal();
+}
+
 // The commands feed a view as soon as it is made; its window first draws when the event loop next runs, which the
 // capping's progress lets it do now and then while the planes are added, or only after the feeding. Either way the
 // view opens in the projection asked, looking along its first plane (a plan from the top, an elevation square to
 // its plane): the view port made at the first draw takes what was given before it. Each kind is opened by its
-// worker, and once more fed with its drawing held until it is fed (the first draw surely after the feeding).
+// worker, and once more fed with its drawing held until it is fed (the first draw surely after the feeding). With
+// "DisplayAnimation" on (as a new user has it) the view is there at once: it does not move there (a picture or a
+// command right after the opening would otherwise catch it on its way, as far as from the plane's end).
 TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhenItFirstDraws) {
+  const SysValBoolRestorer animation(L"DisplayAnimation");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", true);
+  GL3D::Config::ReadSysVal();
   CreatePlanViewAndAddTreeNode plans;
   CreateElevationViewAndAddTreeNode elevations;
   AddSection sections;
@@ -887,6 +936,8 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
                                port->m_viewMatrix.entry[r][2]);
       EXPECT_LT((row - c.rows[r]).length(), 1e-9) << "row " << r;
     }
+    EXPECT_FALSE(port->IsAnimating()) << "the view moves to its place";
+    EXPECT_TRUE(GLOBAL::SysValHelper::GetBool(L"DisplayAnimation"));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -980,6 +1031,31 @@ class ViewsOfAWholeModel : public DerivedViews {
     ASSERT_NE(add, group->m_menus.end());
     App().GetMainFrame()->DocPaneTreeIF_OnCommand(add->second, group);
   }
+  void Capture(VelaMVView3D* view, const char* expected) {
+    // The view in front (the views opened later cover it: it may not have drawn yet), then its own frame drawn
+    // apart from the screen.
+    view->VelaMVViewIF_ActivateFrame(false);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetCanvas()->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitForFrame(view));
+    ASSERT_EQ(GetActiveMVView(), view);
+    // Zoomed to the house's elements: the grid's tag circles (400 in model units) reach far beyond it.
+    std::vector<std::unique_ptr<PSET::Property>> ids;
+    std::vector<PSET::Property*> params;
+    for (const STPIF::Instance* element :
+         GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcBuildingElement", true)) {
+      ids.push_back(std::make_unique<PSET::PropertyInt>(nullptr, L"", static_cast<int>(element->GetId())));
+      params.push_back(ids.back().get());
+    }
+    App().GetMainFrame()->RunCommand(L"_CmdZoom", params);
+    // "DisplayAnimation" is on, as a new user has it: the view moves to the elements; the picture once it is there.
+    GL3D::GLViewPortA* port = view->GetEngine()->GetCurrentViewPort();
+    ASSERT_TRUE(MFCTESTING::PumpUntil([port] { return !port->IsAnimating(); }));
+    wxImage picture;
+    ASSERT_TRUE(view->GetPicture(picture));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected(expected)));
+  }
+
   std::vector<double> m_settings;
 };
 
@@ -1073,6 +1149,8 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
       << "the cut walls and slabs capped";
 
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no view is an undo step";
+  Capture(dynamic_cast<VelaMVView3D*>(plans.front()->GetView()), "duplex_plan.png");
+  Capture(elevation, "duplex_elevation.png");
   m_doc->Modify(false);
 }
 

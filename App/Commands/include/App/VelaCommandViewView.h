@@ -90,8 +90,8 @@ class VELA_EXPORT VelaCommandViewViewDivideViewPort : public VelaCommandViewView
   COMMAND::QueryInt m_query;
 };
 
-// "_CmdZoom": the main 3D view selects the instances (the main view's selection, or the instances of the STEP ids
-// given) and fits them.
+// "_CmdZoom": the active 3D view (the main 3D view when the view in front is no 3D view) selects the instances (the
+// main view's selection, or the instances of the STEP ids given) and fits them.
 class VELA_EXPORT VelaCommandViewViewZoom : public VelaCommandViewViewA {
  public:
   // With instances the selection query is answered by them.

@@ -28,9 +28,6 @@ class VELA_EXPORT VelaMVViewElevation : public VelaMVViewSection {
   VelaMVViewElevation();
   ~VelaMVViewElevation() override;
 
-  // The section view's projection, then the view square to the first frame's plane, fitted to the selection or
-  // everything.
-  void SetProjection(int mode) override;
   // The box of the placed triangles of the model's shown facets (not those that views own); empty when none.
   GE3D::Extent3d GetVisibleExtent() const;
 
@@ -63,6 +60,10 @@ class VELA_EXPORT VelaMVViewElevation : public VelaMVViewSection {
   void VelaMVViewSectionIF_AddAids(int axisId) override;
 
   static constexpr const wchar_t* kViewName = L"Elevation";
+
+ protected:
+  // Square to the first frame's plane: the frame's inverse.
+  GE3D::Matrix3d FirstPlaneView() const override;
 
  private:
   // The point of the world in the plane's coordinates, and back.

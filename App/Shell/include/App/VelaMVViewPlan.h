@@ -10,8 +10,6 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
   VelaMVViewPlan();
   ~VelaMVViewPlan() override;
 
-  // The section view's projection, then the view from the top, fitted to the selection or everything.
-  void SetProjection(int mode) override;
   // The plan height: the z of the work plane's frame.
   double GetPlanHeight() const { return GetSectionMatrix().entry[2][3]; }
   // The grids of the storey of the STEP file id (nothing for an id that names no storey), each drawn at the plan
@@ -26,6 +24,10 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
   void VelaMVViewSectionIF_AddAids(int storeyId) override { AddGridLines(storeyId); }
 
   static constexpr const wchar_t* kViewName = L"Plan";
+
+ protected:
+  // From the top, whatever the frame's turn.
+  GE3D::Matrix3d FirstPlaneView() const override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewPlan);

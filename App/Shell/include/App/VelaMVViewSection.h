@@ -38,10 +38,10 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames);
   const std::vector<GE3D::Matrix3d>& GetClipPlaneFrames() const { return m_frames; }
   // Keeps the mode (0 perspective, 1 orthographic; others fail "FALSE" in the engine) and applies it without
-  // animation ("DisplayAnimation" keeps its value): the view along the first frame, fitted to the selection or
-  // everything. A view fed before its window first draws has no view port yet to take it: it is applied again
-  // when the view first draws (OnInitialUpdate).
-  virtual void SetProjection(int mode);
+  // animation ("DisplayAnimation" keeps its value): the view along the first frame (FirstPlaneView), fitted to the
+  // selection or everything. A view fed before its window first draws has no view port yet to take it: it is
+  // applied again when the view first draws (OnInitialUpdate).
+  void SetProjection(int mode);
   int GetProjection() const { return m_projection; }
   // The section planes made anew (their caps follow the document's meshes), then the labels and the projection
   // again when there are frames.
@@ -81,6 +81,8 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void OnInitialUpdate() override;
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
+  // The view matrix that SetProjection looks along the first frame with (there is one): the frame itself.
+  virtual GE3D::Matrix3d FirstPlaneView() const { return m_frames.front(); }
 
  private:
   GE3D::Matrix3d m_sectionMatrix;
