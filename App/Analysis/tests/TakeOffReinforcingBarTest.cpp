@@ -46,9 +46,12 @@ Texts TextsOf(const TakeOffTable& table) {
   return t;
 }
 
-const Header kAttributeColumns = {{L"Storey", 100},        {L"Name", 100},
-                                  {L"Object Type", 100},   {L"BarRole", 100},
-                                  {L"Nominal Diameter(mm)", 100}, {L"Bar Length(m)", 100},
+const Header kAttributeColumns = {{L"Storey", 100},
+                                  {L"Name", 100},
+                                  {L"Object Type", 100},
+                                  {L"BarRole", 100},
+                                  {L"Nominal Diameter(mm)", 100},
+                                  {L"Bar Length(m)", 100},
                                   {L"Description", 100}};
 
 class TakeOffReinforcingBarTest : public ::testing::Test {
@@ -78,8 +81,8 @@ TEST_F(TakeOffReinforcingBarTest, BendingSetsGiveColumnsAndFirstSetWins) {
   Open("rebar.ifc");
   const Texts table = Table();
   Header header = kAttributeColumns;
-  for (const wchar_t* name : {L"BendingCount", L"BendingParameter1", L"BendingShapeCode", L"Hooked", L"Shared",
-                              L"Unset", L"WallOnly"}) {
+  for (const wchar_t* name :
+       {L"BendingCount", L"BendingParameter1", L"BendingShapeCode", L"Hooked", L"Shared", L"Unset", L"WallOnly"}) {
     header.emplace_back(name, 250);
   }
   header.emplace_back(L"#id", 100);
@@ -87,8 +90,8 @@ TEST_F(TakeOffReinforcingBarTest, BendingSetsGiveColumnsAndFirstSetWins) {
   const std::wstring n = kNull;
   EXPECT_EQ((std::vector<Row>{
                 {120,
-                 {L"EG", L"Stirrup", L"Type B", L"LIGATURE", L"10.0000", L"1.2500", L"stirrup bar", n, L"0.5000",
-                  L"21", L"true", L"from the first set", L"", n, L"#120"}},
+                 {L"EG", L"Stirrup", L"Type B", L"LIGATURE", L"10.0000", L"1.2500", L"stirrup bar", n, L"0.5000", L"21",
+                  L"true", L"from the first set", L"", n, L"#120"}},
                 {110,
                  {L"EG", L"Main", L"Type A", L"MAIN", L"16.0000", L"3.5000", L"main bar", L"4", L"0.5000", L"21",
                   L"true", L"from the first set", L"", n, L"#110"}},
@@ -144,10 +147,9 @@ TEST(PropertyToText, EachKindAndNullOnesEmpty) {
   PSET::PropertyStr text(nullptr, L"", L"text");
   PSET::PropertyLogical logical(nullptr, L"", 1);
   const std::vector<std::pair<const PSET::Property*, std::wstring>> cases = {
-      {&integer, L"-7"},   {&unsignedInt, L"9"}, {&color, L"255"},       {&yes, L"true"},
-      {&no, L"false"},     {&enumeration, L"A B"}, {&real, L"0.6667"},   {&text, L"text"},
-      {&logical, L""},     {&nullBool, L""},     {&nullReal, L""},       {&nullStr, L""},
-      {nullptr, L""},
+      {&integer, L"-7"},      {&unsignedInt, L"9"}, {&color, L"255"}, {&yes, L"true"}, {&no, L"false"},
+      {&enumeration, L"A B"}, {&real, L"0.6667"},   {&text, L"text"}, {&logical, L""}, {&nullBool, L""},
+      {&nullReal, L""},       {&nullStr, L""},      {nullptr, L""},
   };
   for (const auto& [property, expected] : cases) {
     SCOPED_TRACE(expected);
