@@ -2,6 +2,7 @@
 #include "LibIFC/LIBIFCCommon.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Lib3d/Base/Assert.h"
@@ -9,6 +10,7 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibIFC/IfcGe3dInterop.h"
+#include "LibIFC/LibIFCUnitTest.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -16,6 +18,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibStepcode/SelectText.h"
+#include "LibUnitTest/UnitTestConfig.h"
 #include "ReferencePath.h"
 
 namespace LIBIFC {
@@ -304,6 +307,32 @@ Instance* StoreyProduct::FindByType(const CString& typeName) const {
     if (product->IsDerivedFrom(typeName)) return product;
   }
   return nullptr;
+}
+
+void DoUnitTestGetBuildings() {
+  const CString path =
+      LIBUNITTEST::GetUnitTestConfig().GetDataFolder() + L"/IFC/TestData/" + L"UnitTestLIBIFCCommonGetBuildings.ifc";
+  const std::unique_ptr<STPIF::STPHelper> document(STPIF::STPHelper::Open(path, nullptr, nullptr, nullptr));
+  std::vector<std::unique_ptr<Building>> buildings;
+  {
+    const auto common = std::make_unique<LIBIFCCommon>(document.get());
+    buildings = common->GetBuildings();
+  }
+  // The storey counts and grids of the three buildings, in the query's order (by name).
+  GE3D_ASSERT(buildings.size() == 3);
+  for (std::size_t b = 0; b < 3; ++b) {
+    const std::size_t storeys = b + 1;
+    CString expression;
+    expression.Format(
+        b == 0 ? L"buildings[%d]->m_storeyProducts.size()==%d" : L"buildings[%d]->m_storeyProducts.size() ==%d",
+        static_cast<int>(b), static_cast<int>(storeys));
+    GE3D_ASSERT_IMPL(buildings[b]->m_storeyProducts.size() == storeys, expression, L"");
+    for (std::size_t s = 0; s < storeys; ++s) {
+      expression.Format(L"buildings[%d]->m_storeyProducts[%d]->FindByType(_T(\"IfcGrid\"))", static_cast<int>(b),
+                        static_cast<int>(s));
+      GE3D_ASSERT_IMPL(buildings[b]->m_storeyProducts[s]->FindByType(L"IfcGrid"), expression, L"");
+    }
+  }
 }
 
 }  // namespace LIBIFC
