@@ -37,12 +37,14 @@ CString ExportAsSTL::GetExportFileName(int fileKind, const CString& dialogKey) {
   return GetExportFileName(std::vector<int>{fileKind}, dialogKey);
 }
 
-CString ExportAsSTL::GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey) {
+CString ExportAsSTL::GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey,
+                                       const CString& titleSuffix) {
   CString path;
   if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     const VelaMVDoc* doc = document->GetVelaDoc();
     if (doc && !doc->IsUntitled() && !doc->GetPathName().IsEmpty()) {
-      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName()) + VelaDlgFile::TableExtension(fileKinds.front());
+      path = UTIL::FileHelper::GetFileTitle(doc->GetPathName()) + titleSuffix +
+             VelaDlgFile::TableExtension(fileKinds.front());
     }
   }
   // The export's own kinds are offered first, All files after them, until the user chose another kind; a name typed

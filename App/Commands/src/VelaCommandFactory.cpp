@@ -1,13 +1,18 @@
 // The factory of the application's commands: finding a row by name, and the parameters of one call.
 #include "App/VelaCommandFactory.h"
 
+#include <wx/docview.h>
+
 #include <algorithm>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandAnalysis.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
+#include "App/VelaCommandAppFile.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandAppFileExportImage.h"
+#include "App/VelaCommandAppWindow.h"
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaCommandIfcElements.h"
@@ -19,6 +24,8 @@
 #include "App/VelaCommandViewFilter.h"
 #include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
+#include "App/VelaException.h"
+#include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/Property.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 
@@ -76,6 +83,20 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdExportAsSTL", Builds<VelaCommandAppFileExportSTL>()},
       {L"_CmdExportAsOBJ", Builds<VelaCommandAppFileExportOBJ>()},
       {L"_CmdExportAsFBX", Builds<VelaCommandAppFileExportFBX>()},
+      {L"_CmdExportAsCSV",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         // Without a title, the active view must be a table view, whose name answers.
+         if (call.GetParameters().empty()) {
+           VelaAppContextIF* context = GetVelaAppContext();
+           wxView* active = context ? context->GetActiveMVView() : nullptr;
+           if (!active) throw VelaException(L"Open a ifc file.");
+           const auto* table = dynamic_cast<const VelaMVViewIF*>(active);
+           const CString title = table ? table->VelaMVViewIF_GetTableName() : CString();
+           if (title.IsEmpty()) throw VelaException(L"Make a quantity view active.");
+           call.AddParameter(std::make_unique<PSET::PropertyStr>(nullptr, L"", title));
+         }
+         return std::make_unique<VelaCommandAppFileExportCSV>();
+       }},
       {L"_CmdExportAsImage",
        [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
          // The view and the file name after the given parameters: a run from the ribbon answers both with them.
@@ -83,6 +104,26 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          call.AddParameter(std::make_unique<PSET::PropertyStr>(nullptr, L"", L""));
          return std::make_unique<VelaCommandAppFileExportImage>();
        }},
+      {L"_CmdFileOpen",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         // Without a file named, the open dialog asks for one.
+         if (call.GetParameters().empty()) {
+           CString path;
+           if (!ShowDlgFileOpenSave(path)) throw VelaExceptionCanceled();
+           call.AddParameter(std::make_unique<PSET::PropertyStr>(nullptr, L"", path));
+         }
+         return std::make_unique<VelaCommandAppFileOpen>();
+       }},
+      {L"_CmdFileSave", Builds<VelaCommandAppFileSave>()},
+      {L"_CmdFileCloseAll", Builds<VelaCommandAppFileCloseAll>()},
+      {L"_CmdFileImport", Builds<VelaCommandAppFileImport>()},
+      {L"_CmdHelp", Builds<VelaCommandAppFileHelp>()},
+      {L"_CmdWindowCascade", Builds<VelaCommandAppWindowCascade>()},
+      {L"_CmdWindowTileHorz", Builds<VelaCommandAppWindowTileHorz>()},
+      {L"_CmdWindowTileVert", Builds<VelaCommandAppWindowTileVert>()},
+      {L"_CmdViewTreeNodesExpand", Builds<VelaCommandViewTreeNodesExpand>()},
+      {L"_CmdViewTreeNodesCollapse", Builds<VelaCommandViewTreeNodesExpand>()},
+      {L"_CmdView3D", Builds<VelaCommandViewView3d>()},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          VelaAppContextIF* context = GetVelaAppContext();

@@ -32,6 +32,7 @@
 namespace {
 
 // The view templates' keys.
+constexpr int kTemplate3D = 0;
 constexpr int kTemplatePlan = 1;
 constexpr int kTemplateElevation = 2;
 constexpr int kTemplateSection = 3;
@@ -249,5 +250,23 @@ int VelaCommandViewViewSection::QueryEnd() {
   AddSection worker;
   DlgAddSection dialog(&worker);
   dialog.DoModal();
+  return 0;
+}
+
+int VelaCommandViewView3d::QueryEnd() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
+  if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
+  UTIL::TreeNode* root =
+      doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
+  std::vector<UTIL::TreeNode*> groups;
+  CollectViewGroups<TreeNodeViewGroupViews>(root, groups);
+  GE3D_ASSERT_IMPL(groups.size() == 1, L"viewGroups.size() == 1", L"");
+
+  VelaMVViewIF* view = CreateNewView(kTemplate3D, L"3D");
+  NoUndoScope noUndo;
+  auto* node = new TreeNodeView3D(groups.front(), view);
+  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
+  doc->UpdateAllViews();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
+#include "App/VelaDlgFile.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaViewAccess.h"
@@ -153,6 +154,11 @@ void RunCmdFileOpen(const CString& path) {
 }
 
 void RunCmdFileCloseAll() { RunCommand(L"_CmdFileCloseAll"); }
+
+bool ShowDlgFileOpenSave(CString& path) {
+  VelaDlgFile dialog({VelaDlgFile::FILE_IFC}, L"App_ShowDlgFileOpenSave", VelaDlgFile::FILE_IFC);
+  return dialog.GetOpenFileNameW(path);
+}
 void RunCmdUndo() { RunCommand(L"_CmdUndo"); }
 void RunCmdUndoMark() { RunCommand(L"_CmdUndoMark"); }
 

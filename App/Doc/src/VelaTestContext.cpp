@@ -2,6 +2,7 @@
 #include "App/VelaTestContext.h"
 
 #include <stdlib.h>
+#include <wx/docview.h>
 
 #include <filesystem>
 #include <optional>
@@ -102,6 +103,11 @@ std::vector<VelaMVDoc*> VelaTestContext::GetVelaMVDocs() {
   return docs;
 }
 
+void VelaTestContext::SendFrameCommand(int id) {
+  m_frameCommands.push_back(id);
+  if (m_frameCommandHandler) m_frameCommandHandler(id);
+}
+
 void VelaTestContext::CloseDocument(VelaMVDoc* doc) {
   doc->OnCloseDocument();
   if (m_activeDoc == doc) m_activeDoc = nullptr;
@@ -133,15 +139,32 @@ CString VelaTestContext::GetCommandPaneText() const {
 
 namespace {
 
-// A table view without a window.
-class TestTableView : public VelaMVViewIF {
+// A table view without a window: its name and the texts it was given.
+class TestTableView : public wxView, public VelaMVViewIF {
  public:
+  TestTableView(CString name, std::vector<std::vector<CString>> texts)
+      : m_name(std::move(name)), m_texts(std::move(texts)) {}
+  void OnDraw(wxDC*) override {}
   void VelaMVViewIF_SetSelectStateAll(int) override {}
   void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*>, int) override {}
   void VelaMVViewIF_ActivateFrame(bool) override {}
+  CString VelaMVViewIF_GetTableName() const override { return m_name; }
+  std::vector<std::vector<CString>> VelaMVViewIF_GetTableText() const override { return m_texts; }
+
+ private:
+  CString m_name;
+  std::vector<std::vector<CString>> m_texts;
 };
 
 }  // namespace
+
+wxView* VelaTestContext::AddTableView(VelaMVDoc* doc, const CString& name, std::vector<std::vector<CString>> texts) {
+  std::unique_ptr<VelaMVViewIF>& view = m_tableViews[{doc, name.Str()}];
+  auto table = std::make_unique<TestTableView>(name, std::move(texts));
+  wxView* added = table.get();
+  view = std::move(table);
+  return added;
+}
 
 VelaMVViewIF* VelaTestContext::FindTableView(VelaMVDoc* doc, const CString& name) {
   const auto found = m_tableViews.find({doc, name.Str()});
@@ -155,6 +178,6 @@ VelaMVViewIF* VelaTestContext::OpenTableView(VelaMVDoc* doc, const CString& name
   if (!m_openTable) return nullptr;
   m_openTable(name, columns, rows, keys);
   std::unique_ptr<VelaMVViewIF>& view = m_tableViews[{doc, name.Str()}];
-  view = std::make_unique<TestTableView>();
+  view = std::make_unique<TestTableView>(name, std::vector<std::vector<CString>>{});
   return view.get();
 }

@@ -3,7 +3,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 
 #include <algorithm>
@@ -339,6 +338,7 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   UTIL::Timer stopwatch(false);
   const CString path = Absolute(pathIn);
   WriteDebugLog(L"VelaApp::OnFileOpen()Start[" + path + L"]");
+  if (VelaMVMainFrm* frame = GetMainFrame()) frame->ClearCancelOfNewOperation();
   MFC::MFCDocManager* manager = GetDocManager();
   if (!manager) return nullptr;
 
@@ -549,10 +549,7 @@ void VelaApp::ForgetRecentFile(const CString& path, const std::vector<CString>& 
 void VelaApp::OnFileOpenCommand() {
   CString path = m_pendingOpenPath;
   if (path.IsEmpty()) {
-    wxFileDialog dialog(GetMainFrame(), "Open", "", "", "IFC files (*.ifc)|*.ifc;*.IFC|All files (*.*)|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    path = MFC::FromWx(dialog.GetPath());
+    if (!ShowDlgFileOpenSave(path)) return;
   } else {
     OnFileOpen(path);
     return;

@@ -1,6 +1,8 @@
 // The application context of the running program.
 #include "App/VelaAppContextGui.h"
 
+#include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
+#include <wx/aui/tabmdi.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <cstdio>
@@ -203,4 +205,48 @@ void VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PS
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");
   frame->RunCommand(name, params);
+}
+
+void VelaAppContextGui::SendFrameCommand(int id) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void VelaAppContextGui::SetPendingOpenPath(const CString& path) { m_app.SetPendingOpenPath(path); }
+
+void VelaAppContextGui::ArrangeChildWindows(WindowArrangement arrangement) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  wxAuiMDIClientWindow* notebook = frame ? frame->GetClientWindow() : nullptr;
+  if (!notebook || notebook->GetPageCount() < 2) return;
+  wxWindow* selected = notebook->GetCurrentPage();
+  // One tab group first: the pages after the first come out and go back into the first page's group, in order.
+  struct Page {
+    wxWindow* window;
+    wxString text;
+    wxBitmap bitmap;
+  };
+  std::vector<Page> pages;
+  for (size_t i = notebook->GetPageCount(); i-- > 1;) {
+    pages.insert(pages.begin(), Page{notebook->GetPage(i), notebook->GetPageText(i), notebook->GetPageBitmap(i)});
+    notebook->RemovePage(i);
+  }
+  notebook->SetSelection(0);
+  for (const Page& page : pages) notebook->AddPage(page.window, page.text, false, page.bitmap);
+  if (arrangement != WindowArrangement::kCascade) {
+    const int direction = arrangement == WindowArrangement::kTileHorizontal ? wxBOTTOM : wxRIGHT;
+    // Each later page into a group of its own after the groups made before it.
+    for (size_t i = 1; i < notebook->GetPageCount(); ++i) notebook->Split(i, direction);
+  }
+  const int index = selected ? notebook->GetPageIndex(selected) : wxNOT_FOUND;
+  if (index != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(index));
+}
+
+void VelaAppContextGui::CloseVelaMVDoc(VelaMVDoc* doc) {
+  wxDocManager* manager = m_app.GetDocManager();
+  if (!doc || !manager) return;
+  doc->Modify(false);
+  manager->CloseDocument(doc, true);
 }

@@ -150,6 +150,7 @@ CString VelaFramePropertiesPane::Description(wxPGProperty* item) const {
 }
 
 void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
+  m_frame.ClearCancelOfNewOperation();
   RunReportingErrors([&] {
     // The rows are checked (and directions normalised in the grid) before anything is written.
     std::vector<wxPGProperty*> modified = items;

@@ -200,7 +200,15 @@ void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
   event.Skip();
 }
 
+void VelaMVMainFrm::ClearCancelOfNewOperation() {
+  // A command runs its action while it is current and waits for no answer; one that waits lets the user start
+  // another operation.
+  const bool inAction = m_pCommandMgr && m_pCommandMgr->GetCurrentCommand() && !m_pCommandMgr->GetCurrentQuery();
+  if (!inAction) ClearCancelFlag();
+}
+
 void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params, VelaCommandMgr::Echo echo) {
+  ClearCancelOfNewOperation();
   try {
     m_pCommandMgr->RunCommand(name, params, echo);
   } catch (const VelaCommandNotOpenDocument& e) {

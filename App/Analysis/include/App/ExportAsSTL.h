@@ -75,8 +75,10 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   // The path the save dialog gives for one kind of file, proposing the current document's file title with the
   // kind's extension and offering the kind's filter first; VelaExceptionCanceled when cancelled.
   static CString GetExportFileName(int fileKind, const CString& dialogKey);
-  // The same with several kinds offered, the first chosen at first.
-  static CString GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey);
+  // The same with several kinds offered, the first chosen at first; the suffix follows the file title in the
+  // proposed name ("House" "(Walls)" ".csv"). A model without a file of its own proposes no name.
+  static CString GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey,
+                                   const CString& titleSuffix = CString());
 
   STPIF::STPHelper* m_stp;
   UTIL::ProgressBarIF1* m_pProgressBar;

@@ -83,3 +83,12 @@ class VELA_EXPORT VelaCommandViewViewSection : public VelaCommandViewViewA {
   COMMAND::Query* GetFirstQuery() override { return nullptr; }
   int QueryEnd() override;
 };
+
+// "_CmdView3D": another 3D view of the active document, titled "3D", with its node under the tree's views group.
+// Opening a view is no step of the model: the node is not recorded for undo and the document stays unmodified.
+// "Open a ifc file." without an active model.
+class VELA_EXPORT VelaCommandViewView3d : public VelaCommandViewViewA {
+ public:
+  COMMAND::Query* GetFirstQuery() override { return nullptr; }
+  int QueryEnd() override;
+};

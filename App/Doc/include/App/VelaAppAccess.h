@@ -63,6 +63,9 @@ VELA_EXPORT void RunCmdFileSave();
 // "_CmdFileOpen" with one unnamed text parameter holding the path.
 VELA_EXPORT void RunCmdFileOpen(const CString& path);
 VELA_EXPORT void RunCmdFileCloseAll();
+// The open dialog of IFC files under its own key ("App_ShowDlgFileOpenSave"), which remembers its folder and
+// filter: true and the chosen full path when the user confirmed; false (path unchanged) when cancelled.
+VELA_EXPORT bool ShowDlgFileOpenSave(CString& path);
 VELA_EXPORT void RunCmdUndo();
 VELA_EXPORT void RunCmdUndoMark();
 // Deletes exactly the live instances of the list: every view's selection is cleared, they are selected in every

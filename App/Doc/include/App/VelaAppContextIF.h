@@ -106,6 +106,19 @@ class VELA_EXPORT VelaAppContextIF {
 
   // The context-menu tables, read from the GUI definition once, when the context was made.
   virtual const VelaContextMenus& GetContextMenus() = 0;
+
+  // The main frame's window and file operations; nothing happens without a frame.
+  // The framework command of the id (the file commands of LibMfc/CommandIds.h) sent to the main frame and handled
+  // before the call returns.
+  virtual void SendFrameCommand(int /*id*/) {}
+  // The file the application's open-file command opens next without asking (empty: it asks).
+  virtual void SetPendingOpenPath(const CString& /*path*/) {}
+  // The child windows arranged: one tab group (cascade), or split one above the other (horizontal) or side by side
+  // (vertical).
+  enum class WindowArrangement { kCascade, kTileHorizontal, kTileVertical };
+  virtual void ArrangeChildWindows(WindowArrangement /*arrangement*/) {}
+  // Closes every window of the document as it is: what it holds unsaved is dropped (the caller asked first).
+  virtual void CloseVelaMVDoc(VelaMVDoc* /*doc*/) {}
 };
 
 // Installs the context (null: none) and returns the one installed before.

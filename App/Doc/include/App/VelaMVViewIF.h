@@ -38,6 +38,11 @@ class VELA_EXPORT VelaMVViewIF {
   // The frames of the view's own section planes, in order (origin a point of the plane, z its normal); none for a
   // view without.
   virtual std::vector<GE3D::Matrix3d> VelaMVViewIF_GetClipPlaneFrames() const { return {}; }
+
+  // A table view's name and texts (the column captions, then each row's cells); a view that shows no table has an
+  // empty name and no texts.
+  virtual CString VelaMVViewIF_GetTableName() const { return CString(); }
+  virtual std::vector<std::vector<CString>> VelaMVViewIF_GetTableText() const { return {}; }
 };
 
 // What the view-creation commands ask of a view cut by section planes of its own (a section, plan or elevation

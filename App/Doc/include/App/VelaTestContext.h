@@ -58,6 +58,17 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
                               const std::vector<std::vector<PSET::Property*>>& rows,
                               const std::vector<std::int64_t>& keys) override;
 
+  // Records the id, then calls the handler when there is one.
+  void SendFrameCommand(int id) override;
+  void SetPendingOpenPath(const CString& path) override { m_pendingOpenPath = path; }
+  void ArrangeChildWindows(WindowArrangement arrangement) override { m_arrangements.push_back(arrangement); }
+  // CloseDocument.
+  void CloseVelaMVDoc(VelaMVDoc* doc) override { CloseDocument(doc); }
+
+  // A table view without a window in the document, found by its name until the context ends (one of the same
+  // name goes); it shows the texts (the captions, then the rows). Returned as the view a test makes active.
+  wxView* AddTableView(VelaMVDoc* doc, const CString& name, std::vector<std::vector<CString>> texts);
+
   // A new framework document without windows, owned by the context, made the active one.
   VelaMVDoc* NewDocument();
   void SetActiveDocument(VelaMVDoc* doc) { m_activeDoc = doc; }
@@ -90,6 +101,12 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   VelaCommandMgr* m_commandMgr = nullptr;  // not owned
   bool m_propertyBeingEdited = false;
   bool m_commandRunning = false;  // what IsCommandRunning answers
+  // The frame commands sent, in order, and who answers them; the pending open path as it is now; the
+  // arrangements of the child windows asked, in order.
+  std::vector<int> m_frameCommands;
+  std::function<void(int id)> m_frameCommandHandler;
+  CString m_pendingOpenPath;
+  std::vector<WindowArrangement> m_arrangements;
   // What the properties pane was asked to show, in order (null: cleared).
   std::vector<STPIF::Instance*> m_propertiesShown;
   // Called for every table opened, with what the table view would show; the cells are the caller's and live only

@@ -53,6 +53,16 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   // True while the editor of a row of the properties pane has the keyboard focus.
   bool IsPropertyBeingEdited() override;
 
+  // The framework command sent to the main frame's handlers.
+  void SendFrameCommand(int id) override;
+  // VelaApp::SetPendingOpenPath.
+  void SetPendingOpenPath(const CString& path) override;
+  // Over the main frame's tab notebook of child windows: cascade gathers every window into one tab group; the
+  // tiles give each window a group of its own, one above the other or side by side.
+  void ArrangeChildWindows(WindowArrangement arrangement) override;
+  // Closes the document's windows through the document manager, its changes dropped.
+  void CloseVelaMVDoc(VelaMVDoc* doc) override;
+
   const std::vector<CString>& GetPrintedLines() const { return m_printed; }
 
  private:

@@ -88,9 +88,14 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // message and ends; a name the manager does not know is one of the frame's built-in commands, else the
   // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's. A line typed into
   // the command pane is run with VelaCommandMgr::Echo::kAlreadyPrinted: the pane printed it when it was entered.
+  // An operation the user starts (a command from any source, an open, an Apply) begins without the Cancel of an
+  // earlier one; a command or open that another command's action runs keeps the flag, so that a Cancel pressed
+  // during that action still ends it.
   virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params,
                           VelaCommandMgr::Echo echo = VelaCommandMgr::Echo::kPrint);
   void RunCommand(const CString& name) override;
+  // Clears the Cancel flag unless a command's action is running (see RunCommand).
+  void ClearCancelOfNewOperation();
 
   // How the document windows are arranged (system variable "WindowStyle", read when the frame is made): 1, the
   // plain tabbed client; 2, tabbed groups with a close button on the active tab, a list of the open windows

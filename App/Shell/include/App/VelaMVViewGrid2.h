@@ -43,6 +43,8 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
   void VelaMVViewIF_SetSelectStateAll(int) override {}
   void VelaMVViewIF_SetSelectState(std::vector<STPIF::Instance*>, int) override {}
   void VelaMVViewIF_ActivateFrame(bool maximize) override;
+  CString VelaMVViewIF_GetTableName() const override { return m_tableName; }
+  std::vector<std::vector<CString>> VelaMVViewIF_GetTableText() const override { return GetTableText(); }
 
   // The view's node leaves the tree with it.
   bool OnClose(bool deleteWindow) override;

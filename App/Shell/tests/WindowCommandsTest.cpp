@@ -1,0 +1,134 @@
+// The window commands in the running application: another 3D view with its node, the three arrangements of the
+// child windows, the open command through the frame, and operations the user starts after a Cancel.
+#include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
+#include <wx/aui/tabmdi.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "App/TreeNodeView.h"
+#include "App/TreeNodeViewGroup.h"
+#include "App/VelaApp.h"
+#include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibGL/Facet.h"
+#include "LibGL/Model.h"
+#include "LibGlobal/Global.h"
+#include "LibMfc/RibbonStatusBar.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+using WindowCommands = AppWindowTest;
+
+size_t ShownFacets(VelaMVDoc* doc) {
+  size_t shown = 0;
+  for (const GL3D::Facet* facet : doc->GetModel()->m_facets) shown += facet->IsShown() ? 1 : 0;
+  return shown;
+}
+
+// The 3D view nodes under the views group of the document's tree.
+std::vector<TreeNodeView3D*> View3DNodes(VelaMVDoc* doc) {
+  std::vector<TreeNodeView3D*> nodes;
+  std::vector<UTIL::TreeNode*> groups;
+  CollectViewGroups<TreeNodeViewGroupViews>(doc->m_velaDocument->GetDatabase()->GetRootNode(), groups);
+  for (UTIL::TreeNode* group : groups) {
+    for (UTIL::TreeNode* child : group->GetChildren()) {
+      if (auto* node = dynamic_cast<TreeNodeView3D*>(child); node && !node->IsDeleted()) nodes.push_back(node);
+    }
+  }
+  return nodes;
+}
+
+// The screen rectangles of the child windows' pages.
+std::vector<wxRect> PageRects(wxAuiMDIClientWindow* notebook) {
+  std::vector<wxRect> rects;
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) rects.push_back(notebook->GetPage(i)->GetScreenRect());
+  return rects;
+}
+
+TEST_F(WindowCommands, ThreeViewsAreTiledBothWaysAndCascadedIntoOneGroup) {
+  VelaMVDoc* doc = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(doc, nullptr);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  const size_t nodesBefore = View3DNodes(doc).size();
+  const size_t unitsBefore = doc->GetUndoMgr()->GetUnits().size();
+  frame->RunCommand(L"_CmdView3D");
+  frame->RunCommand(L"_CmdView3D");
+  MFCTESTING::Pump(100);
+
+  // Two more 3D views, each with its node under the views group; nothing to undo, nothing to save.
+  ASSERT_EQ(doc->GetViewsVector().size(), 3u);
+  EXPECT_EQ(View3DNodes(doc).size(), nodesBefore + 2);
+  EXPECT_EQ(doc->GetUndoMgr()->GetUnits().size(), unitsBefore);
+  EXPECT_FALSE(doc->IsModified());
+
+  wxAuiMDIClientWindow* notebook = frame->GetClientWindow();
+  ASSERT_EQ(notebook->GetPageCount(), 3u);
+  frame->RunCommand(L"_CmdWindowTileVert");
+  MFCTESTING::Pump(200);
+  std::vector<wxRect> rects = PageRects(notebook);
+  std::set<int> lefts, tops;
+  for (const wxRect& rect : rects) lefts.insert(rect.x), tops.insert(rect.y);
+  EXPECT_EQ(lefts.size(), 3u) << "side by side";
+  EXPECT_EQ(tops.size(), 1u);
+
+  frame->RunCommand(L"_CmdWindowTileHorz");
+  MFCTESTING::Pump(200);
+  rects = PageRects(notebook);
+  lefts.clear(), tops.clear();
+  for (const wxRect& rect : rects) lefts.insert(rect.x), tops.insert(rect.y);
+  EXPECT_EQ(tops.size(), 3u) << "one above the other";
+  EXPECT_EQ(lefts.size(), 1u);
+
+  frame->RunCommand(L"_CmdWindowCascade");
+  MFCTESTING::Pump(200);
+  rects = PageRects(notebook);
+  EXPECT_EQ(rects[0], rects[1]);
+  EXPECT_EQ(rects[1], rects[2]);
+  EXPECT_EQ(notebook->GetPageCount(), 3u);
+}
+
+TEST_F(WindowCommands, TheOpenCommandOpensItsPathThroughTheFrame) {
+  std::vector<PSET::Property*> params{new PSET::PropertyStr(nullptr, L"", SampleHouse())};
+  App().GetMainFrame()->RunCommand(L"_CmdFileOpen", params);
+  for (PSET::Property* param : params) delete param;
+  ASSERT_EQ(ModelDocs().size(), 1u);
+  EXPECT_EQ(ModelDocs().front()->GetPathName(), SampleHouse());
+  EXPECT_TRUE(PrintedStartsWith(L"The file was opened."));
+}
+
+// After a Cancel, an operation the user starts runs to its end: a typed command and a file opened (as a dropped
+// file or one of the command line is).
+TEST_F(WindowCommands, ACancelDoesNotOutliveItsOperation) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  MFC::RibbonStatusBar* bar = frame->GetRibbonStatusBar();
+  ASSERT_NE(bar, nullptr);
+  const CString canceled = GLOBAL::Global::GetMsgOfLibrary(L"GMSG_CANCELED");
+
+  bar->SetCancel();
+  VelaMVDoc* doc = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(bar->IsCancelSet());
+  for (const CString& line : Printed()) EXPECT_NE(line, canceled);
+  const size_t shown = ShownFacets(doc);
+  ASSERT_GT(shown, 0u);
+
+  bar->SetCancel();
+  frame->CommandPromptWndIF_OnEnter(L"_CmdRegen");
+  EXPECT_FALSE(bar->IsCancelSet());
+  EXPECT_EQ(ShownFacets(doc), shown);
+  for (const CString& line : Printed()) EXPECT_NE(line, canceled);
+}
+
+}  // namespace
+}  // namespace SHELLTEST
