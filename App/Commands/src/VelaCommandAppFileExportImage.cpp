@@ -9,9 +9,11 @@
 #include <wx/toplevel.h>
 
 #include "App/ExportAsSTL.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaDlgFile.h"
 #include "App/VelaException.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibMVGL/MVGLView.h"
@@ -39,6 +41,17 @@ wxBitmapType TypeOfPath(const CString& path) {
   if (extension == L"jpg" || extension == L"jpeg") return wxBITMAP_TYPE_JPEG;
   if (extension == L"bmp") return wxBITMAP_TYPE_BMP;
   return wxBITMAP_TYPE_INVALID;
+}
+
+// The 3D view of an open model whose address the pointer holds; null for any other pointer, which is never used.
+MVGL::MVGLView* OpenView3D(const void* pointer) {
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    for (wxView* candidate : doc->GetViewsVector()) {
+      auto* view = dynamic_cast<MVGL::MVGLView*>(candidate);
+      if (view && static_cast<const void*>(view) == pointer) return view;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -92,9 +105,12 @@ VelaCommandAppFileExportImage::VelaCommandAppFileExportImage()
       m_path(new COMMAND::QueryStr(this, &m_view, L"Input the file name.")) {}
 
 int VelaCommandAppFileExportImage::QueryEnd() {
-  auto* view = static_cast<MVGL::MVGLView*>(m_view.GetValue());
+  MVGL::MVGLView* view = nullptr;
   CString path = m_path->GetValue();
-  if (!view) {
+  if (m_view.GetValue()) {
+    view = OpenView3D(m_view.GetValue());
+    if (!view) throw VelaException(L"The view to save as an image is none of the open models' 3D views.");
+  } else {
     const std::vector<MVGL::MVGLView*> views = GetVelaMVView3Ds();
     if (views.empty()) throw VelaException(L"Open a ifc file.");
     view = views.front();

@@ -17,6 +17,7 @@
 #include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaCommandIfcElements.h"
 #include "App/VelaCommandIfcSpatial.h"
+#include "App/VelaCommandManageOption.h"
 #include "App/VelaCommandMeasure.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
@@ -124,6 +125,7 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdViewTreeNodesExpand", Builds<VelaCommandViewTreeNodesExpand>()},
       {L"_CmdViewTreeNodesCollapse", Builds<VelaCommandViewTreeNodesExpand>()},
       {L"_CmdView3D", Builds<VelaCommandViewView3d>()},
+      {L"_CmdOption", Builds<VelaCommandManageOption>()},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          VelaAppContextIF* context = GetVelaAppContext();

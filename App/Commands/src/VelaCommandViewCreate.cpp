@@ -61,11 +61,10 @@ GE3D::Matrix3d Moved(GE3D::Matrix3d frame, double offset) {
   return frame;
 }
 
-// Opens a view of the template over the active document, feeds it and adds its node under the one group of the
-// class; a view that fails while it is fed is closed again.
-template <class Group, class Node>
-void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, const GE3D::Matrix3d* work,
-                            const std::vector<GE3D::Matrix3d>& frames, std::optional<int> aids) {
+// The one group of the class in the active model's tree (assertion "viewGroups.size() == 1"); "Open a ifc file."
+// without an active model.
+template <class Group>
+UTIL::TreeNode* TheViewGroup() {
   VelaAppContextIF* context = GetVelaAppContext();
   VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
   if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
@@ -74,7 +73,15 @@ void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, con
   std::vector<UTIL::TreeNode*> groups;
   CollectViewGroups<Group>(root, groups);
   GE3D_ASSERT_IMPL(groups.size() == 1, L"viewGroups.size() == 1", L"");
+  return groups.front();
+}
 
+// Opens a view of the template over the active document, feeds it and adds its node under the one group of the
+// class; a view that fails while it is fed is closed again.
+template <class Group, class Node>
+void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, const GE3D::Matrix3d* work,
+                            const std::vector<GE3D::Matrix3d>& frames, std::optional<int> aids) {
+  UTIL::TreeNode* group = TheViewGroup<Group>();
   VelaMVViewIF* view = CreateNewView(key, name);
   try {
     auto* section = dynamic_cast<VelaMVViewSectionIF*>(view);
@@ -88,8 +95,8 @@ void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, con
     if (auto* opened = dynamic_cast<wxView*>(view); opened && opened->GetFrame()) opened->GetFrame()->Close(true);
     throw;
   }
-  auto* node = new Node(groups.front(), view, name);
-  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
+  auto* node = new Node(group, view, name);
+  if (VelaTreePaneIF* pane = GetVelaAppContext()->GetTreePane()) pane->AddTreeNode(node);
 }
 
 // The live instances of the current model of the type or a subtype.
@@ -254,19 +261,12 @@ int VelaCommandViewViewSection::QueryEnd() {
 }
 
 int VelaCommandViewView3d::QueryEnd() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  VelaMVDoc* doc = context ? context->GetActiveVelaMVDoc() : nullptr;
-  if (!doc || !doc->m_velaDocument) throw VelaException(L"Open a ifc file.");
-  UTIL::TreeNode* root =
-      doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
-  std::vector<UTIL::TreeNode*> groups;
-  CollectViewGroups<TreeNodeViewGroupViews>(root, groups);
-  GE3D_ASSERT_IMPL(groups.size() == 1, L"viewGroups.size() == 1", L"");
-
+  UTIL::TreeNode* group = TheViewGroup<TreeNodeViewGroupViews>();
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
   VelaMVViewIF* view = CreateNewView(kTemplate3D, L"3D");
   NoUndoScope noUndo;
-  auto* node = new TreeNodeView3D(groups.front(), view);
-  if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
+  auto* node = new TreeNodeView3D(group, view);
+  if (VelaTreePaneIF* pane = GetVelaAppContext()->GetTreePane()) pane->AddTreeNode(node);
   doc->UpdateAllViews();
   return 0;
 }

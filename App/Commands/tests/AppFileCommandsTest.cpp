@@ -38,19 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the command threw: the message of the error of that class, or a note that nothing (or something else) was.
-template <class E>
-std::wstring Thrown(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const E& e) {
-    return e.GetMessage().Str();
-  } catch (...) {
-    return L"(another exception)";
-  }
-  return L"(nothing thrown)";
-}
-
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -69,7 +56,7 @@ class AppFileCommands : public IfcCommandsTest {
   AppFileCommands()
       : IfcCommandsTest({L"_CmdFileOpen", L"_CmdFileSave", L"_CmdFileCloseAll", L"_CmdExportAsCSV", L"_CmdFileImport",
                          L"_CmdViewTreeNodesExpand", L"_CmdViewTreeNodesCollapse", L"_CmdView3D", L"_CmdWindowCascade",
-                         L"_CmdWindowTileHorz", L"_CmdWindowTileVert", L"_CmdHelp"}) {}
+                         L"_CmdWindowTileHorz", L"_CmdWindowTileVert", L"_CmdHelp", L"_CmdExportAsImage"}) {}
   void TearDown() override { SetMessageBoxSwitch(true); }
 
   // Runs the command with the parameters (deleted afterwards) as the command manager's caller does.
@@ -242,8 +229,9 @@ TEST_F(AppCsvExport, SeparatorsAndQuotesOfTheSettingsReadBackByPython) {
     const char* quoteChar;
     const char* firstLine;
   };
-  for (const Case& c : {Case{0, 1, "comma", "double", "\"Name\",\"Note\"\r\n"}, Case{1, 2, "tab", "double", "Name\tNote\r\n"},
-                        Case{0, 0, "comma", "single", "'Name','Note'\r\n"}}) {
+  for (const Case& c :
+       {Case{0, 1, "comma", "double", "\"Name\",\"Note\"\r\n"}, Case{1, 2, "tab", "double", "Name\tNote\r\n"},
+        Case{0, 0, "comma", "single", "'Name','Note'\r\n"}}) {
     SCOPED_TRACE(std::to_string(c.separator) + " " + std::to_string(c.quote));
     GLOBAL::SysValHelper::SetInt(L"G_CSV_SEP", c.separator);
     GLOBAL::SysValHelper::SetInt(L"G_CSV_QUOTE", c.quote);
@@ -351,6 +339,19 @@ TEST_F(AppFileCommands, HelpHandsTheShippedManualToTheDesktopAndAMissingOneIsAnE
   Write(manual, "<html></html>");
   RunWith(L"_CmdHelp");
   EXPECT_EQ(launched, std::vector<std::string>{"file://" + manual.string()});
+}
+
+TEST_F(AppFileCommands, AnImagePointerThatIsNoOpenModelsViewIsRefusedAndNeverUsed) {
+  Open("walls.ifc");
+  int notAView = 0;
+  const fs::path out = fs::path(m_context.GetFolder().Str()) / "view.png";
+  std::vector<std::unique_ptr<PSET::Property>> params;
+  params.push_back(std::make_unique<PSET::PropertyPtr>(nullptr, L"", &notAView));
+  params.push_back(Str(CString(out.string())));
+  EXPECT_EQ(Thrown<VelaException>([&] { RunWith(L"_CmdExportAsImage", std::move(params)); }),
+            L"The view to save as an image is none of the open models' 3D views.");
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(Prompt().GetFileQuestions().empty());
 }
 
 TEST_F(AppFileCommands, WindowArrangementsGoToTheFrame) {

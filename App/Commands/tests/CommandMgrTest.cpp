@@ -15,19 +15,6 @@ namespace {
 
 using Log = COMMAND::HostLog;
 
-// What RunCommand threw: the message of the application's error, or a note that nothing (or something else) was.
-template <class E>
-std::wstring Thrown(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const E& e) {
-    return e.GetMessage().Str();
-  } catch (...) {
-    return L"(another exception)";
-  }
-  return L"(nothing thrown)";
-}
-
 using VelaCommandMgrRun = CommandsTest;
 
 TEST_F(VelaCommandMgrRun, EchoesTheNameFirstThenRunsTheCommand) {

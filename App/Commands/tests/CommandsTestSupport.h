@@ -49,6 +49,19 @@ inline COMMAND::HostLog From(const COMMAND::HostLog& log, const std::wstring& st
   return {};
 }
 
+// What the run threw: the message of the error of that class, or a note that nothing (or something else) was.
+template <class E>
+std::wstring Thrown(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const E& e) {
+    return e.GetMessage().Str();
+  } catch (...) {
+    return L"(another exception)";
+  }
+  return L"(nothing thrown)";
+}
+
 // What a test command saw.
 struct TestOutcome {
   int queryEndCount = 0;

@@ -250,3 +250,11 @@ void VelaAppContextGui::CloseVelaMVDoc(VelaMVDoc* doc) {
   doc->Modify(false);
   manager->CloseDocument(doc, true);
 }
+
+void VelaAppContextGui::ApplyPaneFonts() {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  if (frame->UsesPropertiesPane() && frame->GetPropertiesWnd()) frame->GetPropertiesWnd()->SetFontFromSysVal();
+  if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->SetFontFromSysVal();
+  if (frame->UsesCommandPane() && frame->GetCommandPaneWnd()) frame->GetCommandPaneWnd()->SetFontFromSysVal();
+}

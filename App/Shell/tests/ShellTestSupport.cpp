@@ -10,8 +10,10 @@
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "Lib3d/Util/RegHelper.h"
+#include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLView3dImp.h"
+#include "LibGL/Model.h"
 #include "LibGL/Testing/GLTestSupport.h"
 #include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/ProcessGlobal.h"
@@ -153,6 +155,12 @@ bool AppWindowTest::WaitForFrame(VelaMVView3D* view) {
   return MFCTESTING::PumpUntil([view] {
     return view->GetEngine()->GetImp().m_bInitialized && !view->GetEngine()->GetImp().m_infoText.IsEmpty();
   });
+}
+
+size_t ShownFacets(VelaMVDoc* doc) {
+  size_t shown = 0;
+  for (const GL3D::Facet* facet : doc->GetModel()->m_facets) shown += facet->IsShown() ? 1 : 0;
+  return shown;
 }
 
 }  // namespace SHELLTEST

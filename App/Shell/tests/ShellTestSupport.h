@@ -46,6 +46,9 @@ CString SampleHouse();
 std::filesystem::path SharedData();
 std::vector<std::filesystem::path> SharedFiles(const char* folder);
 
+// How many meshes of the document's display model are shown.
+size_t ShownFacets(VelaMVDoc* doc);
+
 // The application on the test display: started once per process (global objects in a private settings folder,
 // Mesa's software rasteriser), every document closed after each test without asking.
 class AppWindowTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "App/TreeNodeView.h"
@@ -29,12 +30,6 @@ namespace SHELLTEST {
 namespace {
 
 using WindowCommands = AppWindowTest;
-
-size_t ShownFacets(VelaMVDoc* doc) {
-  size_t shown = 0;
-  for (const GL3D::Facet* facet : doc->GetModel()->m_facets) shown += facet->IsShown() ? 1 : 0;
-  return shown;
-}
 
 // The 3D view nodes under the views group of the document's tree.
 std::vector<TreeNodeView3D*> View3DNodes(VelaMVDoc* doc) {
@@ -76,23 +71,21 @@ TEST_F(WindowCommands, ThreeViewsAreTiledBothWaysAndCascadedIntoOneGroup) {
   ASSERT_EQ(notebook->GetPageCount(), 3u);
   frame->RunCommand(L"_CmdWindowTileVert");
   MFCTESTING::Pump(200);
-  std::vector<wxRect> rects = PageRects(notebook);
-  std::set<int> lefts, tops;
-  for (const wxRect& rect : rects) lefts.insert(rect.x), tops.insert(rect.y);
-  EXPECT_EQ(lefts.size(), 3u) << "side by side";
-  EXPECT_EQ(tops.size(), 1u);
+  // How many different left edges and top edges the pages have.
+  const auto edges = [&] {
+    std::set<int> lefts, tops;
+    for (const wxRect& rect : PageRects(notebook)) lefts.insert(rect.x), tops.insert(rect.y);
+    return std::make_pair(lefts.size(), tops.size());
+  };
+  EXPECT_EQ(edges(), std::make_pair(size_t{3}, size_t{1})) << "side by side";
 
   frame->RunCommand(L"_CmdWindowTileHorz");
   MFCTESTING::Pump(200);
-  rects = PageRects(notebook);
-  lefts.clear(), tops.clear();
-  for (const wxRect& rect : rects) lefts.insert(rect.x), tops.insert(rect.y);
-  EXPECT_EQ(tops.size(), 3u) << "one above the other";
-  EXPECT_EQ(lefts.size(), 1u);
+  EXPECT_EQ(edges(), std::make_pair(size_t{1}, size_t{3})) << "one above the other";
 
   frame->RunCommand(L"_CmdWindowCascade");
   MFCTESTING::Pump(200);
-  rects = PageRects(notebook);
+  const std::vector<wxRect> rects = PageRects(notebook);
   EXPECT_EQ(rects[0], rects[1]);
   EXPECT_EQ(rects[1], rects[2]);
   EXPECT_EQ(notebook->GetPageCount(), 3u);

@@ -17,7 +17,8 @@ VELA_EXPORT void _CmdSaveAsImage(MVGL::MVGLView* view, const CString& path);
 
 // Asks "Input the pointer of the View3D." (null: the active document's main 3D view, and the path from the save
 // dialog under the key "_CmdSaveAsImage", PNG, GIF, JPEG and BMP offered) and "Input the file name." (used as it
-// is when a view was given); saves and confirms with "Saved as[<path>]".
+// is when a view was given); saves and confirms with "Saved as[<path>]". A pointer that is none of the open models'
+// 3D views is refused with a VelaException and never used.
 class VelaCommandAppFileExportImage : public VelaCommandAppFileExportA {
  public:
   VelaCommandAppFileExportImage();

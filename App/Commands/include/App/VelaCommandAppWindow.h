@@ -17,8 +17,7 @@ class VelaCommandAppWindowArrange : public VelaCommandAppWindowA {
   }
 };
 using VelaCommandAppWindowCascade = VelaCommandAppWindowArrange<VelaAppContextIF::WindowArrangement::kCascade>;
-using VelaCommandAppWindowTileHorz =
-    VelaCommandAppWindowArrange<VelaAppContextIF::WindowArrangement::kTileHorizontal>;
+using VelaCommandAppWindowTileHorz = VelaCommandAppWindowArrange<VelaAppContextIF::WindowArrangement::kTileHorizontal>;
 using VelaCommandAppWindowTileVert = VelaCommandAppWindowArrange<VelaAppContextIF::WindowArrangement::kTileVertical>;
 
 // "_CmdViewTreeNodesExpand" and "_CmdViewTreeNodesCollapse": asks "Expand?" and expands (true) or collapses

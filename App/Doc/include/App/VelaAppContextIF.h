@@ -119,6 +119,9 @@ class VELA_EXPORT VelaAppContextIF {
   virtual void ArrangeChildWindows(WindowArrangement /*arrangement*/) {}
   // Closes every window of the document as it is: what it holds unsaved is dropped (the caller asked first).
   virtual void CloseVelaMVDoc(VelaMVDoc* /*doc*/) {}
+  // The panes take the fonts of their system variables: the properties pane's grid "Font_PropertyWindow", the
+  // tree pane's trees "Font_TreeWindow", the command pane "Font_ComamndPane" (each only when the frame has it).
+  virtual void ApplyPaneFonts() {}
 };
 
 // Installs the context (null: none) and returns the one installed before.

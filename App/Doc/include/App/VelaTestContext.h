@@ -64,6 +64,7 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   void ArrangeChildWindows(WindowArrangement arrangement) override { m_arrangements.push_back(arrangement); }
   // CloseDocument.
   void CloseVelaMVDoc(VelaMVDoc* doc) override { CloseDocument(doc); }
+  void ApplyPaneFonts() override { ++m_paneFontsApplied; }
 
   // A table view without a window in the document, found by its name until the context ends (one of the same
   // name goes); it shows the texts (the captions, then the rows). Returned as the view a test makes active.
@@ -107,6 +108,7 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   std::function<void(int id)> m_frameCommandHandler;
   CString m_pendingOpenPath;
   std::vector<WindowArrangement> m_arrangements;
+  int m_paneFontsApplied = 0;
   // What the properties pane was asked to show, in order (null: cleared).
   std::vector<STPIF::Instance*> m_propertiesShown;
   // Called for every table opened, with what the table view would show; the cells are the caller's and live only

@@ -62,6 +62,7 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   void ArrangeChildWindows(WindowArrangement arrangement) override;
   // Closes the document's windows through the document manager, its changes dropped.
   void CloseVelaMVDoc(VelaMVDoc* doc) override;
+  void ApplyPaneFonts() override;
 
   const std::vector<CString>& GetPrintedLines() const { return m_printed; }
 
