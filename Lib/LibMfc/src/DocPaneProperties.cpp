@@ -13,6 +13,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "Lib3d/Base/Assert.h"
@@ -84,27 +85,46 @@ wxBitmap DrawToolPicture(bool alphabetic) {
   return bitmap;
 }
 
-int CompareLabels(wxPropertyGrid*, wxPGProperty* a, wxPGProperty* b) { return a->GetLabel().CmpNoCase(b->GetLabel()); }
-
-// The place of a row's property in its set; rows without a property go last.
-std::size_t PlaceInSet(wxPGProperty* item) {
-  PSET::Property* prop = GetPsetProperty(item);
-  PSET::PropertySet* set = prop ? prop->GetParent() : nullptr;
-  if (!set || set->IsNull()) return static_cast<std::size_t>(-1);
-  const std::vector<PSET::Property*>& children = set->GetProperties();
-  return static_cast<std::size_t>(std::find(children.begin(), children.end(), prop) - children.begin());
+// The rows of the alphabetical list: the value properties of the set and of the sets nested in it, at any depth;
+// a nested set without rows to show (null or empty) is a row of its own.
+void CollectFlatProperties(PSET::PropertySet* set, std::vector<PSET::Property*>& flat) {
+  for (PSET::Property* child : set->GetProperties()) {
+    if (!child) continue;
+    auto* nested = dynamic_cast<PSET::PropertySet*>(child);
+    const bool hasRows = nested && !nested->IsNull() &&
+                         std::any_of(nested->GetProperties().begin(), nested->GetProperties().end(),
+                                     [](const PSET::Property* p) { return p != nullptr; });
+    if (hasRows) {
+      CollectFlatProperties(nested, flat);
+    } else {
+      flat.push_back(child);
+    }
+  }
 }
 
-int CompareSetOrder(wxPropertyGrid*, wxPGProperty* a, wxPGProperty* b) {
-  const std::size_t pa = PlaceInSet(a);
-  const std::size_t pb = PlaceInSet(b);
-  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+// True when the property lies in the set, at any depth.
+bool IsWithin(const PSET::Property* property, const PSET::PropertySet* set) {
+  for (const PSET::PropertySet* at = property ? property->GetParent() : nullptr; at; at = at->GetParent()) {
+    if (at == set) return true;
+  }
+  return false;
 }
 
 // A value row carrying the modified mark (the grid marks the groups above a changed row too; a set's group has
 // no value to apply).
 bool IsModifiedRow(wxPGProperty* row) {
   return row->HasFlag(wxPG_PROP_MODIFIED) && !dynamic_cast<CMFCPropertyGridGroupProperty*>(row);
+}
+
+// Makes the rows of the groups that hold a property of the states, so that each such property has its row.
+void MakeRowsFor(wxPGProperty* item, const std::map<PSET::Property*, RowState>& states) {
+  auto* group = dynamic_cast<CMFCPropertyGridGroupProperty*>(item);
+  if (!group || !group->GetSet()) return;
+  const bool holdsOne = std::any_of(states.begin(), states.end(),
+                                    [&](const auto& entry) { return IsWithin(entry.first, group->GetSet()); });
+  if (!holdsOne) return;
+  group->CreateSubItems();
+  for (unsigned i = 0; i < item->GetChildCount(); ++i) MakeRowsFor(item->Item(i), states);
 }
 
 void CollectExpanded(wxPGProperty* item, std::set<void*>& keys) {
@@ -211,14 +231,16 @@ void DocPaneProperties::Imp::BindEvents() {
       auto* group = dynamic_cast<CMFCPropertyGridGroupProperty*>(event.GetProperty());
       if (!group) return;
       group->CreateSubItems();
-      if (m_bAlphabetic) GetGrid()->SortChildren(group);
     });
   });
   GetGrid()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
     bool shown = false;
     CatchAtEventBoundary(m_frame, [&] {
       const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-      shown = m_IF && m_IF->DocPanePropertiesIF_OnContextMenu(GetGrid(), point, GetGrid()->GetSelection());
+      // A row of the alphabetical list stands outside its groups, where the owner finds what it belongs to: the
+      // owner is asked without a row.
+      wxPGProperty* selected = m_bAlphabetic ? nullptr : GetGrid()->GetSelection();
+      shown = m_IF && m_IF->DocPanePropertiesIF_OnContextMenu(GetGrid(), point, selected);
     });
     if (!shown) event.Skip();
   });
@@ -259,22 +281,72 @@ void DocPaneProperties::Imp::RefillComboBox() {
 
 void DocPaneProperties::Imp::SetPropListBox(unsigned index) {
   GE3D_ASSERT(index < (unsigned)m_combobox->GetCount());
+  m_strSelected = m_psets[index]->GetName();
+  ShowRows(m_psets[index], {});
+}
+
+void DocPaneProperties::Imp::ShowRows(PSET::PropertySet* set, const std::map<PSET::Property*, RowState>& states) {
   wxPropertyGrid* grid = GetGrid();
   grid->Clear();
-  PSET::PropertySet* set = m_psets[index];
-  m_strSelected = set->GetName();
-  wxPGProperty* group = MfcPropertyGridProperty().CreatePsetProp(set);
   grid->Freeze();
-  grid->Append(group);
-  if (!m_bAlphabetic) {
-    grid->CollapseAll();
+  if (m_bAlphabetic) {
+    // One list sorted by name (ignoring case; equal names in the order of the sets), without the groups.
+    std::vector<PSET::Property*> flat;
+    CollectFlatProperties(set, flat);
+    std::stable_sort(flat.begin(), flat.end(), [](const PSET::Property* a, const PSET::Property* b) {
+      return a->GetName().CompareNoCase(b->GetName()) < 0;
+    });
+    for (PSET::Property* property : flat) grid->Append(MfcPropertyGridProperty().CreatePsetPropSub(property));
   } else {
-    grid->SetSortFunction(CompareLabels);
-    grid->Sort();
+    wxPGProperty* group = MfcPropertyGridProperty().CreatePsetProp(set);
+    grid->Append(group);
+    grid->CollapseAll();
+    MakeRowsFor(group, states);
+    grid->Expand(group);
+  }
+  for (wxPGProperty* row : AllRows()) {
+    const auto state = states.find(GetPsetProperty(row));
+    if (state != states.end()) SetRowState(row, state->second);
   }
   grid->Thaw();
   grid->Refresh();
-  grid->Expand(group);
+}
+
+std::vector<wxPGProperty*> DocPaneProperties::Imp::AllRows() const {
+  std::vector<wxPGProperty*> rows;
+  wxPGProperty* root = GetGrid()->GetRoot();
+  for (unsigned i = 0; root && i < root->GetChildCount(); ++i) {
+    rows.push_back(root->Item(i));
+    for (wxPGProperty* row : CollectSubItems(root->Item(i))) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::map<PSET::Property*, RowState> DocPaneProperties::Imp::RowStates() const {
+  std::map<PSET::Property*, RowState> states;
+  for (wxPGProperty* row : AllRows()) {
+    PSET::Property* property = GetPsetProperty(row);
+    if (property && row->GetChildCount() == 0 && !dynamic_cast<CMFCPropertyGridGroupProperty*>(row))
+      states[property] = GetRowState(row);
+  }
+  return states;
+}
+
+void DocPaneProperties::Imp::ShownSetAgain() {
+  const int selection = m_combobox->GetSelection();
+  if (selection == wxNOT_FOUND || static_cast<unsigned>(selection) >= m_psets.size()) return;
+  const std::map<PSET::Property*, RowState> states = RowStates();
+  std::set<void*> expanded;
+  if (!m_bAlphabetic) {
+    // Back from the alphabetical list: the groups that were open before it are opened again.
+    expanded = m_expandedBeforeList;
+  } else if (wxPGProperty* top = GetTopRow(); top && top->IsExpanded()) {
+    CollectExpanded(top, m_expandedBeforeList);
+  }
+  ShowRows(m_psets[static_cast<unsigned>(selection)], states);
+  if (!m_bAlphabetic) {
+    if (wxPGProperty* top = GetTopRow()) ExpandKnown(top, expanded);
+  }
 }
 
 void DocPaneProperties::Imp::ExpandAll() {
@@ -285,33 +357,43 @@ void DocPaneProperties::Imp::ExpandAll() {
 }
 
 void DocPaneProperties::Imp::ToggleAlphabetic() {
+  if (!m_bAlphabetic) m_expandedBeforeList.clear();
   m_bAlphabetic = !m_bAlphabetic;
   m_toolbar->ToggleTool(kIdAlphabetic, m_bAlphabetic);
-  SortRows();
-}
-
-void DocPaneProperties::Imp::SortRows() {
-  wxPropertyGrid* grid = GetGrid();
-  grid->SetSortFunction(m_bAlphabetic ? CompareLabels : CompareSetOrder);
-  grid->Sort();
-  grid->Refresh();
+  ShownSetAgain();
 }
 
 bool DocPaneProperties::Imp::HasModifiedRows() {
-  wxPGProperty* top = GetTopRow();
-  if (!top) return false;
-  const std::vector<wxPGProperty*> rows = CollectSubItems(top);
+  const std::vector<wxPGProperty*> rows = AllRows();
   return std::any_of(rows.begin(), rows.end(), IsModifiedRow);
 }
 
 void DocPaneProperties::Imp::Apply() {
-  wxPGProperty* top = GetTopRow();
-  if (!top) return;
-  std::vector<wxPGProperty*> modified;
-  for (wxPGProperty* row : CollectSubItems(top)) {
-    if (IsModifiedRow(row)) modified.push_back(row);
+  if (!GetTopRow()) return;
+  // The owner finds what a row belongs to from the groups above it: the alphabetical list is handed over as the
+  // grouped rows, with every value as the user left it, and made again afterwards from what they then hold.
+  const bool list = m_bAlphabetic;
+  if (list) {
+    m_bAlphabetic = false;
+    ShownSetAgain();
   }
-  if (m_IF) m_IF->DocPanePropertiesIF_Apply(modified);
+  try {
+    std::vector<wxPGProperty*> modified;
+    for (wxPGProperty* row : AllRows()) {
+      if (IsModifiedRow(row)) modified.push_back(row);
+    }
+    if (m_IF) m_IF->DocPanePropertiesIF_Apply(modified);
+  } catch (...) {
+    if (list) {
+      m_bAlphabetic = true;
+      ShownSetAgain();
+    }
+    throw;
+  }
+  if (list) {
+    m_bAlphabetic = true;
+    ShownSetAgain();
+  }
   GetGrid()->SetFocus();
 }
 
@@ -327,7 +409,7 @@ void DocPaneProperties::Imp::UpdatePropertySets() {
   }
   RefillComboBox();
   m_panel->Layout();
-  if (wxPGProperty* newTop = GetTopRow()) ExpandKnown(newTop, keys);
+  if (wxPGProperty* newTop = GetTopRow(); newTop && !m_bAlphabetic) ExpandKnown(newTop, keys);
 }
 
 void DocPaneProperties::Imp::SetFontFromSysVal() {

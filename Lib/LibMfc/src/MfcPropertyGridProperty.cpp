@@ -372,6 +372,21 @@ void ResetOriginalValue(wxPGProperty* item) {
 
 void SetOriginalValue(wxPGProperty* item) { KeepStart(item); }
 
+RowState GetRowState(wxPGProperty* item) {
+  return RowState{item->GetValue(), item->GetAttribute(kStartValue), item->HasFlag(wxPG_PROP_MODIFIED) != 0};
+}
+
+void SetRowState(wxPGProperty* item, const RowState& state) {
+  if (!state.start.IsNull()) item->SetAttribute(kStartValue, state.start);
+  if (wxPropertyGrid* grid = item->GetGrid()) {
+    grid->SetPropertyValue(item, state.value);  // no change event: the user's change was told when it was made
+  } else {
+    item->SetValue(state.value);
+  }
+  item->SetModifiedStatus(state.modified);
+  if (wxPropertyGrid* grid = item->GetGrid()) grid->RefreshProperty(item);
+}
+
 PSET::Property* GetPsetProperty(wxPGProperty* item) {
   return item ? static_cast<PSET::Property*>(item->GetClientData()) : nullptr;
 }

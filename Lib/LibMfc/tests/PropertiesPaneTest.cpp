@@ -29,7 +29,10 @@ using namespace MFCTEST;
 
 class StubOwner : public MFC::DocPanePropertiesIF {
  public:
-  bool DocPanePropertiesIF_OnContextMenu(wxWindow*, const wxPoint&, wxPGProperty*) override { return false; }
+  bool DocPanePropertiesIF_OnContextMenu(wxWindow*, const wxPoint&, wxPGProperty* item) override {
+    m_menuRows.push_back(item);
+    return true;
+  }
   CString DocPanePropertiesIF_GetDescription(wxPGProperty* item) override {
     return L"About " + CString(item->GetLabel().ToStdWstring());
   }
@@ -39,7 +42,14 @@ class StubOwner : public MFC::DocPanePropertiesIF {
   }
   void DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) override {
     m_applied.clear();
-    for (wxPGProperty* item : items) m_applied.push_back(item->GetLabel().ToStdString());
+    m_appliedIn.clear();
+    for (wxPGProperty* item : items) {
+      m_applied.push_back(item->GetLabel().ToStdString());
+      m_appliedIn.push_back(item->GetParent()->IsRoot() ? std::string() : item->GetParent()->GetLabel().ToStdString());
+      // Written where it came from: the value becomes the row's starting value, without mark.
+      MFC::SetOriginalValue(item);
+      MFC::ResetOriginalValue(item);
+    }
   }
   std::vector<PSET::PropertySet*> DocPanePropertiesIF_GetPropertySets(
       const std::vector<PSET::PropertySet*>& current) override {
@@ -50,6 +60,8 @@ class StubOwner : public MFC::DocPanePropertiesIF {
   bool m_accept = true;
   std::vector<wxPGProperty*> m_changed;
   std::vector<std::string> m_applied;
+  std::vector<std::string> m_appliedIn;  // the label of the group above each applied row
+  std::vector<wxPGProperty*> m_menuRows;
   std::size_t m_given = 0;
   std::function<std::vector<PSET::PropertySet*>()> m_fresh;
 };
@@ -89,6 +101,20 @@ class PropertiesPane : public ::testing::Test {
     return labels;
   }
   void Change(wxPGProperty* item, const wxVariant& value) { Grid()->ChangePropertyValue(item, value); }
+  // The labels of the grid's top-level rows.
+  std::vector<std::string> RootLabels() {
+    std::vector<std::string> labels;
+    wxPGProperty* root = Grid()->GetRoot();
+    for (unsigned i = 0; i < root->GetChildCount(); ++i) labels.push_back(root->Item(i)->GetLabel().ToStdString());
+    return labels;
+  }
+  // The row of the label anywhere in the grid, or null.
+  wxPGProperty* Row(const char* label) {
+    for (wxPGProperty* row : Pane().AllRows()) {
+      if (row->GetLabel() == label) return row;
+    }
+    return nullptr;
+  }
 
   TestFolder m_folder;
   StartedGlobal m_global;
@@ -143,17 +169,36 @@ TEST_F(PropertiesPane, ShowsOneSetWithNestedSetsCollapsed) {
                                             std::string(KESTREL_TEST_DATA_DIR) + "/screens/properties_pane.png"));
 }
 
-TEST_F(PropertiesPane, AlphabeticalModeSortsAndIgnoresExpandAll) {
-  Pane().SetPropertySets({Wall(L"Wall", &m_objects[5], &m_objects[6])});
+// Alphabetical mode: the rows of the set and of its nested sets (here one level, and two levels down) in one list
+// sorted by name ignoring case, without groups; a nested set without rows (null, empty) is a row of the list.
+// Expand all changes nothing; switched back, the grouped rows again.
+TEST_F(PropertiesPane, AlphabeticalModeIsOneSortedListWithoutGroups) {
+  PSET::PropertySet* wall = Wall(L"Wall", &m_objects[5], &m_objects[6]);
+  std::vector<PSET::Property*> rows = wall->GetProperties();
+  wall->GetProperties().clear();
+  delete wall;
+  rows.push_back(new PSET::PropertySet(
+      &m_objects[7], L"Placement",
+      {new PSET::PropertySet(nullptr, L"Location", {new PSET::PropertyReal(nullptr, L"x", 1.0)}),
+       new PSET::PropertySet(nullptr, L"RefDirection"), new PSET::PropertySet(nullptr, L"axis", {})}));
+  Pane().SetPropertySets({new PSET::PropertySet(&m_objects[0], L"Wall", rows)});
   Pane().ToggleAlphabetic();
   EXPECT_TRUE(Pane().IsAlphabetic());
   EXPECT_TRUE(Pane().GetToolBar()->GetToolState(MFC::DocPaneProperties::kIdAlphabetic));
-  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"Height", "Name", "Pset_WallCommon", "Qto_WallBaseQuantities"}));
-  wxPGProperty* nested = Pane().GetTopRow()->Item(2);
+  const std::vector<std::string> list{"axis", "Height", "Layers", "Length", "Name", "RefDirection", "x"};
+  EXPECT_EQ(RootLabels(), list);
+  for (wxPGProperty* row : Pane().AllRows()) EXPECT_EQ(row->GetChildCount(), 0u) << row->GetLabel();
+  EXPECT_EQ(MFC::GetPsetProperty(Row("x"))->GetParent()->GetName(), CString(L"Location")) << "each row its property";
   Pane().ExpandAll();
-  EXPECT_FALSE(nested->IsExpanded());
+  EXPECT_EQ(RootLabels(), list);
+
   Pane().ToggleAlphabetic();
   EXPECT_FALSE(Pane().GetToolBar()->GetToolState(MFC::DocPaneProperties::kIdAlphabetic));
+  EXPECT_EQ(RootLabels(), std::vector<std::string>{"Wall"});
+  EXPECT_EQ(TopLabels(),
+            (std::vector<std::string>{"Height", "Name", "Pset_WallCommon", "Qto_WallBaseQuantities", "Placement"}));
+  wxPGProperty* nested = Pane().GetTopRow()->Item(2);
+  EXPECT_FALSE(nested->IsExpanded());
   Pane().ExpandAll();
   EXPECT_TRUE(nested->IsExpanded());
   EXPECT_EQ(nested->GetChildCount(), 1u);
@@ -163,13 +208,58 @@ TEST_F(PropertiesPane, AlphabeticalOrderAndBack) {
   auto* set =
       new PSET::PropertySet(nullptr, L"S",
                             {new PSET::PropertyInt(nullptr, L"zeta", 1), new PSET::PropertyInt(nullptr, L"Alpha", 2),
-                             new PSET::PropertyInt(nullptr, L"mid", 3)});
+                             new PSET::PropertyInt(nullptr, L"mid", 3), new PSET::PropertyInt(nullptr, L"Mid", 4)});
   Pane().SetPropertySets({set});
-  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"zeta", "Alpha", "mid"}));
+  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"zeta", "Alpha", "mid", "Mid"}));
   Pane().ToggleAlphabetic();
-  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"Alpha", "mid", "zeta"}));
+  EXPECT_EQ(RootLabels(), (std::vector<std::string>{"Alpha", "mid", "Mid", "zeta"})) << "equal names in set order";
+  // A set shown while the list is on is listed too.
+  Pane().SetPropertySets({Wall(L"Wall", nullptr, nullptr)});
+  EXPECT_EQ(RootLabels(), (std::vector<std::string>{"Height", "Layers", "Length", "Name"}));
   Pane().ToggleAlphabetic();
-  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"zeta", "Alpha", "mid"}));
+  EXPECT_EQ(TopLabels(), (std::vector<std::string>{"Height", "Name", "Pset_WallCommon", "Qto_WallBaseQuantities"}));
+}
+
+// What the user did survives the switches: changed values keep their marks, the groups open before the list are
+// open again. Apply in the list hands the owner the modified rows in their groups, then shows the list again
+// with the applied values, unmarked. The owner's context menu gets no row of the list.
+TEST_F(PropertiesPane, EditsAndOpenGroupsSurviveTheListAndApplyHandsRowsInTheirGroups) {
+  Pane().SetPropertySets({Wall(L"Wall", &m_objects[5], &m_objects[6])});
+  wxPGProperty* top = Pane().GetTopRow();
+  MFC::ExpandWithParents(top->Item(3));
+  Change(top->Item(3)->Item(0), 7.5);  // Length
+  Pane().ToggleAlphabetic();
+  ASSERT_NE(Row("Length"), nullptr);
+  EXPECT_EQ(Row("Length")->GetValueAsString(), "7.500000");
+  EXPECT_TRUE(Row("Length")->HasFlag(wxPG_PROP_MODIFIED));
+  EXPECT_TRUE(Pane().HasModifiedRows());
+  Change(Row("Layers"), 4L);
+  Change(Row("Name"), wxString("W2"));
+
+  Pane().ToggleAlphabetic();
+  top = Pane().GetTopRow();
+  EXPECT_FALSE(top->Item(2)->IsExpanded());
+  EXPECT_TRUE(top->Item(3)->IsExpanded()) << "open before the list";
+  EXPECT_EQ(Row("Layers")->GetValueAsString(), "4");
+  EXPECT_TRUE(Row("Layers")->HasFlag(wxPG_PROP_MODIFIED));
+  EXPECT_EQ(Row("Name")->GetValueAsString(), "W2");
+
+  Pane().ToggleAlphabetic();
+  Pane().Apply();
+  EXPECT_EQ(m_owner.m_applied, (std::vector<std::string>{"Name", "Layers", "Length"}));
+  EXPECT_EQ(m_owner.m_appliedIn, (std::vector<std::string>{"Wall", "Pset_WallCommon", "Qto_WallBaseQuantities"}));
+  EXPECT_TRUE(Pane().IsAlphabetic());
+  EXPECT_EQ(RootLabels(), (std::vector<std::string>{"Height", "Layers", "Length", "Name"}));
+  EXPECT_FALSE(Pane().HasModifiedRows());
+  EXPECT_EQ(Row("Layers")->GetValueAsString(), "4");
+  Pane().ToggleAlphabetic();
+  Change(Row("Height"), 2.0);
+  Pane().ToggleAlphabetic();
+  wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, Grid()->GetId(), wxPoint(10, 10));
+  menu.SetEventObject(Grid());
+  Grid()->GetEventHandler()->ProcessEvent(menu);
+  ASSERT_EQ(m_owner.m_menuRows.size(), 1u);
+  EXPECT_EQ(m_owner.m_menuRows[0], nullptr);
 }
 
 TEST_F(PropertiesPane, RebuildAfterUndoKeepsGroupsOfTheSameObjectsExpanded) {

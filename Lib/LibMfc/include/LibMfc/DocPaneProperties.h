@@ -4,7 +4,9 @@
 // fresh sets and the grid is rebuilt with the user's expanded groups expanded again.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "LibMfc/DockedPane.h"
@@ -19,13 +21,15 @@ class wxPropertyGridManager;
 class wxToolBar;
 
 namespace PSET {
+class Property;
 class PropertySet;
-}
+}  // namespace PSET
 
 namespace MFC {
 
 class DocPanePropertiesIF;
 class MFCMainFrameMDI;
+struct RowState;
 
 class DocPaneProperties : public DockedPane {
  public:
@@ -70,13 +74,19 @@ class DocPaneProperties::Imp {
   void SetPropertySets(std::vector<PSET::PropertySet*> sets);
   void UpdatePropertySets();
   void SetFontFromSysVal();
-  // Shows the set of the combo entry; asserts "index < (uint)m_combobox.GetCount()".
+  // Shows the set of the combo entry; asserts "index < (uint)m_combobox.GetCount()". Grouped: the set's group
+  // with its properties as rows, nested sets collapsed (their rows made when first expanded). Alphabetical: one
+  // list sorted by name, ignoring case, of the value properties of the set and of the sets nested in it at any
+  // depth, without groups; a nested set without rows (null or empty) is a row of the list.
   void SetPropListBox(unsigned index);
-  // The toolbar's commands and Apply.
+  // The toolbar's commands and Apply. Switching between grouped and alphabetical shows the same set again, each
+  // row keeping what the user did to it (value, modified mark); back to grouped, the groups open before are
+  // opened again. Apply hands the owner the modified rows in their groups in either mode (the owner reads what a
+  // row belongs to from the groups above it).
   void ExpandAll();
   void ToggleAlphabetic();
   void Apply();
-  // True when some collected row of the first top-level row carries the modified mark.
+  // True when some row carries the modified mark.
   bool HasModifiedRows();
 
   bool IsAlphabetic() const { return m_bAlphabetic; }
@@ -89,6 +99,8 @@ class DocPaneProperties::Imp {
   wxPropertyGrid* GetGrid() const;
   // The first top-level row, or null.
   wxPGProperty* GetTopRow() const;
+  // Every row: each top-level row followed by the rows collected below it.
+  std::vector<wxPGProperty*> AllRows() const;
 
  private:
   void BindEvents();
@@ -96,7 +108,12 @@ class DocPaneProperties::Imp {
   void OnPanelFocus(wxFocusEvent& event);
   void RefillComboBox();
   void DeleteSets();
-  void SortRows();
+  // The rows of the set in the present mode, each row of a property of the states taking its state.
+  void ShowRows(PSET::PropertySet* set, const std::map<PSET::Property*, RowState>& states);
+  // The state of every value row, by its property.
+  std::map<PSET::Property*, RowState> RowStates() const;
+  // The set of the combo's entry shown again in the present mode, the rows keeping their states.
+  void ShownSetAgain();
 
   DocPanePropertiesIF* m_IF;  // not owned; may be null
   MFCMainFrameMDI* m_frame;
@@ -109,6 +126,7 @@ class DocPaneProperties::Imp {
   std::vector<PSET::PropertySet*> m_psets;  // owned
   CString m_strSelected;
   bool m_bAlphabetic = false;
+  std::set<void*> m_expandedBeforeList;  // data of the groups open when the alphabetical list was shown
 };
 
 }  // namespace MFC

@@ -6,6 +6,8 @@
 // starting value, to which a refused change goes back (ResetOriginalValue).
 #pragma once
 
+#include <wx/variant.h>
+
 #include <map>
 #include <vector>
 
@@ -86,6 +88,17 @@ void ResetOriginalValue(wxPGProperty* item);
 void SetOriginalValue(wxPGProperty* item);
 // The property an item was made from (its client data), or null.
 PSET::Property* GetPsetProperty(wxPGProperty* item);
+
+// What the user did to a value row: its value, its starting value and its modified mark. A grid made again from
+// the same properties takes it over row by row.
+struct RowState {
+  wxVariant value;
+  wxVariant start;
+  bool modified = false;
+};
+RowState GetRowState(wxPGProperty* item);
+// Gives the row the state (before or after it was added to a grid).
+void SetRowState(wxPGProperty* item, const RowState& state);
 
 // Makes the rows of a set's group when the user expands it. The window is the one that hears the grid's
 // events: the grid itself, or its wxPropertyGridManager. Each grid showing such groups calls this once.
