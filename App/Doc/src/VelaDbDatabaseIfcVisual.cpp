@@ -78,8 +78,18 @@ bool VelaDbDatabaseIfc::ApplyVisualData(const std::vector<STPIF::Instance*>& pro
     PrintMessage(GetVelaMsg(L"MSG_CANCELED"));
     return false;
   }
+  // The new meshes of a source whose old ones were selected are selected too.
+  std::unordered_set<const ABSTRUCT::OBJECT*> selected;
+  if (doc) {
+    for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+      if (!mesh->IsDeleted() && mesh->m_state == GL3D::MeshA::kStateSelected) selected.insert(mesh->m_parent);
+    }
+  }
   DeleteVisualData(products);
   creator.CreateFromResults(std::move(results));
+  for (const auto& [product, mesh] : creator.GetProductMeshes()) {
+    if (selected.count(mesh->m_parent)) mesh->m_state = GL3D::MeshA::kStateSelected;
+  }
 
   // The grids' meshes are the main 3D view's own.
   if (doc) {

@@ -4,15 +4,20 @@
 #include <wx/propgrid/propgrid.h>
 
 #include <memory>
+#include <unordered_set>
 
 #include "App/PropertyGridModify.h"
 #include "App/PropertyGridPropInfo.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaModelChange.h"
+#include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LibGL/MeshA.h"
+#include "LibGL/Model.h"
 #include "LibIFC/PropertySetGet.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
@@ -49,6 +54,30 @@ void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
 
 void VelaFramePropertiesPane::Update() {
   if (MFC::DocPaneProperties* pane = Pane()) pane->UpdatePropertySets();
+}
+
+namespace {
+
+// The live instances whose meshes are selected in the document's model, each once.
+std::vector<STPIF::Instance*> SelectedInstancesOf(VelaMVDoc* doc) {
+  std::vector<STPIF::Instance*> instances;
+  std::unordered_set<const STPIF::Instance*> seen;
+  for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+    if (mesh->IsDeleted() || mesh->m_state != GL3D::MeshA::kStateSelected) continue;
+    auto* instance = dynamic_cast<STPIF::Instance*>(mesh->m_parent);
+    if (instance && !instance->IsDeleted() && seen.insert(instance).second) instances.push_back(instance);
+  }
+  return instances;
+}
+
+}  // namespace
+
+void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {
+  if (!doc || !doc->GetModel()) return;
+  if (m_shownInstance && GetVelaMVDocOfModel(m_shownInstance->GetSTPHelper()) == doc) return;
+  const std::vector<STPIF::Instance*> selected = SelectedInstancesOf(doc);
+  STPIF::Instance* instance = selected.size() == 1 ? selected.front() : nullptr;
+  if (instance || m_shownInstance) Show(instance);
 }
 
 std::vector<VelaMVMainFrm::MenuCommand> VelaFramePropertiesPane::MenuItems(wxWindow* owner,
@@ -151,7 +180,13 @@ CString VelaFramePropertiesPane::Description(wxPGProperty* item) const {
 
 void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
   m_frame.ClearCancelOfNewOperation();
+  bool applied = false;
   RunReportingErrors([&] {
+    // The change routine writes into the active model: rows of another model's instance (or of a model that has
+    // closed) are not written there.
+    STPIF::STPHelper* model = m_shownInstance ? m_shownInstance->GetSTPHelper() : nullptr;
+    if (!model || model != GetSTPHelper() || !GetVelaMVDocOfModel(model))
+      throw GE3D::Exception(L"The properties shown are not of the active model: nothing was written.");
     // The rows are checked (and directions normalised in the grid) before anything is written.
     std::vector<wxPGProperty*> modified = items;
     ChangeModel({[&] { CmdPropertyGridModify(modified); }, [&] { return WritePropertyGridRows(modified); }});
@@ -159,19 +194,21 @@ void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
       MFC::SetOriginalValue(row);
       MFC::ResetOriginalValue(row);
     }
+    applied = true;
   });
+  // The sets are made again from the model as written: a set's name (the combo's caption) may have changed.
+  if (applied) Update();
 }
 
 std::vector<PSET::PropertySet*> VelaFramePropertiesPane::PropertySets(
     const std::vector<PSET::PropertySet*>& current) const {
   std::vector<PSET::PropertySet*> sets;
   RunReportingErrors([&] {
-    STPIF::STPHelper* model = GetSTPHelper();
-    STPIF::AttributesGet attributes(model);
     for (PSET::PropertySet* set : current) {
       // A set of an instance that undo took away is left out.
       auto* instance = dynamic_cast<STPIF::Instance*>(PropertyGridPropInfo::ObjectOf(set));
-      if (instance && !instance->IsDeleted()) sets.push_back(attributes.GetPropertySet(instance));
+      if (instance && !instance->IsDeleted())
+        sets.push_back(STPIF::AttributesGet(instance->GetSTPHelper()).GetPropertySet(instance));
     }
   });
   return sets;

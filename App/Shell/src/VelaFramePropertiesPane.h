@@ -6,6 +6,8 @@
 
 #include "App/VelaMVMainFrm.h"
 
+class VelaMVDoc;
+
 class VelaFramePropertiesPane {
  public:
   explicit VelaFramePropertiesPane(VelaMVMainFrm& frame) : m_frame(frame) {}
@@ -13,6 +15,8 @@ class VelaFramePropertiesPane {
   // See VelaMVMainFrm: ShowInstanceProperties, UpdatePropertiesPane, GetShownInstance, GetPropertyGridMenuItems.
   void Show(STPIF::Instance* instance);
   void Update();
+  // See VelaMVMainFrm::OnDocumentActivated.
+  void Follow(VelaMVDoc* doc);
   STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
   std::vector<VelaMVMainFrm::MenuCommand> MenuItems(wxWindow* owner, wxPGProperty* selected) const;
 

@@ -242,6 +242,8 @@ STPIF::Instance* VelaMVMainFrm::GetShownInstance() const { return m_pProperties-
 
 void VelaMVMainFrm::UpdatePropertiesPane() { m_pProperties->Update(); }
 
+void VelaMVMainFrm::OnDocumentActivated(MFC::MFCDoc* doc) { m_pProperties->Follow(dynamic_cast<VelaMVDoc*>(doc)); }
+
 std::vector<std::pair<CString, CString>> VelaMVMainFrm::GetInstanceMenuItems(const STPIF::Instance* instance) const {
   std::vector<std::pair<CString, CString>> items;
   VelaAppContextIF* context = GetVelaAppContext();

@@ -5,7 +5,6 @@
 // The expected picture of the pane is made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPane.*Picture*'
 // (under scripts/test's environment and display; look at the picture before committing it).
-#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -18,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/DlgIFCExplore.h"
@@ -32,10 +32,13 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
 #include "LibDlg/DlgCommon.h"
+#include "LibGL/MeshA.h"
+#include "LibGL/Model.h"
 #include "LibIFC/EditRules.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
@@ -357,6 +360,118 @@ TEST_F(PropertiesPane, AppliedValuesAreReadBackFromTheSavedFile) {
   }
   std::filesystem::remove(file);
   std::filesystem::remove(copy);
+}
+
+// The meshes of the instance in the document's model that are not deleted, and how many of them are selected.
+std::pair<size_t, size_t> LiveAndSelectedMeshes(VelaMVDoc* doc, const STPIF::Instance* instance) {
+  std::pair<size_t, size_t> counts;
+  for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+    if (mesh->IsDeleted() || mesh->m_parent != instance) continue;
+    ++counts.first;
+    if (mesh->m_state == GL3D::MeshA::kStateSelected) ++counts.second;
+  }
+  return counts;
+}
+
+// After Apply the element meshed again stays selected, the combo shows the caption the edit gave the set, the same
+// set stays shown with its selected row; an edit of the property set's name keeps that set shown under its new name.
+TEST_F(PropertiesPane, AfterApplyTheElementStaysSelectedAndTheComboShowsItsNewCaption) {
+  const std::vector<GL3D::MeshA*> before = m_doc->GetModel()->GetMeshes();
+  ASSERT_EQ(LiveAndSelectedMeshes(m_doc, m_wall).second, LiveAndSelectedMeshes(m_doc, m_wall).first);
+  ASSERT_GT(LiveAndSelectedMeshes(m_doc, m_wall).first, 0u);
+  Grid()->SelectProperty(Row({"Name"}));
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  PressApply();
+  ASSERT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+  for (GL3D::MeshA* mesh : before) {
+    if (mesh->m_parent == m_wall) {
+      EXPECT_TRUE(mesh->IsDeleted()) << "the wall was meshed again";
+    }
+  }
+  const auto [live, selected] = LiveAndSelectedMeshes(m_doc, m_wall);
+  EXPECT_GT(live, 0u);
+  EXPECT_EQ(selected, live) << "its new meshes are selected";
+  EXPECT_EQ(ComboEntries(),
+            (std::vector<std::string>{"IfcWall (#70) Wall A", "IfcPropertySet (#102) Pset_WallCommon"}));
+  EXPECT_EQ(Pane().GetCombo()->GetSelection(), 0);
+  EXPECT_EQ(Pane().GetTopRow()->GetLabel(), "IfcWall (#70) Wall A");
+  ASSERT_NE(Grid()->GetSelection(), nullptr);
+  EXPECT_EQ(Grid()->GetSelection(), Row({"Name"})) << "the edited row stays selected";
+  EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+
+  ShowSet("IfcPropertySet");
+  Edit(Row({"Name"}), wxVariant("Pset_Renamed"));
+  PressApply();
+  EXPECT_EQ(ComboEntries(), (std::vector<std::string>{"IfcWall (#70) Wall A", "IfcPropertySet (#102) Pset_Renamed"}));
+  EXPECT_EQ(Pane().GetCombo()->GetSelection(), 1) << "the renamed set stays shown";
+  EXPECT_EQ(Pane().GetTopRow()->GetLabel(), "IfcPropertySet (#102) Pset_Renamed");
+  EXPECT_EQ(Pane().GetSelectedName(), CString(L"IfcPropertySet (#102) Pset_Renamed"));
+}
+
+// The pane follows the active model: another model's window shows that model's one selected element or nothing, and
+// the first model's window its wall again. Rows of a model that is not the active one are not applied: the Apply is
+// refused with its message and nothing is written into either model. A model that closes takes its rows with it.
+TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
+  VelaMVDoc* first = m_doc;
+  VelaMVDoc* second = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  MFCTESTING::Pump(20);
+  const auto activate = [&](VelaMVDoc* doc) {
+    View3DOf(doc)->VelaMVViewIF_ActivateFrame(false);
+    MFCTESTING::Pump(20);
+    ASSERT_EQ(GetActiveVelaMVDoc(), doc);
+  };
+  ASSERT_EQ(GetActiveVelaMVDoc(), second);
+  EXPECT_EQ(Frame()->GetShownInstance(), nullptr) << "nothing is selected in the second model";
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u);
+  EXPECT_EQ(Pane().GetTopRow(), nullptr);
+
+  activate(first);
+  EXPECT_EQ(Frame()->GetShownInstance(), m_wall) << "the first model's selected wall";
+  ASSERT_GT(Pane().GetCombo()->GetCount(), 0u);
+
+  activate(second);
+  STPIF::Instance* element = nullptr;
+  for (GL3D::MeshA* mesh : second->GetModel()->GetMeshes()) {
+    element = dynamic_cast<STPIF::Instance*>(mesh->m_parent);
+    if (element) break;
+  }
+  ASSERT_NE(element, nullptr);
+  Frame()->BroadcastSelection(nullptr, {element}, GL3D::MeshA::kStateSelected);
+  EXPECT_EQ(Frame()->GetShownInstance(), element);
+  activate(first);
+  EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+  activate(second);
+  EXPECT_EQ(Frame()->GetShownInstance(), element);
+
+  // The first model's wall shown while the second model is active.
+  Frame()->ShowInstanceProperties(m_wall);
+  ShowSet("IfcWall");
+  const size_t firstUnits = first->GetUndoMgr()->GetUnits().size();
+  const size_t secondUnits = second->GetUndoMgr()->GetUnits().size();
+  m_printedBefore = App().GetPrintedLines().size();
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  PressApply();
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+  EXPECT_EQ(first->GetUndoMgr()->GetUnits().size(), firstUnits);
+  EXPECT_EQ(second->GetUndoMgr()->GetUnits().size(), secondUnits);
+  EXPECT_FALSE(first->IsModified());
+  EXPECT_FALSE(second->IsModified());
+  const std::vector<CString> printed = Printed();
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const CString& line) {
+    return line.Find(L"The properties shown are not of the active model: nothing was written.") != -1;
+  })) << ::testing::PrintToString(printed);
+  EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit stays in the grid";
+
+  // The first model closes while its wall is shown: its rows go, and the pane shows the active model's element.
+  View3DOf(first)->GetFrame()->Close(true);
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(ModelDocs().size(), 1u);
+  EXPECT_EQ(Frame()->GetShownInstance(), element);
+  ASSERT_NE(Pane().GetTopRow(), nullptr);
+  EXPECT_EQ(Pane().GetTopRow()->GetLabel(), MFC::ToWx(element->GetDispName()));
+  m_wall = nullptr;
 }
 
 std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
@@ -830,22 +945,40 @@ TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
   EXPECT_EQ(UndoUnits(), units);
 }
 
+// In the program's window as a user left it at 1200 x 800, with nothing moved, a selected wall's attributes and the
+// rows of its placement fill the pane: at least ten rows are shown whole, under them a description box of a few
+// lines, and Apply.
+TEST_F(PropertiesPane, TheDefaultLayoutShowsAtLeastTenRowsOfASelectedWall) {
+  ASSERT_EQ(Frame()->GetSize(), wxSize(1200, 800));
+  wxPGProperty* placement = Row({"ObjectPlacement"});
+  ASSERT_NE(placement, nullptr);
+  Grid()->Expand(placement);
+  Grid()->Expand(Row({"ObjectPlacement", "RelativePlacement"}));
+  MFCTESTING::Pump(200);
+  const int height = Grid()->GetClientSize().y;
+  int whole = 0;
+  for (wxPGVIterator it = Grid()->GetVIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); it.Next()) {
+    const wxRect rect = Grid()->GetPropertyRect(it.GetProperty(), it.GetProperty());
+    if (rect.y >= 0 && rect.GetBottom() < height) ++whole;
+  }
+  EXPECT_GE(whole, 10) << "rows of " << Grid()->GetRowHeight() << " in " << height;
+  const int description = Pane().GetManager()->GetDescBoxHeight();
+  EXPECT_LE(description, Grid()->GetCharHeight() * 5) << "a few lines";
+  EXPECT_LT(description, height / 2);
+  const wxImage picture = MFCTESTING::CaptureWindow(Frame()->GetPropertiesWnd()->GetWindow());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_default_layout.png").string()));
+}
+
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
 TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
-  // The pane is given room for the rows, and back its size after the picture.
-  wxAuiManager& aui = Frame()->GetAuiManager();
-  wxAuiPaneInfo& info = aui.GetPane(Frame()->GetPropertiesWnd()->GetWindow());
-  const wxSize minSize = info.min_size;
-  info.MinSize(wxSize(300, 460));
-  aui.Update();
   Edit(Row({"Name"}), wxVariant("Wall A"));
   SelectRow(Row({"Name"}));
   Grid()->ClearSelection();
   Grid()->Refresh();
   MFCTESTING::Pump(200);
   const wxImage picture = MFCTESTING::CaptureWindow(Pane().GetManager());
-  info.MinSize(minSize);
-  aui.Update();
   ASSERT_TRUE(picture.IsOk());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
       picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_wall.png").string()));

@@ -7,6 +7,7 @@
 
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -55,6 +56,12 @@ bool StartApp() {
   // starts (tests of automation turn it on for a while and install their own factories).
   UTIL::RegHelper(GLOBAL::kSysValSection).WriteInt(L"UseAsComExeServer", 0);
   started = MFCTESTING::StartUserInterface([] { return new VelaApp; });
+  // The window at 1200 x 800, as a user may have left it: the same layout whatever the display's size.
+  if (VelaMVMainFrm* frame = started ? VelaApp::Get().GetMainFrame() : nullptr) {
+    frame->SetSize(wxRect(0, 0, 1200, 800));
+    MFCTESTING::PumpUntil([frame] { return frame->GetSize() == wxSize(1200, 800); });
+    MFCTESTING::Pump(50);
+  }
   return started;
 }
 

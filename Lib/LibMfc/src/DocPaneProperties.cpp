@@ -245,6 +245,18 @@ void DocPaneProperties::Imp::BindEvents() {
     if (!shown) event.Skip();
   });
   m_panel->Bind(wxEVT_SET_FOCUS, &Imp::OnPanelFocus, this);
+  // The description box: three lines, the row's name and two of its description; the rows get the rest. Set once
+  // the manager has its height in the pane (before, it is kept to the manager's first small size); the user's
+  // later moves of the splitter stay.
+  m_manager->Bind(wxEVT_SIZE, &Imp::OnFirstManagerSize, this);
+}
+
+void DocPaneProperties::Imp::OnFirstManagerSize(wxSizeEvent& event) {
+  event.Skip();
+  const int box = m_manager->GetCharHeight() * 3;
+  if (event.GetSize().y < box * 3) return;
+  m_manager->Unbind(wxEVT_SIZE, &Imp::OnFirstManagerSize, this);
+  m_manager->CallAfter([manager = m_manager, box] { manager->SetDescBoxHeight(box); });
 }
 
 void DocPaneProperties::Imp::OnPanelFocus(wxFocusEvent&) {
@@ -401,15 +413,36 @@ void DocPaneProperties::Imp::UpdatePropertySets() {
   std::set<void*> keys;
   wxPGProperty* top = GetTopRow();
   if (top && top->IsExpanded()) CollectExpanded(top, keys);
+  // The selected row by the labels below the top row (whose label is the set's name, which may have changed).
+  std::vector<wxString> selectedPath;
+  for (wxPGProperty* row = GetGrid()->GetSelection(); row && row != top && row->GetParent(); row = row->GetParent())
+    selectedPath.insert(selectedPath.begin(), row->GetLabel());
   if (m_IF) {
     std::vector<PSET::PropertySet*> fresh = m_IF->DocPanePropertiesIF_GetPropertySets(m_psets);
+    // Fresh sets of the same objects in the same order: the one shown stays shown when the change that made them
+    // again renamed it.
+    const auto named = [&](const PSET::PropertySet* set) { return set->GetName() == m_strSelected; };
+    const auto shown = std::find_if(m_psets.rbegin(), m_psets.rend(), named);
+    if (std::none_of(fresh.begin(), fresh.end(), named) && shown != m_psets.rend() && fresh.size() == m_psets.size())
+      m_strSelected = fresh[static_cast<std::size_t>(m_psets.rend() - shown - 1)]->GetName();
     GetGrid()->Clear();
     DeleteSets();
     m_psets = std::move(fresh);
   }
   RefillComboBox();
   m_panel->Layout();
-  if (wxPGProperty* newTop = GetTopRow(); newTop && !m_bAlphabetic) ExpandKnown(newTop, keys);
+  wxPGProperty* newTop = GetTopRow();
+  if (!newTop || m_bAlphabetic) return;
+  ExpandKnown(newTop, keys);
+  wxPGProperty* row = newTop;
+  for (const wxString& label : selectedPath) {
+    wxPGProperty* found = nullptr;
+    for (unsigned i = 0; row && i < row->GetChildCount() && !found; ++i) {
+      if (row->Item(i)->GetLabel() == label) found = row->Item(i);
+    }
+    row = found;
+  }
+  if (row && !selectedPath.empty()) GetGrid()->SelectProperty(row, false);
 }
 
 void DocPaneProperties::Imp::SetFontFromSysVal() {
@@ -419,8 +452,7 @@ void DocPaneProperties::Imp::SetFontFromSysVal() {
 }
 
 DocPaneProperties::DocPaneProperties(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, const CString& caption)
-    : DockedPane(frame->GetAuiManager(), MakePanel(frame),
-                 PaneInfo(L"properties", caption).Right().Layer(0).Row(0).Position(1).BestSize(260, 320)),
+    : DockedPane(frame->GetAuiManager(), MakePanel(frame), RightColumnPaneInfo(L"properties", caption, 1, 350000)),
       m_pImp(std::make_unique<Imp>(owner, frame, m_pWindow, caption)) {}
 
 DocPaneProperties::~DocPaneProperties() { m_pImp.reset(); }

@@ -109,8 +109,7 @@ class DocPaneTree::Window : public Imp::WindowIF, public CT::CtTreeCtrlIF {
 };
 
 DocPaneTree::DocPaneTree(DocPaneTreeIF* owner, MFCMainFrameMDI* frame, const CString& caption)
-    : DockedPane(frame->GetAuiManager(), MakePanel(frame),
-                 PaneInfo(L"tree", caption).Right().Layer(0).Row(0).Position(0).BestSize(260, 320)),
+    : DockedPane(frame->GetAuiManager(), MakePanel(frame), RightColumnPaneInfo(L"tree", caption, 0, 100000)),
       m_pWindowSide(std::make_unique<Window>(*this, frame)),
       m_pImp(std::make_unique<Imp>(owner ? owner : &g_noTreeOwner, m_pWindowSide.get(), caption)) {
   SetFontFromSysVal();

@@ -42,6 +42,14 @@ BuiltInDialogsIF& RequireDialogs(BuiltInDialogsIF* dialogs, const wchar_t* name)
   return *dialogs;
 }
 
+// Nine tenths of the work area of the display under the pointer each way, in its middle.
+wxRect FirstStartRect() {
+  const int found = wxDisplay::GetFromPoint(wxGetMousePosition());
+  const wxRect area = wxDisplay(found == wxNOT_FOUND ? 0u : static_cast<unsigned>(found)).GetClientArea();
+  const wxSize size(area.width * 9 / 10, area.height * 9 / 10);
+  return wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+}
+
 // Whether any part of the rectangle lies on one of the displays now connected.
 bool IsOnSomeDisplay(const wxRect& rect) {
   for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
@@ -103,7 +111,10 @@ MFCMainFrameMDI::~MFCMainFrameMDI() {
 }
 
 bool MFCMainFrameMDI::Create(wxDocManager* manager, const CString& title, const wxPoint& pos, const wxSize& size) {
-  if (!MFCMainFrameMDIBase::Create(manager, nullptr, wxID_ANY, ToWx(title), pos, size, wxDEFAULT_FRAME_STYLE))
+  const wxRect first = FirstStartRect();
+  const wxPoint place = size == wxDefaultSize && pos == wxDefaultPosition ? first.GetPosition() : pos;
+  if (!MFCMainFrameMDIBase::Create(manager, nullptr, wxID_ANY, ToWx(title), place,
+                                   size == wxDefaultSize ? first.GetSize() : size, wxDEFAULT_FRAME_STYLE))
     return false;
   m_auiManager.SetManagedWindow(this);
   BindEvents();

@@ -91,7 +91,9 @@ void MFCView::OnActivateView(bool activate, wxView* activeView, wxView*) {
     auto* view = dynamic_cast<MFCView*>(activeView);
     if (!view) return;
     MFCMainFrameMDI* frame = GetMainFrame();
-    if (frame && frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->ChangeCurrent(view->GetDocument());
+    if (!frame) return;
+    if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->ChangeCurrent(view->GetDocument());
+    frame->OnDocumentActivated(view->GetDocument());
   });
 }
 

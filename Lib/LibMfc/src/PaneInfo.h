@@ -20,4 +20,12 @@ inline wxAuiPaneInfo PaneInfo(const wxString& name, const CString& caption) {
       .MinSize(80, 60);
 }
 
+// A pane of the column right of the documents. The column is in the layer outside the command pane's, so it has
+// the frame's whole height; the panes share it by their proportions.
+inline wxAuiPaneInfo RightColumnPaneInfo(const wxString& name, const CString& caption, int position, int proportion) {
+  wxAuiPaneInfo info = PaneInfo(name, caption).Right().Layer(1).Row(0).Position(position).BestSize(260, 320);
+  info.dock_proportion = proportion;
+  return info;
+}
+
 }  // namespace MFC

@@ -2,6 +2,7 @@
 // window rectangle kept between runs, Escape, and errors of handlers passed to the owner.
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
+#include <wx/display.h>
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
@@ -94,10 +95,19 @@ TEST_F(MainFrame, OpensWithThreeDockedPanesAndAStatusBar) {
     EXPECT_TRUE(pane->GetWindow()->IsShownOnScreen()) << caption;
     EXPECT_EQ(frame->GetAuiManager().GetPane(pane->GetWindow()).caption, caption);
   }
-  // The properties and tree panes dock on the right of the documents, the command pane below them.
-  EXPECT_GT(frame->GetTreeWnd()->GetWindow()->GetScreenRect().x, documents.GetRight());
-  EXPECT_GT(frame->GetPropertiesWnd()->GetWindow()->GetScreenRect().x, documents.GetRight());
-  EXPECT_GT(frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect().y, documents.GetBottom());
+  // The tree and properties panes dock on the right of the documents, the tree above, the command pane below the
+  // documents; the right column is as high as the documents and the command pane together, and the properties
+  // pane has more than three times the tree's height.
+  const wxRect tree = frame->GetTreeWnd()->GetWindow()->GetScreenRect();
+  const wxRect properties = frame->GetPropertiesWnd()->GetWindow()->GetScreenRect();
+  const wxRect command = frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect();
+  EXPECT_GT(tree.x, documents.GetRight());
+  EXPECT_GT(properties.x, documents.GetRight());
+  EXPECT_GT(properties.y, tree.GetBottom());
+  EXPECT_GT(command.y, documents.GetBottom());
+  EXPECT_LT(command.GetRight(), properties.x) << "the command pane spans the documents' width only";
+  EXPECT_GT(properties.GetBottom(), command.y);
+  EXPECT_GT(properties.height, tree.height * 3);
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_TRUE(frame->GetStatusBar()->IsShownOnScreen());
   EXPECT_GT(frame->GetStatusBar()->GetScreenRect().y, frame->GetCommandPaneWnd()->GetWindow()->GetScreenRect().y);
@@ -245,6 +255,19 @@ TEST_F(MainFrame, RectangleStoredAtCloseIsUsedAtTheNextShow) {
   EXPECT_TRUE(PumpUntil([second] { return second->GetRect() == wxRect(40, 50, 700, 500); }))
       << second->GetRect().x << "," << second->GetRect().y << " " << second->GetRect().width << "x"
       << second->GetRect().height;
+}
+
+// A first start (no rectangle remembered): nine tenths of the display's work area each way, in its middle.
+TEST_F(MainFrame, WithoutARememberedRectangleTheWindowTakesMostOfTheWorkArea) {
+  UTIL::RegHelper::SetRect(MFC::MFCMainFrameMDI::kSectionName, MFC::MFCMainFrameMDI::kEntryName, CRect());
+  auto* frame = new MFC::MFCMainFrameMDI(&m_owner, true, true, true, nullptr, nullptr);
+  ASSERT_TRUE(frame->Create(m_manager.get(), L"Kestrel"));
+  ShowFrame(frame);
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  const wxRect rect = frame->GetRect();
+  EXPECT_EQ(rect.GetSize(), wxSize(area.width * 9 / 10, area.height * 9 / 10));
+  EXPECT_NEAR(rect.GetLeft() - area.GetLeft(), area.GetRight() - rect.GetRight(), 1);
+  EXPECT_NEAR(rect.GetTop() - area.GetTop(), area.GetBottom() - rect.GetBottom(), 1);
 }
 
 TEST_F(MainFrame, RectangleOnNoDisplayIsNotUsed) {

@@ -54,7 +54,8 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // (Re)builds the visual data of the listed products (empty: the whole model): meshes first, and only when the
   // run was not cancelled the old meshes are marked deleted (DeleteVisualData) and the new ones made; a
   // cancelled run keeps the display as it was and prints "*Cancel*". Grid meshes join the lists of the
-  // document's main 3D view, section planes are rebuilt, and the property maps take the run's values (all of
+  // document's main 3D view, section planes are rebuilt, the new meshes of a source whose old ones were selected
+  // are selected, and the property maps take the run's values (all of
   // them for the whole model, else only the keys the run measured). The mesher's messages are reported once,
   // the model's path first. False when the run was cancelled.
   bool CreateVisualData(const std::vector<STPIF::Instance*>& products);

@@ -30,7 +30,8 @@ class wxMenu;
 
 namespace MFC {
 class DocPaneProperties;
-}
+class MFCDoc;
+}  // namespace MFC
 namespace PSET {
 class Property;
 }
@@ -123,6 +124,9 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void ShowInstanceProperties(STPIF::Instance* instance);
   // The properties pane made again from fresh sets of the objects it shows (after undo and redo).
   void UpdatePropertiesPane();
+  // A window of another model became active: the properties pane follows it. It keeps an instance of that model;
+  // otherwise it shows the model's one selected instance, and is empty when none or several are selected.
+  void OnDocumentActivated(MFC::MFCDoc* doc) override;
   // The context menu of the instance at the cursor: for every entry of the IFC context-menu table whose entity
   // type the instance is or derives from, its items, each run with the parameter "id" (the instance's file id).
   // The menu's command ids are given back once the menu has closed and its choice has run.
@@ -181,9 +185,11 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
   // MFC::DocPanePropertiesIF. A row's description is its instance's entity name or its attribute's type text.
   // Every change is kept until Apply, which checks the edited rows (a refused edit is reported and nothing is
-  // written), then as one step to undo writes them into the model, meshes the products they touch again,
-  // refreshes the tree's captions and the views, and marks the document modified. After undo or redo the sets
-  // of the instances shown are made again.
+  // written), then as one step to undo writes them into the model, meshes the products they touch again (those
+  // selected stay selected), refreshes the tree's captions and the views, marks the document modified and shows
+  // the sets made again (captions renamed by the edit included). Apply is refused with a message, writing nothing,
+  // when the instance shown is not of the active model. After undo or redo the sets of the instances shown are
+  // made again.
   // The context menu of a grid's selected row (GetPropertyGridMenuItems); the owner is the dialog that holds the
   // grid, else this frame.
   bool DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wxPoint& screenPoint, wxPGProperty* selected) override;

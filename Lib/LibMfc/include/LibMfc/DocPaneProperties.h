@@ -15,6 +15,7 @@
 class wxButton;
 class wxChoice;
 class wxFocusEvent;
+class wxSizeEvent;
 class wxPGProperty;
 class wxPropertyGrid;
 class wxPropertyGridManager;
@@ -51,7 +52,8 @@ class DocPaneProperties : public DockedPane {
   Imp& GetImp() { return *m_pImp; }
   // Replaces the shown sets; the pane owns them from then on.
   void SetPropertySets(std::vector<PSET::PropertySet*> sets);
-  // Rebuilds from the owner's fresh sets after undo or redo.
+  // Rebuilds from the owner's fresh sets after undo, redo or Apply: the same set stays shown (by its name, or by
+  // its place when the fresh sets are as many and none has the name), its expanded groups and its selected row too.
   void UpdatePropertySets();
   // Reads the font of the system variable "Font_PropertyWindow" and gives it to the grid.
   void SetFontFromSysVal();
@@ -106,6 +108,8 @@ class DocPaneProperties::Imp {
   void BindEvents();
   // The pane passes the focus on to the grid.
   void OnPanelFocus(wxFocusEvent& event);
+  // Gives the description box its height once the manager is laid out in the pane.
+  void OnFirstManagerSize(wxSizeEvent& event);
   void RefillComboBox();
   void DeleteSets();
   // The rows of the set in the present mode, each row of a property of the states taking its state.

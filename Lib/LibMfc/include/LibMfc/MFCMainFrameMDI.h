@@ -35,6 +35,7 @@ class DocPaneProperties;
 class DocPanePropertiesIF;
 class DocPaneTree;
 class DocPaneTreeIF;
+class MFCDoc;
 class MFCMainFrameMDIIF;
 class MFCView;
 class RibbonApplicationButton;
@@ -67,9 +68,11 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   MFCMainFrameMDI& operator=(const MFCMainFrameMDI&) = delete;
 
   // Creates the window over the document manager (an MFCDocManager gives the frame its application
-  // context), then runs OnCreate. False when either fails.
+  // context), then runs OnCreate. False when either fails. Without a size the window takes most of the work
+  // area of the display under the pointer (nine tenths each way), centred on it without a position; Show then
+  // moves it to the rectangle the user last left it at, when there is one.
   bool Create(wxDocManager* manager, const CString& title, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxSize(1200, 800));
+              const wxSize& size = wxDefaultSize);
   // The frame's own creation, in order: the text output of the global services goes to the command pane; the
   // ribbon, when the application has a GUI definition; the panes that are used (properties, tree, command); the
   // status bar; the docking layout. Returns 0, or -1 on failure.
@@ -85,6 +88,10 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   virtual void CreateCommandPane();
   // Opens the user manual through the built-in dialogs; a missing manual is shown in a message box.
   virtual void ShowHelp();
+
+  // A view of the document became active, after the tree pane switched to the document's tree: the other panes
+  // follow the document too. Nothing in this base.
+  virtual void OnDocumentActivated(MFCDoc* /*doc*/) {}
 
   // The panes; each asserts that the frame uses it.
   DocPaneProperties* GetPropertiesWnd();

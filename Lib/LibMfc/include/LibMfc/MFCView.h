@@ -28,7 +28,8 @@ class MFCView : public wxView {
   bool OnCreate(wxDocument* document, long flags) override;
   // Closing a view closes its document only when it is the document's last view.
   bool OnClose(bool deleteWindow) override;
-  // On activation shows the document's tree in the tree pane; nothing on deactivation.
+  // On activation shows the document's tree in the tree pane, then tells the main frame (OnDocumentActivated);
+  // nothing on deactivation.
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   // Shows the document's title in the child frame as it is (the title carries its own modified marker).
   void OnChangeFilename() override;
