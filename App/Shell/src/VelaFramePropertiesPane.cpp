@@ -182,10 +182,11 @@ void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
   m_frame.ClearCancelOfNewOperation();
   bool applied = false;
   RunReportingErrors([&] {
-    // The change routine writes into the active model: rows of another model's instance (or of a model that has
-    // closed) are not written there.
+    // The change routine writes into the active model: the pane's rows of another model's instance (or of a model
+    // that has closed) are not written there. (Other grids, the explorer's, show the active model only.)
     STPIF::STPHelper* model = m_shownInstance ? m_shownInstance->GetSTPHelper() : nullptr;
-    if (!model || model != GetSTPHelper() || !GetVelaMVDocOfModel(model))
+    const bool paneRows = !items.empty() && items.front()->GetGrid() == Grid();
+    if (paneRows && (!model || model != GetSTPHelper() || !GetVelaMVDocOfModel(model)))
       throw GE3D::Exception(L"The properties shown are not of the active model: nothing was written.");
     // The rows are checked (and directions normalised in the grid) before anything is written.
     std::vector<wxPGProperty*> modified = items;
