@@ -9,8 +9,11 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -117,6 +120,41 @@ class PropertiesPane : public AppWindowTest {
     apply->ProcessWindowEvent(event);
     MFCTESTING::Pump(20);
   }
+  // The window's picture once the grid has been painted again and the buttons have their state, read from the
+  // window itself: read from the screen, the second picture taken in one run of the suite showed the pane as the
+  // test before had left it.
+  wxImage PictureOf(wxWindow* window) {
+    struct PaintWatch {
+      bool painted = false;
+      void OnPaint(wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+      }
+    } watch;
+    Grid()->Bind(wxEVT_PAINT, &PaintWatch::OnPaint, &watch);
+    Frame()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    window->Refresh();
+    Grid()->Refresh();
+    const bool painted = MFCTESTING::PumpUntil([&] { return watch.painted; });
+    Grid()->Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, &watch);
+    EXPECT_TRUE(painted) << "the grid was not painted";
+    MFCTESTING::Pump(50);
+    wxBitmap bitmap(window->GetSize(), 24);
+    {
+      wxClientDC source(window);
+      wxMemoryDC memory(bitmap);
+      memory.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &source, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+  }
+  // The texts of the description box (the row's label, its description), in order.
+  std::vector<std::string> DescriptionTexts() {
+    std::vector<std::string> texts;
+    for (wxWindow* child : Pane().GetManager()->GetChildren()) {
+      if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel().utf8_string());
+    }
+    return texts;
+  }
   void ShowSet(const std::string& start) {
     wxChoice* combo = Pane().GetCombo();
     for (unsigned i = 0; i < combo->GetCount(); ++i) {
@@ -173,10 +211,18 @@ TEST_F(PropertiesPane, ARowIsDescribedByItsEntityOrItsAttributesType) {
   const CString placementType = Frame()->DocPanePropertiesIF_GetDescription(Row({"ObjectPlacement"}));
   EXPECT_NE(placementType.Find(L"Ifcobjectplacement"), -1) << PLATFORM::WideToUtf8(placementType.View());
   EXPECT_EQ(Frame()->DocPanePropertiesIF_GetDescription(nullptr), CString());
-  // Selecting a row shows its description under the grid.
+  // Selecting a row shows its description under the grid; another set shown, or another element, or none, takes
+  // it away with the row.
   wxPGProperty* name = Row({"Name"});
   SelectRow(name);
   EXPECT_EQ(MFC::FromWx(name->GetHelpString()), nameType);
+  EXPECT_EQ(DescriptionTexts(), (std::vector<std::string>{"Name", PLATFORM::WideToUtf8(nameType.View())}));
+  ShowSet("IfcPropertySet");
+  EXPECT_EQ(DescriptionTexts(), (std::vector<std::string>{"", ""}));
+  ShowSet("IfcWall");
+  SelectRow(Row({"Name"}));
+  Frame()->BroadcastSelection(nullptr, {}, 2);
+  EXPECT_EQ(DescriptionTexts(), (std::vector<std::string>{"", ""}));
 }
 
 // An edited name and an edited property value reach the model on Apply, the rows lose their marks and Apply is
@@ -945,6 +991,17 @@ TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
   EXPECT_EQ(UndoUnits(), units);
 }
 
+// The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
+TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  SelectRow(Row({"Name"}));
+  Grid()->ClearSelection();
+  const wxImage picture = PictureOf(Pane().GetManager());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_wall.png").string()));
+}
+
 // In the program's window as a user left it at 1200 x 800, with nothing moved, a selected wall's attributes and the
 // rows of its placement fill the pane: at least ten rows are shown whole, under them a description box of a few
 // lines, and Apply.
@@ -954,7 +1011,7 @@ TEST_F(PropertiesPane, TheDefaultLayoutShowsAtLeastTenRowsOfASelectedWall) {
   ASSERT_NE(placement, nullptr);
   Grid()->Expand(placement);
   Grid()->Expand(Row({"ObjectPlacement", "RelativePlacement"}));
-  MFCTESTING::Pump(200);
+  const wxImage picture = PictureOf(Frame()->GetPropertiesWnd()->GetWindow());
   const int height = Grid()->GetClientSize().y;
   int whole = 0;
   for (wxPGVIterator it = Grid()->GetVIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); it.Next()) {
@@ -965,23 +1022,9 @@ TEST_F(PropertiesPane, TheDefaultLayoutShowsAtLeastTenRowsOfASelectedWall) {
   const int description = Pane().GetManager()->GetDescBoxHeight();
   EXPECT_LE(description, Grid()->GetCharHeight() * 5) << "a few lines";
   EXPECT_LT(description, height / 2);
-  const wxImage picture = MFCTESTING::CaptureWindow(Frame()->GetPropertiesWnd()->GetWindow());
   ASSERT_TRUE(picture.IsOk());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
       picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_default_layout.png").string()));
-}
-
-// The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
-TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
-  Edit(Row({"Name"}), wxVariant("Wall A"));
-  SelectRow(Row({"Name"}));
-  Grid()->ClearSelection();
-  Grid()->Refresh();
-  MFCTESTING::Pump(200);
-  const wxImage picture = MFCTESTING::CaptureWindow(Pane().GetManager());
-  ASSERT_TRUE(picture.IsOk());
-  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
-      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_wall.png").string()));
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ wxWindow* MakePanel(MFCMainFrameMDI* frame) {
   return panel;
 }
 
+// The least size of the grid and its description box (see the constructor).
+const wxSize kMinGridSize(40, 40);
+
 // The caption of Apply in the current language ("Apply" when the definitions are not there).
 wxString ApplyCaption() {
   GLOBAL::Global* global = GLOBAL::Global::Current();
@@ -156,8 +159,11 @@ DocPaneProperties::Imp::Imp(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, 
   m_toolbar->AddTool(kIdExpandAll, "Expand all", DrawToolPicture(false), "Expand all");
   m_toolbar->AddTool(kIdAlphabetic, "Alphabetical", DrawToolPicture(true), "Alphabetical", wxITEM_CHECK);
   m_toolbar->Realize();
-  m_manager = new wxPropertyGridManager(panel, kIdGrid, wxDefaultPosition, wxDefaultSize,
+  // Never narrower than its description box's margins, whatever room the pane has (while the panel is made it
+  // has none): the manager sizes the box's texts 6 pixels narrower than itself, and GTK refuses a negative width.
+  m_manager = new wxPropertyGridManager(panel, kIdGrid, wxDefaultPosition, kMinGridSize,
                                         wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+  m_manager->SetMinSize(kMinGridSize);
   m_manager->AddPage();
   m_apply = new wxButton(panel, kIdApply, ApplyCaption());
   m_apply->SetFont(guiFont);
@@ -218,11 +224,7 @@ void DocPaneProperties::Imp::BindEvents() {
   m_manager->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
     event.Skip();
     CatchAtEventBoundary(m_frame, [&] {
-      wxPGProperty* item = event.GetProperty();
-      if (!item || !m_IF) return;
-      const wxString description = ToWx(m_IF->DocPanePropertiesIF_GetDescription(item));
-      item->SetHelpString(description);
-      m_manager->SetDescription(item->GetLabel(), description);
+      if (event.GetProperty()) Describe(event.GetProperty());
     });
   });
   m_manager->Bind(wxEVT_PG_ITEM_EXPANDED, [this](wxPropertyGridEvent& event) {
@@ -259,6 +261,17 @@ void DocPaneProperties::Imp::OnFirstManagerSize(wxSizeEvent& event) {
   m_manager->CallAfter([manager = m_manager, box] { manager->SetDescBoxHeight(box); });
 }
 
+void DocPaneProperties::Imp::Describe(wxPGProperty* item) {
+  if (!item) {
+    m_manager->SetDescription(wxEmptyString, wxEmptyString);
+    return;
+  }
+  if (!m_IF) return;
+  const wxString description = ToWx(m_IF->DocPanePropertiesIF_GetDescription(item));
+  item->SetHelpString(description);
+  m_manager->SetDescription(item->GetLabel(), description);
+}
+
 void DocPaneProperties::Imp::OnPanelFocus(wxFocusEvent&) {
   if (m_manager) GetGrid()->SetFocus();
 }
@@ -278,6 +291,7 @@ void DocPaneProperties::Imp::SetPropertySets(std::vector<PSET::PropertySet*> set
 
 void DocPaneProperties::Imp::RefillComboBox() {
   GetGrid()->Clear();
+  Describe(nullptr);
   m_combobox->Clear();
   for (PSET::PropertySet* set : m_psets) m_combobox->Append(ToWx(set->GetName()));
   unsigned selected = 0;
@@ -300,6 +314,7 @@ void DocPaneProperties::Imp::SetPropListBox(unsigned index) {
 void DocPaneProperties::Imp::ShowRows(PSET::PropertySet* set, const std::map<PSET::Property*, RowState>& states) {
   wxPropertyGrid* grid = GetGrid();
   grid->Clear();
+  Describe(nullptr);  // the box described a row of the rows just removed
   grid->Freeze();
   if (m_bAlphabetic) {
     // One list sorted by name (ignoring case; equal names in the order of the sets), without the groups.
@@ -442,7 +457,10 @@ void DocPaneProperties::Imp::UpdatePropertySets() {
     }
     row = found;
   }
-  if (row && !selectedPath.empty()) GetGrid()->SelectProperty(row, false);
+  if (row && !selectedPath.empty()) {
+    GetGrid()->SelectProperty(row, false);
+    Describe(row);
+  }
 }
 
 void DocPaneProperties::Imp::SetFontFromSysVal() {

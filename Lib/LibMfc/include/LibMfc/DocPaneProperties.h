@@ -110,6 +110,8 @@ class DocPaneProperties::Imp {
   void OnPanelFocus(wxFocusEvent& event);
   // Gives the description box its height once the manager is laid out in the pane.
   void OnFirstManagerSize(wxSizeEvent& event);
+  // The description box shows the row's label and the owner's description of it; an empty box for none.
+  void Describe(wxPGProperty* item);
   void RefillComboBox();
   void DeleteSets();
   // The rows of the set in the present mode, each row of a property of the states taking its state.
