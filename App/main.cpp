@@ -11,6 +11,7 @@
 #include "App/VelaApp.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "LibComServer/BusService.h"
+#include "LibComServer/ComRegistry.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibOpenCascade/ProcessMemory.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   GL3D::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   LIBUNITTEST::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+  LibComServer::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   UTIL::GlobalObjectsScope globals;
   return wxEntry(argc, argv);
 }

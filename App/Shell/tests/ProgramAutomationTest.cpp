@@ -1,8 +1,8 @@
 // The program serving automation on a private session bus, in processes of their own on the test display, with
 // settings of their own ("UseAsComExeServer" on, its default): a Python client reaches the running program's
 // application object by name and by DISPID with its errors; a second instance cannot have the name, says so in
-// one line and goes on; the client ends the program. After "--register" the bus starts the program for a client
-// that asks for the name; "--unregister" takes that away again.
+// one line and goes on; the client ends the program. After "--register" the bus starts the program for a client's
+// first method call to the name; "--unregister" takes that away again.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -185,7 +185,7 @@ TEST_F(ProgramAutomation, AfterRegisterTheBusStartsTheProgramForAClient) {
   ASSERT_EQ(0, std::system(update.c_str()));
 
   EXPECT_EQ(
-      "coclass RheaApplication\nserver True\nexists True\nrefused Kestrel.Error.E_FAIL\n"
+      "owned before False\ncoclass RheaApplication\nserver True\nexists True\nrefused Kestrel.Error.E_FAIL\n"
       "error Kestrel.Error.E_FAIL True\nerrorinfo Kestrel\nquit True\n",
       Client("start", bus.Address(), "start"));
 

@@ -11,6 +11,7 @@
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "Lib3d/Util/RegHelper.h"
+#include "LibComServer/ComRegistry.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/GLView3dImp.h"
@@ -36,6 +37,7 @@ struct ProcessGlobals {
     GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
     GL3D::JoinGlobalObjects(UTIL::GlobalObjects::Get());
     LIBUNITTEST::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+    LibComServer::JoinGlobalObjects(UTIL::GlobalObjects::Get());
     scope = std::make_unique<UTIL::GlobalObjectsScope>();
   }
   GL3D::TESTING::TempSettingsFolder folder;

@@ -53,6 +53,8 @@ constexpr const wchar_t* kCoClasses[] = {L"STEPTypeDesc",
                                          L"PromptEntityResult",
                                          L"PromptPointResult"};
 
+constinit UTIL::GlobalInstance<ComRegistry> g_registry;
+
 std::atomic<LONG> g_lockCount{0};
 std::atomic<bool> g_published{false};
 std::atomic<DWORD> g_nextCookie{0};
@@ -146,9 +148,10 @@ ComRegistry::ComRegistry() {
   }
 }
 
-ComRegistry& ComRegistry::Get() {
-  static ComRegistry registry;
-  return registry;
+ComRegistry& ComRegistry::Get() { return g_registry.Get(); }
+
+void JoinGlobalObjects(UTIL::GlobalObjects& list) {
+  g_registry.Join(list, UTIL::GlobalRow::kComRegistry, "LibComServer::ComRegistry");
 }
 
 Register* ComRegistry::Find(REFCLSID clsid) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LibComServer/ComRegistry.h"
+#include "RegistryEnvironment.h"
 #include "generated/RecordingObjects.h"
 
 namespace {

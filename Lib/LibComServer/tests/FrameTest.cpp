@@ -111,6 +111,27 @@ TEST_F(Frame, QueryInterfaceAnswersTheObjectForItsOwnInterfaceIDispatchAndIUnkno
   EXPECT_EQ(E_POINTER, view->Dispatch()->QueryInterface(IID_IUnknown, nullptr));
 }
 
+TEST_F(Frame, ErrorInformationIsSupportedForEveryInterfaceThroughTheObjectsOwnCount) {
+  const std::unique_ptr<RecordingLog> view = MakeRecording(IID_IRheaView3D);
+  IDispatch* object = view->Dispatch();
+  const LONG before = view->Count();
+  void* out = nullptr;
+  ASSERT_EQ(S_OK, object->QueryInterface(IID_ISupportErrorInfo, &out));
+  auto* support = static_cast<ISupportErrorInfo*>(out);
+  ASSERT_NE(nullptr, support);
+  EXPECT_EQ(before + 1, view->Count());  // the object's own count
+  const IID foreign{0x12345678u, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  for (const IID* iid : {&IID_IRheaView3D, &IID_IRheaView, &IID_IDispatch, &foreign})
+    EXPECT_EQ(S_OK, support->InterfaceSupportsErrorInfo(*iid));
+  // Its IUnknown is the object's: one identity.
+  void* identity = nullptr;
+  ASSERT_EQ(S_OK, support->QueryInterface(IID_IUnknown, &identity));
+  EXPECT_EQ(static_cast<void*>(object), identity);
+  object->Release();
+  support->Release();
+  EXPECT_EQ(before, view->Count());
+}
+
 TEST_F(Frame, ReleaseNeverDestroysAndTypeInformationHasOneEntry) {
   FailingTypeDesc object;
   EXPECT_EQ(1, object.RefCount());

@@ -12,6 +12,7 @@
 #include "LibGlobal/SysValInt.h"
 #include "LibUnitTest/TempXdg.h"
 #include "PaneApplication.h"
+#include "RegistryEnvironment.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #   automation_client.py calls   waits for the program's name, creates the application object through its class
 #                                object and prints what it answers, by name, by DISPID and as errors
 #   automation_client.py quit    asks a new application object to end the program
-#   automation_client.py start   the same as calls, without waiting: the bus starts the program for the name
+#   automation_client.py start   the same as calls, without waiting: the bus starts the program for the first
+#                                call, CreateInstance on the class object's path (no StartServiceByName)
 import sys
 import time
 
@@ -13,17 +14,19 @@ NAME = "Kestrel.Automation"
 bus = dbus.SessionBus()
 mode = sys.argv[1]
 
+CLASS_OBJECT = "/Kestrel/ClassObject/RheaApplication"
 if mode == "start":
-    bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
-                      "su", (NAME, 0), timeout=120)
+    # A plain method call to the name nobody holds yet: the bus starts the program and hands it the call once it
+    # holds the name (a proxy object would ask for the start itself).
+    print("owned before", bus.name_has_owner(NAME))
+    path = bus.call_blocking(NAME, CLASS_OBJECT, "Kestrel.IClassFactory", "CreateInstance", "", (), timeout=120)
 else:
     deadline = time.time() + 120
     while not bus.name_has_owner(NAME) and time.time() < deadline:
         time.sleep(0.2)
     print("name", bus.name_has_owner(NAME))
-
-factory = dbus.Interface(bus.get_object(NAME, "/Kestrel/ClassObject/RheaApplication"), "Kestrel.IClassFactory")
-path = factory.CreateInstance(timeout=120)
+    factory = dbus.Interface(bus.get_object(NAME, CLASS_OBJECT), "Kestrel.IClassFactory")
+    path = factory.CreateInstance(timeout=120)
 app = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IRheaApplication")
 if mode == "quit":
     app.Quit()

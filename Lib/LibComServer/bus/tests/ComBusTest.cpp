@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../../tests/RegistryEnvironment.h"
 #include "../../tests/generated/RecordingObjects.h"
 #include "LibComServer/ComBus.h"
 #include "LibComServer/ComRegistry.h"

@@ -14,6 +14,18 @@ namespace LibComServer {
 
 class ComRheaApplication;
 
+inline constexpr IID IID_ISupportErrorInfo{
+    0xDF0B3D60u, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+
+// Tells a client that an object's failures leave an error object.
+class ISupportErrorInfo : public IUnknown {
+ public:
+  virtual HRESULT InterfaceSupportsErrorInfo(REFIID riid) = 0;
+
+ protected:
+  ~ISupportErrorInfo() = default;
+};
+
 // The application whose command pane prints the automation messages (null: nobody prints them). The program
 // registers itself at start-up and withdraws before it goes.
 void SetComApplication(ComRheaApplication* application);

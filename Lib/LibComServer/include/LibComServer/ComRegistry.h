@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/GlobalObjects.h"
 #include "LibComServer/Dispatch.h"
 #include "LibPlatform/CString.h"
 #include "LibPlatform/Variant.h"
@@ -94,18 +95,25 @@ class Register {
   TClassFactory m_factory;
 };
 
-// The creatable classes in their fixed order (every loop over them goes in this order); built once.
+// The creatable classes in their fixed order (every loop over them goes in this order): one of the process's
+// global objects (its row kComRegistry, joined by JoinGlobalObjects), built before the program starts and
+// destroyed, with every class object, at its end.
 class ComRegistry {
  public:
+  // The process's registry; outside the lifetime of the global objects a clear error.
   static ComRegistry& Get();
   const std::vector<std::unique_ptr<Register>>& Entries() const { return m_entries; }
   Register* Find(REFCLSID clsid) const;
   Register* Find(const CString& coclass) const;
 
  private:
+  friend class UTIL::GlobalInstance<ComRegistry>;
   ComRegistry();
   std::vector<std::unique_ptr<Register>> m_entries;
 };
+
+// Joins the registry to the process's global objects at its row.
+void JoinGlobalObjects(UTIL::GlobalObjects& list);
 
 // Publishes every class object in order, each with its cookie, then makes them available together; S_OK (again
 // when already published).

@@ -36,8 +36,9 @@ class TCoClass : public I, public ComObjectLife {
     if (m_typeInfo) m_typeInfo->Release();
   }
 
-  // IUnknown, the object's own interface and IDispatch answer the object itself; any other interface, the bases
-  // of its own included, E_NOINTERFACE and null.
+  // IUnknown, the object's own interface and IDispatch answer the object itself; ISupportErrorInfo its
+  // error-information support (every member of every interface leaves an error object); any other interface, the
+  // bases of its own included, E_NOINTERFACE and null.
   HRESULT QueryInterface(REFIID riid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
@@ -46,7 +47,9 @@ class TCoClass : public I, public ComObjectLife {
     } else if (riid == IID_IDispatch) {
       *object = static_cast<IDispatch*>(this);
     } else if (riid == IID_IUnknown) {
-      *object = static_cast<IUnknown*>(this);
+      *object = static_cast<IUnknown*>(static_cast<I*>(this));
+    } else if (riid == IID_ISupportErrorInfo) {
+      *object = static_cast<ISupportErrorInfo*>(&m_errorInfoSupport);
     } else {
       return E_NOINTERFACE;
     }
@@ -91,7 +94,21 @@ class TCoClass : public I, public ComObjectLife {
   }
 
  private:
+  // The object's ISupportErrorInfo: its count and its IUnknown are the object's own.
+  class ErrorInfoSupport final : public ISupportErrorInfo {
+   public:
+    explicit ErrorInfoSupport(TCoClass& owner) : m_owner(owner) {}
+    HRESULT QueryInterface(REFIID riid, void** object) override { return m_owner.QueryInterface(riid, object); }
+    ULONG AddRef() override { return m_owner.AddRef(); }
+    ULONG Release() override { return m_owner.Release(); }
+    HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
+
+   private:
+    TCoClass& m_owner;
+  };
+
   std::atomic<LONG> m_count{1};
+  ErrorInfoSupport m_errorInfoSupport{*this};
   ITypeInfo* m_typeInfo = nullptr;
   IID m_iid;
   ComHandle m_handle;
