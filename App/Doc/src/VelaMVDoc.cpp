@@ -11,6 +11,7 @@
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaDlgFile.h"
 #include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
@@ -215,13 +216,30 @@ std::vector<ABSTRUCT::OBJECT*> VelaMVDoc::GetSelection(int, int, int mode) {
   return objects;
 }
 
-void VelaMVDoc::CoComIF_UndoMark() { RunCmdUndoMark(); }
-void VelaMVDoc::CoComIF_Undo() { RunCmdUndo(); }
-void VelaMVDoc::CoComIF_Redo() { RunCmdRedo(); }
+void VelaMVDoc::ActivateForCommand() {
+  CoComIF_Activate();
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (!context || context->GetActiveVelaMVDoc() != this)
+    throw VelaException(
+        (L"The model \"" + GetPathName() + L"\" could not be made the active one: nothing is run.").GetString());
+}
+
+void VelaMVDoc::CoComIF_UndoMark() {
+  ActivateForCommand();
+  RunCmdUndoMark();
+}
+void VelaMVDoc::CoComIF_Undo() {
+  ActivateForCommand();
+  RunCmdUndo();
+}
+void VelaMVDoc::CoComIF_Redo() {
+  ActivateForCommand();
+  RunCmdRedo();
+}
 
 CString VelaMVDoc::CoComIF_GetPath() {
   VELA_ASSERT_AUTOMATION();
-  return GetPathName();
+  return IsUntitled() ? CString() : GetPathName();
 }
 
 void VelaMVDoc::CoComIF_Activate() {
@@ -251,9 +269,15 @@ bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
 }
 
 void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
-  VELA_ASSERT_AUTOMATION();
+  ActivateForCommand();
   std::vector<PSET::Property*> params;
-  RunCommandWithParams(name, params);
+  try {
+    RunCommandWithParams(name, params);
+  } catch (const GE3D::ExceptionNotFound&) {
+    // Neither the commands nor the frame nor the add-ins know the name: the caller learns it in the command
+    // manager's words.
+    throw VelaNotFoundCommand(name.GetString());
+  }
 }
 
 std::vector<LibComServer::ComObjectA*> VelaMVDoc::CoComGetComViews() {

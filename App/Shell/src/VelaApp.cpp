@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "App/CChildFrame.h"
 #include "App/CommandInputWx.h"
@@ -363,6 +364,12 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     ForgetRecentFile(path, recent);
     return nullptr;
   }
+  // While it is read and drawn the events go on (automation calls included): the model cannot be closed meanwhile.
+  m_opening.push_back(velaMvDoc);
+  struct OpeningEnds {
+    std::vector<VelaMVDoc*>& opening;
+    ~OpeningEnds() { opening.pop_back(); }
+  } openingEnds{m_opening};
   // The model's 3D views start drawing once it is read: their OpenGL start then runs while the mesher works.
   HoldDrawing(velaMvDoc, true);
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
@@ -460,12 +467,35 @@ LibComServer::ComObjectA* VelaApp::ComNewDocument() {
 bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   VELA_ASSERT_AUTOMATION();
   if (!document) return false;
-  for (VelaMVDoc* doc : GetVelaMVDocs()) {
-    if (ObjectOf(doc) != document) continue;
-    CloseDocument(doc);
+  const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
+  const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
+  if (found == docs.end()) return false;
+  RefuseWhileOpening(*found);
+  // A command that waits for input is cancelled first: the document closes once the command has ended, so that
+  // the command never reaches a closed document.
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (frame && frame->GetCommandInput().IsWaiting()) {
+    m_closeAfterCommand.push_back(*found);
+    frame->GetCommandInput().TakeRequest([this] { CloseDocumentsAfterCommand(); });
     return true;
   }
-  return false;
+  CloseDocument(*found);
+  return true;
+}
+
+void VelaApp::RefuseWhileOpening(VelaMVDoc* doc) const {
+  if (std::find(m_opening.begin(), m_opening.end(), doc) == m_opening.end()) return;
+  throw VelaException(
+      (L"The model \"" + doc->GetPathName() + L"\" is still being opened: it cannot be closed yet.").GetString());
+}
+
+void VelaApp::CloseDocumentsAfterCommand() {
+  const std::vector<VelaMVDoc*> waiting = std::exchange(m_closeAfterCommand, {});
+  for (VelaMVDoc* doc : waiting) {
+    // Only documents still open: one may have gone meanwhile.
+    const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
+    if (std::find(docs.begin(), docs.end(), doc) != docs.end()) RunReportingErrors([&] { CloseDocument(doc); });
+  }
 }
 
 bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
@@ -475,6 +505,7 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
     for (wxView* candidate : doc->GetViewsVector()) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
+      RefuseWhileOpening(doc);
       if (wxWindow* frame = candidate->GetFrame()) frame->Close();
       return true;
     }

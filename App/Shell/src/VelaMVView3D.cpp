@@ -14,10 +14,12 @@
 #include "App/CChildFrame.h"
 #include "App/CreateClippinPlaneMultithread.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
@@ -127,8 +129,15 @@ void VelaMVView3D::CoComIF_Redraw() {
   if (wxWindow* canvas = GetCanvas()) canvas->Refresh(true);
 }
 
+void VelaMVView3D::ActivateForCommand() {
+  CoComIF_Activate();
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (!context || context->GetActiveMVView() != this)
+    throw VelaException(L"The view could not be made the active one: nothing is run.");
+}
+
 void VelaMVView3D::CoComIF_Vectorise(const std::vector<std::int64_t>& ids) {
-  VELA_ASSERT_AUTOMATION();
+  ActivateForCommand();
   const std::vector<int> fileIds = FileIds(ids);
   // Ids that can name no instance make nothing again (no ids at all would make the whole model).
   if (!ids.empty() && fileIds.empty()) return;
@@ -137,7 +146,7 @@ void VelaMVView3D::CoComIF_Vectorise(const std::vector<std::int64_t>& ids) {
 }
 
 void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
-  VELA_ASSERT_AUTOMATION();
+  ActivateForCommand();
   std::vector<STPIF::Instance*> instances;
   if (STPIF::STPHelper* model = GetSTPHelper()) {
     for (const int id : FileIds(ids)) {
@@ -149,24 +158,34 @@ void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
 }
 
 void VelaMVView3D::CoComIF_SelectAll() {
-  VELA_ASSERT_AUTOMATION();
+  ActivateForCommand();
   if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame())) frame->RunCommand(L"_CmdEditSelectAll");
 }
 
 void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
-  VELA_ASSERT_AUTOMATION();
+  ActivateForCommand();
   ZoomInstances(FileIds(ids));
 }
 
 void VelaMVView3D::CoComIF_ZoomAll() { CoComIF_Zoom({}); }
 
-GE3D::Matrix3d VelaMVView3D::CoComIF_GetViewMatrix() {
-  GL3D::GLViewPortA* port = GetEngine()->GetCurrentViewPort();
-  GE3D_ASSERT(port);
-  return port->m_viewMatrix;
+namespace {
+
+// The view port whose matrix automation reads and sets; a view whose OpenGL has not started yet has none.
+GL3D::GLViewPortA* MatrixPort(GL3D::GLView3d* engine) {
+  GL3D::GLViewPortA* port = engine ? engine->GetCurrentViewPort() : nullptr;
+  if (!port) throw VelaException(L"The view has not been drawn yet: it has no view matrix.");
+  return port;
 }
 
-void VelaMVView3D::CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) { GetEngine()->SetViewMatrix(matrix); }
+}  // namespace
+
+GE3D::Matrix3d VelaMVView3D::CoComIF_GetViewMatrix() { return MatrixPort(GetEngine())->m_viewMatrix; }
+
+void VelaMVView3D::CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) {
+  MatrixPort(GetEngine());
+  GetEngine()->SetViewMatrix(matrix);
+}
 
 wxWindow* VelaMVView3D::CreateViewWindow(MFC::MFCChildFrame* frame) {
   wxWindow* window = MVGL::MVGLView::CreateViewWindow(frame);

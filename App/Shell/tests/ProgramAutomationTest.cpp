@@ -2,7 +2,8 @@
 // settings of their own ("UseAsComExeServer" on, its default): a Python client reaches the running program's
 // application object by name and by DISPID with its errors; a second instance cannot have the name, says so in
 // one line and goes on; the client ends the program. After "--register" the bus starts the program for a client's
-// first method call to the name; "--unregister" takes that away again.
+// first method call to the name; "--unregister" takes that away again. A client drives the documents and views of
+// the running program (every failure reaching it as an error) and closes a document while a command waits in it.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -114,9 +115,12 @@ class ProgramAutomation : public ::testing::Test {
             "KESTREL_ECHO_COMMAND_PANE=1",
             "LIBGL_ALWAYS_SOFTWARE=1"};
   }
-  std::string Client(const std::string& mode, const std::string& address, const std::string& name) {
-    Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py", mode},
-                   {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
+  std::string Client(const std::string& mode, const std::string& address, const std::string& name,
+                     const std::vector<std::string>& more = {}) {
+    std::vector<std::string> argv{"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py",
+                                  mode};
+    argv.insert(argv.end(), more.begin(), more.end());
+    Process client(argv, {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
     EXPECT_EQ(0, client.Wait(std::chrono::seconds(240))) << client.Output();
     return client.Output();
   }
@@ -149,6 +153,51 @@ TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAn
   // The refused value and the unknown name reached the first program's pane too.
   EXPECT_NE(std::string::npos, first.Output().find("No variables were found with the specified name"))
       << first.Output();
+}
+
+TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReachesIt) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  const fs::path model = m_root / "duplex.ifc";
+  fs::copy_file(duplex, model);
+  fs::create_directories(m_root / "work");
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string(), model.string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+
+  const std::string work = (m_root / "work").string();
+  EXPECT_EQ(
+      "name True\nclosed while opening 0 True\nopened True\ncount 1\nitem 1 path True\nactive is item 1 True\nitem 0 "
+      "E_INVALIDARG\n"
+      "item 2 E_INVALIDARG\nitem text E_FAIL\nitem 1.4 True\n"
+      "open missing E_FAIL The file \"" +
+          work +
+          "/missing.ifc\" could not be opened.\n"
+          "open again True\nviews 1\nview class RheaView3D\nmatrix 16\n"
+          "matrix 12 E_FAIL The input value cannot be converted to a three dimensional matrix type.\n"
+          "matrix stretched E_FAIL ExceptioMatrix3d\nmatrix kept True\nmatrix back True\n"
+          "utility True editor True\n"
+          "unknown command E_FAIL There's no _CmdNoSuchCommand.\n"
+          "save below a file E_FAIL The model could not be saved to \"" +
+          work +
+          "/blocker/copy.ifc\".\n"
+          "blocker kept True\nsave as ok True\npath now True\ncount after add 2\n"
+          "save new E_FAIL The model could not be saved: it has no file yet.\n"
+          "client's document E_FAIL This object is not bound to a document.\ncount after close 1\n"
+          "closed object ObjectGone\ncount after close all 0\nended True\n",
+      Client("documents", bus.Address(), "documents", {model.string(), work}));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_NE(std::string::npos, program.Output().find("A line from the client.")) << program.Output();
+}
+
+TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+  EXPECT_EQ("name True\ncount 1\nclose ok\nsend ok\ncount after close 0\nended True\n",
+            Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_NE(std::string::npos, program.Output().find("Input point.")) << program.Output();
 }
 
 TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {

@@ -1,6 +1,7 @@
 // The application's automation object.
 #include "LibComServer/CoRheaApplication.h"
 
+#include "LibComServer/CoRheaDocument.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalSysValContainer.h"
@@ -9,12 +10,6 @@
 namespace LibComServer {
 
 namespace {
-
-ComRheaApplication& Application() {
-  ComRheaApplication* application = GetComApplication();
-  GE3D_ASSERT(application != nullptr);
-  return *application;
-}
 
 // The variable of that name, checked as both GetVariable and SetVariable check it.
 GLOBAL::SysVal* CheckedVariable(BSTR name) {
@@ -30,21 +25,37 @@ GLOBAL::SysVal* CheckedVariable(BSTR name) {
   return sysVal;
 }
 
-IDispatch* MakeRheaApplication() { return new RheaApplication(); }
+// Makes an object of the class through its class object and binds it to its owner.
+template <class T, class Owner>
+ComObjectA* MakeBound(REFCLSID clsid, REFIID iid, void* owner) {
+  T* object = Create<T>(clsid, iid);
+  if (object) object->Bind(static_cast<Owner*>(owner));
+  return object;
+}
 
 }  // namespace
 
+ComRheaApplication& TheComApplication() {
+  ComRheaApplication* application = GetComApplication();
+  GE3D_ASSERT(application != nullptr);
+  return *application;
+}
+
+RheaApplication::RheaApplication() : TCoClass(IID_IRheaApplication), m_documents(std::make_unique<RheaDocuments>()) {}
+
+RheaApplication::~RheaApplication() = default;
+
 HRESULT RheaApplication::get_Documents(IRheaDocuments** documents) {
   if (documents == nullptr) return E_POINTER;
-  *documents = nullptr;
-  return E_NOTIMPL;
+  *documents = m_documents.get();  // held: no reference added
+  return S_OK;
 }
 
 HRESULT RheaApplication::get_ActiveDocument(IRheaDocument** document) {
   if (document == nullptr) return E_POINTER;
   *document = nullptr;
   return Guard([&] {
-    *document = dynamic_cast<IRheaDocument*>(Application().ComGetActiveDocument());
+    *document = dynamic_cast<IRheaDocument*>(TheComApplication().ComGetActiveDocument());
     return S_OK;
   });
 }
@@ -79,16 +90,35 @@ HRESULT RheaApplication::IsExistVariable(BSTR name, VARIANT_BOOL* exists) {
 
 HRESULT RheaApplication::Quit() {
   return Guard([&] {
-    Application().ComQuit();
+    TheComApplication().ComQuit();
     return S_OK;
   });
 }
 
-void InstallComClassMakers() { SetComClassMaker(CString(L"RheaApplication"), &MakeRheaApplication); }
+void InstallComClassMakers() {
+  SetComClassMaker(CString(L"RheaApplication"), [] { return static_cast<IDispatch*>(new RheaApplication()); });
+  SetComClassMaker(CString(L"RheaDocuments"), [] { return static_cast<IDispatch*>(new RheaDocuments()); });
+  SetComClassMaker(CString(L"RheaDocument"), [] { return static_cast<IDispatch*>(new RheaDocument()); });
+  SetComClassMaker(CString(L"RheaViews"), [] { return static_cast<IDispatch*>(new RheaViews()); });
+  SetComClassMaker(CString(L"RheaView3D"), [] { return static_cast<IDispatch*>(new RheaView3D()); });
+  SetComClassMaker(CString(L"Utility"), [] { return static_cast<IDispatch*>(new Utility()); });
+  SetComClassMaker(CString(L"Editor"), [] { return static_cast<IDispatch*>(new Editor()); });
+}
 
-ComObjectA* MakeComObject(ComObjectKind kind, void*) {
-  if (kind != ComObjectKind::RheaApplication) return nullptr;
-  return Create<RheaApplication>(CLSID_RheaApplication, IID_IRheaApplication);
+ComObjectA* MakeComObject(ComObjectKind kind, void* owner) {
+  switch (kind) {
+    case ComObjectKind::RheaApplication:
+      return Create<RheaApplication>(CLSID_RheaApplication, IID_IRheaApplication);
+    case ComObjectKind::RheaDocument:
+      return MakeBound<RheaDocument, RheaDocumentIF>(CLSID_RheaDocument, IID_IRheaDocument, owner);
+    case ComObjectKind::Editor:
+      return MakeBound<Editor, EditorIF>(CLSID_Editor, IID_IEditor, owner);
+    case ComObjectKind::Utility:
+      return MakeBound<Utility, UtilityIF>(CLSID_Utility, IID_IUtility, owner);
+    case ComObjectKind::RheaView:
+      return MakeBound<RheaView3D, RheaView3DIF>(CLSID_RheaView3D, IID_IRheaView3D, owner);
+  }
+  return nullptr;
 }
 
 }  // namespace LibComServer

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "LibComServer/CoRheaApplication.h"
 #include "LibComServer/ComRegistry.h"
@@ -107,18 +108,25 @@ TEST_F(Application, RefusalsReachTheClientAndThePaneAndKeepTheOldValue) {
   EXPECT_EQ(kept, GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue());
 }
 
-TEST_F(Application, QuitsThroughTheApplicationAndHasNoDocumentCollectionYet) {
+TEST_F(Application, QuitsThroughTheApplicationAndHandsOutItsOwnDocumentCollection) {
   EXPECT_EQ(S_OK, m_app.Quit());
   EXPECT_EQ(1, m_pane.quits);
-  IRheaDocuments* documents = reinterpret_cast<IRheaDocuments*>(&m_app);
-  EXPECT_EQ(E_NOTIMPL, m_app.get_Documents(&documents));
-  EXPECT_EQ(nullptr, documents);
+  IRheaDocuments* documents = nullptr;
+  ASSERT_EQ(S_OK, m_app.get_Documents(&documents));
+  ASSERT_NE(nullptr, documents);
+  IRheaDocuments* again = nullptr;
+  EXPECT_EQ(S_OK, m_app.get_Documents(&again));
+  EXPECT_EQ(documents, again);  // held: the same object, no reference added
+  LONG count = -1;
+  EXPECT_EQ(S_OK, documents->get_Count(&count));
+  EXPECT_EQ(0, count);
+  EXPECT_EQ(S_OK, documents->Close());  // nothing open: nothing to do
   IRheaDocument* document = reinterpret_cast<IRheaDocument*>(&m_app);
   EXPECT_EQ(S_OK, m_app.get_ActiveDocument(&document));
   EXPECT_EQ(nullptr, document);  // no document is active
 }
 
-TEST_F(Application, TheProgramsFactoryMakesTheApplicationsObjectOnlyWhilePublished) {
+TEST_F(Application, TheProgramsFactoryMakesEveryKindOnlyWhilePublishedBoundToItsOwner) {
   InstallComClassMakers();
   EXPECT_THROW(MakeComObject(ComObjectKind::RheaApplication, &m_pane), EXCEPTION::ExceptionAssert);
   ASSERT_EQ(S_OK, CoEXEInitialize());
@@ -130,11 +138,19 @@ TEST_F(Application, TheProgramsFactoryMakesTheApplicationsObjectOnlyWhilePublish
   made->Release();  // the holder's reference
   EXPECT_EQ(0, application->RefCount());
   delete made;
-  for (const ComObjectKind kind :
-       {ComObjectKind::RheaDocument, ComObjectKind::Editor, ComObjectKind::Utility, ComObjectKind::RheaView})
-    EXPECT_EQ(nullptr, MakeComObject(kind, &m_pane));
+  for (const auto& [kind, name] :
+       {std::pair{ComObjectKind::RheaDocument, "RheaDocument"}, std::pair{ComObjectKind::Editor, "Editor"},
+        std::pair{ComObjectKind::Utility, "Utility"}, std::pair{ComObjectKind::RheaView, "RheaView3D"}}) {
+    ComObjectA* object = MakeComObject(kind, nullptr);
+    ASSERT_NE(nullptr, object) << name;
+    EXPECT_STREQ(name, dynamic_cast<ComObjectLife*>(object)->GetCoClassName());
+    object->Release();
+    delete object;
+  }
   CoEXEUninitialize();
-  SetComClassMaker(CString(L"RheaApplication"), nullptr);
+  for (const wchar_t* name :
+       {L"RheaApplication", L"RheaDocuments", L"RheaDocument", L"RheaViews", L"RheaView3D", L"Utility", L"Editor"})
+    SetComClassMaker(CString(name), nullptr);
 }
 
 }  // namespace

@@ -106,10 +106,11 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   void ReservedOp4(const std::vector<ABSTRUCT::OBJECT*>&) override {}
 
   // Automation of the document. Operations marked guarded assert "IsUseAsComExeServer()" first.
+  // Guarded, on this document (made the active one first, ActivateForCommand): the undo mark, undo and redo.
   void CoComIF_UndoMark() override;
   void CoComIF_Undo() override;
   void CoComIF_Redo() override;
-  // Guarded: the path name.
+  // Guarded: the path name; empty for a new model, which has no file of its own.
   CString CoComIF_GetPath() override;
   // Guarded: the frame of the first view comes forward (shown, restored); nothing without views.
   void CoComIF_Activate() override;
@@ -117,8 +118,12 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   bool CoComIF_Save() override;
   // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name.
   bool CoComIF_SaveAs(const CString& path) override;
-  // Guarded: runs the command by name without parameters.
+  // Guarded: runs the command by name without parameters, on this document (ActivateForCommand); a name that
+  // nothing runs raises VelaNotFoundCommand.
   void CoComIF_SendCommand(const CString& name) override;
+  // Commands run on the active document: this one is made active first, as CoComIF_Activate does; one that does
+  // not become active is an error, so that a command never runs on another document.
+  void ActivateForCommand();
   LibComServer::ComObjectA* CoComIF_GetComUtility() override { return LibComServer::ComUtility::ComGetObject(); }
   LibComServer::ComObjectA* CoComIF_GetComEditor() override { return LibComServer::ComEditor::ComGetObject(); }
   // Guarded: the automation objects of the views that have one, in view order.

@@ -135,6 +135,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // program goes on). Stopping drops the bus name and withdraws the class objects first.
   void StartAutomationServer();
   void StopAutomationServer();
+  void CloseDocumentsAfterCommand();
+  // A model that is still being opened cannot be closed by automation: an error.
+  void RefuseWhileOpening(VelaMVDoc* doc) const;
 
   std::unique_ptr<VelaAddInMgr> m_velaAddInMgr;
   std::unique_ptr<VelaDbDocumentMgr> m_velaDbDocumentMgr;
@@ -145,4 +148,7 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   bool m_reportFirstFrame = false;  // the next file opened arms its 3D view for kFirstFrameLine
   CString m_debugLogPath;
   bool m_servingAutomation = false;
+  // Documents an automation client closed while a command waited for input: closed once it has ended.
+  std::vector<VelaMVDoc*> m_closeAfterCommand;
+  std::vector<VelaMVDoc*> m_opening;  // the models being opened, the innermost last
 };

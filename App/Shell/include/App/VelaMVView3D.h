@@ -91,16 +91,21 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // (ZoomAll through Zoom); the view matrix is read and set without it. Identifiers are STEP file ids.
   void CoComIF_Activate() override;
   void CoComIF_Redraw() override;
-  // The display meshes of the instances of the active model with those ids made again (RegenInstancesByIds).
+  // Vectorise, Select, SelectAll and Zoom act on this view's model: the view is made the active one first
+  // (ActivateForCommand).
+  // The display meshes of the instances with those ids made again (RegenInstancesByIds).
   void CoComIF_Vectorise(const std::vector<std::int64_t>& ids) override;
-  // The instances of the active model with those ids (ids without one are skipped) selected in every view of the
-  // model and, when there is one, shown in the properties pane.
+  // The instances with those ids (ids without one are skipped) selected in every view of the model and, when
+  // there is one, shown in the properties pane.
   void CoComIF_Select(const std::vector<std::int64_t>& ids) override;
   void CoComIF_SelectAll() override;
   void CoComIF_Zoom(const std::vector<std::int64_t>& ids) override;
   void CoComIF_ZoomAll() override;
   GE3D::Matrix3d CoComIF_GetViewMatrix() override;
   void CoComIF_SetViewMatrix(const GE3D::Matrix3d& matrix) override;
+  // Activates the view's frame, as CoComIF_Activate does; a view that does not become the active one is an
+  // error, so that nothing runs on another model.
+  void ActivateForCommand();
 
   // VelaMVViewIF. Every mesh of the model gets state 0; any other state goes to the shown meshes only.
   void VelaMVViewIF_SetSelectStateAll(int state) override;

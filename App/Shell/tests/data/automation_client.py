@@ -5,6 +5,14 @@
 #   automation_client.py quit    asks a new application object to end the program
 #   automation_client.py start   the same as calls, without waiting: the bus starts the program for the first
 #                                call, CreateInstance on the class object's path (no StartServiceByName)
+#   automation_client.py documents MODEL FOLDER
+#                                drives the documents and views of the program, which opens MODEL from its
+#                                command line; writes only below FOLDER; ends the program
+#   automation_client.py closewaiting MODEL
+#                                opens MODEL, closes it while a command sent to it waits for input, then
+#                                ends the program
+#   automation_client.py send PATH COMMAND
+#                                sends the command to the document object PATH and prints how it ended
 import sys
 import time
 
@@ -15,6 +23,25 @@ bus = dbus.SessionBus()
 mode = sys.argv[1]
 
 CLASS_OBJECT = "/Kestrel/ClassObject/RheaApplication"
+
+
+def proxy(path, interface):
+    return dbus.Interface(bus.get_object(NAME, path), "Kestrel." + interface)
+
+
+def error_of(call, *args, **options):
+    """The error name a call fails with and its message, or "ok"."""
+    try:
+        call(*args, **options)
+        return "ok"
+    except dbus.exceptions.DBusException as e:
+        return e.get_dbus_name().replace("Kestrel.Error.", "") + " " + e.get_dbus_message()
+
+
+if mode == "send":
+    # Blocks while the command waits for input.
+    print("send", error_of(proxy(sys.argv[2], "IRheaDocument").SendCommand, sys.argv[3], timeout=120))
+    sys.exit(0)
 if mode == "start":
     # A plain method call to the name nobody holds yet: the bus starts the program and hands it the call once it
     # holds the name (a proxy object would ask for the start itself).
@@ -31,6 +58,120 @@ app = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IRheaApplication")
 if mode == "quit":
     app.Quit()
     print("quit")
+    sys.exit(0)
+
+
+def wait_for_count(documents, count):
+    deadline = time.time() + 60
+    while documents.get_Count() != count and time.time() < deadline:
+        time.sleep(0.2)
+    return documents.get_Count()
+
+
+def end_program():
+    app.Quit()
+    deadline = time.time() + 120
+    while bus.name_has_owner(NAME) and time.time() < deadline:
+        time.sleep(0.2)
+    print("ended", not bus.name_has_owner(NAME))
+
+
+if mode == "documents":
+    import os
+
+    model, folder = sys.argv[2], sys.argv[3]
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    # The program opens the model of its command line while the client already calls: closing it is refused
+    # until the model is open, then it closes.
+    refusals = set()
+    deadline = time.time() + 120
+    while documents.get_Count() > 0 and time.time() < deadline:
+        answer = error_of(documents.Close)
+        if answer != "ok":
+            refusals.add(answer.replace(model, "MODEL"))
+        time.sleep(0.1)
+    print("closed while opening", documents.get_Count(), refusals <= {
+        'E_FAIL The model "MODEL" is still being opened: it cannot be closed yet.'})
+    print("opened", documents.Open(model) == documents.Item(1))
+    print("count", documents.get_Count())
+    first_path = documents.Item(1)
+    first = proxy(first_path, "IRheaDocument")
+    print("item 1 path", first.get_Path() == model)
+    print("active is item 1", app.get_ActiveDocument() == first_path)
+    print("item 0", error_of(documents.Item, 0).split(" ")[0])
+    print("item 2", error_of(documents.Item, 2).split(" ")[0])
+    print("item text", error_of(documents.Item, "1").split(" ")[0])
+    print("item 1.4", documents.Item(1.4) == first_path)
+    missing = os.path.join(folder, "missing.ifc")
+    print("open missing", error_of(documents.Open, missing))
+    print("open again", documents.Open(model) == first_path)
+    # The views: the model's 3D view with its matrix.
+    views = proxy(first.get_Views(), "IRheaViews")
+    print("views", views.get_Count())
+    view_path = views.Item(1)
+    view = proxy(view_path, "IRheaView3D")
+    print("view class", proxy(view_path, "IDispatch").GetCoClassName())
+    # The view has a matrix once its OpenGL has started, with its first frame.
+    deadline = time.time() + 120
+    while True:
+        try:
+            matrix = [float(x) for x in view.get_ViewMatrix()]
+            break
+        except dbus.exceptions.DBusException as e:
+            if "has not been drawn yet" not in e.get_dbus_message() or time.time() > deadline:
+                raise
+            time.sleep(0.2)
+    print("matrix", len(matrix))
+    print("matrix 12", error_of(view.put_ViewMatrix, dbus.Array(matrix[:12], signature="d")))
+    stretched = [1.0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
+    stretched[0] = 2.0
+    print("matrix stretched", error_of(view.put_ViewMatrix, dbus.Array(stretched, signature="d")))
+    print("matrix kept", [float(x) for x in view.get_ViewMatrix()] == matrix)
+    view.put_ViewMatrix(dbus.Array(matrix, signature="d"))
+    print("matrix back", [float(x) for x in view.get_ViewMatrix()] == matrix)
+    # The document's own objects.
+    print("utility", first.get_Utility() != "/", "editor", first.get_Editor() != "/")
+    proxy(first.get_Utility(), "IUtility").Prompt("A line from the client.")
+    print("unknown command", error_of(first.SendCommand, "_CmdNoSuchCommand"))
+    # A file below a regular file cannot be written; the file stays as it was.
+    blocker = os.path.join(folder, "blocker")
+    with open(blocker, "w") as f:
+        f.write("kept")
+    print("save below a file", error_of(first.SaveAs, os.path.join(blocker, "copy.ifc")))
+    print("blocker kept", open(blocker).read() == "kept")
+    saved = os.path.join(folder, "copy.ifc")
+    print("save as", error_of(first.SaveAs, saved), os.path.exists(saved))
+    print("path now", first.get_Path() == saved)
+    # A new model: no file to save to.
+    added_path = documents.Add()
+    added = proxy(added_path, "IRheaDocument")
+    print("count after add", documents.get_Count())
+    print("save new", error_of(added.Save))
+    # An object a client made is bound to nothing.
+    made = proxy(proxy("/Kestrel/ClassObject/RheaDocument", "IClassFactory").CreateInstance(), "IRheaDocument")
+    print("client's document", error_of(made.get_Path))
+    added.Close()
+    print("count after close", wait_for_count(documents, 1))
+    print("closed object", error_of(added.get_Path).split(" ")[0])
+    documents.Close()
+    print("count after close all", wait_for_count(documents, 0))
+    end_program()
+    sys.exit(0)
+
+if mode == "closewaiting":
+    import subprocess
+
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    document_path = documents.Open(sys.argv[2])
+    print("count", documents.get_Count())
+    sender = subprocess.Popen([sys.executable, __file__, "send", document_path, "_CmdCreateFooting"],
+                              stdout=subprocess.PIPE, text=True)
+    time.sleep(3)  # the command now waits for its point
+    print("close", error_of(proxy(document_path, "IRheaDocument").Close))
+    out, _ = sender.communicate(timeout=120)
+    print(out.strip())
+    print("count after close", wait_for_count(documents, 0))
+    end_program()
     sys.exit(0)
 
 disp = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IDispatch")

@@ -3,6 +3,8 @@
 // hold.
 #pragma once
 
+#include <memory>
+
 #include "LibComServer/AutomationIF.h"
 #include "LibComServer/TCoClass.h"
 #include "LibComServer/generated/Interfaces.h"
@@ -18,16 +20,22 @@ class ComObjectHeld : public ComObjectA {
   virtual void ReleaseHeld() = 0;
 };
 
-// The entry point of an outside program: the active document, the system variables by name, and the end of the
-// application. Every instance reaches the one running application through the application registered with
-// SetComApplication; it holds nothing of its own.
+// The application registered with SetComApplication; asserts that there is one.
+ComRheaApplication& TheComApplication();
+
+class RheaDocuments;
+
+// The entry point of an outside program: the open documents, the active document, the system variables by name,
+// and the end of the application. Every instance reaches the one running application through the application
+// registered with SetComApplication; it holds nothing of its own but its collection of documents.
 class RheaApplication final : public TCoClass<IRheaApplication>, public ComObjectHeld {
  public:
-  RheaApplication() : TCoClass(IID_IRheaApplication) {}
+  RheaApplication();
+  ~RheaApplication() override;
   using TCoClass<IRheaApplication>::Release;
   const char* GetCoClassName() override { return "RheaApplication"; }
 
-  // The document collection has no class yet: E_NOTIMPL and null.
+  // The object's own collection, without an added reference.
   HRESULT get_Documents(IRheaDocuments** documents) override;
   // The active document's object, without an added reference; null when none is active (or it has no object).
   HRESULT get_ActiveDocument(IRheaDocument** document) override;
@@ -43,13 +51,16 @@ class RheaApplication final : public TCoClass<IRheaApplication>, public ComObjec
 
  protected:
   void ReleaseHeld() override { TCoClass<IRheaApplication>::Release(); }
+
+ private:
+  std::unique_ptr<RheaDocuments> m_documents;
 };
 
 // Installs the makers of the classes the program implements, for their class objects (SetComClassMaker).
 void InstallComClassMakers();
-// The factory the program installs while it serves automation (SetComObjectFactory): the application's object
-// through its published class object; the documents', editors', utilities' and views' classes are not made yet,
-// so their holders stay empty.
+// The factory the program installs while it serves automation (SetComObjectFactory): the object of a kind made
+// through its published class object and bound to its owner (the RheaDocumentIF, EditorIF, UtilityIF or
+// RheaView3DIF the owner passes; the application's object needs none).
 ComObjectA* MakeComObject(ComObjectKind kind, void* owner);
 
 }  // namespace LibComServer
