@@ -73,7 +73,8 @@ std::vector<STPIF::Instance*> SelectedInstancesOf(VelaMVDoc* doc) {
 }  // namespace
 
 void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {
-  if (!doc || !doc->GetModel()) return;
+  // A closed document's meshes may still name the instances of its model, which has gone.
+  if (!doc || doc->IsClosed() || !doc->GetModel()) return;
   if (m_shownInstance && GetVelaMVDocOfModel(m_shownInstance->GetSTPHelper()) == doc) return;
   const std::vector<STPIF::Instance*> selected = SelectedInstancesOf(doc);
   STPIF::Instance* instance = selected.size() == 1 ? selected.front() : nullptr;

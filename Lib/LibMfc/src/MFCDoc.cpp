@@ -119,6 +119,7 @@ bool MFCDoc::OnSaveDocument(const wxString& path) {
 }
 
 bool MFCDoc::OnCloseDocument() {
+  m_closing = true;
   AppContextIF* context = GetAppContext();
   if (MFCMainFrameMDI* frame = context ? context->AppContextIF_GetMainFrame() : nullptr) {
     if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->AddRoot(this, nullptr);

@@ -89,7 +89,8 @@ void MFCView::OnActivateView(bool activate, wxView* activeView, wxView*) {
   if (!activate) return;
   CatchAtEventBoundary(GetMainFrame(), [&] {
     auto* view = dynamic_cast<MFCView*>(activeView);
-    if (!view) return;
+    // Deleting a view of a closed document makes the next one of its pages active: the panes stay off it.
+    if (!view || !view->GetDocument() || view->GetDocument()->IsClosing()) return;
     MFCMainFrameMDI* frame = GetMainFrame();
     if (!frame) return;
     if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->ChangeCurrent(view->GetDocument());

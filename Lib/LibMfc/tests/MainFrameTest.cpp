@@ -69,6 +69,14 @@ class FakeDialogs : public MFC::BuiltInDialogsIF {
   std::vector<XMLIF::Element*> m_groups;
 };
 
+// A frame that records the documents its views' activation hands it.
+class ActivationFrame : public MFC::MFCMainFrameMDI {
+ public:
+  using MFC::MFCMainFrameMDI::MFCMainFrameMDI;
+  void OnDocumentActivated(MFC::MFCDoc* doc) override { m_activated.push_back(doc); }
+  std::vector<MFC::MFCDoc*> m_activated;
+};
+
 class MainFrame : public FrameFixture {
  protected:
   MFC::MFCMainFrameMDI* MakeFrame(bool useTree = true, wxPoint pos = wxPoint(0, 0), wxSize size = wxSize(1000, 700)) {
@@ -314,6 +322,29 @@ TEST_F(MainFrame, ClosingOneOfTwoViewsKeepsTheDocument) {
   EXPECT_TRUE(PumpUntil([frame] { return frame->GetNotebook()->GetPageCount() == 1; }));
   EXPECT_EQ(m_manager->GetDocumentsVector().size(), 1u);
   EXPECT_EQ(document->GetViewsVector().size(), 1u);
+}
+
+TEST_F(MainFrame, AViewOfAClosedDocumentThatBecomesActiveIsNotFollowed) {
+  auto* frame = new ActivationFrame(&m_owner, true, true, true, nullptr, nullptr);
+  ASSERT_TRUE(frame->Create(m_manager.get(), L"Kestrel", wxPoint(0, 0), wxSize(1000, 700)));
+  ShowFrame(frame);
+  wxDocTemplate* docTemplate = AddTemplate(wxCLASSINFO(MFC::MFCView));
+  ScriptFileToOpen();
+  frame->RunCommand(L"FileOpen");
+  ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+  auto* document = dynamic_cast<MFC::MFCDoc*>(m_manager->GetDocumentsVector()[0]);
+  ASSERT_NE(document, nullptr);
+  wxView* first = document->GetFirstView();
+  ASSERT_NE(docTemplate->CreateView(document), nullptr);
+  // The first view's page is the active one, so that deleting it at the close makes the second's page active.
+  static_cast<wxAuiMDIChildFrame*>(first->GetFrame())->Activate();
+  ASSERT_TRUE(PumpUntil([frame, first] { return frame->GetActiveView() == first; }));
+  ASSERT_FALSE(frame->m_activated.empty());
+  EXPECT_EQ(frame->m_activated.back(), document);
+  frame->m_activated.clear();
+  EXPECT_TRUE(m_manager->CloseDocument(document));
+  EXPECT_TRUE(frame->m_activated.empty());
+  EXPECT_TRUE(PumpUntil([frame] { return frame->GetNotebook()->GetPageCount() == 0; }));
 }
 
 TEST_F(MainFrame, ClosingADocumentClosesItsChildFrame) {

@@ -40,8 +40,12 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   bool OnOpenDocument(const wxString& path) override;
   // Adds the path to the recent-file list first.
   bool OnSaveDocument(const wxString& path) override;
-  // Detaches the document's tree from the tree pane and empties the properties pane, then closes.
+  // Detaches the document's tree from the tree pane and empties the properties pane, then closes: from then on the
+  // document is closing.
   bool OnCloseDocument() override;
+  // Whether the document has closed (OnCloseDocument ran): its contents are gone and its views are on their way
+  // out, so that a view of it that becomes active while another one is deleted is nothing for the panes to follow.
+  bool IsClosing() const { return m_closing; }
   // Saves over the document's file with backups (DoFileSave) when the file exists, else asks for a path.
   bool Save() override;
   // A modified document asks "Save changes to <title>?" through the prompt service (Yes, No, Cancel): Yes
@@ -67,6 +71,8 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   bool DoSaveDocument(const wxString& path) override;
 
  private:
+  bool m_closing = false;
+
   wxDECLARE_DYNAMIC_CLASS(MFCDoc);
 };
 

@@ -29,7 +29,7 @@ class MFCView : public wxView {
   // Closing a view closes its document only when it is the document's last view.
   bool OnClose(bool deleteWindow) override;
   // On activation shows the document's tree in the tree pane, then tells the main frame (OnDocumentActivated);
-  // nothing on deactivation.
+  // nothing on deactivation, nor for a document that is closing (MFCDoc::IsClosing).
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   // Shows the document's title in the child frame as it is (the title carries its own modified marker).
   void OnChangeFilename() override;
