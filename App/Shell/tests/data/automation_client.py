@@ -25,8 +25,20 @@ mode = sys.argv[1]
 CLASS_OBJECT = "/Kestrel/ClassObject/RheaApplication"
 
 
+class Proxy:
+    """An interface of an object whose calls wait as long as the program may take: opening or saving a model
+    under the sanitizers on a busy machine takes longer than the bus's default of 25 seconds."""
+
+    def __init__(self, path, interface):
+        self._interface = dbus.Interface(bus.get_object(NAME, path), "Kestrel." + interface)
+
+    def __getattr__(self, name):
+        method = getattr(self._interface, name)
+        return lambda *args, **options: method(*args, **{"timeout": 240, **options})
+
+
 def proxy(path, interface):
-    return dbus.Interface(bus.get_object(NAME, path), "Kestrel." + interface)
+    return Proxy(path, interface)
 
 
 def error_of(call, *args, **options):
