@@ -67,13 +67,14 @@ function(kestrel_register_suites exe label)
   # Test executables are linked without position independence: a position-independent test binary under the
   # sanitizers carries about two million relative relocations, which every one of its processes applies at start.
   target_link_options(${exe} PRIVATE -no-pie)
-  # A test's own sources compile without UBSan's vptr check under the sanitizers: test objects are most of a cold
-  # build's compile time, and that check (a dynamic type lookup at every member call and downcast) a large share of
-  # theirs. The libraries, where the checked work happens, keep it with every other check. What the tests lose is
-  # the check of the dynamic type at their own calls and downcasts. (-O0 would compile them faster still, but
-  # test helpers that walk whole models through the standard containers then run ten times slower.)
+  # A test's own sources compile under AddressSanitizer only: test objects are most of a cold build's compile
+  # time, and GCC's UBSan instrumentation on top of ASan's about doubles the time it spends optimising and
+  # generating them (ASan alone costs a fifth over no sanitizer). The libraries, where the checked work happens,
+  # keep every check of both. What the tests lose is UBSan's checks of their own code and of the header code they
+  # instantiate; their memory errors are still caught. (-O0 would compile them faster still, but test helpers that
+  # walk whole models through the standard containers then run ten times slower.)
   if(KESTREL_SANITIZE)
-    target_compile_options(${exe} PRIVATE -fno-sanitize=vptr)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=undefined)
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   string(REPLACE ";" "\\;" solo "${KR_SOLO}")
@@ -98,6 +99,83 @@ function(kestrel_register_suites exe label)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
 endfunction()
 
+# kestrel_unity_sources(OUT_VAR EXE sources...): the sources in batches of KESTREL_UNITY_BATCH files, each batch a
+# generated file that includes its sources, so that the headers every test includes (GoogleTest, the libraries',
+# wxWidgets, OpenCASCADE) are compiled once per batch instead of once per file. Batches follow the sorted file
+# names, so adding a file moves few others. Each generated file names its sources by paths relative to itself:
+# the same in every clone of the repository, so that the compiler cache serves another checkout of the same code.
+# The files of one batch share one translation unit: names at namespace scope (anonymous namespaces and static
+# functions included) must differ between the test files of a folder.
+set(KESTREL_UNITY_BATCH 6 CACHE STRING "Test sources per compiler run when KESTREL_UNITY_TESTS is on")
+# Test files that still share a name at namespace scope with another of their folder (a helper, a constant, a case
+# structure): each compiles alone. Paths from the repository's root.
+set(KESTREL_UNITY_ALONE
+  App/Analysis/tests/ExportAsSTLTest.cpp
+  App/Analysis/tests/TakeOffReinforcingBarTest.cpp
+  App/Analysis/tests/TakeOffTest.cpp
+  App/Doc/tests/AutomationTest.cpp
+  Lib/Lib3d/tests/Ge3d/ArchiveTest.cpp
+  Lib/Lib3d/tests/Ge3d/CompositeCurve2dTest.cpp
+  Lib/Lib3d/tests/Ge3d/DefiningPtsTest.cpp
+  Lib/Lib3d/tests/Ge3d/Line3dTest.cpp
+  Lib/Lib3d/tests/Ge3d/LineSegmentsTest.cpp
+  Lib/Lib3d/tests/Ge3d/PointVectorTest.cpp
+  Lib/LibComServer/tests/FrameTest.cpp
+  Lib/LibComServer/tests/RheaApplicationTest.cpp
+  Lib/LibCtrl/tests/CtTreeCtrlImpTest.cpp
+  Lib/LibCtrl/tests/TreeItemsMemoryTest.cpp
+  Lib/LibGL/tests/FrameTest.cpp
+  Lib/LibGL/tests/ModelTest.cpp
+  Lib/LibIFC/tests/MesherBrepsTest.cpp
+  Lib/LibIFC/tests/MesherPipelineTest.cpp
+  Lib/LibIFC/tests/MesherSweptDisksTest.cpp
+  Lib/LibMfc/tests/RibbonWindowTest.cpp
+  Lib/LibMfc/tests/TreePaneWindowTest.cpp
+  Lib/LibOpenCascade/tests/OccHelperTest.cpp
+  Lib/LibOpenCascade/tests/OssSolidTest.cpp
+  Lib/LibSdai/tests/SchemaTablesTest.cpp
+  Lib/LibStepcode/tests/AttrAggrTest.cpp
+  Lib/LibStepcode/tests/AttrScalarTest.cpp
+  Lib/LibStepcode/tests/InstanceTest.cpp
+  Lib/LibStepcode/tests/RegHelperTest.cpp
+  Lib/LibStepcode/tests/STPHelperTest.cpp
+  Lib/LibStepcode/tests/StoredStringFileTest.cpp)
+function(kestrel_unity_sources out exe)
+  set(sources "")
+  set(alone "")
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH from_root "${PROJECT_SOURCE_DIR}" "${source}")
+    if(from_root IN_LIST KESTREL_UNITY_ALONE)
+      list(APPEND alone "${source}")
+    else()
+      list(APPEND sources "${source}")
+    endif()
+  endforeach()
+  list(SORT sources)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/unity/${exe}")
+  set(batches "")
+  set(text "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources ITEMS "")
+    if(NOT source STREQUAL "")
+      file(RELATIVE_PATH relative "${folder}" "${source}")
+      string(APPEND text "#include \"${relative}\"\n")
+      math(EXPR count "${count} + 1")
+    endif()
+    if(count GREATER 0 AND (count EQUAL KESTREL_UNITY_BATCH OR source STREQUAL ""))
+      set(batch "${folder}/batch${index}.cpp")
+      # Written only when it changes, so that a new configure run recompiles nothing.
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${text}" @ONLY)
+      list(APPEND batches "${batch}")
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  set(${out} ${batches} ${alone} PARENT_SCOPE)
+endfunction()
+
 # kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...] [WINDOWS suites...] [RELEASE suites...])
 # Every tests/*.cpp of the folder becomes one GoogleTest executable <name>Tests (name defaults to LABEL) whose
 # suites are CTest entries "<name>/<Suite>" labelled LABEL (see kestrel_register_suites). Run one test by name
@@ -115,6 +193,9 @@ function(kestrel_tests label)
     return()
   endif()
   set(exe ${KT_NAME}Tests)
+  if(KESTREL_UNITY_TESTS)
+    kestrel_unity_sources(sources ${exe} ${sources})
+  endif()
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} KestrelTesting GTest::gtest GTest::gtest_main)
   kestrel_configured_paths(${exe} KESTREL_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -15,10 +15,8 @@ namespace {
 
 using namespace LibComServer;
 
-const TypeLibrary& Library() { return TypeLibrary::Get(); }
-
 const TypeMember& MemberOf(const wchar_t* iface, const wchar_t* name, MemberKind kind) {
-  const TypeInterface* i = Library().FindInterface(iface);
+  const TypeInterface* i = TypeLibrary::Get().FindInterface(iface);
   if (!i) throw std::runtime_error("no interface " + std::string(CStringA(iface).GetString()));
   for (const TypeMember& m : i->members)
     if (m.name == name && m.kind == kind) return m;
@@ -32,7 +30,7 @@ std::vector<CString> ParamNames(const TypeMember& member) {
 }
 
 TEST(TypeLibrary, AttributesCountsAndEnumerations) {
-  const TypeLibrary& library = Library();
+  const TypeLibrary& library = TypeLibrary::Get();
   EXPECT_EQ(CString(L"Kestrel"), library.m_name);
   EXPECT_EQ(CString(L"{96A43BE6-C74D-4C03-AF83-2D16D7279E45}"), GuidText(library.m_libid));
   EXPECT_EQ(LIBID_Kestrel, library.m_libid);
@@ -118,17 +116,17 @@ TEST(TypeLibrary, FirstOwnSlotAndDispidBaseOfEveryInterface) {
       {L"IRheaApplication", 7, 0x60020000},
       {L"IGePoint2d", 7, 0x60020000},
   };
-  ASSERT_EQ(std::size(cases), Library().m_interfaces.size());
+  ASSERT_EQ(std::size(cases), TypeLibrary::Get().m_interfaces.size());
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const TypeInterface& iface = Library().m_interfaces[i];
+    const TypeInterface& iface = TypeLibrary::Get().m_interfaces[i];
     EXPECT_EQ(CString(cases[i].name), iface.name) << i;
     EXPECT_EQ(cases[i].firstSlot, iface.firstSlot) << CStringA(iface.name).GetString();
     EXPECT_EQ(cases[i].dispidBase, iface.dispidBase) << CStringA(iface.name).GetString();
     for (size_t m = 0; m < iface.members.size(); ++m)
       EXPECT_EQ(iface.firstSlot + static_cast<int>(m), iface.members[m].slot);
   }
-  EXPECT_TRUE(Library().FindInterface(L"IPromptEntityOptions")->members.empty());
-  const auto lineage = Library().Lineage(*Library().FindInterface(L"IPromptEntityOptions"));
+  EXPECT_TRUE(TypeLibrary::Get().FindInterface(L"IPromptEntityOptions")->members.empty());
+  const auto lineage = TypeLibrary::Get().Lineage(*TypeLibrary::Get().FindInterface(L"IPromptEntityOptions"));
   ASSERT_EQ(2u, lineage.size());
   EXPECT_EQ(CString(L"IPromptOptions"), lineage[0]->name);
 }
@@ -181,7 +179,7 @@ TEST(TypeLibrary, DispatchIdentifiers) {
         << CStringA(c.iface).GetString() << "." << CStringA(c.member).GetString();
   }
   std::set<CString> collections;
-  for (const TypeInterface& iface : Library().m_interfaces) {
+  for (const TypeInterface& iface : TypeLibrary::Get().m_interfaces) {
     for (const TypeMember& m : iface.members) {
       EXPECT_NE(DISPID_VALUE, m.dispid) << CStringA(iface.name).GetString() << "." << CStringA(m.name).GetString();
       EXPECT_EQ(m.name == L"_NewEnum", m.restricted);
@@ -202,7 +200,7 @@ TEST(TypeLibrary, DispatchIdentifiers) {
 TEST(TypeLibrary, ShapesClientsRelyOn) {
   // Exactly four members return a VARIANT_BOOL in place of HRESULT.
   std::set<CString> direct;
-  for (const TypeInterface& iface : Library().m_interfaces) {
+  for (const TypeInterface& iface : TypeLibrary::Get().m_interfaces) {
     for (const TypeMember& m : iface.members) {
       if (m.directReturn.IsEmpty()) continue;
       EXPECT_EQ(CString(L"VARIANT_BOOL"), m.directReturn);
@@ -243,7 +241,7 @@ TEST(TypeLibrary, ShapesClientsRelyOn) {
 }
 
 TEST(TypeLibrary, ClassesAndIdentifiers) {
-  const TypeLibrary& library = Library();
+  const TypeLibrary& library = TypeLibrary::Get();
   std::set<CString> withoutFactory;
   std::set<GUID> ids{library.m_libid};
   for (const TypeCoClass& c : library.m_coclasses) {
@@ -317,9 +315,9 @@ TEST(TypeLibrary, GeneratedCodeIsCurrent) {
     const char* path;
     std::string generated;
   };
-  for (const Case& c : {Case{LIBCOMSERVER_INTERFACES_HEADER, GenerateInterfaceHeader(Library())},
-                        Case{LIBCOMSERVER_DISPATCH_SOURCE, GenerateDispatchSource(Library())},
-                        Case{LIBCOMSERVER_RECORDING_HEADER, GenerateRecordingHeader(Library())}}) {
+  for (const Case& c : {Case{LIBCOMSERVER_INTERFACES_HEADER, GenerateInterfaceHeader(TypeLibrary::Get())},
+                        Case{LIBCOMSERVER_DISPATCH_SOURCE, GenerateDispatchSource(TypeLibrary::Get())},
+                        Case{LIBCOMSERVER_RECORDING_HEADER, GenerateRecordingHeader(TypeLibrary::Get())}}) {
     std::ifstream in(c.path, std::ios::binary);
     ASSERT_TRUE(in) << c.path;
     std::ostringstream committed;

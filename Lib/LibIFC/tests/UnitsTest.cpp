@@ -25,16 +25,16 @@ TEST_P(Units, AngleFactor) {
   EXPECT_EQ(interop.GetUnitsInContext() != nullptr, GetParam().hasUnits) << GetParam().fixture;
 }
 
-constexpr double kDegree = 0.017453292519943295;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 INSTANTIATE_TEST_SUITE_P(Cases, Units,
-                         ::testing::Values(UnitCase{"units_degree.ifc", kDegree, true},
+                         ::testing::Values(UnitCase{"units_degree.ifc", kRadiansPerDegree, true},
                                            // A time unit converted after the degree leaves angles alone.
-                                           UnitCase{"units_degree_year.ifc", kDegree, true},
+                                           UnitCase{"units_degree_year.ifc", kRadiansPerDegree, true},
                                            UnitCase{"units_radian.ifc", 1.0, true},
                                            UnitCase{"units_none.ifc", 1.0, false},
                                            // Two projects: the first is read, and nothing fails.
-                                           UnitCase{"units_two_projects.ifc", kDegree, true},
+                                           UnitCase{"units_two_projects.ifc", kRadiansPerDegree, true},
                                            // No project at all.
                                            UnitCase{"profiles.ifc", 1.0, false}));
 

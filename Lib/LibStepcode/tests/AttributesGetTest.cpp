@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "DocumentSupport.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
-#include "Lib3d/Pset/PropertyKinds.h"
-#include "Lib3d/Pset/PropertySet.h"
 #include "TestSupport.h"
 
 using namespace STPIFTEST;
@@ -17,19 +17,25 @@ using namespace STPIFDOCTEST;
 
 namespace {
 
-std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
-
 // The tree as indented lines "name:kind[:null]".
 void Dump(const PSET::Property* p, int depth, std::string& out) {
   std::string kind = "?";
-  if (dynamic_cast<const PSET::PropertyAggr*>(p)) kind = "aggr";
-  else if (dynamic_cast<const PSET::PropertySet*>(p)) kind = "set";
-  else if (auto* i = dynamic_cast<const PSET::PropertyInt*>(p)) kind = "int=" + std::to_string(i->GetValue());
-  else if (auto* r = dynamic_cast<const PSET::PropertyReal*>(p)) kind = "real=" + std::to_string(r->GetValue());
-  else if (auto* s = dynamic_cast<const PSET::PropertyStr*>(p)) kind = "str=" + Text(s->GetValue());
-  else if (auto* b = dynamic_cast<const PSET::PropertyBool*>(p)) kind = std::string("bool=") + (b->GetValue() ? "1" : "0");
-  else if (auto* l = dynamic_cast<const PSET::PropertyLogical*>(p)) kind = "logical=" + std::to_string(l->GetValue());
-  else if (auto* e = dynamic_cast<const PSET::PropertyEnum*>(p)) kind = "enum=" + Text(e->GetValues().empty() ? CString() : e->GetValues()[0]);
+  if (dynamic_cast<const PSET::PropertyAggr*>(p))
+    kind = "aggr";
+  else if (dynamic_cast<const PSET::PropertySet*>(p))
+    kind = "set";
+  else if (auto* i = dynamic_cast<const PSET::PropertyInt*>(p))
+    kind = "int=" + std::to_string(i->GetValue());
+  else if (auto* r = dynamic_cast<const PSET::PropertyReal*>(p))
+    kind = "real=" + std::to_string(r->GetValue());
+  else if (auto* s = dynamic_cast<const PSET::PropertyStr*>(p))
+    kind = "str=" + Text(s->GetValue());
+  else if (auto* b = dynamic_cast<const PSET::PropertyBool*>(p))
+    kind = std::string("bool=") + (b->GetValue() ? "1" : "0");
+  else if (auto* l = dynamic_cast<const PSET::PropertyLogical*>(p))
+    kind = "logical=" + std::to_string(l->GetValue());
+  else if (auto* e = dynamic_cast<const PSET::PropertyEnum*>(p))
+    kind = "enum=" + Text(e->GetValues().empty() ? CString() : e->GetValues()[0]);
   out += std::string(2 * depth, ' ') + Text(p->m_name) + ":" + kind + (p->IsNull() ? ":null" : "") + "\n";
   if (auto* set = dynamic_cast<const PSET::PropertySet*>(p); set != nullptr && !set->IsNull()) {
     for (const PSET::Property* child : set->GetProperties()) Dump(child, depth + 1, out);

@@ -34,8 +34,6 @@ struct Model {
   std::unique_ptr<STPIF::STPHelper> document;
 };
 
-std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
-
 TEST(InstanceAttrs, NamesMatchInAnyCase) {
   Model model;
   Instance* wall = model[1];

@@ -50,8 +50,6 @@ void ExpectRows(const GE3D::Matrix3d& m, const Rows3& rows, const char* what) {
   }
 }
 
-std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
-
 template <class Call>
 std::string ThrownText(Call&& call) {
   try {

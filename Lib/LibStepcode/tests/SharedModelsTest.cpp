@@ -1,8 +1,6 @@
 // Every shared sample model opens with its schema and comes back the same after a write.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <memory>
 
 #include "DocumentSupport.h"
@@ -10,6 +8,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "TestSupport.h"
 
 using namespace STPIFTEST;
@@ -37,8 +36,6 @@ int DeclaredSchema(const std::filesystem::path& path) {
   if (head.find("'IFC4'") != std::string::npos) return 2;
   return -1;
 }
-
-std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
 
 TEST(SharedModels, OpenWithTheirSchemaAndRoundTrip) {
   const std::vector<std::filesystem::path> files = SharedModels();

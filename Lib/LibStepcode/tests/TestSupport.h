@@ -13,6 +13,9 @@
 // Readable failure messages for the system's text type.
 inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
 
+// The system's text as UTF-8, for comparisons with narrow literals.
+inline std::string Text(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
+
 namespace STPIFTEST {
 
 // The parts of an assertion text written with DEVTEST on.
