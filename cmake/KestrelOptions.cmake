@@ -120,7 +120,6 @@ set(KESTREL_UNITY_ALONE
   Lib/Lib3d/tests/Ge3d/Line3dTest.cpp
   Lib/Lib3d/tests/Ge3d/LineSegmentsTest.cpp
   Lib/Lib3d/tests/Ge3d/PointVectorTest.cpp
-  Lib/LibComServer/tests/FrameTest.cpp
   Lib/LibComServer/tests/RheaApplicationTest.cpp
   Lib/LibCtrl/tests/CtTreeCtrlImpTest.cpp
   Lib/LibCtrl/tests/TreeItemsMemoryTest.cpp

@@ -13,29 +13,14 @@
 #include "LibComServer/CoRheaDocument.h"
 #include "LibComServer/Collection.h"
 #include "PaneApplication.h"
+#include "VariantValues.h"
 
 namespace {
 
 using namespace LibComServer;
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-VARIANT Real(double value) {
-  VARIANT v;
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-VARIANT Text(const wchar_t* text) {
-  VARIANT v;
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(text);
-  return v;
-}
+using Testing::Long;
+using Testing::Real;
+using Testing::Text;
 
 // A view that records what it was asked.
 class StandInView final : public RheaView3DIF {

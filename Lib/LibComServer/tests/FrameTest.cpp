@@ -13,6 +13,7 @@
 #include "LibComServer/TCoClass.h"
 #include "LibUnitTest/CountingDispatch.h"
 #include "PaneApplication.h"
+#include "VariantValues.h"
 #include "generated/RecordingObjects.h"
 
 namespace {
@@ -21,6 +22,8 @@ using namespace LibComServer;
 using LibComServer::Testing::MakeRecording;
 using LibComServer::Testing::RecordingLog;
 using LIBUNITTEST::DispatchVariant;
+using Testing::Long;
+using Testing::Text;
 
 const TypeLibrary& Library() { return TypeLibrary::Get(); }
 
@@ -30,19 +33,6 @@ class Frame : public ::testing::Test {
   Testing::PaneApplication m_pane;
   Testing::ComApplicationScope m_scope{&m_pane};
 };
-
-VARIANT Text(const wchar_t* text) {
-  VARIANT v;
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(text);
-  return v;
-}
-VARIANT Long(LONG value) {
-  VARIANT v;
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
 
 std::string Describe(const VARIANT& v) {
   switch (v.vt) {

@@ -14,17 +14,12 @@
 #include "LibUnitTest/TempXdg.h"
 #include "PaneApplication.h"
 #include "RegistryEnvironment.h"
+#include "VariantValues.h"
 
 namespace {
 
 using namespace LibComServer;
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
+using Testing::Long;
 
 // The library's system variables in a private settings folder, and the pane application registered; both as they
 // were afterwards.
