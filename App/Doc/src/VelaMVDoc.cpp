@@ -174,14 +174,16 @@ void VelaMVDoc::AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs) {
   m_viewMeshLists[view].LineSegs.push_back(lineSegs);
 }
 
-void VelaMVDoc::AddMainViewMeshes(const std::vector<GL3D::MeshA*>& meshes) {
-  const wxView* main = nullptr;
+MVGL::MVGLView* VelaMVDoc::GetView3D() const {
   for (MFC::MFCView* view : GetMFCViews()) {
-    if (dynamic_cast<MVGL::MVGLView*>(view) && dynamic_cast<VelaMVViewIF*>(view)) {
-      main = view;
-      break;
-    }
+    auto* glView = dynamic_cast<MVGL::MVGLView*>(view);
+    if (glView && dynamic_cast<VelaMVViewIF*>(view)) return glView;
   }
+  return nullptr;
+}
+
+void VelaMVDoc::AddMainViewMeshes(const std::vector<GL3D::MeshA*>& meshes) {
+  const wxView* main = GetView3D();
   if (!main) return;
   for (GL3D::MeshA* mesh : meshes) {
     if (auto* facet = dynamic_cast<GL3D::Facet*>(mesh)) AddViewFacet(main, facet);

@@ -88,17 +88,23 @@ TEST(ViewAccess, ViewsInTheDocumentsOrder) {
   VelaTestContext context;
   VelaMVDoc* doc = context.NewDocument();
   EXPECT_EQ(FailedAssertion([] { GetVelaMVView3DMain(); }), "views.size() > 0");
-  StandInView3D main(doc);
+  EXPECT_EQ(doc->GetView3D(), nullptr);
+  // A table view and a framework view that is none of the application's come first: still no 3D view.
   ForeignView foreign(doc);
   StandInTableView table(doc);
+  EXPECT_EQ(doc->GetView3D(), nullptr);
+  StandInView3D main(doc);
   StandInView3D plan(doc);
   EXPECT_EQ(GetVelaMVView3Ds(), (std::vector<MVGL::MVGLView*>{&main, &plan}));
   EXPECT_EQ(GetVelaMVView3DMain(), &main);
-  EXPECT_EQ(GetVelaMVViewIFs(), (std::vector<VelaMVViewIF*>{&main, &table, &plan}));
+  EXPECT_EQ(doc->GetView3D(), &main);
+  EXPECT_EQ(GetVelaMVViewIFs(), (std::vector<VelaMVViewIF*>{&table, &main, &plan}));
   // Another document's views are not the active document's.
   VelaMVDoc* other = context.NewDocument();
   StandInView3D otherView(other);
   EXPECT_EQ(GetVelaMVView3Ds(), (std::vector<MVGL::MVGLView*>{&otherView}));
+  EXPECT_EQ(other->GetView3D(), &otherView);
+  EXPECT_EQ(doc->GetView3D(), &main);
 }
 
 TEST(ViewAccess, SelectionGoesToEveryViewButItsSource) {

@@ -13,6 +13,9 @@
 #include "LibMVGL/MVGLDoc.h"
 #include "LibPlatform/CString.h"
 
+namespace MVGL {
+class MVGLView;
+}
 namespace GL3D {
 class Facet;
 class LineSegs;
@@ -82,6 +85,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // address owns nothing.
   bool RemoveView(wxView* view) override;
 
+  // The document's first 3D view (an OpenGL view that is one of the application's views: the main 3D view, or
+  // a plan, elevation or section view when that came first), in the document's view order; null when none.
+  MVGL::MVGLView* GetView3D() const;
   // The meshes of one view only, by view; an entry is made the first time a mesh is added.
   void AddViewFacet(const wxView* view, GL3D::Facet* facet);
   void AddViewLineSegs(const wxView* view, GL3D::LineSegs* lineSegs);
