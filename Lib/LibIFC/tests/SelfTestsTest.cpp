@@ -66,6 +66,7 @@ TEST_F(IfcSelfTests, PassOnTheirSampleFilesInTheCommandsOrderAndAgain) {
     SCOPED_TRACE(run);
     EXPECT_EQ(L"", FailureOf(&LIBIFC::DoUnitTestGetBuildings));
     EXPECT_EQ(L"", FailureOf(&LIBIFC::UnitTest00_柱));
+    EXPECT_EQ(L"", FailureOf(&LIBIFC::UnitTest00_ドア));
   }
 }
 
@@ -98,15 +99,15 @@ TEST_F(IfcSelfTests, FailAtTheCheckThatMeetsTheFault) {
   }
 }
 
-// The results of the column do not depend on the parallel flag nor on an earlier run in the process.
+// The results of the column and the door do not depend on the parallel flag nor on an earlier run in the process.
 TEST_F(IfcSelfTests, MesherResultsDoNotDependOnTheParallelFlag) {
   struct Figures {
     std::vector<std::int64_t> ids;
     std::vector<double> values;
   };
-  const auto run = [](bool parallel) {
+  const auto run = [](const wchar_t* file, bool parallel) {
     LIBIFC::LoggerForUnitTest logger;
-    LIBIFC::MesherIfcStepcodeTester m(LIBIFC::GetMesherTestDataPath(L"00_柱.ifc"), nullptr, &logger, parallel);
+    LIBIFC::MesherIfcStepcodeTester m(LIBIFC::GetMesherTestDataPath(file), nullptr, &logger, parallel);
     m.Run();
     Figures f;
     f.ids = {static_cast<std::int64_t>(logger.m_errorLogs.size()), static_cast<std::int64_t>(m.m_stAddSolids.size()),
@@ -119,13 +120,25 @@ TEST_F(IfcSelfTests, MesherResultsDoNotDependOnTheParallelFlag) {
     }
     return f;
   };
-  const Figures first = run(true);
-  EXPECT_EQ((std::vector<std::int64_t>{0, 1, 1, 1, 162, 137}), first.ids);
-  for (const bool parallel : {true, false}) {
-    SCOPED_TRACE(parallel);
-    const Figures again = run(parallel);
-    EXPECT_EQ(first.ids, again.ids);
-    EXPECT_EQ(first.values, again.values);
+  // The door: the opening it fills is meshed (a solid, triangles and edges) but placed by no instance; the lining is
+  // swept (edges), the leaf, the handles and the sill are faceted B-reps (no edges).
+  const struct {
+    const wchar_t* file;
+    std::vector<std::int64_t> ids;
+  } cases[] = {
+      {L"00_柱.ifc", {0, 1, 1, 1, 162, 137}},
+      {L"00_ドア.ifc", {0, 6, 6, 2, 179, 245, 179, 327, 179, 377, 179, 427, 179, 477}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CString(c.file).Str());
+    const Figures first = run(c.file, true);
+    EXPECT_EQ(c.ids, first.ids);
+    for (const bool parallel : {true, false}) {
+      SCOPED_TRACE(parallel);
+      const Figures again = run(c.file, parallel);
+      EXPECT_EQ(first.ids, again.ids);
+      EXPECT_EQ(first.values, again.values);
+    }
   }
 }
 
