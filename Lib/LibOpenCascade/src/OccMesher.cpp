@@ -8,6 +8,7 @@
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <Geom_Line.hxx>
+#include <Message_ProgressScope.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -96,13 +97,12 @@ void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_Pro
   parameters.Angle = kAngularDeflection;
   parameters.Relative = Standard_False;
   parameters.InParallel = Standard_False;
-  if (batches.size() == 1) {
-    BRepMesh_IncrementalMesh(batches.front(), parameters, range);
-    return;
-  }
+  if (batches.empty()) return;
+  // Each batch takes a part of the range, which the triangulator asks while it works.
+  Message_ProgressScope scope(range, nullptr, static_cast<double>(batches.size()));
   for (const TopoDS_Compound& batch : batches) {
-    if (range.UserBreak()) return;
-    BRepMesh_IncrementalMesh(batch, parameters);
+    if (scope.UserBreak()) return;
+    BRepMesh_IncrementalMesh(batch, parameters, scope.Next());
   }
 }
 
@@ -111,7 +111,20 @@ void Triangulate(const TopoDS_Shape& shape, double deflection, const Message_Pro
 void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, std::vector<float>& normals,
                      const Message_ProgressRange& range) const {
   Triangulate(shape, m_deflection, range);
+  // The arrays take all the triangles at once: grown face by face they were copied over and over, into memory
+  // touched for the first time at every step (the most of the time spent on a shape of 100,000 faces).
+  std::size_t triangles = 0;
   int seen = 0;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return;
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation =
+        BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+    if (!triangulation.IsNull()) triangles += static_cast<std::size_t>(triangulation->NbTriangles());
+  }
+  vertices.reserve(vertices.size() + 9 * triangles);
+  normals.reserve(normals.size() + 9 * triangles);
+  seen = 0;
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
     if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return;
     MeshFace(false, TopoDS::Face(explorer.Current()), vertices, normals);
@@ -119,11 +132,13 @@ void OccMesher::Mesh(const TopoDS_Shape& shape, std::vector<float>& vertices, st
 }
 
 bool OccMesher::Clean(const TopoDS_Shape& shape, const Message_ProgressRange& range) {
-  // Each batch is cleaned as a whole shape would be: its faces' triangles, the polygons of their edges on them and
-  // the edges' own polygons.
+  // A face triangulated from its corners (marked by a deflection of 0) gave its edges no polygons: it only drops
+  // its triangles. The other faces are cleaned in batches as a whole shape would be: their triangles, the
+  // polygons of their edges on them and the edges' own polygons.
   BRep_Builder builder;
   TopoDS_Compound batch;
   int inBatch = 0;
+  int seen = 0;
   const auto clean = [&] {
     if (inBatch == 0) return true;
     if (range.UserBreak()) return false;
@@ -132,6 +147,14 @@ bool OccMesher::Clean(const TopoDS_Shape& shape, const Message_ProgressRange& ra
     return true;
   };
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    if (seen++ % kPartsPerBreakCheck == 0 && range.UserBreak()) return false;  // asked before the first face too
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (!triangulation.IsNull() && triangulation->Deflection() == 0.0) {
+      builder.UpdateFace(face, Handle(Poly_Triangulation)());
+      continue;
+    }
     if (inBatch == 0) builder.MakeCompound(batch);
     builder.Add(batch, faces.Current());
     if (++inBatch == kBatchFaces && !clean()) return false;
@@ -178,24 +201,36 @@ void OccMesher::MeshFace(bool meshFirst, const TopoDS_Face& face, std::vector<fl
 void OccMesher::MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts,
                           std::vector<float>& edgeVertices, const Message_ProgressRange& range) const {
   // An edge shared by two faces is discretised once and its polyline given for each occurrence: the adaptor
-  // runs from the edge's first to its last parameter whatever the orientation, so both are equal.
+  // runs from the edge's first to its last parameter whatever the orientation, so both are equal. The distinct
+  // polylines lie in one array, and the output arrays take every occurrence at once when all are known.
   TopTools_IndexedMapOfShape distinct;
-  std::vector<std::vector<float>> polylines;
+  std::vector<float> points;
+  std::vector<std::size_t> ends;  // where the points of each distinct edge end in points
+  std::vector<int> occurrences;   // the index of each occurrence's edge in distinct, from 1
+  std::vector<std::int64_t> count;
   int seen = 0;
   for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next()) {
     if (++seen % kPartsPerBreakCheck == 0 && range.UserBreak()) return;
     const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
-    const int index = distinct.FindIndex(edge);
+    int index = distinct.FindIndex(edge);
     if (index == 0) {
-      std::vector<std::int64_t> count;
-      std::vector<float> points;
+      count.clear();
       MeshEdge(edge, count, points);
-      distinct.Add(edge);
-      polylines.push_back(std::move(points));
+      index = distinct.Add(edge);
+      ends.push_back(points.size());
     }
-    const std::vector<float>& points = polylines[(index == 0 ? distinct.Extent() : index) - 1];
-    edgeCounts.push_back(static_cast<std::int64_t>(points.size() / 3));
-    edgeVertices.insert(edgeVertices.end(), points.begin(), points.end());
+    occurrences.push_back(index);
+  }
+  const auto start = [&](int index) { return index == 1 ? 0 : ends[index - 2]; };
+  std::size_t total = 0;
+  for (const int index : occurrences) total += ends[index - 1] - start(index);
+  edgeCounts.reserve(edgeCounts.size() + occurrences.size());
+  edgeVertices.reserve(edgeVertices.size() + total);
+  for (const int index : occurrences) {
+    const auto from = points.begin() + static_cast<std::ptrdiff_t>(start(index));
+    const auto to = points.begin() + static_cast<std::ptrdiff_t>(ends[index - 1]);
+    edgeCounts.push_back(static_cast<std::int64_t>((to - from) / 3));
+    edgeVertices.insert(edgeVertices.end(), from, to);
   }
 }
 

@@ -93,11 +93,13 @@ double DistanceToSegment(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b) {
 
 // The points of the polyline that are kept: its ends and every point whose dropping would move the line by more
 // than the tolerance (a segment from a kept point runs on while every point it stands for lies within the tolerance
-// of it).
-std::vector<gp_Pnt> KeptPoints(const std::vector<gp_Pnt>& points, double tolerance) {
+// of it). Asks cancelled() every few hundred kept points and throws the mesher's error for the item when it says so.
+std::vector<gp_Pnt> KeptPoints(const std::vector<gp_Pnt>& points, double tolerance,
+                               const std::function<bool()>& cancelled, const Instance* item) {
   std::vector<gp_Pnt> kept{points.front()};
   std::size_t anchor = 0;
   while (anchor + 1 < points.size()) {
+    if (kept.size() % 256 == 0 && cancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
     std::size_t end = anchor + 1;
     while (end + 1 < points.size() && end + 1 - anchor <= kMaxDroppedRun) {
       const std::size_t next = end + 1;
@@ -140,7 +142,7 @@ TopoDS_Face HalfRing(const gp_Ax2& frame, double radius, double inner) {
 // and throws the mesher's error for the item when it says so.
 TopoDS_Shape SweptPolyline(const std::vector<gp_Pnt>& polyline, double radius, double inner,
                            const std::function<bool()>& cancelled, const Instance* item) {
-  std::vector<gp_Pnt> points = KeptPoints(polyline, kPolylineTolerance * radius);
+  std::vector<gp_Pnt> points = KeptPoints(polyline, kPolylineTolerance * radius, cancelled, item);
   const bool closed = points.size() > 3 && points.front().Distance(points.back()) <= OccHelper::kVertexTolerance;
   BRep_Builder builder;
   TopoDS_Compound pieces;

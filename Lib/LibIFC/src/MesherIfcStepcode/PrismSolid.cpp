@@ -93,7 +93,8 @@ TopoDS_Vertex MakeVertex(const BRep_Builder& builder, const gp_Pnt& point, doubl
 
 // A straight edge from the first vertex to the second, parametrised by length. Its curves in the parameters of
 // its two planes are not stored: OpenCASCADE projects an edge onto a plane when asked, and a stored pair costs
-// more memory per edge than the edge itself.
+// more memory per edge than the edge itself. Nor are the vertices' parameters on it: OpenCASCADE reads the
+// parameter of an edge's forward or reversed vertex from the edge's range.
 TopoDS_Edge MakeLineEdge(const BRep_Builder& builder, const TopoDS_Vertex& first, const gp_Pnt& from,
                          const TopoDS_Vertex& last, const gp_Pnt& to, double tolerance) {
   const gp_Vec direction(from, to);
@@ -103,8 +104,6 @@ TopoDS_Edge MakeLineEdge(const BRep_Builder& builder, const TopoDS_Vertex& first
   builder.Add(edge, first.Oriented(TopAbs_FORWARD));
   builder.Add(edge, last.Oriented(TopAbs_REVERSED));
   builder.Range(edge, 0.0, length);
-  builder.UpdateVertex(first, 0.0, edge, tolerance);
-  builder.UpdateVertex(last, length, edge, tolerance);
   return edge;
 }
 

@@ -32,8 +32,8 @@ class OccMesher {
             const Message_ProgressRange& range = Message_ProgressRange()) const;
   // Appends one polyline per edge occurrence (an edge shared by two faces gives two equal polylines), in
   // explorer order; a degenerate edge (the pole of a sphere) gives its points, all in one place. Raises
-  // StdFail_NotDone when an edge cannot be discretised. Stops when the range asks to break off (asked every
-  // thousand edges or so), the edges after that giving nothing.
+  // StdFail_NotDone when an edge cannot be discretised, appending nothing then. Stops when the range asks to
+  // break off (asked every thousand edges or so), appending nothing.
   void MeshEdges(const TopoDS_Shape& shape, std::vector<std::int64_t>& edgeCounts, std::vector<float>& edgeVertices,
                  const Message_ProgressRange& range = Message_ProgressRange()) const;
   // Takes the triangles and polygons triangulating stored back out of the shape's faces and edges
