@@ -12,6 +12,7 @@
 #include "App/VelaCommandAppFile.h"
 #include "App/VelaCommandAppFileExport.h"
 #include "App/VelaCommandAppFileExportImage.h"
+#include "App/VelaCommandAppUnitTest.h"
 #include "App/VelaCommandAppWindow.h"
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandIfcEditDelete.h"
@@ -138,6 +139,16 @@ const VelaCommandFactory& GetVelaCommandFactory() {
                                                                              : std::vector<STPIF::Instance*>{});
        }},
       {L"_CmdDeleteUnitTest", Builds<VelaCommandIfcModifyDeleteUnitTest>()},
+      {L"_CmdUnitTest", Builds<VelaCommandAppUnitTestTestAll>()},
+      {L"_CmdSaveAsImageBatch", Builds<VelaCommandAppFileExportImageBatch>()},
+      {L"_CmdVersionInfo", Builds<VelaCommandAppVersionInfo>()},
+      {L"_CmdHotSpot",
+       [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+         RunHotSpot();
+         return nullptr;
+       }},
+      {L"_CmdCommandList", Builds<VelaCommandManageCmdList>()},
+      {L"_CmdVarList", Builds<VelaCommandManageVarList>()},
       {L"_CmdCreateIfcSite", Builds<VelaCommandIfcSite>()},
       {L"_CmdCreateIfcBuilding", Builds<VelaCommandIfcBuilding>()},
       {L"_CmdCreateIfcBuildingStorey", Builds<VelaCommandIfcBuildingStorey>()},

@@ -3,11 +3,15 @@
 
 #include "App/DlgAddInstance.h"
 #include "App/DlgIFCExplore.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "LibIFC/IFCAddInstance.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 std::vector<STPIF::Instance*> AddInstancesOfType(const CString& entityType, unsigned count) {
   LIBIFC::IFCAddInstance creator(GetSTPHelper());
@@ -29,4 +33,17 @@ int SelectInstanceIdWithExplorer(const std::vector<CString>& typeNames) {
   DlgIFCExploreSelect dialog(typeNames);
   if (dialog.DoModal() != wxID_OK || !dialog.GetChosenInstance()) throw VelaExceptionCanceled();
   return static_cast<int>(dialog.GetChosenInstance()->GetId());
+}
+
+void UnitTest1() {
+  const CString folder = GetUnitTestDataFolder() + L"/";
+  UTIL::FileHelper::Copy(folder + L"column.ifc", folder + L"CmdIFCAddInstance_column.ifc", true);
+  RunCmdFileOpen(folder + L"CmdIFCAddInstance_column.ifc");
+  AddInstancesOfType(L"IfcWall", 10);
+  std::vector<STPIF::Instance*> walls;
+  for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {
+    if (instance && !instance->IsDeleted() && instance->IsDerivedFrom(L"IfcWall")) walls.push_back(instance);
+  }
+  GE3D_ASSERT(walls.size() == 10);
+  RunCmdFileSave();
 }

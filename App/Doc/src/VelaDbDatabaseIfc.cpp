@@ -7,6 +7,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "EntityCache.h"
 #include "Lib3d/Base/Assert.h"
@@ -15,6 +16,7 @@
 #include "LibGlobal/SysValInt.h"
 #include "LibIFC/Building.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 
@@ -70,4 +72,36 @@ void VelaDbDatabaseIfc::SaveAs(const CString& fileName) {
   GE3D_ASSERT(m_stp);
   const bool validate = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"ValidationAsWritingAIFCFile")->GetValue();
   m_stp->Write(fileName, validate);
+}
+
+void VelaDbDatabaseIfc::UnitTest() {
+  UnitTestStep(1);
+  UnitTestStep(2);
+}
+
+void VelaDbDatabaseIfc::UnitTestStep(int step) {
+  GE3D_ASSERT(step == 1 || step == 2);
+  if (step == 1) {
+    STPIF::STPHelper* stp = OpenUnitTestFile(L"door.ifc");
+    STPIF::Instance* wall = stp->GetInstance(L"IfcWallstandardcase");
+    STPIF::Instance* solid = stp->FindInstanceById(142);
+    GE3D_ASSERT(wall);
+    GE3D_ASSERT(solid);
+    solid->SetReal(L"depth", 8000.0);
+    VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+    GE3D_ASSERT(database);
+    database->CreateVisualData({wall});
+    return;
+  }
+  STPIF::STPHelper* stp = OpenUnitTestFile(L"window.ifc");
+  STPIF::Instance* window = stp->FindInstanceById(240);
+  STPIF::Instance* point = stp->FindInstanceById(214);
+  GE3D_ASSERT(window);
+  GE3D_ASSERT(point);
+  STPIF::AttrAggr* coordinates = point->GetAttrAggr(L"coordinates");
+  GE3D_ASSERT(coordinates && coordinates->size() > 0);
+  coordinates->GetAggrImp()->SetValueAsReal(0, 3000.0);
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  GE3D_ASSERT(database);
+  database->CreateVisualData({window});
 }

@@ -23,3 +23,8 @@ VELA_EXPORT std::vector<STPIF::Instance*> AddInstance(const CString& bastTypeNam
 // Runs the instance picker over the types and answers the STEP file id of the chosen instance. Any end but OK:
 // VelaExceptionCanceled.
 VELA_EXPORT int SelectInstanceIdWithExplorer(const std::vector<CString>& typeNames);
+
+// The self-test of adding instances: "column.ifc" of the self-test folder copied to "CmdIFCAddInstance_column.ifc"
+// there (over an earlier copy), the copy opened, ten IfcWall added, the live walls counted (assertion
+// "walls.size() == 10") and the copy saved.
+VELA_EXPORT void UnitTest1();

@@ -62,6 +62,13 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // What CreateVisualData does once the creator's mesher gave its results (tests feed results of their own).
   bool ApplyVisualData(const std::vector<STPIF::Instance*>& products, VisualDataCreator& creator,
                        std::vector<LIBIFC::MesherIfcStepcodeResultA*> results);
+  // The database's self-test on the self-test folder's models, in two steps the self-test command runs one by one:
+  // 1 opens "door.ifc", sets the depth of its swept solid #142 to 8000 and makes the visual data of its one
+  // IfcWallStandardCase again; 2 opens "window.ifc", sets the first coordinate of the point #214 to 3000 and makes
+  // the visual data of the window #240 again. Failures are the errors of the operations; a missing instance fails
+  // an assertion naming it. UnitTest runs both.
+  static void UnitTest();
+  static void UnitTestStep(int step);
   // Marks deleted, undoably, the meshes of the listed instances and of the openings voiding them or the elements
   // they void (empty: of every instance), in the document's model and in its 3D views' models.
   void DeleteVisualData(const std::vector<STPIF::Instance*>& instances);
