@@ -22,6 +22,16 @@ void ShowSavedAs(const CString& path) {
   VelaMessageBox(text, MB_OK);
 }
 
+void WriteTableViewAsCSV(const VelaMVViewIF& view, const CString& path) {
+  std::vector<std::vector<CStringA>> rows;
+  for (const std::vector<CString>& texts : view.VelaMVViewIF_GetTableText()) {
+    std::vector<CStringA>& row = rows.emplace_back();
+    for (const CString& text : texts) row.emplace_back(PLATFORM::WideToUtf8(text.GetString()));
+  }
+  UTIL::WriteTableFile(path, rows, GLOBAL::SysValHelper::GetInt(L"G_CSV_SEP"),
+                       GLOBAL::SysValHelper::GetInt(L"G_CSV_QUOTE"));
+}
+
 int VelaCommandAppFileExportSTL::QueryEnd() {
   ExportAsSTL exporter;
   exporter.Execute();
@@ -52,13 +62,7 @@ int VelaCommandAppFileExportCSV::QueryEnd() {
     throw VelaException(text.GetString());
   }
   const CString path = ExportAsSTL::GetExportFileName({VelaDlgFile::FILE_CSV}, L"_CmdExportAsCSV", L"(" + title + L")");
-  std::vector<std::vector<CStringA>> rows;
-  for (const std::vector<CString>& texts : view->VelaMVViewIF_GetTableText()) {
-    std::vector<CStringA>& row = rows.emplace_back();
-    for (const CString& text : texts) row.emplace_back(PLATFORM::WideToUtf8(text.GetString()));
-  }
-  UTIL::WriteTableFile(path, rows, GLOBAL::SysValHelper::GetInt(L"G_CSV_SEP"),
-                       GLOBAL::SysValHelper::GetInt(L"G_CSV_QUOTE"));
+  WriteTableViewAsCSV(*view, path);
   ShowSavedAs(path);
   return 0;
 }

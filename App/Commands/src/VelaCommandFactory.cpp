@@ -175,6 +175,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdViewSearch", Builds<VelaCommandViewSearch>()},
       {L"_CmdCollisionDetection", Builds<VelaCommandCollisionDetection>()},
       {L"_CmdShowInforAbout3DMeshes", Builds<VelaCommandDebugShowInforAbout3DMeshes>()},
+      {L"_CmdViewQuantity", Builds<VelaCommandViewQuantity>()},
+      {L"_CmdSaveTakeOffAllAsUnitTest", Builds<VelaCommandSaveTakeOffAllAsUnitTest>()},
       {L"_CmdViewID", Builds<VelaCommandMeasureID>()},
       {L"_CmdViewDist", Builds<VelaCommandMeasureDist>()},
       {L"_CmdViewAngle", Builds<VelaCommandMeasureAngle>()},

@@ -5,6 +5,8 @@
 #include "App/VelaCommandFamilies.h"
 #include "LibCommand/QueryKinds.h"
 
+class VelaMVViewIF;
+
 // "_CmdExportAsSTL": the shown elements of the active document as one STL file.
 class VelaCommandAppFileExportSTL : public VelaCommandAppFileExportA {
  public:
@@ -40,6 +42,10 @@ class VelaCommandAppFileExportCSV : public VelaCommandAppFileExportA {
  private:
   COMMAND::QueryStr m_title;
 };
+
+// Writes the table view's texts, its captions first, to the path as the CSV export does: separated by "G_CSV_SEP",
+// quoted by "G_CSV_QUOTE", in UTF-8.
+VELA_EXPORT void WriteTableViewAsCSV(const VelaMVViewIF& view, const CString& path);
 
 // Shows "Saved as[<path>]" with an OK button when message boxes are on; nothing otherwise.
 VELA_EXPORT void ShowSavedAs(const CString& path);
