@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "App/CmdAddInstance.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -20,6 +25,8 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaViewAccess.h"
 #include "CommandsTestSupport.h"
+#include "Lib3d/Base/Exception.h"
+#include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "LibGL/Facet.h"
@@ -31,6 +38,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -206,6 +214,133 @@ TEST_F(DeleteCommand, TheDisplayFollowsAsAWholeRebuildWouldAndOnlyTheChangedShap
     EXPECT_EQ(shown, ShownTriangles()) << "as the whole model made again shows it";
     Run(L"_CmdUndo");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole shared models through an edit, a validated save and a second reading: a site, building, storey, grid,
+// column and beam created and one wall deleted. The model re-read from the file has every live instance, and
+// written again gives the same data section, attribute by attribute. The models are read whole, which takes
+// minutes under the sanitizers: the suite runs in the Release leg. With KESTREL_ROUNDTRIP_OUT set the written files
+// stay in that folder (for the peer readers of ../shared/bench/anchors.sh).
+class RoundTripOfWholeModels : public IfcCommandsTest {
+ protected:
+  RoundTripOfWholeModels()
+      : IfcCommandsTest({L"_CmdDelete", L"_CmdCreateBeam", L"_CmdCreateColumn", L"_CmdUndoMark"}) {}
+  void SetUp() override {
+    // The display engine's process-wide objects: the creations mesh what they made.
+    GL3D::JoinGlobalObjects(m_displayObjects);
+    m_displayObjects.Build();
+    m_context.m_modelListener = &m_listener;
+  }
+  void TearDown() override { m_displayObjects.Release(); }
+  STPIF::Instance* Id(int id) const { return m_model->FindInstanceById(id); }
+  // The live instances by entity name.
+  static std::map<CString, int> CountByEntity(const STPIF::STPHelper& model) {
+    std::map<CString, int> counts;
+    for (const auto& [sdai, instance] : model.GetDataInstMgr()->GetInstances())
+      if (instance && !instance->IsDeleted()) ++counts[instance->GetEntName()];
+    return counts;
+  }
+
+  FrameListener m_listener;
+  UTIL::GlobalObjects m_displayObjects;
+};
+
+TEST_F(RoundTripOfWholeModels, CreatedAndDeletedElementsSaveValidatedAndReadBackAsWritten) {
+  namespace fs = std::filesystem;
+  const std::optional<CString> keep = PLATFORM::GetEnv(L"KESTREL_ROUNDTRIP_OUT");
+  const fs::path folder = keep ? fs::path(PLATFORM::ToNativePath(*keep))
+                               : fs::temp_directory_path() / ("kestrel-roundtrip-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
+  const auto roundTrip = [&](const char* name, const std::set<int>& invalidInSource) {
+    const fs::path source = fs::path(KESTREL_SHARED_DATA_DIR) / "ifc" / name;
+    KESTREL_REQUIRE(fs::exists(source), "the shared model " + source.string());
+    ASSERT_NE(m_context.OpenDocument(PLATFORM::FromNativePath(source.string())), nullptr);
+    m_model = GetSTPHelper();
+    m_doc = GetActiveVelaMVDoc();
+    const std::map<CString, int> before = CountByEntity(*m_model);
+
+    STPIF::Instance* project = m_model->GetInstance(L"IfcProject");
+    ASSERT_NE(project, nullptr);
+    const int site = CmdAddSite().DlgAddSiteIF_Execute(static_cast<int>(project->GetId()), L"Round-trip site");
+    const int building = CmdAddBuilding().DlgAddBuildingIF_Execute(site, L"Round-trip building", 1000.0);
+    const int storey = CmdAddStorey().DlgAddStoreyIF_Execute(building, 4000.0, L"Round-trip storey");
+    ASSERT_NE(Id(storey), nullptr);
+    ASSERT_NE(CmdAddGrid().DlgAddGridIF_Execute({Id(storey)}, GE3D::Point2d(0, 0), 0.0, L"5000 0 -3000 0", L"A  B",
+                                                L"0 6000", L"1 2", L"Round-trip grid"),
+              0);
+    PSET::PropertyReal x(nullptr, L"", 300.0), y(nullptr, L"", 300.0), height(nullptr, L"", 3000.0);
+    PSET::PropertyPoint3d foot(nullptr, L"", GE3D::Point3d(0, 0, 0));
+    Run(L"_CmdCreateColumn", {&x, &y, &height, &foot});
+    PSET::PropertyPoint3d start(nullptr, L"", GE3D::Point3d(0, 0, 3000)),
+        end(nullptr, L"", GE3D::Point3d(6000, 0, 3000));
+    Run(L"_CmdCreateBeam", {&start, &end});
+    const std::vector<STPIF::Instance*> walls = m_model->GetDataInstMgr()->FindInstances(L"IfcWall", true);
+    ASSERT_FALSE(walls.empty());
+    const int wall = static_cast<int>(walls.front()->GetId());
+    PSET::PropertyInt wallId(nullptr, L"", wall);
+    Run(L"_CmdDelete", {&wallId});
+    ASSERT_TRUE(Id(wall) == nullptr || Id(wall)->IsDeleted());
+    const std::map<CString, int> edited = CountByEntity(*m_model);
+    for (const wchar_t* entity :
+         {L"IfcSite", L"IfcBuilding", L"IfcBuildingStorey", L"IfcGrid", L"IfcColumn", L"IfcBeam"}) {
+      const auto count = [entity](const std::map<CString, int>& counts) {
+        const auto found = counts.find(entity);
+        return found == counts.end() ? 0 : found->second;
+      };
+      EXPECT_EQ(count(before) + 1, count(edited)) << PLATFORM::WideToUtf8(entity);
+    }
+
+    // The validated save refuses only what the source file itself holds unset; the file is then written as read.
+    const fs::path written = folder / ("roundtrip_" + std::string(name));
+    std::set<int> refused;
+    try {
+      GetCurrentDbDatabaseIfc()->SaveAs(CString(written.string()));
+    } catch (const CString& text) {
+      const std::wstring message = text.Str();
+      for (size_t at = message.find(L'#'); at != std::wstring::npos; at = message.find(L'#', at + 1))
+        refused.insert(static_cast<int>(std::wcstol(message.c_str() + at + 1, nullptr, 10)));
+    }
+    EXPECT_EQ(invalidInSource, refused);
+    if (!refused.empty()) {
+      GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", false);
+      GetCurrentDbDatabaseIfc()->SaveAs(CString(written.string()));
+      GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
+    }
+    ASSERT_TRUE(fs::exists(written));
+    const std::unique_ptr<STPIF::STPHelper> reread(
+        STPIF::STPHelper::Open(PLATFORM::FromNativePath(written.string()), nullptr, nullptr, nullptr));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->GetReadMessages().empty()) << PLATFORM::WideToUtf8(reread->GetReadMessages().front().View());
+    EXPECT_EQ(edited, CountByEntity(*reread));
+    const fs::path again = folder / ("roundtrip_again_" + std::string(name));
+    reread->Write(PLATFORM::FromNativePath(again.string()).GetString(), refused.empty());
+    EXPECT_EQ(DataSection(written), DataSection(again));
+    int live = 0;
+    for (const auto& [entity, count] : edited) live += count;
+    std::printf("%s: %d live instances written, wall #%d deleted\n", name, live, wall);
+    fs::remove(again);
+    m_context.CloseDocument(m_doc);
+  };
+  // The house's own file has five space boundaries without the RelatedBuildingElement that IFC4 requires.
+  const std::pair<const char*, std::set<int>> models[] = {{"duplex.ifc", {}},
+                                                          {"AC20-FZK-Haus.ifc", {77426, 77953, 77981, 78009, 78592}}};
+  for (const auto& [name, invalidInSource] : models) {
+    SCOPED_TRACE(name);
+    try {
+      roundTrip(name, invalidInSource);
+    } catch (const EXCEPTION::ExceptionA& e) {
+      ADD_FAILURE() << PLATFORM::WideToUtf8(e.GetMessage().View());
+    } catch (const CString& text) {  // a failed write
+      ADD_FAILURE() << PLATFORM::WideToUtf8(text.View());
+    }
+  }
+  if (!keep) fs::remove_all(folder);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaGridAccess.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -1029,9 +1030,9 @@ TEST_F(ModelView, TheDeleteFromATreeNodeTakesTheStoreyAndOneUndoBringsItBack) {
   for (STPIF::Instance* relation : containing) EXPECT_FALSE(relation->IsDeleted());
 }
 
-// The delete command's self-tests on a copy of their folder: all eight run (a failed check would end the run before
-// the last copy is saved), and each saved copy reads back whole without what its test deleted, nor the relations
-// and openings left without it.
+// The delete command's self-tests on a copy of their folder, opening and saving through the program's own file
+// commands: all eight run (a failed check would end the run before the last copy is saved), and each saved copy
+// reads back whole without what its test deleted, nor the relations and openings left without it.
 TEST_F(ModelView, TheDeleteSelfTestsRunOnACopyOfTheirFolder) {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(PLATFORM::ToNativePath(PLATFORM::GetTempFolder())) /
@@ -1042,30 +1043,13 @@ TEST_F(ModelView, TheDeleteSelfTestsRunOnACopyOfTheirFolder) {
   LIBUNITTEST::UnitTestConfig& config = LIBUNITTEST::GetUnitTestConfig();
   const CString dataFolder = config.m_dataFolder;
   config.m_dataFolder = PLATFORM::FromNativePath((root / "Projects" / "Data").string());
-  // The program's commands, with stand-ins for the file commands the tests open and save with: the open of a named
-  // file and the save of the active document to its own path.
-  std::vector<VelaCommandFactory::Row> rows{
-      {L"_CmdFileOpen",
-       [this](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
-         auto* path = dynamic_cast<PSET::PropertyStr*>(call.GetParameters().at(0));
-         EXPECT_NE(App().OnFileOpen(path->GetValue()), nullptr) << PLATFORM::WideToUtf8(path->GetValue().View());
-         return nullptr;
-       }},
-      {L"_CmdFileSave", [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
-         VelaMVDoc* doc = GetActiveVelaMVDoc();
-         doc->m_velaDocument->SaveAs(MFC::FromWx(doc->GetFilename()));
-         return nullptr;
-       }}};
-  rows.insert(rows.end(), GetVelaCommandFactory().GetRows().begin(), GetVelaCommandFactory().GetRows().end());
-  const VelaCommandFactory factory(rows);
+  // The program's own commands open and save the copies.
   VelaMVMainFrm* frame = App().GetMainFrame();
-  frame->GetCommandMgr()->SetFactory(&factory);
   try {
     frame->RunCommand(L"_CmdDeleteUnitTest");
   } catch (const EXCEPTION::ExceptionA& e) {
     ADD_FAILURE() << PLATFORM::WideToUtf8(e.GetMessage().View());
   }
-  frame->GetCommandMgr()->SetFactory(nullptr);
   MFCTESTING::Pump(50);
   config.m_dataFolder = dataFolder;
 
@@ -1191,6 +1175,68 @@ TEST_F(ModelView, ClosingThe3DViewClosesTheOtherViewsAndTheModel) {
     }
     EXPECT_EQ(prompt.Pending(), 0u);
   }
+}
+
+// Select-all, then delete, on the whole duplex model (label "release"): the delete is handed the products of the
+// shown meshes only, never a representation item of a hidden prototype; every one of them goes, the result passes
+// the validated save and reads back without a message, and one undo brings every instance and shown mesh back.
+using DeleteOfAWholeModel = SectionOfAWholeModel;
+
+TEST_F(DeleteOfAWholeModel, SelectAllThenDeleteOnTheDuplexTakesTheShownProductsOnly) {
+  OpenShared("duplex.ifc");
+  STPIF::STPHelper* model = GetSTPHelper();
+  ASSERT_NE(model, nullptr);
+  const auto live = [&] {
+    size_t count = 0;
+    for (const auto& [sdai, instance] : model->GetDataInstMgr()->GetInstances())
+      if (instance && !instance->IsDeleted()) ++count;
+    return count;
+  };
+  const auto shownMeshes = [&] {
+    size_t count = 0;
+    for (const GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) count += mesh->IsShown();
+    return count;
+  };
+  const size_t before = live();
+  const size_t shownBefore = shownMeshes();
+
+  App().GetMainFrame()->RunCommand(L"_CmdEditSelectAll");
+  std::vector<STPIF::Instance*> selected;
+  for (ABSTRUCT::OBJECT* object : m_doc->GetSelection(0, 0, COMMAND::CommandMgrIFDoc::kSelectionMainView)) {
+    auto* instance = dynamic_cast<STPIF::Instance*>(object);
+    ASSERT_NE(instance, nullptr);
+    selected.push_back(instance);
+  }
+  ASSERT_GT(selected.size(), 100u);
+  for (const STPIF::Instance* instance : selected) {
+    EXPECT_TRUE(instance->IsDerivedFrom(L"IfcProduct")) << PLATFORM::WideToUtf8(instance->GetEntName().View());
+    EXPECT_FALSE(instance->IsDerivedFrom(L"IfcRepresentationItem"))
+        << PLATFORM::WideToUtf8(instance->GetEntName().View());
+  }
+
+  App().GetMainFrame()->RunCommand(L"_CmdDelete");
+  MFCTESTING::Pump(100);
+  for (const STPIF::Instance* instance : selected) EXPECT_TRUE(instance->IsDeleted()) << instance->GetId();
+  EXPECT_LT(live(), before);
+  EXPECT_EQ(shownMeshes(), 0u);
+
+  const std::filesystem::path saved =
+      std::filesystem::temp_directory_path() / ("kestrel-delete-all-" + std::to_string(::getpid()) + ".ifc");
+  const bool validation = GLOBAL::SysValHelper::GetBool(L"ValidationAsWritingAIFCFile");
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
+  m_doc->m_velaDocument->SaveAs(PLATFORM::FromNativePath(saved.string()));
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", validation);
+  const std::unique_ptr<STPIF::STPHelper> reread(
+      STPIF::STPHelper::Open(PLATFORM::FromNativePath(saved.string()), nullptr, nullptr, nullptr));
+  ASSERT_NE(reread, nullptr);
+  EXPECT_TRUE(reread->GetReadMessages().empty()) << PLATFORM::WideToUtf8(reread->GetReadMessages().front().View());
+  std::filesystem::remove(saved);
+
+  App().GetMainFrame()->RunCommand(L"_CmdUndo");
+  MFCTESTING::Pump(100);
+  EXPECT_EQ(live(), before);
+  EXPECT_EQ(shownMeshes(), shownBefore);
+  m_doc->Modify(false);
 }
 
 }  // namespace
