@@ -103,18 +103,10 @@ class MessageBoxSwitchRestorer {
   bool m_on;
 };
 
-// The document's first 3D view, or null.
-wxView* FirstView3D(VelaMVDoc& doc) {
-  for (wxView* view : doc.GetViewsVector()) {
-    if (dynamic_cast<MVGL::MVGLView*>(view)) return view;
-  }
-  return nullptr;
-}
-
 // The frame of the document's first 3D view comes forward restored and is painted at once; the document must then
 // be the active one, so that the take-off builds its tables.
 void MakeActive(VelaMVDoc& doc) {
-  wxView* view = FirstView3D(doc);
+  MVGL::MVGLView* view = doc.GetView3D();
   auto* velaView = dynamic_cast<VelaMVViewIF*>(view);
   if (!velaView) throw VelaException((L"The model \"" + doc.GetPathName() + L"\" has no 3D view.").GetString());
   velaView->VelaMVViewIF_ActivateFrame(false);
