@@ -161,9 +161,10 @@ void DlgIFCExplore::BuildControls() {
   m_addInstance->SetSize(top.x + buttonWidth + kGap, buttonsY, buttonWidth, buttonHeight);
   m_close->SetSize(top.x + 2 * (buttonWidth + kGap), buttonsY, buttonWidth, buttonHeight);
 
-  m_manager = new wxPropertyGridManager(m_placeholder, kIdGrid, wxPoint(0, 0),
-                                        wxSize(client.x - kGridMarginWidth, client.y - kGridMarginHeight),
-                                        wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+  m_manager = new wxPropertyGridManager();
+  MFC::CreateWithDescriptionBox(m_manager, m_placeholder, kIdGrid,
+                                wxRect(0, 0, client.x - kGridMarginWidth, client.y - kGridMarginHeight),
+                                wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
   m_manager->AddPage();
   m_manager->ShowHeader(true);
   m_manager->SetColumnTitle(0, "Property");

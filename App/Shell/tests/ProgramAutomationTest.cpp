@@ -4,18 +4,11 @@
 // one line and goes on; the client ends the program. After "--register" the bus starts the program for a client's
 // first method call to the name; "--unregister" takes that away again. A client drives the documents and views of
 // the running program (every failure reaching it as an error) and closes a document while a command waits in it.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LibPlatform/Environment.h"
@@ -27,61 +20,6 @@ namespace SHELLTEST {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A process started with the environment's changes (NAME=VALUE), its output and errors into one file.
-class Process {
- public:
-  Process(const std::vector<std::string>& argv, const std::vector<std::string>& changes, const fs::path& output)
-      : m_output(output) {
-    std::vector<std::string> env = EnvironmentWith(changes);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& a : args) argp.push_back(a.data());
-    argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (::posix_spawn(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-  // A process still running at the end of the test is killed.
-  ~Process() {
-    if (m_pid > 0 && m_status == kRunning) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-  }
-
-  // Its exit status once it has ended by itself within the time, else -1 (still running).
-  int Wait(std::chrono::seconds allowed) {
-    const auto deadline = std::chrono::steady_clock::now() + allowed;
-    while (m_pid > 0 && m_status == kRunning && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    }
-    return m_status == kRunning ? -1 : m_status;
-  }
-  std::string Output() const {
-    std::ifstream in(m_output);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  static constexpr int kRunning = -1000;
-  pid_t m_pid = -1;
-  int m_status = kRunning;
-  fs::path m_output;
-};
 
 class ProgramAutomation : public ::testing::Test {
  protected:

@@ -3,12 +3,9 @@
 // and leaves a log named anywhere else in place with a warning. The program runs from a folder of its own (a link
 // to the built program, its add-in folder beside it) with settings and state folders of its own, opens a model of
 // the good add-in's kind and the sample house, prints its command pane to its output and ends after the first
-// frame; at exit the add-in's database goes before the add-in.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+// frame; at exit the add-in's database goes before the add-in. Opened with a shared model, resized small and large
+// and closed, it leaves no toolkit critical or warning on its standard error.
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -19,12 +16,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LibPlatform/Environment.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 #include "TestAddInNames.h"
+#include "TestDisplay.h"
 
 namespace SHELLTEST {
 namespace {
@@ -40,39 +39,12 @@ struct Outcome {
 // file; stops it after the time allowed.
 Outcome RunProgram(const fs::path& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment, const fs::path& outputFile) {
-  std::vector<std::string> env = EnvironmentWith(environment);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStrings{program.string()};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  std::vector<std::string> argv{program.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Process process(argv, environment, outputFile);
   Outcome outcome;
-  if (spawned != 0) return outcome;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  pid_t ended = 0;
-  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (ended == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  } else if (ended == pid && WIFEXITED(status)) {
-    outcome.status = WEXITSTATUS(status);
-  }
-  std::ifstream in(outputFile);
-  outcome.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  outcome.status = process.Wait(std::chrono::minutes(5));
+  outcome.output = process.Output();
   return outcome;
 }
 
@@ -243,6 +215,69 @@ TEST_F(ProgramStart, RegisterAndUnregisterTheBusServiceFileOnly) {
   EXPECT_NE(outcome.output.find("Kestrel --register: Cannot create the folder [" + (m_root / "blocked").string()),
             std::string::npos)
       << outcome.output;
+}
+
+// The lines of GLib's log (a toolkit's criticals and warnings: "(Kestrel:12): Gtk-CRITICAL **: ..."), of pixman's
+// complaints (a region of negative size) and of wxWidgets' own log ("12:00:01: Debug: Adding duplicate image
+// handler ...") in a text.
+std::vector<std::string> ToolkitLogLines(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* level :
+         {"-CRITICAL **", "-WARNING **", "-ERROR **", "*** BUG ***", ": Debug: ", ": Warning: ", ": Error: "}) {
+      if (line.find(level) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The program opens duplex.ifc, its window is made small and large as a user drags its edge, and it is closed as
+// the window's close does: all the while GTK and GLib have nothing to say on standard error (a child frame taken
+// for a top-level window, a size below -1 asked of a widget, a pane laid out at a negative size each printed one).
+TEST_F(ProgramStart, OpensAModelAndResizesWithoutToolkitCriticalsOrWarnings) {
+  Fresh();
+  const fs::path model = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::is_regular_file(model), "the shared model " + model.string());
+  const fs::path bin = m_root / "bin";
+  fs::create_directories(bin / "addins");
+  std::error_code linked;
+  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+  Process program(
+      {(bin / "Kestrel").string(), model.string()},
+      {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
+       "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
+      m_root / "output.txt", m_root / "errors.txt");
+  ASSERT_GT(program.Pid(), 0);
+  const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_TRUE(opened()) << program.Output() << program.Errors();
+
+  const TestDisplay display;
+  ASSERT_TRUE(display.IsOpen());
+  const unsigned long window = display.MainWindowOf(program.Pid());
+  ASSERT_NE(window, 0u) << "no window of the program on the display";
+  // The window asks to be kept at least as large as its panes need; smaller is made that size, as a window manager
+  // does. Then larger than the display, then as before.
+  const wxSize least = display.LeastSizeOf(window);
+  EXPECT_GE(least.x, 640);
+  EXPECT_GE(least.y, 480);
+  for (const auto& [width, height] :
+       {std::pair{320, 240}, {120, 90}, {1, 1}, {1260, 1000}, {2400, 1800}, {1000, 700}}) {
+    display.Resize(window, width, height);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  display.Close(window);
+  EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
+  const std::string errors = program.Errors();
+  EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
 }
 
 }  // namespace

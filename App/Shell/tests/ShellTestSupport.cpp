@@ -1,9 +1,18 @@
 // What the window tests of the shell share.
 #include "ShellTestSupport.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
@@ -82,6 +91,63 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
   env.insert(env.end(), changes.begin(), changes.end());
   return env;
 }
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& changes,
+                 const std::filesystem::path& output, const std::filesystem::path& errors)
+    : m_output(output), m_errors(errors) {
+  std::vector<std::string> env = EnvironmentWith(changes);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp;
+  for (std::string& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (errors.empty()) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0) m_pid = pid;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+Process::~Process() {
+  if (m_pid > 0 && m_status == kRunning) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+}
+
+int Process::Wait(std::chrono::seconds allowed) {
+  const auto deadline = std::chrono::steady_clock::now() + allowed;
+  while (m_pid > 0 && m_status == kRunning && std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  return m_status == kRunning ? -1 : m_status;
+}
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string Process::Output() const { return ReadWhole(m_output); }
+
+std::string Process::Errors() const { return m_errors.empty() ? std::string() : ReadWhole(m_errors); }
 
 CString Fixture(const char* name) {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / name).string());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -37,6 +38,31 @@ inline std::string RunShellCommand(const std::string& command) {
 // This process's environment with the changes ("NAME=VALUE") in place of the variables they name, for a program
 // the test starts.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
+
+// A program started with the environment's changes (NAME=VALUE), its output into a file and its errors into the
+// same file or, when given, one of their own. A process still running at the end of the test is killed.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& changes,
+          const std::filesystem::path& output, const std::filesystem::path& errors = {});
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process();
+
+  // Its exit status once it has ended by itself within the time, else -1 (still running).
+  int Wait(std::chrono::seconds allowed);
+  std::string Output() const;
+  std::string Errors() const;
+  // Its process id, or -1 when it could not be started.
+  int Pid() const { return m_pid; }
+
+ private:
+  static constexpr int kRunning = -1000;
+  int m_pid = -1;
+  int m_status = kRunning;
+  std::filesystem::path m_output;
+  std::filesystem::path m_errors;
+};
 
 // A fixture file of the shell's tests, and the bundled sample model.
 CString Fixture(const char* name);

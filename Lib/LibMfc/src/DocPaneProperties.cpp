@@ -33,14 +33,14 @@ namespace MFC {
 
 namespace {
 
+// The pane's size until the frame lays it out, in which its controls are first laid out.
+const wxSize kFirstPaneSize(260, 320);
+
 wxWindow* MakePanel(MFCMainFrameMDI* frame) {
-  auto* panel = new wxPanel(frame, DocPaneProperties::kIdPane);
+  auto* panel = new wxPanel(frame, DocPaneProperties::kIdPane, wxDefaultPosition, kFirstPaneSize);
   panel->SetSizer(new wxBoxSizer(wxVERTICAL));
   return panel;
 }
-
-// The least size of the grid and its description box (see the constructor).
-const wxSize kMinGridSize(40, 40);
 
 // The caption of Apply in the current language ("Apply" when the definitions are not there).
 wxString ApplyCaption() {
@@ -159,11 +159,9 @@ DocPaneProperties::Imp::Imp(DocPanePropertiesIF* owner, MFCMainFrameMDI* frame, 
   m_toolbar->AddTool(kIdExpandAll, "Expand all", DrawToolPicture(false), "Expand all");
   m_toolbar->AddTool(kIdAlphabetic, "Alphabetical", DrawToolPicture(true), "Alphabetical", wxITEM_CHECK);
   m_toolbar->Realize();
-  // Never narrower than its description box's margins, whatever room the pane has (while the panel is made it
-  // has none): the manager sizes the box's texts 6 pixels narrower than itself, and GTK refuses a negative width.
-  m_manager = new wxPropertyGridManager(panel, kIdGrid, wxDefaultPosition, kMinGridSize,
-                                        wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
-  m_manager->SetMinSize(kMinGridSize);
+  m_manager = new wxPropertyGridManager();
+  CreateWithDescriptionBox(m_manager, panel, kIdGrid, wxRect(wxPoint(0, 0), kFirstPaneSize),
+                           wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
   m_manager->AddPage();
   m_apply = new wxButton(panel, kIdApply, ApplyCaption());
   m_apply->SetFont(guiFont);

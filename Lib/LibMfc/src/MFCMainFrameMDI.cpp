@@ -42,6 +42,10 @@ BuiltInDialogsIF& RequireDialogs(BuiltInDialogsIF* dialogs, const wchar_t* name)
   return *dialogs;
 }
 
+// The least size of the window, in pixels at 96 dots per inch: room for the ribbon, the documents' tabs and every
+// pane at its least size.
+const wxSize kMinFrameSize(640, 480);
+
 // Nine tenths of the work area of the display under the pointer each way, in its middle.
 wxRect FirstStartRect() {
   const int found = wxDisplay::GetFromPoint(wxGetMousePosition());
@@ -116,6 +120,9 @@ bool MFCMainFrameMDI::Create(wxDocManager* manager, const CString& title, const 
   if (!MFCMainFrameMDIBase::Create(manager, nullptr, wxID_ANY, ToWx(title), place,
                                    size == wxDefaultSize ? first.GetSize() : size, wxDEFAULT_FRAME_STYLE))
     return false;
+  // Below its least size GTK would be asked to lay the panes out at negative sizes (and reports each); window
+  // managers keep the window at least this large.
+  SetMinSize(FromDIP(kMinFrameSize));
   m_auiManager.SetManagedWindow(this);
   BindEvents();
   int result = -1;

@@ -2,6 +2,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/regex.h>
 #include <wx/settings.h>
@@ -398,6 +399,14 @@ void MakeGroupRowsOnExpand(wxWindow* gridEvents) {
       CT::GuardEvent([group] { group->CreateSubItems(); });
     }
   });
+}
+
+bool CreateWithDescriptionBox(wxPropertyGridManager* manager, wxWindow* parent, int id, const wxRect& rect,
+                              long style) {
+  if (!manager->Create(parent, id, rect.GetPosition(), rect.GetSize(), style & ~wxPG_DESCRIPTION)) return false;
+  manager->SendSizeEvent();
+  manager->SetWindowStyleFlag(style);
+  return true;
 }
 
 }  // namespace MFC

@@ -290,8 +290,8 @@ void PropertyGridCtrlForSysval::SetFontFromSysVal() {
 
 void PropertyGridCtrlForOptionDlg::Create(wxWindow* parent, const XMLIF::Element* group) {
   const wxSize size = parent->GetClientSize();
-  const bool made = wxPropertyGridManager::Create(parent, wxID_ANY, wxPoint(0, 0), size,
-                                                  wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+  const bool made = CreateWithDescriptionBox(this, parent, wxID_ANY, wxRect(wxPoint(0, 0), size),
+                                             wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
   GE3D_ASSERT_IMPL(made,
                    L"CMFCPropertyGridCtrl::Create(WS_CHILD | WS_VISIBLE, CRect(0,0,rc.Width(), rc.Height()), "
                    L"wndParent, IDC_STATIC)",

@@ -93,7 +93,7 @@ void RibbonStatusBar::PlaceControls() {
     if (!GetFieldRect(field++, rect)) return;
     const wxSize best = control->GetBestSize();
     const int height = std::min(rect.height, best.y);
-    control->SetSize(rect.x + 2, rect.y + (rect.height - height) / 2, rect.width - 4, height);
+    control->SetSize(rect.x + 2, rect.y + (rect.height - height) / 2, std::max(0, rect.width - 4), std::max(0, height));
   };
   place(m_pGauge);
   place(m_pCancel);

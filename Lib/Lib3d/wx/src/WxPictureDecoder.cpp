@@ -1,21 +1,35 @@
 // The picture decoder of the program: pictures decoded with wxImage.
 #include "Lib3d/UtilWx/WxPictureDecoder.h"
 
-#include <wx/image.h>
 #include <wx/imagbmp.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <mutex>
+
 namespace UTIL {
 
-WxPictureDecoder::WxPictureDecoder() {
-  // The BMP handler is otherwise added when the user interface starts; decoding must not wait for it.
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
+namespace {
+
+// The handlers of the other kinds (PNG and the rest; they do not include BMP's) are there for whatever the program
+// reads. The BMP handler is otherwise added when the user interface starts, and decoding must not wait for it;
+// added before that (the application object, which makes this decoder, is made before wxWidgets' modules start),
+// the start would add it a second time and log the duplicate: it is added at the first decode that finds none.
+void AddImageHandlers(bool bmp) {
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (bmp && !wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
 }
 
+}  // namespace
+
+WxPictureDecoder::WxPictureDecoder() { AddImageHandlers(false); }
+
 bool WxPictureDecoder::PictureDecoderIF_Decode(std::span<const uint8_t> bytes, Bitmap& bitmap) {
   if (bytes.empty()) return false;
+  AddImageHandlers(true);
   // A picture that does not decode is the caller's failure to report, not a message box of wxWidgets.
   wxLogNull quiet;
   wxMemoryInputStream stream(bytes.data(), bytes.size());

@@ -23,6 +23,13 @@ class MFCChildFrame : public MFCChildFrameBase {
   int m_iSplitRowCnt = 2;  // most rows of views
   int m_iSplitColCnt = 2;  // most columns of views
 
+#ifdef __WXGTK__
+  // The frame is a page of the notebook, a child window: its realisation is a child window's. (The top-level
+  // window's would take the page's widget for a GtkWindow: GTK reported the invalid cast and the failed assertion
+  // of gtk_window_get_has_resize_grip for each child frame.)
+  void GTKHandleRealized() override;
+#endif
+
  private:
   wxDECLARE_DYNAMIC_CLASS(MFCChildFrame);
 };

@@ -18,6 +18,8 @@
 #include "LibPlatform/WinTypes.h"
 
 class wxPGProperty;
+class wxPropertyGridManager;
+class wxRect;
 class wxWindow;
 
 namespace PSET {
@@ -103,5 +105,10 @@ void SetRowState(wxPGProperty* item, const RowState& state);
 // Makes the rows of a set's group when the user expands it. The window is the one that hears the grid's
 // events: the grid itself, or its wxPropertyGridManager. Each grid showing such groups calls this once.
 void MakeGroupRowsOnExpand(wxWindow* gridEvents);
+
+// Creates a manager made with its default constructor, with the style's description box (wxPG_DESCRIPTION) added
+// after the manager's first size event: on that event the manager lays its box out at the width it has before it
+// knows its size (-12345), and GTK reports the negative width.
+bool CreateWithDescriptionBox(wxPropertyGridManager* manager, wxWindow* parent, int id, const wxRect& rect, long style);
 
 }  // namespace MFC

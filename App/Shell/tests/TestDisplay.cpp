@@ -1,0 +1,86 @@
+// The test display through Xlib.
+#include "TestDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+namespace SHELLTEST {
+
+namespace {
+
+Display* Dpy(void* display) { return static_cast<Display*>(display); }
+
+}  // namespace
+
+TestDisplay::TestDisplay() : m_display(XOpenDisplay(nullptr)) {}
+
+TestDisplay::~TestDisplay() {
+  if (m_display) XCloseDisplay(Dpy(m_display));
+}
+
+unsigned long TestDisplay::MainWindowOf(int pid) const {
+  if (!m_display) return 0;
+  Display* display = Dpy(m_display);
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  long foundArea = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool hasPid = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                           &items, &after, &data) == Success &&
+                        data && items == 1 && format == 32;
+    // Xlib hands 32-bit properties over as longs.
+    const long owner = hasPid ? *reinterpret_cast<const long*>(data) : -1;
+    if (data) XFree(data);
+    XWindowAttributes attributes;
+    if (owner != pid || !XGetWindowAttributes(display, children[i], &attributes)) continue;
+    const long area = static_cast<long>(attributes.width) * attributes.height;
+    if (attributes.map_state == IsViewable && area > foundArea) {
+      found = children[i];
+      foundArea = area;
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+wxSize TestDisplay::LeastSizeOf(unsigned long window) const {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!m_display || !XGetWMNormalHints(Dpy(m_display), window, &hints, &supplied) || !(hints.flags & PMinSize))
+    return wxSize(1, 1);
+  return wxSize(std::max(1, hints.min_width), std::max(1, hints.min_height));
+}
+
+void TestDisplay::Resize(unsigned long window, int width, int height) const {
+  if (!m_display) return;
+  const wxSize least = LeastSizeOf(window);
+  XResizeWindow(Dpy(m_display), window, static_cast<unsigned>(std::max(width, least.x)),
+                static_cast<unsigned>(std::max(height, least.y)));
+  XSync(Dpy(m_display), False);
+}
+
+void TestDisplay::Close(unsigned long window) const {
+  if (!m_display) return;
+  Display* display = Dpy(m_display);
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XSync(display, False);
+}
+
+}  // namespace SHELLTEST

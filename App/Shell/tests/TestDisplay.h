@@ -1,0 +1,33 @@
+// The test display as a window manager sees it, for tests that drive the program in a process of its own: its
+// main window found by the process id, resized and closed as a window manager does. Xlib stays in the source
+// file: its macros (None, Bool, Status) would clash with the toolkit's names.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+namespace SHELLTEST {
+
+class TestDisplay {
+ public:
+  // Connects to $DISPLAY; IsOpen tells whether that worked.
+  TestDisplay();
+  ~TestDisplay();
+  TestDisplay(const TestDisplay&) = delete;
+  TestDisplay& operator=(const TestDisplay&) = delete;
+
+  bool IsOpen() const { return m_display != nullptr; }
+  // Of the process's mapped top-level windows, the largest; 0 when it has none.
+  unsigned long MainWindowOf(int pid) const;
+  // The least size the window asks of a window manager (WM_NORMAL_HINTS), 1 x 1 when it asks none.
+  wxSize LeastSizeOf(unsigned long window) const;
+  // The window's new size, no less than its least size as a window manager keeps it, applied by the server before
+  // this returns.
+  void Resize(unsigned long window, int width, int height) const;
+  // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close does.
+  void Close(unsigned long window) const;
+
+ private:
+  void* m_display = nullptr;  // Display*
+};
+
+}  // namespace SHELLTEST
