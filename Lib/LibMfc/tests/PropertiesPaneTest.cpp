@@ -191,6 +191,9 @@ TEST_F(PropertiesPane, AlphabeticalModeIsOneSortedListWithoutGroups) {
   EXPECT_EQ(MFC::GetPsetProperty(Row("x"))->GetParent()->GetName(), CString(L"Location")) << "each row its property";
   Pane().ExpandAll();
   EXPECT_EQ(RootLabels(), list);
+  MFCTESTING::Pump(100);
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(m_frame->GetPropertiesWnd()->GetWindow()),
+                                            std::string(KESTREL_TEST_DATA_DIR) + "/screens/properties_pane_list.png"));
 
   Pane().ToggleAlphabetic();
   EXPECT_FALSE(Pane().GetToolBar()->GetToolState(MFC::DocPaneProperties::kIdAlphabetic));

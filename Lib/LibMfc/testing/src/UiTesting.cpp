@@ -2,13 +2,13 @@
 #include "LibMfc/Testing/UiTesting.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +18,10 @@
 #include "LibMfc/MFCApp.h"
 #include "LibMfc/Testing/PictureCompare.h"
 #include "LibPlatform/Prompt.h"
+
+// Xlib last: its macros (None, Bool, Status) would clash with the names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace MFCTESTING {
 
@@ -114,14 +118,41 @@ void Pump(int ms) {
 }
 
 wxImage CaptureWindow(wxWindow* window) {
+  // Read from the X server through the toolkit's own connection, once it has taken every drawing request sent
+  // so far. (A wxScreenDC reads through the root window's cairo surface, which GDK keeps for the whole process:
+  // cairo answered the second reading in a process from the shared-memory copy it had made at the first, and the
+  // picture showed the screen as it was then.)
   const wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  wxImage picture(std::max(rect.width, 1), std::max(rect.height, 1));
+  Display* display = wxGetX11Display();
+  if (!display) return picture;
+  XSync(display, False);
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes screen;
+  if (!XGetWindowAttributes(display, root, &screen)) return picture;
+  // Only the part of the window on the screen is read (X refuses a rectangle beyond the root window); the rest
+  // stays black.
+  const wxRect shown = rect.Intersect(wxRect(0, 0, screen.width, screen.height));
+  if (shown.IsEmpty()) return picture;
+  XImage* image = XGetImage(display, root, shown.x, shown.y, static_cast<unsigned>(shown.width),
+                            static_cast<unsigned>(shown.height), AllPlanes, ZPixmap);
+  if (!image) return picture;
+  const auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return static_cast<unsigned char>(0);
+    int shift = 0;
+    while (!((mask >> shift) & 1UL)) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned char>(((pixel & mask) >> shift) * 255UL / top);
+  };
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      picture.SetRGB(shown.x - rect.x + x, shown.y - rect.y + y, channel(pixel, image->red_mask),
+                     channel(pixel, image->green_mask), channel(pixel, image->blue_mask));
+    }
   }
-  return bitmap.ConvertToImage();
+  XDestroyImage(image);
+  return picture;
 }
 
 unsigned PixelAt(const wxImage& image, int x, int y) {
