@@ -108,10 +108,11 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
       "name True\nclosed while opening 0 True\nopened True\ncount 1\nitem 1 path True\nactive is item 1 True\nitem 0 "
       "E_INVALIDARG\n"
       "item 2 E_INVALIDARG\nitem text E_FAIL\nitem 1.4 True\n"
+      "enum next True 1\nenum after end 0 1\nenum skip 1 1\nenum clone True\n"
       "open missing E_FAIL The file \"" +
           work +
           "/missing.ifc\" could not be opened.\n"
-          "open again True\nviews 1\nview class RheaView3D\nmatrix 16\n"
+          "open again True\nviews 1\nviews enum True\nview class RheaView3D\nmatrix 16\n"
           "matrix 12 E_FAIL The input value cannot be converted to a three dimensional matrix type.\n"
           "matrix stretched E_FAIL ExceptioMatrix3d\nmatrix kept True\nmatrix back True\n"
           "utility True editor True\n"

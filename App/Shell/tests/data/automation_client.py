@@ -114,6 +114,17 @@ if mode == "documents":
     print("item 2", error_of(documents.Item, 2).split(" ")[0])
     print("item text", error_of(documents.Item, "1").split(" ")[0])
     print("item 1.4", documents.Item(1.4) == first_path)
+    # The documents' enumerator: the one model, then nothing (S_FALSE, 1); a clone goes on from where its source
+    # stood, and a Reset of the source leaves the clone alone.
+    enumerator = proxy(documents.get__NewEnum(), "IEnumVARIANT")
+    items, hr = enumerator.Next(10)
+    print("enum next", [str(p) for p in items] == [str(first_path)], hr)
+    items, hr = enumerator.Next(1)
+    print("enum after end", len(items), hr)
+    enumerator.Reset()
+    clone = proxy(enumerator.Clone(), "IEnumVARIANT")
+    print("enum skip", enumerator.Skip(5), enumerator.Next(1)[1])
+    print("enum clone", [str(p) for p in clone.Next(1)[0]] == [str(first_path)])
     missing = os.path.join(folder, "missing.ifc")
     print("open missing", error_of(documents.Open, missing))
     print("open again", documents.Open(model) == first_path)
@@ -121,6 +132,7 @@ if mode == "documents":
     views = proxy(first.get_Views(), "IRheaViews")
     print("views", views.get_Count())
     view_path = views.Item(1)
+    print("views enum", [str(p) for p in proxy(views.get__NewEnum(), "IEnumVARIANT").Next(5)[0]] == [str(view_path)])
     view = proxy(view_path, "IRheaView3D")
     print("view class", proxy(view_path, "IDispatch").GetCoClassName())
     # The view has a matrix once its OpenGL has started, with its first frame.

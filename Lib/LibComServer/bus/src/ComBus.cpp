@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LibComServer/BusService.h"
+#include "LibComServer/Collection.h"
 #include "LibComServer/ComError.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibComServer/Dispatch.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kObjectRoot = "/Kestrel/Object";
 constexpr const char* kClassRoot = "/Kestrel/ClassObject";
+constexpr const char* kEnumeratorRoot = "/Kestrel/Enumerator";
+constexpr const char* kEnumeratorInterface = "Kestrel.IEnumVARIANT";
 constexpr const char* kDispatchInterface = "Kestrel.IDispatch";
 constexpr const char* kFactoryInterface = "Kestrel.IClassFactory";
 
@@ -88,12 +91,22 @@ struct HandleKey {
   bool operator<(const HandleKey& o) const { return slot != o.slot ? slot < o.slot : generation < o.generation; }
 };
 
+// An enumerator handed to a client: one reference of the bus, released when the client leaves.
+struct BusEnumerator {
+  IEnumVARIANT* enumerator = nullptr;
+  std::string client;
+};
+
 struct Bus {
   GDBusConnection* connection = nullptr;
   GDBusNodeInfo* node = nullptr;  // every interface offered
   guint objectsId = 0;
   guint classesId = 0;
+  guint enumeratorsId = 0;
   guint watchId = 0;
+  std::string caller;                                  // the unique name of the client whose call runs
+  std::map<unsigned long, BusEnumerator> enumerators;  // by the number of their path
+  unsigned long nextEnumerator = 1;
   std::map<std::string, std::vector<ComHandle>> clientObjects;  // by the client's unique name
   std::map<std::string, ComErrorInfo> lastErrors;               // by the client's unique name
   std::map<HandleKey, IID> handedOut;  // every object path handed out, with its object's interface
@@ -174,6 +187,13 @@ constexpr const char* kFixedXml =
     "<arg direction='out' type='s' name='description'/><arg direction='out' type='s' name='source'/>"
     "<arg direction='out' type='u' name='helpContext'/></method>"
     "</interface>"
+    "<interface name='Kestrel.IEnumVARIANT'>"
+    "<method name='Next'><arg direction='in' type='u' name='count'/><arg direction='out' type='av' name='items'/>"
+    "<arg direction='out' type='i' name='hr'/></method>"
+    "<method name='Skip'><arg direction='in' type='u' name='count'/><arg direction='out' type='i' name='hr'/></method>"
+    "<method name='Reset'/>"
+    "<method name='Clone'><arg direction='out' type='o' name='enumerator'/></method>"
+    "</interface>"
     "<interface name='Kestrel.IClassFactory'>"
     "<method name='CreateInstance'><arg direction='out' type='o' name='object'/></method>"
     "<method name='LockServer'><arg direction='in' type='b' name='lock'/></method>"
@@ -210,12 +230,32 @@ std::optional<ComHandle> HandleOfPath(const char* path) {
   return HandleOfNode(path + root + 1);
 }
 
+// The path of an enumerator handed to the calling client (the bus holds a reference of its own until the client
+// leaves); the same enumerator handed again keeps its path.
+std::string EnumeratorPath(IUnknown* object) {
+  void* asked = nullptr;
+  if (FAILED(object->QueryInterface(IID_IEnumVARIANT, &asked)) || asked == nullptr)
+    throw FailureOf(E_UNEXPECTED, "The object cannot be offered on the bus.");
+  auto* enumerator = static_cast<IEnumVARIANT*>(asked);
+  unsigned long number = 0;
+  for (const auto& [n, held] : g_bus.enumerators) {
+    if (held.enumerator == enumerator) number = n;
+  }
+  if (number != 0) {
+    enumerator->Release();
+  } else {
+    number = g_bus.nextEnumerator++;
+    g_bus.enumerators[number] = BusEnumerator{enumerator, g_bus.caller};
+  }
+  return std::string(kEnumeratorRoot) + "/" + std::to_string(number);
+}
+
 // The path of an object ("/" for none); remembered with its interface, so that its path answers ObjectGone after
-// the object has gone.
+// the object has gone. An enumerator, which is no automation object of the registry, gets a path of its own.
 std::string PathOf(IUnknown* object) {
   if (object == nullptr) return "/";
   ComObjectLife* life = ComObjectOf(object);
-  if (life == nullptr) throw FailureOf(E_UNEXPECTED, "The object cannot be offered on the bus.");
+  if (life == nullptr) return EnumeratorPath(object);
   const ComHandle handle = life->Handle();
   g_bus.handedOut[{handle.slot, handle.generation}] = life->InterfaceId();
   return std::string(kObjectRoot) + "/" + std::to_string(handle.slot) + "_" + std::to_string(handle.generation);
@@ -706,6 +746,52 @@ GVariant* CallObject(const char* sender, const char* path, const char* interface
   throw FailureOf(DISP_E_MEMBERNOTFOUND, "");
 }
 
+// A call on an enumerator handed out earlier: Next(count) -> (items, hr), Skip(count) -> hr, Reset, Clone -> path.
+GVariant* CallEnumerator(const char* path, const char* method, GVariant* parameters) {
+  const char* node = std::strrchr(path, '/') + 1;
+  const auto found = g_bus.enumerators.find(std::strtoul(node, nullptr, 10));
+  if (found == g_bus.enumerators.end()) throw ObjectGone();
+  IEnumVARIANT* enumerator = found->second.enumerator;
+  if (std::strcmp(method, "Next") == 0) {
+    guint32 count = 0;
+    g_variant_get(parameters, "(u)", &count);
+    // At most what a collection of the program holds at once; a larger count asks for no more than that.
+    std::vector<VARIANT> items(std::min<guint32>(count, 100000u));
+    ULONG fetched = 0;
+    const HRESULT hr = enumerator->Next(static_cast<ULONG>(items.size()), items.data(), &fetched);
+    if (FAILED(hr)) throw FailureOf(hr, "");
+    Builder builder(G_VARIANT_TYPE("av"));
+    for (ULONG i = 0; i < fetched; ++i) builder.Add(g_variant_new_variant(ToBus(items[i])));
+    const HRESULT answer = (hr == S_OK && items.size() < count) ? S_FALSE : hr;
+    return g_variant_new("(@avi)", builder.End(), static_cast<gint32>(answer));
+  }
+  if (std::strcmp(method, "Skip") == 0) {
+    guint32 count = 0;
+    g_variant_get(parameters, "(u)", &count);
+    return g_variant_new("(i)", static_cast<gint32>(enumerator->Skip(count)));
+  }
+  if (std::strcmp(method, "Reset") == 0) {
+    const HRESULT hr = enumerator->Reset();
+    if (FAILED(hr)) throw FailureOf(hr, "");
+    return nullptr;
+  }
+  if (std::strcmp(method, "Clone") == 0) {
+    IEnumVARIANT* clone = nullptr;
+    const HRESULT hr = enumerator->Clone(&clone);
+    if (FAILED(hr) || clone == nullptr) throw FailureOf(FAILED(hr) ? hr : E_UNEXPECTED, "");
+    std::string clonePath;
+    try {
+      clonePath = EnumeratorPath(clone);
+    } catch (...) {
+      clone->Release();
+      throw;
+    }
+    clone->Release();  // the bus's own reference keeps it
+    return g_variant_new("(o)", clonePath.c_str());
+  }
+  throw FailureOf(DISP_E_MEMBERNOTFOUND, "");
+}
+
 GVariant* CallClassObject(const char* sender, const char* path, const char* method, GVariant* parameters) {
   const char* name = std::strrchr(path, '/') + 1;
   Register* entry = ComRegistry::Get().Find(CString(Wide(name).c_str()));
@@ -737,8 +823,10 @@ void OnMethodCall(GDBusConnection*, const char* sender, const char* path, const 
   try {
     if (const ComBusCallHook hook = g_hook.load()) hook();
     GetComErrorInfo();  // what an earlier call left is not this call's
-    GVariant* reply = classObjects ? CallClassObject(sender, path, method, parameters)
-                                   : CallObject(sender, path, interface, method, parameters);
+    g_bus.caller = sender ? sender : "";
+    GVariant* reply = classObjects == &g_bus.enumerators ? CallEnumerator(path, method, parameters)
+                      : classObjects                     ? CallClassObject(sender, path, method, parameters)
+                                                         : CallObject(sender, path, interface, method, parameters);
     g_dbus_method_invocation_return_value(invocation, reply);
   } catch (const BusFailure& failure) {
     g_dbus_method_invocation_return_dbus_error(invocation, ("Kestrel.Error." + failure.name).c_str(),
@@ -814,10 +902,44 @@ const GDBusInterfaceVTable* DispatchClassObject(GDBusConnection*, const char*, c
   return &kVTable;
 }
 
+gchar** EnumerateEnumerators(GDBusConnection*, const char*, const char*, gpointer) {
+  auto** array = g_new0(gchar*, g_bus.enumerators.size() + 1);
+  size_t n = 0;
+  for (const auto& [number, held] : g_bus.enumerators) array[n++] = g_strdup(std::to_string(number).c_str());
+  return array;
+}
+
+GDBusInterfaceInfo** IntrospectEnumerator(GDBusConnection*, const char*, const char*, const char* node, gpointer) {
+  if (node == nullptr) return Interfaces({});
+  return Interfaces({InterfaceInfo(kEnumeratorInterface)});
+}
+
+const GDBusInterfaceVTable* DispatchEnumerator(GDBusConnection*, const char*, const char*, const char*, const char*,
+                                               gpointer* userData, gpointer) {
+  *userData = &g_bus.enumerators;  // marks an enumerator's call
+  return &kVTable;
+}
+
 const GDBusSubtreeVTable kObjects = {EnumerateObjects, IntrospectObject, DispatchObject, {nullptr}};
+const GDBusSubtreeVTable kEnumerators = {EnumerateEnumerators, IntrospectEnumerator, DispatchEnumerator, {nullptr}};
 const GDBusSubtreeVTable kClassObjects = {EnumerateClassObjects, IntrospectClassObject, DispatchClassObject, {nullptr}};
 
+// Releases the enumerators handed to the client (every one when the client is null).
+void ReleaseClientEnumerators(const std::string* client) {
+  std::vector<IEnumVARIANT*> released;
+  for (auto it = g_bus.enumerators.begin(); it != g_bus.enumerators.end();) {
+    if (client == nullptr || it->second.client == *client) {
+      released.push_back(it->second.enumerator);
+      it = g_bus.enumerators.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (IEnumVARIANT* enumerator : released) enumerator->Release();
+}
+
 void DestroyClientObjects(const std::string& client) {
+  ReleaseClientEnumerators(&client);
   const auto found = g_bus.clientObjects.find(client);
   if (found == g_bus.clientObjects.end()) return;
   const std::vector<ComHandle> handles = std::move(found->second);
@@ -890,6 +1012,9 @@ bool AttachComBus(CString& message) {
                                                        nullptr, nullptr);
   g_bus.classesId = g_dbus_connection_register_subtree(connection, kClassRoot, &kClassObjects,
                                                        G_DBUS_SUBTREE_FLAGS_NONE, nullptr, nullptr, nullptr);
+  g_bus.enumeratorsId = g_dbus_connection_register_subtree(connection, kEnumeratorRoot, &kEnumerators,
+                                                           G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, nullptr,
+                                                           nullptr, nullptr);
   g_bus.watchId = g_dbus_connection_signal_subscribe(connection, "org.freedesktop.DBus", "org.freedesktop.DBus",
                                                      "NameOwnerChanged", "/org/freedesktop/DBus", nullptr,
                                                      G_DBUS_SIGNAL_FLAGS_NONE, OnNameOwnerChanged, nullptr, nullptr);
@@ -928,6 +1053,8 @@ void DetachComBus() {
   if (g_bus.watchId) g_dbus_connection_signal_unsubscribe(connection, g_bus.watchId);
   if (g_bus.objectsId) g_dbus_connection_unregister_subtree(connection, g_bus.objectsId);
   if (g_bus.classesId) g_dbus_connection_unregister_subtree(connection, g_bus.classesId);
+  if (g_bus.enumeratorsId) g_dbus_connection_unregister_subtree(connection, g_bus.enumeratorsId);
+  ReleaseClientEnumerators(nullptr);
   std::vector<std::string> clients;
   for (const auto& [client, objects] : g_bus.clientObjects) clients.push_back(client);
   for (const std::string& client : clients) DestroyClientObjects(client);
@@ -946,5 +1073,7 @@ size_t CountComBusClientObjects() {
   for (const auto& [client, objects] : g_bus.clientObjects) count += objects.size();
   return count;
 }
+
+size_t CountComBusEnumerators() { return g_bus.enumerators.size(); }
 
 }  // namespace LibComServer

@@ -8,6 +8,9 @@
 // - every automation object at /Kestrel/Object/<slot>_<generation> (its handle), with "Kestrel.<Interface>" (the
 //   members of its interface and its bases: get_X, put_X and methods, the outs and the result returned in order)
 //   and "Kestrel.IDispatch" (GetIDsOfNames, Invoke, QueryInterface, GetCoClassName, GetErrorInfo).
+// - each enumerator a member hands out (a collection's _NewEnum) at /Kestrel/Enumerator/<n>, with
+//   "Kestrel.IEnumVARIANT" (Next(u) -> (av, i hr), Skip(u) -> i hr, Reset, Clone -> o), held until the client that
+//   got it leaves the bus.
 // A failed call answers the D-Bus error "Kestrel.Error.<code>" (E_FAIL, DISP_E_MEMBERNOTFOUND ...) with the error
 // object's description; an object whose owner has destroyed it answers "Kestrel.Error.ObjectGone", also when its
 // path is an argument. Objects a client made through a class object go when the client leaves the bus.
@@ -34,5 +37,7 @@ void SetComBusCallHook(ComBusCallHook hook);
 
 // The number of objects that clients made through class objects and that live while those clients do.
 size_t CountComBusClientObjects();
+// The number of enumerators handed to clients that are still on the bus.
+size_t CountComBusEnumerators();
 
 }  // namespace LibComServer
