@@ -401,11 +401,21 @@ void MakeGroupRowsOnExpand(wxWindow* gridEvents) {
   });
 }
 
+namespace {
+
+// The height of wxPropertyGridManager's own description box, with its splitter.
+constexpr int kDefaultDescBoxHeight = 100;
+
+}  // namespace
+
 bool CreateWithDescriptionBox(wxPropertyGridManager* manager, wxWindow* parent, int id, const wxRect& rect,
                               long style) {
   if (!manager->Create(parent, id, rect.GetPosition(), rect.GetSize(), style & ~wxPG_DESCRIPTION)) return false;
   manager->SendSizeEvent();
   manager->SetWindowStyleFlag(style);
+  // Added after the first layout, the box would start right under the first row (the manager keeps no splitter
+  // position yet): it gets the height the manager gives a box it lays out from the start.
+  if (style & wxPG_DESCRIPTION) manager->SetDescBoxHeight(kDefaultDescBoxHeight);
   return true;
 }
 
