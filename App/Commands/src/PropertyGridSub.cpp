@@ -36,6 +36,7 @@ PropertyGridSub::PropertyGridSub(PropertyGridSubIF* owner)
   GE3D_ASSERT_IMPL(m_selected != nullptr, L"m_selected", L"");
   m_helper = GetSTPHelper();
   m_instance = PropertyGridPropInfo(MFC::GetRootProperty(m_selected)).m_instance;
+  m_startId = m_owner->PropertyGridSubIF_GetStartForExpand();
 }
 
 PropertyGridSub::~PropertyGridSub() = default;
@@ -146,7 +147,7 @@ void PropertyGridSub::Delete(int id) {
 }
 
 void PropertyGridSub::RefreshAndSelect(const STPIF::OBJECT* key) {
-  const int startId = m_owner->PropertyGridSubIF_GetStartForExpand();
+  const int startId = m_startId;
   m_owner->PropertyGridSubIF_ShowInstance(m_instance);
   // The grid was made again: only the key is used from here on.
   m_selected = m_parent = nullptr;

@@ -17,6 +17,7 @@
 #include "App/VelaCommandIfcDialogs.h"
 #include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaCommandIfcElements.h"
+#include "App/VelaCommandIfcHyperLink.h"
 #include "App/VelaCommandIfcSpatial.h"
 #include "App/VelaCommandManageOption.h"
 #include "App/VelaCommandMeasure.h"
@@ -27,9 +28,11 @@
 #include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/Property.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "LibStepcode/Instance.h"
 
 VelaCommandFactory::Call::Call(VelaCommandMgr& commandMgr, CString name, std::vector<PSET::Property*> parameters)
     : m_commandMgr(commandMgr), m_name(std::move(name)), m_parameters(std::move(parameters)) {}
@@ -190,6 +193,18 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          if (!instances.empty()) RegenInstances(instances);
          return nullptr;
        }},
+      {L"_CmdHyperLink",
+       [](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+         // Without an id, the one selected instance answers.
+         if (call.GetParameters().empty()) {
+           const std::vector<STPIF::Instance*> selected = GetSelectedInstances();
+           if (selected.size() == 1) {
+             call.AddParameter(
+                 std::make_unique<PSET::PropertyInt>(nullptr, L"", static_cast<int>(selected.front()->GetId())));
+           }
+         }
+         return std::make_unique<VelaCommandIfcModifyHyperLink>();
+       }},
       {L"_CmdPropertyGridNodesExpand", Builds<VelaCommandPropertyGridNodesExpand>()},
       {L"_CmdPropertyGridNodesCollapse", Builds<VelaCommandPropertyGridNodesExpand>()},
       {L"_CmdPropertyGridGroupPropertySelect", Builds<VelaCommandAppPropertyGridGroupPropertySelect>()},
@@ -200,6 +215,8 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdPropertyGridGroupPropertyRemoveFromTheList",
        Builds<VelaCommandAppPropertyGridGroupPropertyRemoveFromTheList>()},
       {L"_CmdPropertyGridGroupPropertyDelete", Builds<VelaCommandAppPropertyGridGroupPropertyDelete>()},
+      {L"_CmdPropertyGridGroupPropertyChangeSelectType",
+       Builds<VelaCommandAppPropertyGridGroupPropertyChangeSelectType>()},
       {L"_CmdPropertyGridGroupPropertyCopyTypeName",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          return std::make_unique<VelaCommandAppPropertyGridGroupPropertyCopy>(L"TypeName?");

@@ -5,11 +5,13 @@
 #include <wx/window.h>
 #include <wx/wupdlock.h>
 
+#include "App/DlgChangeSelectType.h"
 #include "App/DlgIFCExplore.h"
 #include "App/PropertyGridSub.h"
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
@@ -88,6 +90,17 @@ VelaCommandAppPropertyGridGroupPropertyDelete::VelaCommandAppPropertyGridGroupPr
 }
 
 void VelaCommandAppPropertyGridGroupPropertyDelete::Edit(PropertyGridSub& sub) { sub.Delete(m_id->GetValue()); }
+
+VelaCommandAppPropertyGridGroupPropertyChangeSelectType::VelaCommandAppPropertyGridGroupPropertyChangeSelectType()
+    : m_id(Ask<COMMAND::QueryInt>(L"#id?")), m_name(Ask<COMMAND::QueryStr>(L"name?")) {
+  AskWindow();
+}
+
+void VelaCommandAppPropertyGridGroupPropertyChangeSelectType::Edit(PropertyGridSub& sub) {
+  DlgChangeSelectType dialog(m_id->GetValue(), m_name->GetValue());
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
+  sub.RefreshAndSelect(sub.GetParentKey());
+}
 
 VelaCommandPropertyGridNodesExpand::VelaCommandPropertyGridNodesExpand()
     : m_expand(this, nullptr, L"Expand?"), m_window(new COMMAND::QueryPtr(this, &m_expand, L"PropertyGridSubIF?")) {}

@@ -23,8 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "App/DlgChangeSelectType.h"
 #include "App/DlgIFCExplore.h"
 #include "App/PropertyGridModify.h"
+#include "App/PropertyGridPropInfo.h"
 #include "App/PropertyGridSubIF.h"
 #include "App/TreeNodeInst.h"
 #include "App/VelaAppAccess.h"
@@ -989,6 +991,140 @@ TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
   EXPECT_EQ(prompts[2], CString(L"PropertyGridSubIF?"));
   EXPECT_EQ(Frame()->GetCommandMgr()->GetCurrentCommand(), nullptr);
   EXPECT_EQ(UndoUnits(), units);
+}
+
+// The select-type dialog from the menu of a select: Select with a defined type writes its default value as one
+// undo step; Cancel reports the cancel and leaves no step.
+TEST_F(GroupCommands, ChangeSelectTypeWritesTheChosenTypeAsOneStepAndCancelLeavesNone) {
+  const auto run = [&](int answer, const wchar_t* entry) {
+    ShowSet("IfcPropertySet");
+    wxPGProperty* row = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
+    DLG::ModalAnswerScope dialog([&](DLG::DlgCommon& shown) -> int {
+      auto& select = dynamic_cast<DlgChangeSelectType&>(shown);
+      if (answer != wxID_OK) return answer;
+      const std::vector<CString> entries = select.GetLogic().GetEntries();
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].CompareNoCase(entry) == 0) select.GetTypeList()->SetSelection(static_cast<int>(i));
+      }
+      return select.PressButton(DlgChangeSelectType::kIdSelect);
+    });
+    RunOnRow(row, L"_CmdPropertyGridGroupPropertyChangeSelectType",
+             {new PSET::PropertyInt(nullptr, L"id", 101), Str(L"name", L"NominalValue")},
+             static_cast<wxWindow*>(Frame()));
+  };
+  const unsigned units = UndoUnits();
+  m_printedBefore = App().GetPrintedLines().size();
+  run(wxID_CANCEL, nullptr);
+  EXPECT_TRUE(PrintedContains(L"*Cancel*"));
+  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+  EXPECT_EQ(UndoUnits(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+
+  run(wxID_OK, L"IfcInteger (INT)");
+  EXPECT_EQ(NominalValue(101), "IFCINTEGER(0)");
+  EXPECT_TRUE(m_doc->IsModified());
+  wxPGProperty* selected = Grid()->GetSelection();
+  ASSERT_NE(selected, nullptr) << "the edited row's parent selected after the refill";
+  EXPECT_TRUE(selected->GetLabel().StartsWith("HasProperties(1)")) << selected->GetLabel();
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// Delete on a reference from either grid: the reference cleared and the instance deleted, both back with one undo.
+// Delete on the row of the instance the pane shows: the pane empties.
+TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
+  STPIF::Instance* placement = Placement();
+  ASSERT_NE(placement, nullptr);
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(explorer ? "an explorer" : "the properties pane");
+    wxWindow* window = explorer ? static_cast<wxWindow*>(&Explorer()) : static_cast<wxWindow*>(Frame());
+    RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
+             {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
+    EXPECT_EQ(Placement(), nullptr);
+    EXPECT_TRUE(placement->IsDeleted());
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(Placement(), placement) << "one undo brings the reference back";
+    EXPECT_FALSE(placement->IsDeleted()) << "and the instance";
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
+  Frame()->ShowInstanceProperties(m_wall);
+  ShowSet("IfcWall");
+  RunOnRow(Row({}), L"_CmdPropertyGridGroupPropertyDelete", {new PSET::PropertyInt(nullptr, L"id", 70)},
+           static_cast<wxWindow*>(Frame()));
+  EXPECT_TRUE(m_wall->IsDeleted());
+  EXPECT_EQ(Frame()->GetShownInstance(), nullptr);
+  EXPECT_EQ(Pane().GetTopRow(), nullptr) << "the pane shows nothing";
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_FALSE(m_wall->IsDeleted());
+}
+
+// Set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes nothing; a new
+// instance from the add-instance dialog is attached; a reference that would close a loop is refused.
+TEST_F(GroupCommands, SelectsReferencesAndNewInstancesFromTheMenu) {
+  const unsigned units = UndoUnits();
+  const auto nominal = [&] {
+    ShowSet("IfcPropertySet");
+    return Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
+  };
+  // An instance picked for a select: refused before any change.
+  {
+    DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
+      auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
+      picker.OnGridSelectionChanged(picker.GetTopRow()->Item(0));
+      picker.Apply();
+      return wxID_OK;
+    });
+    m_printedBefore = App().GetPrintedLines().size();
+    RunOnRow(nominal(), L"_CmdPropertyGridGroupPropertySelect",
+             {Str(L"typeName", L"IfcWall"), Str(L"name", L"NominalValue")}, static_cast<wxWindow*>(Frame()));
+  }
+  EXPECT_TRUE(PrintedContains(L"Expression=[inst==NULL]"));
+  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+  EXPECT_EQ(UndoUnits(), units);
+
+  RunOnRow(nominal(), L"_CmdPropertyGridGroupPropertySelectNULL", {Str(L"name", L"NominalValue")},
+           static_cast<wxWindow*>(Frame()));
+  EXPECT_EQ(NominalValue(101), "");
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+
+  // A new placement for the wall, made with the add-instance dialog.
+  STPIF::Instance* placement = Placement();
+  {
+    DLG::ModalAnswerScope add([](DLG::DlgCommon& shown) { return shown.PressButton(wxID_OK); });
+    RunOnRow(WallRow(Frame(), {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyNew",
+             {Str(L"typeName", L"IfcLocalPlacement"), new PSET::PropertyBool(nullptr, L"multi", false)},
+             static_cast<wxWindow*>(Frame()));
+  }
+  ASSERT_NE(Placement(), nullptr);
+  EXPECT_NE(Placement(), placement);
+  EXPECT_EQ(Placement()->GetEntName().CompareNoCase(L"IfcLocalPlacement"), 0);
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(Placement(), placement);
+
+  // The storey's placement (#44) pointed at the wall's (#69), which stands on it: a loop, refused.
+  {
+    DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
+      auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
+      wxPGProperty* top = picker.GetTopRow();
+      for (unsigned i = 0; i < top->GetChildCount(); ++i) {
+        const PropertyGridPropInfo info(top->Item(i));
+        if (info.m_instance && info.m_instance->GetId() == 69) picker.OnGridSelectionChanged(top->Item(i));
+      }
+      picker.Apply();
+      return wxID_OK;
+    });
+    m_printedBefore = App().GetPrintedLines().size();
+    RunOnRow(WallRow(Frame(), {"ObjectPlacement", "PlacementRelTo"}), L"_CmdPropertyGridGroupPropertySelect",
+             {Str(L"typeName", L"IfcObjectPlacement"), Str(L"name", L"PlacementRelTo")},
+             static_cast<wxWindow*>(Frame()));
+  }
+  EXPECT_TRUE(PrintedContains(L"There are infinite loops.")) << PLATFORM::WideToUtf8(Printed().back().View());
+  EXPECT_EQ(Model()->FindInstanceById(69)->GetInstance(L"PlacementRelTo"), Model()->FindInstanceById(44));
+  EXPECT_EQ(UndoUnits(), units);
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.

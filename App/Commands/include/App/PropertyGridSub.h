@@ -52,6 +52,9 @@ class VELA_EXPORT PropertyGridSub {
   // Depth first from the row, the row itself first; group rows make their rows on the way.
   static wxPGProperty* FindPropByKey(wxPGProperty* row, const STPIF::OBJECT* key);
 
+  // The STEP object of the selected row's parent: the key the edits select again after the refill.
+  const STPIF::OBJECT* GetParentKey() const { return m_p.m_object; }
+
   // The instances whose attributes the edits change: the owner of the selected row's attribute, or of the list
   // that holds it.
   std::vector<STPIF::Instance*> GetEditedInstances() const;
@@ -62,6 +65,9 @@ class VELA_EXPORT PropertyGridSub {
   wxPGProperty* m_selected = nullptr;
   wxPGProperty* m_parent = nullptr;
   PropertyGridSubIF* m_owner = nullptr;
+  // The owner's start for the search as the grid stood when the command began: an edit may change what the owner
+  // shows before the refill (the delete command selects the instance it deletes).
+  int m_startId = -1;
   PropertyGridPropInfo m_p;  // the parent's
   PropertyGridPropInfo m_c;  // the selected row's
 };

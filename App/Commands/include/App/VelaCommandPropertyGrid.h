@@ -145,6 +145,21 @@ class VelaCommandAppPropertyGridGroupPropertyDelete : public VelaCommandAppPrope
   COMMAND::QueryInt* m_id;
 };
 
+// "_CmdPropertyGridGroupPropertyChangeSelectType": "#id?", "name?", the window; the select-type dialog for the
+// SELECT attribute of that name of the instance of the STEP file id. OK refills the grid with the edited row
+// selected again; any other end is VelaExceptionCanceled, and nothing is left to undo.
+class VelaCommandAppPropertyGridGroupPropertyChangeSelectType : public VelaCommandAppPropertyGridGroupPropertyEditA {
+ public:
+  VelaCommandAppPropertyGridGroupPropertyChangeSelectType();
+
+ protected:
+  void Edit(PropertyGridSub& sub) override;
+
+ private:
+  COMMAND::QueryInt* m_id;
+  COMMAND::QueryStr* m_name;
+};
+
 // "_CmdPropertyGridGroupPropertyCopyTypeName" ("TypeName?") and "_CmdPropertyGridGroupPropertyCopyDescription"
 // ("Description?"): puts the text on the clipboard and prints it (an empty text prints nothing). They change
 // nothing and so set no undo mark. The window the menu passes with them is left over.
