@@ -7,6 +7,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
+#include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaDlgFile.h"
@@ -289,6 +290,12 @@ std::vector<LibComServer::ComObjectA*> VelaMVDoc::CoComGetComViews() {
     if (auto* comView = dynamic_cast<LibComServer::ComRheaView*>(view)) objects.push_back(comView->ComGetComView());
   }
   return objects;
+}
+
+STPIF::STPHelper* VelaMVDoc::CoComIF_GetSTEPModel() {
+  VELA_ASSERT_AUTOMATION();
+  auto* database = m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(m_velaDocument->FindDatabase()) : nullptr;
+  return database ? database->m_stp : nullptr;
 }
 
 std::unique_ptr<LibComServer::PromptIntegerResult> VelaMVDoc::CoComIF_GetInteger(const CString&) {

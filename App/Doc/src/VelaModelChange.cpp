@@ -21,7 +21,9 @@ bool OnlyMarksAfter(const UTIL::DocUndoMgr& undo, int position) {
 
 }  // namespace
 
-void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
+namespace {
+
+void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bool mark) {
   STPIF::STPHelper* model = GetSTPHelper();
   if (edit.check) edit.check();
   VelaMVDoc* doc = GetActiveVelaMVDoc();
@@ -32,7 +34,7 @@ void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
     undo->RollBack(before, modifiedBefore,
                    [&](int first, int last) { UpdateTreeNodeCaptionsOfUnits(*undo, first, last); });
   };
-  RunCmdUndoMark();
+  if (mark) RunCmdUndoMark();
   std::vector<STPIF::Instance*> changed;
   try {
     changed = edit.write();
@@ -59,6 +61,22 @@ void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
     doc->UpdateAllViews();
     doc->Modify(true);
   }
+}
+
+}  // namespace
+
+void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) { ChangeModelSub(edit, remesh, true); }
+
+void ChangeModelUnmarked(const VelaModelEdit& edit) { ChangeModelSub(edit, {}, false); }
+
+void WriteModelForAutomation(STPIF::STPHelper& model, const std::function<std::vector<STPIF::Instance*>()>& write) {
+  VelaMVDoc* doc = GetVelaMVDocOfModel(&model);
+  if (doc == nullptr) {
+    write();
+    return;
+  }
+  doc->ActivateForCommand();
+  ChangeModelUnmarked({{}, write});
 }
 
 void MeshProductsAgain(const std::vector<STPIF::Instance*>& products) {

@@ -31,12 +31,15 @@
 #include "App/VelaMVViewGrid2.h"
 #include "App/VelaMVViewPlan.h"
 #include "App/VelaMVViewSection.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/Timer.h"
 #include "LibComServer/CoRheaApplication.h"
+#include "LibComServer/CoSTEPDocument.h"
 #include "LibComServer/ComBus.h"
+#include "LibComServer/ComModelWrite.h"
 #include "LibComServer/ComObject.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibDlg/BuiltInDialogs.h"
@@ -227,6 +230,8 @@ void VelaApp::StartAutomationServer() {
   LibComServer::InstallComClassMakers();
   LibComServer::CoEXEInitialize();
   LibComServer::SetComObjectFactory(&LibComServer::MakeComObject);
+  LibComServer::SetComTwinFactory(&LibComServer::MakeComTwin);
+  LibComServer::SetComModelWriter(&WriteModelForAutomation);
   m_servingAutomation = true;
   ComCreate(static_cast<LibComServer::ComRheaApplication*>(this));
   // Every call from the bus starts as a command does: with the cancel flag cleared.
@@ -260,6 +265,8 @@ int VelaApp::OnExit() {
   m_velaDbDocumentMgr.reset();
   ComRelease();
   if (LibComServer::GetComObjectFactory() == &LibComServer::MakeComObject) LibComServer::SetComObjectFactory(nullptr);
+  if (LibComServer::GetComTwinFactory() == &LibComServer::MakeComTwin) LibComServer::SetComTwinFactory(nullptr);
+  if (LibComServer::GetComModelWriter() == &WriteModelForAutomation) LibComServer::SetComModelWriter(nullptr);
   if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
   if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);

@@ -116,6 +116,11 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
           "matrix 12 E_FAIL The input value cannot be converted to a three dimensional matrix type.\n"
           "matrix stretched E_FAIL ExceptioMatrix3d\nmatrix kept True\nmatrix back True\n"
           "utility True editor True\n"
+          "step 1 True True Ifclabel 3 TYPE Ifclabel = String /\n"
+          "entities 653 IfcColumn 7 True False\n"
+          "walls True IfcWallStandardCase 1 1 True /\n"
+          "created IfcWall 1\nundone 0\nunknown entity E_FAIL\ndelete nothing E_POINTER\n"
+          "name put True undone True\nas int E_FAIL\n"
           "unknown command E_FAIL There's no _CmdNoSuchCommand.\n"
           "save below a file E_FAIL The model could not be saved to \"" +
           work +

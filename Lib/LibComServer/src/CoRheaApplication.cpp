@@ -2,6 +2,8 @@
 #include "LibComServer/CoRheaApplication.h"
 
 #include "LibComServer/CoRheaDocument.h"
+#include "LibComServer/CoSTEPAttr.h"
+#include "LibComServer/CoSTEPDocument.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalSysValContainer.h"
@@ -103,6 +105,23 @@ void InstallComClassMakers() {
   SetComClassMaker(CString(L"RheaView3D"), [] { return static_cast<IDispatch*>(new RheaView3D()); });
   SetComClassMaker(CString(L"Utility"), [] { return static_cast<IDispatch*>(new Utility()); });
   SetComClassMaker(CString(L"Editor"), [] { return static_cast<IDispatch*>(new Editor()); });
+  SetComClassMaker(CString(L"STEPDocument"), [] { return static_cast<IDispatch*>(new STEPDocument()); });
+  SetComClassMaker(CString(L"STEPTypeDescs"), [] { return static_cast<IDispatch*>(new STEPTypeDescs()); });
+  SetComClassMaker(CString(L"STEPTypeDesc"), [] { return static_cast<IDispatch*>(new STEPTypeDesc()); });
+  SetComClassMaker(CString(L"STEPEntities"), [] { return static_cast<IDispatch*>(new STEPEntities()); });
+  SetComClassMaker(CString(L"STEPEntity"), [] { return static_cast<IDispatch*>(new STEPEntity()); });
+  SetComClassMaker(CString(L"STEPInstances"), [] { return static_cast<IDispatch*>(new STEPInstances()); });
+  SetComClassMaker(CString(L"STEPInstance"), [] { return static_cast<IDispatch*>(new STEPInstance()); });
+  SetComClassMaker(CString(L"STEPAttributes"), [] { return static_cast<IDispatch*>(new STEPAttributes()); });
+  SetComClassMaker(CString(L"STEPAttributeBool"), [] { return static_cast<IDispatch*>(new STEPAttributeBool()); });
+  SetComClassMaker(CString(L"STEPAttributeInt"), [] { return static_cast<IDispatch*>(new STEPAttributeInt()); });
+  SetComClassMaker(CString(L"STEPAttributeLogical"),
+                   [] { return static_cast<IDispatch*>(new STEPAttributeLogical()); });
+  SetComClassMaker(CString(L"STEPAttributeReal"), [] { return static_cast<IDispatch*>(new STEPAttributeReal()); });
+  SetComClassMaker(CString(L"STEPAttributeStr"), [] { return static_cast<IDispatch*>(new STEPAttributeStr()); });
+  SetComClassMaker(CString(L"STEPAttributeEnum"), [] { return static_cast<IDispatch*>(new STEPAttributeEnum()); });
+  SetComClassMaker(CString(L"STEPAttributeInst"), [] { return static_cast<IDispatch*>(new STEPAttributeInst()); });
+  SetComClassMaker(CString(L"STEPAttributeBinary"), [] { return static_cast<IDispatch*>(new STEPAttributeBinary()); });
 }
 
 ComObjectA* MakeComObject(ComObjectKind kind, void* owner) {

@@ -5,6 +5,7 @@
 #include "Lib3d/Util/UtilComCommon.h"
 #include "LibComServer/Collection.h"
 #include "LibComServer/ConvIfcIds.h"
+#include "LibStepcode/STPHelper.h"
 
 namespace LibComServer {
 
@@ -93,7 +94,11 @@ HRESULT RheaDocument::Redo() {
 HRESULT RheaDocument::get_STEPDocument(ISTEPDocument** document) {
   if (document == nullptr) return E_POINTER;
   *document = nullptr;
-  return E_NOTIMPL;
+  return Guard([&] {
+    STPIF::STPHelper* model = Bound().CoComIF_GetSTEPModel();
+    auto* twin = model ? dynamic_cast<ISTEPDocument*>(model->ComGetComObject()) : nullptr;
+    return twin ? twin->QueryInterface(IID_ISTEPDocument, reinterpret_cast<void**>(document)) : S_OK;
+  });
 }
 
 HRESULT RheaDocument::get_Path(BSTR* path) {

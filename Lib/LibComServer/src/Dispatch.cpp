@@ -205,14 +205,16 @@ HandleTable& Handles() {
 HRESULT GetTypeInfoOfGuid(REFIID iid, ITypeInfo** info) {
   if (info == nullptr) return E_POINTER;
   *info = nullptr;
-  static const std::map<IID, std::unique_ptr<TypeInfo>> infos = [] {
-    std::map<IID, std::unique_ptr<TypeInfo>> all;
+  // Outlives every object, statics included: the twins of the schemas' type descriptions go with the schemas'
+  // registry at the process's end and give their type information back then.
+  static const auto* infos = [] {
+    auto* all = new std::map<IID, std::unique_ptr<TypeInfo>>();
     for (const TypeInterface& iface : TypeLibrary::Get().m_interfaces)
-      all.emplace(iface.iid, std::make_unique<TypeInfo>(iface));
+      all->emplace(iface.iid, std::make_unique<TypeInfo>(iface));
     return all;
   }();
-  const auto found = infos.find(iid);
-  if (found == infos.end()) return E_NOINTERFACE;
+  const auto found = infos->find(iid);
+  if (found == infos->end()) return E_NOINTERFACE;
   *info = found->second.get();
   return S_OK;
 }

@@ -71,7 +71,7 @@ TEST_F(Registry, CreateInstanceRefusesAggregationAndForeignInterfacesAndMakesNot
   EXPECT_EQ(nullptr, object);
   EXPECT_EQ(before, CountComObjects());  // the object nobody could reach is gone
 
-  EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, Factory(L"STEPDocument").CreateInstance(nullptr, IID_IDispatch, &object));
+  EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, Factory(L"STEPEntity").CreateInstance(nullptr, IID_IDispatch, &object));
   EXPECT_EQ(nullptr, object);
 
   ASSERT_EQ(S_OK, factory.CreateInstance(nullptr, IID_IRheaApplication, &object));

@@ -70,6 +70,7 @@ class StandInDocument final : public RheaDocumentIF {
     for (auto& view : views) objects.push_back(&view->object);
     return objects;
   }
+  STPIF::STPHelper* CoComIF_GetSTEPModel() override { return nullptr; }
 
   std::vector<std::string> calls;
   bool saves = true;

@@ -27,4 +27,17 @@ inline VARIANT Text(const wchar_t* text) {
   return v;
 }
 
+// A BSTR argument owning its text, freed after the call.
+class BstrArg {
+ public:
+  explicit BstrArg(const wchar_t* text) : m_text(SysAllocString(text)) {}
+  BstrArg(const BstrArg&) = delete;
+  BstrArg& operator=(const BstrArg&) = delete;
+  ~BstrArg() { SysFreeString(m_text); }
+  operator BSTR() const { return m_text; }
+
+ private:
+  BSTR m_text;
+};
+
 }  // namespace LibComServer::Testing

@@ -19,6 +19,7 @@
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelperIF.h"
+#include "LibStepcode/STPHelperSections.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "SchemaNames.h"
 
@@ -297,5 +298,7 @@ Instance* STPHelper::FindInstance(const SDAI_Application_instance* instance) con
 }
 
 LibComServer::ComTwinA* STPHelper::ComGetComObject() { return ComGetOrCreateTwin(); }
+
+STPInstMgr* GetHeaderInstMgr(const STPHelper& model) { return model.GetImp()->m_headerMgr.get(); }
 
 }  // namespace STPIF

@@ -134,6 +134,8 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   LibComServer::ComObjectA* CoComIF_GetComEditor() override { return LibComServer::ComEditor::ComGetObject(); }
   // Guarded: the automation objects of the views that have one, in view order.
   std::vector<LibComServer::ComObjectA*> CoComGetComViews() override;
+  // Guarded: the STEP model of this document's IFC database, or null.
+  STPIF::STPHelper* CoComIF_GetSTEPModel() override;
 
   // The editor never asks: the integer result holds 5, the double result 5.55, the others are untouched.
   std::unique_ptr<LibComServer::PromptIntegerResult> CoComIF_GetInteger(const CString& prompt) override;

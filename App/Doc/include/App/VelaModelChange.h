@@ -9,7 +9,8 @@
 
 namespace STPIF {
 class Instance;
-}
+class STPHelper;
+}  // namespace STPIF
 
 // An edit of the model: a check that refuses it before anything is written (empty: none), and the writes, which
 // go through the STEP layer (so each is recorded for undo and told to the model's listener) and return the
@@ -30,6 +31,13 @@ using VelaModelRemesh = std::function<void(const std::vector<STPIF::Instance*>&)
 // dropped, the tree follows, the modified flag is as before, and the error is thrown on. Writes that changed
 // nothing (no instance returned, no unit recorded) leave no mark and rebuild nothing.
 VELA_EXPORT void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh = {});
+// ChangeModel without its undo mark, for writes whose caller marks its own steps (an automation client's
+// UndoMark): one undo then takes back everything since the caller's last mark.
+VELA_EXPORT void ChangeModelUnmarked(const VelaModelEdit& edit);
+// The writer of the automation objects (LibComServer::SetComModelWriter): the write as an unmarked edit of the
+// document that holds the model, made the active one first; a model no open document holds is written as it is.
+VELA_EXPORT void WriteModelForAutomation(STPIF::STPHelper& model,
+                                         const std::function<std::vector<STPIF::Instance*>()>& write);
 
 // The display meshes of the products made again in the current IFC database (an empty list: the whole model); the
 // document's views follow, their section planes with them. The re-mesh step of ChangeModel and of the

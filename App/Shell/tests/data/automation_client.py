@@ -156,6 +156,42 @@ if mode == "documents":
     # The document's own objects.
     print("utility", first.get_Utility() != "/", "editor", first.get_Editor() != "/")
     proxy(first.get_Utility(), "IUtility").Prompt("A line from the client.")
+    # The model's STEP document, one twin for every request, and the type descriptions of its schema.
+    step_path = first.get_STEPDocument()
+    step = proxy(step_path, "ISTEPDocument")
+    descs = proxy(step.get_TypeDescs(), "ISTEPTypeDescs")
+    label = proxy(descs.FindTypeDesc("IFCLABEL"), "ISTEPTypeDesc")
+    print("step", int(step.get_SCHEMA()), first.get_STEPDocument() == step_path, descs.get_Count() > 100,
+          label.get_Name(), int(label.get_Type()), label.get_TypeString(), descs.FindTypeDesc("NoSuchType"))
+    entities = proxy(step.get_Entities(), "ISTEPEntities")
+    column = proxy(entities.FindEntity("IFCCOLUMN"), "ISTEPEntity")
+    print("entities", entities.get_Count(), column.get_Name(), len(column.GetInheritanceTree()),
+          bool(column.IsDerivedFrom("ifcroot")), bool(column.IsDerivedFrom("IfcSlab")))
+    # The instances: found by entity, asked about themselves, one made and taken back by the client's undo mark.
+    instances = proxy(step.get_Instnaces(), "ISTEPInstances")
+    count = instances.get_Count()
+    walls = instances.FindInstances("IfcWall", True)
+    wall = proxy(walls[0], "ISTEPInstance")
+    print("walls", len(walls) > 0, wall.get_entName(), int(wall.IsDerivedFrom("IFCROOT")),
+          int(wall.HasAttribute("globalid")), instances.FindInstance(wall.get_Id()) == walls[0],
+          instances.FindInstance(0))
+    first.UndoMark()
+    made = proxy(instances.CreateInstance("IfcWall"), "ISTEPInstance")
+    print("created", made.get_entName(), instances.get_Count() - count)
+    first.Undo()
+    print("undone", instances.get_Count() - count)
+    print("unknown entity", error_of(instances.CreateInstance, "IfcNoSuchThing").split(" ")[0])
+    print("delete nothing", error_of(instances.DeleteInstance, "/").split(" ")[0])
+    # An attribute of the wall written with the client's undo mark, and taken back by its undo.
+    attributes = proxy(wall.get_Attributes(), "ISTEPAttributes")
+    name = proxy(attributes.AttributeAsStr("name"), "ISTEPAttributeStr")
+    before = name.get_Value()
+    first.UndoMark()
+    name.put_Value("Mur d'\u00e9t\u00e9")
+    print("name put", name.get_Value() == "Mur d'\u00e9t\u00e9", "undone", end=" ")
+    first.Undo()
+    print(name.get_Value() == before)
+    print("as int", error_of(attributes.AttributeAsInt, "GlobalId").split(" ")[0])
     print("unknown command", error_of(first.SendCommand, "_CmdNoSuchCommand"))
     # A file below a regular file cannot be written; the file stays as it was.
     blocker = os.path.join(folder, "blocker")

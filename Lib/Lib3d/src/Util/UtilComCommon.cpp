@@ -231,15 +231,18 @@ HRESULT ConvAsVariantRows(const VARIANT& v, std::vector<std::vector<VARIANT>>& r
   return S_OK;
 }
 
+HRESULT ConvAsBytes(const VARIANT& v, std::vector<BYTE>& values) {
+  values.clear();
+  return ReadVector<BYTE>(v, VT_UI1, values, [](std::vector<BYTE>& list, BYTE b) { list.push_back(b); });
+}
+
 HRESULT ConvAsByteArrays(const VARIANT& v, std::vector<std::vector<BYTE>>& lists) {
   lists.clear();
   std::vector<VARIANT> elements;
   if (FAILED(ConvAsVariants(v, elements))) return E_INVALIDARG;
   for (const VARIANT& element : elements) {
     std::vector<BYTE> bytes;
-    const HRESULT hr =
-        ReadVector<BYTE>(element, VT_UI1, bytes, [](std::vector<BYTE>& list, BYTE b) { list.push_back(b); });
-    if (FAILED(hr)) return E_INVALIDARG;
+    if (FAILED(ConvAsBytes(element, bytes))) return E_INVALIDARG;
     lists.push_back(std::move(bytes));
   }
   return S_OK;

@@ -10,6 +10,10 @@
 #include "LibComServer/PromptResult.h"
 #include "LibPlatform/CString.h"
 
+namespace STPIF {
+class STPHelper;
+}
+
 namespace LibComServer {
 
 class RheaDocumentIF {
@@ -26,6 +30,8 @@ class RheaDocumentIF {
   virtual ComObjectA* CoComIF_GetComUtility() = 0;
   virtual ComObjectA* CoComIF_GetComEditor() = 0;
   virtual std::vector<ComObjectA*> CoComGetComViews() = 0;
+  // The document's own STEP model, or null when it has none.
+  virtual STPIF::STPHelper* CoComIF_GetSTEPModel() = 0;
 };
 
 // The editor's questions; none of them asks the user: each hands out a new result.

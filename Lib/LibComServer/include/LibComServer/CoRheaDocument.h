@@ -47,7 +47,7 @@ class RheaDocument final : public TCoClass<IRheaDocument>, public ComObjectHeld 
   HRESULT UndoMark() override;
   HRESULT Undo() override;
   HRESULT Redo() override;
-  // The STEP document has no automation class yet: E_NOTIMPL and null.
+  // The twin of the document's own STEP model, asked of the document on every call; null without a model.
   HRESULT get_STEPDocument(ISTEPDocument** document) override;
   HRESULT get_Path(BSTR* path) override;
   HRESULT get_Utility(IUtility** utility) override;

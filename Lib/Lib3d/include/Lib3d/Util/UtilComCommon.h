@@ -48,6 +48,7 @@ CString ConvBstrToStr(BSTR text);
 HRESULT ConvAsBools(const VARIANT& v, std::vector<bool>& values);         // VT_BOOL; not 0 is true
 HRESULT ConvAsInts(const VARIANT& v, std::vector<std::int32_t>& values);  // VT_I4
 HRESULT ConvAsReals(const VARIANT& v, std::vector<double>& values);       // VT_R8
+HRESULT ConvAsBytes(const VARIANT& v, std::vector<BYTE>& values);         // VT_UI1
 HRESULT ConvAsVariants(const VARIANT& v, std::vector<VARIANT>& values);   // VT_VARIANT, copies
 // VT_BSTR, appended to the list, which is never emptied; any other type leaves it unchanged and gives S_OK.
 HRESULT ConvAsStrs(const VARIANT& v, std::vector<CString>& values);

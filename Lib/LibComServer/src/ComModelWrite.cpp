@@ -1,0 +1,23 @@
+// The writer of the automation objects' changes.
+#include "LibComServer/ComModelWrite.h"
+
+#include <atomic>
+
+namespace LibComServer {
+
+namespace {
+std::atomic<ComModelWriter> g_writer{nullptr};
+}  // namespace
+
+void SetComModelWriter(ComModelWriter writer) { g_writer.store(writer); }
+ComModelWriter GetComModelWriter() { return g_writer.load(); }
+
+void ComWriteModel(STPIF::STPHelper& model, const ComModelWrite& write) {
+  if (const ComModelWriter writer = GetComModelWriter()) {
+    writer(model, write);
+  } else {
+    write();
+  }
+}
+
+}  // namespace LibComServer

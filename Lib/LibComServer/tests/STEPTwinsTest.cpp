@@ -1,0 +1,725 @@
+// The automation twins of a model and of its schema's type descriptions, made by the program's twin factory
+// while the class objects are published: the model's twin reached through its document's object, the type
+// descriptions of an IFC2X3 and an IFC4 model (Count, Item, the enumerator, FindTypeDesc in any letter case, not
+// found as S_OK and null), one twin per wrapper, objects a client made failing with their message, and the
+// model's twin gone with its model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "Lib3d/Util/UtilComCommon.h"
+#include "LibComServer/CoRheaDocument.h"
+#include "LibComServer/CoSTEPAttr.h"
+#include "LibComServer/CoSTEPDocument.h"
+#include "LibComServer/Collection.h"
+#include "LibComServer/ComModelWrite.h"
+#include "LibComServer/TypeLibrary.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/RegFacade.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPHelperIF.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "LibStepcode/TypeDesc.h"
+#include "PaneApplication.h"
+#include "VariantValues.h"
+
+namespace {
+
+using namespace LibComServer;
+using Testing::BstrArg;
+using Testing::Long;
+
+// A document whose only part here is its model.
+class ModelDocument final : public RheaDocumentIF {
+ public:
+  explicit ModelDocument(STPIF::STPHelper* model) : m_model(model) { object.Bind(this); }
+  void CoComIF_UndoMark() override {}
+  void CoComIF_Undo() override {}
+  void CoComIF_Redo() override {}
+  CString CoComIF_GetPath() override { return CString(); }
+  void CoComIF_Activate() override {}
+  bool CoComIF_Save() override { return false; }
+  bool CoComIF_SaveAs(const CString&) override { return false; }
+  void CoComIF_SendCommand(const CString&) override {}
+  ComObjectA* CoComIF_GetComUtility() override { return nullptr; }
+  ComObjectA* CoComIF_GetComEditor() override { return nullptr; }
+  std::vector<ComObjectA*> CoComGetComViews() override { return {}; }
+  STPIF::STPHelper* CoComIF_GetSTEPModel() override { return m_model; }
+
+  RheaDocument object;
+
+ private:
+  STPIF::STPHelper* m_model;
+};
+
+// The program's factories with the class objects published, as while it serves automation.
+class STEPTwins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallComClassMakers();
+    ASSERT_EQ(S_OK, CoEXEInitialize());
+    SetComTwinFactory(&MakeComTwin);
+  }
+  void TearDown() override {
+    SetComTwinFactory(nullptr);
+    CoEXEUninitialize();
+    for (const TypeCoClass& coclass : TypeLibrary::Get().m_coclasses) SetComClassMaker(coclass.name, nullptr);
+  }
+
+  // The document's STEP document, with a reference.
+  static ISTEPDocument* STEPDocumentOf(ModelDocument& document) {
+    ISTEPDocument* twin = nullptr;
+    EXPECT_EQ(S_OK, document.object.get_STEPDocument(&twin));
+    return twin;
+  }
+  static CString NameOf(ISTEPTypeDesc* desc) {
+    BSTR name = nullptr;
+    EXPECT_EQ(S_OK, desc->get_Name(&name));
+    const CString text = UTIL::ConvBstrToStr(name);
+    SysFreeString(name);
+    return text;
+  }
+  // The error object's text of the last failure.
+  static CString Description() {
+    const std::optional<ComErrorInfo> info = GetComErrorInfo();
+    return info ? info->description : CString(L"(none)");
+  }
+
+  Testing::PaneApplication m_pane;
+  Testing::ComApplicationScope m_scope{&m_pane};
+};
+
+TEST_F(STEPTwins, TheTypeDescriptionsOfEachSchemaAreCountedListedAndFoundInAnyLetterCase) {
+  const struct {
+    int schema;
+    SCHEMA answer;
+    const wchar_t* own;      // a type only this schema has
+    const wchar_t* foreign;  // a type only the other schema has
+  } cases[] = {{STPIF::kSchemaIFC2X3, SCHEMA_IFC2X3, L"IFCYEARNUMBER", L"IfcCardinalPointReference"},
+               {STPIF::kSchemaIFC4, SCHEMA_IFC4, L"ifccardinalpointreference", L"IfcYearNumber"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    std::unique_ptr<STPIF::STPHelper> model(STPIF::STPHelper::CreateNew(c.schema, nullptr, nullptr, nullptr));
+    ModelDocument document(model.get());
+    ISTEPDocument* twin = STEPDocumentOf(document);
+    ASSERT_NE(nullptr, twin);
+    SCHEMA schema = SCHEMA_END;
+    EXPECT_EQ(S_OK, twin->get_SCHEMA(&schema));
+    EXPECT_EQ(c.answer, schema);
+
+    ISTEPTypeDescs* descs = nullptr;
+    ASSERT_EQ(S_OK, twin->get_TypeDescs(&descs));
+    LONG count = 0;
+    EXPECT_EQ(S_OK, descs->get_Count(&count));
+    const auto& facade = STPIF::RegFacadeManager::GetReg(c.schema)->TypeDescs();
+    EXPECT_EQ(static_cast<LONG>(facade.size()), count);
+    // Item and the enumerator reach the wrappers' twins in the facade's order.
+    std::vector<ISTEPTypeDesc*> expected;
+    for (const auto& [descriptor, desc] : facade)
+      expected.push_back(dynamic_cast<ISTEPTypeDesc*>(desc->ComGetComObject()));
+    ISTEPTypeDesc* first = nullptr;
+    ASSERT_EQ(S_OK, descs->Item(Long(1), &first));
+    EXPECT_EQ(expected.front(), first);
+    ISTEPTypeDesc* last = nullptr;
+    ASSERT_EQ(S_OK, descs->Item(Long(count), &last));
+    EXPECT_EQ(expected.back(), last);
+    ISTEPTypeDesc* beyond = nullptr;
+    EXPECT_EQ(E_INVALIDARG, descs->Item(Long(count + 1), &beyond));
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(S_OK, descs->get__NewEnum(&unknown));
+    auto* enumerator = static_cast<IEnumVARIANT*>(unknown);
+    std::vector<ISTEPTypeDesc*> walked;
+    VARIANT item;
+    while (enumerator->Next(1, &item, nullptr) == S_OK) {
+      walked.push_back(dynamic_cast<ISTEPTypeDesc*>(item.pdispVal));
+      VariantClear(&item);
+    }
+    enumerator->Release();
+    EXPECT_EQ(expected, walked);
+
+    ISTEPTypeDesc* found = nullptr;
+    ASSERT_EQ(S_OK, descs->FindTypeDesc(BstrArg(c.own), &found));
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(0, NameOf(found).CompareNoCase(c.own));
+    ATTRTYPE type = ATTRTYPE_INST;
+    EXPECT_EQ(S_OK, found->get_Type(&type));
+    EXPECT_EQ(ATTRTYPE_INT, type);
+    ISTEPTypeDesc* again = nullptr;
+    ASSERT_EQ(S_OK, descs->FindTypeDesc(BstrArg(c.own), &again));
+    EXPECT_EQ(found, again) << "one twin per type description";
+    ISTEPTypeDesc* none = reinterpret_cast<ISTEPTypeDesc*>(&document);
+    EXPECT_EQ(S_OK, descs->FindTypeDesc(BstrArg(c.foreign), &none));
+    EXPECT_EQ(nullptr, none);
+    twin->Release();
+  }
+}
+
+TEST_F(STEPTwins, OneTwinPerModelGoneWithItsModelAndNoneWithoutAModelOrAFactory) {
+  auto model =
+      std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::CreateNew(STPIF::kSchemaIFC4, nullptr, nullptr, nullptr));
+  ModelDocument document(model.get());
+  ISTEPDocument* twin = STEPDocumentOf(document);
+  ASSERT_NE(nullptr, twin);
+  EXPECT_EQ(twin, STEPDocumentOf(document));
+  const ComHandle handle = ComObjectOf(twin)->Handle();
+  ASSERT_NE(nullptr, FindComObject(handle));
+  model.reset();
+  EXPECT_EQ(nullptr, FindComObject(handle)) << "the twin goes with its model";
+
+  ModelDocument withoutModel(nullptr);
+  EXPECT_EQ(nullptr, STEPDocumentOf(withoutModel));
+  SetComTwinFactory(nullptr);
+  auto unserved =
+      std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::CreateNew(STPIF::kSchemaIFC2X3, nullptr, nullptr, nullptr));
+  ModelDocument notServing(unserved.get());
+  EXPECT_EQ(nullptr, STEPDocumentOf(notServing)) << "no twin while the program does not serve automation";
+}
+
+TEST_F(STEPTwins, ObjectsAClientMadeAreBoundToNoModel) {
+  const struct {
+    const wchar_t* coclass;
+    std::function<HRESULT(IDispatch*)> call;
+  } cases[] = {
+      {L"STEPDocument",
+       [](IDispatch* object) {
+         SCHEMA schema = SCHEMA_END;
+         return dynamic_cast<ISTEPDocument*>(object)->get_SCHEMA(&schema);
+       }},
+      {L"STEPTypeDescs",
+       [](IDispatch* object) {
+         LONG count = 0;
+         return dynamic_cast<ISTEPTypeDescs*>(object)->get_Count(&count);
+       }},
+      {L"STEPTypeDesc",
+       [](IDispatch* object) {
+         BSTR name = nullptr;
+         return dynamic_cast<ISTEPTypeDesc*>(object)->get_Name(&name);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CStringA(c.coclass).GetString());
+    IDispatch* made = GetComClassMaker(CString(c.coclass))();
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(E_FAIL, c.call(made));
+    EXPECT_NE(-1, Description().Find(L"This object is not bound to a "));
+    DestroyComObject(made);
+  }
+}
+
+// ---- entities, instances and scalar attributes ----
+
+CString Number(double value) {
+  CString text;
+  text.Format(L"%g", value);
+  return text;
+}
+
+// A model's listener that counts its notices, and its undo manager.
+class CountingListener final : public STPIF::STPHelperIF {
+ public:
+  void STPHelperIF_OnInstanceDeleted(STPIF::Instance*) override { ++deleted; }
+  void STPHelperIF_OnInstanceCreated(STPIF::Instance*) override { ++created; }
+  void STPHelperIF_OnAttrChanged(STPIF::Attr*) override { ++changed; }
+  int deleted = 0;
+  int created = 0;
+  int changed = 0;
+};
+
+class NoDocument final : public UTIL::ModifiedFlagIF {
+ public:
+  void SetModifiedFlag(BOOL) override {}
+};
+
+// The writer the program installs, as a count of the edits it was given.
+int g_writes = 0;
+void CountingWriter(STPIF::STPHelper&, const ComModelWrite& write) {
+  ++g_writes;
+  write();
+}
+
+class STEPObjects : public STEPTwins {
+ protected:
+  void SetUp() override {
+    STEPTwins::SetUp();
+    g_writes = 0;
+    SetComModelWriter(&CountingWriter);
+  }
+  void TearDown() override {
+    SetComModelWriter(nullptr);
+    STEPTwins::TearDown();
+  }
+  // A model with listener and undo manager: the fixture of this folder, or a new one of the schema.
+  std::unique_ptr<STPIF::STPHelper> Open(const char* file) {
+    return std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::Open(
+        CString((std::string(KESTREL_TEST_DATA_DIR) + "/" + file).c_str()), &m_listener, &m_undo, nullptr));
+  }
+  std::unique_ptr<STPIF::STPHelper> New(int schema) {
+    return std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::CreateNew(schema, &m_listener, &m_undo, nullptr));
+  }
+  static STEPDocument* TwinOf(STPIF::STPHelper& model) { return dynamic_cast<STEPDocument*>(model.ComGetComObject()); }
+  static ISTEPInstances* InstancesOf(STPIF::STPHelper& model) {
+    ISTEPInstances* instances = nullptr;
+    EXPECT_EQ(S_OK, TwinOf(model)->get_Instnaces(&instances));
+    return instances;
+  }
+  static ISTEPInstance* Find(ISTEPInstances* instances, INT id) {
+    ISTEPInstance* found = nullptr;
+    EXPECT_EQ(S_OK, instances->FindInstance(id, &found));
+    return found;
+  }
+  static LONG IdOf(ISTEPInstance* instance) {
+    LONG id = -1;
+    EXPECT_EQ(S_OK, instance->get_Id(&id));
+    return id;
+  }
+  static LONG CountOf(ISTEPInstances* instances) {
+    LONG count = -1;
+    EXPECT_EQ(S_OK, instances->get_Count(&count));
+    return count;
+  }
+  // The twin of an attribute of an instance as its class.
+  template <class T>
+  static T* AttrTwin(STPIF::STPHelper& model, std::int64_t id, const wchar_t* name) {
+    STPIF::Instance* instance = model.FindInstanceById(id);
+    STPIF::Attr* attr = instance ? instance->GetAttr(name) : nullptr;
+    EXPECT_NE(nullptr, attr) << "#" << id;
+    return attr ? dynamic_cast<T*>(attr->ComGetComObject()) : nullptr;
+  }
+  void Mark() { m_undo.Add(new UTIL::UndoUnitMark); }
+
+  CountingListener m_listener;
+  NoDocument m_document;
+  UTIL::DocUndoMgr m_undo{&m_document};
+};
+
+TEST_F(STEPObjects, TheEntitiesOfEachSchemaAreCountedFoundAndKnowTheirSupertypes) {
+  const struct {
+    int schema;
+    LONG count;
+  } cases[] = {{STPIF::kSchemaIFC2X3, 653}, {STPIF::kSchemaIFC4, 766}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    std::unique_ptr<STPIF::STPHelper> model = New(c.schema);
+    ISTEPEntities* entities = nullptr;
+    ASSERT_EQ(S_OK, TwinOf(*model)->get_Entities(&entities));
+    LONG count = 0;
+    EXPECT_EQ(S_OK, entities->get_Count(&count));
+    EXPECT_EQ(c.count, count);
+    ISTEPEntity* item = nullptr;
+    EXPECT_EQ(S_OK, entities->Item(Long(count), &item));
+    EXPECT_NE(nullptr, item);
+    EXPECT_EQ(E_INVALIDARG, entities->Item(Long(count + 1), &item));
+    EXPECT_EQ(nullptr, item);
+
+    ISTEPEntity* column = nullptr;
+    ASSERT_EQ(S_OK, entities->FindEntity(BstrArg(L"IFCCOLUMN"), &column));
+    ASSERT_NE(nullptr, column);
+    BSTR name = nullptr;
+    EXPECT_EQ(S_OK, column->get_Name(&name));
+    EXPECT_EQ(CString(L"IfcColumn"), UTIL::ConvBstrToStr(name));
+    SysFreeString(name);
+    ISTEPEntity* none = column;
+    EXPECT_EQ(S_OK, entities->FindEntity(BstrArg(L"IfcNoSuchThing"), &none));
+    EXPECT_EQ(nullptr, none);
+
+    const struct {
+      const wchar_t* name;
+      VARIANT_BOOL answer;
+    } derived[] = {{L"IfcBuildingElement", VARIANT_TRUE},
+                   {L"IFCcolumn", VARIANT_TRUE},
+                   {L"IfcRoot", VARIANT_TRUE},
+                   {L"IfcSlab", VARIANT_FALSE},
+                   {L"XXX", VARIANT_FALSE}};
+    for (const auto& d : derived) EXPECT_EQ(d.answer, column->IsDerivedFrom(BstrArg(d.name))) << CStringA(d.name);
+    if (c.schema == STPIF::kSchemaIFC2X3) {
+      VARIANT tree;
+      VariantInit(&tree);
+      ASSERT_EQ(S_OK, column->GetInheritanceTree(&tree));
+      std::vector<CString> names;
+      UTIL::ConvAsStrs(tree, names);
+      VariantClear(&tree);
+      ASSERT_EQ(7u, names.size());
+      EXPECT_EQ(0, names.front().CompareNoCase(L"IfcColumn"));
+      EXPECT_EQ(0, names.back().CompareNoCase(L"IfcRoot"));
+    }
+  }
+}
+
+TEST_F(STEPObjects, InstancesAreCountedAndFoundLiveOrDeletedMadeAndDeletedAsEdits) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC4);
+  std::unique_ptr<STPIF::STPHelper> other = New(STPIF::kSchemaIFC4);
+  STPIF::Instance* first = model->CreateInstance(L"IfcWall");
+  STPIF::Instance* second = model->CreateInstance(L"IfcSlab");
+  STPIF::Instance* third = model->CreateInstance(L"IfcWall");
+  second->Delete();
+  ISTEPInstances* instances = InstancesOf(*model);
+  EXPECT_EQ(2, CountOf(instances));
+  ISTEPInstance* item = nullptr;
+  ASSERT_EQ(S_OK, instances->Item(Long(2), &item));
+  EXPECT_EQ(third->GetId(), IdOf(item));
+  EXPECT_EQ(E_INVALIDARG, instances->Item(Long(3), &item));
+  VARIANT text = Testing::Text(L"2");
+  EXPECT_EQ(E_FAIL, instances->Item(text, &item));
+  VariantClear(&text);
+
+  ISTEPInstance* deleted = Find(instances, static_cast<INT>(second->GetId()));
+  ASSERT_NE(nullptr, deleted);
+  VARIANT_BOOL isDeleted = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, deleted->get_IsDeleted(&isDeleted));
+  EXPECT_EQ(VARIANT_TRUE, isDeleted);
+  EXPECT_EQ(nullptr, Find(instances, 0));
+
+  // One instance asked about itself; 1 (not -1) for true.
+  ISTEPInstance* wall = Find(instances, static_cast<INT>(first->GetId()));
+  ASSERT_NE(nullptr, wall);
+  EXPECT_EQ(1, wall->IsDerivedFrom(BstrArg(L"ifcroot")));
+  EXPECT_EQ(0, wall->IsDerivedFrom(BstrArg(L"IfcSlab")));
+  EXPECT_EQ(1, wall->HasAttribute(BstrArg(L"GLOBALID")));
+  EXPECT_EQ(0, wall->HasAttribute(BstrArg(L"NoSuchAttribute")));
+  BSTR name = nullptr;
+  EXPECT_EQ(S_OK, wall->get_entName(&name));
+  EXPECT_EQ(CString(L"IfcWall"), UTIL::ConvBstrToStr(name));
+  SysFreeString(name);
+  EXPECT_EQ(S_OK, wall->get_DispName(&name));
+  EXPECT_EQ(first->GetDispName(), UTIL::ConvBstrToStr(name));
+  SysFreeString(name);
+  ISTEPEntity* entity = nullptr;
+  EXPECT_EQ(S_OK, wall->get_Entity(&entity));
+  EXPECT_EQ(VARIANT_TRUE, entity->IsDerivedFrom(BstrArg(L"IfcWall")));
+
+  VARIANT found;
+  VariantInit(&found);
+  ASSERT_EQ(S_OK, instances->FindInstances(BstrArg(L"IfcBuildingElement"), VARIANT_TRUE, &found));
+  std::vector<IDispatch*> objects;
+  UTIL::ConvAsDispatches(found, objects);
+  EXPECT_EQ(2u, objects.size()) << "the two live walls; the deleted slab left out";
+  UTIL::ConvAsDispatches(VARIANT{}, objects);
+  VariantClear(&found);
+  for (const VARIANT_BOOL flag : {VARIANT_FALSE, static_cast<VARIANT_BOOL>(1)}) {
+    ASSERT_EQ(S_OK, instances->FindInstances(BstrArg(L"IfcBuildingElement"), flag, &found));
+    UTIL::ConvAsDispatches(found, objects);
+    EXPECT_TRUE(objects.empty()) << "only VARIANT_TRUE asks for subtypes";
+    VariantClear(&found);
+  }
+
+  // A new wall as an edit, taken back by one undo after the client's mark.
+  const LONG before = CountOf(instances);
+  const int creations = m_listener.created;
+  Mark();
+  ISTEPInstance* made = nullptr;
+  ASSERT_EQ(S_OK, instances->CreateInstance(BstrArg(L"IfcWall"), &made));
+  ASSERT_NE(nullptr, made);
+  EXPECT_GT(IdOf(made), static_cast<LONG>(third->GetId()));
+  EXPECT_EQ(before + 1, CountOf(instances));
+  EXPECT_EQ(creations + 1, m_listener.created);
+  EXPECT_EQ(1, g_writes);
+  m_undo.Undo();
+  EXPECT_EQ(before, CountOf(instances));
+  EXPECT_EQ(E_FAIL, instances->CreateInstance(BstrArg(L"IfcNoSuchThing"), &made));
+  EXPECT_EQ(nullptr, made);
+  EXPECT_NE(-1, Description().Find(L"IfcNoSuchThing"));
+
+  // Deleting: that very instance; a foreign one, a client's one or null is refused and changes nothing.
+  STPIF::Instance* foreign = other->CreateInstance(L"IfcWall");
+  ASSERT_EQ(foreign->GetId(), first->GetId()) << "the same id in both models";
+  auto* foreignTwin = dynamic_cast<ISTEPInstance*>(foreign->ComGetComInstance());
+  EXPECT_EQ(E_FAIL, instances->DeleteInstance(foreignTwin));
+  EXPECT_EQ(CString(L"The instance #1 is not in this model."), Description());
+  EXPECT_FALSE(first->IsDeleted());
+  EXPECT_EQ(E_POINTER, instances->DeleteInstance(nullptr));
+  EXPECT_EQ(CString(L"No instance was given."), Description());
+  IDispatch* clients = GetComClassMaker(CString(L"STEPInstance"))();
+  EXPECT_EQ(E_FAIL, instances->DeleteInstance(dynamic_cast<ISTEPInstance*>(clients)));
+  DestroyComObject(clients);
+  const int deletions = m_listener.deleted;
+  EXPECT_EQ(S_OK, instances->DeleteInstance(wall));
+  EXPECT_TRUE(first->IsDeleted());
+  EXPECT_EQ(deletions + 1, m_listener.deleted);
+  EXPECT_EQ(S_OK, instances->DeleteInstance(wall)) << "deleting it again changes nothing";
+  EXPECT_EQ(1, CountOf(instances));
+}
+
+TEST_F(STEPObjects, TheHeaderSectionAndAnAp214ModelAnswerTheirOwn) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC4);
+  ISTEPInstances* header = nullptr;
+  ASSERT_EQ(S_OK, TwinOf(*model)->get_HeaderInstnaces(&header));
+  EXPECT_EQ(3, CountOf(header)) << "FILE_DESCRIPTION, FILE_NAME, FILE_SCHEMA";
+  ISTEPInstance* first = nullptr;
+  ASSERT_EQ(S_OK, header->Item(Long(1), &first));
+  BSTR name = nullptr;
+  EXPECT_EQ(S_OK, first->get_entName(&name));
+  EXPECT_EQ(0, UTIL::ConvBstrToStr(name).CompareNoCase(L"FILE_DESCRIPTION"));
+  SysFreeString(name);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "kestrel-twins-ap214.stp";
+  {
+    std::ofstream out(file);
+    out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
+           "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+           "#1=CARTESIAN_POINT('',(1.,2.,3.));\nENDSEC;\nEND-ISO-10303-21;\n";
+  }
+  std::unique_ptr<STPIF::STPHelper> ap214(STPIF::STPHelper::Open(CString(file.c_str()), &m_listener, &m_undo, nullptr));
+  std::filesystem::remove(file);
+  SCHEMA schema = SCHEMA_END;
+  EXPECT_EQ(S_OK, TwinOf(*ap214)->get_SCHEMA(&schema));
+  EXPECT_EQ(SCHEMA_AP214, schema);
+  ISTEPInstance* made = nullptr;
+  EXPECT_EQ(E_FAIL, InstancesOf(*ap214)->CreateInstance(BstrArg(L"CARTESIAN_POINT"), &made));
+  EXPECT_EQ(nullptr, made);
+  EXPECT_EQ(1, CountOf(InstancesOf(*ap214)));
+}
+
+TEST_F(STEPObjects, EachScalarKindIsReadAndWrittenAsAnEditWithOneNoticeAndUndo) {
+  std::unique_ptr<STPIF::STPHelper> model = Open("scalars_ifc4.ifc");
+  ASSERT_NE(nullptr, model);
+  // Each case: a put that succeeds, and what the getter answers before and after it.
+  const struct {
+    const char* what;
+    std::function<HRESULT()> put;
+    std::function<CString()> get;
+    const wchar_t* before;
+    const wchar_t* after;
+  } cases[] = {
+      {"bool 0", [&] { return AttrTwin<STEPAttributeBool>(*model, 5, L"Orientation")->put_Value(VARIANT_FALSE); },
+       [&] {
+         VARIANT_BOOL v = 5;
+         AttrTwin<STEPAttributeBool>(*model, 5, L"Orientation")->get_Value(&v);
+         return Number(v);
+       },
+       L"-1", L"0"},
+      {"bool 1 stores false", [&] { return AttrTwin<STEPAttributeBool>(*model, 5, L"Orientation")->put_Value(1); },
+       [&] {
+         VARIANT_BOOL v = 5;
+         AttrTwin<STEPAttributeBool>(*model, 5, L"Orientation")->get_Value(&v);
+         return Number(v);
+       },
+       L"-1", L"0"},
+      {"int", [&] { return AttrTwin<STEPAttributeInt>(*model, 6, L"LengthExponent")->put_Value(-3); },
+       [&] {
+         INT v = 0;
+         AttrTwin<STEPAttributeInt>(*model, 6, L"LengthExponent")->get_Value(&v);
+         return Number(v);
+       },
+       L"1", L"-3"},
+      {"logical", [&] { return AttrTwin<STEPAttributeLogical>(*model, 10, L"SelfIntersect")->put_Value(LOGICAL_TRUE); },
+       [&] {
+         LOGICAL v = LOGICAL_FALSE;
+         AttrTwin<STEPAttributeLogical>(*model, 10, L"SelfIntersect")->get_Value(&v);
+         return Number(v);
+       },
+       L"3", L"1"},
+      {"real", [&] { return AttrTwin<STEPAttributeReal>(*model, 9, L"Radius")->put_Value(0.125); },
+       [&] {
+         DOUBLE v = 0;
+         AttrTwin<STEPAttributeReal>(*model, 9, L"Radius")->get_Value(&v);
+         return Number(v);
+       },
+       L"2.5", L"0.125"},
+      {"string",
+       [&] { return AttrTwin<STEPAttributeStr>(*model, 1, L"Name")->put_Value(BstrArg(L"Mur d'\u00e9t\u00e9")); },
+       [&] {
+         BSTR v = nullptr;
+         AttrTwin<STEPAttributeStr>(*model, 1, L"Name")->get_Value(&v);
+         const CString t = UTIL::ConvBstrToStr(v);
+         SysFreeString(v);
+         return t;
+       },
+       L"Wall one", L"Mur d'\u00e9t\u00e9"},
+      {"enum", [&] { return AttrTwin<STEPAttributeEnum>(*model, 1, L"PredefinedType")->SetValue(BstrArg(L"movable")); },
+       [&] {
+         VARIANT v;
+         VariantInit(&v);
+         AttrTwin<STEPAttributeEnum>(*model, 1, L"PredefinedType")->GetValues(&v);
+         std::vector<CString> items;
+         UTIL::ConvAsStrs(v, items);
+         VariantClear(&v);
+         return items.size() == 1 ? items.front() : CString(L"?");
+       },
+       L"STANDARD", L"MOVABLE"},
+      {"instance",
+       [&] {
+         auto* point = dynamic_cast<ISTEPInstance*>(model->FindInstanceById(12)->ComGetComInstance());
+         return AttrTwin<STEPAttributeInst>(*model, 21, L"Location")->put_Value(point);
+       },
+       [&] {
+         ISTEPInstance* v = nullptr;
+         AttrTwin<STEPAttributeInst>(*model, 21, L"Location")->get_Value(&v);
+         CString t;
+         t.Format(L"#%d", v ? static_cast<int>(IdOf(v)) : 0);
+         return t;
+       },
+       L"#2", L"#12"},
+      {"instance null", [&] { return AttrTwin<STEPAttributeInst>(*model, 22, L"PlacementRelTo")->put_Value(nullptr); },
+       [&] {
+         VARIANT_BOOL v = 5;
+         AttrTwin<STEPAttributeInst>(*model, 22, L"PlacementRelTo")->get_IsNull(&v);
+         return Number(v);
+       },
+       L"0", L"-1"},
+      {"binary",
+       [&] {
+         VARIANT bytes = UTIL::ConvBytesToVariant({0x0B, 0xFE, 0x01});
+         const HRESULT hr = AttrTwin<STEPAttributeBinary>(*model, 11, L"RasterCode")->put_Value(bytes);
+         VariantClear(&bytes);
+         return hr;
+       },
+       [&] {
+         VARIANT v;
+         VariantInit(&v);
+         AttrTwin<STEPAttributeBinary>(*model, 11, L"RasterCode")->get_Value(&v);
+         std::vector<BYTE> bytes;
+         UTIL::ConvAsBytes(v, bytes);
+         VariantClear(&v);
+         CString t;
+         for (const BYTE b : bytes) t.AppendFormat(L"%02x", b);
+         return t;
+       },
+       L"0aff", L"0bfe01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CString(c.before), c.get());
+    Mark();
+    const int notices = m_listener.changed;
+    const int writes = g_writes;
+    ASSERT_EQ(S_OK, c.put());
+    EXPECT_EQ(CString(c.after), c.get());
+    EXPECT_GE(m_listener.changed, notices + 1);
+    EXPECT_EQ(writes + 1, g_writes) << "one edit of the model per put";
+    m_undo.Undo();
+    EXPECT_EQ(CString(c.before), c.get()) << "one undo after the mark takes the put back";
+  }
+}
+
+TEST_F(STEPObjects, RefusedValuesKeepTheAttribute) {
+  std::unique_ptr<STPIF::STPHelper> model = Open("scalars_ifc4.ifc");
+  std::unique_ptr<STPIF::STPHelper> other = Open("scalars_ifc4.ifc");
+  ASSERT_NE(nullptr, model);
+  // A text, an integer and a byte array by reference for a binary: only the last is stored.
+  auto* binary = AttrTwin<STEPAttributeBinary>(*model, 11, L"RasterCode");
+  VARIANT text = Testing::Text(L"0aff");
+  EXPECT_EQ(E_INVALIDARG, binary->put_Value(text));
+  VariantClear(&text);
+  EXPECT_EQ(E_INVALIDARG, binary->put_Value(Long(10)));
+  EXPECT_EQ(CString(L"The value is no array of bytes."), Description());
+  VARIANT kept;
+  VariantInit(&kept);
+  ASSERT_EQ(S_OK, binary->get_Value(&kept));
+  std::vector<BYTE> bytes;
+  UTIL::ConvAsBytes(kept, bytes);
+  VariantClear(&kept);
+  EXPECT_EQ((std::vector<BYTE>{0x0A, 0xFF}), bytes);
+  VARIANT unset;
+  VariantInit(&unset);
+  EXPECT_EQ(E_FAIL, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_Value(&unset));
+  VARIANT_BOOL isNull = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_IsNull(&isNull));
+  EXPECT_EQ(VARIANT_TRUE, isNull);
+
+  // An instance of another model, a client's instance object, a cycle: refused, the reference kept.
+  auto* location = AttrTwin<STEPAttributeInst>(*model, 21, L"Location");
+  EXPECT_EQ(E_INVALIDARG,
+            location->put_Value(dynamic_cast<ISTEPInstance*>(other->FindInstanceById(12)->ComGetComInstance())));
+  IDispatch* clients = GetComClassMaker(CString(L"STEPInstance"))();
+  EXPECT_EQ(E_INVALIDARG, location->put_Value(dynamic_cast<ISTEPInstance*>(clients)));
+  DestroyComObject(clients);
+  EXPECT_EQ(0, g_writes) << "no refused value reached the model";
+  auto* relTo = AttrTwin<STEPAttributeInst>(*model, 20, L"PlacementRelTo");
+  EXPECT_EQ(E_FAIL, relTo->put_Value(dynamic_cast<ISTEPInstance*>(model->FindInstanceById(22)->ComGetComInstance())));
+  EXPECT_EQ(CString(L"There are infinite loops."), Description());
+  VARIANT_BOOL relToNull = VARIANT_FALSE;
+  relTo->get_IsNull(&relToNull);
+  EXPECT_EQ(VARIANT_TRUE, relToNull);
+  ISTEPInstance* point = nullptr;
+  ASSERT_EQ(S_OK, location->get_Value(&point));
+  EXPECT_EQ(2, IdOf(point));
+  ISTEPEntity* accepted = nullptr;
+  ASSERT_EQ(S_OK, location->get_Entity(&accepted));
+  BSTR name = nullptr;
+  accepted->get_Name(&name);
+  EXPECT_EQ(CString(L"IfcCartesianPoint"), UTIL::ConvBstrToStr(name));
+  SysFreeString(name);
+
+  // -1 is true, after a false.
+  auto* orientation = AttrTwin<STEPAttributeBool>(*model, 5, L"Orientation");
+  ASSERT_EQ(S_OK, orientation->put_Value(VARIANT_FALSE));
+  ASSERT_EQ(S_OK, orientation->put_Value(VARIANT_TRUE));
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, orientation->get_Value(&flag));
+  EXPECT_EQ(VARIANT_TRUE, flag);
+
+  // An item the enumeration lacks, and the items it has.
+  auto* predefined = AttrTwin<STEPAttributeEnum>(*model, 1, L"PredefinedType");
+  EXPECT_EQ(E_FAIL, predefined->SetValue(BstrArg(L"NOSUCHITEM")));
+  VARIANT enums;
+  VariantInit(&enums);
+  ASSERT_EQ(S_OK, predefined->GetEnums(&enums));
+  std::vector<CString> items;
+  UTIL::ConvAsStrs(enums, items);
+  VariantClear(&enums);
+  EXPECT_NE(items.end(), std::find(items.begin(), items.end(), CString(L"STANDARD")));
+}
+
+TEST_F(STEPObjects, AnInstancesAttributesAreListedInOrderAndFoundByNameAndKind) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC2X3);
+  STPIF::Instance* wall = model->CreateInstance(L"IfcWall");
+  ISTEPAttributes* attributes = nullptr;
+  ASSERT_EQ(S_OK, dynamic_cast<ISTEPInstance*>(wall->ComGetComInstance())->get_Attributes(&attributes));
+  LONG count = 0;
+  EXPECT_EQ(S_OK, attributes->get_Count(&count));
+  std::vector<CString> names;
+  std::vector<ISTEPAttribute*> items;
+  for (LONG i = 1; i <= count; ++i) {
+    ISTEPAttribute* item = nullptr;
+    ASSERT_EQ(S_OK, attributes->Item(Long(i), &item));
+    ASSERT_NE(nullptr, item);
+    BSTR name = nullptr;
+    item->get_Name(&name);
+    names.push_back(UTIL::ConvBstrToStr(name));
+    SysFreeString(name);
+    items.push_back(item);
+  }
+  EXPECT_EQ((std::vector<CString>{L"GlobalId", L"OwnerHistory", L"Name", L"Description", L"ObjectType",
+                                  L"ObjectPlacement", L"Representation", L"Tag"}),
+            names);
+  EXPECT_STREQ("STEPAttributeStr", ComObjectOf(items.front())->GetCoClassName());
+  EXPECT_EQ(IID_ISTEPAttributeStr, ComObjectOf(items.front())->InterfaceId());
+  ISTEPAttribute* beyond = nullptr;
+  EXPECT_EQ(E_INVALIDARG, attributes->Item(Long(count + 1), &beyond));
+
+  IUnknown* unknown = nullptr;
+  ASSERT_EQ(S_OK, attributes->get__NewEnum(&unknown));
+  auto* enumerator = static_cast<IEnumVARIANT*>(unknown);
+  std::vector<ISTEPAttribute*> walked;
+  VARIANT item;
+  while (enumerator->Next(1, &item, nullptr) == S_OK) {
+    walked.push_back(dynamic_cast<ISTEPAttribute*>(item.pdispVal));
+    VariantClear(&item);
+  }
+  enumerator->Release();
+  EXPECT_EQ(items, walked);
+
+  ISTEPAttribute* globalId = nullptr;
+  ASSERT_EQ(S_OK, attributes->Attribute(BstrArg(L"globalid"), &globalId));
+  EXPECT_EQ(items.front(), globalId);
+  ISTEPAttributeStr* asStr = nullptr;
+  EXPECT_EQ(S_OK, attributes->AttributeAsStr(BstrArg(L"GlobalId"), &asStr));
+  EXPECT_EQ(static_cast<ISTEPAttribute*>(asStr), items.front());
+  ISTEPAttributeInt* asInt = nullptr;
+  EXPECT_EQ(E_FAIL, attributes->AttributeAsInt(BstrArg(L"GlobalId"), &asInt));
+  EXPECT_NE(-1,
+            Description().Find(L"The attribute \"GlobalId\" in the instance \"IfcWall\" is not of the expected type."));
+  ISTEPAttributeReal* asReal = nullptr;
+  EXPECT_EQ(E_FAIL, attributes->AttributeAsReal(BstrArg(L"Height"), &asReal));
+  EXPECT_NE(-1,
+            Description().Find(L"No attributes found with the specified name \"Height\" in the instance \"IfcWall\"."));
+}
+
+}  // namespace
