@@ -1,10 +1,10 @@
 // The automation twins of the single-valued attribute wrappers.
 #include "LibComServer/CoSTEPAttr.h"
 
+#include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/UtilComCommon.h"
 #include "LibComServer/Collection.h"
 #include "LibComServer/ComModelWrite.h"
-#include "Lib3d/Base/Assert.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -279,15 +279,15 @@ W* STEPAttributes::FindAttributeSub(BSTR name) const {
   STEPAttributesIF& owner = Owner();
   const CString entity = owner.GetInstance()->GetEntName();
   STPIF::Attr* attr = owner.FindAttribute(text);
-  GE3D_ASSERT_AT(attr != nullptr, L"attr",
-                 CString(L"No attributes found with the specified name \"") + text + L"\" in the instance \"" + entity +
-                     L"\".",
-                 "FindAttributeSub");
+  GE3D_ASSERT_AT(
+      attr != nullptr, L"attr",
+      CString(L"No attributes found with the specified name \"") + text + L"\" in the instance \"" + entity + L"\".",
+      "FindAttributeSub");
   auto* attr2 = dynamic_cast<W*>(attr);
-  GE3D_ASSERT_AT(attr2 != nullptr, L"attr2",
-                 CString(L"The attribute \"") + text + L"\" in the instance \"" + entity +
-                     L"\" is not of the expected type.",
-                 "FindAttributeSub");
+  GE3D_ASSERT_AT(
+      attr2 != nullptr, L"attr2",
+      CString(L"The attribute \"") + text + L"\" in the instance \"" + entity + L"\" is not of the expected type.",
+      "FindAttributeSub");
   return attr2;
 }
 
