@@ -6,9 +6,11 @@
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "LibCtrl/AutoSpin.h"
+#include "LibCtrl/CCheckListBox2.h"
 #include "LibCtrl/DigitsFilter.h"
 
 wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk, int cancelId) {
@@ -53,6 +55,18 @@ void DlgVelaA::AddProjectionChoice(wxWindow* parent, wxSizer* content, int boxId
   projection->Add(orthographic, 0, wxALL, 4);
   projection->Add(perspective, 0, wxALL, 4);
   content->Add(projection, 0, wxEXPAND);
+}
+
+CT::CCheckListBox2* DlgVelaA::AddCheckListWithSelectAll(wxSizer* content, const wchar_t* key, int listId, int allId,
+                                                        int captionId) {
+  if (captionId != wxID_NONE) content->Add(new wxStaticText(this, captionId, wxString()), 0, wxBOTTOM, 4);
+  auto* list =
+      new CT::CCheckListBox2(key, this, listId, wxDefaultPosition, ConvertDialogToPixels(wxSize(160, 80)), wxLB_SORT);
+  auto* all = new wxButton(this, allId, wxString());
+  all->Bind(wxEVT_BUTTON, [list](wxCommandEvent&) { list->ToggleCheckAll(); });
+  content->Add(list, 1, wxEXPAND | wxBOTTOM, 4);
+  content->Add(all, 0, wxALIGN_RIGHT | wxBOTTOM, 8);
+  return list;
 }
 
 void DlgVelaA::InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step) {

@@ -184,16 +184,6 @@ TEST_F(DialogWindows, TheExplorersCloseEndsIt) {
 // painted reliably, so each of these tests runs in a process of its own (SOLO).
 using DialogScreens = DialogWindows;
 
-void ExpectScreen(DLG::DlgCommon& dialog, const char* picture, const std::function<void()>& prepare = {}) {
-  RunModal(dialog, [&] {
-    if (prepare) {
-      prepare();
-      MFCTESTING::Pump(100);
-    }
-    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(&dialog), Screen(picture)));
-  });
-}
-
 TEST_F(DialogScreens, AddSite) {
   DlgAddSite dialog(&m_creator, 0);
   ExpectScreen(dialog, "add_site.png");

@@ -23,13 +23,12 @@ namespace DLGTEST {
 
 inline bool StartDisplay() { return MFCTESTING::StartUserInterface(); }
 
-// A window test over the small model explore.ifc, opened in a context of its own for each test.
-class DialogWindowTest : public ::testing::Test {
+// A window test with a context of its own for each test, no model open.
+class ContextWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
     m_context = std::make_unique<VelaTestContext>();
-    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
   }
   void TearDown() override {
     m_context.reset();
@@ -37,6 +36,16 @@ class DialogWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<VelaTestContext> m_context;
+};
+
+// A window test over the small model explore.ifc, opened in a context of its own for each test.
+class DialogWindowTest : public ContextWindowTest {
+ protected:
+  void SetUp() override {
+    ContextWindowTest::SetUp();
+    if (!m_context) return;
+    ASSERT_NE(m_context->OpenDocument(Fixture("explore.ifc")), nullptr);
+  }
 };
 
 // Runs the dialog modally; once it shows on the screen, whileShown runs inside the modal loop (it must end the
@@ -88,5 +97,16 @@ inline void Press(wxWindow* dialog, int id) {
 }
 
 inline std::string Screen(const char* name) { return std::string(KESTREL_TEST_DATA_DIR) + "/screens/" + name; }
+
+// Runs the dialog modally and compares its picture with the expected one, after prepare (if any) has run.
+inline void ExpectScreen(DLG::DlgCommon& dialog, const char* picture, const std::function<void()>& prepare = {}) {
+  RunModal(dialog, [&] {
+    if (prepare) {
+      prepare();
+      MFCTESTING::Pump(100);
+    }
+    EXPECT_TRUE(MFCTESTING::MatchesScreenshot(MFCTESTING::CaptureWindow(&dialog), Screen(picture)));
+  });
+}
 
 }  // namespace DLGTEST

@@ -65,17 +65,8 @@ void PressKey(wxWindow* window, int key) {
   window->GetEventHandler()->ProcessEvent(press);
 }
 
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public ContextWindowTest {
  protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(StartDisplay(), "a display for the windows (scripts/test starts Xvfb)");
-    m_context = std::make_unique<VelaTestContext>();
-  }
-  void TearDown() override {
-    m_context.reset();
-    MFCTESTING::Pump(20);
-  }
-
   // Runs a dialog of its own with the answer in place of the user; the code it ended with.
   int Run(const std::function<int(DlgFindGroup&)>& answer, DlgFindGroup* keep = nullptr) {
     DLG::ModalAnswerScope scope([&](DLG::DlgCommon& dialog) { return answer(dynamic_cast<DlgFindGroup&>(dialog)); });
@@ -85,7 +76,6 @@ class SearchWindow : public ::testing::Test {
   }
 
   LIBUNITTEST::TempXdg m_folders{"search-dialog"};
-  std::unique_ptr<VelaTestContext> m_context;
 };
 
 TEST_F(SearchWindow, OkFollowsTheTickedBoxesAndTheirTextsAndTheHyperLinkTabDisablesTheOptions) {

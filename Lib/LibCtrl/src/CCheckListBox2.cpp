@@ -35,8 +35,8 @@ std::vector<std::pair<CString, bool>> CCheckListBox2::GetItems() const {
 
 void CCheckListBox2::SetItems(const std::vector<std::pair<CString, bool>>& items) {
   Clear();
-  for (const auto& [text, checked] : items) Append(ToWxText(text));
-  for (unsigned i = 0; i < items.size(); ++i) Check(i, items[i].second);
+  // A sorted list puts each text in its place: its mark goes where the text went.
+  for (const auto& [text, checked] : items) Check(static_cast<unsigned>(Append(ToWxText(text))), checked);
 }
 
 CString CCheckListBox2::StateText() const {

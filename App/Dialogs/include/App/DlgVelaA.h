@@ -19,6 +19,7 @@ class wxWindow;
 namespace CT {
 class AutoEdit;
 class AutoSpin;
+class CCheckListBox2;
 }  // namespace CT
 
 class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
@@ -38,6 +39,10 @@ class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
   // "Perspective", added to the content below what it holds.
   static void AddProjectionChoice(wxWindow* parent, wxSizer* content, int boxId, int orthographicId, int perspectiveId,
                                   wxRadioButton*& orthographic, wxRadioButton*& perspective);
+  // A sorted check list (its check states recorded under the key) with its Select All button (allId, toggling every
+  // check of the list) below it, added to the content; above the list its caption (captionId) when one is given.
+  CT::CCheckListBox2* AddCheckListWithSelectAll(wxSizer* content, const wchar_t* key, int listId, int allId,
+                                                int captionId = wxID_NONE);
   // Gives the spin its value, range, decimals and step, and shows the value in its edit.
   static void InitSpin(CT::AutoSpin& spin, double value, double min, double max, int digits, double step);
 };
