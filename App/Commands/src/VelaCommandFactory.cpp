@@ -8,6 +8,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandAnalysis.h"
+#include "App/VelaCommandAppDialogs.h"
 #include "App/VelaCommandAppEditUndoRedo.h"
 #include "App/VelaCommandAppFile.h"
 #include "App/VelaCommandAppFileExport.h"
@@ -130,6 +131,10 @@ const VelaCommandFactory& GetVelaCommandFactory() {
       {L"_CmdViewTreeNodesCollapse", Builds<VelaCommandViewTreeNodesExpand>()},
       {L"_CmdView3D", Builds<VelaCommandViewView3d>()},
       {L"_CmdOption", Builds<VelaCommandManageOption>()},
+      {L"_CmdAddInManager", Builds<VelaCommandManageAddInManager>()},
+      {L"_CmdDispDocPane", Builds<VelaCommandAppDispDocPane>()},
+      {L"_CmdDispSetting", Builds<VelaCommandAppDisplaySetting>()},
+      {L"_CmdIfcHeaders", Builds<VelaCommandIfcHeaders>()},
       {L"_CmdIFCExplore",
        [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
          VelaAppContextIF* context = GetVelaAppContext();

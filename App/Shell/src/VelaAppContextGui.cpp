@@ -258,3 +258,14 @@ void VelaAppContextGui::ApplyPaneFonts() {
   if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->SetFontFromSysVal();
   if (frame->UsesCommandPane() && frame->GetCommandPaneWnd()) frame->GetCommandPaneWnd()->SetFontFromSysVal();
 }
+
+std::vector<std::pair<CString, MFC::DocPaneA*>> VelaAppContextGui::GetDockingPanes() {
+  std::vector<std::pair<CString, MFC::DocPaneA*>> panes;
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  if (!frame) return panes;
+  if (frame->UsesPropertiesPane() && frame->GetPropertiesWnd()) panes.emplace_back(L"prop", frame->GetPropertiesWnd());
+  if (frame->UsesCommandPane() && frame->GetCommandPaneWnd())
+    panes.emplace_back(L"command", frame->GetCommandPaneWnd());
+  if (frame->UsesTreePane() && frame->GetTreeWnd()) panes.emplace_back(L"proj", frame->GetTreeWnd());
+  return panes;
+}

@@ -1,13 +1,16 @@
 // The window commands in the running application: another 3D view with its node, the three arrangements of the
-// child windows, the open command through the frame, and operations the user starts after a Cancel.
+// child windows, the open command through the frame, operations the user starts after a Cancel, and the panes
+// dialog over the frame's docking panes.
 #include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
 #include <wx/aui/tabmdi.h>
+#include <wx/listctrl.h>
 
 #include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "App/DlgDispDockPane.h"
 #include "App/TreeNodeView.h"
 #include "App/TreeNodeViewGroup.h"
 #include "App/VelaApp.h"
@@ -18,9 +21,13 @@
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "LibDlg/DlgCommon.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/Global.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
@@ -121,6 +128,37 @@ TEST_F(WindowCommands, ACancelDoesNotOutliveItsOperation) {
   EXPECT_FALSE(bar->IsCancelSet());
   EXPECT_EQ(ShownFacets(doc), shown);
   for (const CString& line : Printed()) EXPECT_NE(line, canceled);
+}
+
+// The panes dialog lists the frame's three panes, a hidden one unchecked; checking it and OK shows it, Cancel changes
+// nothing.
+TEST_F(WindowCommands, ThePanesDialogShowsAHiddenPaneCheckedAtOk) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  MFC::DocPaneA* command = frame->GetCommandPaneWnd();
+  ASSERT_NE(command, nullptr);
+  command->ShowPane(false);
+  MFCTESTING::Pump(50);
+  ASSERT_FALSE(command->IsPaneVisible());
+  const auto run = [&](bool check, int button) {
+    std::vector<std::pair<std::wstring, bool>> rows;
+    DLG::ModalAnswerScope scope([&](DLG::DlgCommon& dialog) {
+      wxListCtrl* list = dynamic_cast<DlgDispDockPane&>(dialog).GetList();
+      for (long i = 0; i < list->GetItemCount(); ++i)
+        rows.emplace_back(list->GetItemText(i).ToStdWstring(), list->IsItemChecked(i));
+      if (check) list->CheckItem(1, true);
+      return dialog.PressButton(button);
+    });
+    frame->RunCommand(L"_CmdDispDocPane");
+    MFCTESTING::Pump(50);
+    return rows;
+  };
+  const std::vector<std::pair<std::wstring, bool>> hidden = {
+      {L"Property window", true}, {L"Command window", false}, {L"Project window", true}};
+  EXPECT_EQ(run(true, DlgDispDockPane::kIdCancel), hidden);
+  EXPECT_FALSE(command->IsPaneVisible());
+  EXPECT_EQ(run(true, DlgDispDockPane::kIdOk), hidden);
+  EXPECT_TRUE(command->IsPaneVisible());
+  EXPECT_TRUE(frame->GetPropertiesWnd()->IsPaneVisible() && frame->GetTreeWnd()->IsPaneVisible());
 }
 
 }  // namespace

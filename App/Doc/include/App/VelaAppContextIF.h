@@ -14,6 +14,7 @@
 
 namespace MFC {
 struct CommandRecord;
+class DocPaneA;
 class DocPanePropertiesIF;
 }  // namespace MFC
 namespace PSET {
@@ -122,6 +123,9 @@ class VELA_EXPORT VelaAppContextIF {
   // The panes take the fonts of their system variables: the properties pane's grid "Font_PropertyWindow", the
   // tree pane's trees "Font_TreeWindow", the command pane "Font_ComamndPane" (each only when the frame has it).
   virtual void ApplyPaneFonts() {}
+  // The frame's docking panes, each by the name of its caption in the panes dialog: the properties pane "prop", the
+  // command pane "command" and the tree pane "proj", in that order, those the frame has; none without a frame.
+  virtual std::vector<std::pair<CString, MFC::DocPaneA*>> GetDockingPanes() { return {}; }
 };
 
 // Installs the context (null: none) and returns the one installed before.

@@ -4,7 +4,9 @@
 // document without windows.
 #pragma once
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -154,6 +156,14 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
 
   // The application document of this framework document; null until the document manager made it.
   VelaDbDocument* m_velaDocument = nullptr;
+
+  // The display setting last chosen for the model: the storeys (and sites) and the element types, each name with
+  // its shown flag, as the dialog listed them. Kept while the document lives; none until the first setting.
+  struct DisplaySettings {
+    std::vector<std::pair<CString, bool>> storeys;
+    std::vector<std::pair<CString, bool>> types;
+  };
+  std::optional<DisplaySettings> m_displaySettings;
 
  protected:
   // The model goes to the file through the application document (whose STEP writer replaces the file in one

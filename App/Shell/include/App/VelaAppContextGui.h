@@ -63,6 +63,7 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   // Closes the document's windows through the document manager, its changes dropped.
   void CloseVelaMVDoc(VelaMVDoc* doc) override;
   void ApplyPaneFonts() override;
+  std::vector<std::pair<CString, MFC::DocPaneA*>> GetDockingPanes() override;
 
   const std::vector<CString>& GetPrintedLines() const { return m_printed; }
 
