@@ -92,15 +92,22 @@ CString DlgManSection(int dialogId) {
 }
 
 std::optional<DlgRect> ReadDlgManRect(int dialogId, const CString& name) {
+  return ReadDlgManRect(DlgManSection(dialogId), name);
+}
+
+void WriteDlgManRect(int dialogId, const CString& name, const DlgRect& rect) {
+  WriteDlgManRect(DlgManSection(dialogId), name, rect);
+}
+
+std::optional<DlgRect> ReadDlgManRect(const CString& section, const CString& name) {
   const CRect none(0, 0, -1, -1);
-  const CRect rect = UTIL::RegHelper::GetRect(DlgManSection(dialogId), name, none);
+  const CRect rect = UTIL::RegHelper::GetRect(section, name, none);
   if (rect == none) return std::nullopt;
   return DlgRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-void WriteDlgManRect(int dialogId, const CString& name, const DlgRect& rect) {
-  UTIL::RegHelper::SetRect(DlgManSection(dialogId), name,
-                           CRect(rect.left, rect.top, rect.left + rect.width, rect.top + rect.height));
+void WriteDlgManRect(const CString& section, const CString& name, const DlgRect& rect) {
+  UTIL::RegHelper::SetRect(section, name, CRect(rect.left, rect.top, rect.left + rect.width, rect.top + rect.height));
 }
 
 }  // namespace DLG

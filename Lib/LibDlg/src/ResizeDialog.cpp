@@ -14,7 +14,7 @@ ResizeDialog::ResizeDialog(int dialogId, int minWidth, int minHeight, Anchors an
 
 ResizeDialog::~ResizeDialog() {
   // The controls are still there: the keeper records them as the window goes.
-  if (IsStarted()) SaveControls();
+  if (m_keeper) m_keeper->Save();
 }
 
 long ResizeDialog::GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER; }
@@ -22,6 +22,9 @@ long ResizeDialog::GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE | wxRE
 bool ResizeDialog::OnInitDialog() {
   m_ready = false;
   m_started.clear();
+  // The keeper brings the window and the controls back as they were kept; the anchored controls follow the sides
+  // from there. The base's start then puts the window where the position remembered for every dialog says.
+  m_keeper = std::make_unique<UtilDlgMan>(this, DlgManSection(GetDialogId()));
   m_startClient = GetClientSize();
   for (const auto& [id, anchors] : m_anchors) {
     if (wxWindow* control = FindWindow(id)) {
@@ -33,7 +36,6 @@ bool ResizeDialog::OnInitDialog() {
   m_ready = true;
   DlgCommon::OnInitDialog();
   LayoutAnchors();
-  RestoreControls();
   if (!m_statusBar) {
     // The toolkit's ids stop below the framework's status-bar id (59393): the bar takes one of its own.
     m_statusBar = new wxStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP);
@@ -52,46 +54,7 @@ void ResizeDialog::PlaceStatusBar() {
 
 void ResizeDialog::SavePlacement() {
   DlgCommon::SavePlacement();
-  SaveControls();
-}
-
-void ResizeDialog::SaveControls() {
-  const wxRect window = GetRect();
-  WriteDlgManRect(GetDialogId(), kDlgManWindow, DlgRect{window.x, window.y, window.width, window.height});
-  for (wxWindow* child : GetChildren()) {
-    const int id = child->GetId();
-    if (id == 0 || id == -1 || child == m_statusBar || id < 0) continue;
-    const wxRect rect = child->GetRect();
-    CString name;
-    name.Format(L"%d", id);
-    WriteDlgManRect(GetDialogId(), name, DlgRect{rect.x, rect.y, rect.width, rect.height});
-  }
-}
-
-void ResizeDialog::RestoreControls() {
-  // The controls' rectangles belong to the window size they were kept with.
-  const std::optional<DlgRect> window = ReadDlgManRect(GetDialogId(), kDlgManWindow);
-  if (!window || wxSize(window->width, window->height) != GetSize()) return;
-  bool moved = false;
-  for (wxWindow* child : GetChildren()) {
-    const int id = child->GetId();
-    if (id == 0 || id == -1 || child == m_statusBar || id < 0) continue;
-    CString name;
-    name.Format(L"%d", id);
-    if (const std::optional<DlgRect> rect = ReadDlgManRect(GetDialogId(), name)) {
-      child->SetSize(rect->left, rect->top, rect->width, rect->height);
-      moved = true;
-    }
-  }
-  if (!moved) return;
-  // The anchored controls follow the edges from where they now are.
-  m_startClient = GetClientSize();
-  for (Anchored& anchored : m_started) {
-    if (wxWindow* control = FindWindow(anchored.id)) {
-      const wxRect rect = control->GetRect();
-      anchored.start = DlgRect{rect.x, rect.y, rect.width, rect.height};
-    }
-  }
+  if (m_keeper) m_keeper->Save();
 }
 
 void ResizeDialog::LayoutAnchors() {

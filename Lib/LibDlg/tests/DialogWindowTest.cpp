@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <memory>
+
+#include "Lib3d/Base/Exception.h"
 #include "LibDlg/DlgPlacement.h"
 #include "LibDlg/ResizeDialog.h"
+#include "LibDlg/UtilDlgMan.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "LibUnitTest/TempXdg.h"
@@ -173,7 +178,58 @@ TEST_F(ResizeDialogWindow, TheKeeperBringsBackTheControls) {
   AnchoredDialog dialog;
   dialog.StartWindow();
   EXPECT_EQ(dialog.FindWindow(13)->GetRect(), wxRect(200, 150, 80, 40));
+  // The anchored controls follow the sides from where the keeper put them.
+  const wxSize client = dialog.GetClientSize();
+  dialog.SetClientSize(client.x + 100, client.y + 60);
+  dialog.LayoutAnchors();
+  EXPECT_EQ(dialog.FindWindow(13)->GetRect(), wxRect(300, 210, 80, 40));
   dialog.Destroy();
+}
+
+// The keeper on its own, over a plain window: nothing moves while nothing is kept; Save keeps the window and the
+// controls with an id of their own (never 0, -1 or an id the toolkit gave), a keeper made later brings them back,
+// and once the window is gone Save fails and writes nothing.
+TEST_F(ResizeDialogWindow, UtilDlgManKeepsTheWindowAndItsControls) {
+  const CString section = DLG::DlgManSection(31020);
+  auto* window = new wxDialog(nullptr, 31020, "keeper", wxPoint(30, 40), wxSize(320, 240),
+                              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+  wxWindow* button = new wxButton(window, 21, "kept", wxPoint(10, 10), wxSize(60, 30));
+  wxWindow* zero = new wxStaticText(window, 0, "zero", wxPoint(10, 50), wxSize(40, 20));
+  wxWindow* minusOne = new wxStaticText(window, wxID_ANY, "minus one", wxPoint(10, 80), wxSize(40, 20));
+  minusOne->SetId(-1);
+  wxWindow* any = new wxStaticText(window, wxID_ANY, "any", wxPoint(10, 110), wxSize(40, 20));
+  ASSERT_LT(any->GetId(), -1);
+  const wxRect started = window->GetRect();
+  auto keeper = std::make_unique<DLG::UtilDlgMan>(window, section);
+  EXPECT_EQ(window->GetRect(), started);
+  EXPECT_EQ(button->GetRect(), wxRect(10, 10, 60, 30));
+
+  window->SetSize(100, 120, 360, 260);
+  button->SetSize(40, 50, 70, 20);
+  EXPECT_TRUE(keeper->Save());
+  EXPECT_EQ(DLG::ReadDlgManRect(section, DLG::kDlgManWindow), (DLG::DlgRect{100, 120, 360, 260}));
+  EXPECT_EQ(DLG::ReadDlgManRect(section, L"21"), (DLG::DlgRect{40, 50, 70, 20}));
+  for (const wxWindow* unkept : {zero, minusOne, any}) {
+    CString name;
+    name.Format(L"%d", unkept->GetId());
+    EXPECT_FALSE(DLG::ReadDlgManRect(section, name)) << unkept->GetId();
+  }
+
+  window->SetSize(0, 0, 300, 200);
+  button->SetSize(5, 5, 20, 20);
+  zero->SetSize(1, 2, 3, 4);
+  DLG::UtilDlgMan restoring(window, section);
+  EXPECT_EQ(window->GetRect(), wxRect(100, 120, 360, 260));
+  EXPECT_EQ(button->GetRect(), wxRect(40, 50, 70, 20));
+  EXPECT_EQ(zero->GetRect(), wxRect(1, 2, 3, 4));
+
+  delete window;
+  DLG::WriteDlgManRect(section, DLG::kDlgManWindow, DLG::DlgRect{1, 2, 3, 4});
+  EXPECT_FALSE(keeper->Save());
+  EXPECT_FALSE(restoring.Save());
+  EXPECT_EQ(DLG::ReadDlgManRect(section, DLG::kDlgManWindow), (DLG::DlgRect{1, 2, 3, 4}));
+  // Without a window there is nothing to restore to: the assertion of the start.
+  EXPECT_THROW(DLG::UtilDlgMan(nullptr, section), EXCEPTION::ExceptionAssert);
 }
 
 }  // namespace

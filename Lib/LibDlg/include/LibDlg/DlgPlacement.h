@@ -45,11 +45,15 @@ enum Anchor : int {
 // set a side to the new client area's. A size never goes below 0.
 DlgRect AnchorRect(const DlgRect& start, int anchors, const DlgRect& oldClient, const DlgRect& newClient);
 
-// The placement keeper of a resizable dialog: the window's rectangle and each control's (client coordinates) in the
-// settings section "DLGMAN<id>", the window under kDlgManWindow and a control under its id in decimal.
+// What the placement keeper (UtilDlgMan) of a resizable dialog keeps: the window's rectangle and each control's
+// (client coordinates) in the settings section "DLGMAN<id>", the window under kDlgManWindow and a control under its id
+// in decimal.
 CString DlgManSection(int dialogId);
 inline constexpr const wchar_t* kDlgManWindow = L"Window";
 std::optional<DlgRect> ReadDlgManRect(int dialogId, const CString& name);
 void WriteDlgManRect(int dialogId, const CString& name, const DlgRect& rect);
+// The same in a section given by name.
+std::optional<DlgRect> ReadDlgManRect(const CString& section, const CString& name);
+void WriteDlgManRect(const CString& section, const CString& name, const DlgRect& rect);
 
 }  // namespace DLG

@@ -3,11 +3,13 @@
 // its controls kept by the placement keeper (settings section "DLGMAN<id>").
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "LibDlg/DlgCommon.h"
 #include "LibDlg/DlgPlacement.h"
+#include "LibDlg/UtilDlgMan.h"
 
 namespace DLG {
 
@@ -20,10 +22,10 @@ class ResizeDialog : public DlgCommon {
   ResizeDialog(int dialogId, int minWidth, int minHeight, Anchors anchors, bool takeIcons = true);
   ~ResizeDialog() override;
 
-  // The base's start, then the anchored controls' rectangles at the present client size are taken as their
-  // start, the smallest size set, and the remembered size applied (which lays the anchored controls out); the
-  // controls' rectangles kept for a window of that size come back (controls with the id 0 or -1 are never kept);
-  // the status bar with its grip goes along the bottom.
+  // The placement keeper brings back the window's and the controls' rectangles it kept (controls without an id
+  // of their own, the status bar among them, are never kept); the anchored controls' rectangles at that client
+  // size are taken as their start, the smallest size set, then the base's start applies the remembered position
+  // and size (which lays the anchored controls out); the status bar with its grip goes along the bottom.
   bool OnInitDialog() override;
   // The base's record, then the placement keeper's: the window's rectangle and every control's.
   void SavePlacement() override;
@@ -48,14 +50,14 @@ class ResizeDialog : public DlgCommon {
   int m_minWidth;
   int m_minHeight;
   Anchors m_anchors;
-  void RestoreControls();
-  void SaveControls();
   void PlaceStatusBar();
 
   std::vector<Anchored> m_started;
   wxSize m_startClient;
   bool m_ready = false;
   wxWindow* m_statusBar = nullptr;
+  // Made by the start; saves when the window goes.
+  std::unique_ptr<UtilDlgMan> m_keeper;
 };
 
 }  // namespace DLG
