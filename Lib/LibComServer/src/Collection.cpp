@@ -14,4 +14,11 @@ HRESULT CollectionPosition(const VARIANT& index, LONG count, LONG* position) {
   return S_OK;
 }
 
+std::atomic<size_t>& LiveEnumerators() {
+  static std::atomic<size_t> live{0};
+  return live;
+}
+
+size_t CountLiveEnumerators() { return LiveEnumerators().load(); }
+
 }  // namespace LibComServer

@@ -1,6 +1,7 @@
 // The automation server on a private session bus: a Python client (python3-dbus) creates the application object
 // through its class object and calls it by name and by DISPID, with the value table both ways, the errors and
-// ObjectGone; the objects it made go when it leaves. Then the addresses: the starter's first, tcp: refused, none
+// ObjectGone; the objects it made go when it leaves, and so do the enumerators handed to it (those of a client still
+// on the bus stay and walk on). Then the addresses: the starter's first, tcp: refused, none
 // without launching a bus, and the name held by another program.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "../../tests/RegistryEnvironment.h"
 #include "../../tests/generated/RecordingObjects.h"
+#include "LibComServer/Collection.h"
 #include "LibComServer/ComBus.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -30,6 +34,40 @@ using LIBUNITTEST::PrivateBus;
 std::map<std::wstring, VARTYPE> g_storedTypes;  // what each SetVariable received, by name
 int g_calls = 0;                                // calls that reached the hook
 
+// Three documents in a collection with the library's enumerator.
+class TestDocuments final : public TCoClass<IRheaDocuments> {
+ public:
+  TestDocuments() : TCoClass(IID_IRheaDocuments) {
+    for (auto& document : m_documents) document = new Testing::RecordingIRheaDocument();
+  }
+  ~TestDocuments() override {
+    for (auto* document : m_documents) delete document;
+  }
+  const char* GetCoClassName() override { return "RheaDocuments"; }
+
+  HRESULT get_Count(LONG* count) override {
+    *count = static_cast<LONG>(m_documents.size());
+    return S_OK;
+  }
+  HRESULT get__NewEnum(IUnknown** enumerator) override {
+    return NewCollectionEnum<IRheaDocuments, IRheaDocument>(Handle(), enumerator);
+  }
+  HRESULT Item(const VARIANT& index, IRheaDocument** item) override {
+    *item = nullptr;
+    LONG position = 0;
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(m_documents.size()), &position);
+    if (FAILED(hr)) return hr;
+    return m_documents[static_cast<size_t>(position - 1)]->QueryInterface(IID_IRheaDocument,
+                                                                          reinterpret_cast<void**>(item));
+  }
+  HRESULT Open(BSTR, IRheaDocument**) override { return E_NOTIMPL; }
+  HRESULT Add(IRheaDocument**) override { return E_NOTIMPL; }
+  HRESULT Close() override { return E_NOTIMPL; }
+
+ private:
+  std::array<Testing::RecordingIRheaDocument*, 3> m_documents{};
+};
+
 // An application object that keeps variables, fails for an unknown one and destroys its document on Quit.
 class TestApplication final : public TCoClass<IRheaApplication> {
  public:
@@ -38,7 +76,7 @@ class TestApplication final : public TCoClass<IRheaApplication> {
   const char* GetCoClassName() override { return "RheaApplication"; }
 
   HRESULT get_Documents(IRheaDocuments** documents) override {
-    *documents = nullptr;
+    *documents = &m_documents;  // held: no reference added
     return S_OK;
   }
   HRESULT get_ActiveDocument(IRheaDocument** document) override {
@@ -70,6 +108,7 @@ class TestApplication final : public TCoClass<IRheaApplication> {
 
  private:
   Testing::RecordingIRheaDocument* m_document;
+  TestDocuments m_documents;
   std::map<std::wstring, VARIANT> m_values;
 };
 
@@ -82,17 +121,24 @@ void Pump(const std::function<bool()>& until, int milliseconds = 5000) {
   }
 }
 
+// What a shell command writes to its standard output.
+std::string RunShellCommand(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
 // Runs a command while the main loop serves the bus; its output and error output.
 std::string RunServed(const std::string& command) {
   std::atomic<bool> done{false};
   std::string output;
   std::thread runner([&] {
-    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-      std::array<char, 4096> buffer;
-      size_t n = 0;
-      while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-      ::pclose(pipe);
-    }
+    output = RunShellCommand(command + " 2>&1");
     done = true;
   });
   Pump([&] { return done.load(); }, 60000);
@@ -205,6 +251,46 @@ gone Kestrel.Error.ObjectGone: The object no longer exists: its owner has destro
   Pump([] { return CountComBusClientObjects() == 0; });
   EXPECT_EQ(0u, CountComBusClientObjects());
   EXPECT_EQ(before, CountComObjects());
+}
+
+TEST_F(Bus, EnumeratorsGoWithTheClientTheyWereHandedTo) {
+  KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
+                  "python3-dbus for /usr/bin/python3 (scripts/setup)");
+  CString message;
+  ASSERT_TRUE(AttachComBus(message)) << message.GetString();
+  char pattern[] = "/tmp/kestrel-enumerators-XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(pattern));
+  const std::filesystem::path folder = pattern;
+  const size_t before = CountLiveEnumerators();
+
+  std::atomic<bool> done{false};
+  std::string output;
+  std::thread client([&] {
+    output = RunShellCommand("/usr/bin/python3 '" + std::string(KESTREL_TEST_DATA_DIR) + "/enum_client.py' '" +
+                             folder.string() + "' 2>&1");
+    done = true;
+  });
+  const auto go = [&](const char* name) { std::ofstream(folder / name) << "go"; };
+
+  // The leaving client's enumerator, its clone and the clone's clone, and the staying client's one.
+  Pump([&] { return done || CountComBusEnumerators() == 4; }, 60000);
+  EXPECT_EQ(4u, CountComBusEnumerators());
+  EXPECT_EQ(before + 4, CountLiveEnumerators());
+  go("made");
+  // The first client has left: its three are released and deleted; the other client's one still walks.
+  Pump([&] { return done || CountComBusEnumerators() == 1; }, 60000);
+  EXPECT_EQ(1u, CountComBusEnumerators());
+  EXPECT_EQ(before + 1, CountLiveEnumerators());
+  go("left");
+  Pump([&] { return done.load(); }, 60000);
+  client.join();
+  EXPECT_EQ("leaving next 2 0\nclone next 1 1\nstaying next 1 0\ngo made True\ngo left True\nstaying after 2 1\n",
+            output);
+  Pump([] { return CountComBusEnumerators() == 0; });
+  EXPECT_EQ(0u, CountComBusEnumerators());
+  EXPECT_EQ(before, CountLiveEnumerators());
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
 }
 
 TEST_F(Bus, AddressesTheProgramConnectsTo) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "LibComServer/ComError.h"
 #include "LibComServer/Dispatch.h"
@@ -30,13 +31,18 @@ class IEnumVARIANT : public IUnknown {
 // E_INVALIDARG.
 HRESULT CollectionPosition(const VARIANT& index, LONG count, LONG* position);
 
+// How many enumerators of collections live now, of every kind: one that is never released stays counted.
+size_t CountLiveEnumerators();
+// Kept by the enumerators themselves.
+std::atomic<size_t>& LiveEnumerators();
+
 // The enumerator of a collection (Coll, whose Item hands out ItemI): its own reference count (the last Release
 // deletes it), IUnknown and IEnumVARIANT only. It holds the collection by its handle and asks it on every call,
 // so a collection destroyed by its owner is never reached: the enumerator then fetches nothing.
 template <class Coll, class ItemI>
 class TEnum final : public IEnumVARIANT {
  public:
-  TEnum(ComHandle collection, LONG position) : m_collection(collection), m_position(position) {}
+  TEnum(ComHandle collection, LONG position) : m_collection(collection), m_position(position) { ++LiveEnumerators(); }
   TEnum(const TEnum&) = delete;
   TEnum& operator=(const TEnum&) = delete;
 
@@ -111,7 +117,7 @@ class TEnum final : public IEnumVARIANT {
   }
 
  private:
-  ~TEnum() = default;
+  ~TEnum() { --LiveEnumerators(); }
   Coll* Collection() const { return dynamic_cast<Coll*>(FindComObject(m_collection)); }
 
   std::atomic<LONG> m_count{1};
