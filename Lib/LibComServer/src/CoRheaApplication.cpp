@@ -122,6 +122,9 @@ void InstallComClassMakers() {
   SetComClassMaker(CString(L"STEPAttributeEnum"), [] { return static_cast<IDispatch*>(new STEPAttributeEnum()); });
   SetComClassMaker(CString(L"STEPAttributeInst"), [] { return static_cast<IDispatch*>(new STEPAttributeInst()); });
   SetComClassMaker(CString(L"STEPAttributeBinary"), [] { return static_cast<IDispatch*>(new STEPAttributeBinary()); });
+  SetComClassMaker(CString(L"STEPAttributeSelect"), [] { return static_cast<IDispatch*>(new STEPAttributeSelect()); });
+  SetComClassMaker(CString(L"STEPAttributeAggregate"),
+                   [] { return static_cast<IDispatch*>(new STEPAttributeAggregate()); });
 }
 
 ComObjectA* MakeComObject(ComObjectKind kind, void* owner) {

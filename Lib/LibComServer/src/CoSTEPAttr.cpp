@@ -1,4 +1,5 @@
-// The automation twins of the single-valued attribute wrappers.
+// The automation twins of the single-valued attribute wrappers, the members every attribute object shares, and
+// the attribute collection.
 #include "LibComServer/CoSTEPAttr.h"
 
 #include "Lib3d/Base/Assert.h"
@@ -31,8 +32,7 @@ HRESULT TSTEPAttribute<I, W>::get_Name(BSTR* name) {
 }
 
 template <class I, class W>
-template <class Write>
-void TSTEPAttribute<I, W>::WriteValue(Write&& write) {
+void TSTEPAttribute<I, W>::WriteValue(const std::function<void(W&)>& write) {
   W& attr = Bound();
   STPIF::Instance* instance = attr.GetInstance();
   STPIF::STPHelper* model = instance ? instance->GetSTPHelper() : nullptr;
@@ -53,15 +53,13 @@ HRESULT TSTEPAttribute<I, W>::TypeDescOf(ISTEPTypeDesc** desc) {
   return this->Guard([&] { return HandOutTypeDesc(Bound().GetTypeDesc(), desc); });
 }
 
-namespace {
+template class TSTEPAttribute<ISTEPAttributeSelect, STPIF::AttrSelect>;
+template class TSTEPAttribute<ISTEPAttributeAggregate, STPIF::AttrAggr>;
 
-// A refused argument: the message printed and left as error object, E_INVALIDARG, nothing written.
-HRESULT Refuse(REFIID iid, const wchar_t* message) {
+HRESULT RefuseComArgument(REFIID iid, const CString& message) {
   ReportComError(iid, message);
   return E_INVALIDARG;
 }
-
-}  // namespace
 
 // ---- BOOLEAN ----
 
@@ -190,7 +188,7 @@ HRESULT STEPAttributeInst::put_Value(ISTEPInstance* value) {
       }
       const STPIF::Instance* holder = attr.GetInstance();
       if (target == nullptr || holder == nullptr || target->GetSTPHelper() != holder->GetSTPHelper()) {
-        return Refuse(IID_ISTEPAttributeInst, L"The value is no instance of this attribute's model.");
+        return RefuseComArgument(IID_ISTEPAttributeInst, L"The value is no instance of this attribute's model.");
       }
     }
     WriteValue([&](STPIF::AttrInst& held) { held.SetValue(target); });
@@ -220,7 +218,7 @@ HRESULT STEPAttributeBinary::put_Value(const VARIANT& bytes) {
   return Guard([&] {
     std::vector<BYTE> value;
     if (FAILED(UTIL::ConvAsBytes(bytes, value))) {
-      return Refuse(IID_ISTEPAttributeBinary, L"The value is no array of bytes.");
+      return RefuseComArgument(IID_ISTEPAttributeBinary, L"The value is no array of bytes.");
     }
     WriteValue([&](STPIF::AttrBinary& attr) { attr.SetValue(std::vector<std::uint8_t>(value.begin(), value.end())); });
     return S_OK;
@@ -231,8 +229,8 @@ HRESULT STEPAttributeBinary::put_Value(const VARIANT& bytes) {
 
 namespace {
 
-// An attribute's object under that object's own interface, which extends ISTEPAttribute; null for a kind without
-// objects.
+// An attribute's object under that object's own interface, which extends ISTEPAttribute; null for a wrapper
+// without a twin.
 HRESULT HandOutAttribute(STPIF::Attr* attr, ISTEPAttribute** out) {
   *out = nullptr;
   ComTwinA* twin = attr ? attr->ComGetComObject() : nullptr;
@@ -361,6 +359,10 @@ ComTwinA* MakeComAttrTwin(ComTwinKind kind) {
       return Create<STEPAttributeInst>(CLSID_STEPAttributeInst, IID_ISTEPAttributeInst);
     case ComTwinKind::STEPAttributeBinary:
       return Create<STEPAttributeBinary>(CLSID_STEPAttributeBinary, IID_ISTEPAttributeBinary);
+    case ComTwinKind::STEPAttributeSelect:
+      return Create<STEPAttributeSelect>(CLSID_STEPAttributeSelect, IID_ISTEPAttributeSelect);
+    case ComTwinKind::STEPAttributeAggregate:
+      return Create<STEPAttributeAggregate>(CLSID_STEPAttributeAggregate, IID_ISTEPAttributeAggregate);
     default:
       return nullptr;
   }

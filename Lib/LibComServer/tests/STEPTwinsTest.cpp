@@ -20,7 +20,9 @@
 #include "LibComServer/Collection.h"
 #include "LibComServer/ComModelWrite.h"
 #include "LibComServer/TypeLibrary.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
@@ -720,6 +722,513 @@ TEST_F(STEPObjects, AnInstancesAttributesAreListedInOrderAndFoundByNameAndKind) 
   EXPECT_EQ(E_FAIL, attributes->AttributeAsReal(BstrArg(L"Height"), &asReal));
   EXPECT_NE(-1,
             Description().Find(L"No attributes found with the specified name \"Height\" in the instance \"IfcWall\"."));
+}
+
+// ---- select and aggregate attributes ----
+
+// A VARIANT cleared when it goes.
+struct Held {
+  Held() { VariantInit(&v); }
+  explicit Held(VARIANT value) : v(value) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() { VariantClear(&v); }
+  VARIANT v;
+};
+
+// An array of variants holding copies of the values, which are cleared.
+VARIANT VariantArray(std::vector<VARIANT> values) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const LONG index = static_cast<LONG>(i);
+    SafeArrayPutElement(array, &index, &values[i]);
+    VariantClear(&values[i]);
+  }
+  VARIANT v;
+  v.vt = VT_ARRAY | VT_VARIANT;
+  v.parray = array;
+  return v;
+}
+
+VARIANT Object(IDispatch* object) {
+  VARIANT v;
+  v.vt = VT_DISPATCH;
+  v.pdispVal = object;
+  if (object) object->AddRef();
+  return v;
+}
+
+VARIANT Shorts(std::vector<SHORT> values) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<ULONG>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const LONG index = static_cast<LONG>(i);
+    SafeArrayPutElement(array, &index, &values[i]);
+  }
+  VARIANT v;
+  v.vt = VT_ARRAY | VT_I2;
+  v.parray = array;
+  return v;
+}
+
+CString Take(BSTR text) {
+  const CString value = UTIL::ConvBstrToStr(text);
+  SysFreeString(text);
+  return value;
+}
+
+// Rows of (text, value) as the text "NAME=value;..." (values as %g, texts as they are, objects as #id).
+CString RowsText(const VARIANT& rows) {
+  std::vector<std::vector<VARIANT>> list;
+  EXPECT_EQ(S_OK, UTIL::ConvAsVariantRows(rows, list));
+  CString text;
+  for (std::vector<VARIANT>& row : list) {
+    text += UTIL::ConvBstrToStr(row[0].bstrVal) + L"=";
+    if (row[1].vt == VT_BSTR) text += UTIL::ConvBstrToStr(row[1].bstrVal);
+    if (row[1].vt == VT_I4 || row[1].vt == VT_R8) text += Number(row[1].vt == VT_I4 ? row[1].lVal : row[1].dblVal);
+    if (row[1].vt == VT_DISPATCH) {
+      LONG id = 0;
+      dynamic_cast<ISTEPInstance*>(row[1].pdispVal)->get_Id(&id);
+      text.AppendFormat(L"#%d", static_cast<int>(id));
+    }
+    text += L";";
+    for (VARIANT& v : row) VariantClear(&v);
+  }
+  return text;
+}
+
+// The ids of an array of instance objects, as "#a #b".
+CString IdsText(const VARIANT& objects) {
+  std::vector<IDispatch*> list;
+  EXPECT_EQ(S_OK, UTIL::ConvAsDispatches(objects, list));
+  CString text;
+  for (IDispatch* object : list) {
+    LONG id = 0;
+    if (object) dynamic_cast<ISTEPInstance*>(object)->get_Id(&id);
+    text.AppendFormat(text.IsEmpty() ? L"#%d" : L" #%d", static_cast<int>(id));
+  }
+  UTIL::ConvAsDispatches(VARIANT{}, list);
+  return text;
+}
+
+CString NumbersText(const VARIANT& numbers) {
+  CString text;
+  std::vector<double> reals;
+  std::vector<std::int32_t> ints;
+  if (SUCCEEDED(UTIL::ConvAsReals(numbers, reals))) {
+    for (const double r : reals) text += Number(r) + L" ";
+  } else if (SUCCEEDED(UTIL::ConvAsInts(numbers, ints))) {
+    for (const std::int32_t i : ints) text += Number(i) + L" ";
+  }
+  return text.Trim();
+}
+
+class SelectAndAggregateObjects : public STEPObjects {
+ protected:
+  void SetUp() override {
+    STEPObjects::SetUp();
+    m_model = Open("select_aggr_ifc4.ifc");
+    ASSERT_NE(nullptr, m_model);
+  }
+  STEPAttributeSelect* Select(std::int64_t id, const wchar_t* name) {
+    return AttrTwin<STEPAttributeSelect>(*m_model, id, name);
+  }
+  STEPAttributeAggregate* Aggregate(std::int64_t id, const wchar_t* name) {
+    return AttrTwin<STEPAttributeAggregate>(*m_model, id, name);
+  }
+  ISTEPInstance* Instance(std::int64_t id) {
+    return dynamic_cast<ISTEPInstance*>(m_model->FindInstanceById(id)->ComGetComInstance());
+  }
+  CString ValueText(std::int64_t id, const wchar_t* name) {
+    auto* attr = dynamic_cast<STPIF::AttrSelect*>(m_model->FindInstanceById(id)->GetAttr(name));
+    return attr ? CString(attr->GetValueText().c_str()) : CString(L"?");
+  }
+  CString Values(STEPAttributeAggregate* aggregate) {
+    Held values;
+    EXPECT_EQ(S_OK, aggregate->get_values(&values.v));
+    if (values.v.vt == (VT_ARRAY | VT_DISPATCH)) return IdsText(values.v);
+    if (values.v.vt == (VT_ARRAY | VT_BSTR)) {
+      std::vector<CString> texts;
+      UTIL::ConvAsStrs(values.v, texts);
+      CString text;
+      for (const CString& t : texts) text += t + L";";
+      return text;
+    }
+    if (values.v.vt == (VT_ARRAY | VT_VARIANT) && SafeArrayGetDim(values.v.parray) == 2) return RowsText(values.v);
+    if (values.v.vt == (VT_ARRAY | VT_VARIANT)) {
+      std::vector<std::vector<BYTE>> lists;
+      EXPECT_EQ(S_OK, UTIL::ConvAsByteArrays(values.v, lists));
+      CString text;
+      for (const std::vector<BYTE>& list : lists) {
+        for (const BYTE b : list) text.AppendFormat(L"%02x", b);
+        text += L";";
+      }
+      return text;
+    }
+    if (values.v.vt == VT_EMPTY) return L"VT_EMPTY";
+    return NumbersText(values.v);
+  }
+
+  std::unique_ptr<STPIF::STPHelper> m_model;
+};
+
+TEST_F(SelectAndAggregateObjects, ASelectTellsItsTypeAndReadsItsValueAsEachKind) {
+  STEPAttributeSelect* label = Select(1, L"NominalValue");
+  ASSERT_NE(nullptr, label);
+  BSTR name = nullptr;
+  EXPECT_EQ(S_OK, label->get_CurrentSelectTypeString(&name));
+  EXPECT_EQ(CString(L"IFCLABEL"), Take(name));
+  ATTRTYPE type = ATTRTYPE_END;
+  EXPECT_EQ(S_OK, label->get_CurrentSelectType(&type));
+  EXPECT_EQ(ATTRTYPE_STR, type);
+  BSTR value = nullptr;
+  ASSERT_EQ(S_OK, label->GetValueAsStr(&name, &value));
+  EXPECT_EQ(CString(L"Wall"), Take(value));
+  EXPECT_EQ(CString(L"IFCLABEL"), Take(name));
+  ASSERT_EQ(S_OK, label->GetValueAsEnum(&name, &value));
+  EXPECT_EQ(CString(L"Wall"), Take(value));
+  EXPECT_EQ(CString(L"IFCLABEL"), Take(name));
+
+  // The types it may hold: rows of a name and an ATTRTYPE.
+  Held canBe;
+  ASSERT_EQ(S_OK, label->get_CanBe(&canBe.v));
+  std::vector<std::vector<VARIANT>> rows;
+  ASSERT_EQ(S_OK, UTIL::ConvAsVariantRows(canBe.v, rows));
+  bool labelRow = false;
+  for (std::vector<VARIANT>& row : rows) {
+    ASSERT_EQ(2u, row.size());
+    EXPECT_EQ(VT_BSTR, row[0].vt);
+    EXPECT_EQ(VT_I4, row[1].vt);
+    if (UTIL::ConvBstrToStr(row[0].bstrVal).CompareNoCase(L"IfcLabel") == 0) labelRow = row[1].lVal == ATTRTYPE_STR;
+    for (VARIANT& v : row) VariantClear(&v);
+  }
+  EXPECT_GT(rows.size(), 20u);
+  EXPECT_TRUE(labelRow);
+
+  // A reference: no type name, INST, the instance.
+  STEPAttributeSelect* material = Select(5, L"RelatingMaterial");
+  EXPECT_EQ(S_OK, material->get_CurrentSelectTypeString(&name));
+  EXPECT_EQ(CString(), Take(name));
+  EXPECT_EQ(S_OK, material->get_CurrentSelectType(&type));
+  EXPECT_EQ(ATTRTYPE_INST, type);
+  ISTEPInstance* held = nullptr;
+  ASSERT_EQ(S_OK, material->GetValueAsInst(&held));
+  EXPECT_EQ(Instance(3), held);
+
+  // Typed lists, a boolean, and an unset select: logical 2, every other reading an error.
+  Held list;
+  ASSERT_EQ(S_OK, Select(6, L"NominalValue")->GetValueAsIntAggrs(&name, &list.v));
+  EXPECT_EQ(CString(L"IFCCOMPOUNDPLANEANGLEMEASURE"), Take(name));
+  EXPECT_EQ(CString(L"10 20 30"), NumbersText(list.v));
+  Held reals;
+  ASSERT_EQ(S_OK, Select(7, L"NominalValue")->GetValueAsRealAggrs(&name, &reals.v));
+  EXPECT_EQ(CString(L"IFCCOMPLEXNUMBER"), Take(name));
+  EXPECT_EQ(CString(L"1.5 2.5"), NumbersText(reals.v));
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, Select(9, L"NominalValue")->GetValueAsBool(&name, &flag));
+  EXPECT_EQ(VARIANT_TRUE, flag);
+  EXPECT_EQ(CString(L"IFCBOOLEAN"), Take(name));
+  STEPAttributeSelect* unset = Select(2, L"NominalValue");
+  LOGICAL logical = LOGICAL_TRUE;
+  ASSERT_EQ(S_OK, unset->GetValueAsLogical(&name, &logical));
+  EXPECT_EQ(LOGICAL_UNSET, logical);
+  SysFreeString(name);
+  value = nullptr;
+  EXPECT_EQ(E_FAIL, unset->GetValueAsStr(&name, &value));
+  EXPECT_EQ(E_FAIL, unset->GetValueAsEnum(&name, &value)) << "reported like the other getters";
+  Held bytes;
+  EXPECT_EQ(E_FAIL, unset->GetValueAsBinary(&name, &bytes.v));
+  EXPECT_EQ(nullptr, value);
+
+  // The bytes of a binary value are those between the parentheses, not the type name's.
+  EXPECT_EQ((std::vector<BYTE>{0x0A, 0xFF}), SelectTextBytes("IFCBINARY(\"00AFF\")"));
+  EXPECT_EQ((std::vector<BYTE>{}), SelectTextBytes("IFCBINARY"));
+}
+
+TEST_F(SelectAndAggregateObjects, ASelectIsWrittenAsEachKindAsAnEditAndRefusedValuesKeepIt) {
+  STEPAttributeSelect* label = Select(1, L"NominalValue");
+  // -1 alone is true.
+  ASSERT_EQ(S_OK, label->SetValueAsBool(BstrArg(L"IFCBOOLEAN"), 1));
+  EXPECT_EQ(CString(L"IFCBOOLEAN(.F.)"), ValueText(1, L"NominalValue"));
+  ASSERT_EQ(S_OK, label->SetValueAsBool(BstrArg(L"IFCBOOLEAN"), VARIANT_TRUE));
+  EXPECT_EQ(CString(L"IFCBOOLEAN(.T.)"), ValueText(1, L"NominalValue"));
+  // Any code but 0, 1 and 2 is the unknown value, which this STEP layer writes .U.
+  ASSERT_EQ(S_OK, label->SetValueAsLogical(BstrArg(L"IFCLOGICAL"), static_cast<LOGICAL>(7)));
+  EXPECT_EQ(CString(L"IFCLOGICAL(.U.)"), ValueText(1, L"NominalValue"));
+  BSTR name = nullptr;
+  LOGICAL logical = LOGICAL_TRUE;
+  ASSERT_EQ(S_OK, label->GetValueAsLogical(&name, &logical));
+  EXPECT_EQ(LOGICAL_UNKNOWN, logical);
+  EXPECT_EQ(CString(L"IFCLOGICAL"), Take(name));
+  ASSERT_EQ(S_OK, label->SetValueAsInt(BstrArg(L"IFCINTEGER"), -42));
+  INT number = 0;
+  ASSERT_EQ(S_OK, label->GetValueAsInt(&name, &number));
+  EXPECT_EQ(-42, number);
+  EXPECT_EQ(CString(L"IFCINTEGER"), Take(name));
+  ASSERT_EQ(S_OK, label->SetValueAsReal(BstrArg(L"IFCREAL"), 0.25));
+  DOUBLE real = 0;
+  ASSERT_EQ(S_OK, label->GetValueAsReal(&name, &real));
+  EXPECT_EQ(0.25, real);
+  EXPECT_EQ(CString(L"IFCREAL"), Take(name));
+  ASSERT_EQ(S_OK, label->SetValueAsStr(BstrArg(L"IFCLABEL"), BstrArg(L"Mur d'\u00e9t\u00e9 (a)")));
+  BSTR text = nullptr;
+  ASSERT_EQ(S_OK, label->GetValueAsStr(&name, &text));
+  EXPECT_EQ(CString(L"Mur d'\u00e9t\u00e9 (a)"), Take(text));
+  SysFreeString(name);
+
+  // Typed lists round trip.
+  STEPAttributeSelect* angle = Select(6, L"NominalValue");
+  Held ints(UTIL::ConvIntsToVariant(std::vector<std::int32_t>{1, 2, 3, 4}));
+  ASSERT_EQ(S_OK, angle->SetValueAsIntAggrs(BstrArg(L"IFCCOMPOUNDPLANEANGLEMEASURE"), ints.v));
+  Held back;
+  ASSERT_EQ(S_OK, angle->GetValueAsIntAggrs(&name, &back.v));
+  SysFreeString(name);
+  EXPECT_EQ(CString(L"1 2 3 4"), NumbersText(back.v));
+  STEPAttributeSelect* complex = Select(7, L"NominalValue");
+  Held reals(UTIL::ConvRealsToVariant({-0.5, 4.0}));
+  ASSERT_EQ(S_OK, complex->SetValueAsRealAggrs(BstrArg(L"IFCCOMPLEXNUMBER"), reals.v));
+  Held realsBack;
+  ASSERT_EQ(S_OK, complex->GetValueAsRealAggrs(&name, &realsBack.v));
+  SysFreeString(name);
+  EXPECT_EQ(CString(L"-0.5 4"), NumbersText(realsBack.v));
+
+  // Refused: a list of 2-byte integers, a text for bytes, bytes no member takes, an instance list with a text,
+  // another model's instance; every value as it was and no edit of the model.
+  const CString angleBefore = ValueText(6, L"NominalValue");
+  const CString labelBefore = ValueText(1, L"NominalValue");
+  const CString materialBefore = ValueText(5, L"RelatingMaterial");
+  std::unique_ptr<STPIF::STPHelper> other = Open("select_aggr_ifc4.ifc");
+  const int writes = g_writes;
+  Held shorts(Shorts({1, 2, 3}));
+  EXPECT_EQ(E_INVALIDARG, angle->SetValueAsIntAggrs(BstrArg(L"IFCCOMPOUNDPLANEANGLEMEASURE"), shorts.v));
+  Held textValue(Testing::Text(L"0aff"));
+  EXPECT_EQ(E_INVALIDARG, label->SetValueAsBinary(BstrArg(L"IFCLABEL"), textValue.v));
+  EXPECT_EQ(E_INVALIDARG, label->SetValueAsBoolAggrs(BstrArg(L"IFCLABEL"), ints.v));
+  EXPECT_EQ(E_INVALIDARG, label->SetValueAsStrAggrs(BstrArg(L"IFCLABEL"), ints.v));
+  EXPECT_EQ(E_INVALIDARG, label->SetValueAsBinaryAggrs(BstrArg(L"IFCLABEL"), ints.v));
+  Held mixed(VariantArray({Object(Instance(22)), Testing::Text(L"#23")}));
+  EXPECT_EQ(E_FAIL, label->SetValueAsInstAggrs(mixed.v));
+  EXPECT_EQ(CString(L"The element 1 is no instance object."), Description());
+  Held foreignList(VariantArray({Object(dynamic_cast<IDispatch*>(other->FindInstanceById(22)->ComGetComInstance()))}));
+  EXPECT_EQ(E_INVALIDARG, label->SetValueAsInstAggrs(foreignList.v));
+  STEPAttributeSelect* material = Select(5, L"RelatingMaterial");
+  EXPECT_EQ(E_INVALIDARG,
+            material->SetValueAsInst(dynamic_cast<ISTEPInstance*>(other->FindInstanceById(8)->ComGetComInstance())));
+  EXPECT_EQ(writes, g_writes);
+  Held bytes(UTIL::ConvBytesToVariant({0x0A, 0xFF}));
+  EXPECT_EQ(E_FAIL, label->SetValueAsBinary(BstrArg(L"IFCLABEL"), bytes.v)) << "no member of IfcValue is binary";
+  EXPECT_EQ(angleBefore, ValueText(6, L"NominalValue"));
+  EXPECT_EQ(labelBefore, ValueText(1, L"NominalValue"));
+  EXPECT_EQ(materialBefore, ValueText(5, L"RelatingMaterial"));
+
+  // An instance of its own model, with one notice and undone by one undo after the mark.
+  Mark();
+  const int notices = m_listener.changed;
+  ASSERT_EQ(S_OK, material->SetValueAsInst(Instance(8)));
+  EXPECT_EQ(notices + 1, m_listener.changed);
+  ISTEPInstance* held = nullptr;
+  ASSERT_EQ(S_OK, material->GetValueAsInst(&held));
+  EXPECT_EQ(Instance(8), held);
+  m_undo.Undo();
+  EXPECT_EQ(materialBefore, ValueText(5, L"RelatingMaterial"));
+}
+
+TEST_F(SelectAndAggregateObjects, AnAggregateIsReadAndReplacedWholeInTheFormOfItsElementType) {
+  // REAL: three values for two, one edit and one notice; undone by one undo after the mark.
+  STEPAttributeAggregate* coordinates = Aggregate(10, L"Coordinates");
+  ASSERT_NE(nullptr, coordinates);
+  EXPECT_EQ(CString(L"1 2"), Values(coordinates));
+  Mark();
+  int notices = m_listener.changed;
+  int writes = g_writes;
+  Held three(UTIL::ConvRealsToVariant({3.5, -1, 0}));
+  ASSERT_EQ(S_OK, coordinates->put_values(three.v));
+  EXPECT_EQ(CString(L"3.5 -1 0"), Values(coordinates));
+  EXPECT_EQ(notices + 1, m_listener.changed);
+  EXPECT_EQ(writes + 1, g_writes);
+  m_undo.Undo();
+  EXPECT_EQ(CString(L"1 2"), Values(coordinates));
+
+  // Instances: a set replaced; a text or another model's instance refused, the set kept.
+  STEPAttributeAggregate* related = Aggregate(21, L"RelatedObjects");
+  EXPECT_EQ(CString(L"#22 #23"), Values(related));
+  Held one(VariantArray({Object(Instance(23)), Object(Instance(4))}));
+  ASSERT_EQ(S_OK, related->put_values(one.v));
+  EXPECT_EQ(CString(L"#23 #4"), Values(related));
+  std::unique_ptr<STPIF::STPHelper> other = Open("select_aggr_ifc4.ifc");
+  writes = g_writes;
+  Held withText(VariantArray({Object(Instance(22)), Testing::Text(L"#23")}));
+  EXPECT_EQ(E_FAIL, related->put_values(withText.v));
+  Held foreign(VariantArray({Object(dynamic_cast<IDispatch*>(other->FindInstanceById(22)->ComGetComInstance()))}));
+  EXPECT_EQ(E_INVALIDARG, related->put_values(foreign.v));
+  m_model->FindInstanceById(22)->Delete();
+  Held deleted(VariantArray({Object(Instance(22))}));
+  EXPECT_EQ(E_INVALIDARG, related->put_values(deleted.v));
+  EXPECT_EQ(writes, g_writes);
+  EXPECT_EQ(CString(L"#23 #4"), Values(related));
+
+  // INTEGER and STRING lists; the refused forms change nothing.
+  STEPAttributeAggregate* knots = Aggregate(32, L"KnotMultiplicities");
+  EXPECT_EQ(CString(L"3 3"), Values(knots));
+  Held ints(UTIL::ConvIntsToVariant(std::vector<std::int32_t>{2, 1, 2}));
+  ASSERT_EQ(S_OK, knots->put_values(ints.v));
+  EXPECT_EQ(CString(L"2 1 2"), Values(knots));
+  writes = g_writes;
+  const struct {
+    const char* what;
+    VARIANT value;
+    HRESULT answer;
+  } refused[] = {{"not an array", Testing::Long(4), E_INVALIDARG},
+                 {"2-byte integers", Shorts({1, 2}), E_INVALIDARG},
+                 {"reals for integers", UTIL::ConvRealsToVariant({1.0}), E_FAIL},
+                 {"bytes for integers", UTIL::ConvBytesToVariant({1}), E_FAIL}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    Held value(r.value);
+    EXPECT_EQ(r.answer, knots->put_values(value.v));
+    EXPECT_EQ(CString(L"2 1 2"), Values(knots));
+  }
+  EXPECT_EQ(writes, g_writes);
+  STEPAttributeAggregate* lines = Aggregate(33, L"AddressLines");
+  EXPECT_EQ(CString(L"Line one;Line two;"), Values(lines));
+  std::vector<CString> texts{L"Rue de l'\u00e9t\u00e9", L"(2)"};
+  Held strs;
+  ASSERT_EQ(S_OK, UTIL::ConvStrsToVariant(texts, &strs.v));
+  ASSERT_EQ(S_OK, lines->put_values(strs.v));
+  EXPECT_EQ(CString(L"Rue de l'\u00e9t\u00e9;(2);"), Values(lines));
+
+  // BINARY: every byte of every element, in the form put takes.
+  STEPAttributeAggregate* pixels = Aggregate(31, L"Pixel");
+  EXPECT_EQ(CString(L"1a;beef;"), Values(pixels));
+  Held lists(VariantArray({UTIL::ConvBytesToVariant({0x01}), UTIL::ConvBytesToVariant({0x02, 0x03}),
+                           UTIL::ConvBytesToVariant({0x01, 0x02, 0x03, 0x04, 0x05})}));
+  ASSERT_EQ(S_OK, pixels->put_values(lists.v));
+  EXPECT_EQ(CString(L"01;0203;0102030405;"), Values(pixels));
+  Held flat(UTIL::ConvBytesToVariant({0x01}));
+  EXPECT_EQ(E_INVALIDARG, pixels->put_values(flat.v));
+  EXPECT_EQ(CString(L"01;0203;0102030405;"), Values(pixels));
+
+  // SELECT: read as the first element's kind (text here), written from a label row and an integer row.
+  STEPAttributeAggregate* listValues = Aggregate(30, L"ListValues");
+  EXPECT_EQ(CString(L"IFCLABEL=a(b);IFCINTEGER=5;"), Values(listValues));
+  VARIANT rows;
+  VariantInit(&rows);
+  std::vector<std::vector<VARIANT>> pairs{{Testing::Text(L"IFCLABEL"), Testing::Text(L"A'1")},
+                                          {Testing::Text(L"IFCINTEGER"), Testing::Long(7)}};
+  ASSERT_EQ(S_OK, UTIL::ConvVariantPairsToVariant(pairs, &rows));
+  Held written(rows);
+  ASSERT_EQ(S_OK, listValues->put_values(written.v));
+  EXPECT_EQ(CString(L"IFCLABEL=A'1;IFCINTEGER=7;"), Values(listValues));
+  for (std::vector<VARIANT>& pair : pairs) {
+    for (VARIANT& v : pair) VariantClear(&v);
+  }
+  // A type the select lacks, a value of no select kind: refused, the list kept.
+  const struct {
+    const char* what;
+    std::vector<VARIANT> row;
+  } badRows[] = {{"unknown type", {Testing::Text(L"IFCNOSUCHTYPE"), Testing::Text(L"x")}},
+                 {"a number for a label", {Testing::Text(L"IFCLABEL"), Testing::Real(2.5)}},
+                 {"a value of no kind", {Testing::Text(L"IFCLABEL"), VARIANT{}}},
+                 {"no type name", {Testing::Long(1), Testing::Long(2)}}};
+  writes = g_writes;
+  for (const auto& b : badRows) {
+    SCOPED_TRACE(b.what);
+    std::vector<std::vector<VARIANT>> badPairs{{Testing::Text(L"IFCLABEL"), Testing::Text(L"first")}, b.row};
+    VARIANT badRowsValue;
+    VariantInit(&badRowsValue);
+    ASSERT_EQ(S_OK, UTIL::ConvVariantPairsToVariant(badPairs, &badRowsValue));
+    Held bad(badRowsValue);
+    for (std::vector<VARIANT>& pair : badPairs) {
+      for (VARIANT& v : pair) VariantClear(&v);
+    }
+    EXPECT_EQ(E_INVALIDARG, listValues->put_values(bad.v));
+    EXPECT_EQ(CString(L"IFCLABEL=A'1;IFCINTEGER=7;"), Values(listValues));
+  }
+  EXPECT_EQ(writes, g_writes);
+
+  // A replacing put after the client's mark, taken back by one undo.
+  Mark();
+  Held single(UTIL::ConvIntsToVariant(std::vector<std::int32_t>{9}));
+  ASSERT_EQ(S_OK, knots->put_values(single.v));
+  EXPECT_EQ(CString(L"9"), Values(knots));
+  m_undo.Undo();
+  EXPECT_EQ(CString(L"2 1 2"), Values(knots));
+}
+
+TEST_F(SelectAndAggregateObjects, ElementsAreDeletedByPositionOverTheLiveOnesAndBadPositionsDeleteNothing) {
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> positions;
+    HRESULT answer;
+    const wchar_t* left;
+  } cases[] = {{"2 and 0 of five", {2, 0}, S_OK, L"#12 #14 #15"},
+               {"1 given twice counts once", {1, 1}, S_OK, L"#11 #13 #14 #15"},
+               {"7 is past the end", {7}, E_INVALIDARG, L"#11 #12 #13 #14 #15"},
+               {"-1", {0, -1}, E_INVALIDARG, L"#11 #12 #13 #14 #15"},
+               {"none", {}, S_OK, L"#11 #12 #13 #14 #15"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<STPIF::STPHelper> model = Open("select_aggr_ifc4.ifc");
+    auto* points = AttrTwin<STEPAttributeAggregate>(*model, 20, L"Points");
+    const int notices = m_listener.changed;
+    Held positions(UTIL::ConvIntsToVariant(c.positions));
+    EXPECT_EQ(c.answer, points->DeleteByIndices(positions.v));
+    EXPECT_EQ(CString(c.left), Values(points));
+    EXPECT_EQ(notices + (c.answer == S_OK && !c.positions.empty() ? 1 : 0), m_listener.changed);
+  }
+  STEPAttributeAggregate* points = Aggregate(20, L"Points");
+  Held shorts(Shorts({0}));
+  EXPECT_EQ(E_INVALIDARG, points->DeleteByIndices(shorts.v));
+  EXPECT_EQ(E_INVALIDARG, points->DeleteByIndex(5));
+  EXPECT_EQ(CString(L"There is no element at position 5: the aggregate has 5."), Description());
+  ASSERT_EQ(S_OK, points->DeleteByIndex(4));
+  EXPECT_EQ(CString(L"#11 #12 #13 #14"), Values(points));
+
+  // The last element of a one-element list: the aggregate reads VT_EMPTY; DeleteAll answers VARIANT_TRUE.
+  STEPAttributeAggregate* related = Aggregate(5, L"RelatedObjects");
+  ASSERT_EQ(S_OK, related->DeleteByIndex(0));
+  EXPECT_EQ(CString(L"VT_EMPTY"), Values(related));
+  EXPECT_EQ(VARIANT_TRUE, points->DeleteAll());
+  EXPECT_EQ(CString(L"VT_EMPTY"), Values(points));
+}
+
+TEST_F(SelectAndAggregateObjects, TheCollectionHandsOutSelectAndAggregateObjectsUnderTheirOwnInterfaces) {
+  ISTEPAttributes* attributes = nullptr;
+  ASSERT_EQ(S_OK, Instance(1)->get_Attributes(&attributes));
+  ISTEPAttribute* item = nullptr;
+  ASSERT_EQ(S_OK, attributes->Item(Long(3), &item));
+  ASSERT_NE(nullptr, item);
+  EXPECT_STREQ("STEPAttributeSelect", ComObjectOf(item)->GetCoClassName());
+  EXPECT_EQ(IID_ISTEPAttributeSelect, ComObjectOf(item)->InterfaceId());
+  ISTEPAttributeSelect* select = nullptr;
+  EXPECT_EQ(S_OK, attributes->AttributeAsSelect(BstrArg(L"nominalvalue"), &select));
+  EXPECT_EQ(static_cast<ISTEPAttribute*>(select), item);
+  ISTEPAttributeAggregate* aggregate = nullptr;
+  EXPECT_EQ(E_FAIL, attributes->AttributeAsAggregate(BstrArg(L"NominalValue"), &aggregate));
+
+  ISTEPAttributes* ofPolyline = nullptr;
+  ASSERT_EQ(S_OK, Instance(20)->get_Attributes(&ofPolyline));
+  ASSERT_EQ(S_OK, ofPolyline->AttributeAsAggregate(BstrArg(L"Points"), &aggregate));
+  ASSERT_NE(nullptr, aggregate);
+  EXPECT_STREQ("STEPAttributeAggregate", ComObjectOf(aggregate)->GetCoClassName());
+  ISTEPTypeDesc* desc = nullptr;
+  EXPECT_EQ(S_OK, aggregate->get_TypeDesc(&desc));
+  EXPECT_NE(nullptr, desc);
+
+  // The aggregate's elements as its own attributes.
+  auto* points = dynamic_cast<STEPAttributeAggregate*>(aggregate);
+  EXPECT_EQ(5u, points->GetAttributes().size());
+  EXPECT_EQ(points->GetAttributes().front(), points->FindAttribute(L"POINTS"));
+  EXPECT_EQ(m_model->FindInstanceById(20), points->GetInstance());
+
+  // Objects a client made are bound to nothing.
+  for (const wchar_t* coclass : {L"STEPAttributeSelect", L"STEPAttributeAggregate"}) {
+    IDispatch* made = GetComClassMaker(CString(coclass))();
+    ASSERT_NE(nullptr, made);
+    VARIANT_BOOL isNull = VARIANT_FALSE;
+    EXPECT_EQ(E_FAIL, dynamic_cast<ISTEPAttribute*>(made)->get_IsNull(&isNull));
+    EXPECT_EQ(CString(L"This object is not bound to an attribute."), Description());
+    DestroyComObject(made);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// The automation twins of the single-valued attribute wrappers (STPIF::AttrBool ... STPIF::AttrBinary): one class
-// per kind over its interface, the base members (IsNull, Name) shared. Every read and write goes through the
-// wrapper; a put runs as an edit of the model (ComWriteModel), so the STEP layer records its undo unit and tells
-// the model's listener, and the program meshes again what depends on it.
+// The automation twins of the attribute wrappers: the single-valued kinds (STPIF::AttrBool ... STPIF::AttrBinary),
+// the SELECT attribute (STPIF::AttrSelect) and the aggregate (STPIF::AttrAggr), one class per kind over its
+// interface, the base members (IsNull, Name) shared. Every read and write goes through the wrapper; a write runs
+// as an edit of the model (ComWriteModel), so the STEP layer records its undo units and tells the model's
+// listener, and the program meshes again what depends on it.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "LibComServer/CoSTEPDocument.h"
 
 namespace STPIF {
 class Attr;
+class AttrAggr;
 class AttrBinary;
 class AttrBool;
 class AttrEnum;
@@ -15,6 +20,7 @@ class AttrInst;
 class AttrInt;
 class AttrLogical;
 class AttrReal;
+class AttrSelect;
 class AttrStr;
 }  // namespace STPIF
 
@@ -35,11 +41,14 @@ class TSTEPAttribute : public TTwin<I> {
   // The wrapper; "This object is not bound to an attribute." for an object a client made.
   W& Bound() const { return this->template BoundAs<W>(L"an attribute"); }
   // Runs the write on the wrapper as an edit of its model (the instance holding the attribute is what changed).
-  template <class Write>
-  void WriteValue(Write&& write);
+  void WriteValue(const std::function<void(W&)>& write);
   // The twin of the attribute's declared type.
   HRESULT TypeDescOf(ISTEPTypeDesc** desc);
 };
+
+// The members are defined once, with the single-valued kinds'.
+extern template class TSTEPAttribute<ISTEPAttributeSelect, STPIF::AttrSelect>;
+extern template class TSTEPAttribute<ISTEPAttributeAggregate, STPIF::AttrAggr>;
 
 class STEPAttributeBool final : public TSTEPAttribute<ISTEPAttributeBool, STPIF::AttrBool> {
  public:
@@ -126,7 +135,125 @@ class STEPAttributeBinary final : public TSTEPAttribute<ISTEPAttributeBinary, ST
   HRESULT put_Value(const VARIANT& bytes) override;
 };
 
-// The twins of the single-valued attribute kinds through their published class objects; null for other kinds.
+// A SELECT attribute (or a SELECT element of an aggregate): the type it holds and may hold, its value read and
+// written as any kind of value, single or as a typed list ("IFCCOMPLEXNUMBER((1.,2.))"). The getters' Name is the
+// type name of the value held (IFCLABEL; empty for an instance reference); the setters' Name the type to write.
+class STEPAttributeSelect final : public TSTEPAttribute<ISTEPAttributeSelect, STPIF::AttrSelect> {
+ public:
+  STEPAttributeSelect() : TSTEPAttribute(IID_ISTEPAttributeSelect) {}
+  const char* GetCoClassName() override { return "STEPAttributeSelect"; }
+  HRESULT get_TypeDesc(ISTEPTypeDesc** desc) override { return TypeDescOf(desc); }
+
+  HRESULT get_CurrentSelectTypeString(BSTR* name) override;
+  // ATTRTYPE_INST for an instance, ATTRTYPE_END while unset.
+  HRESULT get_CurrentSelectType(ATTRTYPE* type) override;
+  // The types the select accepts: rows of (type name, ATTRTYPE).
+  HRESULT get_CanBe(VARIANT* rows) override;
+
+  // Each reads the value first, then its type name; a value of an unset select is an error (the logical one
+  // answers LOGICAL_UNSET instead).
+  HRESULT GetValueAsBool(BSTR* name, VARIANT_BOOL* value) override;
+  HRESULT GetValueAsInt(BSTR* name, INT* value) override;
+  HRESULT GetValueAsLogical(BSTR* name, LOGICAL* value) override;
+  HRESULT GetValueAsReal(BSTR* name, DOUBLE* value) override;
+  // The text between the quotes, escapes decoded.
+  HRESULT GetValueAsStr(BSTR* name, BSTR* value) override;
+  // The item between the dots as it stands.
+  HRESULT GetValueAsEnum(BSTR* name, BSTR* value) override;
+  // The referenced instance's twin; null when the value refers to nothing.
+  HRESULT GetValueAsInst(ISTEPInstance** value) override;
+  // The bytes of the binary between the parentheses.
+  HRESULT GetValueAsBinary(BSTR* name, VARIANT* bytes) override;
+  HRESULT GetValueAsBoolAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsIntAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsLogicalAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsRealAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsStrAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsEnumAggrs(BSTR* name, VARIANT* values) override;
+  HRESULT GetValueAsInstAggrs(VARIANT* values) override;
+  // An array of variants, each an array of the bytes of one element.
+  HRESULT GetValueAsBinaryAggrs(BSTR* name, VARIANT* values) override;
+
+  // TYPE(.T.) only for VARIANT_TRUE (-1); any other number, 1 included, writes .F.
+  HRESULT SetValueAsBool(BSTR name, VARIANT_BOOL value) override;
+  HRESULT SetValueAsInt(BSTR name, INT value) override;
+  // 0, 1 and 2 as they are; any other number as LOGICAL_UNKNOWN.
+  HRESULT SetValueAsLogical(BSTR name, LOGICAL value) override;
+  HRESULT SetValueAsReal(BSTR name, DOUBLE value) override;
+  HRESULT SetValueAsStr(BSTR name, BSTR value) override;
+  HRESULT SetValueAsEnum(BSTR name, BSTR value) override;
+  // A live instance object of this server and of the attribute's own model, or null (unset); anything else
+  // E_INVALIDARG, the value kept.
+  HRESULT SetValueAsInst(ISTEPInstance* value) override;
+  // The setters of bytes and lists take only their own array type (also by reference): an array of bytes, of
+  // booleans, of 4-byte integers, of reals, of texts, of variants each holding an array of bytes; anything else
+  // E_INVALIDARG, the value kept. Logical lists take 0, 1, 2 (written .U.) and 3.
+  HRESULT SetValueAsBinary(BSTR name, const VARIANT& bytes) override;
+  HRESULT SetValueAsBoolAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsIntAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsLogicalAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsRealAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsStrAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsEnumAggrs(BSTR name, const VARIANT& values) override;
+  HRESULT SetValueAsBinaryAggrs(BSTR name, const VARIANT& values) override;
+  // An array of variants, each a live instance object of the attribute's model: an element that is no instance
+  // object E_FAIL, another model's (or a deleted) instance E_INVALIDARG; the value is kept on either.
+  HRESULT SetValueAsInstAggrs(const VARIANT& values) override;
+
+ private:
+  // The value text; the error of an unset value first when checked.
+  std::string ValueText(bool checked) const;
+  // Name (the type name of the value held), then the list the reader gives as its VARIANT.
+  HRESULT ListOut(BSTR* name, VARIANT* values, const std::function<HRESULT(VARIANT*)>& read);
+};
+
+// An aggregate attribute (LIST, SET, BAG, ARRAY), or an inner list of a list of lists: its live elements read and
+// replaced at once as an array whose form the element type decides, and deleted by position (0-based over the
+// live elements). Its elements are also an attribute collection of their own (STEPAttributesIF), which no member
+// hands out.
+class STEPAttributeAggregate final : public TSTEPAttribute<ISTEPAttributeAggregate, STPIF::AttrAggr>,
+                                     public STEPAttributesIF {
+ public:
+  STEPAttributeAggregate() : TSTEPAttribute(IID_ISTEPAttributeAggregate) {}
+  const char* GetCoClassName() override { return "STEPAttributeAggregate"; }
+  HRESULT get_TypeDesc(ISTEPTypeDesc** desc) override { return TypeDescOf(desc); }
+
+  // VARIANT_TRUE once every element is removed; an error answers VARIANT_FALSE.
+  VARIANT_BOOL DeleteAll() override;
+  HRESULT DeleteByIndex(LONG index) override;
+  // An array of 4-byte integers (also by reference): positions from 0 over the live elements, a position given
+  // twice counting once. A position outside 0 to the count - 1, or another argument: E_INVALIDARG, nothing
+  // deleted.
+  HRESULT DeleteByIndices(const VARIANT& indices) override;
+  // Every live element; VT_EMPTY for none. Numbers, texts (enumeration items without their dots), booleans,
+  // instance objects and LOGICAL codes as arrays of their kind; binaries as an array of variants each holding an
+  // array of bytes; SELECT elements as rows of (type name, value), every value read as the first element's
+  // kind. An aggregate of lists fails.
+  HRESULT get_values(VARIANT* values) override;
+  // Replaces every element by the array's, in the forms get_values gives (a SELECT row's value: a 4-byte
+  // integer, a real, a text, an instance object, a boolean or an array of bytes). The whole array is checked
+  // before anything is removed: a non-array, an array type the element type does not take, an element of
+  // another type, an instance object that is not a live instance of this model, a row the select type does
+  // not take, are refused and the aggregate is kept.
+  HRESULT put_values(const VARIANT& values) override;
+
+  // STEPAttributesIF: the live elements' wrappers.
+  std::vector<STPIF::Attr*> GetAttributes() override;
+  STPIF::Attr* FindAttribute(const CString& name) override;
+  STPIF::Instance* GetInstance() override;
+
+ private:
+  STEPAttributes m_elementAttributes{this};
+};
+
+// A refused argument: the message printed and left as the error object; E_INVALIDARG.
+HRESULT RefuseComArgument(REFIID iid, const CString& message);
+
+// The bytes of a binary value in a typed value text: the exchange-file form between the parentheses
+// ("TYPE(\"00AFF\")" gives 0A FF); no parentheses, no bytes.
+std::vector<BYTE> SelectTextBytes(const std::string& text);
+
+// The twins of the attribute kinds through their published class objects; null for other kinds.
 ComTwinA* MakeComAttrTwin(ComTwinKind kind);
 
 }  // namespace LibComServer

@@ -142,7 +142,8 @@ class STEPInstances final : public TCoClass<ISTEPInstances> {
   bool m_isDataSection;
 };
 
-// What an attribute collection asks its owner (an instance object).
+// What an attribute collection asks its owner (an instance object, or an aggregate attribute's object for its
+// elements).
 class STEPAttributesIF {
  public:
   // The owner's attribute wrappers in attribute order.
@@ -156,8 +157,7 @@ class STEPAttributesIF {
   ~STEPAttributesIF() = default;
 };
 
-// The attributes of one owner, each handed out as its attribute object under that object's own interface (an
-// attribute kind without objects yet, select and aggregate, as null).
+// The attributes of one owner, each handed out as its attribute object under that object's own interface.
 class STEPAttributes final : public TCoClass<ISTEPAttributes> {
  public:
   explicit STEPAttributes(STEPAttributesIF* owner = nullptr) : TCoClass(IID_ISTEPAttributes), m_owner(owner) {}
@@ -278,7 +278,7 @@ class STEPInstance final : public TTwin<ISTEPInstance>, public STEPAttributesIF 
 };
 
 // The twin factory the program installs while it serves automation (SetComTwinFactory): the twins of every kind
-// through their published class objects; none of the select and aggregate attributes yet.
+// through their published class objects.
 ComTwinA* MakeComTwin(ComTwinKind kind);
 
 }  // namespace LibComServer

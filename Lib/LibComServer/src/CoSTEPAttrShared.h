@@ -1,0 +1,32 @@
+// What the attribute objects share inside the library: the test of an argument's array type, the instance an
+// argument's object stands for, and the array form of lists of bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "LibPlatform/Variant.h"
+
+namespace STPIF {
+class Instance;
+class STPHelper;
+}  // namespace STPIF
+
+namespace LibComServer {
+
+// Whether the VARIANT is an array (also by reference) of that element type.
+inline bool IsArrayOf(const VARIANT& value, VARTYPE element) {
+  return (value.vt & ~VT_BYREF) == (VT_ARRAY | element);
+}
+
+// The object a VARIANT holds (VT_DISPATCH, VT_UNKNOWN); null for any other value and for a null object.
+IUnknown* ObjectInVariant(const VARIANT& value);
+
+// The instance an object of this server stands for, when it is a live instance of the model; null for anything
+// else (another model's instance, a deleted one, an object a client made, another kind of object, null).
+STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model);
+
+// Lists of bytes as an array of variants, each holding an array of the bytes of one list.
+HRESULT ConvByteListsToVariant(const std::vector<std::vector<std::uint8_t>>& lists, VARIANT* out);
+
+}  // namespace LibComServer
