@@ -207,6 +207,8 @@ HRESULT STEPAttributeInst::get_Entity(ISTEPEntity** entity) {
 HRESULT STEPAttributeBinary::get_Value(VARIANT* bytes) {
   if (bytes == nullptr) return E_POINTER;
   return Guard([&] {
+    // An unset value fails with the text automation clients know for it (the STEP layer's own names the attribute).
+    if (Bound().IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");
     const std::vector<std::uint8_t> value = Bound().GetValue();
     VariantClear(bytes);
     *bytes = UTIL::ConvBytesToVariant(std::vector<BYTE>(value.begin(), value.end()));

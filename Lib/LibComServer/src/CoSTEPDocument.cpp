@@ -144,11 +144,7 @@ STPIF::STPInstMgr& STEPInstances::Section() const {
 HRESULT STEPInstances::get_Count(LONG* count) {
   if (count == nullptr) return E_POINTER;
   return Guard([&] {
-    LONG live = 0;
-    for (const STPIF::STPInstMgr::Pair& pair : Section().GetInstances()) {
-      if (!pair.second->IsDeleted()) ++live;
-    }
-    *count = live;
+    *count = static_cast<LONG>(Section().GetLiveCount());
     return S_OK;
   });
 }
@@ -161,11 +157,12 @@ HRESULT STEPInstances::Item(const VARIANT& index, ISTEPInstance** item) {
   if (item == nullptr) return E_POINTER;
   *item = nullptr;
   return Guard([&] {
-    std::vector<STPIF::Instance*> live;
-    for (const STPIF::STPInstMgr::Pair& pair : Section().GetInstances()) {
-      if (!pair.second->IsDeleted()) live.push_back(pair.second);
-    }
-    return ItemOf(live, index, item, &HandOutInstance);
+    // The section's positions of its live instances, not a walk of the list: a for-each stays linear.
+    const STPIF::STPInstMgr& section = Section();
+    LONG position = 0;
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(section.GetLiveCount()), &position);
+    if (FAILED(hr)) return hr;
+    return HandOutInstance(section.GetLiveInstance(static_cast<std::size_t>(position - 1)), item);
   });
 }
 

@@ -424,6 +424,8 @@ TEST_F(STEPObjects, InstancesAreCountedAndFoundLiveOrDeletedMadeAndDeletedAsEdit
   EXPECT_EQ(1, g_writes);
   m_undo.Undo();
   EXPECT_EQ(before, CountOf(instances));
+  ASSERT_EQ(S_OK, instances->Item(Long(before), &item));
+  EXPECT_EQ(third->GetId(), IdOf(item)) << "the creation undone, the last item is the third again";
   EXPECT_EQ(E_FAIL, instances->CreateInstance(BstrArg(L"IfcNoSuchThing"), &made));
   EXPECT_EQ(nullptr, made);
   EXPECT_NE(-1, Description().Find(L"IfcNoSuchThing"));
@@ -621,6 +623,7 @@ TEST_F(STEPObjects, RefusedValuesKeepTheAttribute) {
   VARIANT unset;
   VariantInit(&unset);
   EXPECT_EQ(E_FAIL, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_Value(&unset));
+  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
   VARIANT_BOOL isNull = VARIANT_FALSE;
   EXPECT_EQ(S_OK, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_IsNull(&isNull));
   EXPECT_EQ(VARIANT_TRUE, isNull);

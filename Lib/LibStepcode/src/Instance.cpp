@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "DeletionMarks.h"
 #include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/UndoUnit.h"
@@ -256,8 +257,9 @@ void Instance::Delete() {
   // while the history says it is deleted.
   if (instance->IsDeleted()) return;
   if (UTIL::DocUndoMgr* undoMgr = GetImp()->GetUndoMgr())
-    undoMgr->Add(new UTIL::UndoUnitDel2<SDAI_Application_instance>(instance));
+    undoMgr->Add(new CountedMarkFlip<UTIL::UndoUnitDel2<SDAI_Application_instance>>(instance));
   instance->SetDeleted(true);
+  CountDeletionMarkChange();
   if (STPHelperIF* listener = GetImp()->GetListener()) listener->STPHelperIF_OnInstanceDeleted(this);
 }
 

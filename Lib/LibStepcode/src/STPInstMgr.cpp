@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "DeletionMarks.h"
 #include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/UndoUnit.h"
@@ -65,6 +66,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   // Appends a wrapped pair; the index by entity, once built, grows with it.
   void Append(SDAI_Application_instance* instance, Instance* wrapper) {
     m_instances.emplace_back(instance, wrapper);
+    CountDeletionMarkChange();
     m_index.Insert(instance->StepFileId(), m_instances.size() - 1);
     if (m_byEntityBuilt.load(std::memory_order_relaxed)) {
       m_byEntity[wrapper->GetEntity()].push_back(static_cast<std::uint32_t>(m_instances.size() - 1));
@@ -87,6 +89,20 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
     return m_byEntity;
   }
 
+  // The positions in m_instances of the live instances, in list order, as of the last count of deletion-mark
+  // changes.
+  const std::vector<std::uint32_t>& LivePositions() const {
+    const std::uint64_t changes = DeletionMarkChanges();
+    if (changes != m_livePositionsAt) {
+      m_livePositions.clear();
+      for (std::size_t i = 0; i < m_instances.size(); ++i) {
+        if (!m_instances[i].first->IsDeleted()) m_livePositions.push_back(static_cast<std::uint32_t>(i));
+      }
+      m_livePositionsAt = changes;
+    }
+    return m_livePositions;
+  }
+
   STPHelper* m_owner;
   int m_scm;
   UTIL::DocUndoMgr* m_undoMgr;
@@ -98,6 +114,8 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   mutable std::unordered_map<const Entity*, std::vector<std::uint32_t>> m_byEntity;
   mutable std::atomic<bool> m_byEntityBuilt{false};
   mutable std::mutex m_byEntityMutex;
+  mutable std::vector<std::uint32_t> m_livePositions;
+  mutable std::uint64_t m_livePositionsAt = ~std::uint64_t{0};  // the count they were worked out at; none yet
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
 
  private:
@@ -176,7 +194,8 @@ Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   SDAI_Application_instance* library = instance.release();
   m_imp->m_list->Append(library, newSE);
   m_imp->Append(library, result);
-  if (m_imp->m_undoMgr != nullptr) m_imp->m_undoMgr->Add(new UTIL::UndoUnitNew2<SDAI_Application_instance>(library));
+  if (m_imp->m_undoMgr != nullptr)
+    m_imp->m_undoMgr->Add(new CountedMarkFlip<UTIL::UndoUnitNew2<SDAI_Application_instance>>(library));
   if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceCreated(result);
   return result;
 }
@@ -198,5 +217,20 @@ Instance* STPInstMgr::FindInstanceById(std::int64_t id) const {
   const std::size_t at = m_imp->m_index.Find(id);
   return at == WrapperIndex::kNone ? nullptr : m_imp->m_instances[at].second;
 }
+
+std::size_t STPInstMgr::GetLiveCount() const { return m_imp->LivePositions().size(); }
+
+Instance* STPInstMgr::GetLiveInstance(std::size_t position) const {
+  const std::vector<std::uint32_t>& live = m_imp->LivePositions();
+  return position < live.size() ? m_imp->m_instances[live[position]].second : nullptr;
+}
+
+namespace {
+std::atomic<std::uint64_t> s_deletionMarkChanges{0};
+}  // namespace
+
+std::uint64_t DeletionMarkChanges() { return s_deletionMarkChanges.load(std::memory_order_relaxed); }
+
+void CountDeletionMarkChange() { s_deletionMarkChanges.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace STPIF

@@ -311,7 +311,21 @@ TEST(STPHelperCreate, Ap214RefusesNewInstances) {
   EXPECT_EQ(document->GetInstMgr()->GetInstances().size(), 1u);
 }
 
-// Creation and deletion, each with its undo unit and listener call; undo and redo flip the marks silently.
+// The live instances by position (GetLiveCount, GetLiveInstance) against a walk of the list: equal, and nothing
+// past the end.
+void ExpectLivePositionsMatchTheList(const STPIF::STPInstMgr& mgr) {
+  std::vector<STPIF::Instance*> walked;
+  for (const STPIF::STPInstMgr::Pair& pair : mgr.GetInstances()) {
+    if (!pair.second->IsDeleted()) walked.push_back(pair.second);
+  }
+  std::vector<STPIF::Instance*> indexed;
+  for (std::size_t i = 0; i < mgr.GetLiveCount(); ++i) indexed.push_back(mgr.GetLiveInstance(i));
+  EXPECT_EQ(indexed, walked);
+  EXPECT_EQ(mgr.GetLiveInstance(walked.size()), nullptr);
+}
+
+// Creation and deletion, each with its undo unit and listener call; undo and redo flip the marks silently. The
+// live instances by position follow every step.
 TEST(STPHelperUndo, CreateAndDeleteWithUndoAndRedo) {
   UndoSetup undo;
   RecordingListener listener;
@@ -322,6 +336,7 @@ TEST(STPHelperUndo, CreateAndDeleteWithUndoAndRedo) {
                            &listener, &undo.mgr, nullptr);
   STPIF::STPInstMgr& mgr = *document->GetInstMgr();
   auto names = [&] {
+    ExpectLivePositionsMatchTheList(mgr);
     std::vector<std::int64_t> ids;
     for (STPIF::Instance* i : mgr.FindInstances(L"IfcWall", false)) ids.push_back(i->GetId());
     return ids;

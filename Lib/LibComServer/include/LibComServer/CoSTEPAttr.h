@@ -128,7 +128,7 @@ class STEPAttributeBinary final : public TSTEPAttribute<ISTEPAttributeBinary, ST
   STEPAttributeBinary() : TSTEPAttribute(IID_ISTEPAttributeBinary) {}
   const char* GetCoClassName() override { return "STEPAttributeBinary"; }
   HRESULT get_TypeDesc(ISTEPTypeDesc** desc) override { return TypeDescOf(desc); }
-  // The bytes as an array of VT_UI1; an unset value is an error.
+  // The bytes as an array of VT_UI1; an unset value is the error "Attr::Imp::m_attr is NULL2".
   HRESULT get_Value(VARIANT* bytes) override;
   // Only an array of bytes (VT_ARRAY | VT_UI1, also by reference) is stored; anything else E_INVALIDARG, the
   // attribute kept.

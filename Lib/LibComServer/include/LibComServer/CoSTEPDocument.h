@@ -121,7 +121,7 @@ class STEPInstances final : public TCoClass<ISTEPInstances> {
 
   HRESULT get_Count(LONG* count) override;
   HRESULT get__NewEnum(IUnknown** enumerator) override;
-  // The index-th live instance, 1-based.
+  // The index-th live instance, 1-based, from the section's positions of its live instances (no walk of the list).
   HRESULT Item(const VARIANT& index, ISTEPInstance** item) override;
   // The first instance of the section with that STEP id, deleted ones included (the section's index by id); none:
   // S_OK and null.

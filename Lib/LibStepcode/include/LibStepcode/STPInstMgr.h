@@ -2,6 +2,7 @@
 // supertype, lookups by STEP id and by library instance, and creation by entity name with undo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -53,6 +54,13 @@ class STPInstMgr {
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
   // The first wrapper of an instance with the STEP file id; null when none.
   Instance* FindInstanceById(std::int64_t id) const;
+
+  // The live instances of GetInstances, in its order: how many there are, and the one at a 0-based position
+  // among them (null past the end). Both answer from the positions of the live instances, worked out again on
+  // the first call after any deletion mark changed (a creation, a deletion, an undo or redo of either), so that
+  // going through the live instances one by one is linear. On one thread at a time.
+  std::size_t GetLiveCount() const;
+  Instance* GetLiveInstance(std::size_t position) const;
 
   // For the document: puts another library list in place of this manager's own (the header list of the file
   // object, not owned), or drops the own list.
