@@ -108,8 +108,10 @@ endfunction()
 # functions included) must differ between the test files of a folder.
 set(KESTREL_UNITY_BATCH 6 CACHE STRING "Test sources per compiler run when KESTREL_UNITY_TESTS is on")
 # Test files that still share a name at namespace scope with another of their folder (a helper, a constant, a case
-# structure): each compiles alone. Paths from the repository's root.
+# structure), or whose headers' macros break the files after them (Xlib's None, Status ...): each compiles alone.
+# Paths from the repository's root.
 set(KESTREL_UNITY_ALONE
+  App/Shell/tests/TestDisplay.cpp
   App/Analysis/tests/ExportAsSTLTest.cpp
   App/Analysis/tests/TakeOffReinforcingBarTest.cpp
   App/Analysis/tests/TakeOffTest.cpp

@@ -1,0 +1,110 @@
+// The SELECT and aggregate attributes of a model, and the attributes of a wall, over the program's private session
+// bus: a Python client opens a model of every select and aggregate kind its schema has and reads and writes each
+// (type names and kinds, typed values and lists, instances of the model and of another one refused, whole
+// aggregates replaced and taken back by the client's undo mark, elements deleted by position, SELECT rows, binary
+// lists), then lists the attributes of a wall of the duplex model in order, by name and through the enumerator.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/PrivateBus.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramAutomationOfAttributes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
+    KESTREL_REQUIRE(std::system("command -v dbus-daemon >/dev/null 2>&1") == 0,
+                    "dbus-daemon (package dbus-daemon, scripts/setup)");
+    KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
+                    "python3-dbus for /usr/bin/python3 (scripts/setup)");
+    char pattern[] = "/tmp/kestrel-attributes-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    // The program runs from a folder of its own, as in the other program tests.
+    fs::create_directories(m_root / "bin");
+    std::error_code linked;
+    fs::create_hard_link(KESTREL_PROGRAM, Program(), linked);
+    if (linked) fs::copy_file(KESTREL_PROGRAM, Program());
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!m_root.empty()) fs::remove_all(m_root, error);
+  }
+
+  fs::path Program() const { return m_root / "bin" / "Kestrel"; }
+
+  fs::path m_root;
+};
+
+TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggregateKindAndListsAWallsAttributes) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  const fs::path model = m_root / "select_aggr_ifc4.ifc";
+  fs::copy_file(fs::path(KESTREL_COMSERVER_TEST_DATA_DIR) / "select_aggr_ifc4.ifc", model);
+  const fs::path walls = m_root / "duplex.ifc";
+  fs::copy_file(duplex, walls);
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program(
+      {Program().string()},
+      {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+       "XDG_STATE_HOME=" + (m_root / "state").string(), "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+       "XDG_DATA_HOME=" + (m_root / "data").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
+      m_root / "program.txt");
+  Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_attributes_client.py",
+                  model.string(), walls.string()},
+                 {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, m_root / "client.txt");
+  EXPECT_EQ(0, client.Wait(std::chrono::seconds(600))) << client.Output();
+  EXPECT_EQ(
+      "name True\n"
+      "select IFCLABEL 3 ['IFCLABEL', 'Wall'] ['IFCLABEL', 'Wall']\n"
+      "canbe True True [3]\n"
+      "reference [] 5 True\n"
+      "bool ['IFCBOOLEAN', True] ['IFCBOOLEAN', False]\n"
+      "logical 7 ['IFCLOGICAL', 3]\n"
+      "unset logical ['', 2]\n"
+      "str True\n"
+      "inst aggrs with a text E_FAIL True\n"
+      "int aggrs of shorts E_INVALIDARG ['IFCCOMPOUNDPLANEANGLEMEASURE', [10, 20, 30]]\n"
+      "typed lists ['IFCCOMPOUNDPLANEANGLEMEASURE', [1, 2, 3, 4]] ['IFCCOMPLEXNUMBER', [-0.5, 4.0]]\n"
+      "binary E_FAIL E_INVALIDARG\n"
+      "reals [1.0, 2.0] [3.5, -1.0, 0.0] [1.0, 2.0]\n"
+      "instances [23, 4]\n"
+      "with a text E_FAIL [23, 4]\n"
+      "delete 2 0 [12, 14, 15]\n"
+      "delete 1 1 [12, 15]\n"
+      "delete 7 E_INVALIDARG E_INVALIDARG [12, 15]\n"
+      "last deleted ['VT_EMPTY']\n"
+      "not an array E_INVALIDARG E_INVALIDARG [1.0, 2.0]\n"
+      "select rows [['IFCLABEL', 'a(b)'], ['IFCINTEGER', '5']]\n"
+      "select rows put [['IFCLABEL', 'A'], ['IFCINTEGER', '5']]\n"
+      "select row refused E_INVALIDARG [['IFCLABEL', 'A'], ['IFCINTEGER', '5']]\n"
+      "binaries [[26], [190, 239]]\n"
+      "binaries put [[1], [2, 3], [1, 2, 3, 4, 5]]\n"
+      "foreign instance E_INVALIDARG E_INVALIDARG [23, 4]\n"
+      "wall 8 ['GlobalId', 'OwnerHistory', 'Name', 'Description', 'ObjectType', 'ObjectPlacement', "
+      "'Representation', 'Tag']\n"
+      "item 1 STEPAttributeStr E_INVALIDARG\n"
+      "globalid True\n"
+      "as int E_FAIL Assertion Error: Expression=[attr2] Message=[The attribute \"GlobalId\" in the instance "
+      "\"IfcWallStandardCase\" is not of the expected type.]\n"
+      "as real E_FAIL Assertion Error: Expression=[attr] Message=[No attributes found with the specified name "
+      "\"Height\" in the instance \"IfcWallStandardCase\".]\n"
+      "enum True 1\n"
+      "ended True\n",
+      client.Output());
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+}
+
+}  // namespace
+}  // namespace SHELLTEST
