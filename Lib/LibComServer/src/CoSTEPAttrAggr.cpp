@@ -148,7 +148,7 @@ std::unique_ptr<STPIF::SelectValueA> SelectCarrier(const AggrImp& imp, const CSt
     case VT_R8: {
       const double v = value.vt & VT_BYREF ? *value.pdblVal : value.dblVal;
       return SelectTakes(imp, Typed(typeName, RealToStr(v)), false) ? std::make_unique<SelectValueReal>(typeName, v)
-                                                                     : nullptr;
+                                                                    : nullptr;
     }
     case VT_BSTR: {
       const CString text = UTIL::ConvBstrToStr(value.vt & VT_BYREF ? *value.pbstrVal : value.bstrVal);
@@ -334,7 +334,8 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
       std::vector<std::vector<BYTE>> lists;
       if (FAILED(UTIL::ConvAsByteArrays(values, lists))) return Refuse(L"The values are no array of byte arrays.");
       return replace([&](AggrImp& held) {
-        for (const std::vector<BYTE>& list : lists) held.AddValueAsBinary(std::vector<std::uint8_t>(list.begin(), list.end()), false);
+        for (const std::vector<BYTE>& list : lists)
+          held.AddValueAsBinary(std::vector<std::uint8_t>(list.begin(), list.end()), false);
       });
     }
     const STPIF::Instance* holder = aggr.GetInstance();
@@ -354,20 +355,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         }
       }
       std::vector<STPIF::Instance*> targets;
-      HRESULT refused = S_OK;
-      for (std::size_t i = 0; i < elements.size() && refused == S_OK; ++i) {
-        CString message;
-        IUnknown* object = ObjectInVariant(elements[i]);
-        if (object == nullptr) {
-          message.Format(L"The element %d is no instance object.", static_cast<int>(i));
-          refused = Fail(message);
-        } else if (STPIF::Instance* target = LiveInstanceOf(object, model)) {
-          targets.push_back(target);
-        } else {
-          message.Format(L"The element %d is no instance of this attribute's model.", static_cast<int>(i));
-          refused = Refuse(message);
-        }
-      }
+      const HRESULT refused = LiveInstancesOf(elements, model, IID_ISTEPAttributeAggregate, targets);
       for (VARIANT& v : elements) VariantClear(&v);
       if (refused != S_OK) return refused;
       WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsInst(targets); });
@@ -450,8 +438,7 @@ HRESULT STEPAttributeAggregate::DeleteByIndices(const VARIANT& indices) {
     for (const std::int32_t position : given) {
       if (position < 0 || static_cast<std::size_t>(position) >= count) {
         CString message;
-        message.Format(L"There is no element at position %d: the aggregate has %d.", position,
-                       static_cast<int>(count));
+        message.Format(L"There is no element at position %d: the aggregate has %d.", position, static_cast<int>(count));
         return Refuse(message);
       }
       positions.push_back(static_cast<std::size_t>(position));

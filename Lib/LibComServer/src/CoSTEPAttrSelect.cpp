@@ -29,6 +29,25 @@ STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model)
   return !instance->IsDeleted() && instance->GetSTPHelper() == model ? instance : nullptr;
 }
 
+HRESULT LiveInstancesOf(const std::vector<VARIANT>& elements, const STPIF::STPHelper* model, REFIID iid,
+                        std::vector<STPIF::Instance*>& instances) {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    CString message;
+    IUnknown* object = ObjectInVariant(elements[i]);
+    if (object == nullptr) {
+      message.Format(L"The element %d is no instance object.", static_cast<int>(i));
+      return ReportComError(iid, message);
+    }
+    STPIF::Instance* instance = LiveInstanceOf(object, model);
+    if (instance == nullptr) {
+      message.Format(L"The element %d is no instance of this attribute's model.", static_cast<int>(i));
+      return RefuseComArgument(iid, message);
+    }
+    instances.push_back(instance);
+  }
+  return S_OK;
+}
+
 HRESULT ConvByteListsToVariant(const std::vector<std::vector<std::uint8_t>>& lists, VARIANT* out) {
   if (out == nullptr) return E_POINTER;
   VariantClear(out);
@@ -77,14 +96,15 @@ bool ListOf(const VARIANT& values, VARTYPE element, Read read, std::vector<T>& o
 
 std::string STEPAttributeSelect::ValueText(bool checked) const {
   STPIF::AttrSelect& attr = Bound();
-  if (checked) STPIF::Attr::CheckNotNull(attr.GetImp());
+  // An unset value fails with the text automation clients know for it (the STEP layer's own names the attribute).
+  if (checked && attr.IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");
   return attr.GetValueText();
 }
 
 HRESULT STEPAttributeSelect::ListOut(BSTR* name, VARIANT* values, const std::function<HRESULT(VARIANT*)>& read) {
   if (name == nullptr || values == nullptr) return E_POINTER;
   return Guard([&] {
-    const HRESULT hr = TypeNameOut(ValueText(false), name);
+    const HRESULT hr = TypeNameOut(ValueText(true), name);
     if (FAILED(hr)) return hr;
     return read(values);
   });
@@ -124,16 +144,18 @@ HRESULT STEPAttributeSelect::get_CanBe(VARIANT* rows) {
 HRESULT STEPAttributeSelect::GetValueAsBool(BSTR* name, VARIANT_BOOL* value) {
   if (name == nullptr || value == nullptr) return E_POINTER;
   return Guard([&] {
+    const std::string text = ValueText(true);
     *value = Bound().GetValueAsBool() ? VARIANT_TRUE : VARIANT_FALSE;
-    return TypeNameOut(ValueText(false), name);
+    return TypeNameOut(text, name);
   });
 }
 
 HRESULT STEPAttributeSelect::GetValueAsInt(BSTR* name, INT* value) {
   if (name == nullptr || value == nullptr) return E_POINTER;
   return Guard([&] {
+    const std::string text = ValueText(true);
     *value = Bound().GetValueAsInt();
-    return TypeNameOut(ValueText(false), name);
+    return TypeNameOut(text, name);
   });
 }
 
@@ -217,7 +239,8 @@ HRESULT STEPAttributeSelect::GetValueAsIntAggrs(BSTR* name, VARIANT* values) {
 HRESULT STEPAttributeSelect::GetValueAsLogicalAggrs(BSTR* name, VARIANT* values) {
   return ListOut(name, values, [&](VARIANT* out) {
     std::vector<std::int32_t> codes;
-    for (const GE3D::LOGICAL value : Bound().GetValueAsLogicalAggrs()) codes.push_back(static_cast<std::int32_t>(value));
+    for (const GE3D::LOGICAL value : Bound().GetValueAsLogicalAggrs())
+      codes.push_back(static_cast<std::int32_t>(value));
     VariantClear(out);
     *out = UTIL::ConvIntsToVariant(codes);
     return S_OK;
@@ -233,10 +256,13 @@ HRESULT STEPAttributeSelect::GetValueAsRealAggrs(BSTR* name, VARIANT* values) {
 }
 
 HRESULT STEPAttributeSelect::GetValueAsStrAggrs(BSTR* name, VARIANT* values) {
-  return ListOut(name, values, [&](VARIANT* out) { return UTIL::ConvStrsToVariant(Bound().GetValueAsStrAggrs(), out); });
+  return ListOut(name, values,
+                 [&](VARIANT* out) { return UTIL::ConvStrsToVariant(Bound().GetValueAsStrAggrs(), out); });
 }
 
-HRESULT STEPAttributeSelect::GetValueAsEnumAggrs(BSTR* name, VARIANT* values) { return GetValueAsStrAggrs(name, values); }
+HRESULT STEPAttributeSelect::GetValueAsEnumAggrs(BSTR* name, VARIANT* values) {
+  return GetValueAsStrAggrs(name, values);
+}
 
 HRESULT STEPAttributeSelect::GetValueAsInstAggrs(VARIANT* values) {
   if (values == nullptr) return E_POINTER;
@@ -249,7 +275,8 @@ HRESULT STEPAttributeSelect::GetValueAsInstAggrs(VARIANT* values) {
 }
 
 HRESULT STEPAttributeSelect::GetValueAsBinaryAggrs(BSTR* name, VARIANT* values) {
-  return ListOut(name, values, [&](VARIANT* out) { return ConvByteListsToVariant(Bound().GetValueAsBinaryAggrs(), out); });
+  return ListOut(name, values,
+                 [&](VARIANT* out) { return ConvByteListsToVariant(Bound().GetValueAsBinaryAggrs(), out); });
 }
 
 HRESULT STEPAttributeSelect::SetValueAsBool(BSTR name, VARIANT_BOOL value) {
@@ -348,7 +375,8 @@ HRESULT STEPAttributeSelect::SetValueAsIntAggrs(BSTR name, const VARIANT& values
     std::vector<std::int32_t> list;
     if (!ListOf(values, VT_I4, UTIL::ConvAsInts, list)) return Refuse(L"The values are no array of 4-byte integers.");
     const CString type = UTIL::ConvBstrToStr(name);
-    WriteValue([&](STPIF::AttrSelect& attr) { attr.SetValueAsIntAggrs(type, std::vector<int>(list.begin(), list.end())); });
+    WriteValue(
+        [&](STPIF::AttrSelect& attr) { attr.SetValueAsIntAggrs(type, std::vector<int>(list.begin(), list.end())); });
     return S_OK;
   });
 }
@@ -414,23 +442,10 @@ HRESULT STEPAttributeSelect::SetValueAsInstAggrs(const VARIANT& values) {
     std::vector<VARIANT> elements;
     const HRESULT hr = UTIL::ConvAsVariants(values, elements);
     if (FAILED(hr)) return Refuse(L"The values are no array of variants.");
-    STPIF::AttrSelect& attr = Bound();
-    const STPIF::Instance* holder = attr.GetInstance();
+    const STPIF::Instance* holder = Bound().GetInstance();
     std::vector<STPIF::Instance*> targets;
-    HRESULT refused = S_OK;
-    for (std::size_t i = 0; i < elements.size() && refused == S_OK; ++i) {
-      CString message;
-      IUnknown* object = ObjectInVariant(elements[i]);
-      if (object == nullptr) {
-        message.Format(L"The element %d is no instance object.", static_cast<int>(i));
-        refused = ReportComError(IID_ISTEPAttributeSelect, message);
-      } else if (STPIF::Instance* target = LiveInstanceOf(object, holder ? holder->GetSTPHelper() : nullptr)) {
-        targets.push_back(target);
-      } else {
-        message.Format(L"The element %d is no instance of this attribute's model.", static_cast<int>(i));
-        refused = Refuse(message);
-      }
-    }
+    const HRESULT refused =
+        LiveInstancesOf(elements, holder ? holder->GetSTPHelper() : nullptr, IID_ISTEPAttributeSelect, targets);
     for (VARIANT& element : elements) VariantClear(&element);
     if (refused != S_OK) return refused;
     WriteValue([&](STPIF::AttrSelect& held) { held.SetValueAsInstAggrs(targets); });

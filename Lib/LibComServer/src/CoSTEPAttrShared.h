@@ -15,9 +15,7 @@ class STPHelper;
 namespace LibComServer {
 
 // Whether the VARIANT is an array (also by reference) of that element type.
-inline bool IsArrayOf(const VARIANT& value, VARTYPE element) {
-  return (value.vt & ~VT_BYREF) == (VT_ARRAY | element);
-}
+inline bool IsArrayOf(const VARIANT& value, VARTYPE element) { return (value.vt & ~VT_BYREF) == (VT_ARRAY | element); }
 
 // The object a VARIANT holds (VT_DISPATCH, VT_UNKNOWN); null for any other value and for a null object.
 IUnknown* ObjectInVariant(const VARIANT& value);
@@ -25,6 +23,12 @@ IUnknown* ObjectInVariant(const VARIANT& value);
 // The instance an object of this server stands for, when it is a live instance of the model; null for anything
 // else (another model's instance, a deleted one, an object a client made, another kind of object, null).
 STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model);
+
+// The instances the objects of elements stand for, each a live instance of the model. An element that holds no
+// object: "The element %d is no instance object." reported, E_FAIL; an object that is no live instance of the
+// model: "The element %d is no instance of this attribute's model.", E_INVALIDARG; both for the interface iid.
+HRESULT LiveInstancesOf(const std::vector<VARIANT>& elements, const STPIF::STPHelper* model, REFIID iid,
+                        std::vector<STPIF::Instance*>& instances);
 
 // Lists of bytes as an array of variants, each holding an array of the bytes of one list.
 HRESULT ConvByteListsToVariant(const std::vector<std::vector<std::uint8_t>>& lists, VARIANT* out);

@@ -937,10 +937,17 @@ TEST_F(SelectAndAggregateObjects, ASelectTellsItsTypeAndReadsItsValueAsEachKind)
   SysFreeString(name);
   value = nullptr;
   EXPECT_EQ(E_FAIL, unset->GetValueAsStr(&name, &value));
+  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
   EXPECT_EQ(E_FAIL, unset->GetValueAsEnum(&name, &value)) << "reported like the other getters";
+  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
   Held bytes;
   EXPECT_EQ(E_FAIL, unset->GetValueAsBinary(&name, &bytes.v));
+  EXPECT_EQ(E_FAIL, unset->GetValueAsIntAggrs(&name, &bytes.v));
+  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
+  INT number = 5;
+  EXPECT_EQ(E_FAIL, unset->GetValueAsInt(&name, &number));
   EXPECT_EQ(nullptr, value);
+  EXPECT_EQ(5, number);
 
   // The bytes of a binary value are those between the parentheses, not the type name's.
   EXPECT_EQ((std::vector<BYTE>{0x0A, 0xFF}), SelectTextBytes("IFCBINARY(\"00AFF\")"));

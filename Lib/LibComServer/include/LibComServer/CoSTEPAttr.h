@@ -150,8 +150,8 @@ class STEPAttributeSelect final : public TSTEPAttribute<ISTEPAttributeSelect, ST
   // The types the select accepts: rows of (type name, ATTRTYPE).
   HRESULT get_CanBe(VARIANT* rows) override;
 
-  // Each reads the value first, then its type name; a value of an unset select is an error (the logical one
-  // answers LOGICAL_UNSET instead).
+  // Each reads the value first, then its type name; the value of an unset select is the error
+  // "Attr::Imp::m_attr is NULL2" (the logical one answers LOGICAL_UNSET instead, the instance one null).
   HRESULT GetValueAsBool(BSTR* name, VARIANT_BOOL* value) override;
   HRESULT GetValueAsInt(BSTR* name, INT* value) override;
   HRESULT GetValueAsLogical(BSTR* name, LOGICAL* value) override;
@@ -201,7 +201,7 @@ class STEPAttributeSelect final : public TSTEPAttribute<ISTEPAttributeSelect, ST
   HRESULT SetValueAsInstAggrs(const VARIANT& values) override;
 
  private:
-  // The value text; the error of an unset value first when checked.
+  // The value text; when checked, an unset value is an error.
   std::string ValueText(bool checked) const;
   // Name (the type name of the value held), then the list the reader gives as its VARIANT.
   HRESULT ListOut(BSTR* name, VARIANT* values, const std::function<HRESULT(VARIANT*)>& read);
