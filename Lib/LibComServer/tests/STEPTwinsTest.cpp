@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Lib3d/Util/UtilComCommon.h"
@@ -29,6 +32,7 @@
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibStepcode/TypeDesc.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "PaneApplication.h"
 #include "VariantValues.h"
 
@@ -779,7 +783,7 @@ CString Take(BSTR text) {
   return value;
 }
 
-// Rows of (text, value) as the text "NAME=value;..." (values as %g, texts as they are, objects as #id).
+// Rows of (text, value) as the text "NAME=value;..." (texts as they are, objects as #id).
 CString RowsText(const VARIANT& rows) {
   std::vector<std::vector<VARIANT>> list;
   EXPECT_EQ(S_OK, UTIL::ConvAsVariantRows(rows, list));
@@ -787,7 +791,9 @@ CString RowsText(const VARIANT& rows) {
   for (std::vector<VARIANT>& row : list) {
     text += UTIL::ConvBstrToStr(row[0].bstrVal) + L"=";
     if (row[1].vt == VT_BSTR) text += UTIL::ConvBstrToStr(row[1].bstrVal);
-    if (row[1].vt == VT_I4 || row[1].vt == VT_R8) text += Number(row[1].vt == VT_I4 ? row[1].lVal : row[1].dblVal);
+    if (row[1].vt == VT_I4) text += Number(row[1].lVal);
+    // Reals to 1e-9: a typed real is written with 15 decimals, so 5.08889e-14 comes back as 5.1e-14.
+    if (row[1].vt == VT_R8) text.AppendFormat(L"%.9f", row[1].dblVal);
     if (row[1].vt == VT_DISPATCH) {
       LONG id = 0;
       dynamic_cast<ISTEPInstance*>(row[1].pdispVal)->get_Id(&id);
@@ -1239,6 +1245,135 @@ TEST_F(SelectAndAggregateObjects, TheCollectionHandsOutSelectAndAggregateObjects
     EXPECT_EQ(CString(L"This object is not bound to an attribute."), Description());
     DestroyComObject(made);
   }
+}
+
+// Every kind of select and aggregate value two real models hold (two instances of each entity and attribute):
+// each is read, written back as it was read, and reads the same again.
+TEST_F(SelectAndAggregateObjects, EverySelectAndAggregateOfRealModelsIsReadAndWrittenBackUnchanged) {
+  std::set<int> aggregateKinds;
+  std::set<int> selectKinds;
+  for (const char* file : {"duplex.ifc", "IfcOpenHouse_IFC4.ifc"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path path = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / file;
+    KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
+    std::unique_ptr<STPIF::STPHelper> model(
+        STPIF::STPHelper::Open(CString(path.c_str()), &m_listener, &m_undo, nullptr));
+    ASSERT_NE(nullptr, model);
+    std::map<std::pair<CString, CString>, int> seen;
+    for (const STPIF::STPInstMgr::Pair& pair : model->GetDataInstMgr()->GetInstances()) {
+      STPIF::Instance* instance = pair.second;
+      if (instance->IsDeleted()) continue;
+      for (STPIF::Attr* attr : instance->GetAttrs()) {
+        if ((attr->GetType() != STPIF::ATTRTYPE_AGGR && attr->GetType() != STPIF::ATTRTYPE_SELECT) || attr->IsNull())
+          continue;
+        if (seen[{instance->GetEntName(), attr->GetName()}]++ >= 2) continue;
+        const std::string where = std::string(CStringA(instance->GetEntName()).GetString()) + "." +
+                                  CStringA(attr->GetName()).GetString() + " #" + std::to_string(instance->GetId());
+        SCOPED_TRACE(where);
+        if (auto* aggregate = dynamic_cast<STEPAttributeAggregate*>(attr->ComGetComObject())) {
+          const STPIF::ATTRTYPE element = static_cast<STPIF::AttrAggr*>(attr)->GetSubItemType();
+          if (element == STPIF::ATTRTYPE_AGGR) {
+            Held lists;
+            EXPECT_EQ(E_FAIL, aggregate->get_values(&lists.v)) << "lists of lists are no values";
+            continue;
+          }
+          aggregateKinds.insert(element);
+          const CString before = Values(aggregate);
+          Held values;
+          ASSERT_EQ(S_OK, aggregate->get_values(&values.v));
+          if (values.v.vt == VT_EMPTY) continue;  // no elements: no array to write back
+          ASSERT_EQ(S_OK, aggregate->put_values(values.v)) << CStringA(Description()).GetString();
+          EXPECT_EQ(CStringA(before).GetString(), std::string(CStringA(Values(aggregate)).GetString()));
+          continue;
+        }
+        auto* select = dynamic_cast<STEPAttributeSelect*>(attr->ComGetComObject());
+        ASSERT_NE(nullptr, select);
+        ATTRTYPE type = ATTRTYPE_END;
+        ASSERT_EQ(S_OK, select->get_CurrentSelectType(&type));
+        selectKinds.insert(type);
+        BSTR name = nullptr;
+        switch (type) {
+          case ATTRTYPE_STR: {
+            BSTR value = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsStr(&name, &value));
+            ASSERT_EQ(S_OK, select->SetValueAsStr(name, value)) << CStringA(Description()).GetString();
+            BSTR again = nullptr;
+            BSTR nameAgain = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsStr(&nameAgain, &again));
+            EXPECT_EQ(UTIL::ConvBstrToStr(name), Take(nameAgain));
+            EXPECT_EQ(Take(value), Take(again));
+            break;
+          }
+          case ATTRTYPE_ENUM: {
+            BSTR value = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsEnum(&name, &value));
+            ASSERT_EQ(S_OK, select->SetValueAsEnum(name, value)) << CStringA(Description()).GetString();
+            BSTR again = nullptr;
+            BSTR nameAgain = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsEnum(&nameAgain, &again));
+            SysFreeString(nameAgain);
+            EXPECT_EQ(Take(value), Take(again));
+            break;
+          }
+          case ATTRTYPE_REAL: {
+            DOUBLE value = 0;
+            ASSERT_EQ(S_OK, select->GetValueAsReal(&name, &value));
+            ASSERT_EQ(S_OK, select->SetValueAsReal(name, value)) << CStringA(Description()).GetString();
+            DOUBLE again = 0;
+            BSTR nameAgain = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsReal(&nameAgain, &again));
+            SysFreeString(nameAgain);
+            EXPECT_NEAR(value, again, 1e-12 * (1 + std::abs(value)));
+            break;
+          }
+          case ATTRTYPE_INT: {
+            INT value = 0;
+            ASSERT_EQ(S_OK, select->GetValueAsInt(&name, &value));
+            ASSERT_EQ(S_OK, select->SetValueAsInt(name, value)) << CStringA(Description()).GetString();
+            INT again = 0;
+            BSTR nameAgain = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsInt(&nameAgain, &again));
+            SysFreeString(nameAgain);
+            EXPECT_EQ(value, again);
+            break;
+          }
+          case ATTRTYPE_BOOL:
+          case ATTRTYPE_LOGICAL: {
+            LOGICAL value = LOGICAL_UNSET;
+            ASSERT_EQ(S_OK, select->GetValueAsLogical(&name, &value));
+            const HRESULT hr = type == ATTRTYPE_BOOL
+                                   ? select->SetValueAsBool(name, value == LOGICAL_TRUE ? VARIANT_TRUE : VARIANT_FALSE)
+                                   : select->SetValueAsLogical(name, value);
+            ASSERT_EQ(S_OK, hr) << CStringA(Description()).GetString();
+            LOGICAL again = LOGICAL_UNSET;
+            BSTR nameAgain = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsLogical(&nameAgain, &again));
+            SysFreeString(nameAgain);
+            EXPECT_EQ(value, again);
+            break;
+          }
+          case ATTRTYPE_INST: {
+            ISTEPInstance* value = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsInst(&value));
+            ASSERT_NE(nullptr, value);
+            ASSERT_EQ(S_OK, select->SetValueAsInst(value)) << CStringA(Description()).GetString();
+            ISTEPInstance* again = nullptr;
+            ASSERT_EQ(S_OK, select->GetValueAsInst(&again));
+            EXPECT_EQ(value, again);
+            break;
+          }
+          default:
+            break;
+        }
+        SysFreeString(name);
+      }
+    }
+  }
+  EXPECT_TRUE(aggregateKinds.count(STPIF::ATTRTYPE_REAL) && aggregateKinds.count(STPIF::ATTRTYPE_INST) &&
+              aggregateKinds.count(STPIF::ATTRTYPE_SELECT))
+      << "the models hold real, instance and SELECT aggregates";
+  EXPECT_TRUE(selectKinds.count(ATTRTYPE_INST) && selectKinds.count(ATTRTYPE_STR))
+      << "the models hold instance and text selects";
 }
 
 }  // namespace
