@@ -116,6 +116,37 @@ TEST_F(HyperLinkCommand, TwoSelectedElementsMakeItAskForTheId) {
   EXPECT_EQ(shownFor, 0) << "no dialog";
 }
 
+// With two elements selected, each id typed in turn gets its links written by OK: the element named, and only it,
+// each OK one undo step, so that both end with their own links.
+TEST_F(HyperLinkCommand, TwoSelectedElementsGetTheLinksOfTheIdTyped) {
+  Frame()->BroadcastSelection(nullptr, {Inst(70), Inst(87)}, 2);
+  const auto typed = [&](const wchar_t* id) {
+    int shownFor = 0;
+    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
+      timer.Stop();
+      Frame()->CommandPromptWndIF_OnEnter(id);
+    });
+    timer.Start(50);
+    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
+    return shownFor;
+  };
+  EXPECT_EQ(typed(L"87"), 87);
+  EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
+  EXPECT_TRUE(LinkNames(70).empty()) << "only the element typed";
+  EXPECT_EQ(typed(L"70"), 70);
+  EXPECT_EQ(LinkNames(70), std::vector<std::string>{"Manual"});
+  EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_TRUE(LinkNames(70).empty()) << "one undo takes back the second OK";
+  EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_TRUE(LinkNames(87).empty());
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // Open in the dialog of the command: the question answered No hands nothing to the launcher.
 TEST_F(HyperLinkCommand, OpenAnsweredNoOpensNothing) {
   std::vector<std::string> launched;

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,7 @@
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
 #include "LibIFC/EditRules.h"
+#include "LibMfc/CommandRecord.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
@@ -53,6 +56,7 @@
 #include "LibMfc/WxText.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
+#include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
@@ -183,6 +187,8 @@ class PropertiesPane : public AppWindowTest {
     return value ? value->GetValueText() : std::string();
   }
   unsigned UndoUnits() { return static_cast<unsigned>(m_doc->GetUndoMgr()->GetUnits().size()); }
+  // Where undo stands: a command that left no step leaves it where it was (a new mark also drops the redo units).
+  int UndoPosition() { return m_doc->GetUndoMgr()->GetCurrent(); }
 
   VelaMVDoc* m_doc = nullptr;
   STPIF::Instance* m_wall = nullptr;
@@ -410,6 +416,193 @@ TEST_F(PropertiesPane, AppliedValuesAreReadBackFromTheSavedFile) {
   std::filesystem::remove(copy);
 }
 
+std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
+  std::vector<std::int64_t> ids;
+  for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The attribute as the file writes it: a select's typed value, a real, the reals of a list, an enumeration's
+// text, or a string.
+std::string WrittenValue(STPIF::Instance* instance, const wchar_t* attribute) {
+  STPIF::Attr* attr = instance->GetAttr(attribute);
+  if (auto* select = dynamic_cast<STPIF::AttrSelect*>(attr)) return select->GetValueText();
+  std::ostringstream text;
+  switch (attr ? attr->GetType() : STPIF::ATTRTYPE_STR) {
+    case STPIF::ATTRTYPE_REAL:
+      text << instance->GetReal(attribute);
+      break;
+    case STPIF::ATTRTYPE_AGGR:
+      for (double value : instance->GetAttrAggr(attribute)->GetValuesAsReal()) text << value << ";";
+      break;
+    case STPIF::ATTRTYPE_ENUM:
+      text << PLATFORM::WideToUtf8(instance->GetEnum(attribute).View());
+      break;
+    default:
+      text << PLATFORM::WideToUtf8(instance->GetStr(attribute).View());
+  }
+  return text.str();
+}
+
+// The extent of the instance's live meshes in the document's model.
+GE3D::Extent3d MeshedExtent(VelaMVDoc* doc, const STPIF::Instance* instance) {
+  GE3D::Extent3d extent;
+  for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {
+    if (!mesh->IsDeleted() && mesh->m_parent == instance) extent.Add(mesh->m_extent);
+  }
+  return extent;
+}
+
+// More kinds of applied rows on a model of a storey with a wall, a grid and a property set of no element: each
+// meshes again what it changed and nothing else (the wall with a new extrusion depth is taller, with a new
+// enumeration the same; the grid with a moved axis wider; a property of no element meshes nothing) and is read
+// back from the saved file.
+TEST_F(PropertiesPane, EachKindOfAppliedRowIsMeshedAsItAsksAndReadBackFromTheSavedFile) {
+  m_doc = App().OnFileOpen(Fixture("apply_cases.ifc"));
+  ASSERT_NE(m_doc, nullptr);
+  STPIF::STPHelper* model = GetSTPHelper();
+  struct Case {
+    const char* what;
+    std::int64_t shown;
+    std::vector<std::string> path;
+    wxVariant typed;
+    const char* choice;  // an entry of the row's list, picked instead of the typed value
+    std::int64_t id;
+    const wchar_t* attribute;
+    std::string written;
+    std::int64_t meshed;  // the product meshed again, 0 for none
+    double (*measure)(const GE3D::Extent3d&);
+    double grown;  // the measure of the product's meshes, after the Apply less before
+  };
+  const Case cases[] = {
+      {"an extrusion's depth",
+       70,
+       {"Representation", "Representations(", "Representations(0)", "Items(", "Items(0)", "Depth"},
+       wxVariant(3000.0),
+       nullptr,
+       64,
+       L"Depth",
+       "3000",
+       70,
+       [](const GE3D::Extent3d& e) { return e.m_maxZ - e.m_minZ; },
+       300.0},
+      {"an enumeration",
+       70,
+       {"PredefinedType"},
+       wxVariant(),
+       "MOVABLE",
+       70,
+       L"PredefinedType",
+       "MOVABLE",
+       70,
+       [](const GE3D::Extent3d& e) { return e.m_maxZ - e.m_minZ; },
+       0.0},
+      {"a grid axis's point",
+       88,
+       {"UAxes(", "UAxes(1)", "AxisCurve", "Points(", "Points(0)", "Coordinates(", "Coordinates(0)"},
+       wxVariant(7000.0),
+       nullptr,
+       84,
+       L"Coordinates",
+       "7000;0;",
+       88,
+       [](const GE3D::Extent3d& e) { return e.m_maxX; },
+       1000.0},
+      {"a property of no element",
+       100,
+       {"NominalValue"},
+       wxVariant("fixed"),
+       nullptr,
+       100,
+       L"NominalValue",
+       "IFCLABEL('fixed')",
+       0,
+       nullptr,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    STPIF::Instance* shown = model->FindInstanceById(c.shown);
+    ASSERT_NE(shown, nullptr);
+    Frame()->ShowInstanceProperties(shown);
+    ShowSet(PLATFORM::WideToUtf8(shown->GetDispName().View()));
+    wxPGProperty* row = Row(c.path);
+    ASSERT_NE(row, nullptr);
+    if (c.choice) {
+      const int index = row->GetChoices().Index(c.choice);
+      ASSERT_NE(index, wxNOT_FOUND) << "the row lists " << row->GetChoices().GetLabels().size() << " entries";
+      Edit(row, wxVariant(static_cast<long>(index)));
+    } else {
+      Edit(row, c.typed);
+    }
+    std::vector<GL3D::MeshA*> live;
+    for (GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) {
+      if (!mesh->IsDeleted()) live.push_back(mesh);
+    }
+    ASSERT_FALSE(live.empty());
+    const double before = c.meshed != 0 ? c.measure(MeshedExtent(m_doc, model->FindInstanceById(c.meshed))) : 0;
+    m_printedBefore = App().GetPrintedLines().size();
+    PressApply();
+    EXPECT_FALSE(Pane().HasModifiedRows()) << "applied: " << ::testing::PrintToString(Printed());
+    EXPECT_EQ(WrittenValue(model->FindInstanceById(c.id), c.attribute), c.written);
+    // The mesher draws every grid in each run: the grids are meshed again with any product.
+    for (GL3D::MeshA* mesh : live) {
+      const bool again = c.meshed != 0 && (mesh->m_parent == model->FindInstanceById(c.meshed) ||
+                                           mesh->m_parent == model->FindInstanceById(88));
+      const auto* parent = dynamic_cast<const STPIF::Instance*>(mesh->m_parent);
+      EXPECT_EQ(mesh->IsDeleted(), again)
+          << "only the product's meshes are made again: "
+          << (parent ? PLATFORM::WideToUtf8(parent->GetDispName().View()) : std::string("a mesh of no instance"));
+    }
+    if (c.meshed != 0) {
+      const GE3D::Extent3d extent = MeshedExtent(m_doc, model->FindInstanceById(c.meshed));
+      ASSERT_TRUE(extent.IsValid()) << "meshed again: " << ::testing::PrintToString(Printed());
+      // The grid's lines reach past its outer axes by a margin that grows with the grid.
+      EXPECT_NEAR(c.measure(extent) - before, c.grown, 0.05 * c.grown + 1e-6);
+    }
+  }
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kestrel-apply-cases.ifc";
+  ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
+  const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "kestrel-apply-cases-copy.ifc";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NE(App().OnFileOpen(CString(copy.wstring().c_str())), nullptr);
+  STPIF::STPHelper* reopened = GetSTPHelper();
+  ASSERT_NE(reopened, model);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    STPIF::Instance* instance = reopened->FindInstanceById(c.id);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(WrittenValue(instance, c.attribute), c.written);
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(copy);
+}
+
+// A placement chain that loops never enters a model: a file holding one is refused at the open with its message,
+// and a reference that would close one is refused by the STEP layer (as the grids' pick is), the model unchanged.
+TEST_F(PropertiesPane, APlacementChainThatLoopsIsRefused) {
+  m_printedBefore = App().GetPrintedLines().size();
+  EXPECT_EQ(App().OnFileOpen(Fixture("placement_loop.ifc")), nullptr);
+  const std::vector<CString> refusal = Printed();
+  EXPECT_TRUE(std::any_of(refusal.begin(), refusal.end(), [](const CString& line) {
+    return line.Find(L"[#44(IfcLocalPlacement)]The placement chain leads back to a placement it has passed.") != -1;
+  })) << ::testing::PrintToString(refusal);
+
+  // The building's placement (#42) set relative to the storey's (#44), which is relative to it.
+  STPIF::Instance* building = Model()->FindInstanceById(42);
+  const unsigned units = UndoUnits();
+  try {
+    building->SetInstance(L"PlacementRelTo", Model()->FindInstanceById(44));
+    ADD_FAILURE() << "the loop was made";
+  } catch (const GE3D::Exception& error) {
+    EXPECT_EQ(error.GetMessage(), CString(L"There are infinite loops."));
+  }
+  EXPECT_EQ(building->GetInstance(L"PlacementRelTo"), Model()->FindInstanceById(40));
+  EXPECT_EQ(UndoUnits(), units);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // The meshes of the instance in the document's model that are not deleted, and how many of them are selected.
 std::pair<size_t, size_t> LiveAndSelectedMeshes(VelaMVDoc* doc, const STPIF::Instance* instance) {
   std::pair<size_t, size_t> counts;
@@ -520,13 +713,6 @@ TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
   ASSERT_NE(Pane().GetTopRow(), nullptr);
   EXPECT_EQ(Pane().GetTopRow()->GetLabel(), MFC::ToWx(element->GetDispName()));
   m_wall = nullptr;
-}
-
-std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
-  std::vector<std::int64_t> ids;
-  for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
-  std::sort(ids.begin(), ids.end());
-  return ids;
 }
 
 // What an applied row makes the program do again: the products meshed again (an element itself, the products of a
@@ -811,24 +997,18 @@ class GroupCommands : public PropertiesPane {
     }
     return *m_explorer;
   }
-  // The explorer showing the wall's type.
-  void ShowWallType() {
+  // The explorer showing the instances of the type whose entry starts with the text ("IfcWall(").
+  void ShowType(const wchar_t* entry) {
     const std::vector<CString>& types = Explorer().GetEntityTypeList();
     for (size_t i = 0; i < types.size(); ++i) {
-      if (types[i].Find(L"IfcWall(") == 0) Explorer().ShowType(static_cast<int>(i));
+      if (types[i].Find(entry) != 0) continue;
+      Explorer().GetChooser()->SetSelection(static_cast<int>(i));
+      Explorer().ShowType(static_cast<int>(i));
     }
   }
-  // The row of the wall reached through the labels in the grid of the window (the frame: the pane's).
-  wxPGProperty* WallRow(wxWindow* window, const std::vector<std::string>& path) {
-    if (window == Frame()) {
-      Frame()->ShowInstanceProperties(m_wall);
-      ShowSet("IfcWall");
-      return Row(path);
-    }
-    ShowWallType();
-    wxPGProperty* row = Explorer().GetTopRow();
-    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
-    row = row && row->GetChildCount() > 0 ? row->Item(0) : nullptr;  // the wall's row
+  // The row reached from the row through the labels, each matched by its start; the groups on the way get their
+  // rows. Null when a label matches no row.
+  static wxPGProperty* Below(wxPGProperty* row, const std::vector<std::string>& path) {
     for (const std::string& label : path) {
       if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
       wxPGProperty* found = nullptr;
@@ -840,8 +1020,33 @@ class GroupCommands : public PropertiesPane {
     if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
     return row;
   }
+  // The row of the wall reached through the labels in the grid of the window (the frame: the pane's). A path
+  // that starts with "IfcPropertySet" leads through the wall's property set (#102) instead.
+  wxPGProperty* WallRow(wxWindow* window, std::vector<std::string> path) {
+    const bool set = !path.empty() && path.front() == "IfcPropertySet";
+    if (set) path.erase(path.begin());
+    if (window == Frame()) {
+      Frame()->ShowInstanceProperties(m_wall);
+      ShowSet(set ? "IfcPropertySet" : "IfcWall");
+      return Row(path);
+    }
+    ShowType(set ? L"IfcPropertySet(" : L"IfcWall(");
+    wxPGProperty* row = Explorer().GetTopRow();
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(row)) group->CreateSubItems();
+    row = row && row->GetChildCount() > 0 ? row->Item(0) : nullptr;  // the type's one instance
+    return Below(row, path);
+  }
+  // The grid of the window.
+  wxPropertyGrid* GridOf(wxWindow* window) {
+    return window == Frame() ? Grid() : Explorer().PropertyGridSubIF_GetPropertyGridCtrl();
+  }
+  static const char* NameOf(bool explorer) { return explorer ? "an explorer" : "the properties pane"; }
+  wxWindow* WindowOf(bool explorer) {
+    return explorer ? static_cast<wxWindow*>(&Explorer()) : static_cast<wxWindow*>(Frame());
+  }
   // The command run as the row's menu runs it: the row selected in its grid, the parameters (made with new, the
-  // run deletes them), the window last, errors through the error ladder.
+  // run deletes them), the window last, errors through the error ladder. In the open explorer the command runs
+  // through the explorer's menu handler, which remembers the type shown for the grid's refill.
   void RunOnRow(wxPGProperty* row, const wchar_t* command, std::vector<PSET::Property*> params, void* window) {
     params.push_back(new PSET::PropertyPtr(nullptr, L"wnd", window));
     if (!row) {
@@ -849,6 +1054,14 @@ class GroupCommands : public PropertiesPane {
       FAIL() << "no row";
     }
     row->GetGrid()->SelectProperty(row);
+    if (m_explorer && window == static_cast<wxWindow*>(m_explorer.get()) && DlgIFCExplore::FindOpen(window)) {
+      std::map<unsigned, MFC::CommandRecord> menu = {{1u, MFC::CommandRecord{command, nullptr, params}}};
+      m_explorer->SetContextCommands(&menu);
+      m_explorer->RunContextCommand(1u);
+      m_explorer->SetContextCommands(nullptr);
+      for (PSET::Property* param : params) delete param;
+      return;
+    }
     RunReportingErrors([&] { RunCommandWithParams(command, params); });
   }
   static PSET::Property* Str(const wchar_t* name, const wchar_t* value) {
@@ -938,8 +1151,8 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   std::vector<std::string> second = axis;
   second.push_back("DirectionRatios(1)");
   for (bool explorer : {false, true}) {
-    SCOPED_TRACE(explorer ? "an explorer" : "the properties pane");
-    wxWindow* window = explorer ? static_cast<wxWindow*>(&Explorer()) : static_cast<wxWindow*>(Frame());
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1, 0}));
     Frame()->RunCommand(L"_CmdUndo");
@@ -958,6 +1171,41 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   ASSERT_NE(selected, nullptr);
   EXPECT_TRUE(selected->GetLabel().StartsWith("Axis"));
   EXPECT_TRUE(selected->IsExpanded());
+}
+
+// A list of lists (a point list's coordinates): Add appends nothing, leaves no undo step and no modified flag, and
+// only fills the grid again with the list's owner selected; in either grid.
+TEST_F(GroupCommands, AddToAListOfListsOnlyRefreshes) {
+  VelaMVDoc* doc = App().OnFileOpen(Fixture("nested_list.ifc"));
+  ASSERT_NE(doc, nullptr);
+  STPIF::Instance* points = GetSTPHelper()->FindInstanceById(50);
+  ASSERT_NE(points, nullptr);
+  STPIF::AttrAggr* coordinates = points->GetAttrAggr(L"CoordList");
+  ASSERT_NE(coordinates, nullptr);
+  ASSERT_EQ(coordinates->GetSubItemType(), STPIF::ATTRTYPE_AGGR);
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    wxPGProperty* row = nullptr;
+    if (explorer) {
+      ShowType(L"IfcCartesianPointList3D(");
+      wxPGProperty* top = Explorer().GetTopRow();
+      if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top)) group->CreateSubItems();
+      row = Below(top && top->GetChildCount() > 0 ? top->Item(0) : nullptr, {"CoordList("});
+    } else {
+      Frame()->ShowInstanceProperties(points);
+      row = Row({"CoordList("});
+    }
+    const size_t units = doc->GetUndoMgr()->GetUnits().size();
+    RunOnRow(row, L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
+    EXPECT_EQ(coordinates->size(), 3u);
+    EXPECT_EQ(doc->GetUndoMgr()->GetUnits().size(), units);
+    EXPECT_FALSE(doc->IsModified());
+    wxPGProperty* selected = GridOf(window)->GetSelection();
+    ASSERT_NE(selected, nullptr) << "the grid was filled again with the list's owner selected";
+    EXPECT_EQ(PropertyGridPropInfo(selected).m_instance, points) << selected->GetLabel();
+    m_explorer.reset();
+  }
 }
 
 // "_CmdPropertyGridGroupPropertyNew" typed by hand asks its three inputs in turn; Escape ends it unchanged.
@@ -993,42 +1241,45 @@ TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
   EXPECT_EQ(UndoUnits(), units);
 }
 
-// The select-type dialog from the menu of a select: Select with a defined type writes its default value as one
-// undo step; Cancel reports the cancel and leaves no step.
+// The select-type dialog from the menu of a select, in either grid: Select with a defined type writes its default
+// value as one undo step; Cancel reports the cancel and leaves no step.
 TEST_F(GroupCommands, ChangeSelectTypeWritesTheChosenTypeAsOneStepAndCancelLeavesNone) {
-  const auto run = [&](int answer, const wchar_t* entry) {
-    ShowSet("IfcPropertySet");
-    wxPGProperty* row = Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
-    DLG::ModalAnswerScope dialog([&](DLG::DlgCommon& shown) -> int {
-      auto& select = dynamic_cast<DlgChangeSelectType&>(shown);
-      if (answer != wxID_OK) return answer;
-      const std::vector<CString> entries = select.GetLogic().GetEntries();
-      for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].CompareNoCase(entry) == 0) select.GetTypeList()->SetSelection(static_cast<int>(i));
-      }
-      return select.PressButton(DlgChangeSelectType::kIdSelect);
-    });
-    RunOnRow(row, L"_CmdPropertyGridGroupPropertyChangeSelectType",
-             {new PSET::PropertyInt(nullptr, L"id", 101), Str(L"name", L"NominalValue")},
-             static_cast<wxWindow*>(Frame()));
-  };
-  const unsigned units = UndoUnits();
-  m_printedBefore = App().GetPrintedLines().size();
-  run(wxID_CANCEL, nullptr);
-  EXPECT_TRUE(PrintedContains(L"*Cancel*"));
-  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
-  EXPECT_EQ(UndoUnits(), units);
-  EXPECT_FALSE(m_doc->IsModified());
+  const std::vector<std::string> nominal = {"IfcPropertySet", "HasProperties(", "HasProperties(1)", "NominalValue"};
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    const auto run = [&](int answer, const wchar_t* entry) {
+      DLG::ModalAnswerScope dialog([&](DLG::DlgCommon& shown) -> int {
+        auto& select = dynamic_cast<DlgChangeSelectType&>(shown);
+        if (answer != wxID_OK) return answer;
+        const std::vector<CString> entries = select.GetLogic().GetEntries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+          if (entries[i].CompareNoCase(entry) == 0) select.GetTypeList()->SetSelection(static_cast<int>(i));
+        }
+        return select.PressButton(DlgChangeSelectType::kIdSelect);
+      });
+      RunOnRow(WallRow(window, nominal), L"_CmdPropertyGridGroupPropertyChangeSelectType",
+               {new PSET::PropertyInt(nullptr, L"id", 101), Str(L"name", L"NominalValue")}, window);
+    };
+    const int position = UndoPosition();
+    m_printedBefore = App().GetPrintedLines().size();
+    run(wxID_CANCEL, nullptr);
+    EXPECT_TRUE(PrintedContains(L"*Cancel*"));
+    EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+    EXPECT_EQ(UndoPosition(), position);
+    EXPECT_FALSE(m_doc->IsModified());
 
-  run(wxID_OK, L"IfcInteger (INT)");
-  EXPECT_EQ(NominalValue(101), "IFCINTEGER(0)");
-  EXPECT_TRUE(m_doc->IsModified());
-  wxPGProperty* selected = Grid()->GetSelection();
-  ASSERT_NE(selected, nullptr) << "the edited row's parent selected after the refill";
-  EXPECT_TRUE(selected->GetLabel().StartsWith("HasProperties(1)")) << selected->GetLabel();
-  Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
-  EXPECT_FALSE(m_doc->IsModified());
+    run(wxID_OK, L"IfcInteger (INT)");
+    EXPECT_EQ(NominalValue(101), "IFCINTEGER(0)");
+    EXPECT_TRUE(m_doc->IsModified());
+    wxPGProperty* selected = GridOf(window)->GetSelection();
+    ASSERT_NE(selected, nullptr) << "the edited row's parent selected after the refill";
+    EXPECT_TRUE(selected->GetLabel().StartsWith("HasProperties(1)")) << selected->GetLabel();
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
 }
 
 // Delete on a reference from either grid: the reference cleared and the instance deleted, both back with one undo.
@@ -1037,8 +1288,8 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   STPIF::Instance* placement = Placement();
   ASSERT_NE(placement, nullptr);
   for (bool explorer : {false, true}) {
-    SCOPED_TRACE(explorer ? "an explorer" : "the properties pane");
-    wxWindow* window = explorer ? static_cast<wxWindow*>(&Explorer()) : static_cast<wxWindow*>(Frame());
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
     RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
              {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
     EXPECT_EQ(Placement(), nullptr);
@@ -1060,71 +1311,72 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   EXPECT_FALSE(m_wall->IsDeleted());
 }
 
-// Set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes nothing; a new
-// instance from the add-instance dialog is attached; a reference that would close a loop is refused.
+// In either grid: set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes
+// nothing; a new instance from the add-instance dialog is attached; a reference that would close a loop is refused.
 TEST_F(GroupCommands, SelectsReferencesAndNewInstancesFromTheMenu) {
-  const unsigned units = UndoUnits();
-  const auto nominal = [&] {
-    ShowSet("IfcPropertySet");
-    return Row({"HasProperties(", "HasProperties(1)", "NominalValue"});
-  };
-  // An instance picked for a select: refused before any change.
-  {
-    DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
-      auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
-      picker.OnGridSelectionChanged(picker.GetTopRow()->Item(0));
-      picker.Apply();
-      return wxID_OK;
-    });
-    m_printedBefore = App().GetPrintedLines().size();
-    RunOnRow(nominal(), L"_CmdPropertyGridGroupPropertySelect",
-             {Str(L"typeName", L"IfcWall"), Str(L"name", L"NominalValue")}, static_cast<wxWindow*>(Frame()));
-  }
-  EXPECT_TRUE(PrintedContains(L"Expression=[inst==NULL]"));
-  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
-  EXPECT_EQ(UndoUnits(), units);
+  const std::vector<std::string> nominal = {"IfcPropertySet", "HasProperties(", "HasProperties(1)", "NominalValue"};
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    const int position = UndoPosition();
+    // An instance picked for a select: refused before any change.
+    {
+      DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
+        auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
+        picker.OnGridSelectionChanged(picker.GetTopRow()->Item(0));
+        picker.Apply();
+        return wxID_OK;
+      });
+      m_printedBefore = App().GetPrintedLines().size();
+      RunOnRow(WallRow(window, nominal), L"_CmdPropertyGridGroupPropertySelect",
+               {Str(L"typeName", L"IfcWall"), Str(L"name", L"NominalValue")}, window);
+    }
+    EXPECT_TRUE(PrintedContains(L"Expression=[inst==NULL]"));
+    EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+    EXPECT_EQ(UndoPosition(), position);
 
-  RunOnRow(nominal(), L"_CmdPropertyGridGroupPropertySelectNULL", {Str(L"name", L"NominalValue")},
-           static_cast<wxWindow*>(Frame()));
-  EXPECT_EQ(NominalValue(101), "");
-  Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
+    RunOnRow(WallRow(window, nominal), L"_CmdPropertyGridGroupPropertySelectNULL", {Str(L"name", L"NominalValue")},
+             window);
+    EXPECT_EQ(NominalValue(101), "");
+    EXPECT_TRUE(m_doc->IsModified());
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(NominalValue(101), "IFCLABEL('F30')");
 
-  // A new placement for the wall, made with the add-instance dialog.
-  STPIF::Instance* placement = Placement();
-  {
-    DLG::ModalAnswerScope add([](DLG::DlgCommon& shown) { return shown.PressButton(wxID_OK); });
-    RunOnRow(WallRow(Frame(), {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyNew",
-             {Str(L"typeName", L"IfcLocalPlacement"), new PSET::PropertyBool(nullptr, L"multi", false)},
-             static_cast<wxWindow*>(Frame()));
-  }
-  ASSERT_NE(Placement(), nullptr);
-  EXPECT_NE(Placement(), placement);
-  EXPECT_EQ(Placement()->GetEntName().CompareNoCase(L"IfcLocalPlacement"), 0);
-  Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(Placement(), placement);
+    // A new placement for the wall, made with the add-instance dialog.
+    STPIF::Instance* placement = Placement();
+    {
+      DLG::ModalAnswerScope add([](DLG::DlgCommon& shown) { return shown.PressButton(wxID_OK); });
+      RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyNew",
+               {Str(L"typeName", L"IfcLocalPlacement"), new PSET::PropertyBool(nullptr, L"multi", false)}, window);
+    }
+    ASSERT_NE(Placement(), nullptr);
+    EXPECT_NE(Placement(), placement);
+    EXPECT_EQ(Placement()->GetEntName().CompareNoCase(L"IfcLocalPlacement"), 0);
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_EQ(Placement(), placement);
 
-  // The storey's placement (#44) pointed at the wall's (#69), which stands on it: a loop, refused.
-  {
-    DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
-      auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
-      wxPGProperty* top = picker.GetTopRow();
-      for (unsigned i = 0; i < top->GetChildCount(); ++i) {
-        const PropertyGridPropInfo info(top->Item(i));
-        if (info.m_instance && info.m_instance->GetId() == 69) picker.OnGridSelectionChanged(top->Item(i));
-      }
-      picker.Apply();
-      return wxID_OK;
-    });
-    m_printedBefore = App().GetPrintedLines().size();
-    RunOnRow(WallRow(Frame(), {"ObjectPlacement", "PlacementRelTo"}), L"_CmdPropertyGridGroupPropertySelect",
-             {Str(L"typeName", L"IfcObjectPlacement"), Str(L"name", L"PlacementRelTo")},
-             static_cast<wxWindow*>(Frame()));
+    // The storey's placement (#44) pointed at the wall's (#69), which stands on it: a loop, refused.
+    {
+      DLG::ModalAnswerScope pick([](DLG::DlgCommon& shown) -> int {
+        auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
+        wxPGProperty* top = picker.GetTopRow();
+        for (unsigned i = 0; i < top->GetChildCount(); ++i) {
+          const PropertyGridPropInfo info(top->Item(i));
+          if (info.m_instance && info.m_instance->GetId() == 69) picker.OnGridSelectionChanged(top->Item(i));
+        }
+        picker.Apply();
+        return wxID_OK;
+      });
+      m_printedBefore = App().GetPrintedLines().size();
+      RunOnRow(WallRow(window, {"ObjectPlacement", "PlacementRelTo"}), L"_CmdPropertyGridGroupPropertySelect",
+               {Str(L"typeName", L"IfcObjectPlacement"), Str(L"name", L"PlacementRelTo")}, window);
+    }
+    EXPECT_TRUE(PrintedContains(L"There are infinite loops.")) << PLATFORM::WideToUtf8(Printed().back().View());
+    EXPECT_EQ(Model()->FindInstanceById(69)->GetInstance(L"PlacementRelTo"), Model()->FindInstanceById(44));
+    EXPECT_EQ(UndoPosition(), position);
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
   }
-  EXPECT_TRUE(PrintedContains(L"There are infinite loops.")) << PLATFORM::WideToUtf8(Printed().back().View());
-  EXPECT_EQ(Model()->FindInstanceById(69)->GetInstance(L"PlacementRelTo"), Model()->FindInstanceById(44));
-  EXPECT_EQ(UndoUnits(), units);
-  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
