@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,8 @@ class PropertiesPane : public AppWindowTest {
       frame->SetMenuPopup([frame](wxMenu& menu) { return frame->GetPopupMenuSelectionFromUser(menu); });
     }
     AppWindowTest::TearDown();
+    std::error_code ignored;
+    for (const std::filesystem::path& file : m_files) std::filesystem::remove(file, ignored);
   }
 
   VelaMVMainFrm* Frame() { return App().GetMainFrame(); }
@@ -187,11 +190,26 @@ class PropertiesPane : public AppWindowTest {
     return value ? value->GetValueText() : std::string();
   }
   unsigned UndoUnits() { return static_cast<unsigned>(m_doc->GetUndoMgr()->GetUnits().size()); }
+  // The document saved, and a copy of the file opened (the saved file is then the open model's own): the copy's
+  // model. The files go with the test.
+  STPIF::STPHelper* SavedAndReopened(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
+    const std::filesystem::path file = folder / ("kestrel-" + name + ".ifc");
+    const std::filesystem::path copy = folder / ("kestrel-" + name + "-copy.ifc");
+    m_files.insert(m_files.end(), {file, copy});
+    STPIF::STPHelper* saved = GetSTPHelper();
+    if (!m_doc->OnSaveDocument(wxString(file.string()))) return nullptr;
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    if (!App().OnFileOpen(CString(copy.wstring().c_str()))) return nullptr;
+    STPIF::STPHelper* reopened = GetSTPHelper();
+    return reopened != saved ? reopened : nullptr;
+  }
   // Where undo stands: a command that left no step leaves it where it was (a new mark also drops the redo units).
   int UndoPosition() { return m_doc->GetUndoMgr()->GetCurrent(); }
 
   VelaMVDoc* m_doc = nullptr;
   STPIF::Instance* m_wall = nullptr;
+  std::vector<std::filesystem::path> m_files;
 };
 
 TEST_F(PropertiesPane, ASelectedWallShowsItsAttributesThenItsPropertySet) {
@@ -359,6 +377,35 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
   }
 }
 
+std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
+  std::vector<std::int64_t> ids;
+  for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The attribute as the file writes it: a select's typed value, a real, the reals of a list, an enumeration's
+// text, or a string.
+std::string WrittenValue(STPIF::Instance* instance, const wchar_t* attribute) {
+  STPIF::Attr* attr = instance->GetAttr(attribute);
+  if (auto* select = dynamic_cast<STPIF::AttrSelect*>(attr)) return select->GetValueText();
+  std::ostringstream text;
+  switch (attr ? attr->GetType() : STPIF::ATTRTYPE_STR) {
+    case STPIF::ATTRTYPE_REAL:
+      text << instance->GetReal(attribute);
+      break;
+    case STPIF::ATTRTYPE_AGGR:
+      for (double value : instance->GetAttrAggr(attribute)->GetValuesAsReal()) text << value << ";";
+      break;
+    case STPIF::ATTRTYPE_ENUM:
+      text << PLATFORM::WideToUtf8(instance->GetEnum(attribute).View());
+      break;
+    default:
+      text << PLATFORM::WideToUtf8(instance->GetStr(attribute).View());
+  }
+  return text.str();
+}
+
 // Applied values are written where the file keeps them: each edit applied, the model saved and opened again, the
 // value read back from the file (a name, a property set's name that belongs to no element, a label and a yes/no
 // of the set).
@@ -395,54 +442,14 @@ TEST_F(PropertiesPane, AppliedValuesAreReadBackFromTheSavedFile) {
     Edit(Row(path), c.typed);
     PressApply();
   }
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kestrel-applied-values.ifc";
-  ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
-  // A copy is opened: the saved file is now the open model's own.
-  const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "kestrel-applied-values-copy.ifc";
-  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-  ASSERT_NE(App().OnFileOpen(CString(copy.wstring().c_str())), nullptr);
-  STPIF::STPHelper* reopened = GetSTPHelper();
-  ASSERT_NE(reopened, Model());
+  STPIF::STPHelper* reopened = SavedAndReopened("applied-values");
+  ASSERT_NE(reopened, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     STPIF::Instance* instance = reopened->FindInstanceById(c.id);
     ASSERT_NE(instance, nullptr);
-    auto* select = dynamic_cast<STPIF::AttrSelect*>(instance->GetAttr(c.attribute));
-    const std::string read =
-        select ? select->GetValueText() : PLATFORM::WideToUtf8(instance->GetStr(c.attribute).View());
-    EXPECT_EQ(read, c.written);
+    EXPECT_EQ(WrittenValue(instance, c.attribute), c.written);
   }
-  std::filesystem::remove(file);
-  std::filesystem::remove(copy);
-}
-
-std::vector<std::int64_t> SortedIds(const std::vector<STPIF::Instance*>& instances) {
-  std::vector<std::int64_t> ids;
-  for (const STPIF::Instance* instance : instances) ids.push_back(instance->GetId());
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
-// The attribute as the file writes it: a select's typed value, a real, the reals of a list, an enumeration's
-// text, or a string.
-std::string WrittenValue(STPIF::Instance* instance, const wchar_t* attribute) {
-  STPIF::Attr* attr = instance->GetAttr(attribute);
-  if (auto* select = dynamic_cast<STPIF::AttrSelect*>(attr)) return select->GetValueText();
-  std::ostringstream text;
-  switch (attr ? attr->GetType() : STPIF::ATTRTYPE_STR) {
-    case STPIF::ATTRTYPE_REAL:
-      text << instance->GetReal(attribute);
-      break;
-    case STPIF::ATTRTYPE_AGGR:
-      for (double value : instance->GetAttrAggr(attribute)->GetValuesAsReal()) text << value << ";";
-      break;
-    case STPIF::ATTRTYPE_ENUM:
-      text << PLATFORM::WideToUtf8(instance->GetEnum(attribute).View());
-      break;
-    default:
-      text << PLATFORM::WideToUtf8(instance->GetStr(attribute).View());
-  }
-  return text.str();
 }
 
 // The extent of the instance's live meshes in the document's model.
@@ -562,21 +569,14 @@ TEST_F(PropertiesPane, EachKindOfAppliedRowIsMeshedAsItAsksAndReadBackFromTheSav
       EXPECT_NEAR(c.measure(extent) - before, c.grown, 0.05 * c.grown + 1e-6);
     }
   }
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kestrel-apply-cases.ifc";
-  ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
-  const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "kestrel-apply-cases-copy.ifc";
-  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-  ASSERT_NE(App().OnFileOpen(CString(copy.wstring().c_str())), nullptr);
-  STPIF::STPHelper* reopened = GetSTPHelper();
-  ASSERT_NE(reopened, model);
+  STPIF::STPHelper* reopened = SavedAndReopened("apply-cases");
+  ASSERT_NE(reopened, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     STPIF::Instance* instance = reopened->FindInstanceById(c.id);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(WrittenValue(instance, c.attribute), c.written);
   }
-  std::filesystem::remove(file);
-  std::filesystem::remove(copy);
 }
 
 // A placement chain that loops never enters a model: a file holding one is refused at the open with its message,
