@@ -23,7 +23,9 @@ class IfcGe3dInterop::Converter {
   using Curve2dPtr = std::unique_ptr<GE3D::Curve2d>;
   using Curve3dPtr = std::unique_ptr<GE3D::Curve3d>;
 
-  explicit Converter(const IfcGe3dInterop& interop) : m_interop(interop), m_common(*interop.m_common) {}
+  // The poll, when given, must outlive the converter.
+  explicit Converter(const IfcGe3dInterop& interop, const Poll* poll = nullptr)
+      : m_interop(interop), m_common(*interop.m_common), m_poll(poll) {}
 
   std::vector<Curve2dPtr> Curves2d(const STPIF::Instance* p);
   Curve2dPtr Curve2dSub(const STPIF::Instance* p);
@@ -35,6 +37,10 @@ class IfcGe3dInterop::Converter {
   Curve3dPtr Curve3d(const STPIF::Instance* c);
   Curve3dPtr Trimmed3d(const STPIF::Instance* c) const;
   std::vector<GE3D::Point3d> PolylinePoints(const STPIF::Instance* p) const;
+  // A polyline of the points in the plane; repeated neighbours are dropped when they would make it refuse itself.
+  static Curve2dPtr Polyline2d(const std::vector<GE3D::Point3d>& points);
+  // The outline of an arbitrary closed profile: an open polyline closed on its first point, any other curve as it is.
+  static Curve2dPtr Closed(Curve2dPtr curve);
 
  private:
   // Puts an instance on the walk for its scope; an instance already on it, or a walk too deep, throws Error.
@@ -83,6 +89,7 @@ class IfcGe3dInterop::Converter {
 
   const IfcGe3dInterop& m_interop;
   const LIBIFCCommon& m_common;
+  const Poll* m_poll;                          // null or empty when the caller does not ask
   std::vector<const STPIF::Instance*> m_path;  // the profiles and curves being converted, outermost first
 };
 

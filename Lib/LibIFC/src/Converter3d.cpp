@@ -20,9 +20,12 @@ using STPIF::Instance;
 std::vector<GE3D::Point3d> IfcGe3dInterop::Converter::PolylinePoints(const Instance* p) const {
   GE3D_ASSERT_AT(p != nullptr && p->IsDerivedFrom(L"IfcPolyline"), L"instance->IsDerivedFrom(_T(\"IfcPolyline\"))", L"",
                  L"GetPolylinePoints");
+  const std::vector<Instance*> points = STPIF::LibStepcodeCommon::GetAttrInstances(p, L"Points");
   std::vector<GE3D::Point3d> pts;
-  for (const Instance* point : STPIF::LibStepcodeCommon::GetAttrInstances(p, L"Points")) {
-    pts.push_back(m_common.GetVector3dT<GE3D::Point3d>(point));
+  pts.reserve(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (k % kPollPoints == kPollPoints - 1 && m_poll != nullptr && *m_poll) (*m_poll)();
+    pts.push_back(m_common.GetVector3dT<GE3D::Point3d>(points[k]));
   }
   return pts;
 }

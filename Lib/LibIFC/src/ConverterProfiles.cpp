@@ -93,14 +93,7 @@ IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Curve2dSub(cons
     const Instance* outer = p->GetInstance(L"OuterCurve");
     GE3D_ASSERT(outer);
     if (!outer->IsDerivedFrom(L"IfcPolyline") && !outer->IsDerivedFrom(L"IfcCompositeCurve")) GE3D_ASSERT_FALSE();
-    Curve2dPtr curve = Curve2dSub(outer);
-    const auto* polyline = dynamic_cast<const GE3D::LineSegments2d*>(curve.get());
-    if (polyline != nullptr && !polyline->IsClosed()) {
-      std::vector<GE3D::Point2d> pts = polyline->GetPtsRef();
-      pts.push_back(pts.front());
-      curve = std::make_unique<GE3D::LineSegments2d>(pts);
-    }
-    return curve;
+    return Closed(Curve2dSub(outer));
   }
   if (Is(p, L"IfcRectangleProfileDef")) {
     const GE3D::Matrix2d m = Position2d(p);
@@ -123,14 +116,26 @@ IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Curve2dSub(cons
     const GE3D::Point2d start = Point2d(p->GetInstance(L"Pnt"));
     return std::make_unique<GE3D::Line2d>(start, start + LineStep2d(p));
   }
-  if (Is(p, L"IfcPolyline")) {
-    std::vector<GE3D::Point2d> pts = GE3D::ConvertPts3dTo2d(PolylinePoints(p));
-    if (!GE3D::LineSegments2d::SanityCheck(pts)) GE3D::RemoveAdjacentDuplicatePts(pts);
-    return std::make_unique<GE3D::LineSegments2d>(pts);
-  }
+  if (Is(p, L"IfcPolyline")) return Polyline2d(PolylinePoints(p));
   if (Is(p, L"IfcTrimmedCurve")) return Trimmed2d(p);
   if (Is(p, L"IfcCompositeCurve") || Is(p, L"Ifc2DCompositeCurve")) return Composite2d(p);
   throw Error(NoSupportMessage(p), p);
+}
+
+IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Polyline2d(const std::vector<GE3D::Point3d>& points) {
+  std::vector<GE3D::Point2d> pts = GE3D::ConvertPts3dTo2d(points);
+  if (!GE3D::LineSegments2d::SanityCheck(pts)) GE3D::RemoveAdjacentDuplicatePts(pts);
+  return std::make_unique<GE3D::LineSegments2d>(pts);
+}
+
+IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Closed(Curve2dPtr curve) {
+  const auto* polyline = dynamic_cast<const GE3D::LineSegments2d*>(curve.get());
+  if (polyline != nullptr && !polyline->IsClosed()) {
+    std::vector<GE3D::Point2d> pts = polyline->GetPtsRef();
+    pts.push_back(pts.front());
+    curve = std::make_unique<GE3D::LineSegments2d>(pts);
+  }
+  return curve;
 }
 
 IfcGe3dInterop::Converter::Curve2dPtr IfcGe3dInterop::Converter::Composite2d(const Instance* p) {

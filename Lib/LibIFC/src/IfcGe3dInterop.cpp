@@ -80,8 +80,8 @@ void IfcGe3dInterop::ReadUnits() {
   }
 }
 
-std::vector<GE3D::Curve2d*> IfcGe3dInterop::GetGeometory2d(const Instance* instance) const {
-  std::vector<Converter::Curve2dPtr> curves = Converter(*this).Curves2d(instance);
+std::vector<GE3D::Curve2d*> IfcGe3dInterop::GetGeometory2d(const Instance* instance, const Poll& poll) const {
+  std::vector<Converter::Curve2dPtr> curves = Converter(*this, &poll).Curves2d(instance);
   std::vector<GE3D::Curve2d*> result;
   result.reserve(curves.size());
   for (auto& curve : curves) result.push_back(curve.release());
@@ -104,12 +104,16 @@ GE3D::Curve2d* IfcGe3dInterop::GetGeometory2d_IfcCShapeProfileDef(const Instance
   return Converter(*this).CShape(instance).release();
 }
 
-std::vector<GE3D::Point3d> IfcGe3dInterop::GetPolylinePoints(const Instance* instance) const {
-  return Converter(*this).PolylinePoints(instance);
+std::vector<GE3D::Point3d> IfcGe3dInterop::GetPolylinePoints(const Instance* instance, const Poll& poll) const {
+  return Converter(*this, &poll).PolylinePoints(instance);
 }
 
-GE3D::Curve3d* IfcGe3dInterop::GetGeometory3d(const Instance* instance) const {
-  return Converter(*this).Curve3d(instance).release();
+GE3D::Curve2d* IfcGe3dInterop::GetClosedPolylineOutline(const std::vector<GE3D::Point3d>& points) const {
+  return Converter::Closed(Converter::Polyline2d(points)).release();
+}
+
+GE3D::Curve3d* IfcGe3dInterop::GetGeometory3d(const Instance* instance, const Poll& poll) const {
+  return Converter(*this, &poll).Curve3d(instance).release();
 }
 
 double IfcGe3dInterop::GetRealOrZero(const Instance* instance, const CString& attrName) {

@@ -11,14 +11,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "CurveText.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibIFC/IfcGe3dInterop.h"
+#include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "MesherIfcStepcode/PrismSolid.h"
@@ -315,6 +319,32 @@ TEST_F(MesherHostile, SweptSolidsThatEncloseNothingAreRefused) {
   }
 }
 
+// A swept disk whose directrix gives no curve, of a kind the mesher does not sweep along or one that cannot be
+// read, costs only itself, with one line.
+TEST_F(MesherHostile, ASweptDiskAlongADirectrixThatGivesNoCurveCostsOnlyItself) {
+  struct Case {
+    const char* name;
+    const char* data;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"an ellipse", "#56=IFCELLIPSE(#4,2.,1.);\n", "The directrix #56 (IfcEllipse) is a kind of curve"},
+      {"segments that do not meet",
+       "#51=IFCCARTESIANPOINT((1.,0.,0.));\n#52=IFCCARTESIANPOINT((5.,0.,0.));\n#53=IFCPOLYLINE((#1,#51));\n"
+       "#54=IFCPOLYLINE((#52,#1));\n#57=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#53);\n"
+       "#58=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#54);\n#56=IFCCOMPOSITECURVE((#57,#58),.F.);\n",
+       "segment's points doesn't coincident"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshRun run = MeshAll(std::string(c.data) + "#40=IFCSWEPTDISKSOLID(#56,0.1,$,$,$);\n" + WallOf("#40"));
+    EXPECT_EQ(1u, run.meshKeys.count(11));
+    EXPECT_EQ(0u, run.meshKeys.count(40)) << Joined(run.lines);
+    EXPECT_EQ(1u, LinesNaming(run, 40)) << Joined(run.lines);
+    EXPECT_NE(std::string::npos, Joined(run.lines).find(c.part)) << Joined(run.lines);
+  }
+}
+
 // A chain of differences depth deep, each the one before less a small block; its nodes are #5000 on, the root
 // last.
 std::string BooleanChain(int depth) {
@@ -582,6 +612,54 @@ TEST(PrismBase, ChecksAndPrismsOfLargeBasesBreakOff) {
   }
 }
 
+// Every read of a long polyline (its points, the outline of a profile over it, the space curve) asks its poll once
+// every IfcGe3dInterop::kPollPoints points; what the poll throws ends the read there, the rest unread.
+TEST(LongPolylineReads, AskTheirPollAndStopWhenItThrows) {
+  using LIBIFC::IfcGe3dInterop;
+  constexpr int kPolls = 10;
+  constexpr int kPoints = kPolls * static_cast<int>(IfcGe3dInterop::kPollPoints) + 5;
+  std::string points;
+  std::string list;
+  for (int k = 0; k < kPoints; ++k) {
+    const double angle = 2.0 * M_PI * k / kPoints;
+    char text[96];
+    std::snprintf(text, sizeof text, "#%d=IFCCARTESIANPOINT((%.9g,%.9g));\n", 100000 + k, 1000.0 * std::cos(angle),
+                  1000.0 * std::sin(angle));
+    points += text;
+    list += "#" + std::to_string(100000 + k) + ",";
+  }
+  const ModelFile file(points + "#99=IFCPOLYLINE((" + list + "#100000));\n" +
+                       "#98=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#99);\n");
+  const auto model = LIBIFCTEST::Open(file.Path());
+  ASSERT_NE(model, nullptr);
+  LIBIFC::LIBIFCCommon common(model.get());
+  const IfcGe3dInterop interop(&common);
+  const STPIF::Instance* polyline = LIBIFCTEST::Id(*model, 99);
+  const STPIF::Instance* profile = LIBIFCTEST::Id(*model, 98);
+  const struct Read {
+    const char* name;
+    std::function<void(const IfcGe3dInterop::Poll&)> read;
+  } reads[] = {
+      {"the points", [&](const IfcGe3dInterop::Poll& poll) { interop.GetPolylinePoints(polyline, poll); }},
+      {"the profile's outline",
+       [&](const IfcGe3dInterop::Poll& poll) { LIBIFCTEST::Curves2d(interop.GetGeometory2d(profile, poll)); }},
+      {"the space curve", [&](const IfcGe3dInterop::Poll& poll) { delete interop.GetGeometory3d(polyline, poll); }},
+  };
+  struct Stop {};
+  for (const Read& each : reads) {
+    SCOPED_TRACE(each.name);
+    int asked = 0;
+    each.read([&] { ++asked; });
+    EXPECT_EQ(kPolls, asked);
+    asked = 0;
+    EXPECT_THROW(each.read([&] {
+      if (++asked == 3) throw Stop();
+    }),
+                 Stop);
+    EXPECT_EQ(3, asked);
+  }
+}
+
 // A Cancel while a long profile is read, checked, built, triangulated or packed ends the run without records and
 // without an error line, whenever it comes.
 TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
@@ -627,7 +705,9 @@ TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
     EXPECT_EQ(1u, records.MeshKeys().count(40));
     total = never.Asked();
   }
-  for (const long polls : {0L, total / 4, total / 2, 3 * total / 4, total - 1}) {
+  // The read of the profile's points asks once every 1,024 of them: the first questions of the run (after the
+  // pipeline's few) come from it, so that a Cancel reaches the read before its end.
+  for (const long polls : {0L, 3L, 8L, 14L, total / 4, total / 2, 3 * total / 4, total - 1}) {
     SCOPED_TRACE(std::to_string(polls) + " of " + std::to_string(total));
     CancelAfter cancel(polls);
     RecordingLogger logger;

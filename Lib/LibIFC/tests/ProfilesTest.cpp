@@ -2,6 +2,8 @@
 // curves and their tolerances, unsupported kinds and profiles that contain themselves.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CurveText.h"
 #include "Lib3d/Ge3d/Angle.h"
 #include "Lib3d/Ge3d/Tolerance.h"
@@ -90,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // as it is.
         ProfileCase{k2x3, 130, "Polyline(0,0 100,0 100,50 0,0)"},
         ProfileCase{k2x3, 131, "Polyline(0,0 100,0 100,50 0,50 0,0)"},
+        // A repeated point is dropped before the outline is closed.
+        ProfileCase{k2x3, 144, "Polyline(0,0 100,0 100,50 0,0)"},
         ProfileCase{k2x3, 132, "Polyline(0,0 100,0 100,50) | Polyline(10,10 20,10 20,20 10,10)"},
         ProfileCase{k2x3, 133, "Polyline(0,0 100,0 100,50)"},
         ProfileCase{k2x3, 134, "Rect(0,0;0;100,50) | Circle(0,0;50) | Circle(0,0;45)"},
@@ -135,6 +139,22 @@ TEST(ProfileErrors, AnArbitraryProfileOverAnotherCurveKindFailsTheAssertion) {
   EXPECT_EQ(LIBIFCTEST::AssertExpression([&] { delete interop.GetGeometory2dSub(Id(*model, 143)); }), "FALSE");
   EXPECT_EQ(LIBIFCTEST::AssertExpression([&] { interop.GetPolylinePoints(Id(*model, 100)); }),
             "instance->IsDerivedFrom(_T(\"IfcPolyline\"))");
+}
+
+// The outline made from the points of a profile's polyline, read on their own, is the one the profile gives:
+// open, closed, and with a repeated point.
+TEST(ProfileOutlines, FromThePolylinesPointsAsFromTheProfile) {
+  const auto model = LIBIFCTEST::OpenFixture(k2x3);
+  LIBIFCCommon common(model.get());
+  const IfcGe3dInterop interop(&common);
+  for (const int id : {130, 131, 144}) {
+    SCOPED_TRACE(id);
+    const STPIF::Instance* profile = Id(*model, id);
+    const LIBIFCTEST::Curves2d whole(interop.GetGeometory2d(profile));
+    const std::unique_ptr<GE3D::Curve2d> outline(
+        interop.GetClosedPolylineOutline(interop.GetPolylinePoints(profile->GetInstance(L"OuterCurve"))));
+    EXPECT_EQ(LIBIFCTEST::Text(outline.get()), LIBIFCTEST::Text(whole.Get()));
+  }
 }
 
 // The joint check loosens the tolerances of the converting thread for its own time only, whether it passes

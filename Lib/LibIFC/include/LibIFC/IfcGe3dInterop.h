@@ -3,6 +3,8 @@
 // angle unit of the model.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "Lib3d/Base/Exception.h"
@@ -47,6 +49,11 @@ class IfcGe3dInterop {
     bool counterClockwise = false;  // the arc's direction, for a centre step
   };
 
+  // Called now and then while a long list is read (once every kPollPoints points of a polyline), so that the
+  // caller can stop a conversion by throwing from it; what it throws leaves the conversion as it is.
+  using Poll = std::function<void()>;
+  static constexpr std::size_t kPollPoints = 1024;
+
   // The query object must outlive the converter. The angle factor starts at 1.
   explicit IfcGe3dInterop(LIBIFCCommon* common);
   virtual ~IfcGe3dInterop();
@@ -75,7 +82,7 @@ class IfcGe3dInterop {
   // profiles in order; a hollow circle its outer and inner circle; a profile with voids its outer curve, then
   // its inner curves; any other kind one curve (GetGeometory2dSub). The first curve of a profile is its outer
   // boundary, the others are its voids. An unsupported kind throws Error "No support[<id>][<entity>]".
-  std::vector<GE3D::Curve2d*> GetGeometory2d(const STPIF::Instance* instance) const;
+  std::vector<GE3D::Curve2d*> GetGeometory2d(const STPIF::Instance* instance, const Poll& poll = {}) const;
   // The one curve of a profile definition or planar curve: circles, rectangles (GE3D::Rect2d), closed
   // outlines of arbitrary profiles, the parametric I, L, C and hollow rectangle outlines, ellipses, lines (as
   // long as their vector), polylines, trimmed curves and composite curves, whose segments must meet within
@@ -93,12 +100,16 @@ class IfcGe3dInterop {
   GE3D::Curve2d* GetGeometory2d_IfcCShapeProfileDef(const STPIF::Instance* instance) const;
 
   // The points of an IfcPolyline (or a subtype; otherwise the assertion fails), two coordinates giving z = 0.
-  std::vector<GE3D::Point3d> GetPolylinePoints(const STPIF::Instance* instance) const;
+  std::vector<GE3D::Point3d> GetPolylinePoints(const STPIF::Instance* instance, const Poll& poll = {}) const;
+  // The outline GetGeometory2d gives for an IfcArbitraryClosedProfileDef whose OuterCurve is an IfcPolyline, made
+  // from that polyline's points as GetPolylinePoints read them (so that a long polyline is read once): the points
+  // in the plane, repeated neighbours dropped when they would make the polyline refuse itself, closed on the first.
+  GE3D::Curve2d* GetClosedPolylineOutline(const std::vector<GE3D::Point3d>& points) const;
   // A space curve: a polyline (points closer than the point tolerance to the one before dropped), a line as
   // long as its vector, a circle placed by its Position (the xy plane without one), a trimmed circle or line,
   // a composite curve (segments meeting within 0.001); null for any other kind. A composite segment of a kind
   // that gives null fails the whole composite with Error "No support[<id>][<entity>]" naming that curve.
-  GE3D::Curve3d* GetGeometory3d(const STPIF::Instance* instance) const;
+  GE3D::Curve3d* GetGeometory3d(const STPIF::Instance* instance, const Poll& poll = {}) const;
 
   // The value of a REAL attribute, 0 when it is unset.
   static double GetRealOrZero(const STPIF::Instance* instance, const CString& attrName);

@@ -232,6 +232,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   bool IsCancelled() const;
   // Throws the mesher's error "The run was cancelled." for the item when the run's progress sink asks to cancel.
   void ThrowIfCancelled(const STPIF::Instance* item) const;
+  // ThrowIfCancelled for the item, as the poll of the converter's long reads (IfcGe3dInterop::Poll).
+  std::function<void()> CancelPoll(const STPIF::Instance* item) const;
   // The progress of one long OpenCASCADE operation (a boolean, a triangulation): it breaks off once the run is
   // cancelled. Its Start() goes to the operation; the caller asks IsCancelled() afterwards.
   Handle(Message_ProgressIndicator) CancelProgress() const;
@@ -246,7 +248,8 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::vector<TopoDS_Wire> CreateOccWires_IfcDerivedProfileDef(STPIF::Instance* profile);
   // One face per wire of CreateOccWires, same order.
   std::vector<TopoDS_Face> CreateOccFaces(STPIF::Instance* profile);
-  // The guarded conversions: a failure is logged against the instance and gives no curve.
+  // The guarded conversions: a failure is logged against the instance and gives no curve. Their reads heed a Cancel,
+  // which throws as ThrowIfCancelled does.
   std::vector<GE3D::Curve2d*> GetGeometory2d(STPIF::Instance* inst);
   GE3D::Curve3d* GetGeometory3d(STPIF::Instance* inst);
   void CreateOccShape_IfcExtrudedAreaSolid(STPIF::Instance* item);

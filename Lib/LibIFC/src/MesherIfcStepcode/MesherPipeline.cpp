@@ -147,6 +147,10 @@ void MesherIfcStepcode::Imp::ThrowIfCancelled(const STPIF::Instance* item) const
   if (IsCancelled()) throw MesherIfcStepcode::Error(L"The run was cancelled.", item);
 }
 
+std::function<void()> MesherIfcStepcode::Imp::CancelPoll(const STPIF::Instance* item) const {
+  return [this, item] { ThrowIfCancelled(item); };
+}
+
 namespace {
 
 class BreakOnCancel : public Message_ProgressIndicator {

@@ -159,8 +159,9 @@ void MesherIfcStepcode::Imp::RefuseCrossingOutline(STPIF::Instance* profile) {
   // A profile that cannot be converted is left to the builder, which logs it.
   std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
   try {
-    for (GE3D::Curve2d* curve : m_interop->GetGeometory2d(profile)) curves.emplace_back(curve);
+    for (GE3D::Curve2d* curve : m_interop->GetGeometory2d(profile, CancelPoll(profile))) curves.emplace_back(curve);
   } catch (...) {
+    ThrowIfCancelled(profile);
     return;
   }
   PrismSolid::Loop loop;
@@ -183,24 +184,35 @@ bool MesherIfcStepcode::Imp::CreateDirectPrism(STPIF::Instance* item, STPIF::Ins
       m_common->IsEntity(profile, names::kIfcCompositeProfileDef)) {
     return false;
   }
-  if (m_common->IsEntity(profile, names::kIfcArbitraryClosedProfileDef)) {
-    const Instance* outer = profile->GetInstance(names::kOuterCurve);
-    if (outer != nullptr && outer->IsDerivedFrom(names::kIfcPolyline)) {
-      const double tolerance = GTOL::kDefault.GetSclTol();
-      for (const GE3D::Point3d& pt : m_interop->GetPolylinePoints(outer)) {
-        if (std::abs(pt.z) >= tolerance) return false;
-      }
-    }
-  }
   // Reading, checking and building a profile of 100,000 corners each take a good part of a second: a Cancel
   // is heeded between and within them.
   ThrowIfCancelled(item);
-  // A profile that cannot be converted is left to the general builder, which logs it.
+  const IfcGe3dInterop::Poll poll = CancelPoll(item);
+  // A profile that cannot be converted is left to the general builder, which logs it (a Cancel ends the run).
   std::vector<std::unique_ptr<GE3D::Curve2d>> curves;
-  try {
-    for (GE3D::Curve2d* curve : m_interop->GetGeometory2d(profile)) curves.emplace_back(curve);
-  } catch (...) {
-    return false;
+  const Instance* outer = m_common->IsEntity(profile, names::kIfcArbitraryClosedProfileDef)
+                              ? profile->GetInstance(names::kOuterCurve)
+                              : nullptr;
+  if (outer != nullptr && outer->IsDerivedFrom(names::kIfcPolyline)) {
+    // A polyline outline is read once: its points are checked to lie in the profile's plane and make the outline.
+    const std::vector<GE3D::Point3d> points = m_interop->GetPolylinePoints(outer, poll);
+    const double tolerance = GTOL::kDefault.GetSclTol();
+    if (std::any_of(points.begin(), points.end(),
+                    [&](const GE3D::Point3d& pt) { return std::abs(pt.z) >= tolerance; })) {
+      return false;
+    }
+    try {
+      curves.emplace_back(m_interop->GetClosedPolylineOutline(points));
+    } catch (...) {
+      return false;
+    }
+  } else {
+    try {
+      for (GE3D::Curve2d* curve : m_interop->GetGeometory2d(profile, poll)) curves.emplace_back(curve);
+    } catch (...) {
+      ThrowIfCancelled(item);
+      return false;
+    }
   }
   if (curves.empty() || (curves.size() != 1 && !IsHollowProfile(profile))) return false;
   auto prism = std::make_shared<ItemPrism>();

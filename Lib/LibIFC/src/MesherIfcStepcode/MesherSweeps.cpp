@@ -103,13 +103,13 @@ TopoDS_Shape MesherIfcStepcode::Imp::CutFaceVoids(const std::vector<TopoDS_Face>
 
 std::vector<GE3D::Curve2d*> MesherIfcStepcode::Imp::GetGeometory2d(STPIF::Instance* inst) {
   std::vector<GE3D::Curve2d*> curves;
-  RunLogged(inst, [&] { curves = m_interop->GetGeometory2d(inst); });
+  if (!RunLogged(inst, [&] { curves = m_interop->GetGeometory2d(inst, CancelPoll(inst)); })) ThrowIfCancelled(inst);
   return curves;
 }
 
 GE3D::Curve3d* MesherIfcStepcode::Imp::GetGeometory3d(STPIF::Instance* inst) {
   GE3D::Curve3d* curve = nullptr;
-  RunLogged(inst, [&] { curve = m_interop->GetGeometory3d(inst); });
+  if (!RunLogged(inst, [&] { curve = m_interop->GetGeometory3d(inst, CancelPoll(inst)); })) ThrowIfCancelled(inst);
   return curve;
 }
 
@@ -127,7 +127,7 @@ std::vector<TopoDS_Wire> MesherIfcStepcode::Imp::CreateOccWires(STPIF::Instance*
   if (m_common->IsEntity(profile, names::kIfcArbitraryClosedProfileDef)) {
     Instance* outer = profile->GetInstance(names::kOuterCurve);
     if (outer != nullptr && outer->IsDerivedFrom(names::kIfcPolyline)) {
-      const std::vector<GE3D::Point3d> points = m_interop->GetPolylinePoints(outer);
+      const std::vector<GE3D::Point3d> points = m_interop->GetPolylinePoints(outer, CancelPoll(profile));
       const double tolerance = GTOL::kDefault.GetSclTol();
       const bool planar = std::none_of(points.begin(), points.end(),
                                        [&](const GE3D::Point3d& pt) { return std::abs(pt.z) >= tolerance; });

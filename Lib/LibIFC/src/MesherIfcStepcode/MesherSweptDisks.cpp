@@ -32,6 +32,7 @@
 #include "Lib3d/Ge3d/LineSegments3d.h"
 #include "Lib3d/Ge3d/PlanerCurve3d.h"
 #include "Lib3d/Ge3d/Tolerance.h"
+#include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "LibStepcode/Instance.h"
@@ -196,7 +197,15 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   const bool hollow = input.hollow;
   const double innerRadius = input.innerRadius;
   Instance* directrix = input.directrix;
-  const std::unique_ptr<GE3D::Curve3d> curve(GetGeometory3d(directrix));
+  // A directrix that cannot be read fails the item with the converter's error; one of a kind the converter gives
+  // no curve for fails it too.
+  const std::unique_ptr<GE3D::Curve3d> curve(m_interop->GetGeometory3d(directrix, CancelPoll(item)));
+  if (!curve) {
+    CString message;
+    message.Format(L"The directrix #%lld (%s) is a kind of curve a disk is not swept along.",
+                   static_cast<long long>(directrix->GetId()), directrix->GetEntName().GetString());
+    throw MesherIfcStepcode::Error(message, item);
+  }
   // The profile's frame at the start of the directrix, its z axis along the directrix there.
   const double start = curve->GetParamDomain().m_min;
   const GE3D::Point3d origin = curve->GetPtByParam(start);
