@@ -1,6 +1,7 @@
 // Hostile geometry, written here and meshed whole, one case per child process: for each case one JSON line with
-// case, size, mesh_ms (CreateMeshInstances over the whole model), rss_mb (the child's peak), products,
-// products_meshed, errors and timed_out (the child was stopped after the time limit; its figures are then the
+// case, size, mesh_ms (CreateMeshInstances over the whole model), mesh_cpu_ms (the processor time of all the
+// child's threads over the same span: on a loaded machine the figure to compare), rss_mb (the child's peak),
+// products, products_meshed, errors and timed_out (the child was stopped after the time limit; its figures are then the
 // limit and what the parent knows). Every model is a good wall beside the hostile part.
 //   hostile_mesh [--small] [--timeout SECONDS] [--case NAME] [--cancel-after MS]
 // --small: sizes for a smoke run (a few seconds in all).
@@ -245,10 +246,12 @@ class Lines : public UTIL::LoggerIF {
   Lines lines;
   std::optional<CancelAfter> cancel;
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = CpuMs();
   if (cancelAfterMs >= 0.0) cancel.emplace(cancelAfterMs);
   LIBIFC::MesherIfcStepcode mesher(document.get(), true, &lines, cancel ? &*cancel : nullptr);
   std::vector<LIBIFC::MesherIfcStepcodeResultA*> records = mesher.CreateMeshInstances({});
   const auto t1 = std::chrono::steady_clock::now();
+  const double meshCpuMs = CpuMs() - cpu0;
   std::string cancelled;
   if (cancel) {
     const std::optional<std::chrono::steady_clock::time_point> at = cancel->SetAt();
@@ -261,10 +264,10 @@ class Lines : public UTIL::LoggerIF {
   }
   const LIBIFC::MesherRunSummary summary = LIBIFC::SummarizeMesherRun(*document, records, lines.m_lines);
   std::printf(
-      "{\"tool\":\"hostile_mesh\",\"case\":\"%s\",\"size\":%ld,\"mesh_ms\":%.1f,\"rss_mb\":%ld,\"products\":%zu,"
-      "\"products_meshed\":%zu,\"errors\":%zu,\"timed_out\":false%s}\n",
-      c.name, size, BENCH::Ms(t0, t1), BENCH::PeakRssMb(), summary.products, summary.productsMeshed, summary.errors,
-      cancelled.c_str());
+      "{\"tool\":\"hostile_mesh\",\"case\":\"%s\",\"size\":%ld,\"mesh_ms\":%.1f,\"mesh_cpu_ms\":%.0f,\"rss_mb\":%ld,"
+      "\"products\":%zu,\"products_meshed\":%zu,\"errors\":%zu,\"timed_out\":false%s}\n",
+      c.name, size, BENCH::Ms(t0, t1), meshCpuMs, BENCH::PeakRssMb(), summary.products, summary.productsMeshed,
+      summary.errors, cancelled.c_str());
   std::fflush(stdout);
   std::quick_exit(0);
 }
@@ -318,8 +321,9 @@ int main(int argc, char** argv) {
       rusage usage{};
       ::getrusage(RUSAGE_CHILDREN, &usage);
       std::printf(
-          "{\"tool\":\"hostile_mesh\",\"case\":\"%s\",\"size\":%ld,\"mesh_ms\":%.1f,\"rss_mb\":%ld,\"products\":2,"
-          "\"products_meshed\":0,\"errors\":0,\"timed_out\":true}\n",
+          "{\"tool\":\"hostile_mesh\",\"case\":\"%s\",\"size\":%ld,\"mesh_ms\":%.1f,\"mesh_cpu_ms\":null,\"rss_mb\":%"
+          "ld,"
+          "\"products\":2,\"products_meshed\":0,\"errors\":0,\"timed_out\":true}\n",
           c.name, size, timeout * 1000.0, usage.ru_maxrss / 1024);
       ++failures;
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
