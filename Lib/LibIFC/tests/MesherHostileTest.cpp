@@ -449,8 +449,8 @@ TEST_F(MesherHostile, ALongPolylineDirectrixIsSweptPieceByPiece) {
   std::vector<std::array<double, 3>> corner;
   for (int k = 0; k <= 20; ++k) corner.push_back({0.5 * k, 0.0, 0.0});
   for (int k = 1; k <= 20; ++k) corner.push_back({10.0, 0.5 * k, 0.0});
-  // A closed circle of radius 10 in 2,000 points: a disk of radius 2 follows it within 0.002, so that about one
-  // point in thirteen is kept and about 160 pieces are built.
+  // A closed circle of radius 10 in 2,000 points: a disk of radius 5 follows it within 0.005, so that about one
+  // point in twenty is kept and about 100 pieces are built.
   std::vector<std::array<double, 3>> circle;
   for (int k = 0; k <= 2000; ++k) {
     const double angle = 2.0 * M_PI * (k % 2000) / 2000.0;
@@ -466,7 +466,7 @@ TEST_F(MesherHostile, ALongPolylineDirectrixIsSweptPieceByPiece) {
       {"a right angle", corner, "1.,$", 20.0 * M_PI + M_PI / 3.0, 1e-6},
       {"a right angle, hollow", corner, "1.,0.5", 15.0 * M_PI + (M_PI / 3.0) * 0.875, 1e-6},
       // The cylinders along the circle and the wedges of its corners, whose angles add up to a whole ball.
-      {"a circle", circle, "2.,$", 2.0 * M_PI * 10.0 * M_PI * 4.0 + 4.0 / 3.0 * M_PI * 8.0, 1e-3},
+      {"a circle", circle, "5.,$", 2.0 * M_PI * 10.0 * M_PI * 25.0 + 4.0 / 3.0 * M_PI * 125.0, 1e-3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
