@@ -614,24 +614,29 @@ TEST(PrismBase, ChecksAndPrismsOfLargeBasesBreakOff) {
   }
 }
 
-// Every read of a long polyline (its points, the outline of a profile over it, the space curve) asks its poll once
-// every IfcGe3dInterop::kPollPoints points; what the poll throws ends the read there, the rest unread.
-TEST(LongPolylineReads, AskTheirPollAndStopWhenItThrows) {
-  using LIBIFC::IfcGe3dInterop;
-  constexpr int kPolls = 10;
-  constexpr int kPoints = kPolls * static_cast<int>(IfcGe3dInterop::kPollPoints) + 5;
+// An arbitrary profile (#98) over a polyline (#99) of the corners of a circle of radius 1000, its points from #100000
+// on, closed on the first.
+std::string CircleProfile(int corners) {
   std::string points;
   std::string list;
-  for (int k = 0; k < kPoints; ++k) {
-    const double angle = 2.0 * M_PI * k / kPoints;
+  for (int k = 0; k < corners; ++k) {
+    const double angle = 2.0 * M_PI * k / corners;
     char text[96];
     std::snprintf(text, sizeof text, "#%d=IFCCARTESIANPOINT((%.9g,%.9g));\n", 100000 + k, 1000.0 * std::cos(angle),
                   1000.0 * std::sin(angle));
     points += text;
     list += "#" + std::to_string(100000 + k) + ",";
   }
-  const ModelFile file(points + "#99=IFCPOLYLINE((" + list + "#100000));\n" +
-                       "#98=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#99);\n");
+  return points + "#99=IFCPOLYLINE((" + list + "#100000));\n#98=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#99);\n";
+}
+
+// Every read of a long polyline (its points, the outline of a profile over it, the space curve) asks its poll once
+// every IfcGe3dInterop::kPollPoints points; what the poll throws ends the read there, the rest unread.
+TEST(LongPolylineReads, AskTheirPollAndStopWhenItThrows) {
+  using LIBIFC::IfcGe3dInterop;
+  constexpr int kPolls = 10;
+  constexpr int kPoints = kPolls * static_cast<int>(IfcGe3dInterop::kPollPoints) + 5;
+  const ModelFile file(CircleProfile(kPoints));
   const auto model = LIBIFCTEST::Open(file.Path());
   ASSERT_NE(model, nullptr);
   LIBIFC::LIBIFCCommon common(model.get());
@@ -665,20 +670,7 @@ TEST(LongPolylineReads, AskTheirPollAndStopWhenItThrows) {
 // A Cancel while a long profile is read, checked, built, triangulated or packed ends the run without records and
 // without an error line, whenever it comes.
 TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
-  std::string points;
-  std::string list;
-  constexpr int kCorners = 20000;
-  for (int k = 0; k < kCorners; ++k) {
-    const double angle = 2.0 * M_PI * k / kCorners;
-    char text[96];
-    std::snprintf(text, sizeof text, "#%d=IFCCARTESIANPOINT((%.9g,%.9g));\n", 100000 + k, 1000.0 * std::cos(angle),
-                  1000.0 * std::sin(angle));
-    points += text;
-    list += "#" + std::to_string(100000 + k) + ",";
-  }
-  const ModelFile file(points + "#99=IFCPOLYLINE((" + list + "#100000));\n" +
-                       "#98=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#99);\n#40=IFCEXTRUDEDAREASOLID(#98,#4,#2,3.);\n" +
-                       WallOf("#40"));
+  const ModelFile file(CircleProfile(20000) + "#40=IFCEXTRUDEDAREASOLID(#98,#4,#2,3.);\n" + WallOf("#40"));
   const auto model = LIBIFCTEST::Open(file.Path());
   ASSERT_NE(model, nullptr);
   // A sink whose flag is set once it has been asked so many times (never when negative); counts the questions.
