@@ -54,12 +54,13 @@ class ProgramAutomation : public ::testing::Test {
             "LIBGL_ALWAYS_SOFTWARE=1"};
   }
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
-                     const std::vector<std::string>& more = {}) {
+                     const std::vector<std::string>& more = {},
+                     std::chrono::seconds allowed = std::chrono::seconds(240)) {
     std::vector<std::string> argv{"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py",
                                   mode};
     argv.insert(argv.end(), more.begin(), more.end());
     Process client(argv, {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
-    EXPECT_EQ(0, client.Wait(std::chrono::seconds(240))) << client.Output();
+    EXPECT_EQ(0, client.Wait(allowed)) << client.Output();
     return client.Output();
   }
 
@@ -132,6 +133,45 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
       Client("documents", bus.Address(), "documents", {model.string(), work}));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("A line from the client.")) << program.Output();
+}
+
+// Every scalar attribute kind of a real model written over the bus, each taken back by one undo behind the client's
+// mark; the refusals (a cycle, another model's instance, an item the enumeration lacks, a text for a binary); a
+// wall with openings deleted: the validated save refuses it, naming the relation left without its wall, and leaves
+// the file as it was, and after the undo it passes.
+TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNeverBreaksTheValidatedSave) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  const fs::path model = m_root / "duplex.ifc";
+  fs::copy_file(duplex, model);
+  fs::create_directories(m_root / "work");
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+
+  const std::string blobs = std::string(KESTREL_TEST_DATA_DIR) + "/blob_textures.ifc";
+  EXPECT_EQ(
+      "name True\nint 0 2 -7 undone 0\nreal 2.581 3.25 undone 2.581\n"
+      "bool False True False undone False\nbool invoked 1 False True undone False\n"
+      "logical 0 1 3 2 0 1 undone 0\nenums [COMPLEX ELEMENT PARTIAL]\n"
+      "enum [ELEMENT] [PARTIAL] E_FAIL [XXX] is not an item of the enumeration. undone [ELEMENT]\n"
+      "accepts IfcObjectPlacement description unset True\ninstance #38 #1917 / undone #38\n"
+      "cycle #25 E_FAIL There are infinite loops. undone #25\n"
+      "foreign #38 E_INVALIDARG The value is no instance of this attribute's model. undone #38\n"
+      "binary unset E_FAIL Attr::Imp::m_attr is NULL2\n"
+      "binary [0a ff] [0b fe 01] E_INVALIDARG The value is no array of bytes. undone [0a ff]\n"
+      "binary set True False undone True\n"
+      "delete wall ok True 1\ndelete again ok\n"
+      "save refused E_FAIL The model could not be saved to \"TARGET\". kept True\n"
+      "undone False 0\nsave after undo ok True\nended True\n",
+      Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()},
+             std::chrono::seconds(420)));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  // The refusal's own words reached the pane: the relation that voids the wall with an opening lost its wall.
+  EXPECT_NE(std::string::npos,
+            program.Output().find("#6294: Ifcrelvoidselement attribute 'RelatingBuildingElement' is not optional but "
+                                  "refers to #3797, which is deleted"))
+      << program.Output();
 }
 
 TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {

@@ -11,6 +11,10 @@
 #   automation_client.py closewaiting MODEL
 #                                opens MODEL, closes it while a command sent to it waits for input, then
 #                                ends the program
+#   automation_client.py edits MODEL BLOBS FOLDER
+#                                opens MODEL (duplex.ifc) and BLOBS (two blob textures), writes every scalar
+#                                attribute kind with the client's undo marks, deletes a wall with openings and
+#                                saves it validated below FOLDER; ends the program
 #   automation_client.py send PATH COMMAND
 #                                sends the command to the document object PATH and prints how it ended
 import sys
@@ -215,6 +219,104 @@ if mode == "documents":
     print("closed object", error_of(added.get_Path).split(" ")[0])
     documents.Close()
     print("count after close all", wait_for_count(documents, 0))
+    end_program()
+    sys.exit(0)
+
+if mode == "edits":
+    import os
+
+    model, blobs, folder = sys.argv[2], sys.argv[3], sys.argv[4]
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    document_path = documents.Open(model)
+    document = proxy(document_path, "IRheaDocument")
+    step = proxy(document.get_STEPDocument(), "ISTEPDocument")
+    instances = proxy(step.get_Instnaces(), "ISTEPInstances")
+
+    def attribute(id, name, kind):
+        attributes = proxy(proxy(instances.FindInstance(id), "ISTEPInstance").get_Attributes(), "ISTEPAttributes")
+        return proxy(getattr(attributes, "AttributeAs" + kind)(name), "ISTEPAttribute" + kind)
+
+    def show(value):
+        if isinstance(value, dbus.ObjectPath):
+            return "/" if value == "/" else "#%d" % proxy(value, "ISTEPInstance").get_Id()
+        if isinstance(value, (dbus.Byte, int)) and not isinstance(value, dbus.Boolean):
+            return "%02x" % int(value) if isinstance(value, dbus.Byte) else str(value)
+        if isinstance(value, dbus.Array):
+            return "[" + " ".join(show(v) for v in value) + "]"
+        if isinstance(value, dbus.Boolean):
+            return str(bool(value))
+        return str(value)
+
+    def edit(label, read, *puts):
+        """The value, each put as it reads back, and the value after one undo behind the client's mark."""
+        line = [label, show(read())]
+        document.UndoMark()
+        for put in puts:
+            answer = error_of(put)
+            line.append(show(read()) if answer == "ok" else answer)
+        document.Undo()
+        line.append("undone " + show(read()))
+        print(" ".join(line))
+
+    # The scalar kinds of a real IFC2X3 model, each taken back by one undo behind the client's mark.
+    exponent = attribute(19, "LengthExponent", "Int")
+    edit("int", exponent.get_Value, lambda: exponent.put_Value(2), lambda: exponent.put_Value(-7))
+    depth = attribute(59, "Depth", "Real")
+    edit("real", depth.get_Value, lambda: depth.put_Value(3.25))
+    precedence = attribute(6639, "ParameterTakesPrecedence", "Bool")
+    edit("bool", precedence.get_Value, lambda: precedence.put_Value(True), lambda: precedence.put_Value(False))
+    # Through Invoke a 4-byte 1 is coerced to VARIANT_TRUE first, as automation clients do.
+    invoke = dbus.Interface(bus.get_object(NAME, precedence._interface.object_path), "Kestrel.IDispatch")
+    value_id = invoke.GetIDsOfNames(["Value"])[0]
+    edit("bool invoked 1", precedence.get_Value, lambda: invoke.Invoke(value_id, 4, [dbus.Int32(1)], timeout=240))
+    self_intersect = attribute(8453, "SelfIntersect", "Logical")
+    edit("logical", self_intersect.get_Value, *[lambda v=v: self_intersect.put_Value(v) for v in (1, 3, 2, 0, 1)])
+    composition = attribute(39, "CompositionType", "Enum")
+    print("enums", show(composition.GetEnums()))
+    edit("enum", composition.GetValues, lambda: composition.SetValue("partial"), lambda: composition.SetValue("XXX"))
+    # A placement of one product: placed relative to another placement, then to none.
+    placement = attribute(487, "PlacementRelTo", "Inst")
+    print("accepts", proxy(placement.get_Entity(), "ISTEPEntity").get_Name(),
+          "description unset", bool(attribute(39, "Description", "Str").get_IsNull()))
+    edit("instance", placement.get_Value, lambda: placement.put_Value(instances.FindInstance(1917)),
+         lambda: placement.put_Value("/"))
+    relative = attribute(38, "PlacementRelTo", "Inst")
+    edit("cycle", relative.get_Value, lambda: relative.put_Value(instances.FindInstance(487)))
+    # The binary kind, on a model of its own; its instances are refused by the other model's attributes.
+    blob_path = documents.Open(blobs)
+    blob_instances = proxy(proxy(proxy(blob_path, "IRheaDocument").get_STEPDocument(), "ISTEPDocument").get_Instnaces(),
+                           "ISTEPInstances")
+    edit("foreign", placement.get_Value, lambda: placement.put_Value(blob_instances.FindInstance(3)))
+    blob_attributes = [proxy(proxy(blob_instances.FindInstance(id), "ISTEPInstance").get_Attributes(),
+                             "ISTEPAttributes") for id in (1, 2)]
+    code, unset = [proxy(a.AttributeAsBinary("RasterCode"), "ISTEPAttributeBinary") for a in blob_attributes]
+    print("binary unset", error_of(unset.get_Value))
+    blob_document = proxy(blob_path, "IRheaDocument")
+    document = blob_document
+    edit("binary", code.get_Value, lambda: code.put_Value(dbus.Array([0x0B, 0xFE, 0x01], signature="y")),
+         lambda: code.put_Value("0aff"))
+    edit("binary set", unset.get_IsNull, lambda: unset.put_Value(dbus.Array([0x0A, 0xFF], signature="y")))
+
+    # A wall with openings deleted behind the client's mark: the validated save refuses and leaves the file as it
+    # was; the undo brings the wall back and the save passes.
+    document = proxy(document_path, "IRheaDocument")
+    app.SetVariable("ValidationAsWritingAIFCFile", True)
+    target = os.path.join(folder, "validated.ifc")
+    with open(target, "w") as f:
+        f.write("kept")
+    wall_path = instances.FindInstance(3797)
+    wall = proxy(wall_path, "ISTEPInstance")
+    count = instances.get_Count()
+    document.UndoMark()
+    print("delete wall", error_of(instances.DeleteInstance, wall_path), bool(wall.get_IsDeleted()),
+          count - instances.get_Count())
+    print("delete again", error_of(instances.DeleteInstance, wall_path))
+    print("save refused", error_of(document.SaveAs, target).replace(target, "TARGET"),
+          "kept", open(target).read() == "kept")
+    document.Undo()
+    print("undone", bool(wall.get_IsDeleted()), count - instances.get_Count())
+    print("save after undo", error_of(document.SaveAs, target), open(target).read().startswith("ISO-10303-21;"))
+    documents.Close()
     end_program()
     sys.exit(0)
 
