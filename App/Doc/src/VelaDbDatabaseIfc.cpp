@@ -24,6 +24,7 @@ VelaDbDatabaseIfc::VelaDbDatabaseIfc() : m_entityCache(std::make_unique<EntityCa
 
 VelaDbDatabaseIfc::~VelaDbDatabaseIfc() {
   // The tree's nodes refer to the instances: the tree goes first.
+  ForgetNodesOfInstance();
   SetRootNode(nullptr);
   m_projectNodes.clear();
   delete m_stp;

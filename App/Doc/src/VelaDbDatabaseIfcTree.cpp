@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory_resource>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "App/TreeNodeInst.h"
@@ -82,6 +83,18 @@ void WalkShownInstNodes(const std::vector<TreeNodeInst*>& projects, Visit visit)
   }
 }
 
+// Whether the walk over the projects' shown nodes visits the node: it is one of the projects' nodes or lies under
+// one, and neither it nor a node on the way up is flagged deleted or a node of another kind.
+bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& projects) {
+  for (const UTIL::TreeNode* at = &node; at; at = at->GetParent()) {
+    if (at->IsDeleted()) return false;
+    const auto* instNode = dynamic_cast<const TreeNodeInst*>(at);
+    if (!instNode) return false;
+    if (std::find(projects.begin(), projects.end(), instNode) != projects.end()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const VelaDbDatabaseIfc::EntityCache::Info& VelaDbDatabaseIfc::EntityCache::Get(const STPIF::Entity* entity) {
@@ -113,16 +126,41 @@ VelaMenuEntries VelaDbDatabaseIfc::findMenues(const STPIF::Instance* instance) c
 
 TreeNodeInst* VelaDbDatabaseIfc::MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const {
   const EntityCache::Info& info = m_entityCache->Get(instance->GetEntity());
-  return new TreeNodeInst(instance, parent, info.m_menus, info.m_icon);
+  auto* node = new TreeNodeInst(instance, parent, info.m_menus, info.m_icon);
+  ++m_nodesMade;
+  if (m_nodesIndexed) m_nodesOfInstance[instance].push_back(node);
+  return node;
+}
+
+const std::vector<TreeNodeInst*>* VelaDbDatabaseIfc::FindNodesOfInstance(const STPIF::Instance* instance) const {
+  if (!m_nodesIndexed) {
+    for (TreeNodeInst* project : m_projectNodes) {
+      project->Walk([&](UTIL::TreeNode& node) {
+        if (auto* instNode = dynamic_cast<TreeNodeInst*>(&node))
+          m_nodesOfInstance[instNode->GetInstance()].push_back(instNode);
+        return true;
+      });
+    }
+    m_nodesIndexed = true;
+  }
+  const auto it = m_nodesOfInstance.find(instance);
+  return it == m_nodesOfInstance.end() ? nullptr : &it->second;
+}
+
+void VelaDbDatabaseIfc::ForgetNodesOfInstance() {
+  m_nodesOfInstance.clear();
+  m_nodesIndexed = false;
 }
 
 UTIL::TreeNode* VelaDbDatabaseIfc::CreateTreeNode() {
   const auto start = std::chrono::steady_clock::now();
   auto root = std::make_unique<TreeNodeProject>();
   CreateTreeNodeView(root.get());
+  ForgetNodesOfInstance();
   std::vector<TreeNodeInst*> projects = CreateTreeNodeIFC(root.get());
   SetRootNode(root.release());
   m_projectNodes = std::move(projects);
+  ForgetNodesOfInstance();  // a search while the tree was made saw the earlier tree
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   CString text;
   text.Format(L"CreateTreeNode=[%d]ms", static_cast<int>(elapsed.count()));
@@ -257,8 +295,24 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
 }
 
 TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance, TreeNodeInst* project) const {
+  const std::vector<TreeNodeInst*> projects = project ? std::vector<TreeNodeInst*>{project} : m_projectNodes;
+  // The index answers when at most one of the instance's nodes is shown (most have a single node); with more, the
+  // first in the walk's order is the one. A project node not of this tree is searched by the walk.
+  if (!project || std::find(m_projectNodes.begin(), m_projectNodes.end(), project) != m_projectNodes.end()) {
+    TreeNodeInst* shown = nullptr;
+    std::size_t count = 0;
+    if (const std::vector<TreeNodeInst*>* nodes = FindNodesOfInstance(instance)) {
+      for (TreeNodeInst* node : *nodes) {
+        if (IsShownUnder(*node, projects)) {
+          shown = node;
+          ++count;
+        }
+      }
+    }
+    if (count <= 1) return shown;
+  }
   TreeNodeInst* found = nullptr;
-  WalkShownInstNodes(project ? std::vector<TreeNodeInst*>{project} : m_projectNodes, [&](TreeNodeInst& node) {
+  WalkShownInstNodes(projects, [&](TreeNodeInst& node) {
     if (node.GetInstance() != instance) return false;
     found = &node;
     return true;
@@ -340,13 +394,49 @@ void VelaDbDatabaseIfc::TreeNodeUpdateRel(STPIF::Instance* relationship) {
 void VelaDbDatabaseIfc::TreeNodeUpdateNotRel(STPIF::Instance* instance) {
   const STPIF::Entity* entity = instance->GetEntity();
   if (!entity || !entity->GetFacade()) return;
-  for (const auto& [relationshipType, attrNames] : entity->GetInverseAttrs()) {
+  // The relationship types on the other side of the instance's inverse attributes, each with its shown nodes in
+  // the walk's order.
+  struct Kind {
+    const STPIF::Entity* entity;
+    std::vector<CString> attrNames;
+    std::vector<TreeNodeInst*> nodes;
+  };
+  std::vector<Kind> kinds;
+  for (auto& [relationshipType, attrNames] : entity->GetInverseAttrs()) {
     const STPIF::Entity* relationshipEntity = entity->GetFacade()->FindEntity(relationshipType);
     if (!relationshipEntity || !m_entityCache->Get(relationshipEntity).m_relationship) continue;
-    for (TreeNodeInst* node : FindTreeNodeInstByType(relationshipType)) {
+    kinds.push_back({relationshipEntity, std::move(attrNames), {}});
+  }
+  // One walk finds the nodes of every kind; a big tree is walked once instead of once per kind. An update may
+  // flag nodes deleted (a kind's list then drops them, as a walk made then would) or make nodes (then the next
+  // kinds walk again).
+  std::size_t nodesMade = 0;
+  const auto findNodes = [&](std::size_t first) {
+    for (std::size_t k = first; k < kinds.size(); ++k) kinds[k].nodes.clear();
+    std::unordered_map<const STPIF::Entity*, std::vector<bool>> derives;  // by node entity: derives from each kind
+    WalkShownInstNodes(m_projectNodes, [&](TreeNodeInst& node) {
+      const STPIF::Entity* nodeEntity = node.GetInstance()->GetEntity();
+      auto [it, inserted] = derives.try_emplace(nodeEntity);
+      if (inserted) {
+        for (const Kind& kind : kinds) it->second.push_back(nodeEntity && nodeEntity->IsDerivedFrom(*kind.entity));
+      }
+      for (std::size_t k = first; k < kinds.size(); ++k)
+        if (it->second[k]) kinds[k].nodes.push_back(&node);
+      return false;
+    });
+    nodesMade = m_nodesMade;
+  };
+  if (!kinds.empty()) findNodes(0);
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (k > 0 && m_nodesMade != nodesMade) {
+      findNodes(k);
+    } else if (k > 0) {
+      std::erase_if(kinds[k].nodes, [&](const TreeNodeInst* node) { return !IsShownUnder(*node, m_projectNodes); });
+    }
+    for (TreeNodeInst* node : kinds[k].nodes) {
       STPIF::Instance* relationship = node->GetInstance();
-      const bool refers = std::any_of(attrNames.begin(), attrNames.end(), [&](const CString& attrName) {
-        return RefersTo(relationship, attrName, instance->GetId());
+      const bool refers = std::any_of(kinds[k].attrNames.begin(), kinds[k].attrNames.end(), [&](const CString& name) {
+        return RefersTo(relationship, name, instance->GetId());
       });
       if (refers) TreeNodeUpdateRel(relationship);
     }

@@ -2,7 +2,10 @@
 // in both languages, the update when the model changes (with undo), and the trees of every shared model.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
@@ -411,6 +414,128 @@ TEST_F(ProjectTreeUpdate, ANewRelationshipJoinsUnderItsRelatingInstance) {
   STPIF::Instance* loose = m_db->m_stp->CreateInstance(L"IfcRelAggregates");
   m_db->TreeNodeUpdate({loose});
   EXPECT_EQ(m_db->FindTreeNodeInst(loose), nullptr);
+}
+
+// The first node of the instance that the walk over the projects' trees reaches, skipping flagged subtrees: what
+// a search by instance answers.
+const TreeNodeInst* FirstShownNode(const VelaDbDatabaseIfc& db, const STPIF::Instance* instance) {
+  for (const TreeNodeInst* project : db.GetProjectNodes()) {
+    std::vector<const UTIL::TreeNode*> pending{project};
+    while (!pending.empty()) {
+      const UTIL::TreeNode* next = pending.back();
+      pending.pop_back();
+      const auto* node = dynamic_cast<const TreeNodeInst*>(next);
+      if (next->IsDeleted() || !node) continue;
+      if (node->GetInstance() == instance) return node;
+      pending.insert(pending.end(), next->GetChildren().rbegin(), next->GetChildren().rend());
+    }
+  }
+  return nullptr;
+}
+
+// Searches by instance and the update of the tree through deletions (of an element, of a storey with its subtree,
+// of a wall with several nodes), an element added, undo and redo: after each step the search answers for every
+// instance of the model what the walk over the shown nodes reaches first, and the tree is the expected one.
+TEST(ProjectTreeSearches, AnswerAsTheWalkThroughEditsUndoAndRedo) {
+  enum class Action { kNone, kDelete, kAddWall, kUndo, kRedo };
+  struct Step {
+    Action action;
+    std::int64_t id;   // the instance deleted, or the containment the new wall joins
+    const char* tree;  // the projects' trees afterwards; null: not compared
+  };
+  struct Case {
+    const char* name;
+    const char* fixture;
+    std::vector<Step> steps;
+  };
+  const char* basic = kTrees[0].tree;
+  const char* basicWithoutL1 =
+      "IfcProject (#1) P\n"
+      "  IfcRelAggregates (#10)\n"
+      "    IfcSite (#2) S\n"
+      "      IfcRelAggregates (#11)\n"
+      "        IfcBuilding (#3) B\n"
+      "          IfcRelAggregates (#12)\n"
+      "            IfcBuildingStorey (#5) L2\n"
+      "              IfcRelContainedInSpatialStructure (#31)\n"
+      "          IfcRelContainedInSpatialStructure (#32)\n"
+      "            IfcColumn (#22) C1\n";
+  const char* connected = kTrees[5].tree;
+  const Case cases[] = {
+      {"a storey and an element",
+       "tree_basic.ifc",
+       {{Action::kNone, 0, basic},
+        {Action::kDelete, 4, basicWithoutL1},
+        {Action::kUndo, 0, basic},
+        {Action::kRedo, 0, basicWithoutL1},
+        {Action::kUndo, 0, basic},
+        {Action::kAddWall, 31, nullptr},
+        {Action::kDelete, 32, nullptr},
+        {Action::kUndo, 0, nullptr},
+        {Action::kUndo, 0, basic}}},
+      // W1 has three nodes, the relationships #40 and #41 two each. The tree after W1's deletion is not compared:
+      // a relationship shown twice has only its first node updated (the update finds it by instance), so W1 stays
+      // under the second node of #41.
+      {"a wall with three nodes",
+       "connected_walls.ifc",
+       {{Action::kNone, 0, connected},
+        {Action::kDelete, 20, nullptr},
+        {Action::kUndo, 0, connected},
+        {Action::kRedo, 0, nullptr},
+        {Action::kDelete, 21,
+         "IfcProject (#1) P\n  IfcRelAggregates (#10)\n    IfcBuildingStorey (#4) L1\n"
+         "      IfcRelContainedInSpatialStructure (#30)\n"},
+        {Action::kUndo, 0, nullptr},
+        {Action::kUndo, 0, connected}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VelaTestContext context;
+    VelaDbDocument* document = context.OpenDocument(Fixture(c.fixture));
+    ASSERT_NE(document, nullptr);
+    auto* db = dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase());
+    ASSERT_NE(db, nullptr);
+    UTIL::DocUndoMgr* undo = document->GetUndoMgr();
+    STPIF::Instance* added = nullptr;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      if (step.action == Action::kDelete || step.action == Action::kAddWall) undo->Add(new UTIL::UndoUnitMark());
+      switch (step.action) {
+        case Action::kNone:
+          break;
+        case Action::kDelete: {
+          STPIF::Instance* instance = InstanceById(*db, step.id);
+          ASSERT_NE(instance, nullptr);
+          instance->Delete();
+          db->TreeNodeUpdate({instance});
+          break;
+        }
+        case Action::kAddWall: {
+          added = db->m_stp->CreateInstance(L"IfcWall");
+          STPIF::Instance* containment = InstanceById(*db, step.id);
+          containment->GetAttrAggr(L"RelatedElements")->AddValueAsInst(added);
+          db->TreeNodeUpdate({containment});
+          ASSERT_NE(db->FindTreeNodeInst(added), nullptr);
+          break;
+        }
+        case Action::kUndo:
+          undo->Undo();
+          break;
+        case Action::kRedo:
+          undo->Redo();
+          break;
+      }
+      if (step.tree) {
+        EXPECT_EQ(DumpProjects(*db), step.tree);
+      }
+      for (const auto& [sdai, instance] : db->m_stp->GetDataInstMgr()->GetInstances()) {
+        EXPECT_EQ(db->FindTreeNodeInst(instance), FirstShownNode(*db, instance)) << Utf8(instance->GetDispName());
+        // One project: searched alone, it answers the same.
+        EXPECT_EQ(db->FindTreeNodeInst(instance, db->GetProjectNodes().front()), FirstShownNode(*db, instance));
+      }
+    }
+  }
 }
 
 TEST(ProjectTreeNodes, CopiesAreParentlessAndOwnNothing) {

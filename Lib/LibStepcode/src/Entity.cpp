@@ -84,6 +84,10 @@ bool Entity::IsDerivedFrom(const CString& name) const {
   return m_imp->m_descriptor->IsA(other->GetDescriptor()) != nullptr;
 }
 
+bool Entity::IsDerivedFrom(const Entity& other) const {
+  return this == &other || m_imp->m_descriptor->IsA(other.GetDescriptor()) != nullptr;
+}
+
 std::vector<CString> Entity::GetInheritanceTree() const {
   std::vector<CString> tree;
   AppendInheritanceTree(m_imp->m_descriptor, tree);

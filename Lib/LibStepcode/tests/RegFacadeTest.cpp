@@ -179,6 +179,11 @@ class IsDerivedFrom : public ::testing::TestWithParam<DerivedCase> {};
 TEST_P(IsDerivedFrom, AnswersForItselfAndItsSupertypes) {
   EXPECT_EQ(EntityOf(GetParam().scm, GetParam().entity).IsDerivedFrom(GetParam().name), GetParam().derived)
       << PLATFORM::WideToUtf8(GetParam().entity) << " from " << PLATFORM::WideToUtf8(GetParam().name);
+  // Given the entity the name stands for, the answer is the same.
+  if (const STPIF::Entity* other = Reg(GetParam().scm).FindEntity(GetParam().name)) {
+    EXPECT_EQ(EntityOf(GetParam().scm, GetParam().entity).IsDerivedFrom(*other), GetParam().derived)
+        << PLATFORM::WideToUtf8(GetParam().entity) << " from the entity " << PLATFORM::WideToUtf8(other->GetName());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

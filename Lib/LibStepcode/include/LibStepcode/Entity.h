@@ -36,6 +36,8 @@ class Entity : public OBJECT, public LibComServer::ComSTEPEntity {
 
   // Whether this entity type is the named one (any case) or a subtype of it; false for an unknown name.
   bool IsDerivedFrom(const CString& name) const;
+  // Whether this entity type is the other one or a subtype of it: the test by name without looking the name up.
+  bool IsDerivedFrom(const Entity& other) const;
   // This type and then each supertype's own list in declaration order, depth first, in the library's spelling;
   // a supertype reached along two paths is listed twice.
   std::vector<CString> GetInheritanceTree() const;
