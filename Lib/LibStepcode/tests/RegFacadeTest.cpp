@@ -182,7 +182,8 @@ TEST_P(IsDerivedFrom, AnswersForItselfAndItsSupertypes) {
   // Given the entity the name stands for, the answer is the same.
   if (const STPIF::Entity* other = Reg(GetParam().scm).FindEntity(GetParam().name)) {
     EXPECT_EQ(EntityOf(GetParam().scm, GetParam().entity).IsDerivedFrom(*other), GetParam().derived)
-        << PLATFORM::WideToUtf8(GetParam().entity) << " from the entity " << PLATFORM::WideToUtf8(other->GetName());
+        << PLATFORM::WideToUtf8(GetParam().entity) << " from the entity "
+        << PLATFORM::WideToUtf8(other->GetName().GetString());
   }
 }
 
