@@ -298,23 +298,23 @@ STPIF::STPHelper* VelaMVDoc::CoComIF_GetSTEPModel() {
   return database ? database->m_stp : nullptr;
 }
 
-std::unique_ptr<LibComServer::PromptIntegerResult> VelaMVDoc::CoComIF_GetInteger(const CString&) {
-  return std::make_unique<LibComServer::PromptIntegerResult>(5);
+std::unique_ptr<LibComServer::PromptIntegerAnswer> VelaMVDoc::CoComIF_GetInteger(const CString&) {
+  return std::make_unique<LibComServer::PromptIntegerAnswer>(5);
 }
-std::unique_ptr<LibComServer::PromptPointResult> VelaMVDoc::CoComIF_GetPoint(const CString&) {
-  return std::make_unique<LibComServer::PromptPointResult>();
+std::unique_ptr<LibComServer::PromptPointAnswer> VelaMVDoc::CoComIF_GetPoint(const CString&) {
+  return std::make_unique<LibComServer::PromptPointAnswer>();
 }
-std::unique_ptr<LibComServer::PromptDoubleResult> VelaMVDoc::CoComIF_GetDouble(const CString&) {
-  return std::make_unique<LibComServer::PromptDoubleResult>(5.55);
+std::unique_ptr<LibComServer::PromptDoubleAnswer> VelaMVDoc::CoComIF_GetDouble(const CString&) {
+  return std::make_unique<LibComServer::PromptDoubleAnswer>(5.55);
 }
-std::unique_ptr<LibComServer::PromptResult> VelaMVDoc::CoComIF_GetString(const CString&) {
-  return std::make_unique<LibComServer::PromptResult>();
+std::unique_ptr<LibComServer::PromptAnswer> VelaMVDoc::CoComIF_GetString(const CString&) {
+  return std::make_unique<LibComServer::PromptAnswer>();
 }
-std::unique_ptr<LibComServer::PromptResult> VelaMVDoc::CoComIF_GetKeywords(const CString& prompt) {
+std::unique_ptr<LibComServer::PromptAnswer> VelaMVDoc::CoComIF_GetKeywords(const CString& prompt) {
   return CoComIF_GetString(prompt);
 }
-std::unique_ptr<LibComServer::PromptEntityResult> VelaMVDoc::CoComIF_GetEntity(const CString&) {
-  return std::make_unique<LibComServer::PromptEntityResult>();
+std::unique_ptr<LibComServer::PromptEntityAnswer> VelaMVDoc::CoComIF_GetEntity(const CString&) {
+  return std::make_unique<LibComServer::PromptEntityAnswer>();
 }
 
 void VelaMVDoc::CoComIF_Prompt(const CString& message) {

@@ -52,10 +52,12 @@ TEST(Automation, UtilityReachesPaneAndProgress) {
   doc->CoComIF_ProgressBarSetMessage(L"Working");
   doc->CoComIF_ProgressBarSetPos(1, 4);
   doc->CoComIF_ProgressBarSetPos(5, 10);  // 50 %
-  doc->CoComIF_ProgressBarSetPos(3, 0);   // no division by zero
+  doc->CoComIF_ProgressBarSetPos(3, 4);   // 75 %
+  doc->CoComIF_ProgressBarSetPos(1, 0);
+  doc->CoComIF_ProgressBarSetPos(3, 0);  // no division by zero
   doc->CoComIF_ProgressBarSetPos(3, -2);
   doc->CoComIF_ProgressBarClear();
-  EXPECT_EQ(progress.m_fractions, (std::vector<double>{0.25, 0.5, 0.0, 0.0, 0.0}));
+  EXPECT_EQ(progress.m_fractions, (std::vector<double>{0.25, 0.5, 0.75, 0.0, 0.0, 0.0, 0.0}));
   EXPECT_EQ(progress.m_messages, (std::vector<CString>{L"Working", L"Ready"}));
   doc->CoComIF_Activate();  // no views: nothing happens
 }

@@ -174,6 +174,29 @@ TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNev
       << program.Output();
 }
 
+TEST_F(ProgramAutomation, AClientDrivesTheUtilityEditorPointsOptionsAndResultsAndEnumeratesAttributes) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+
+  EXPECT_EQ(
+      "name True\nprogress ok ok ok ok\noptions How many? True 9 ['A', 'B']\n"
+      "integer [5, 5] ['', ''] True PromptIntegerResult\nothers / / / / /\npoint 0.0 0.0 0.0 1.5\n"
+      "base point [1.5, 0.0, -2.0] False\npoint result [0.0, 0.0, 0.0]\nnew integer result 0\n"
+      "point 2d 0.0 0.25\n"
+      "client's utility E_FAIL This object is not bound to a document.\n"
+      "client's editor E_FAIL This object is not bound to a document.\n"
+      "attributes 8 True 1 8\n"
+      "attribute classes ['STEPAttributeStr', 'STEPAttributeInst', 'STEPAttributeStr', 'STEPAttributeStr', "
+      "'STEPAttributeStr', 'STEPAttributeInst', 'STEPAttributeInst', 'STEPAttributeStr']\n"
+      "attributes again True\nended True\n",
+      Client("prompts", bus.Address(), "prompts", {duplex.string()}));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_NE(std::string::npos, program.Output().find("A line from the utility.")) << program.Output();
+}
+
 TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";

@@ -1,6 +1,7 @@
 // The application's automation object.
 #include "LibComServer/CoRheaApplication.h"
 
+#include "LibComServer/CoEditor.h"
 #include "LibComServer/CoRheaDocument.h"
 #include "LibComServer/CoSTEPAttr.h"
 #include "LibComServer/CoSTEPDocument.h"
@@ -103,8 +104,6 @@ void InstallComClassMakers() {
   SetComClassMaker(CString(L"RheaDocument"), [] { return static_cast<IDispatch*>(new RheaDocument()); });
   SetComClassMaker(CString(L"RheaViews"), [] { return static_cast<IDispatch*>(new RheaViews()); });
   SetComClassMaker(CString(L"RheaView3D"), [] { return static_cast<IDispatch*>(new RheaView3D()); });
-  SetComClassMaker(CString(L"Utility"), [] { return static_cast<IDispatch*>(new Utility()); });
-  SetComClassMaker(CString(L"Editor"), [] { return static_cast<IDispatch*>(new Editor()); });
   SetComClassMaker(CString(L"STEPDocument"), [] { return static_cast<IDispatch*>(new STEPDocument()); });
   SetComClassMaker(CString(L"STEPTypeDescs"), [] { return static_cast<IDispatch*>(new STEPTypeDescs()); });
   SetComClassMaker(CString(L"STEPTypeDesc"), [] { return static_cast<IDispatch*>(new STEPTypeDesc()); });
@@ -125,6 +124,7 @@ void InstallComClassMakers() {
   SetComClassMaker(CString(L"STEPAttributeSelect"), [] { return static_cast<IDispatch*>(new STEPAttributeSelect()); });
   SetComClassMaker(CString(L"STEPAttributeAggregate"),
                    [] { return static_cast<IDispatch*>(new STEPAttributeAggregate()); });
+  InstallComPromptClassMakers();
 }
 
 ComObjectA* MakeComObject(ComObjectKind kind, void* owner) {

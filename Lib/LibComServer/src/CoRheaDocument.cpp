@@ -320,39 +320,4 @@ HRESULT RheaView3D::put_ViewMatrix(const VARIANT& matrix) {
   return FAILED(hr) ? hr : Redraw();
 }
 
-// ---- Utility ----
-
-UtilityIF& Utility::Bound() const {
-  if (m_utility == nullptr) throw GE3D::Exception(L"This object is not bound to a document.");
-  return *m_utility;
-}
-
-HRESULT Utility::Prompt(BSTR message) {
-  return Guard([&] {
-    Bound().CoComIF_Prompt(UTIL::ConvBstrToStr(message));
-    return S_OK;
-  });
-}
-
-HRESULT Utility::ProgressBarSetMessage(BSTR message) {
-  return Guard([&] {
-    Bound().CoComIF_ProgressBarSetMessage(UTIL::ConvBstrToStr(message));
-    return S_OK;
-  });
-}
-
-HRESULT Utility::ProgressBarSetPos(INT position, INT count) {
-  return Guard([&] {
-    Bound().CoComIF_ProgressBarSetPos(position, count);
-    return S_OK;
-  });
-}
-
-HRESULT Utility::ProgressBarClear() {
-  return Guard([&] {
-    Bound().CoComIF_ProgressBarClear();
-    return S_OK;
-  });
-}
-
 }  // namespace LibComServer

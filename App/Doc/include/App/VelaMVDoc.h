@@ -140,12 +140,12 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   STPIF::STPHelper* CoComIF_GetSTEPModel() override;
 
   // The editor never asks: the integer result holds 5, the double result 5.55, the others are untouched.
-  std::unique_ptr<LibComServer::PromptIntegerResult> CoComIF_GetInteger(const CString& prompt) override;
-  std::unique_ptr<LibComServer::PromptPointResult> CoComIF_GetPoint(const CString& prompt) override;
-  std::unique_ptr<LibComServer::PromptDoubleResult> CoComIF_GetDouble(const CString& prompt) override;
-  std::unique_ptr<LibComServer::PromptResult> CoComIF_GetString(const CString& prompt) override;
-  std::unique_ptr<LibComServer::PromptResult> CoComIF_GetKeywords(const CString& prompt) override;
-  std::unique_ptr<LibComServer::PromptEntityResult> CoComIF_GetEntity(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptIntegerAnswer> CoComIF_GetInteger(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptPointAnswer> CoComIF_GetPoint(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptDoubleAnswer> CoComIF_GetDouble(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptAnswer> CoComIF_GetString(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptAnswer> CoComIF_GetKeywords(const CString& prompt) override;
+  std::unique_ptr<LibComServer::PromptEntityAnswer> CoComIF_GetEntity(const CString& prompt) override;
 
   // Guarded: the command pane (an empty text prints nothing), the status text, the progress fraction
   // (position / count; a count of zero or less shows 0), and "Ready" with 0.

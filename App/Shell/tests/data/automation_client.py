@@ -15,6 +15,9 @@
 #                                opens MODEL (duplex.ifc) and BLOBS (two blob textures), writes every scalar
 #                                attribute kind with the client's undo marks, deletes a wall with openings and
 #                                saves it validated below FOLDER; ends the program
+#   automation_client.py prompts MODEL
+#                                opens MODEL and drives its utility and editor, the points, prompt options and
+#                                results, and enumerates an instance's attributes; ends the program
 #   automation_client.py send PATH COMMAND
 #                                sends the command to the document object PATH and prints how it ended
 import sys
@@ -317,6 +320,73 @@ if mode == "edits":
     print("undone", bool(wall.get_IsDeleted()), count - instances.get_Count())
     print("save after undo", error_of(document.SaveAs, target), open(target).read().startswith("ISO-10303-21;"))
     documents.Close()
+    end_program()
+    sys.exit(0)
+
+if mode == "prompts":
+    def made(coclass, interface):
+        """A new object of the class through its class object: its path and an interface of it."""
+        path = proxy("/Kestrel/ClassObject/" + coclass, "IClassFactory").CreateInstance()
+        return path, proxy(path, interface)
+
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    document = proxy(documents.Open(sys.argv[2]), "IRheaDocument")
+    # The utility: one line in the command pane, the progress bar set and cleared.
+    utility = proxy(document.get_Utility(), "IUtility")
+    utility.Prompt("A line from the utility.")
+    print("progress", error_of(utility.ProgressBarSetMessage, "Counting"), error_of(utility.ProgressBarSetPos, 3, 4),
+          error_of(utility.ProgressBarSetPos, 1, 0), error_of(utility.ProgressBarClear))
+    # The editor: a new result of 5 for every integer question; the other questions answer nothing.
+    editor = proxy(document.get_Editor(), "IEditor")
+    options_path, options = made("PromptIntegerOptions", "IPromptIntegerOptions")
+    options.put_Message("How many?")
+    options.put_UseDefaultValue(True)
+    options.put_DefaultValue(9)
+    options.put_Keywords(dbus.Array(["A"], signature="s"))
+    options.put_Keywords(dbus.Array(["B"], signature="s"))
+    print("options", options.get_Message(), bool(options.get_UseDefaultValue()), int(options.get_DefaultValue()),
+          [str(k) for k in options.get_Keywords()])
+    first, second = editor.GetInteger(options_path), editor.GetInteger("/")
+    answers = [proxy(r, "IPromptIntegerResult") for r in (first, second)]
+    print("integer", [int(a.get_Value()) for a in answers], [str(a.get_StringResult()) for a in answers],
+          first != second, proxy(first, "IDispatch").GetCoClassName())
+    print("others", editor.GetPoint("/"), editor.GetDouble("/"), editor.GetString("/"), editor.GetKeywords("/"),
+          editor.GetEntity("/"))
+    # Points, point options and results made by the client.
+    point_path, point = made("GePoint3d", "IGePoint3d")
+    print("point", float(point.get_x()), float(point.get_y()), float(point.get_z()), end=" ")
+    point.put_x(1.5)
+    point.put_z(-2.0)
+    print(float(point.get_x()))
+    _, point_options = made("PromptPointOptions", "IPromptPointOptions")
+    point_options.put_BasePoint(point_path)
+    base = proxy(point_options.get_BasePoint(), "IGePoint3d")
+    print("base point", [float(base.get_x()), float(base.get_y()), float(base.get_z())],
+          bool(point_options.get_UseBasePoint()))
+    _, point_result = made("PromptPointResult", "IPromptPointResult")
+    value = proxy(point_result.get_Value(), "IGePoint3d")
+    print("point result", [float(value.get_x()), float(value.get_y()), float(value.get_z())])
+    _, integer = made("PromptIntegerResult", "IPromptIntegerResult")
+    print("new integer result", int(integer.get_Value()))
+    _, flat = made("GePoint2d", "IGePoint2d")
+    flat.put_y(0.25)
+    print("point 2d", float(flat.get_x()), float(flat.get_y()))
+    _, unbound = made("Utility", "IUtility")
+    print("client's utility", error_of(unbound.Prompt, "x"))
+    _, unbound_editor = made("Editor", "IEditor")
+    print("client's editor", error_of(unbound_editor.GetInteger, "/"))
+    # An instance's attributes walked by their enumerator: the objects Item(1) .. Item(Count) hand out.
+    step = proxy(document.get_STEPDocument(), "ISTEPDocument")
+    wall = proxy(proxy(step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcWall", True)[0], "ISTEPInstance")
+    attributes = proxy(wall.get_Attributes(), "ISTEPAttributes")
+    count = attributes.get_Count()
+    by_item = [str(attributes.Item(i)) for i in range(1, count + 1)]
+    enumerator = proxy(attributes.get__NewEnum(), "IEnumVARIANT")
+    items, hr = enumerator.Next(count + 5)
+    print("attributes", count, [str(p) for p in items] == by_item, hr, len(set(by_item)))
+    print("attribute classes", [str(proxy(p, "IDispatch").GetCoClassName()) for p in items])
+    enumerator.Reset()
+    print("attributes again", [str(p) for p in enumerator.Next(2)[0]] == by_item[:2])
     end_program()
     sys.exit(0)
 

@@ -7,7 +7,7 @@
 
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "LibComServer/ComObject.h"
-#include "LibComServer/PromptResult.h"
+#include "LibComServer/PromptAnswer.h"
 #include "LibPlatform/CString.h"
 
 namespace STPIF {
@@ -34,16 +34,16 @@ class RheaDocumentIF {
   virtual STPIF::STPHelper* CoComIF_GetSTEPModel() = 0;
 };
 
-// The editor's questions; none of them asks the user: each hands out a new result.
+// The editor's questions; none of them asks the user: each gives a new answer.
 class EditorIF {
  public:
   virtual ~EditorIF() = default;
-  virtual std::unique_ptr<PromptIntegerResult> CoComIF_GetInteger(const CString& prompt) = 0;
-  virtual std::unique_ptr<PromptPointResult> CoComIF_GetPoint(const CString& prompt) = 0;
-  virtual std::unique_ptr<PromptDoubleResult> CoComIF_GetDouble(const CString& prompt) = 0;
-  virtual std::unique_ptr<PromptResult> CoComIF_GetString(const CString& prompt) = 0;
-  virtual std::unique_ptr<PromptResult> CoComIF_GetKeywords(const CString& prompt) = 0;
-  virtual std::unique_ptr<PromptEntityResult> CoComIF_GetEntity(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptIntegerAnswer> CoComIF_GetInteger(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptPointAnswer> CoComIF_GetPoint(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptDoubleAnswer> CoComIF_GetDouble(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptAnswer> CoComIF_GetString(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptAnswer> CoComIF_GetKeywords(const CString& prompt) = 0;
+  virtual std::unique_ptr<PromptEntityAnswer> CoComIF_GetEntity(const CString& prompt) = 0;
 };
 
 class UtilityIF {

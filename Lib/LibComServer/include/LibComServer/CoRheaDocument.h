@@ -1,6 +1,6 @@
 // The automation objects of the open documents and their views: the collection of documents (RheaDocuments), a
-// document (RheaDocument) with its views (RheaViews), a 3D view (RheaView3D), and a document's utility (Utility)
-// and editor (Editor). Each forwards every request to the application's side (AutomationIF.h) and keeps no copy
+// document (RheaDocument) with its views (RheaViews) and a 3D view (RheaView3D); a document's utility and editor
+// are in CoEditor.h. Each forwards every request to the application's side (AutomationIF.h) and keeps no copy
 // of document state; every object acts on its own document or view.
 //
 // An object made by the program's factory is bound to its owner at once. One a client made through a class
@@ -116,58 +116,6 @@ class RheaView3D final : public TCoClass<IRheaView3D>, public ComObjectHeld {
 
  private:
   RheaView3DIF* m_view = nullptr;
-};
-
-// A document's command pane and progress bar.
-class Utility final : public TCoClass<IUtility>, public ComObjectHeld {
- public:
-  Utility() : TCoClass(IID_IUtility) {}
-  using TCoClass<IUtility>::Release;
-  const char* GetCoClassName() override { return "Utility"; }
-
-  void Bind(UtilityIF* utility) { m_utility = utility; }
-
-  HRESULT Prompt(BSTR message) override;
-  HRESULT ProgressBarSetMessage(BSTR message) override;
-  HRESULT ProgressBarSetPos(INT position, INT count) override;
-  HRESULT ProgressBarClear() override;
-
- protected:
-  void ReleaseHeld() override { TCoClass<IUtility>::Release(); }
-
- private:
-  UtilityIF& Bound() const;
-  UtilityIF* m_utility = nullptr;
-};
-
-// A document's editor. Its questions take prompt options, which have no automation classes yet: each answers
-// E_NOTIMPL.
-class Editor final : public TCoClass<IEditor>, public ComObjectHeld {
- public:
-  Editor() : TCoClass(IID_IEditor) {}
-  using TCoClass<IEditor>::Release;
-  const char* GetCoClassName() override { return "Editor"; }
-
-  void Bind(EditorIF* editor) { m_editor = editor; }
-
-  HRESULT GetPoint(IPromptPointOptions*, IPromptPointResult** result) override { return NotYet(result); }
-  HRESULT GetInteger(IPromptIntegerOptions*, IPromptIntegerResult** result) override { return NotYet(result); }
-  HRESULT GetDouble(IPromptDoubleOptions*, IPromptDoubleResult** result) override { return NotYet(result); }
-  HRESULT GetString(IPromptStringOptions*, IPromptResult** result) override { return NotYet(result); }
-  HRESULT GetKeywords(IPromptKeywordOptions*, IPromptResult** result) override { return NotYet(result); }
-  HRESULT GetEntity(IPromptEntityOptions*, IPromptEntityResult** result) override { return NotYet(result); }
-
- protected:
-  void ReleaseHeld() override { TCoClass<IEditor>::Release(); }
-
- private:
-  template <class T>
-  HRESULT NotYet(T** result) {
-    if (result == nullptr) return E_POINTER;
-    *result = nullptr;
-    return E_NOTIMPL;
-  }
-  EditorIF* m_editor = nullptr;
 };
 
 }  // namespace LibComServer
