@@ -28,6 +28,7 @@
 #include "App/VelaCommandViewFilter.h"
 #include "App/VelaCommandViewSearch.h"
 #include "App/VelaCommandViewView.h"
+#include "App/VelaCommandWindowZoom.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVViewIF.h"
@@ -179,6 +180,7 @@ const VelaCommandFactory& GetVelaCommandFactory() {
          return std::make_unique<VelaCommandViewViewZoom>(IdsAnswer(call) ? NamedInstances(call)
                                                                           : std::vector<STPIF::Instance*>{});
        }},
+      {L"_CmdZoomWindow", Builds<VelaCommandWindowZoom>()},
       {L"_CmdClipPlaneAdd", Builds<VelaCommandViewViewClipPlaneAdd>()},
       {L"_CmdViewSearch", Builds<VelaCommandViewSearch>()},
       {L"_CmdCollisionDetection", Builds<VelaCommandCollisionDetection>()},

@@ -25,6 +25,17 @@ bool AllFinite(const std::vector<double>& values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// A typed point goes through the asking command's setter, as a picked one does, so that a command that checks
+// its points (a second corner on the first, say) refuses typed points too.
+int SetPoint(QueryPoint3d& query, const GE3D::Point3d& point) {
+  CommandA* owner = query.GetOwner();
+  return owner != nullptr ? owner->SetQueryPoint3d(&query, point, {}) : query.SetValue(point);
+}
+int SetPoint(QueryPoint2d& query, const GE3D::Point2d& point) {
+  CommandA* owner = query.GetOwner();
+  return owner != nullptr ? owner->SetQueryPoint2d(&query, point, {}) : query.SetValue(point);
+}
+
 // A point typed as its coordinates, or as a distance from the previous point query's answer towards this
 // query's cursor (only numeric text, and only after a point query of the same kind). The direction is
 // normalised by the vector class, which fails its assertion when the cursor lies on the previous point.
@@ -32,13 +43,13 @@ bool AllFinite(const std::vector<double>& values) {
 template <class QueryKind, class PointKind>
 int AnswerPoint(const CommandMgr& mgr, QueryKind& query, const CString& text, const std::vector<double>& coordinates,
                 const std::optional<PointKind>& typed) {
-  if (typed) return AllFinite(coordinates) ? query.SetValue(*typed) : RefuseNumber(mgr);
+  if (typed) return AllFinite(coordinates) ? SetPoint(query, *typed) : RefuseNumber(mgr);
   const auto* previous = dynamic_cast<const QueryKind*>(query.GetPrevious());
   if (previous == nullptr || !UTIL::IsNumeric(text)) return 0;
   const std::optional<double> distance = UTIL::ReadLeadingDoubleInRange(text);
   if (!distance) return RefuseNumber(mgr);
   const PointKind& base = previous->GetValue();
-  return query.SetValue(base + (query.GetCursor() - base).normalized() * *distance);
+  return SetPoint(query, base + (query.GetCursor() - base).normalized() * *distance);
 }
 
 }  // namespace

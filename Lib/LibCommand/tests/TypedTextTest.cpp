@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Lib3d/Base/Exception.h"
 #include "LibCommand/QueryKinds.h"
@@ -209,6 +210,45 @@ TEST(TypedTextOption, ChoosesTheKeywordOrPrintsThatThereIsNone) {
   EXPECT_EQ(fixture.hosts.log, HostLog{L"PrintMessage There'are no option."});
   EXPECT_EQ(fixture.mgr.SetQueryValueFromText(L"WIRE"), 1);
   EXPECT_EQ(option->GetKeyword(), CString(L"WIRE"));
+}
+
+// A command that refuses every point offered to it and notes each.
+class RefusingCommand : public TestCommand {
+ public:
+  using TestCommand::TestCommand;
+  int SetQueryPoint3d(QueryPoint3d*, const GE3D::Point3d& value, const std::vector<ABSTRUCT::OBJECT*>&) override {
+    m_offered3d.push_back(value);
+    return 0;
+  }
+  int SetQueryPoint2d(QueryPoint2d*, const GE3D::Point2d& value, const std::vector<ABSTRUCT::OBJECT*>&) override {
+    m_offered2d.push_back(value);
+    return 0;
+  }
+  std::vector<GE3D::Point3d> m_offered3d;
+  std::vector<GE3D::Point2d> m_offered2d;
+};
+
+TEST(TypedTextPoint, GoesThroughTheAskingCommandAsAPickedPointDoes) {
+  CommandFixture fixture;
+  CommandOutcome outcome;
+  RefusingCommand command(&fixture.mgr, outcome);
+  command.Add<QueryPoint3d>(L"First point.")->SetValue(GE3D::Point3d(0, 0, 0));
+  auto* second = command.Add<QueryPoint3d>(L"Second point.");
+  second->SetCursor(GE3D::Point3d(0, 10, 0));
+  fixture.mgr.SetCurrentQuery(second);
+  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(L"1,2,3"), 0);
+  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(L"250"), 0);  // a distance towards the cursor
+  EXPECT_FALSE(second->IsAnswered());
+  ASSERT_EQ(command.m_offered3d.size(), 2u);
+  EXPECT_TRUE(command.m_offered3d[0].isEqualTo(GE3D::Point3d(1, 2, 3)));
+  EXPECT_TRUE(command.m_offered3d[1].isEqualTo(GE3D::Point3d(0, 250, 0)));
+  auto* flat = command.Add<QueryPoint2d>(L"Plan point.");
+  fixture.mgr.SetCurrentQuery(flat);
+  EXPECT_EQ(fixture.mgr.SetQueryValueFromText(L"4,5"), 0);
+  EXPECT_FALSE(flat->IsAnswered());
+  ASSERT_EQ(command.m_offered2d.size(), 1u);
+  EXPECT_DOUBLE_EQ(command.m_offered2d[0].y, 5.0);
+  fixture.mgr.SetCurrentQuery(nullptr);
 }
 
 TEST(TypedTextDistance, OnTheFirstPointFailsTheNormalisationAndLeavesTheQueryOpen) {

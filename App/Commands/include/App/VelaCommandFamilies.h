@@ -41,5 +41,3 @@ class VelaCommandMeasureA : public VelaCommandA {};
 
 // Display operations.
 class VelaCommandDispA : public VelaCommandA {};
-// Rectangle selection in a view.
-class VelaCommandSelRectA : public VelaCommandDispA {};
