@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "App/CAboutDlg.h"
 #include "App/DlgAddInMgr.h"
 #include "App/DlgDispDockPane.h"
 #include "App/DlgDisplaySetting.h"
@@ -49,7 +50,8 @@ std::string Text(const CheckItems& items) {
 class DialogCommandsWindow : public IfcCommandsTest {
  protected:
   DialogCommandsWindow()
-      : IfcCommandsTest({L"_CmdDispSetting", L"_CmdIfcHeaders", L"_CmdAddInManager", L"_CmdDispDocPane"}) {}
+      : IfcCommandsTest(
+            {L"_CmdDispSetting", L"_CmdIfcHeaders", L"_CmdAddInManager", L"_CmdDispDocPane", L"_CmdVersionInfo"}) {}
   void SetUp() override {
     KESTREL_REQUIRE(MFCTESTING::StartUserInterface(), "a display for the dialogs (scripts/test starts Xvfb)");
     GL3D::JoinGlobalObjects(m_displayObjects);
@@ -191,6 +193,26 @@ TEST_F(DialogCommandsWindow, TheHeaderAddInAndPanesCommandsShowTheirDialogs) {
   for (const wchar_t* command : {L"_CmdIfcHeaders", L"_CmdAddInManager", L"_CmdDispDocPane"}) Run(command);
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"headers File_description", L"add-ins 1", L"panes 0"}));
   ExpectNoErrorPrinted();
+}
+
+// The version command without a model: the about dialog with its version line; the run ends at its OK.
+TEST_F(DialogCommandsWindow, TheVersionCommandShowsTheAboutDialogWithoutAModel) {
+  ASSERT_EQ(GetActiveVelaMVDoc(), nullptr);
+  std::vector<std::wstring> shown;
+  DLG::ModalAnswerScope scope([&](DLG::DlgCommon& dialog) {
+    if (auto* about = dynamic_cast<CAboutDlg*>(&dialog)) {
+      shown.push_back(L"about " + about->FindWindow(CAboutDlg::kIdTarget)->GetLabel().ToStdWstring());
+      EXPECT_FALSE(about->FindWindow(CAboutDlg::kIdVersion)->GetLabel().IsEmpty());
+    } else {
+      shown.push_back(L"another dialog");
+    }
+    return dialog.PressButton(wxID_OK);
+  });
+  Run(L"_CmdVersionInfo");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind(L"about ", 0), 0u);
+  EXPECT_EQ(m_context.GetCommandPane(), std::vector<CString>{L"_CmdVersionInfo"}) << "nothing but the echo";
+  EXPECT_EQ(m_mgr.GetCurrentCommand(), nullptr);
 }
 
 }  // namespace
