@@ -2,8 +2,9 @@
 // describe themselves, an edited value reaches the model on Apply as one step to undo, edits the checks refuse are
 // reported and write nothing, and the context menu of a row offers the commands of what the row stands for.
 //
-// The expected picture of the pane is made again with
+// The expected pictures of the pane are made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPane.*Picture*'
+//   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPaneOfDuplex.*'
 // (under scripts/test's environment and display; look at the picture before committing it).
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -55,12 +56,14 @@
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -204,6 +207,16 @@ class PropertiesPane : public AppWindowTest {
     STPIF::STPHelper* reopened = GetSTPHelper();
     return reopened != saved ? reopened : nullptr;
   }
+  // The caption of the wall's node in the tree pane, or what stands in its way.
+  std::string WallCaption() {
+    VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+    CT::TreeItemsIF* tree = Frame()->GetTreeWnd()->GetImp().GetCurrentTree();
+    if (!database || !tree) return "<no tree>";
+    TreeNodeInst* node = database->FindTreeNodeInst(m_wall);
+    if (!node) return "<no node>";
+    if (!tree->IsItem(node->m_hItem)) return "<no item>";
+    return PLATFORM::WideToUtf8(tree->GetItemText(node->m_hItem).View());
+  }
   // Where undo stands: a command that left no step leaves it where it was (a new mark also drops the redo units).
   int UndoPosition() { return m_doc->GetUndoMgr()->GetCurrent(); }
 
@@ -292,40 +305,32 @@ TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
 TEST_F(PropertiesPane, TheWallsTreeNodeFollowsItsNameThroughApplyUndoRedoAndOtherChanges) {
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   ASSERT_NE(database, nullptr);
-  CT::TreeItemsIF* tree = Frame()->GetTreeWnd()->GetImp().GetCurrentTree();
-  ASSERT_NE(tree, nullptr);
-  auto caption = [&]() -> std::string {
-    TreeNodeInst* node = database->FindTreeNodeInst(m_wall);
-    if (!node) return "<no node>";
-    if (!tree->IsItem(node->m_hItem)) return "<no item>";
-    return PLATFORM::WideToUtf8(tree->GetItemText(node->m_hItem).View());
-  };
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall 1");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall 1");
   Edit(Row({"Name"}), wxVariant("Wall A"));
   PressApply();
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall A");
   Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall 1");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall 1");
   Frame()->RunCommand(L"_CmdRedo");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall A");
 
   // A command's change: a mark, then the model changed through the STEP layer alone.
   Frame()->RunCommand(L"_CmdUndoMark");
   m_wall->SetStr(L"Name", L"Wall B");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall B");
   Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall A");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall A");
   Frame()->RunCommand(L"_CmdRedo");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall B");
 
   // The containment (#90) lists the wall and the slab; without the wall, the wall has no node.
   STPIF::AttrAggr* contained = Model()->FindInstanceById(90)->GetAttrAggr(L"RelatedElements");
   Frame()->RunCommand(L"_CmdUndoMark");
   contained->GetAggrImp()->DeleteByIndices({0}, true);
-  EXPECT_EQ(caption(), "<no node>");
+  EXPECT_EQ(WallCaption(), "<no node>");
   EXPECT_NE(database->FindTreeNodeInst(Model()->FindInstanceById(87)), nullptr);
   Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_EQ(caption(), "IfcWall (#70) Wall B");
+  EXPECT_EQ(WallCaption(), "IfcWall (#70) Wall B");
 }
 
 // Directions: an edit is normalised before it is written; a zero vector and an Axis parallel to the RefDirection
@@ -1413,6 +1418,66 @@ TEST_F(PropertiesPane, TheDefaultLayoutShowsAtLeastTenRowsOfASelectedWall) {
   ASSERT_TRUE(picture.IsOk());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
       picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_default_layout.png").string()));
+}
+
+// A wall of duplex.ifc picked, its Name edited in the properties pane and applied: the model holds the new name as
+// one step to undo, the wall's node in the tree and the pane's combo follow it, and the pane looks as expected.
+// Opening the whole model meshes it: about a minute under the sanitizers.
+class PropertiesPaneOfDuplex : public PropertiesPane {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    const std::filesystem::path duplex = SharedData() / "ifc" / "duplex.ifc";
+    KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model " + duplex.string());
+    m_doc = App().OnFileOpen(PLATFORM::FromNativePath(duplex.string()));
+    ASSERT_NE(m_doc, nullptr);
+    MFCTESTING::Pump(50);
+    m_wall = GetSTPHelper()->FindInstanceById(kWallId);
+    ASSERT_NE(m_wall, nullptr);
+    Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+    ASSERT_EQ(Frame()->GetShownInstance(), m_wall);
+    ShowSet("IfcWallStandardCase");
+  }
+  // An interior partition of the first unit.
+  static constexpr std::int64_t kWallId = 4131;
+};
+
+TEST_F(PropertiesPaneOfDuplex, AnAppliedNameReachesTheModelTheTreeAndThePanesPicture) {
+  const std::string before = "Basic Wall:Interior - Partition (92mm Stud):138584";
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Basic Wall:Interior - Partition (92mm Stud):138584"));
+  EXPECT_EQ(WallCaption(), "IfcWallStandardCase (#4131) " + before);
+  // The user steps recorded: each begins with a mark.
+  auto marks = [&] {
+    const auto& units = m_doc->GetUndoMgr()->GetUnits();
+    return std::count_if(units.begin(), units.end(), [](const auto* unit) { return unit->IsMark(); });
+  };
+  const auto marksBefore = marks();
+  const int position = UndoPosition();
+  EXPECT_FALSE(m_doc->IsModified());
+
+  Edit(Row({"Name"}), wxVariant("Partition 1A"));
+  EXPECT_EQ(WallCaption(), "IfcWallStandardCase (#4131) " + before) << "nothing is written before Apply";
+  PressApply();
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Partition 1A"));
+  EXPECT_EQ(marks(), marksBefore + 1) << "one step to undo";
+  EXPECT_TRUE(m_doc->IsModified());
+  EXPECT_EQ(WallCaption(), "IfcWallStandardCase (#4131) Partition 1A");
+  EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+  EXPECT_EQ(Pane().GetCombo()->GetStringSelection().utf8_string(), PLATFORM::WideToUtf8(m_wall->GetDispName().View()));
+  wxPGProperty* name = Row({"Name"});
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetValueAsString(), "Partition 1A");
+  Grid()->ClearSelection();
+  const wxImage picture = PictureOf(Frame()->GetPropertiesWnd()->GetWindow());
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_TRUE(MFCTESTING::MatchesScreenshot(
+      picture, (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / "properties_duplex_wall.png").string()));
+
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Basic Wall:Interior - Partition (92mm Stud):138584"));
+  EXPECT_EQ(WallCaption(), "IfcWallStandardCase (#4131) " + before);
+  EXPECT_EQ(UndoPosition(), position) << "one undo takes the whole Apply back";
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 }  // namespace
