@@ -167,7 +167,12 @@ void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
   ZoomInstances(FileIds(ids));
 }
 
-void VelaMVView3D::CoComIF_ZoomAll() { CoComIF_Zoom({}); }
+// The whole model, never a question: the zoom command without ids would wait for a pick in the view.
+void VelaMVView3D::CoComIF_ZoomAll() {
+  ActivateForCommand();
+  if (GL3D::GLView3d* engine = GetEngine()) engine->ZoomAll();
+  GLView3dIF_Redraw();
+}
 
 namespace {
 

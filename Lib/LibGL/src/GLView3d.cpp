@@ -877,6 +877,11 @@ void GLView3d::CheangeViewDirection(const int* code) {
   m_imp->m_currentViewPort->CheangeViewDirection(code, false);
 }
 
+void GLView3d::ZoomAll() {
+  if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
+  m_imp->m_currentViewPort->FitAll(false);
+}
+
 void GLView3d::SetViewMatrix(const GE3D::Matrix3d& matrix) {
   if (!Imp::CapabilityOk() || !m_imp->m_currentViewPort) return;
   m_imp->m_currentViewPort->SetViewMatrix(matrix);

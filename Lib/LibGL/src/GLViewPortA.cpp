@@ -132,6 +132,14 @@ void GLViewPortA::CheangeViewDirection(const int* code, bool immediate) {
       ReplaceRotation(target, ViewRotation(*code));
       break;
   }
+  MoveViewTo(target, immediate);
+}
+
+void GLViewPortA::FitAll(bool immediate) {
+  MoveViewTo(FitToPoints(m_viewMatrix, FitCorners(m_pEngine->GLViewPortAIF_GetExtent())), immediate);
+}
+
+void GLViewPortA::MoveViewTo(const GE3D::Matrix3d& target, bool immediate) {
   if (GetConfig().m_pView->m_Displays[Config::ViewConfig::kDisplayAnimation] && !immediate) {
     AnimateTo(target);
   } else {

@@ -330,6 +330,29 @@ TEST_F(NavTest, IsometricAndFitDirectionsFitTheExtent) {
   EXPECT_NEAR(150.0, c.y, 1.0);
 }
 
+// ZoomAll fits every model in the present direction whatever is selected, where code 0 fits the selection.
+TEST_F(NavTest, ZoomAllFitsEverythingWhateverIsSelected) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  m_wnd->m_model->CreateFacetFromTriangles(Square(100, 100, 140, 120, 0));
+  GL3D::Facet* picked = m_wnd->m_model->CreateFacetFromTriangles(Square(-140, -120, -100, -100, 0));
+  picked->m_state = GL3D::MeshA::kStateSelected;
+  const int top = 6;
+  m_engine->CheangeViewDirection(&top);
+  const auto middleAt = [&](const Point3d& point) {
+    m_port->SetGLMatrix();
+    const GL3D::GLTransform t(m_port);
+    const Point3d at = t._ObjectToWindow(point);
+    return std::abs(at.x - 200.0) < 1.0 && std::abs(at.y - 150.0) < 1.0;
+  };
+  const int fit = 0;
+  m_engine->CheangeViewDirection(&fit);
+  EXPECT_TRUE(middleAt(Point3d(-120, -110, 0)));
+  m_engine->ZoomAll();
+  EXPECT_TRUE(middleAt(Point3d(0, 0, 0)));
+  EXPECT_NEAR(1.0, m_port->m_viewMatrix.entry[2][2], 1e-12);  // still from the top
+  EXPECT_EQ(GL3D::MeshA::kStateSelected, picked->m_state);
+}
+
 TEST_F(NavTest, UnknownDirectionCodesFail) {
   KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
   for (int code : {9, -1}) {

@@ -95,6 +95,8 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   // One step of a splitter drag: the target's ratio (0.01 to 0.99) follows the point.
   void MoveViewPortRectSub(ClientPoint point);
   void CheangeViewDirection(const int* code);
+  // Fits the whole of the models into the current port in its present direction (the selection plays no part).
+  void ZoomAll();
   void SetViewMatrix(const GE3D::Matrix3d& matrix);
   void SetShadeMode(const int* mode);
   // A section plane through the point whose visible side is the one the normal points away from, capped at

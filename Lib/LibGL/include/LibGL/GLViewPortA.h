@@ -59,6 +59,10 @@ class GLViewPortA : public GLViewPortNodeA,
   virtual void SetProjection() = 0;
   virtual void SetViewMatrix(const GE3D::Matrix3d& matrix);
   virtual void CheangeViewDirection(const int* code, bool immediate);
+  // The whole extent of the models fitted into the port in the present direction, whatever is selected.
+  void FitAll(bool immediate);
+  // The view matrix moved to the target, animated when the display setting asks for it (and not immediate).
+  void MoveViewTo(const GE3D::Matrix3d& target, bool immediate);
   virtual void SetShadeMode(const int* mode);
   virtual void SetLights();
   virtual void ZoomToPoints(const GE3D::Point3d& a, const GE3D::Point3d& b) = 0;
