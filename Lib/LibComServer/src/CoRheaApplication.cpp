@@ -1,6 +1,8 @@
 // The application's automation object.
 #include "LibComServer/CoRheaApplication.h"
 
+#include <string>
+
 #include "LibComServer/CoEditor.h"
 #include "LibComServer/CoRheaDocument.h"
 #include "LibComServer/CoSTEPAttr.h"
@@ -9,6 +11,7 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/SysVal.h"
+#include "LibGlobal/SysValInt.h"
 
 namespace LibComServer {
 
@@ -26,6 +29,22 @@ GLOBAL::SysVal* CheckedVariable(BSTR name) {
   GE3D_ASSERT_AT(sysVal->GetType() != GLOBAL::enmSysValTypeFont, L"sysVal->GetType() != GLOBAL::enmSysValTypeFont",
                  L"Font type variable is not supported at this time.", __func__);
   return sysVal;
+}
+
+// A flag takes a number only when one of its items has it: a "Language" that no item has would make every caption
+// of the program fail (and be refused at the next start).
+void RefuseNumberOfNoItem(GLOBAL::SysVal* sysVal, const VARIANT& value) {
+  auto* flag = dynamic_cast<GLOBAL::SysValFlg*>(sysVal);
+  if (flag == nullptr || (value.vt != VT_I2 && value.vt != VT_I4)) return;
+  const int number = value.vt == VT_I2 ? value.iVal : static_cast<int>(value.lVal);
+  if (flag->HasItemValue(number)) return;
+  CString choices;
+  for (const auto& [item, caption] : flag->GetItems()) {
+    if (!choices.IsEmpty()) choices += L",";
+    choices += caption;
+  }
+  throw GE3D::Exception(CString(L"The value \"") + CString(std::to_wstring(number).c_str()) +
+                        L"\" cannot be set as the flag. Please choose one of the following: " + choices);
 }
 
 // Makes an object of the class through its class object and binds it to its owner.
@@ -75,7 +94,9 @@ HRESULT RheaApplication::GetVariable(BSTR name, VARIANT* value) {
 
 HRESULT RheaApplication::SetVariable(BSTR name, const VARIANT& value) {
   return Guard([&] {
-    CheckedVariable(name)->SetValue(value);
+    GLOBAL::SysVal* sysVal = CheckedVariable(name);
+    RefuseNumberOfNoItem(sysVal, value);
+    sysVal->SetValue(value);
     return S_OK;
   });
 }
