@@ -21,6 +21,102 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the client reads and writes of the system variables, a case of every type a line: each write, then the value
+// read back.
+const char* const kVariables = R"(name True
+UseAsComExeServer get True
+MakeBackUpFile set "No" ok
+MakeBackUpFile get False
+MakeBackUpFile set "maybe" E_FAIL The input variant parameter "maybe"is not of bool type.
+MakeBackUpFile get False
+MakeBackUpFile set True ok
+MakeBackUpFile get True
+MakeBackUpFileCount set 11 E_FAIL Invalid range value error occured. [11.000000]
+MakeBackUpFileCount get 5
+MakeBackUpFileCount set 0 E_FAIL Invalid range value error occured. [0.000000]
+MakeBackUpFileCount get 5
+MakeBackUpFileCount set 10 ok
+MakeBackUpFileCount get 10
+MakeBackUpFileCount set 7 ok
+MakeBackUpFileCount get 7
+MakeBackUpFileCount set "7" E_FAIL The input variant parameter is not of integer type.
+MakeBackUpFileCount get 7
+MakeBackUpFileCount set 2.5 E_FAIL The input variant parameter is not of integer type.
+MakeBackUpFileCount get 7
+Language get "English"
+Language set 1 ok
+Language get "日本語"
+Language set "x" E_FAIL The value "x" cannot be set as the flag. Please choose one of the following: English,日本語
+Language get "日本語"
+Language set 2 E_FAIL The value "2" cannot be set as the flag. Please choose one of the following: English,日本語
+Language get "日本語"
+Language set 1.0 E_FAIL The input variant parameter is not of string or integer type.
+Language get "日本語"
+Language set "English" ok
+Language get "English"
+ColorBackground get 16777215
+ColorBackground set "Red" ok
+ColorBackground get 255
+ColorBackground set "NoSuchColour" E_FAIL The name of color "NOSUCHCOLOUR" was not found.
+ColorBackground get 255
+ColorBackground set 65280 ok
+ColorBackground get 65280
+ColorBackground set 2.5 E_FAIL The input variant parameter is not of integer type.
+ColorBackground get 65280
+ColorBackground set "white" ok
+ColorBackground get 16777215
+DebugUnitTest_Real get 30.0
+DebugUnitTest_Real set 45.5 ok
+DebugUnitTest_Real get 45.5
+DebugUnitTest_Real set 360.0 E_FAIL Invalid range value error occured. [360.000000]
+DebugUnitTest_Real get 45.5
+DebugUnitTest_Real set 5 E_FAIL The input variant parameter is not of real type.
+DebugUnitTest_Real get 45.5
+DebugUnitTest_Real set "5" E_FAIL The input variant parameter is not of real type.
+DebugUnitTest_Real get 45.5
+DebugUnitTest_Str set "Wand ä" ok
+DebugUnitTest_Str get "Wand ä"
+DebugUnitTest_Str set 3 E_FAIL The input variant parameter is not of string type.
+DebugUnitTest_Str get "Wand ä"
+DebugUnitTest_FilePath set "/tmp/model.ifc" ok
+DebugUnitTest_FilePath get "/tmp/model.ifc"
+DebugUnitTest_FilePath set 3.0 E_FAIL The input variant parameter is not of string type.
+DebugUnitTest_FilePath get "/tmp/model.ifc"
+DebugUnitTest_FolderPath set "/tmp" ok
+DebugUnitTest_FolderPath get "/tmp"
+Font_PropertyWindow get E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
+Font_PropertyWindow set "Sans 12" E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
+Font_PropertyWindow get E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
+DebugUnitTest_Point2d get [1.0, 2.0]
+DebugUnitTest_Point2d set [3.5, -4.0] ok
+DebugUnitTest_Point2d get [3.5, -4.0]
+DebugUnitTest_Point2d set [1.0, 2.0, 3.0] E_FAIL The input value cannot be converted to a two dimensional point type.
+DebugUnitTest_Point2d get [3.5, -4.0]
+DebugUnitTest_Point3d get [1.0, 2.0, 3.0]
+DebugUnitTest_Point3d set [0.5, 0.0, -2.0] ok
+DebugUnitTest_Point3d get [0.5, 0.0, -2.0]
+DebugUnitTest_Point3d set [1.0, 2.0] E_FAIL The input value cannot be converted to a three dimensional point type.
+DebugUnitTest_Point3d get [0.5, 0.0, -2.0]
+DebugUnitTest_Point3d set "1,2,3" E_FAIL The input value cannot be converted to a three dimensional point type.
+DebugUnitTest_Point3d get [0.5, 0.0, -2.0]
+DebugUnitTest_Matrix2d get [1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0]
+DebugUnitTest_Matrix2d set [0.0, -1.0, 5.0, 1.0, 0.0, 6.0, 0.0, 0.0, 1.0] ok
+DebugUnitTest_Matrix2d get [0.0, -1.0, 5.0, 1.0, 0.0, 6.0, 0.0, 0.0, 1.0]
+DebugUnitTest_Matrix2d set [1.0, 0.0, 0.0, 1.0] E_FAIL The input value cannot be converted to a two dimensional matrix type.
+DebugUnitTest_Matrix2d get [0.0, -1.0, 5.0, 1.0, 0.0, 6.0, 0.0, 0.0, 1.0]
+Ucs get [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0]
+Ucs set [1.0, 0.0, 0.0, 100.0, 0.0, 1.0, 0.0, 200.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0, 0.0, 1.0] ok
+Ucs get [1.0, 0.0, 0.0, 100.0, 0.0, 1.0, 0.0, 200.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0, 0.0, 1.0]
+Ucs set [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0] E_FAIL The input value cannot be converted to a three dimensional matrix type.
+Ucs get [1.0, 0.0, 0.0, 100.0, 0.0, 1.0, 0.0, 200.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0, 0.0, 1.0]
+Ucs set [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0] ok
+Ucs get [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0]
+NoSuchVariable get E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
+NoSuchVariable set 1 E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
+NoSuchVariable get E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
+exists [True, True, False, False]
+)";
+
 class ProgramAutomation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,11 +151,12 @@ class ProgramAutomation : public ::testing::Test {
   }
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
                      const std::vector<std::string>& more = {},
-                     std::chrono::seconds allowed = std::chrono::seconds(240)) {
+                     std::chrono::seconds allowed = std::chrono::seconds(480)) {
     std::vector<std::string> argv{"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py",
                                   mode};
     argv.insert(argv.end(), more.begin(), more.end());
     Process client(argv, {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
+    // A client drives a program under the sanitizers on a machine that may be busy: minutes, not seconds.
     EXPECT_EQ(0, client.Wait(allowed)) << client.Output();
     return client.Output();
   }
@@ -76,6 +173,8 @@ TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAn
       "name True\ncoclass RheaApplication\nserver True\nexists True\nrefused Kestrel.Error.E_FAIL\n"
       "error Kestrel.Error.E_FAIL True\nerrorinfo Kestrel\n",
       Client("calls", bus.Address(), "calls"));
+
+  EXPECT_EQ(kVariables, Client("variables", bus.Address(), "variables"));
 
   // A second instance opens its file and ends after drawing it; the name stays with the first.
   std::vector<std::string> env = ProgramEnvironment(bus.Address());
@@ -195,6 +294,29 @@ TEST_F(ProgramAutomation, AClientDrivesTheUtilityEditorPointsOptionsAndResultsAn
       Client("prompts", bus.Address(), "prompts", {duplex.string()}));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("A line from the utility.")) << program.Output();
+}
+
+TEST_F(ProgramAutomation, TheObjectsOfTheSecondModelActOnTheSecondModelAlone) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  const fs::path second = m_root / "duplex.ifc";
+  fs::copy_file(duplex, second);
+  const fs::path first = m_root / "house.ifc";
+  fs::copy_file(PLATFORM::ToNativePath(SampleHouse()), first);
+  fs::create_directories(m_root / "work");
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+
+  EXPECT_EQ(
+      "name True\ncount 2 items True\npaths True True\nfirst active True made (1, 0)\nsecond made (1, 1)\n"
+      "second undone (1, 0) active is second True\nsecond redone (1, 1)\nsecond's command (1, 0)\n"
+      "unknown command E_FAIL There's no _CmdNoSuchCommand.\ndeleted True first unchanged 1\nundone False\n"
+      "zoomed True True first's view kept True\n"
+      "zoom object ok zoom ids ok ids in variants E_FAIL\nselect all ok select object ok\n"
+      "first's view kept True first unchanged 1\ncount after close all 0\nended True\n",
+      Client("twomodels", bus.Address(), "twomodels", {first.string(), second.string(), (m_root / "work").string()}));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
 }
 
 TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {

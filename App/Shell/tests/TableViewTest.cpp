@@ -29,17 +29,24 @@
 #include "App/TreeNodeView.h"
 #include "App/TreeNodeViewGroup.h"
 #include "App/VelaApp.h"
+#include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "LibComServer/CoRheaApplication.h"
+#include "LibComServer/CoRheaDocument.h"
+#include "LibComServer/Collection.h"
+#include "LibComServer/ComRegistry.h"
 #include "LibDlg/DlgCommon.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
@@ -54,6 +61,9 @@ namespace SHELLTEST {
 namespace {
 
 using TableView = AppWindowTest;
+// Serves the program's automation objects for a while: a process of its own, so that nothing it set lingers for
+// the table tests after it.
+using TableViewAutomation = AppWindowTest;
 
 CString TakeOffFixture() {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" /
@@ -90,6 +100,36 @@ std::vector<UTIL::TreeNode*> TableNodes(VelaMVDoc* doc) {
 
 std::vector<UTIL::TreeNode*> QuantityNodes(VelaMVDoc* doc) { return TableNodes<TreeNodeViewGroupQuantity>(doc); }
 
+// The automation objects of the program for the life of the scope, as the program serves them: the class
+// objects published, every document and model view made with its object, "UseAsComExeServer" on; all as it was at
+// the end.
+class AutomationObjects {
+ public:
+  explicit AutomationObjects(LibComServer::ComRheaApplication* application)
+      : m_serving(GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer")),
+        m_factory(LibComServer::GetComObjectFactory()),
+        m_application(LibComServer::GetComApplication()) {
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", true);
+    LibComServer::SetComApplication(application);
+    LibComServer::InstallComClassMakers();
+    LibComServer::CoEXEInitialize();
+    LibComServer::SetComObjectFactory(&LibComServer::MakeComObject);
+  }
+  ~AutomationObjects() {
+    LibComServer::SetComObjectFactory(m_factory);
+    LibComServer::CoEXEUninitialize();
+    LibComServer::SetComApplication(m_application);
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", m_serving);
+  }
+  AutomationObjects(const AutomationObjects&) = delete;
+  AutomationObjects& operator=(const AutomationObjects&) = delete;
+
+ private:
+  bool m_serving;
+  LibComServer::ComObjectFactory m_factory;
+  LibComServer::ComRheaApplication* m_application;
+};
+
 // The table's grid brought forward and compared with the expected picture.
 void ExpectTablePicture(VelaMVViewGrid2* table, const char* png) {
   table->GetFrame()->Raise();
@@ -98,6 +138,55 @@ void ExpectTablePicture(VelaMVViewGrid2* table, const char* png) {
   ASSERT_TRUE(picture.IsOk());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture,
                                             (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / png).string()));
+}
+
+// A document's automation views are its model views: a table view open beside its 3D view, and the active one,
+// is neither counted nor handed out.
+TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
+  AutomationObjects serving(&App());
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  TakeOffDoor();
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(1u, Tables(doc).size());
+  EXPECT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  auto* view3d = dynamic_cast<LibComServer::ComRheaView*>(View3DOf(doc));
+  ASSERT_NE(nullptr, view3d);
+  auto* document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
+  ASSERT_NE(nullptr, document);
+
+  LibComServer::IRheaViews* views = nullptr;
+  ASSERT_EQ(S_OK, document->get_Views(&views));
+  LONG count = -1;
+  EXPECT_EQ(S_OK, views->get_Count(&count));
+  EXPECT_EQ(1, count);
+  VARIANT index;
+  index.vt = VT_I4;
+  index.lVal = 1;
+  LibComServer::IRheaView* view = nullptr;
+  ASSERT_EQ(S_OK, views->Item(index, &view));
+  EXPECT_EQ(view3d->ComGetComView(), dynamic_cast<LibComServer::ComObjectA*>(view));
+  view->Release();
+  index.lVal = 2;
+  EXPECT_EQ(E_INVALIDARG, views->Item(index, &view));
+  // The enumerator reaches what Count and Item do.
+  IUnknown* unknown = nullptr;
+  ASSERT_EQ(S_OK, views->get__NewEnum(&unknown));
+  void* asked = nullptr;
+  ASSERT_EQ(S_OK, unknown->QueryInterface(LibComServer::IID_IEnumVARIANT, &asked));
+  unknown->Release();
+  auto* enumerator = static_cast<LibComServer::IEnumVARIANT*>(asked);
+  VARIANT items[3];
+  ULONG fetched = 0;
+  EXPECT_EQ(S_FALSE, enumerator->Next(3, items, &fetched));
+  ASSERT_EQ(1u, fetched);
+  EXPECT_EQ(view3d->ComGetComView(), dynamic_cast<LibComServer::ComObjectA*>(items[0].pdispVal));
+  VariantClear(&items[0]);
+  enumerator->Release();
+
+  EXPECT_TRUE(App().ComCloseDocument(document));
+  MFCTESTING::Pump(50);
+  EXPECT_TRUE(ModelDocs().empty());
 }
 
 TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {

@@ -3,6 +3,9 @@
 #   automation_client.py calls   waits for the program's name, creates the application object through its class
 #                                object and prints what it answers, by name, by DISPID and as errors
 #   automation_client.py quit    asks a new application object to end the program
+#   automation_client.py variables
+#                                reads and writes system variables of every type through a new application object
+#                                and prints each answer, errors with their messages; puts the values back
 #   automation_client.py start   the same as calls, without waiting: the bus starts the program for the first
 #                                call, CreateInstance on the class object's path (no StartServiceByName)
 #   automation_client.py documents MODEL FOLDER
@@ -20,6 +23,7 @@
 #                                results, and enumerates an instance's attributes; ends the program
 #   automation_client.py send PATH COMMAND
 #                                sends the command to the document object PATH and prints how it ended
+import os
 import sys
 import time
 
@@ -49,12 +53,13 @@ def proxy(path, interface):
 
 
 def error_of(call, *args, **options):
-    """The error name a call fails with and its message, or "ok"."""
+    """The error name a call fails with and its message (its lines joined by " | "), or "ok"."""
     try:
         call(*args, **options)
         return "ok"
     except dbus.exceptions.DBusException as e:
-        return e.get_dbus_name().replace("Kestrel.Error.", "") + " " + e.get_dbus_message()
+        message = " | ".join(e.get_dbus_message().splitlines())
+        return e.get_dbus_name().replace("Kestrel.Error.", "") + " " + message
 
 
 if mode == "send":
@@ -95,9 +100,72 @@ def end_program():
     print("ended", not bus.name_has_owner(NAME))
 
 
-if mode == "documents":
-    import os
 
+def shown(value):
+    """A value as the bus gave it: numbers as such, arrays in brackets, texts quoted."""
+    if isinstance(value, (dbus.Array, list)):
+        return "[" + ", ".join(shown(v) for v in value) + "]"
+    if isinstance(value, (dbus.Boolean, bool)):
+        return str(bool(value))
+    if isinstance(value, float):
+        return repr(float(value))
+    if isinstance(value, str):
+        return '"%s"' % value
+    return str(int(value))
+
+
+def matrix_of(view):
+    """The view's matrix, once its OpenGL has started with its first frame."""
+    deadline = time.time() + 120
+    while True:
+        try:
+            return [float(x) for x in view.get_ViewMatrix()]
+        except dbus.exceptions.DBusException as e:
+            if "has not been drawn yet" not in e.get_dbus_message() or time.time() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+if mode == "variables":
+    # (name, value to set or None to read only); after each write the variable is read again. dbus-python gives a
+    # Python int as VT_I4, a float as VT_R8 and a str as VT_BSTR.
+    cases = [
+        ("UseAsComExeServer", None),
+        ("MakeBackUpFile", "No"), ("MakeBackUpFile", "maybe"), ("MakeBackUpFile", dbus.Boolean(True)),
+        ("MakeBackUpFileCount", 11), ("MakeBackUpFileCount", 0), ("MakeBackUpFileCount", 10),
+        ("MakeBackUpFileCount", dbus.Int16(7)), ("MakeBackUpFileCount", "7"), ("MakeBackUpFileCount", 2.5),
+        ("Language", None), ("Language", 1), ("Language", "x"), ("Language", 2), ("Language", 1.0),
+        ("Language", "English"),
+        ("ColorBackground", None), ("ColorBackground", "Red"), ("ColorBackground", "NoSuchColour"),
+        ("ColorBackground", 0x00FF00), ("ColorBackground", 2.5), ("ColorBackground", "white"),
+        ("DebugUnitTest_Real", None), ("DebugUnitTest_Real", 45.5), ("DebugUnitTest_Real", 360.0),
+        ("DebugUnitTest_Real", 5), ("DebugUnitTest_Real", "5"),
+        ("DebugUnitTest_Str", "Wand \u00e4"), ("DebugUnitTest_Str", 3),
+        ("DebugUnitTest_FilePath", "/tmp/model.ifc"), ("DebugUnitTest_FilePath", 3.0),
+        ("DebugUnitTest_FolderPath", "/tmp"),
+        ("Font_PropertyWindow", None), ("Font_PropertyWindow", "Sans 12"),
+        ("DebugUnitTest_Point2d", None), ("DebugUnitTest_Point2d", [3.5, -4.0]),
+        ("DebugUnitTest_Point2d", [1.0, 2.0, 3.0]),
+        ("DebugUnitTest_Point3d", None), ("DebugUnitTest_Point3d", [0.5, 0.0, -2.0]),
+        ("DebugUnitTest_Point3d", [1.0, 2.0]), ("DebugUnitTest_Point3d", "1,2,3"),
+        ("DebugUnitTest_Matrix2d", None), ("DebugUnitTest_Matrix2d", [0.0, -1.0, 5.0, 1.0, 0.0, 6.0, 0.0, 0.0, 1.0]),
+        ("DebugUnitTest_Matrix2d", [1.0, 0.0, 0.0, 1.0]),
+        ("Ucs", None), ("Ucs", [1.0, 0.0, 0.0, 100.0, 0.0, 1.0, 0.0, 200.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0, 0.0, 1.0]),
+        ("Ucs", [1.0] * 12), ("Ucs", [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0]),
+        ("NoSuchVariable", None), ("NoSuchVariable", 1),
+    ]
+    for name, value in cases:
+        if value is not None:
+            if isinstance(value, list):
+                value = dbus.Array(value, signature="d")
+            print(name, "set", shown(value), error_of(app.SetVariable, name, value))
+        answer = []
+        error = error_of(lambda: answer.append(shown(app.GetVariable(name))))
+        print(name, "get", answer[0] if answer else error)
+    print("exists", [bool(app.IsExistVariable(n)) for n in ("Ucs", "Font_PropertyWindow", "NoSuchVariable", "ucs")])
+    sys.exit(0)
+
+if mode == "documents":
     model, folder = sys.argv[2], sys.argv[3]
     documents = proxy(app.get_Documents(), "IRheaDocuments")
     # The program opens the model of its command line while the client already calls: closing it is refused
@@ -142,16 +210,7 @@ if mode == "documents":
     print("views enum", [str(p) for p in proxy(views.get__NewEnum(), "IEnumVARIANT").Next(5)[0]] == [str(view_path)])
     view = proxy(view_path, "IRheaView3D")
     print("view class", proxy(view_path, "IDispatch").GetCoClassName())
-    # The view has a matrix once its OpenGL has started, with its first frame.
-    deadline = time.time() + 120
-    while True:
-        try:
-            matrix = [float(x) for x in view.get_ViewMatrix()]
-            break
-        except dbus.exceptions.DBusException as e:
-            if "has not been drawn yet" not in e.get_dbus_message() or time.time() > deadline:
-                raise
-            time.sleep(0.2)
+    matrix = matrix_of(view)
     print("matrix", len(matrix))
     print("matrix 12", error_of(view.put_ViewMatrix, dbus.Array(matrix[:12], signature="d")))
     stretched = [1.0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
@@ -387,6 +446,84 @@ if mode == "prompts":
     print("attribute classes", [str(proxy(p, "IDispatch").GetCoClassName()) for p in items])
     enumerator.Reset()
     print("attributes again", [str(p) for p in enumerator.Next(2)[0]] == by_item[:2])
+    end_program()
+    sys.exit(0)
+
+if mode == "twomodels":
+    # Two models open, the first active: the second's document and view objects act on the second only.
+    first_model, second_model, folder = sys.argv[2:5]
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    first_path = documents.Open(first_model)
+    second_path = documents.Open(second_model)
+    first, second = proxy(first_path, "IRheaDocument"), proxy(second_path, "IRheaDocument")
+    print("count", documents.get_Count(), "items", [documents.Item(1), documents.Item(2)] == [first_path, second_path])
+    print("paths", first.get_Path() == first_model, second.get_Path() == second_model)
+
+    def instances_of(document):
+        return proxy(proxy(document.get_STEPDocument(), "ISTEPDocument").get_Instnaces(), "ISTEPInstances")
+
+    def view_of(document):
+        views = proxy(document.get_Views(), "IRheaViews")
+        return proxy(views.Item(1), "IRheaView3D")
+
+    first_instances, second_instances = instances_of(first), instances_of(second)
+    first_count, second_count = first_instances.get_Count(), second_instances.get_Count()
+
+    def made():
+        """The instances each model has gained."""
+        return first_instances.get_Count() - first_count, second_instances.get_Count() - second_count
+
+    # Views jump to their new matrix, so that the matrix read after a zoom is where it ends.
+    app.SetVariable("DisplayAnimation", False)
+    first_view, second_view = view_of(first), view_of(second)
+    first_matrix, second_matrix = matrix_of(first_view), matrix_of(second_view)
+    # A change of the first's own, which an undo run on the first would take back.
+    first.UndoMark()
+    first_instances.CreateInstance("IfcWall")
+    first.Activate()
+    print("first active", app.get_ActiveDocument() == first_path, "made", made())
+    second.UndoMark()
+    second_instances.CreateInstance("IfcWall")
+    print("second made", made())
+    first.Activate()
+    second.Undo()
+    print("second undone", made(), "active is second", app.get_ActiveDocument() == second_path)
+    first.Activate()
+    second.Redo()
+    print("second redone", made())
+    first.Activate()
+    second.SendCommand("_CmdUndo")
+    print("second's command", made())
+    print("unknown command", error_of(second.SendCommand, "_CmdNoSuchCommand"))
+    # The second's view: one wall of the second model selected by its id (an id that no instance has is passed
+    # over) and deleted by the second's own command, which its undo takes back.
+    wall_path = second_instances.FindInstances("IfcWall", True)[0]
+    wall = proxy(wall_path, "ISTEPInstance")
+    wall_id = int(wall.get_Id())
+    first.Activate()
+    second_view.Select(dbus.Array([wall_id, 99999999], signature="i"))
+    first.Activate()
+    second.SendCommand("_CmdDelete")
+    print("deleted", bool(wall.get_IsDeleted()), "first unchanged", made()[0])
+    second.Undo()
+    print("undone", bool(wall.get_IsDeleted()))
+    # Zoomed to the wall, then to the whole model again.
+    empty = dbus.Struct(("VT_EMPTY",), signature="s")
+    first.Activate()
+    second_view.Zoom(empty)
+    whole_matrix = matrix_of(second_view)
+    first.Activate()
+    second_view.Zoom(dbus.Int32(wall_id))
+    print("zoomed", app.get_ActiveDocument() == second_path, matrix_of(second_view) != whole_matrix,
+          "first's view kept", matrix_of(first_view) == first_matrix)
+    second_view.Zoom(empty)
+    print("zoom object", error_of(second_view.Zoom, wall_path), "zoom ids",
+          error_of(second_view.Zoom, dbus.Array([wall_id, 99999999], signature="i")),
+          "ids in variants", error_of(second_view.Zoom, dbus.Array([wall_id], signature="v")).split(" ")[0])
+    print("select all", error_of(second_view.Select, empty), "select object", error_of(second_view.Select, wall_path))
+    print("first's view kept", matrix_of(first_view) == first_matrix, "first unchanged", made()[0])
+    documents.Close()
+    print("count after close all", wait_for_count(documents, 0))
     end_program()
     sys.exit(0)
 
