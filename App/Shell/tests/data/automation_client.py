@@ -171,7 +171,7 @@ if mode == "documents":
     # The program opens the model of its command line while the client already calls: closing it is refused
     # until the model is open, then it closes.
     refusals = set()
-    deadline = time.time() + 120
+    deadline = time.time() + 300  # the open takes minutes under the sanitizers on a busy machine
     while documents.get_Count() > 0 and time.time() < deadline:
         answer = error_of(documents.Close)
         if answer != "ok":
