@@ -32,6 +32,7 @@ endfunction()
 function(kestrel_library name)
   cmake_parse_arguments(KL "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/*.c")
+  kestrel_unity_library_sources(sources ${name} ${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include" PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${KL_DEPENDS} PRIVATE ${KL_PRIVATE_DEPENDS})
@@ -105,17 +106,23 @@ endfunction()
 # names, so adding a file moves few others. Each generated file names its sources by paths relative to itself:
 # the same in every clone of the repository, so that the compiler cache serves another checkout of the same code.
 # The files of one batch share one translation unit: names at namespace scope (anonymous namespaces and static
-# functions included) must differ between the test files of a folder.
-set(KESTREL_UNITY_BATCH 6 CACHE STRING "Test sources per compiler run when KESTREL_UNITY_TESTS is on")
-# Test files that still share a name at namespace scope with another of their folder (a helper, a constant, a case
-# structure), or whose headers' macros break the files after them (Xlib's None, Status ...): each compiles alone.
-# Paths from the repository's root.
+# functions included) must differ between the files of a target.
+set(KESTREL_UNITY_BATCH 6 CACHE STRING "Sources per compiler run when KESTREL_UNITY_TESTS or KESTREL_UNITY_LIBS is on")
+# Files that still share a name at namespace scope with another of their target (a helper, a constant, a case
+# structure), whose headers' macros break the files after them (Xlib's None, Status ...), or with compile
+# definitions of their own: each compiles alone. Paths from the repository's root.
 set(KESTREL_UNITY_ALONE
-  App/Shell/tests/TestDisplay.cpp
+  App/Analysis/src/ExportAsSTL.cpp
+  App/Analysis/src/TakeOff.cpp
   App/Analysis/tests/ExportAsSTLTest.cpp
   App/Analysis/tests/TakeOffReinforcingBarTest.cpp
   App/Analysis/tests/TakeOffTest.cpp
+  App/Commands/src/VelaCommandIfcEditDelete.cpp
+  App/Commands/src/VelaCommandViewSearch.cpp
+  App/Doc/src/VelaAppAccess.cpp
   App/Doc/tests/AutomationTest.cpp
+  App/Shell/tests/TestDisplay.cpp
+  Lib/Lib3d/src/Ge3d/EllipseArc2d.cpp
   Lib/Lib3d/tests/Ge3d/ArchiveTest.cpp
   Lib/Lib3d/tests/Ge3d/CompositeCurve2dTest.cpp
   Lib/Lib3d/tests/Ge3d/DefiningPtsTest.cpp
@@ -123,18 +130,29 @@ set(KESTREL_UNITY_ALONE
   Lib/Lib3d/tests/Ge3d/LineSegmentsTest.cpp
   Lib/Lib3d/tests/Ge3d/PointVectorTest.cpp
   Lib/LibComServer/tests/RheaApplicationTest.cpp
+  Lib/LibCtrl/src/CommandPromptWnd.cpp
+  Lib/LibCtrl/src/CtTreeCtrlImp.cpp
+  Lib/LibCtrl/src/HistroyComboBox.cpp
   Lib/LibCtrl/tests/CtTreeCtrlImpTest.cpp
   Lib/LibCtrl/tests/TreeItemsMemoryTest.cpp
   Lib/LibGL/tests/FrameTest.cpp
   Lib/LibGL/tests/ModelTest.cpp
+  Lib/LibIFC/src/MesherIfcStepcode/MesherSweeps.cpp
   Lib/LibIFC/tests/MesherBrepsTest.cpp
   Lib/LibIFC/tests/MesherPipelineTest.cpp
   Lib/LibIFC/tests/MesherSweptDisksTest.cpp
+  Lib/LibMfc/src/DocPaneTree.cpp
   Lib/LibMfc/tests/RibbonWindowTest.cpp
   Lib/LibMfc/tests/TreePaneWindowTest.cpp
   Lib/LibOpenCascade/tests/OccHelperTest.cpp
   Lib/LibOpenCascade/tests/OssSolidTest.cpp
+  Lib/LibPlatform/src/DataFolder.cpp
+  Lib/LibSdai/src/STEPfile.cpp
   Lib/LibSdai/tests/SchemaTablesTest.cpp
+  Lib/LibStepcode/src/AttrAggrSelect.cpp
+  Lib/LibStepcode/src/AttrScalar.cpp
+  Lib/LibStepcode/src/AttrSelect.cpp
+  Lib/LibStepcode/src/SelectText.cpp
   Lib/LibStepcode/tests/AttrAggrTest.cpp
   Lib/LibStepcode/tests/AttrScalarTest.cpp
   Lib/LibStepcode/tests/InstanceTest.cpp
@@ -175,6 +193,27 @@ function(kestrel_unity_sources out exe)
     endif()
   endforeach()
   set(${out} ${batches} ${alone} PARENT_SCOPE)
+endfunction()
+
+# kestrel_unity_library_sources(OUT_VAR TARGET sources...): with KESTREL_UNITY_LIBS, a library's C++ sources in
+# batches as kestrel_unity_sources makes them; C sources and generated tables (which compile with options of their
+# own) stay apart.
+function(kestrel_unity_library_sources out target)
+  if(NOT KESTREL_UNITY_LIBS)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batched "")
+  set(apart "")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "/generated/")
+      list(APPEND batched "${source}")
+    else()
+      list(APPEND apart "${source}")
+    endif()
+  endforeach()
+  kestrel_unity_sources(batched ${target} ${batched})
+  set(${out} ${batched} ${apart} PARENT_SCOPE)
 endfunction()
 
 # kestrel_tests(LABEL [NAME name] [DEPENDS libs...] [SOLO suites...] [WINDOWS suites...] [RELEASE suites...])
