@@ -129,6 +129,7 @@ set(KESTREL_UNITY_ALONE
   Lib/Lib3d/tests/Ge3d/Line3dTest.cpp
   Lib/Lib3d/tests/Ge3d/LineSegmentsTest.cpp
   Lib/Lib3d/tests/Ge3d/PointVectorTest.cpp
+  Lib/LibComServer/src/CoSTEPAttrSelect.cpp
   Lib/LibComServer/tests/RheaApplicationTest.cpp
   Lib/LibCtrl/src/CommandPromptWnd.cpp
   Lib/LibCtrl/src/CtTreeCtrlImp.cpp
