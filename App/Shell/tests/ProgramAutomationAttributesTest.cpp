@@ -3,14 +3,12 @@
 // (type names and kinds, typed values and lists, instances of the model and of another one refused, whole
 // aggregates replaced and taken back by the client's undo mark, elements deleted by position, SELECT rows, binary
 // lists), then lists the attributes of a wall of the duplex model in order, by name and through the enumerator.
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "LibUnitTest/Prerequisite.h"
+#include "AutomationProgramTest.h"
 #include "LibUnitTest/PrivateBus.h"
 #include "ShellTestSupport.h"
 
@@ -19,32 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramAutomationOfAttributes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
-    KESTREL_REQUIRE(std::system("command -v dbus-daemon >/dev/null 2>&1") == 0,
-                    "dbus-daemon (package dbus-daemon, scripts/setup)");
-    KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
-                    "python3-dbus for /usr/bin/python3 (scripts/setup)");
-    char pattern[] = "/tmp/kestrel-attributes-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
-    // The program runs from a folder of its own, as in the other program tests.
-    fs::create_directories(m_root / "bin");
-    std::error_code linked;
-    fs::create_hard_link(KESTREL_PROGRAM, Program(), linked);
-    if (linked) fs::copy_file(KESTREL_PROGRAM, Program());
-  }
-  void TearDown() override {
-    std::error_code error;
-    if (!m_root.empty()) fs::remove_all(m_root, error);
-  }
-
-  fs::path Program() const { return m_root / "bin" / "Kestrel"; }
-
-  fs::path m_root;
-};
+class ProgramAutomationOfAttributes : public AutomationProgramTest {};
 
 TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggregateKindAndListsAWallsAttributes) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
@@ -55,12 +28,7 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
   fs::copy_file(duplex, walls);
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
-  Process program(
-      {Program().string()},
-      {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-       "XDG_STATE_HOME=" + (m_root / "state").string(), "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-       "XDG_DATA_HOME=" + (m_root / "data").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
-      m_root / "program.txt");
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_attributes_client.py",
                   model.string(), walls.string()},
                  {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, m_root / "client.txt");

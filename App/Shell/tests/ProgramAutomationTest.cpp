@@ -4,15 +4,13 @@
 // one line and goes on; the client ends the program. After "--register" the bus starts the program for a client's
 // first method call to the name; "--unregister" takes that away again. A client drives the documents and views of
 // the running program (every failure reaching it as an error) and closes a document while a command waits in it.
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AutomationProgramTest.h"
 #include "LibPlatform/Environment.h"
-#include "LibUnitTest/Prerequisite.h"
 #include "LibUnitTest/PrivateBus.h"
 #include "ShellTestSupport.h"
 
@@ -117,38 +115,8 @@ NoSuchVariable get E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Messa
 exists [True, True, False, False]
 )";
 
-class ProgramAutomation : public ::testing::Test {
+class ProgramAutomation : public AutomationProgramTest {
  protected:
-  void SetUp() override {
-    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
-    KESTREL_REQUIRE(std::system("command -v dbus-daemon >/dev/null 2>&1") == 0,
-                    "dbus-daemon (package dbus-daemon, scripts/setup)");
-    KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
-                    "python3-dbus for /usr/bin/python3 (scripts/setup)");
-    char pattern[] = "/tmp/kestrel-automation-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
-    fs::create_directories(m_root / "bin");
-    std::error_code linked;
-    fs::create_hard_link(KESTREL_PROGRAM, Program(), linked);
-    if (linked) fs::copy_file(KESTREL_PROGRAM, Program());
-  }
-  void TearDown() override {
-    std::error_code error;
-    if (!m_root.empty()) fs::remove_all(m_root, error);
-  }
-
-  fs::path Program() const { return m_root / "bin" / "Kestrel"; }
-  // The program's own folders, and the pane's lines on its output.
-  std::vector<std::string> ProgramEnvironment(const std::string& address) const {
-    return {"DBUS_SESSION_BUS_ADDRESS=" + address,
-            "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-            "XDG_STATE_HOME=" + (m_root / "state").string(),
-            "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-            "XDG_DATA_HOME=" + (m_root / "data").string(),
-            "KESTREL_ECHO_COMMAND_PANE=1",
-            "LIBGL_ALWAYS_SOFTWARE=1"};
-  }
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
                      const std::vector<std::string>& more = {},
                      std::chrono::seconds allowed = std::chrono::seconds(480)) {
@@ -160,8 +128,6 @@ class ProgramAutomation : public ::testing::Test {
     EXPECT_EQ(0, client.Wait(allowed)) << client.Output();
     return client.Output();
   }
-
-  fs::path m_root;
 };
 
 TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAndTheClientEndsIt) {

@@ -1,0 +1,55 @@
+// Test support: the program serving automation on a private session bus, run from a folder of its own with
+// settings of its own, for the program tests that drive it through a Python client.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LibUnitTest/Prerequisite.h"
+
+namespace SHELLTEST {
+
+class AutomationProgramTest : public ::testing::Test {
+ protected:
+  // The display, the bus daemon and the client's Python module are required; the program is linked (or copied)
+  // into a new temporary folder.
+  void SetUp() override {
+    KESTREL_REQUIRE(std::getenv("DISPLAY") != nullptr, "a display for the program (scripts/test starts Xvfb)");
+    KESTREL_REQUIRE(std::system("command -v dbus-daemon >/dev/null 2>&1") == 0,
+                    "dbus-daemon (package dbus-daemon, scripts/setup)");
+    KESTREL_REQUIRE(std::system("/usr/bin/python3 -c 'import dbus' >/dev/null 2>&1") == 0,
+                    "python3-dbus for /usr/bin/python3 (scripts/setup)");
+    char pattern[] = "/tmp/kestrel-automation-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    std::filesystem::create_directories(m_root / "bin");
+    std::error_code linked;
+    std::filesystem::create_hard_link(KESTREL_PROGRAM, Program(), linked);
+    if (linked) std::filesystem::copy_file(KESTREL_PROGRAM, Program());
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, error);
+  }
+
+  std::filesystem::path Program() const { return m_root / "bin" / "Kestrel"; }
+  // The program's own folders, and the pane's lines on its output.
+  std::vector<std::string> ProgramEnvironment(const std::string& address) const {
+    return {"DBUS_SESSION_BUS_ADDRESS=" + address,
+            "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+            "XDG_STATE_HOME=" + (m_root / "state").string(),
+            "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+            "XDG_DATA_HOME=" + (m_root / "data").string(),
+            "KESTREL_ECHO_COMMAND_PANE=1",
+            "LIBGL_ALWAYS_SOFTWARE=1"};
+  }
+
+  std::filesystem::path m_root;
+};
+
+}  // namespace SHELLTEST
