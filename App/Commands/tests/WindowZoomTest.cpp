@@ -95,6 +95,13 @@ class WindowZoom : public ::testing::Test {
   }
 
   GL3D::GLViewPortA* Port() const { return m_engine->GetImp().m_currentViewPort; }
+  // Each case starts from the first view (no zoom yet) with nothing printed.
+  void StartCase() {
+    Port()->m_viewMatrix = GE3D::Matrix3d::kIdentity;
+    Port()->m_viewMatrix.entry[3][3] = 100.0;
+    m_view->m_zooms.clear();
+    m_hosts.log.clear();
+  }
 
   // The window rectangle (x0, y0, x1, y1) of the box of the points under the port's matrices.
   std::array<double, 4> WindowBox(const std::vector<P>& points) const {
@@ -137,10 +144,7 @@ TEST_F(WindowZoom, FitsThePortToTheBoxOfTheCornersTypedOrPicked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Port()->m_viewMatrix = GE3D::Matrix3d::kIdentity;
-    Port()->m_viewMatrix.entry[3][3] = 100.0;
-    m_view->m_zooms.clear();
-    m_hosts.log.clear();
+    StartCase();
     c.corners(m_input);
     m_mgr->RunCommand(L"_CmdZoomWindow", {});
     EXPECT_EQ(m_mgr->GetCurrentCommand(), nullptr);
@@ -174,10 +178,7 @@ TEST_F(WindowZoom, RefusesASecondCornerThatSpansNoWindowAndKeepsAsking) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Port()->m_viewMatrix = GE3D::Matrix3d::kIdentity;
-    Port()->m_viewMatrix.entry[3][3] = 100.0;
-    m_view->m_zooms.clear();
-    m_hosts.log.clear();
+    StartCase();
     m_input.Type(L"0,0,0");
     c.second(m_input);
     m_input.Type(L"1000,1000,0");  // asked again: a corner that spans a window
