@@ -631,18 +631,18 @@ TEST_F(ModelView, AutomationAsksForTheServerSettingAndSelectsByFileId) {
   EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), InstanceById(kWallId));
   m_view->CoComIF_Select({});
   EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), nullptr);
-  // Select-all and zoom run their commands by name; a command the program does not have yet is refused to the
-  // caller after its name was echoed.
-  auto runsOrIsRefused = [](const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const GE3D::ExceptionNotFound&) {
-    }
-  };
-  runsOrIsRefused([&] { m_view->CoComIF_SelectAll(); });
+  // Select-all runs its command by name; a command the program does not have yet is refused to the caller after
+  // its name was echoed.
+  try {
+    m_view->CoComIF_SelectAll();
+  } catch (const GE3D::ExceptionNotFound&) {
+  }
   EXPECT_TRUE(PrintedStartsWith(L"_CmdEditSelectAll"));
-  runsOrIsRefused([&] { m_view->CoComIF_ZoomAll(); });
-  EXPECT_TRUE(PrintedStartsWith(L"_CmdZoom"));
+  // The zoom to the whole model asks nothing: it runs no command (the zoom command without ids would wait for a
+  // pick in the view, and the client's call with it).
+  m_view->CoComIF_ZoomAll();
+  EXPECT_FALSE(PrintedStartsWith(L"_CmdZoom"));
+  EXPECT_EQ(App().GetMainFrame()->GetCommandMgr()->GetCurrentCommand(), nullptr);
   // Made again: the shown meshes of the two instances with those ids, and no others.
   auto live = [this] {
     std::vector<GL3D::Facet*> facets;
