@@ -1,6 +1,7 @@
-// Every change of a wrapped instance's deletion mark is counted: a deletion, a creation (which appends a live
-// instance), and the undo and redo of either. What is worked out from the marks (the positions of the live
-// instances) keeps the count it was worked out at and works itself out again when the count has moved.
+// Every change of a wrapped instance's deletion mark is counted: a deletion, and the undo and redo of a deletion or
+// a creation (a creation itself appends a live instance, which the list's length shows). What is worked out from
+// the marks (the positions of the live instances) keeps the count it was worked out at and works itself out again
+// when the count has moved.
 #pragma once
 
 #include <cstdint>

@@ -66,7 +66,6 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   // Appends a wrapped pair; the index by entity, once built, grows with it.
   void Append(SDAI_Application_instance* instance, Instance* wrapper) {
     m_instances.emplace_back(instance, wrapper);
-    CountDeletionMarkChange();
     m_index.Insert(instance->StepFileId(), m_instances.size() - 1);
     if (m_byEntityBuilt.load(std::memory_order_relaxed)) {
       m_byEntity[wrapper->GetEntity()].push_back(static_cast<std::uint32_t>(m_instances.size() - 1));
@@ -90,15 +89,17 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   }
 
   // The positions in m_instances of the live instances, in list order, as of the last count of deletion-mark
-  // changes.
+  // changes and the list's length then (an appended instance is counted by the length, so that reading a file
+  // counts nothing per instance).
   const std::vector<std::uint32_t>& LivePositions() const {
     const std::uint64_t changes = DeletionMarkChanges();
-    if (changes != m_livePositionsAt) {
+    if (changes != m_livePositionsAt || m_instances.size() != m_livePositionsOf) {
       m_livePositions.clear();
       for (std::size_t i = 0; i < m_instances.size(); ++i) {
         if (!m_instances[i].first->IsDeleted()) m_livePositions.push_back(static_cast<std::uint32_t>(i));
       }
       m_livePositionsAt = changes;
+      m_livePositionsOf = m_instances.size();
     }
     return m_livePositions;
   }
@@ -116,6 +117,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   mutable std::mutex m_byEntityMutex;
   mutable std::vector<std::uint32_t> m_livePositions;
   mutable std::uint64_t m_livePositionsAt = ~std::uint64_t{0};  // the count they were worked out at; none yet
+  mutable std::size_t m_livePositionsOf = 0;                     // the list's length then
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
 
  private:
