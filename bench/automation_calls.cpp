@@ -92,12 +92,10 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/kestrel-automation-calls-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 2;
   const std::filesystem::path folder = pattern;
-  const std::vector<std::string> env{"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(),
-                                     "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                                     "XDG_STATE_HOME=" + (folder / "state").string(),
-                                     "XDG_CACHE_HOME=" + (folder / "cache").string(),
-                                     "XDG_DATA_HOME=" + (folder / "data").string(),
-                                     "LIBGL_ALWAYS_SOFTWARE=1"};
+  const std::vector<std::string> env{
+      "DBUS_SESSION_BUS_ADDRESS=" + bus.Address(),     "XDG_CONFIG_HOME=" + (folder / "config").string(),
+      "XDG_STATE_HOME=" + (folder / "state").string(), "XDG_CACHE_HOME=" + (folder / "cache").string(),
+      "XDG_DATA_HOME=" + (folder / "data").string(),   "LIBGL_ALWAYS_SOFTWARE=1"};
   const pid_t program = Start({KESTREL_PROGRAM}, env, true);
   if (program < 0) {
     std::fprintf(stderr, "automation_calls: the program %s did not start\n", KESTREL_PROGRAM);

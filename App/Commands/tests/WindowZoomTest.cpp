@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -3,10 +3,9 @@
 // showing the model, a name holding "%HOME%" used as it is, a second run replacing the pictures and appending to
 // the time log; a picture that cannot be written ending the batch with "DisplayAnimation" written back; a file that
 // is no model.
+#include <unistd.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -93,9 +92,8 @@ class ImageBatchWindow : public AppWindowTest {
     const std::vector<VelaMVDoc*> docs = ModelDocs();
     ASSERT_EQ(docs.size(), 4u);
     for (VelaMVDoc* doc : docs) {
-      const fs::path picture = m_folder / kOutput / (fs::path(PLATFORM::ToNativePath(doc->GetPathName())).filename()
-                                                         .string() +
-                                                     ".png");
+      const fs::path picture =
+          m_folder / kOutput / (fs::path(PLATFORM::ToNativePath(doc->GetPathName())).filename().string() + ".png");
       SCOPED_TRACE(picture.string());
       wxImage image;
       ASSERT_TRUE(image.LoadFile(picture.string(), wxBITMAP_TYPE_PNG));
@@ -130,10 +128,9 @@ TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheWindowCoveredAndASecondRunRep
   PLATFORM::ScriptedPrompt prompt;
   const CString first = BatchExpectingSuccess();
   EXPECT_TRUE(prompt.GetAsked().empty()) << "nothing shown with message boxes off";
-  EXPECT_EQ(Names(m_folder), (std::vector<std::string>{kOutput, "a%HOME%b.ifc", "beam.ifc", "column.ifc",
-                                                       "wall.ifc"}));
-  EXPECT_EQ(Names(m_folder / kOutput), (std::vector<std::string>{"a%HOME%b.ifc.png", "beam.ifc.png",
-                                                                 "column.ifc.png", "time.log", "wall.ifc.png"}));
+  EXPECT_EQ(Names(m_folder), (std::vector<std::string>{kOutput, "a%HOME%b.ifc", "beam.ifc", "column.ifc", "wall.ifc"}));
+  EXPECT_EQ(Names(m_folder / kOutput), (std::vector<std::string>{"a%HOME%b.ifc.png", "beam.ifc.png", "column.ifc.png",
+                                                                 "time.log", "wall.ifc.png"}));
   ExpectAPictureOfEachModel();
   EXPECT_EQ(first.Left(17), CString(L"Saved as images.\n"));
 

@@ -117,7 +117,7 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   mutable std::mutex m_byEntityMutex;
   mutable std::vector<std::uint32_t> m_livePositions;
   mutable std::uint64_t m_livePositionsAt = ~std::uint64_t{0};  // the count they were worked out at; none yet
-  mutable std::size_t m_livePositionsOf = 0;                     // the list's length then
+  mutable std::size_t m_livePositionsOf = 0;                    // the list's length then
   const RegFacade* m_facade = RegFacadeManager::GetReg(m_scm);
 
  private:
