@@ -62,9 +62,10 @@ void _CmdSaveAsImage(MVGL::MVGLView* view, const CString& path) {
   const wxBitmapType type = TypeOfPath(path);
   if (type == wxBITMAP_TYPE_INVALID) Fail(path, L"the extension names none of the formats png, gif, jpg, bmp");
 
-  // The view's frame forward: the main window restored when minimised, the view's tab made the active one.
+  // The view's frame forward: the main window restored when minimised, the view's tab made the active one. A
+  // hidden main window stays hidden: the picture is drawn apart from the screen.
   if (MFC::MFCChildFrame* child = view->GetChildFrame()) {
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(child))) {
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(child)); top && top->IsShown()) {
       if (top->IsIconized()) top->Iconize(false);
       top->Raise();
     }

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "App/CAboutDlg.h"
@@ -28,6 +29,7 @@
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/LibIFCUnitTest.h"
 #include "LibMfc/MFCApp.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/LogFile.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
@@ -115,13 +117,32 @@ class AnimationOff {
   std::unique_ptr<SysValBoolRestorer> m_restorer;
 };
 
+// Whether a document of the file is open (its path as the file system names it, absolute and without "." and
+// ".." steps).
+bool IsOpen(const CString& file) {
+  const auto normal = [](const CString& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PLATFORM::ToNativePath(path), error);
+    return error ? std::filesystem::path(PLATFORM::ToNativePath(path)) : absolute.lexically_normal();
+  };
+  const std::filesystem::path wanted = normal(file);
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (normal(doc->GetPathName()) == wanted) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CString SaveImageBatch(const CString& folder, const std::tm& date, const CString& version) {
   const auto start = std::chrono::steady_clock::now();
   const AnimationOff animationOff;
   RunCmdFileCloseAll();
-  for (const CString& file : UTIL::FileHelper::FindFiles(folder + L"/*.ifc")) RunCmdFileOpen(file);
+  for (const CString& file : UTIL::FileHelper::FindFiles(folder + L"/*.ifc")) {
+    RunCmdFileOpen(file);
+    // Opening reports a model it cannot read in the command pane and leaves no document: the batch ends there.
+    if (!IsOpen(file)) throw VelaException(L"The image batch ends: the model [" + file + L"] could not be opened.");
+  }
   const CString output = ImageBatchOutputFolder(folder, date, version);
   // Made first, so that the time log is written also when no model was opened.
   if (!UTIL::FileHelper::CreateFolders(output)) {

@@ -1,9 +1,11 @@
 // The listing commands, the self-test sequence's order and its ending, the image batch's folders and time log
-// without a model, and the hot spot.
+// without a model and its pictures drawn offscreen, and the hot spot.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "App/GridData.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaCommandAppUnitTest.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
@@ -20,10 +23,12 @@
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "LibGL/GLGlobals.h"
+#include "LibGL/Testing/GLTestSupport.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibStepcode/AttrAggr.h"
+#include "StandInViews.h"
 
 namespace {
 
@@ -152,6 +157,109 @@ TEST(ImageBatch, WritesIntoTheDatedFolderAndAppendsToTheTimeLogWithoutAModel) {
   read << log.rdbuf();
   EXPECT_EQ(read.str(), PLATFORM::WideToUtf8(first.View()) + PLATFORM::WideToUtf8(second.View()));
   fs::remove_all(folder);
+}
+
+// The image batch without any window: each model opened as the program opens it, meshed, and shown in a 3D view
+// that draws in the tests' offscreen context.
+class ImageBatchOffscreen : public IfcCommandsTest {
+ protected:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 240;
+
+  ImageBatchOffscreen()
+      : IfcCommandsTest({L"_CmdFileCloseAll", L"_CmdExportAsImage"},
+                        {{L"_CmdFileOpen", [this](VelaCommandFactory::Call& call) {
+                            OpenAsTheProgram(dynamic_cast<PSET::PropertyStr*>(call.GetParameters().at(0))->GetValue());
+                            return std::unique_ptr<COMMAND::CommandA>();
+                          }}}) {
+    GL3D::JoinGlobalObjects(m_displayObjects);
+    m_displayObjects.Build();
+    // Commands run as the main frame runs them: one that needs a model when none is open is printed.
+    m_context.m_commandHandler = [this](const CString& name, std::vector<PSET::Property*>& params) {
+      try {
+        m_mgr.RunCommand(name, params);
+      } catch (const VelaCommandNotOpenDocument& e) {
+        PrintMessage(e.m_msg);
+      }
+    };
+    m_folder = fs::temp_directory_path() / ("kestrel-imagebatch-offscreen-" + std::to_string(::getpid()));
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    const fs::path models = fs::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "data" / "UnitTest" /
+                            "Projects" / "Data" / "IFC" / "TestData" / "ImageBatch";
+    for (const char* name : {"beam.ifc", "column.ifc", "wall.ifc"}) fs::copy_file(models / name, m_folder / name);
+    m_date.tm_year = 2025 - 1900;
+    m_date.tm_mon = 2;
+    m_date.tm_mday = 12;
+  }
+  ~ImageBatchOffscreen() override {
+    SetMessageBoxSwitch(true);
+    m_views.clear();
+    fs::remove_all(m_folder);
+  }
+
+  // Opens the file as the program does: the window of a model that cannot be read goes at once.
+  void OpenAsTheProgram(const CString& path) {
+    VelaDbDocument* document = m_context.OpenDocument(path);
+    if (!document) {
+      m_context.CloseDocument(GetActiveVelaMVDoc());
+      return;
+    }
+    VelaMVDoc* doc = document->GetVelaDoc();
+    doc->m_velaDocument = document;
+    m_views.push_back(std::make_unique<APPTEST::StandInView3D>(doc, m_gl, kWidth, kHeight));
+    if (auto* db = dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase())) db->CreateVisualData({});
+    // Building the first meshes is no change of the model.
+    doc->GetUndoMgr()->Clear();
+    doc->SetModifiedFlag(FALSE);
+  }
+
+  CString Batch() { return SaveImageBatch(PLATFORM::FromNativePath(m_folder.string()), m_date, L"1.2.3"); }
+
+  UTIL::GlobalObjects m_displayObjects;
+  GL3D::OffscreenContext* m_gl = GL3D::TESTING::GetContext(kWidth, kHeight);
+  std::vector<std::unique_ptr<APPTEST::StandInView3D>> m_views;
+  fs::path m_folder;
+  std::tm m_date{};
+};
+
+TEST_F(ImageBatchOffscreen, PicturesOfEachModelAtTheViewsSizeAndAnUnreadableModelEndsTheBatch) {
+  KESTREL_REQUIRE(m_gl != nullptr, GL3D::TESTING::ContextError());
+  SetMessageBoxSwitch(false);
+  CString first;
+  try {
+    first = Batch();
+  } catch (const EXCEPTION::ExceptionA& e) {
+    FAIL() << e.GetMessage().Str();
+  }
+  EXPECT_EQ(first.Left(17), CString(L"Saved as images.\n"));
+  ASSERT_EQ(m_views.size(), 3u);
+  for (const char* name : {"beam.ifc", "column.ifc", "wall.ifc"}) {
+    SCOPED_TRACE(name);
+    wxImage image;
+    ASSERT_TRUE(
+        image.LoadFile((m_folder / "20250312(1.2.3)" / (std::string(name) + ".png")).string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetSize(), wxSize(kWidth, kHeight));
+    // The model is drawn: a good part of the picture differs from the background of its corner.
+    const unsigned char* rgb = image.GetData();
+    size_t differing = 0;
+    for (size_t i = 0; i < size_t{kWidth} * kHeight; ++i) {
+      int distance = 0;
+      for (int c = 0; c < 3; ++c) distance = std::max(distance, std::abs(int(rgb[i * 3 + c]) - int(rgb[c])));
+      if (distance > 16) ++differing;
+    }
+    EXPECT_GT(differing, size_t{kWidth} * kHeight / 100) << "the model is drawn";
+  }
+
+  // A file that is no model, among the others: the batch ends with its name, before any picture and the log.
+  std::ofstream(m_folder / "broken.ifc") << "no model at all";
+  fs::remove_all(m_folder / "20250312(1.2.3)");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", true);
+  EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>([&] { Batch(); }),
+            L"The image batch ends: the model [" + PLATFORM::FromNativePath((m_folder / "broken.ifc").string()).Str() +
+                L"] could not be opened.");
+  EXPECT_TRUE(GLOBAL::SysValHelper::GetBool(L"DisplayAnimation")) << "written back";
+  EXPECT_FALSE(fs::exists(m_folder / "20250312(1.2.3)"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The image batch in the running program over a private folder of the bundled batch models, dated 12 March 2025 by
 // version 1.2.3: with the main window covered and message boxes off, a picture of each model at its 3D view's size
 // showing the model, a name holding "%HOME%" used as it is, a second run replacing the pictures and appending to
-// the time log; a picture that cannot be written ending the batch with "DisplayAnimation" written back; a file that
-// is no model.
+// the time log; the same with the main window hidden; a picture that cannot be written ending the batch with
+// "DisplayAnimation" written back; a file that is no model ending it.
 #include <unistd.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -144,6 +144,33 @@ TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheWindowCoveredAndASecondRunRep
   EXPECT_EQ(Read(m_folder / kOutput / "time.log"),
             PLATFORM::WideToUtf8(first.View()) + PLATFORM::WideToUtf8(second.View()));
   cover->Destroy();
+}
+
+// The pictures are drawn apart from the screen: with the main window hidden before the models open (their views
+// never shown, never painted), each is set up for its picture and the window stays hidden. A file that is no model
+// then ends the batch, naming it.
+TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheMainWindowHiddenAndAFileThatIsNoModelEndsTheBatch) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  frame->Hide();
+  MFCTESTING::Pump(50);
+  SetMessageBoxSwitch(false);
+  PLATFORM::ScriptedPrompt prompt;
+  BatchExpectingSuccess();
+  EXPECT_FALSE(frame->IsShown()) << "the main window stays hidden";
+  ExpectAPictureOfEachModel();
+
+  std::ofstream(m_folder / "broken.ifc") << "no model at all";
+  fs::remove_all(m_folder / kOutput);
+  try {
+    Batch();
+    ADD_FAILURE() << "the batch ended normally";
+  } catch (const EXCEPTION::ExceptionA& e) {
+    EXPECT_GE(e.GetMessage().Find(L"broken.ifc"), 0) << e.GetMessage().Str();
+  }
+  EXPECT_FALSE(fs::exists(m_folder / kOutput)) << "no picture and no log";
+  EXPECT_TRUE(prompt.GetAsked().empty());
+  frame->Show();
+  MFCTESTING::Pump(50);
 }
 
 TEST_F(ImageBatchWindow, APictureThatCannotBeWrittenEndsTheBatchAndDisplayAnimationIsWrittenBack) {

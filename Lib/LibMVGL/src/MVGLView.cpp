@@ -84,7 +84,15 @@ void MVGLView::RebuildClipPlanes() {
 }
 
 bool MVGLView::GetPicture(wxImage& picture) {
-  if (!Canvas() || !m_bInitialUpdateDone || m_bDrawingHeld) return false;
+  if (m_bDrawingHeld) return false;
+  // The picture is drawn into a framebuffer of its own, so the canvas need not be on the screen: a canvas never
+  // shown (in a hidden frame, in a tab never chosen) is given its native window, and a view never painted is set
+  // up here as its first paint would have (which then only draws).
+  if (ViewCanvas* canvas = Canvas(); canvas && !canvas->MakeNativeWindow()) return false;
+  if (!m_bInitialUpdateDone) {
+    m_bInitialUpdateDone = true;
+    OnInitialUpdate();
+  }
   if (!GLView3dIF_MakeCurrent()) return false;
   int width = 0;
   int height = 0;
@@ -311,7 +319,7 @@ void MVGLView::MakeCurrentForTeardown() {
     }
   }
   for (wxGLCanvas* canvas : candidates) {
-    if (canvas->IsShownOnScreen() && m_pContext->SetCurrent(*canvas)) return;
+    if (static_cast<ViewCanvas*>(canvas)->HasNativeWindow() && m_pContext->SetCurrent(*canvas)) return;
   }
 }
 
@@ -380,7 +388,7 @@ void MVGLView::GLView3dIF_OpenGLInitPixelFormat() {
 
 BOOL MVGLView::GLView3dIF_MakeCurrent() {
   ViewCanvas* canvas = Canvas();
-  if (!m_pContext || !canvas || !canvas->IsShownOnScreen()) return FALSE;
+  if (!m_pContext || !canvas || !canvas->HasNativeWindow()) return FALSE;
   return m_pContext->SetCurrent(*canvas) ? TRUE : FALSE;
 }
 

@@ -1,6 +1,7 @@
 // The window of an OpenGL view.
 #include "ViewCanvas.h"
 
+#include <gtk/gtk.h>
 #include <wx/utils.h>
 
 #include <cmath>
@@ -40,6 +41,18 @@ GL3D::ClientPoint ViewCanvas::ToPixels(const wxPoint& logical) const {
 wxSize ViewCanvas::GetPixelSize() const {
   const GL3D::ClientPoint size = ToPixels(wxPoint(GetClientSize().x, GetClientSize().y));
   return wxSize(size.x, size.y);
+}
+
+bool ViewCanvas::MakeNativeWindow() {
+  if (HasNativeWindow()) return true;
+  auto* widget = static_cast<GtkWidget*>(GetHandle());
+  if (!widget) return false;
+  // Realising a widget realises its parents up to the top-level window, none of them mapped; outside a top-level
+  // window GTK cannot realise it.
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  if (!top || !gtk_widget_is_toplevel(top)) return false;
+  gtk_widget_realize(widget);
+  return HasNativeWindow();
 }
 
 }  // namespace MVGL

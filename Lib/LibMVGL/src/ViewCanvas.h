@@ -22,6 +22,12 @@ class ViewCanvas : public wxGLCanvas, public GL3D::GLWndIF {
   GL3D::ClientPoint ToPixels(const wxPoint& logical) const;
   // The client size in framebuffer pixels.
   wxSize GetPixelSize() const;
+  // Whether the canvas has its native window, which OpenGL draws through: a canvas that was on the screen once
+  // keeps it while hidden.
+  bool HasNativeWindow() const { return GetXWindow() != 0; }
+  // Makes the native window of a canvas that was never on the screen (in a hidden frame, in a tab never chosen)
+  // without showing it; false when the canvas still has none (it is in no top-level window).
+  bool MakeNativeWindow();
 };
 
 }  // namespace MVGL

@@ -29,8 +29,8 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
  public:
   // Makes the view engine; no window and no OpenGL context yet.
   MVGLView();
-  // Makes the shared context current on a shown canvas (this view's or another's), deletes the engine, then
-  // lets go of the context (the last view deletes it).
+  // Makes the shared context current on a canvas that has its native window (this view's or another's), deletes the
+  // engine, then lets go of the context (the last view deletes it).
   ~MVGLView() override;
   MVGLView(const MVGLView&) = delete;
   MVGLView& operator=(const MVGLView&) = delete;
@@ -40,9 +40,9 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // The page of a print or its preview: the view's picture (GetPicture), fitted and centred; nothing while the view
   // has no picture.
   void OnDraw(wxDC* dc) override;
-  // The view's picture at the canvas's size, drawn by the engine into a framebuffer of its own (so a covered
-  // canvas gives the same picture); false before the first paint, while drawing is held, or when the context
-  // cannot be made current or the engine draws nothing.
+  // The view's picture at the canvas's size, drawn by the engine into a framebuffer of its own, so that a covered
+  // or hidden canvas gives the same picture; a view not painted yet is set up first. False while drawing is held,
+  // or when the context cannot be made current or the engine draws nothing.
   bool GetPicture(wxImage& picture);
   // Asks for a new frame.
   void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -81,7 +81,7 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   void GLView3dIF_GetClientRect(double& left, double& top, double& width, double& height) override;
   // Takes the main frame's shared context, made for this view's canvas when no view holds one yet.
   void GLView3dIF_OpenGLInitPixelFormat() override;
-  // Makes the context current on the canvas; FALSE while the canvas is not shown.
+  // Makes the context current on the canvas; FALSE while the canvas has no native window (never shown).
   BOOL GLView3dIF_MakeCurrent() override;
   void GLView3dIF_SwapBuffers() override;
   UTIL::ProgressBarIF1* GLView3dIF_GetProgressBarIF() override;
@@ -125,7 +125,7 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   void OnCanvasCaptureLost(wxMouseCaptureLostEvent& event);
   // Whether this view is the active view of the main frame's active child frame.
   bool IsActiveView() const;
-  // Makes the shared context current on a shown canvas before the engine deletes its OpenGL objects.
+  // Makes the shared context current on a canvas with its native window before the engine deletes its OpenGL objects.
   void MakeCurrentForTeardown();
   MVGLMainFrm* GetGLMainFrame() const;
 
