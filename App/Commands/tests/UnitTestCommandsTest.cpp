@@ -19,6 +19,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaDialogAccess.h"
 #include "App/VelaException.h"
+#include "App/VelaUtilTimer.h"
 #include "CommandsTestSupport.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/GlobalObjects.h"
@@ -126,6 +127,29 @@ TEST(UnitTestSequence, RunsEveryStepInItsOrderAndEndsAtTheFirstFailure) {
             }),
             L"step 2 failed");
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+// The command stopwatch prints only when "DispCommandsElapseTime" is on: its label when it has one, then the time.
+TEST(UtilTimer, PrintsItsLabelAndTheElapsedTimeWhenAsked) {
+  VelaTestContext context;
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    GLOBAL::SysValHelper::SetBool(L"DispCommandsElapseTime", on);
+    context.ClearCommandPane();
+    { const VelaUtilTimer timer(L"Section view"); }
+    { const VelaUtilTimer timer{CString()}; }
+    const std::vector<CString>& pane = context.GetCommandPane();
+    if (!on) {
+      EXPECT_TRUE(pane.empty());
+      continue;
+    }
+    ASSERT_EQ(pane.size(), 3u);
+    EXPECT_EQ(pane[0], CString(L"Section view"));
+    for (const CString& line : {pane[1], pane[2]}) {
+      EXPECT_EQ(line.Left(13), CString(L"Elapse time=[")) << line.Str();
+      EXPECT_EQ(line.Right(3), CString(L"]ms")) << line.Str();
+    }
+  }
 }
 
 TEST(ImageBatch, WritesIntoTheDatedFolderAndAppendsToTheTimeLogWithoutAModel) {
