@@ -319,7 +319,7 @@ void MVGLView::MakeCurrentForTeardown() {
     }
   }
   for (wxGLCanvas* canvas : candidates) {
-    if (static_cast<ViewCanvas*>(canvas)->HasNativeWindow() && m_pContext->SetCurrent(*canvas)) return;
+    if (canvas->GetXWindow() != 0 && m_pContext->SetCurrent(*canvas)) return;
   }
 }
 
