@@ -152,6 +152,14 @@ TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheWindowCoveredAndASecondRunRep
 TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheMainWindowHiddenAndAFileThatIsNoModelEndsTheBatch) {
   VelaMVMainFrm* frame = App().GetMainFrame();
   frame->Hide();
+  // Shown again however the test ends: the suite's other tests share the program.
+  struct ShownAgain {
+    VelaMVMainFrm* frame;
+    ~ShownAgain() {
+      frame->Show();
+      MFCTESTING::Pump(50);
+    }
+  } shownAgain{frame};
   MFCTESTING::Pump(50);
   SetMessageBoxSwitch(false);
   PLATFORM::ScriptedPrompt prompt;
@@ -169,8 +177,6 @@ TEST_F(ImageBatchWindow, PicturesOfEachModelWithTheMainWindowHiddenAndAFileThatI
   }
   EXPECT_FALSE(fs::exists(m_folder / kOutput)) << "no picture and no log";
   EXPECT_TRUE(prompt.GetAsked().empty());
-  frame->Show();
-  MFCTESTING::Pump(50);
 }
 
 TEST_F(ImageBatchWindow, APictureThatCannotBeWrittenEndsTheBatchAndDisplayAnimationIsWrittenBack) {
