@@ -4,7 +4,6 @@
 #include <wx/app.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include "App/CAboutDlg.h"
@@ -29,7 +28,7 @@
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/LibIFCUnitTest.h"
 #include "LibMfc/MFCApp.h"
-#include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/LogFile.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
@@ -117,17 +116,11 @@ class AnimationOff {
   std::unique_ptr<SysValBoolRestorer> m_restorer;
 };
 
-// Whether a document of the file is open (its path as the file system names it, absolute and without "." and
-// ".." steps).
+// Whether a document of the file is open (the paths compared as the file system names them).
 bool IsOpen(const CString& file) {
-  const auto normal = [](const CString& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(PLATFORM::ToNativePath(path), error);
-    return error ? std::filesystem::path(PLATFORM::ToNativePath(path)) : absolute.lexically_normal();
-  };
-  const std::filesystem::path wanted = normal(file);
+  const CString wanted = PLATFORM::AbsolutePath(file);
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
-    if (normal(doc->GetPathName()) == wanted) return true;
+    if (PLATFORM::AbsolutePath(doc->GetPathName()) == wanted) return true;
   }
   return false;
 }

@@ -50,19 +50,12 @@
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
 
 namespace {
 
 VelaApp* g_app = nullptr;
-
-// The path as the file system names it, absolute, without "." and ".." steps.
-CString Absolute(const CString& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PLATFORM::ToNativePath(path), error);
-  if (error) return path;
-  return PLATFORM::FromNativePath(absolute.lexically_normal().string());
-}
 
 // The clipboard of the windows, for the copy commands.
 class WxClipboard : public UTIL::ClipboardIF {
@@ -289,7 +282,7 @@ std::vector<CString> VelaApp::PathsOfArguments(const std::vector<CString>& args)
   std::vector<CString> paths;
   for (const CString& arg : args) {
     if (arg.IsEmpty() || arg[0] == L'-') continue;
-    paths.push_back(Absolute(arg));
+    paths.push_back(PLATFORM::AbsolutePath(arg));
   }
   return paths;
 }
@@ -318,12 +311,12 @@ const std::vector<CString>& VelaApp::GetPrintedLines() const {
 void VelaApp::DeleteDurationLogs() {
   // Only the application's own logs are deleted: a value that names a file outside the state folder is left
   // alone with a warning.
-  const CString folder = Absolute(PLATFORM::GetApplicationStateFolder());
+  const CString folder = PLATFORM::AbsolutePath(PLATFORM::GetApplicationStateFolder());
   for (const wchar_t* name : {L"DebugIfcDurationTimeLogFileName", L"Debug3DViewDurationTimeLogFileName"}) {
     RunReportingErrors([&] {
       const CString value = GLOBAL::SysValHelper::GetStr(name);
       if (value.IsEmpty()) return;
-      const CString path = Absolute(value);
+      const CString path = PLATFORM::AbsolutePath(value);
       const std::filesystem::path native(PLATFORM::ToNativePath(path));
       if (PLATFORM::FromNativePath(native.parent_path().string()) != folder) {
         PrintMessage(L"The log " + path + L" (" + name + L") is not in " + folder + L"; it is not deleted.");
@@ -344,7 +337,7 @@ void VelaApp::CloseDocument(wxDocument* document) {
 
 VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   UTIL::Timer stopwatch(false);
-  const CString path = Absolute(pathIn);
+  const CString path = PLATFORM::AbsolutePath(pathIn);
   WriteDebugLog(L"VelaApp::OnFileOpen()Start[" + path + L"]");
   if (VelaMVMainFrm* frame = GetMainFrame()) frame->ClearCancelOfNewOperation();
   MFC::MFCDocManager* manager = GetDocManager();
@@ -460,7 +453,8 @@ LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
   // The document that holds the file (one already open for it included); a failed open is the caller's error, the
   // reasons stay in the command pane.
   VelaMVDoc* doc = OnFileOpen(path);
-  if (!doc) throw VelaException((L"The file \"" + Absolute(path) + L"\" could not be opened.").GetString());
+  if (!doc)
+    throw VelaException((L"The file \"" + PLATFORM::AbsolutePath(path) + L"\" could not be opened.").GetString());
   return ObjectOf(doc);
 }
 
@@ -561,7 +555,7 @@ VelaMVDoc* VelaApp::OnFileNew() {
   // The template is no file the user opened: the open leaves the recent files as they were.
   const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   VelaMVDoc* doc = OnFileOpen(name);
-  ForgetRecentFile(Absolute(name), recent);
+  ForgetRecentFile(PLATFORM::AbsolutePath(name), recent);
   if (!doc) return nullptr;
   // The new model has no file of its own: it is never offered for reopening.
   doc->SetPathName(VelaMVDoc::kUntitledPath);

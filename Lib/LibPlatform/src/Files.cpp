@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "LibPlatform/Environment.h"
@@ -20,6 +22,13 @@ CString DescribeSystemError(const CString& what, const CString& path, int err) {
   CString message;
   message.Format(L"%s [%s]: %s", what, path, text);
   return message;
+}
+
+CString AbsolutePath(const CString& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(ToNativePath(path), error);
+  if (error) return path;
+  return FromNativePath(absolute.lexically_normal().string());
 }
 
 CString MakeTempFile(const CString& folder, const CString& prefix) {

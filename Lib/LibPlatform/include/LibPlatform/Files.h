@@ -1,4 +1,4 @@
-// Temporary files and files replaced in one step.
+// Temporary files, files replaced in one step, and a path as the file system names it.
 #pragma once
 
 #include <string_view>
@@ -10,6 +10,10 @@ namespace PLATFORM {
 // Creates a new empty file with a unique name "<folder><prefix>XXXXXX" (mode 0600) and returns its path.
 // Throws PlatformError when the folder does not take it.
 CString MakeTempFile(const CString& folder, const CString& prefix);
+
+// The path as the file system names it: absolute (against the working folder), without "." and ".." steps; the
+// path as given when the working folder cannot be read.
+CString AbsolutePath(const CString& path);
 
 // Writes a file that replaces its target only when the whole content is safely on disk:
 // the bytes go into a unique temporary file in the target's folder, which is flushed, synced,
