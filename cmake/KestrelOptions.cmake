@@ -45,6 +45,8 @@ if(KESTREL_TESTS OR KESTREL_BENCH)
   add_library(KestrelTesting INTERFACE)
   target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
   target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
+  # The fonts of the tests (KESTREL_TEST_FONTCONFIG), given to every CTest entry.
+  include(TestFonts)
 endif()
 
 set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
@@ -54,7 +56,7 @@ set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 # the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour)
 # and keep one entry per test. The suites listed in WINDOWS show windows on the test display and read them back
 # (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
-# lies over theirs. The suites listed in RELEASE also carry the label "release": checks of whole models that take
+# lies over theirs. Every entry sees only the tests' fonts (FONTCONFIG_FILE, cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label "release": checks of whole models that take
 # many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
 # sampled variants); the target kestrel_release_leg builds such executables. The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
@@ -84,7 +86,7 @@ function(kestrel_register_suites exe label)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "EXE=$<TARGET_FILE:${exe}>" -D "OUT=${out}" -D "LABEL=${label}"
             -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WINDOWS=${windows}" -D "RELEASE=${release}"
-            -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -D "FONTCONFIG=${KESTREL_TEST_FONTCONFIG}"
             -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
     VERBATIM)

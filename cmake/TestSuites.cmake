@@ -4,21 +4,22 @@ cmake_minimum_required(VERSION 3.25)
 # Suites named in SOLO keep one entry, and one process, per test.
 # Suites named in WINDOWS hold the test display while they run (resource lock "display").
 # Suites named in RELEASE carry the label "release" besides LABEL (whole-model checks, run by the Release leg).
+# Every entry runs with FONTCONFIG_FILE set to FONTCONFIG: the tests' own font configuration (cmake/TestFonts.cmake).
 # Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO, WINDOWS and RELEASE (';'-separated suite
-# names), WORKDIR.
+# names), WORKDIR, FONTCONFIG.
 
 # The lists arrive with their separators escaped, so that the build command kept each one argument.
 string(REPLACE "\\;" ";" SOLO "${SOLO}")
 string(REPLACE "\\;" ";" WINDOWS "${WINDOWS}")
 string(REPLACE "\\;" ";" RELEASE "${RELEASE}")
 
-# A suite's CTest properties: the labels, the working folder, and the display lock of a window suite.
+# A suite's CTest properties: the labels, the working folder, the fonts, and the display lock of a window suite.
 function(suite_properties suite name)
   set(labels "${LABEL}")
   if(suite IN_LIST RELEASE)
     string(APPEND labels ";release")
   endif()
-  string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+  string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[FONTCONFIG_FILE=${FONTCONFIG}]==])\n")
   if(suite IN_LIST WINDOWS)
     string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
   endif()
