@@ -73,10 +73,12 @@ TEST_F(TempDir, UncommittedWriteLeavesTargetUntouched) {
   EXPECT_EQ(1u, EntryCount());
 }
 
-TEST_F(TempDir, WriteIntoUnwritableFolderFailsLoudly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("x.csv"), "a"), PLATFORM::PlatformError);
+// A folder whose name is a regular file's cannot be written into, by root either (permission bits do not stop root).
+TEST_F(TempDir, WriteIntoAFolderThatIsAFileFailsLoudly) {
+  { std::ofstream(m_dir / "blocker") << "old"; }
+  EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("blocker/x.csv"), "a"), PLATFORM::PlatformError);
+  EXPECT_EQ("old", ReadFile(m_dir / "blocker"));
+  EXPECT_EQ(1u, EntryCount());
 }
 
 TEST_F(TempDir, WriteIntoMissingFolderFailsLoudly) {

@@ -226,11 +226,13 @@ TEST(WriteFile, AFailedWriteLeavesTheTargetAsItWas) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder)) (void)entry, ++files;
   EXPECT_EQ(files, 1);
-  // A folder that cannot be written to.
-  if (::geteuid() != 0) {
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(m->file->WriteExchangeFile(target, 0), SEVERITY_EXIT);
-    fs::permissions(folder, fs::perms::owner_all);
+  // A folder that cannot be written to, by root either: its name is the target's, a regular file.
+  EXPECT_EQ(m->file->WriteExchangeFile((folder / "model.ifc" / "x.ifc").string(), 0), SEVERITY_EXIT);
+  {
+    std::ifstream in(target);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "old content");
   }
   EXPECT_EQ(m->file->WriteExchangeFile((folder / "missing" / "x.ifc").string(), 0), SEVERITY_EXIT);
   EXPECT_NE(m->file->Error().DetailMsg().find("missing"), std::string::npos) << m->file->Error().DetailMsg();

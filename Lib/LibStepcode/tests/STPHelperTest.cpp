@@ -481,16 +481,16 @@ TEST(STPHelperWrite, FullDiskLeavesTheTarget) {
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
 }
 
-TEST(STPHelperWrite, ReadOnlyFolderLeavesTheTarget) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// A folder that cannot hold the file: its name is a regular file's, which refuses the write for root too (permission
+// bits do not). The file standing in the way keeps its content and no temporary file is left beside it.
+TEST(STPHelperWrite, AFolderThatIsAFileRefusesTheWriteAndLeavesIt) {
   TempFolder folder;
-  const auto target = folder.Write("target.ifc", "old content");
+  const auto blocker = folder.Write("blocker", "old content");
   std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), false); });
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  const std::string thrown = ThrownText([&] { document->Write(ToCString(blocker / "target.ifc").GetString(), false); });
   EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
-  EXPECT_EQ(ReadBytes(target), "old content");
+  EXPECT_EQ(ReadBytes(blocker), "old content");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"blocker"});
 }
 
 TEST(STPHelperWrite, ReplacesTheTargetKeepingItsPermissions) {
