@@ -15,6 +15,14 @@
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/SelectText.h"
 
+// GCC 12's optimiser reports an overlap inside std::string's own copy where a literal is put before a string
+// ("'" + text): a false report (GCC bug 105329) that no other compiler or GCC release gives, and that the sanitizer
+// build, which optimises less, does not give either. Off for GCC 12 only, in this file.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace STPIF {
 
 namespace {
@@ -360,3 +368,7 @@ ATTRTYPE AttrSelectNode::GetCurrentSelectTypeChecked() const {
 }
 
 }  // namespace STPIF
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif

@@ -191,9 +191,19 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
   return out;
 }
 
+// GCC 12's optimiser reports an overlap inside std::string's own copy where a literal is put before a string
+// ("'" + text): a false report (GCC bug 105329) that no other compiler or GCC release gives, and that the sanitizer
+// build, which optimises less, does not give either. Off for GCC 12 only, in this function.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 SDAI_String CStringToSdaiString(const CString& text) {
   return SDAI_String("'" + LibStepcodeCommon::EncodeStepString(text) + "'");
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 CString StepStringValueToCString(std::string_view storedValue) {
   if (storedValue.size() <= 2) return CString();
