@@ -179,6 +179,11 @@ void InstanceBinder::BindAttributes(SDAI_Application_instance& inst, std::uint32
     cell.bits = 0;
     const RawValue* value = i < given ? &params.items[i] : nullptr;
     cell = MakeStorage(desc->DomainType(), &m_arena);
+    if (value != nullptr && value->kind == RawKind::Null && m_reportUnsetMandatory && !desc->Optional() &&
+        !desc->Derived()) {
+      issues.Add(IssueSeverity::kWarning, raw.id, raw.line,
+                 UpperName(entityName) + " attribute '" + desc->Name() + "' is not optional but unset");
+    }
     if (value != nullptr && value->kind != RawKind::Null) {
       if (value->kind == RawKind::Derived) {
         if (!desc->Derived()) {

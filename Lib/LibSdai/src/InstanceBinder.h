@@ -55,6 +55,9 @@ class InstanceBinder : public InstanceSinkIF {
   std::map<std::string, std::size_t> m_unknownNames;  // entity names the schema does not know, with counts
   std::int64_t m_minId = INT64_MAX;
   std::int64_t m_maxId = INT64_MIN;
+  // Whether an attribute the schema makes mandatory, written '$', is a read problem. The header's attributes are
+  // all mandatory and few; data sections leave such values to the validated save, whose check names them.
+  bool m_reportUnsetMandatory = false;
 
  private:
   void BindAttributes(SDAI_Application_instance& inst, std::uint32_t first, const AttrDescriptor* const* descs,

@@ -347,6 +347,7 @@ bool STEPfile::ReadHeader(ReadPass& pass) {
     SDAI::ReadContext context(*m_headerRegistry);
     SDAI::Arena arena(16 * 1024);
     SDAI::InstanceBinder binder(context, arena);
+    binder.m_reportUnsetMandatory = true;
     SDAI::RawInstance raw;
     std::uint64_t headerId = 0;
     for (bool more = true; more;) {

@@ -307,7 +307,8 @@ TEST(ReadFile, HeaderInstancesGoToTheirOwnList) {
 }
 
 // A header value of the wrong type (a single string where the header schema has a list of strings, or a list
-// where it has a string) is a read problem on its line; the header's other values stay readable.
+// where it has a string), or a mandatory one left unset ('$'), is a read problem on its line; the header's other
+// values stay readable.
 struct HeaderTypeCase {
   const char* name;
   const char* description;  // FILE_DESCRIPTION's parameters
@@ -340,7 +341,9 @@ TEST_P(HeaderValueTypes, AreReadProblemsWithTheirLine) {
   if (std::string(c.attribute) != "implementation_level") {
     EXPECT_EQ(header->GetSTEPentity(0)->GetSTEPattribute("implementation_level")->asStr(), "'2;1'");
   }
-  EXPECT_EQ(header->GetSTEPentity(1)->GetSTEPattribute("time_stamp")->asStr(), "'t'");
+  if (std::string(c.attribute) != "time_stamp") {
+    EXPECT_EQ(header->GetSTEPentity(1)->GetSTEPattribute("time_stamp")->asStr(), "'t'");
+  }
   EXPECT_EQ(header->GetSTEPentity(2)->GetSTEPattribute("schema_identifiers")->asStr(), "('IFC2X3')");
 }
 
@@ -353,6 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "organization"},
                       HeaderTypeCase{"NameAList", "('d'),'2;1'", "('n'),'t',('a'),('o'),'p','s',''", 4, "name"},
                       HeaderTypeCase{"ImplementationLevelAList", "('d'),('2;1')", "'n','t',('a'),('o'),'p','s',''", 3,
+                                     "implementation_level"},
+                      HeaderTypeCase{"TimeStampUnset", "('d'),'2;1'", "'n',$,('a'),('o'),'p','s',''", 4, "time_stamp"},
+                      HeaderTypeCase{"AuthorUnset", "('d'),'2;1'", "'n','t',$,('o'),'p','s',''", 4, "author"},
+                      HeaderTypeCase{"ImplementationLevelUnset", "('d'),$", "'n','t',('a'),('o'),'p','s',''", 3,
                                      "implementation_level"}),
     [](const auto& info) { return std::string(info.param.name); });
 
