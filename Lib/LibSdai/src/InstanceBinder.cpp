@@ -6,6 +6,7 @@
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/NameHash.h"
 #include "LibSdai/SelectTypeDescriptor.h"
+#include "STEPfileShared.h"
 #include "ValueCodec.h"
 
 namespace SDAI {
@@ -180,7 +181,7 @@ void InstanceBinder::BindAttributes(SDAI_Application_instance& inst, std::uint32
     const RawValue* value = i < given ? &params.items[i] : nullptr;
     cell = MakeStorage(desc->DomainType(), &m_arena);
     if (value != nullptr && value->kind == RawKind::Null && m_reportUnsetMandatory && !desc->Optional() &&
-        !desc->Derived()) {
+        !desc->Derived() && !HeaderValueMayStayUnset(UpperName(entityName), desc->Name())) {
       issues.Add(IssueSeverity::kWarning, raw.id, raw.line,
                  UpperName(entityName) + " attribute '" + desc->Name() + "' is not optional but unset");
     }

@@ -55,8 +55,9 @@ class InstanceBinder : public InstanceSinkIF {
   std::map<std::string, std::size_t> m_unknownNames;  // entity names the schema does not know, with counts
   std::int64_t m_minId = INT64_MAX;
   std::int64_t m_maxId = INT64_MIN;
-  // Whether an attribute the schema makes mandatory, written '$', is a read problem. The header's attributes are
-  // all mandatory and few; data sections leave such values to the validated save, whose check names them.
+  // Whether an attribute the schema makes mandatory, written '$', is a read problem (but for those the header may
+  // leave unset, HeaderValueMayStayUnset). The header's attributes are all mandatory and few; data sections leave
+  // such values to the validated save, whose check names them.
   bool m_reportUnsetMandatory = false;
 
  private:

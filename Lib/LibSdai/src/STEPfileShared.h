@@ -6,11 +6,19 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "LibSdai/ErrorDescriptor.h"
 #include "LibSdai/ReadIssue.h"
 
 namespace SDAI {
+
+// A mandatory attribute of a standard header entity that files commonly leave unset ("$") and that the writer writes
+// back unset when the model's header leaves it so: FILE_NAME's authorization. The reader does not report it; every
+// other mandatory header attribute written "$" is a read problem. entity in capitals, attribute as the schema names it.
+inline bool HeaderValueMayStayUnset(std::string_view entity, std::string_view attribute) {
+  return entity == "FILE_NAME" && attribute == "authorization";
+}
 
 // Below this many instances a model is merged, resolved and written on the calling thread alone.
 constexpr std::size_t kParallelInstances = 50000;

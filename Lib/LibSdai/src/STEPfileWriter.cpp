@@ -57,12 +57,6 @@ std::string Quoted(const std::string& text) {
   return out;
 }
 
-// Attributes of the standard header entities that stay unset ("$") when the model's header entity leaves them so:
-// no value of the writer's own stands for them.
-bool KeptUnset(const std::string& entity, const std::string& attribute) {
-  return entity == "FILE_NAME" && attribute == "authorization";
-}
-
 // The text written for an unset attribute of a standard header entity.
 std::string HeaderDefault(const std::string& entity, const std::string& attribute, const std::string& fileName,
                           const std::string& schemaName) {
@@ -327,7 +321,8 @@ class STEPfile::Writer {
           if (!first) buf.push_back(',');
           first = false;
           if (a.is_null() && !a.IsDerived()) {
-            buf += KeptUnset(entity, a.getADesc()->Name())
+            // No value of the writer's own stands for an attribute the header may leave unset.
+            buf += SDAI::HeaderValueMayStayUnset(entity, a.getADesc()->Name())
                        ? std::string("$")
                        : HeaderDefault(entity, a.getADesc()->Name(), m_targetName, schemaName);
           } else {

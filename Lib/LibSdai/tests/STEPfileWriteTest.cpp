@@ -181,11 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An unset authorization, which many files have, is no read problem and is written back unset.
 TEST(WriteFile, AnUnsetAuthorizationStaysUnset) {
   auto m = SdaiTest::Read(
       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('d'),'2;1');\n"
       "FILE_NAME('n','t',('a'),('o'),'p','s',$);\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
       "#1=IFCCARTESIANPOINT((0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+  EXPECT_EQ(m->file->Issues().Count(), 0u) << m->file->Error().DetailMsg();
   EXPECT_NE(m->Written().find("FILE_NAME('n','t',('a'),('o'),'p','s',$);"), std::string::npos) << m->Written();
 }
 
