@@ -356,8 +356,9 @@ struct FontCase {
 
 TEST_F(OptionsWindow, TheFontRowsButtonOpensTheFontDialogAndOkStoresTheChosenFont) {
   const FontCase cases[] = {
-      // 13 points at 96 pixels an inch, stored positive.
-      {"DejaVu Sans Bold Oblique 13", L"DejaVu Sans", 17, 700, true},
+      // 13 points at 96 pixels an inch, stored positive. (The tests' fonts, those scripts/setup installs, have no
+      // italic face: the chooser would show no font for one.)
+      {"DejaVu Sans Bold 13", L"DejaVu Sans", 17, 700, false},
       // A face the chooser does not list: it shows no font, and the row keeps the stored one.
       {"No Such Face 13", nullptr, 21, 400, false},
   };
