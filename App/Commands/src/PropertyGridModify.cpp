@@ -111,7 +111,7 @@ void CheckAxis2Placement(wxPGProperty* root) {
     try {
       LIBIFC::CheckAxisPair(*placement, directions[0], directions[1]);
     } catch (const LIBIFC::Exception& e) {
-      throw e.m_msg;
+      throw VelaException(e.m_msg);
     }
   }
 }

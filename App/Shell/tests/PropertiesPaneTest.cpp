@@ -38,6 +38,7 @@
 #include "App/VelaCommandPropertyGrid.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
@@ -359,6 +360,10 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
       std::vector<std::string> component = list;
       component.push_back("DirectionRatios(" + std::to_string(i) + ")");
       Edit(Row(component), wxVariant(c.typed[static_cast<size_t>(i)]));
+    }
+    if (c.message && std::string(c.direction) == "RefDirection") {
+      // The refusal of the pair is one of the application's exceptions, as the zero vector's is.
+      EXPECT_THROW(CheckAxis2Placement(MFC::GetRootProperty(Row(list))), VelaException);
     }
     PressApply();
     for (size_t i = 0; i < 3; ++i) {

@@ -18,7 +18,7 @@ class Instance;
 // model's VelaException.
 VELA_EXPORT void CmdPropertyGridModify(std::vector<wxPGProperty*>& items);
 // Every IfcAxis2Placement3D below the top row with an Axis and a RefDirection (as the grid shows them, else as
-// the model holds them) goes through LIBIFC::CheckAxisPair; its refusal is thrown as the CString of its text.
+// the model holds them) goes through LIBIFC::CheckAxisPair; its refusal as a VelaException with the same text.
 VELA_EXPORT void CheckAxis2Placement(wxPGProperty* root);
 // Writes the rows' values into the model (LIBIFC::PropertyAdoptDataSource) and returns the instances the rows
 // and the rows above them stand for, each once: the instances the edit changed.
