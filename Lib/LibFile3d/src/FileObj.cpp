@@ -10,8 +10,8 @@
 #include "StlIo.h"
 
 // GCC 12's optimiser reports an overlap inside std::string's own copy where a literal is put before a string
-// ("'" + text): a false report (GCC bug 105329) that no other compiler or GCC release gives, and that the sanitizer
-// build, which optimises less, does not give either. Off for GCC 12 only, in this file.
+// ("'" + text), which cannot happen: a false report of GCC 12 (GCC bug 105329) that the sanitizer build, which
+// optimises less, does not give. Off for GCC 12 only, in this file.
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
