@@ -20,6 +20,8 @@
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +52,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -187,6 +190,38 @@ TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
   EXPECT_TRUE(App().ComCloseDocument(document));
   MFCTESTING::Pump(50);
   EXPECT_TRUE(ModelDocs().empty());
+}
+
+// A command sent to a document runs against the document's active view as it stands: the export of the active
+// quantity table writes that table (the call used to bring the 3D view forward first, and the export refused).
+TEST_F(TableViewAutomation, ACommandSentToADocumentRunsAgainstItsActiveTable) {
+  AutomationObjects serving(&App());
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  TakeOffDoor();
+  MFCTESTING::Pump(50);
+  ASSERT_EQ(1u, Tables(doc).size());
+  ASSERT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  auto* document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
+  ASSERT_NE(nullptr, document);
+
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-sent-export.csv";
+  std::filesystem::remove(out);
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.AnswerFileName(PLATFORM::FromNativePath(out.string()));
+  prompt.Answer(IDOK);
+  BSTR command = SysAllocString(L"_CmdExportAsCSV");
+  EXPECT_EQ(S_OK, document->SendCommand(command));
+  SysFreeString(command);
+  EXPECT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  ASSERT_TRUE(std::filesystem::exists(out));
+  std::ifstream written(out);
+  const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find("#160")) << text;
+  std::filesystem::remove(out);
+
+  EXPECT_TRUE(App().ComCloseDocument(document));
+  MFCTESTING::Pump(50);
 }
 
 TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
