@@ -119,6 +119,16 @@ exists [True, True, False, False]
 
 class ProgramAutomation : public AutomationProgramTest {
  protected:
+  // A copy of the shared duplex model in the test's folder, beside an empty "work" folder; empty when the shared
+  // model is missing (the test is skipped then, or fails under CI).
+  void CopyDuplex(fs::path& model) {
+    const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+    KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+    model = m_root / "duplex.ifc";
+    fs::copy_file(duplex, model);
+    fs::create_directories(m_root / "work");
+  }
+
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
                      const std::vector<std::string>& more = {},
                      std::chrono::seconds allowed = std::chrono::seconds(480)) {
@@ -162,11 +172,9 @@ TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAn
 }
 
 TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReachesIt) {
-  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
-  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
-  fs::create_directories(m_root / "work");
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string(), model.string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
@@ -208,11 +216,9 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
 // wall with openings deleted: the validated save refuses it, naming the relation left without its wall, and leaves
 // the file as it was, and after the undo it passes.
 TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNeverBreaksTheValidatedSave) {
-  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
-  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
-  fs::create_directories(m_root / "work");
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
@@ -308,11 +314,9 @@ TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
 // at once (never nested), and the quit cancels the waiting command (whose call answers the cancellation) and ends
 // the program.
 TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime) {
-  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
-  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
-  fs::create_directories(m_root / "work");
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");

@@ -64,9 +64,6 @@ namespace SHELLTEST {
 namespace {
 
 using TableView = AppWindowTest;
-// Serves the program's automation objects for a while: a process of its own, so that nothing it set lingers for
-// the table tests after it.
-using TableViewAutomation = AppWindowTest;
 
 CString TakeOffFixture() {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" /
@@ -143,20 +140,33 @@ void ExpectTablePicture(VelaMVViewGrid2* table, const char* png) {
                                             (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / png).string()));
 }
 
+// Serves the program's automation objects for a while: a process of its own, so that nothing it set lingers for
+// the table tests after it.
+class TableViewAutomation : public AppWindowTest {
+ protected:
+  // The take-off fixture open with its "Door" table, the active view, and the document's automation object.
+  void OpenWithDoorTable() {
+    doc = App().OnFileOpen(TakeOffFixture());
+    ASSERT_NE(doc, nullptr);
+    TakeOffDoor();
+    MFCTESTING::Pump(50);
+    ASSERT_EQ(1u, Tables(doc).size());
+    ASSERT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+    document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
+    ASSERT_NE(nullptr, document);
+  }
+
+  VelaMVDoc* doc = nullptr;
+  LibComServer::RheaDocument* document = nullptr;
+};
+
 // A document's automation views are its model views: a table view open beside its 3D view, and the active one,
 // is neither counted nor handed out.
 TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
   AutomationObjects serving(&App());
-  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
-  ASSERT_NE(doc, nullptr);
-  TakeOffDoor();
-  MFCTESTING::Pump(50);
-  ASSERT_EQ(1u, Tables(doc).size());
-  EXPECT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  ASSERT_NO_FATAL_FAILURE(OpenWithDoorTable());
   auto* view3d = dynamic_cast<LibComServer::ComRheaView*>(View3DOf(doc));
   ASSERT_NE(nullptr, view3d);
-  auto* document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
-  ASSERT_NE(nullptr, document);
 
   LibComServer::IRheaViews* views = nullptr;
   ASSERT_EQ(S_OK, document->get_Views(&views));
@@ -196,14 +206,7 @@ TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
 // quantity table writes that table (the call used to bring the 3D view forward first, and the export refused).
 TEST_F(TableViewAutomation, ACommandSentToADocumentRunsAgainstItsActiveTable) {
   AutomationObjects serving(&App());
-  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
-  ASSERT_NE(doc, nullptr);
-  TakeOffDoor();
-  MFCTESTING::Pump(50);
-  ASSERT_EQ(1u, Tables(doc).size());
-  ASSERT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
-  auto* document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
-  ASSERT_NE(nullptr, document);
+  ASSERT_NO_FATAL_FAILURE(OpenWithDoorTable());
 
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-sent-export.csv";
   std::filesystem::remove(out);
