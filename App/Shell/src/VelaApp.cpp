@@ -534,8 +534,10 @@ void VelaApp::RefuseQuitWithChanges() const {
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
     if (!doc->IsModified()) continue;
     if (count++ > 0) names += L", ";
-    names +=
-        L"\"" + (doc->IsUntitled() || doc->GetPathName().IsEmpty() ? doc->GetTitleText() : doc->GetPathName()) + L"\"";
+    // A new model by its title, without the mark of its changes.
+    CString name = doc->IsUntitled() || doc->GetPathName().IsEmpty() ? doc->GetTitleText() : doc->GetPathName();
+    if (name.GetLength() > 2 && name.Right(2) == L" *") name = name.Left(name.GetLength() - 2);
+    names += L"\"" + name + L"\"";
   }
   if (count == 0) return;
   throw VelaException((L"The program does not quit: " + CString(count == 1 ? L"the model " : L"the models ") + names +

@@ -340,6 +340,8 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
       "file question E_FAIL *Cancel* | No file name is asked for while a program's call is served: save under a "
       "path.\n"
       "save ok\n"
+      "quit new changed E_FAIL The program does not quit: the model \"*untitled*\" has changes that are not saved. "
+      "Save or close it first.\n"
       "while waiting E_FAIL The command \"_CmdRedraw\"" +
           refused + "_CmdViewSection E_FAIL The command \"_CmdViewSection\"" + refused +
           "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\"" + refused + "undo mark E_FAIL The command \"_CmdUndoMark\"" +

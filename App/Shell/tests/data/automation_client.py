@@ -612,6 +612,14 @@ if mode == "nowait":
     print("quit changed", error_of(app.Quit, timeout=PROMPT).replace(model, "MODEL"))
     print("file question", error_of(document.SendCommand, "_CmdExportAsSTL", timeout=PROMPT))
     print("save", error_of(document.Save))
+    # A new model, changed, is named by its title; closed, it lets the program go.
+    added = proxy(documents.Add(), "IRheaDocument")
+    added_step = proxy(added.get_STEPDocument(), "ISTEPDocument")
+    project = proxy(proxy(added_step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcProject", True)[0],
+                    "ISTEPInstance")
+    proxy(proxy(project.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr").put_Value("P")
+    print("quit new changed", error_of(app.Quit, timeout=PROMPT))
+    added.Close()
     # A command that waits for input: others are refused at once, the quit cancels it and ends the program.
     sender, answer = sending(document_path, "_CmdZoom")
     print("while waiting", answer)
