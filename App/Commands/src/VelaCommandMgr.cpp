@@ -30,10 +30,10 @@ std::unique_ptr<XMLIF::Element> VelaCommandMgr::ReadCommandTable() {
   return XMLIF::ReadFromXmlStr(UTIL::GetText(kCommandTableId).GetString());
 }
 
-void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo) {
+bool VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo) {
   VelaAppContextIF* context = GetVelaAppContext();
   // A command would take the focus from the property being edited and lose what was typed into it.
-  if (context && context->IsPropertyBeingEdited()) return;
+  if (context && context->IsPropertyBeingEdited()) return false;
   if (echo == Echo::kPrint) PrintMessage(name);
 
   const CommandDef* definition = FindCommandDef(name);
@@ -50,7 +50,14 @@ void VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Pro
     throw VelaNotFoundCommand(text);
   }
   std::unique_ptr<COMMAND::CommandA> command = row->build(call);
-  if (command) RunCommandObject(std::move(command), call.GetParameters());
+  if (!command) return true;
+  m_running.push_back(call.GetName());
+  struct PopName {
+    std::vector<CString>& running;
+    ~PopName() { running.pop_back(); }
+  } popName{m_running};
+  RunCommandObject(std::move(command), call.GetParameters());
+  return !IsLastRunCancelled();
 }
 
 std::vector<STPIF::Instance*> getInstFromParam(const std::vector<PSET::Property*>& parameters) {

@@ -30,6 +30,7 @@
 #include "LibPlatform/LogFile.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
+#include "LibPlatform/Unattended.h"
 #include "LibStepcode/Instance.h"
 #include "LibUnitTest/UnitTestConfig.h"
 
@@ -60,6 +61,11 @@ namespace {
 // box of the prompt service when there is no user interface to show the dialog in).
 void ShowErrorLines(const std::vector<CString>& lines) {
   PrintMessages(lines);
+  // A program's call learns the reasons with its failure; no dialog waits for a person meanwhile.
+  if (PLATFORM::IsUnattended()) {
+    for (const CString& line : lines) PLATFORM::NoteForCaller(line);
+    return;
+  }
   if (!GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->GetValue()) return;
   if (DLG::CanRunModal()) {
     DLG::DlgLog log(lines);
@@ -127,7 +133,7 @@ VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc() {
   return document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
 }
 
-void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
+bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   // The parameters are the function's: they go when the command has run, however it ended.
   struct DeleteParams {
     std::vector<PSET::Property*>& params;
@@ -138,7 +144,7 @@ void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& par
   } deleteParams{params};
   VelaAppContextIF* context = GetVelaAppContext();
   GE3D_ASSERT(context);
-  context->RunCommandWithParams(name, params);
+  return context->RunCommandWithParams(name, params);
 }
 
 void RunCommand(const CString& name) {

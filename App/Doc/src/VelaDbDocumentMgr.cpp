@@ -14,6 +14,7 @@
 #include "App/VelaMVDoc.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 
 VelaDbDocumentMgr::VelaDbDocumentMgr() = default;
 
@@ -34,6 +35,8 @@ VelaAddInIF* VelaDbDocumentMgr::FindAddInFor(const CString& path) const {
     const CString extension = UTIL::FileHelper::GetExt(path).MakeLower();
     if (extension == L".stp" || extension == L".step") lines.push_back(kStepFileNotOpened);
     PrintMessages(lines);
+    // A program's call fails with these lines (the box is then not shown, PLATFORM::MessageBox).
+    for (size_t i = 1; i < lines.size(); ++i) PLATFORM::NoteForCaller(lines[i]);
     VelaMessageBox(L"unknown file type.", MB_OK);
     return nullptr;
   }

@@ -31,6 +31,7 @@
 #include "LibMfc/MFCView.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Unattended.h"
 #include "LibStepcode/Instance.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VelaMVDoc, MVGL::MVGLDoc);
@@ -220,22 +221,40 @@ std::vector<ABSTRUCT::OBJECT*> VelaMVDoc::GetSelection(int, int, int mode) {
 }
 
 void VelaMVDoc::ActivateForCommand() {
-  CoComIF_Activate();
+  VELA_ASSERT_AUTOMATION();
   VelaAppContextIF* context = GetVelaAppContext();
+  // The active document keeps its active view: a command runs against the view as it stands (a quantity table
+  // for its export, for example).
+  if (context && context->GetActiveVelaMVDoc() == this) return;
+  CoComIF_Activate();
   if (!context || context->GetActiveVelaMVDoc() != this)
     throw VelaException(
         (L"The model \"" + GetPathName() + L"\" could not be made the active one: nothing is run.").GetString());
 }
 
+void RefuseCommandWhileOneRuns(const CString& name) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (!context || !context->IsCommandRunning()) return;
+  const CString running = context->GetRunningCommandName();
+  throw VelaException((L"The command \"" + name + L"\" is not run: the command " +
+                       (running.IsEmpty() ? CString(L"started before") : L"\"" + running + L"\"") +
+                       L" is still running (it waits for input or shows a dialog). Answer it, cancel it or wait "
+                       L"for its end first.")
+                          .GetString());
+}
+
 void VelaMVDoc::CoComIF_UndoMark() {
+  RefuseCommandWhileOneRuns(L"_CmdUndoMark");
   ActivateForCommand();
   RunCmdUndoMark();
 }
 void VelaMVDoc::CoComIF_Undo() {
+  RefuseCommandWhileOneRuns(L"_CmdUndo");
   ActivateForCommand();
   RunCmdUndo();
 }
 void VelaMVDoc::CoComIF_Redo() {
+  RefuseCommandWhileOneRuns(L"_CmdRedo");
   ActivateForCommand();
   RunCmdRedo();
 }
@@ -272,15 +291,33 @@ bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
 }
 
 void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
+  VELA_ASSERT_AUTOMATION();
+  RefuseCommandWhileOneRuns(name);
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (context && context->IsPropertyBeingEdited())
+    throw VelaException((L"The command \"" + name +
+                         L"\" is not run: a property of the properties pane is being edited. End the edit first.")
+                            .GetString());
   ActivateForCommand();
   std::vector<PSET::Property*> params;
+  bool ended = false;
+  // A command that reports its failure rather than throwing it (a save that did not write, a question nobody
+  // answers) fails the call as well, with the reasons it reported (noted for the caller).
+  const int failuresBefore = PLATFORM::CountFailuresNoted();
   try {
-    RunCommandWithParams(name, params);
+    ended = RunCommandWithParams(name, params);
   } catch (const GE3D::ExceptionNotFound&) {
     // Neither the commands nor the frame nor the add-ins know the name: the caller learns it in the command
     // manager's words.
     throw VelaNotFoundCommand(name.GetString());
   }
+  if (!ended)
+    throw VelaException((L"The command \"" + name +
+                         L"\" was cancelled (Escape, a closed document or the program's end): its action "
+                         L"was not carried out.")
+                            .GetString());
+  if (PLATFORM::CountFailuresNoted() > failuresBefore)
+    throw VelaException((L"The command \"" + name + L"\" failed:").GetString());
 }
 
 std::vector<LibComServer::ComObjectA*> VelaMVDoc::CoComGetComViews() {

@@ -90,9 +90,10 @@ VelaTestContext::~VelaTestContext() {
 VelaDbDocumentMgr* VelaTestContext::GetVelaDbDocumentMgr() { return m_documentMgr.get(); }
 VelaAddInMgr* VelaTestContext::GetVelaAddInMgr() { return m_addInMgr.get(); }
 
-void VelaTestContext::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
+bool VelaTestContext::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   m_commandsRun.push_back(name);
   if (m_commandHandler) m_commandHandler(name, params);
+  return true;
 }
 
 std::vector<VelaMVDoc*> VelaTestContext::GetVelaMVDocs() {

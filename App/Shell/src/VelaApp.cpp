@@ -3,7 +3,9 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dialog.h>
 #include <wx/filehistory.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 
 namespace {
 
@@ -250,6 +253,7 @@ int VelaApp::OnExit() {
   StopAutomationServer();
   // The framework's documents close first, then the application's documents go, and only then the add-ins
   // whose code made their databases.
+  m_quitAgain.reset();
   RunReportingErrors([&] {
     if (MFC::MFCDocManager* manager = GetDocManager()) manager->CloseDocuments(true);
   });
@@ -450,8 +454,12 @@ LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
   VELA_ASSERT_AUTOMATION();
-  // The document that holds the file (one already open for it included); a failed open is the caller's error, the
-  // reasons stay in the command pane.
+  std::error_code error;
+  if (std::filesystem::is_directory(PLATFORM::ToNativePath(path), error))
+    throw VelaException(
+        (L"The file \"" + PLATFORM::AbsolutePath(path) + L"\" could not be opened: it is a folder.").GetString());
+  // The document that holds the file (one already open for it included); a failed open is the caller's error,
+  // with the reasons reported meanwhile (noted for the caller, PLATFORM::UnattendedCall).
   VelaMVDoc* doc = OnFileOpen(path);
   if (!doc)
     throw VelaException((L"The file \"" + PLATFORM::AbsolutePath(path) + L"\" could not be opened.").GetString());
@@ -516,15 +524,76 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
+  RefuseQuitWithChanges();
+  CallAfter([this] { QuitWhenNothingWaits(); });
+}
+
+void VelaApp::RefuseQuitWithChanges() const {
+  CString names;
+  int count = 0;
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (!doc->IsModified()) continue;
+    if (count++ > 0) names += L", ";
+    // A new model by its title, without the mark of its changes.
+    CString name = doc->IsUntitled() || doc->GetPathName().IsEmpty() ? doc->GetTitleText() : doc->GetPathName();
+    if (name.GetLength() > 2 && name.Right(2) == L" *") name = name.Left(name.GetLength() - 2);
+    names += L"\"" + name + L"\"";
+  }
+  if (count == 0) return;
+  throw VelaException((L"The program does not quit: " + CString(count == 1 ? L"the model " : L"the models ") + names +
+                       (count == 1 ? L" has" : L" have") + L" changes that are not saved. Save or close " +
+                       (count == 1 ? L"it" : L"them") + L" first.")
+                          .GetString());
+}
+
+namespace {
+
+// Ends every modal dialog as cancelled; true when there was one.
+bool EndModalDialogs() {
+  bool ended = false;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog == nullptr || !dialog->IsModal()) continue;
+    // The call whose command showed the dialog fails with the reason.
+    PLATFORM::NoteForCaller(L"The dialog \"" + MFC::FromWx(dialog->GetTitle()) +
+                            L"\" was closed as cancelled: the program is ending.");
+    dialog->EndModal(wxID_CANCEL);
+    ended = true;
+  }
+  return ended;
+}
+
+}  // namespace
+
+void VelaApp::QuitWhenNothingWaits() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (!frame) {
+    ExitMainLoop();
+    return;
+  }
+  // The wait ends as Escape ends it; the request comes again once the command has been cancelled.
+  if (frame->GetCommandInput().TakeRequest([this] { QuitWhenNothingWaits(); })) return;
+  // A dialog, or a command that still runs (it holds the documents and the frame), is waited for: the quit is
+  // tried again a moment later, from the loop that runs then.
+  const bool dialogsEnded = EndModalDialogs();
+  if (dialogsEnded || (m_context && m_context->IsCommandRunning())) {
+    if (!m_quitAgain) {
+      m_quitAgain = std::make_unique<wxTimer>();
+      m_quitAgain->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunReportingErrors([this] { QuitWhenNothingWaits(); }); });
+    }
+    m_quitAgain->StartOnce(20);
+    return;
+  }
+  // No question may wait for a person: a model changed since the call stays, and the pane says why.
+  try {
+    RefuseQuitWithChanges();
+  } catch (const VelaException& e) {
+    PrintMessage(e.m_msg);
+    return;
+  }
   // As the main window's close does: the frame goes with its windows while the documents' manager is still
   // there (leaving the main loop alone left the frame to be destroyed after it).
-  CallAfter([this] {
-    if (VelaMVMainFrm* frame = GetMainFrame()) {
-      frame->Close(true);
-    } else {
-      ExitMainLoop();
-    }
-  });
+  frame->Close(true);
 }
 
 void VelaApp::ComPrintMesage(const CString& message) {

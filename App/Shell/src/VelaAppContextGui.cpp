@@ -183,6 +183,11 @@ bool VelaAppContextGui::IsCommandRunning() {
   return commands && commands->GetCurrentCommand();
 }
 
+CString VelaAppContextGui::GetRunningCommandName() {
+  VelaCommandMgr* commands = GetVelaCommandMgr();
+  return commands ? commands->GetRunningName() : CString();
+}
+
 VelaCommandMgr* VelaAppContextGui::GetVelaCommandMgr() {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   return frame ? frame->GetCommandMgr() : nullptr;
@@ -201,10 +206,10 @@ bool VelaAppContextGui::IsPropertyBeingEdited() {
   return grid && wxWindow::FindFocus() && grid->GetEditorControl() && grid->IsEditorFocused();
 }
 
-void VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
+bool VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");
-  frame->RunCommand(name, params);
+  return frame->RunCommand(name, params);
 }
 
 void VelaAppContextGui::SendFrameCommand(int id) {

@@ -207,12 +207,13 @@ void VelaMVMainFrm::ClearCancelOfNewOperation() {
   if (!inAction) ClearCancelFlag();
 }
 
-void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params, VelaCommandMgr::Echo echo) {
+bool VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params, VelaCommandMgr::Echo echo) {
   ClearCancelOfNewOperation();
   try {
-    m_pCommandMgr->RunCommand(name, params, echo);
+    return m_pCommandMgr->RunCommand(name, params, echo);
   } catch (const VelaCommandNotOpenDocument& e) {
     ::PrintMessage(e.m_msg);
+    return false;
   } catch (const VelaNotFoundCommand&) {
     try {
       MFC::MFCMainFrameMDI::RunCommand(name);
@@ -224,6 +225,7 @@ void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>
       addIns->RunCommand(name.GetString());
     }
   }
+  return true;
 }
 
 void VelaMVMainFrm::RunCommand(const CString& name) {

@@ -158,11 +158,15 @@ void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
 }
 
 void VelaMVView3D::CoComIF_SelectAll() {
+  VELA_ASSERT_AUTOMATION();
+  RefuseCommandWhileOneRuns(L"_CmdEditSelectAll");
   ActivateForCommand();
   if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame())) frame->RunCommand(L"_CmdEditSelectAll");
 }
 
 void VelaMVView3D::CoComIF_Zoom(const std::vector<std::int64_t>& ids) {
+  VELA_ASSERT_AUTOMATION();
+  RefuseCommandWhileOneRuns(L"_CmdZoom");
   ActivateForCommand();
   ZoomInstances(FileIds(ids));
 }

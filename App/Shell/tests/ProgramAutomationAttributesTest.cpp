@@ -64,10 +64,10 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
       "'Representation', 'Tag']\n"
       "item 1 STEPAttributeStr E_INVALIDARG\n"
       "globalid True\n"
-      "as int E_FAIL Assertion Error: Expression=[attr2] Message=[The attribute \"GlobalId\" in the instance "
-      "\"IfcWallStandardCase\" is not of the expected type.]\n"
-      "as real E_FAIL Assertion Error: Expression=[attr] Message=[No attributes found with the specified name "
-      "\"Height\" in the instance \"IfcWallStandardCase\".]\n"
+      "as int E_FAIL The attribute \"GlobalId\" in the instance \"IfcWallStandardCase\" is not of the expected "
+      "type.\n"
+      "as real E_FAIL No attributes found with the specified name \"Height\" in the instance "
+      "\"IfcWallStandardCase\".\n"
       "enum True 1\n"
       "ended True\n",
       client.Output());

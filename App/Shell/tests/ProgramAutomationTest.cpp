@@ -3,7 +3,9 @@
 // application object by name and by DISPID with its errors; a second instance cannot have the name, says so in
 // one line and goes on; the client ends the program. After "--register" the bus starts the program for a client's
 // first method call to the name; "--unregister" takes that away again. A client drives the documents and views of
-// the running program (every failure reaching it as an error) and closes a document while a command waits in it.
+// the running program (every failure reaching it as an error, with its reasons in words) and closes a document while
+// a command waits in it; no call waits for a person, commands are never nested and the client's quit always ends
+// the program.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -82,9 +84,9 @@ DebugUnitTest_FilePath set 3.0 E_FAIL The input variant parameter is not of stri
 DebugUnitTest_FilePath get "/tmp/model.ifc"
 DebugUnitTest_FolderPath set "/tmp" ok
 DebugUnitTest_FolderPath get "/tmp"
-Font_PropertyWindow get E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
-Font_PropertyWindow set "Sans 12" E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
-Font_PropertyWindow get E_FAIL Assertion Error: | Expression=[sysVal->GetType() != GLOBAL::enmSysValTypeFont] | Message=[Font type variable is not supported at this time.]
+Font_PropertyWindow get E_FAIL Font type variable is not supported at this time.
+Font_PropertyWindow set "Sans 12" E_FAIL Font type variable is not supported at this time.
+Font_PropertyWindow get E_FAIL Font type variable is not supported at this time.
 DebugUnitTest_Point2d get [1.0, 2.0]
 DebugUnitTest_Point2d set [3.5, -4.0] ok
 DebugUnitTest_Point2d get [3.5, -4.0]
@@ -109,14 +111,24 @@ Ucs set [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0] E_FAIL The 
 Ucs get [1.0, 0.0, 0.0, 100.0, 0.0, 1.0, 0.0, 200.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0, 0.0, 1.0]
 Ucs set [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0] ok
 Ucs get [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0]
-NoSuchVariable get E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
-NoSuchVariable set 1 E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
-NoSuchVariable get E_FAIL Assertion Error: | Expression=[sysVal != NULL] | Message=[No variables were found with the specified name "NoSuchVariable".]
+NoSuchVariable get E_FAIL No variables were found with the specified name "NoSuchVariable".
+NoSuchVariable set 1 E_FAIL No variables were found with the specified name "NoSuchVariable".
+NoSuchVariable get E_FAIL No variables were found with the specified name "NoSuchVariable".
 exists [True, True, False, False]
 )";
 
 class ProgramAutomation : public AutomationProgramTest {
  protected:
+  // A copy of the shared duplex model in the test's folder, beside an empty "work" folder; empty when the shared
+  // model is missing (the test is skipped then, or fails under CI).
+  void CopyDuplex(fs::path& model) {
+    const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+    KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+    model = m_root / "duplex.ifc";
+    fs::copy_file(duplex, model);
+    fs::create_directories(m_root / "work");
+  }
+
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
                      const std::vector<std::string>& more = {},
                      std::chrono::seconds allowed = std::chrono::seconds(480)) {
@@ -160,11 +172,9 @@ TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAn
 }
 
 TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReachesIt) {
-  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
-  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
-  fs::create_directories(m_root / "work");
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string(), model.string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
@@ -176,8 +186,8 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
       "item 2 E_INVALIDARG\nitem text E_FAIL\nitem 1.4 True\n"
       "enum next True 1\nenum after end 0 1\nenum skip 1 1\nenum clone True\n"
       "open missing E_FAIL The file \"" +
-          work +
-          "/missing.ifc\" could not be opened.\n"
+          work + "/missing.ifc\" could not be opened. | The file dose not exist.[" + work +
+          "/missing.ifc]\n"
           "open again True\nviews 1\nviews enum True\nview class RheaView3D\nmatrix 16\n"
           "matrix 12 E_FAIL The input value cannot be converted to a three dimensional matrix type.\n"
           "matrix stretched E_FAIL ExceptioMatrix3d\nmatrix kept True\nmatrix back True\n"
@@ -190,9 +200,10 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
           "unknown command E_FAIL There's no _CmdNoSuchCommand.\n"
           "save below a file E_FAIL The model could not be saved to \"" +
           work +
-          "/blocker/copy.ifc\".\n"
+          "/blocker/copy.ifc\". why True\n"
           "blocker kept True\nsave as ok True\npath now True\ncount after add 2\n"
-          "save new E_FAIL The model could not be saved: it has no file yet.\n"
+          "save new E_FAIL The model could not be saved: it has no file yet. | *untitled* | The model has no file yet: "
+          "save it under a name first.\n"
           "client's document E_FAIL This object is not bound to a document.\ncount after close 1\n"
           "closed object ObjectGone\ncount after close all 0\nended True\n",
       Client("documents", bus.Address(), "documents", {model.string(), work}));
@@ -205,11 +216,9 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
 // wall with openings deleted: the validated save refuses it, naming the relation left without its wall, and leaves
 // the file as it was, and after the undo it passes.
 TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNeverBreaksTheValidatedSave) {
-  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
-  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
-  fs::create_directories(m_root / "work");
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
@@ -223,16 +232,17 @@ TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNev
       "accepts IfcObjectPlacement description unset True\ninstance #38 #1917 / undone #38\n"
       "cycle #25 E_FAIL There are infinite loops. undone #25\n"
       "foreign #38 E_INVALIDARG The value is no instance of this attribute's model. undone #38\n"
-      "binary unset E_FAIL Attr::Imp::m_attr is NULL2\n"
+      "binary unset E_FAIL The attribute \"RasterCode\" of the instance #2 (IfcBlobTexture) has no value.\n"
       "binary [0a ff] [0b fe 01] E_INVALIDARG The value is no array of bytes. undone [0a ff]\n"
       "binary set True False undone True\n"
       "delete wall ok True 1\ndelete again ok\n"
-      "save refused E_FAIL The model could not be saved to \"TARGET\". kept True\n"
+      "save refused E_FAIL The model could not be saved to \"TARGET\". why True kept True\n"
       "undone False 0\nsave after undo ok True\nended True\n",
       Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()},
              std::chrono::seconds(420)));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
-  // The refusal's own words reached the pane: the relation that voids the wall with an opening lost its wall.
+  // The refusal's own words reached the pane as well as the client: the relation that voids the wall with an
+  // opening lost its wall.
   EXPECT_NE(std::string::npos,
             program.Output().find("#6294: Ifcrelvoidselement attribute 'RelatingBuildingElement' is not optional but "
                                   "refers to #3797, which is deleted"))
@@ -289,10 +299,82 @@ TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
-  EXPECT_EQ("name True\ncount 1\nclose ok\nsend ok\ncount after close 0\nended True\n",
-            Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
+  EXPECT_EQ(
+      "name True\ncount 1\nclose ok\nsend E_FAIL The command \"_CmdCreateFooting\" was cancelled (Escape, a closed "
+      "document or the program's end): its action was not carried out.\ncount after close 0\nended True\n",
+      Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("Input point.")) << program.Output();
+}
+
+// No call waits for a person, and the client's quit ends the program every time. Each call of the client has a
+// time limit of its own (a minute) and the whole run one of minutes: a hang fails the test instead of blocking it.
+// What is no IFC model is refused with the reason (no message box); a changed model keeps the program running,
+// named; a command's file question is not asked; while a command waits for input, further commands are refused
+// at once (never nested), and the quit cancels the waiting command (whose call answers the cancellation) and ends
+// the program.
+TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime) {
+  fs::path model;
+  ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
+  if (model.empty()) return;  // skipped: no shared model here
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+
+  const std::string refused =
+      " is not run: the command \"_CmdZoom\" is still running (it waits for input or shows a dialog). Answer it, "
+      "cancel it or wait for its end first.\n";
+  EXPECT_EQ(
+      "name True\n"
+      "open models E_FAIL The file \"F/models\" could not be opened: it is a folder.\n"
+      "open notes.txt E_FAIL The file \"F/notes.txt\" could not be opened. | unknown file type.\n"
+      "open part.stp E_FAIL The file \"F/part.stp\" could not be opened. | unknown file type. | STEP files of AP214 "
+      "(.stp, .step) are not opened as documents: this version opens IFC files (.ifc).\n"
+      "open binary.ifc E_FAIL The file \"F/binary.ifc\" could not be opened. | ISO - 10303 - 21 not found in the "
+      "file.\n"
+      "count 0\n"
+      "item text E_FAIL The documents are found by their number, not by a name (\"abc\"): there are none.\n"
+      "item 3 E_INVALIDARG There is no element 3 of the documents: there are none.\n"
+      "quit changed E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save or "
+      "close it first.\n"
+      "file question E_FAIL *Cancel* | No file name is asked for while a program's call is served: save under a "
+      "path.\n"
+      "save ok\n"
+      "quit new changed E_FAIL The program does not quit: the model \"*untitled*\" has changes that are not saved. "
+      "Save or close it first.\n"
+      "while waiting E_FAIL The command \"_CmdRedraw\"" +
+          refused + "_CmdViewSection E_FAIL The command \"_CmdViewSection\"" + refused +
+          "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\"" + refused + "undo mark E_FAIL The command \"_CmdUndoMark\"" +
+          refused +
+          "count 1\n"
+          "quit ok\n"
+          "send E_FAIL The command \"_CmdZoom\" was cancelled (Escape, a closed document or the program's end): its "
+          "action was not carried out.\n"
+          "ended True\n",
+      Client("nowait", bus.Address(), "nowait", {model.string(), (m_root / "work").string()},
+             std::chrono::seconds(420)));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  // The reasons reached the pane as well.
+  EXPECT_NE(std::string::npos, program.Output().find("unknown file type.")) << program.Output();
+}
+
+// The quit while a command shows its dialog: the dialog ends as cancelled, the command's call fails saying why,
+// and the program ends.
+TEST_F(ProgramAutomation, TheQuitClosesACommandsDialogAndEndsTheProgram) {
+  LIBUNITTEST::PrivateBus bus;
+  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+  Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
+  EXPECT_EQ(
+      "name True\n"
+      "while the dialog shows E_FAIL The command \"_CmdRedraw\" is not run: the command \"_CmdViewSection\" is still "
+      "running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n"
+      "quit ok\n"
+      "send E_FAIL The command \"_CmdViewSection\" failed: | The dialog \"Add section\" was closed as cancelled: the "
+      "program is ending.\n"
+      "ended True\n",
+      Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())},
+             std::chrono::seconds(420)));
+  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
 }
 
 TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {

@@ -20,6 +20,8 @@
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +52,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -61,9 +64,6 @@ namespace SHELLTEST {
 namespace {
 
 using TableView = AppWindowTest;
-// Serves the program's automation objects for a while: a process of its own, so that nothing it set lingers for
-// the table tests after it.
-using TableViewAutomation = AppWindowTest;
 
 CString TakeOffFixture() {
   return PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" /
@@ -140,20 +140,33 @@ void ExpectTablePicture(VelaMVViewGrid2* table, const char* png) {
                                             (std::filesystem::path(KESTREL_TEST_DATA_DIR) / "screens" / png).string()));
 }
 
+// Serves the program's automation objects for a while: a process of its own, so that nothing it set lingers for
+// the table tests after it.
+class TableViewAutomation : public AppWindowTest {
+ protected:
+  // The take-off fixture open with its "Door" table, the active view, and the document's automation object.
+  void OpenWithDoorTable() {
+    doc = App().OnFileOpen(TakeOffFixture());
+    ASSERT_NE(doc, nullptr);
+    TakeOffDoor();
+    MFCTESTING::Pump(50);
+    ASSERT_EQ(1u, Tables(doc).size());
+    ASSERT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+    document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
+    ASSERT_NE(nullptr, document);
+  }
+
+  VelaMVDoc* doc = nullptr;
+  LibComServer::RheaDocument* document = nullptr;
+};
+
 // A document's automation views are its model views: a table view open beside its 3D view, and the active one,
 // is neither counted nor handed out.
 TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
   AutomationObjects serving(&App());
-  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
-  ASSERT_NE(doc, nullptr);
-  TakeOffDoor();
-  MFCTESTING::Pump(50);
-  ASSERT_EQ(1u, Tables(doc).size());
-  EXPECT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  ASSERT_NO_FATAL_FAILURE(OpenWithDoorTable());
   auto* view3d = dynamic_cast<LibComServer::ComRheaView*>(View3DOf(doc));
   ASSERT_NE(nullptr, view3d);
-  auto* document = dynamic_cast<LibComServer::RheaDocument*>(App().ComGetActiveDocument());
-  ASSERT_NE(nullptr, document);
 
   LibComServer::IRheaViews* views = nullptr;
   ASSERT_EQ(S_OK, document->get_Views(&views));
@@ -187,6 +200,31 @@ TEST_F(TableViewAutomation, AutomationViewsOfADocumentAreItsModelViewsAlone) {
   EXPECT_TRUE(App().ComCloseDocument(document));
   MFCTESTING::Pump(50);
   EXPECT_TRUE(ModelDocs().empty());
+}
+
+// A command sent to a document runs against the document's active view as it stands: the export of the active
+// quantity table writes that table (the call used to bring the 3D view forward first, and the export refused).
+TEST_F(TableViewAutomation, ACommandSentToADocumentRunsAgainstItsActiveTable) {
+  AutomationObjects serving(&App());
+  ASSERT_NO_FATAL_FAILURE(OpenWithDoorTable());
+
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-sent-export.csv";
+  std::filesystem::remove(out);
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.AnswerFileName(PLATFORM::FromNativePath(out.string()));
+  prompt.Answer(IDOK);
+  BSTR command = SysAllocString(L"_CmdExportAsCSV");
+  EXPECT_EQ(S_OK, document->SendCommand(command));
+  SysFreeString(command);
+  EXPECT_EQ(GetVelaAppContext()->GetActiveMVView(), Tables(doc).front());
+  ASSERT_TRUE(std::filesystem::exists(out));
+  std::ifstream written(out);
+  const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find("#160")) << text;
+  std::filesystem::remove(out);
+
+  EXPECT_TRUE(App().ComCloseDocument(document));
+  MFCTESTING::Pump(50);
 }
 
 TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {

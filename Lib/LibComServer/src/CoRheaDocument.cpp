@@ -55,7 +55,7 @@ HRESULT RheaViews::Item(const VARIANT& index, IRheaView** item) {
   return Guard([&] {
     const std::vector<ComObjectA*> views = Views();
     LONG position = 0;
-    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(views.size()), &position);
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(views.size()), &position, L"views");
     if (FAILED(hr)) return hr;
     auto* view = dynamic_cast<RheaView3D*>(views[static_cast<size_t>(position - 1)]);
     if (view == nullptr) return E_FAIL;
@@ -194,7 +194,7 @@ HRESULT RheaDocuments::Item(const VARIANT& index, IRheaDocument** item) {
   return Guard([&] {
     const std::vector<ComObjectA*> documents = Documents();
     LONG position = 0;
-    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(documents.size()), &position);
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(documents.size()), &position, L"documents");
     if (FAILED(hr)) return hr;
     auto* document = dynamic_cast<IRheaDocument*>(documents[static_cast<size_t>(position - 1)]);
     if (document == nullptr) return E_FAIL;

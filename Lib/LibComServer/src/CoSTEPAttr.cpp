@@ -2,6 +2,7 @@
 // the attribute collection.
 #include "LibComServer/CoSTEPAttr.h"
 
+#include "CoSTEPAttrShared.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/UtilComCommon.h"
 #include "LibComServer/Collection.h"
@@ -207,8 +208,7 @@ HRESULT STEPAttributeInst::get_Entity(ISTEPEntity** entity) {
 HRESULT STEPAttributeBinary::get_Value(VARIANT* bytes) {
   if (bytes == nullptr) return E_POINTER;
   return Guard([&] {
-    // An unset value fails with the text automation clients know for it (the STEP layer's own names the attribute).
-    if (Bound().IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");
+    if (Bound().IsNull()) throw GE3D::Exception(UnsetValueText(Bound()));
     const std::vector<std::uint8_t> value = Bound().GetValue();
     VariantClear(bytes);
     *bytes = UTIL::ConvBytesToVariant(std::vector<BYTE>(value.begin(), value.end()));
@@ -267,7 +267,7 @@ HRESULT STEPAttributes::Item(const VARIANT& index, ISTEPAttribute** item) {
   return Guard([&] {
     const std::vector<STPIF::Attr*> attrs = Owner().GetAttributes();
     LONG position = 0;
-    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(attrs.size()), &position);
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(attrs.size()), &position, L"attributes");
     if (FAILED(hr)) return hr;
     return HandOutAttribute(attrs[static_cast<size_t>(position - 1)], item);
   });

@@ -29,6 +29,15 @@ STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model)
   return !instance->IsDeleted() && instance->GetSTPHelper() == model ? instance : nullptr;
 }
 
+CString UnsetValueText(const STPIF::Attr& attr) {
+  CString owner;
+  if (const STPIF::Instance* instance = attr.GetInstance()) {
+    owner.Format(L" of the instance #%lld (%s)", static_cast<long long>(instance->GetId()),
+                 instance->GetEntName().GetString());
+  }
+  return L"The attribute \"" + attr.GetName() + L"\"" + owner + L" has no value.";
+}
+
 HRESULT LiveInstancesOf(const std::vector<VARIANT>& elements, const STPIF::STPHelper* model, REFIID iid,
                         std::vector<STPIF::Instance*>& instances) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -96,8 +105,7 @@ bool ListOf(const VARIANT& values, VARTYPE element, Read read, std::vector<T>& o
 
 std::string STEPAttributeSelect::ValueText(bool checked) const {
   STPIF::AttrSelect& attr = Bound();
-  // An unset value fails with the text automation clients know for it (the STEP layer's own names the attribute).
-  if (checked && attr.IsNull()) throw GE3D::Exception(L"Attr::Imp::m_attr is NULL2");
+  if (checked && attr.IsNull()) throw GE3D::Exception(UnsetValueText(attr));
   return attr.GetValueText();
 }
 

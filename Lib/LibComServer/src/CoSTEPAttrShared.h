@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "LibPlatform/CString.h"
 #include "LibPlatform/Variant.h"
 
 namespace STPIF {
+class Attr;
 class Instance;
 class STPHelper;
 }  // namespace STPIF
@@ -29,6 +31,10 @@ STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model)
 // model: "The element %d is no instance of this attribute's model.", E_INVALIDARG; both for the interface iid.
 HRESULT LiveInstancesOf(const std::vector<VARIANT>& elements, const STPIF::STPHelper* model, REFIID iid,
                         std::vector<STPIF::Instance*>& instances);
+
+// The failure of a read of an attribute that has no value, naming the attribute and its instance:
+// "The attribute "RasterCode" of the instance #2 (IFCBLOBTEXTURE) has no value.".
+CString UnsetValueText(const STPIF::Attr& attr);
 
 // Lists of bytes as an array of variants, each holding an array of the bytes of one list.
 HRESULT ConvByteListsToVariant(const std::vector<std::vector<std::uint8_t>>& lists, VARIANT* out);

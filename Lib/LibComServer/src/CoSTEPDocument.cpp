@@ -35,9 +35,9 @@ namespace {
 
 // Item of a collection over a list: the position the index names, then the element's twin.
 template <class T, class I, class HandOut>
-HRESULT ItemOf(const std::vector<T*>& list, const VARIANT& index, I** item, HandOut handOut) {
+HRESULT ItemOf(const std::vector<T*>& list, const VARIANT& index, I** item, HandOut handOut, const wchar_t* elements) {
   LONG position = 0;
-  const HRESULT hr = CollectionPosition(index, static_cast<LONG>(list.size()), &position);
+  const HRESULT hr = CollectionPosition(index, static_cast<LONG>(list.size()), &position, elements);
   if (FAILED(hr)) return hr;
   return handOut(list[static_cast<size_t>(position - 1)], item);
 }
@@ -85,7 +85,7 @@ HRESULT STEPTypeDescs::get__NewEnum(IUnknown** enumerator) {
 HRESULT STEPTypeDescs::Item(const VARIANT& index, ISTEPTypeDesc** item) {
   if (item == nullptr) return E_POINTER;
   *item = nullptr;
-  return Guard([&] { return ItemOf(List(), index, item, &HandOutTypeDesc); });
+  return Guard([&] { return ItemOf(List(), index, item, &HandOutTypeDesc, L"type descriptions"); });
 }
 
 HRESULT STEPTypeDescs::FindTypeDesc(BSTR name, ISTEPTypeDesc** item) {
@@ -119,7 +119,7 @@ HRESULT STEPEntities::get__NewEnum(IUnknown** enumerator) {
 HRESULT STEPEntities::Item(const VARIANT& index, ISTEPEntity** item) {
   if (item == nullptr) return E_POINTER;
   *item = nullptr;
-  return Guard([&] { return ItemOf(List(), index, item, &HandOutEntity); });
+  return Guard([&] { return ItemOf(List(), index, item, &HandOutEntity, L"entities"); });
 }
 
 HRESULT STEPEntities::FindEntity(BSTR name, ISTEPEntity** entity) {
@@ -160,7 +160,7 @@ HRESULT STEPInstances::Item(const VARIANT& index, ISTEPInstance** item) {
     // The section's positions of its live instances, not a walk of the list: a for-each stays linear.
     const STPIF::STPInstMgr& section = Section();
     LONG position = 0;
-    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(section.GetLiveCount()), &position);
+    const HRESULT hr = CollectionPosition(index, static_cast<LONG>(section.GetLiveCount()), &position, L"instances");
     if (FAILED(hr)) return hr;
     return HandOutInstance(section.GetLiveInstance(static_cast<std::size_t>(position - 1)), item);
   });

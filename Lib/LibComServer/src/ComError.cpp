@@ -35,9 +35,36 @@ HRESULT ReportComError(REFIID iid, const CString& message) {
   return SetComErrorInfo(iid, message);
 }
 
+namespace {
+
+// The bracketed value of the line "<key>=[...]" of an assertion text; empty when there is none.
+CString AssertionPart(const CString& text, const wchar_t* key) {
+  const CString start = CString(L"\r\n") + key + L"=[";
+  const int from = text.Find(start.GetString());
+  if (from < 0) return CString();
+  const int begin = from + start.GetLength();
+  int end = text.Find(L"\r\n", begin);
+  if (end < 0) end = text.GetLength();
+  CString value = text.Mid(begin, end - begin);
+  if (value.Right(1) == L"]") value = value.Left(value.GetLength() - 1);
+  return value;
+}
+
+}  // namespace
+
+CString WordsOfAssertion(const CString& text) {
+  if (text.Left(16) != L"Assertion Error:") return text;
+  const CString message = AssertionPart(text, L"Message");
+  if (!message.IsEmpty()) return message;
+  const CString expression = AssertionPart(text, L"Expression");
+  return L"The call was not carried out: the program's check \"" + expression + L"\" did not hold.";
+}
+
 CString CurrentErrorMessage() {
   try {
     throw;
+  } catch (const EXCEPTION::ExceptionAssert& e) {
+    return WordsOfAssertion(e.GetMessage());
   } catch (const EXCEPTION::ExceptionA& e) {
     return e.GetMessage();
   } catch (const PLATFORM::ComError& e) {

@@ -152,19 +152,29 @@ class Documents : public ::testing::Test {
 
 TEST_F(Documents, ItemTakesOneBasedPositionsRoundsRealsHalfToEvenAndRefusesTexts) {
   IRheaViews* views = Views();
+  // A refused index is told in words, naming what the collection holds.
   const struct {
     const char* kind;
     VARIANT index;
     HRESULT answer;
     LONG position;
+    const wchar_t* text;
   } cases[] = {
-      {"0", Long(0), E_INVALIDARG, 0},   {"1", Long(1), S_OK, 1},
-      {"3", Long(3), S_OK, 3},           {"4", Long(4), E_INVALIDARG, 0},
-      {"text 1", Text(L"1"), E_FAIL, 0}, {"1.6", Real(1.6), S_OK, 2},
-      {"2.5", Real(2.5), S_OK, 2},       {"3.5", Real(3.5), E_INVALIDARG, 0},
+      {"0", Long(0), E_INVALIDARG, 0, L"There is no element 0 of the views: they are numbered 1 to 3."},
+      {"1", Long(1), S_OK, 1, nullptr},
+      {"3", Long(3), S_OK, 3, nullptr},
+      {"4", Long(4), E_INVALIDARG, 0, L"There is no element 4 of the views: they are numbered 1 to 3."},
+      {"text 1", Text(L"1"), E_FAIL, 0,
+       L"The views are found by their number, not by a name (\"1\"): they are numbered 1 to 3."},
+      {"text abc", Text(L"abc"), E_FAIL, 0,
+       L"The views are found by their number, not by a name (\"abc\"): they are numbered 1 to 3."},
+      {"1.6", Real(1.6), S_OK, 2, nullptr},
+      {"2.5", Real(2.5), S_OK, 2, nullptr},
+      {"3.5", Real(3.5), E_INVALIDARG, 0, L"There is no element 4 of the views: they are numbered 1 to 3."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
+    GetComErrorInfo();
     IRheaView* item = reinterpret_cast<IRheaView*>(1);
     EXPECT_EQ(c.answer, views->Item(c.index, &item));
     if (c.answer == S_OK) {
@@ -173,6 +183,7 @@ TEST_F(Documents, ItemTakesOneBasedPositionsRoundsRealsHalfToEvenAndRefusesTexts
       item->Release();
     } else {
       EXPECT_EQ(nullptr, item);
+      EXPECT_EQ(CString(c.text), Description());
     }
   }
   EXPECT_EQ(E_POINTER, views->Item(Long(1), nullptr));

@@ -176,8 +176,16 @@ TEST_F(Frame, EveryKindOfErrorIsPrintedSetAsErrorObjectAndAnsweredEFail) {
   };
   const std::vector<Case> cases{
       {"program error", []() -> HRESULT { throw GE3D::Exception(L"Entity not found."); }, L"Entity not found."},
+      // A failed assertion in words: its message alone, or the check that did not hold, never the routine's frame.
       {"failed assertion",
-       []() -> HRESULT { throw EXCEPTION::ExceptionAssert(L"a == b", L"", L"F", L"file", 1, L"d", L"t"); }, nullptr},
+       []() -> HRESULT { throw EXCEPTION::ExceptionAssert(L"a == b", L"", L"F", L"file", 1, L"d", L"t"); },
+       L"The call was not carried out: the program's check \"a == b\" did not hold."},
+      {"failed assertion with a message",
+       []() -> HRESULT {
+         throw EXCEPTION::ExceptionAssert(L"attr2", L"The attribute \"GlobalId\" [text] is not of the expected type.",
+                                          L"F", L"file", 1, L"d", L"t");
+       },
+       L"The attribute \"GlobalId\" [text] is not of the expected type."},
       {"automation value", []() -> HRESULT { throw PLATFORM::ComError(DISP_E_TYPEMISMATCH); }, L"Type mismatch."},
       {"range error", []() -> HRESULT { throw std::out_of_range("Index out of range"); }, L"Index out of range"},
       {"system variable's range", []() -> HRESULT { throw CString(L"The value 11 is not in [1, 10]."); },

@@ -627,7 +627,7 @@ TEST_F(STEPObjects, RefusedValuesKeepTheAttribute) {
   VARIANT unset;
   VariantInit(&unset);
   EXPECT_EQ(E_FAIL, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_Value(&unset));
-  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
+  EXPECT_EQ(CString(L"The attribute \"RasterCode\" of the instance #13 (IfcBlobTexture) has no value."), Description());
   VARIANT_BOOL isNull = VARIANT_FALSE;
   EXPECT_EQ(S_OK, AttrTwin<STEPAttributeBinary>(*model, 13, L"RasterCode")->get_IsNull(&isNull));
   EXPECT_EQ(VARIANT_TRUE, isNull);
@@ -881,6 +881,9 @@ class SelectAndAggregateObjects : public STEPObjects {
 };
 
 TEST_F(SelectAndAggregateObjects, ASelectTellsItsTypeAndReadsItsValueAsEachKind) {
+  // A read of an unset value names the attribute and its instance.
+  const wchar_t* const kUnsetNominalValue =
+      L"The attribute \"NominalValue\" of the instance #2 (IfcPropertySingleValue) has no value.";
   STEPAttributeSelect* label = Select(1, L"NominalValue");
   ASSERT_NE(nullptr, label);
   BSTR name = nullptr;
@@ -943,13 +946,13 @@ TEST_F(SelectAndAggregateObjects, ASelectTellsItsTypeAndReadsItsValueAsEachKind)
   SysFreeString(name);
   value = nullptr;
   EXPECT_EQ(E_FAIL, unset->GetValueAsStr(&name, &value));
-  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
+  EXPECT_EQ(CString(kUnsetNominalValue), Description());
   EXPECT_EQ(E_FAIL, unset->GetValueAsEnum(&name, &value)) << "reported like the other getters";
-  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
+  EXPECT_EQ(CString(kUnsetNominalValue), Description());
   Held bytes;
   EXPECT_EQ(E_FAIL, unset->GetValueAsBinary(&name, &bytes.v));
   EXPECT_EQ(E_FAIL, unset->GetValueAsIntAggrs(&name, &bytes.v));
-  EXPECT_EQ(CString(L"Attr::Imp::m_attr is NULL2"), Description());
+  EXPECT_EQ(CString(kUnsetNominalValue), Description());
   INT number = 5;
   EXPECT_EQ(E_FAIL, unset->GetValueAsInt(&name, &number));
   EXPECT_EQ(nullptr, value);

@@ -105,6 +105,7 @@ int CommandA::Run(std::vector<PSET::Property*> parameters) {
     if (input->WaitForAnswer(mgr, *query) != CommandInputIF::kAnswered) {
       // Escape, or a quit request (already posted again): the remaining answers will never come, so the
       // command ends as cancelled rather than acting on unset values.
+      m_cancelled = true;
       OnCancel();
       return 1;
     }

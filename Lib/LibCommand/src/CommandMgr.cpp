@@ -73,7 +73,9 @@ int CommandMgr::RunCommandObject(std::unique_ptr<CommandA> command, const std::v
     }
     throw;
   }
+  const bool cancelled = command->IsCancelled();
   EndRun(std::move(command), outerCommand, outerQuery, outerDepth);
+  m_lastRunCancelled = cancelled;
   return result;
 }
 

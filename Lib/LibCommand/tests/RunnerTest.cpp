@@ -117,6 +117,15 @@ TEST_F(Runner, EscapeCancelsWithoutTheAction) {
   EXPECT_EQ(outcome.queryEndCount, 0);
   EXPECT_EQ(Count(L"PrintPrompt Input point."), 2u);
   ExpectCleanedUp();
+  // The manager tells the cancelled run from one that ended, whose result may be 1 as well.
+  EXPECT_TRUE(fixture.mgr.IsLastRunCancelled());
+  CommandOutcome next;
+  std::unique_ptr<TestCommand> ending = fixture.MakeCommand(next);
+  ending->Add<QueryPoint3d>(L"Input point.");
+  fixture.input.Type(L"0,0,0");
+  fixture.mgr.RunCommandObject(std::move(ending), {});
+  EXPECT_EQ(next.queryEndCount, 1);
+  EXPECT_FALSE(fixture.mgr.IsLastRunCancelled());
 }
 
 TEST_F(Runner, QuitCancelsAndIsPostedAgain) {
@@ -129,6 +138,7 @@ TEST_F(Runner, QuitCancelsAndIsPostedAgain) {
   EXPECT_EQ(fixture.input.GetQuitPostedCount(), 1);
   EXPECT_EQ(Count(L"PrintPrompt Two."), 0u);
   ExpectCleanedUp();
+  EXPECT_TRUE(fixture.mgr.IsLastRunCancelled());
 }
 
 TEST_F(Runner, AFailingActionIsCleanedUpAndRethrown) {

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "LibPlatform/Unattended.h"
+
 namespace PLATFORM {
 
 namespace {
@@ -16,6 +18,13 @@ PromptIF* SetPromptService(PromptIF* service) { return g_service.exchange(servic
 PromptIF* GetPromptService() { return g_service.load(); }
 
 int MessageBox(const CString& text, const CString& caption, unsigned type) {
+  // Nobody would answer the box: its text is kept for the calling program, and the box is taken as closed.
+  if (IsUnattended()) {
+    // A question or a warning is a failure of the call; only a box marked as information is not.
+    const bool informs = (type & MB_TYPEMASK) == MB_OK && (type & MB_ICONMASK) == MB_ICONINFORMATION;
+    NoteForCaller(text, !informs);
+    return UnattendedAnswer(type);
+  }
   PromptIF* service = g_service.load();
   if (!service) throw PromptUnanswered(text);
   return service->PromptIF_MessageBox(text, caption, type);
@@ -26,6 +35,11 @@ std::optional<CString> PromptIF::PromptIF_FileName(const FileNameQuestion& quest
 }
 
 std::optional<CString> AskFileName(const FileNameQuestion& question) {
+  if (IsUnattended()) {
+    NoteForCaller(question.open ? L"No file name is asked for while a program's call is served: give the file's path."
+                                : L"No file name is asked for while a program's call is served: save under a path.");
+    return std::nullopt;
+  }
   PromptIF* service = g_service.load();
   if (!service) throw PromptUnanswered(question.open ? L"Open file" : L"Save file as");
   return service->PromptIF_FileName(question);

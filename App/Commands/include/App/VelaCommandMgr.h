@@ -42,7 +42,12 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
   // VelaNotFoundCommand(name); a document command without an active document throws VelaCommandNotOpenDocument(name); a
   // name of the table that the factory has no row for throws VelaNotFoundCommand("\"<name>\" Command"). What the
   // command throws reaches the caller after the manager is clean again. The parameters stay the caller's.
-  void RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo = Echo::kPrint);
+  // Returns false when nothing ran (a property being edited) or the command was cancelled, else true.
+  bool RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo = Echo::kPrint);
+
+  // The name of the command of the table that runs now (the innermost one when one runs inside another's wait
+  // or action); empty when none does.
+  CString GetRunningName() const { return m_running.empty() ? CString() : m_running.back(); }
 
   const VelaCommandFactory& GetFactory() const { return *m_pFactory; }
   // Another factory from now on (not owned; it must outlive its use); null: the application's.
@@ -53,6 +58,7 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
 
  private:
   const VelaCommandFactory* m_pFactory;  // not owned
+  std::vector<CString> m_running;        // the names of the commands running, the innermost last
 };
 
 // The instances of the current model that the parameters name by STEP id, in their order; null for an id that

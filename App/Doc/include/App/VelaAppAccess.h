@@ -56,8 +56,9 @@ VELA_EXPORT VelaDbDocument* GetCurrentVelaDbDocument();
 VELA_EXPORT VelaDbDatabaseIfc* GetCurrentDbDatabaseIfc();
 
 // Runs the command by name with the parameters on this thread; the parameters are deleted and the list emptied
-// once the command has run, also when it throws. What the command throws reaches the caller.
-VELA_EXPORT void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params);
+// once the command has run, also when it throws. What the command throws reaches the caller. False when the command
+// did not run to its end (VelaAppContextIF::RunCommandWithParams).
+VELA_EXPORT bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params);
 VELA_EXPORT void RunCommand(const CString& name);
 VELA_EXPORT void RunCmdFileSave();
 // "_CmdFileOpen" with one unnamed text parameter holding the path.

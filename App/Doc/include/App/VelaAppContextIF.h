@@ -94,9 +94,12 @@ class VELA_EXPORT VelaAppContextIF {
   virtual void OnModelDeleting(const STPIF::STPHelper* /*model*/) {}
   // True while a command runs (also while it waits for input): a model it may use must not be deleted then.
   virtual bool IsCommandRunning() { return false; }
+  // The name of the command that runs (the innermost); empty when none does or its name is not known.
+  virtual CString GetRunningCommandName() { return CString(); }
 
-  // Runs a command by name with its parameters; the parameters stay the caller's.
-  virtual void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;
+  // Runs a command by name with its parameters; the parameters stay the caller's. False when the command did not
+  // run to its end (cancelled, or not run at all), else true.
+  virtual bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) = 0;
   // The command manager of the main frame, which commands are built for; null while there is none.
   virtual VelaCommandMgr* GetVelaCommandMgr() = 0;
   // The main frame's command ids with the command and parameters each runs (ribbon, menus, context menus while

@@ -29,7 +29,8 @@ class VELA_EXPORT VelaDbDocumentMgr {
   // Makes, registers and returns the document of a framework document the framework has just opened for the
   // path; null when that fails. Never throws: every failure is reported. A file no add-in accepts is printed to
   // the command pane, its path first, then "unknown file type." (and kStepFileNotOpened for a STEP file), and
-  // the same text shown in a message box.
+  // the same text shown in a message box (during a program's call the lines after the path are noted for the
+  // caller instead, PLATFORM::UnattendedCall).
   VelaDbDocument* CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path);
   // The add-in that opens the file: null, reported as by CreateNewDocument, when none or more than one accepts
   // it. Asked before a window is made for the file, so that a file nothing opens never shows one.

@@ -114,7 +114,8 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   void ReservedOp4(const std::vector<ABSTRUCT::OBJECT*>&) override {}
 
   // Automation of the document. Operations marked guarded assert "IsUseAsComExeServer()" first.
-  // Guarded, on this document (made the active one first, ActivateForCommand): the undo mark, undo and redo.
+  // Guarded, on this document (made the active one first, ActivateForCommand): the undo mark, undo and redo;
+  // refused while a command runs (RefuseCommandWhileOneRuns).
   void CoComIF_UndoMark() override;
   void CoComIF_Undo() override;
   void CoComIF_Redo() override;
@@ -127,10 +128,13 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name.
   bool CoComIF_SaveAs(const CString& path) override;
   // Guarded: runs the command by name without parameters, on this document (ActivateForCommand); a name that
-  // nothing runs raises VelaNotFoundCommand.
+  // nothing runs raises VelaNotFoundCommand. Refused at once while another command runs
+  // (RefuseCommandWhileOneRuns) or a property is being edited; a command that was cancelled instead of ending
+  // raises a VelaException that says so.
   void CoComIF_SendCommand(const CString& name) override;
-  // Commands run on the active document: this one is made active first, as CoComIF_Activate does; one that does
-  // not become active is an error, so that a command never runs on another document.
+  // Commands run on the active document: this one is made active first, as CoComIF_Activate does, unless it is
+  // already the active one, which keeps its active view; one that does not become active is an error, so that a
+  // command never runs on another document.
   void ActivateForCommand();
   LibComServer::ComObjectA* CoComIF_GetComUtility() override { return LibComServer::ComUtility::ComGetObject(); }
   LibComServer::ComObjectA* CoComIF_GetComEditor() override { return LibComServer::ComEditor::ComGetObject(); }
@@ -182,6 +186,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
 
 // The framework document of the active window, or null (none active, or one of another kind).
 VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
+// A command from automation never runs inside another: while a command runs (waits for input or shows a
+// dialog), the command of the name is refused at once with a VelaException that names both.
+VELA_EXPORT void RefuseCommandWhileOneRuns(const CString& name);
 // Adds ".ifc" to a chosen file name unless its extension is ".ifc" in any case: plan.IFC stays, plan becomes
 // plan.ifc, model.stp becomes model.stp.ifc.
 VELA_EXPORT CString WithIfcExtension(const CString& path);

@@ -46,7 +46,7 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override { return m_treePane.get(); }
   void ShowInstanceProperties(STPIF::Instance* instance) override { m_propertiesShown.push_back(instance); }
   // Records the command and its parameters' count, then calls the handler when there is one.
-  void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
+  bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   VelaCommandMgr* GetVelaCommandMgr() override { return m_commandMgr; }
   bool IsPropertyBeingEdited() override { return m_propertyBeingEdited; }
   bool IsCommandRunning() override { return m_commandRunning; }

@@ -21,6 +21,7 @@ class VelaDbDocumentMgr;
 class VelaMVDoc;
 class VelaMVMainFrm;
 class wxDocTemplate;
+class wxTimer;
 namespace STPIF {
 class Instance;
 class STPHelper;
@@ -70,7 +71,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   std::vector<LibComServer::ComObjectA*> ComGetComDocs() override;
   LibComServer::ComObjectA* ComGetActiveDocument() override;
   // The automation object of the document that holds the file (one already open for it included); a file that
-  // does not open raises VelaException naming the path (the reasons are in the command pane).
+  // does not open raises VelaException naming the path and why (a folder; the reasons reported meanwhile reach
+  // the client with it, and the command pane; no message box is shown to anybody).
   LibComServer::ComObjectA* ComOpenDocument(const CString& path) override;
   // The automation object of the new model; VelaException when none was made (no template file).
   LibComServer::ComObjectA* ComNewDocument() override;
@@ -80,7 +82,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // Closes the view whose automation object it is, as its window's close does (a 3D view takes its model's other
   // views with it); false when it belongs to no open view (or is null).
   bool ComCloseView(LibComServer::ComObjectA* view) override;
-  // Ends the program once the present event has been handled, as the main window's close does.
+  // Ends the program once the present event has been handled, as the main window's close does, every time: a
+  // command that waits for input is cancelled first (as Escape does) and a modal dialog closed as cancelled
+  // (QuitWhenNothingWaits). No question waits for a person: with models that have unsaved changes the program
+  // stays and a VelaException names them (RefuseQuitWithChanges).
   void ComQuit() override;
   // The text in the command pane (an empty text prints nothing).
   void ComPrintMesage(const CString& message) override;
@@ -136,6 +141,13 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   void StartAutomationServer();
   void StopAutomationServer();
   void CloseDocumentsAfterCommand();
+  // The quit of an automation client, once nothing waits any more: a waiting command is cancelled and the quit
+  // comes again once its wait has ended; open modal dialogs end as cancelled and a command still running is
+  // waited for (the quit is tried again a moment later); then the main window closes. A model changed in the
+  // meantime keeps the program running, with the reason in the command pane.
+  void QuitWhenNothingWaits();
+  // A VelaException naming every open model with unsaved changes; nothing when there is none.
+  void RefuseQuitWithChanges() const;
   // A model that is still being opened cannot be closed by automation: an error.
   void RefuseWhileOpening(VelaMVDoc* doc) const;
 
@@ -150,5 +162,6 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   bool m_servingAutomation = false;
   // Documents an automation client closed while a command waited for input: closed once it has ended.
   std::vector<VelaMVDoc*> m_closeAfterCommand;
-  std::vector<VelaMVDoc*> m_opening;  // the models being opened, the innermost last
+  std::vector<VelaMVDoc*> m_opening;     // the models being opened, the innermost last
+  std::unique_ptr<wxTimer> m_quitAgain;  // tries an automation client's quit again while a command still runs
 };

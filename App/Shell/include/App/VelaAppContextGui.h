@@ -45,7 +45,8 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
                               const std::vector<std::int64_t>& keys) override;
   void OnModelDeleting(const STPIF::STPHelper* model) override;
   bool IsCommandRunning() override;
-  void RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
+  CString GetRunningCommandName() override;
+  bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
   // The main frame's command manager (null without a frame).
   VelaCommandMgr* GetVelaCommandMgr() override;

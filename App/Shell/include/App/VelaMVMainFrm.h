@@ -91,8 +91,9 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // the command pane is run with VelaCommandMgr::Echo::kAlreadyPrinted: the pane printed it when it was entered.
   // An operation the user starts (a command from any source, an open, an Apply) begins without the Cancel of an
   // earlier one; a command or open that another command's action runs keeps the flag, so that a Cancel pressed
-  // during that action still ends it.
-  virtual void RunCommand(const CString& name, std::vector<PSET::Property*>& params,
+  // during that action still ends it. Returns false when the command did not run to its end (it was cancelled, or
+  // refused without a document), else true.
+  virtual bool RunCommand(const CString& name, std::vector<PSET::Property*>& params,
                           VelaCommandMgr::Echo echo = VelaCommandMgr::Echo::kPrint);
   void RunCommand(const CString& name) override;
   // Clears the Cancel flag unless a command's action is running (see RunCommand).

@@ -23,6 +23,14 @@
 #                                results, and enumerates an instance's attributes; ends the program
 #   automation_client.py send PATH COMMAND
 #                                sends the command to the document object PATH and prints how it ended
+#   automation_client.py nowait MODEL FOLDER
+#                                no call waits for a person: opens of what is no IFC model, the quit of a changed
+#                                model, a command with a file question, commands refused while one waits, and
+#                                the quit that cancels the waiting command and ends the program; every call has
+#                                a time limit
+#   automation_client.py quitdialog MODEL
+#                                the quit while a command shows its dialog: the dialog ends as cancelled, the
+#                                command's call fails saying so, and the program ends
 import os
 import sys
 import time
@@ -66,6 +74,9 @@ if mode == "send":
     # Blocks while the command waits for input.
     print("send", error_of(proxy(sys.argv[2], "IRheaDocument").SendCommand, sys.argv[3], timeout=120))
     sys.exit(0)
+
+# The time limit of a call that must not wait for anybody (seconds): a call that hangs fails the client.
+PROMPT = 60
 if mode == "start":
     # A plain method call to the name nobody holds yet: the bus starts the program and hands it the call once it
     # holds the name (a proxy object would ask for the start itself).
@@ -263,7 +274,9 @@ if mode == "documents":
     blocker = os.path.join(folder, "blocker")
     with open(blocker, "w") as f:
         f.write("kept")
-    print("save below a file", error_of(first.SaveAs, os.path.join(blocker, "copy.ifc")))
+    # The failure names the file and, on the lines after, why.
+    answer = error_of(first.SaveAs, os.path.join(blocker, "copy.ifc")).split(" | ")
+    print("save below a file", answer[0], "why", any("Not a directory" in line for line in answer[1:]))
     print("blocker kept", open(blocker).read() == "kept")
     saved = os.path.join(folder, "copy.ifc")
     print("save as", error_of(first.SaveAs, saved), os.path.exists(saved))
@@ -373,7 +386,10 @@ if mode == "edits":
     print("delete wall", error_of(instances.DeleteInstance, wall_path), bool(wall.get_IsDeleted()),
           count - instances.get_Count())
     print("delete again", error_of(instances.DeleteInstance, wall_path))
-    print("save refused", error_of(document.SaveAs, target).replace(target, "TARGET"),
+    # The refusal names the file and, on the lines after, the relation left without its wall.
+    answer = error_of(document.SaveAs, target).replace(target, "TARGET").split(" | ")
+    print("save refused", answer[0], "why", "#6294: Ifcrelvoidselement attribute 'RelatingBuildingElement' is not "
+          "optional but refers to #3797, which is deleted" in answer[1:],
           "kept", open(target).read() == "kept")
     document.Undo()
     print("undone", bool(wall.get_IsDeleted()), count - instances.get_Count())
@@ -541,6 +557,84 @@ if mode == "closewaiting":
     print(out.strip())
     print("count after close", wait_for_count(documents, 0))
     end_program()
+    sys.exit(0)
+
+def sending(document_path, command):
+    """A client of its own that sends the command to the document and prints how it ended; returned once the
+    program refuses other commands meanwhile (the command waits for input or shows its dialog)."""
+    import subprocess
+
+    sender = subprocess.Popen([sys.executable, __file__, "send", document_path, command], stdout=subprocess.PIPE,
+                              text=True)
+    document = proxy(document_path, "IRheaDocument")
+    deadline = time.time() + 120
+    while time.time() < deadline:
+        answer = error_of(document.SendCommand, "_CmdRedraw", timeout=PROMPT)
+        if answer != "ok":
+            return sender, answer
+        time.sleep(0.2)
+    return sender, "the command never ran"
+
+
+def quit_and_wait(sender):
+    """Quit while the sender's command runs: its answer, the sender's, and whether the program let go of its name."""
+    print("quit", error_of(app.Quit, timeout=PROMPT))
+    out, _ = sender.communicate(timeout=120)
+    print(out.strip())
+    deadline = time.time() + 120
+    while bus.name_has_owner(NAME) and time.time() < deadline:
+        time.sleep(0.2)
+    print("ended", not bus.name_has_owner(NAME))
+
+
+if mode == "nowait":
+    model, folder = sys.argv[2], sys.argv[3]
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    # What is no IFC model: refused at once with the reason, no window, nobody asked.
+    os.makedirs(os.path.join(folder, "models"))
+    with open(os.path.join(folder, "notes.txt"), "w") as f:
+        f.write("no model")
+    with open(os.path.join(folder, "part.stp"), "w") as f:
+        f.write("ISO-10303-21;")
+    with open(os.path.join(folder, "binary.ifc"), "wb") as f:
+        f.write(bytes(range(256)) * 16)
+    for name in ("models", "notes.txt", "part.stp", "binary.ifc"):
+        print("open", name, error_of(documents.Open, os.path.join(folder, name), timeout=PROMPT).replace(folder, "F"))
+    print("count", documents.get_Count())
+    print("item text", error_of(documents.Item, "abc"))
+    print("item 3", error_of(documents.Item, 3))
+    document_path = documents.Open(model)
+    document = proxy(document_path, "IRheaDocument")
+    # A changed model keeps the program running, named; once saved it lets it go.
+    step = proxy(document.get_STEPDocument(), "ISTEPDocument")
+    wall = proxy(proxy(step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcWall", True)[0], "ISTEPInstance")
+    proxy(proxy(wall.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr").put_Value("W")
+    print("quit changed", error_of(app.Quit, timeout=PROMPT).replace(model, "MODEL"))
+    print("file question", error_of(document.SendCommand, "_CmdExportAsSTL", timeout=PROMPT))
+    print("save", error_of(document.Save))
+    # A new model, changed, is named by its title; closed, it lets the program go.
+    added = proxy(documents.Add(), "IRheaDocument")
+    added_step = proxy(added.get_STEPDocument(), "ISTEPDocument")
+    project = proxy(proxy(added_step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcProject", True)[0],
+                    "ISTEPInstance")
+    proxy(proxy(project.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr").put_Value("P")
+    print("quit new changed", error_of(app.Quit, timeout=PROMPT))
+    added.Close()
+    # A command that waits for input: others are refused at once, the quit cancels it and ends the program.
+    sender, answer = sending(document_path, "_CmdZoom")
+    print("while waiting", answer)
+    for command in ("_CmdViewSection", "_CmdViewDiv"):
+        print(command, error_of(document.SendCommand, command, timeout=PROMPT))
+    print("undo mark", error_of(document.UndoMark, timeout=PROMPT))
+    print("count", documents.get_Count())
+    quit_and_wait(sender)
+    sys.exit(0)
+
+if mode == "quitdialog":
+    documents = proxy(app.get_Documents(), "IRheaDocuments")
+    sender, answer = sending(documents.Open(sys.argv[2]), "_CmdViewSection")
+    print("while the dialog shows", answer)
+    quit_and_wait(sender)
     sys.exit(0)
 
 disp = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IDispatch")

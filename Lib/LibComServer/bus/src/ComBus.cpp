@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LibComServer/BusService.h"
@@ -20,6 +21,7 @@
 #include "LibComServer/Dispatch.h"
 #include "LibComServer/TypeLibrary.h"
 #include "LibPlatform/TextConv.h"
+#include "LibPlatform/Unattended.h"
 
 namespace LibComServer {
 
@@ -109,7 +111,8 @@ struct Bus {
   unsigned long nextEnumerator = 1;
   std::map<std::string, std::vector<ComHandle>> clientObjects;  // by the client's unique name
   std::map<std::string, ComErrorInfo> lastErrors;               // by the client's unique name
-  std::map<HandleKey, IID> handedOut;  // every object path handed out, with its object's interface
+  std::map<HandleKey, IID> handedOut;              // every object path handed out, with its object's interface
+  const PLATFORM::UnattendedCall* call = nullptr;  // the innermost call being served
 };
 Bus g_bus;
 std::atomic<ComBusCallHook> g_hook{nullptr};
@@ -540,15 +543,33 @@ GVariant* TypedToBus(const VARIANT& value, const CString& type) {
 
 // ---- Calls ----
 
-// What failed for a client: its error object is kept for its GetErrorInfo.
-BusFailure MemberFailure(const char* sender, HRESULT hr) {
-  std::optional<ComErrorInfo> info = GetComErrorInfo();
-  std::string description;
-  if (info) {
-    description = Utf8(info->description);
-    if (sender) g_bus.lastErrors[sender] = *info;
+// The description of a failure with the texts the program noted for the call meanwhile (the reasons it reported,
+// the message boxes nobody was asked), each that the description does not hold yet on a line of its own.
+CString WithNotes(CString description) {
+  if (g_bus.call == nullptr) return description;
+  for (const CString& note : g_bus.call->GetNotes()) {
+    if (description.Find(note.GetString()) >= 0) continue;
+    if (!description.IsEmpty()) description += L"\n";
+    description += note;
   }
-  return FailureOf(hr, description);
+  return description;
+}
+
+// What failed for a client: its error object is kept for its GetErrorInfo. A member that left no words names
+// itself and what its code means.
+BusFailure MemberFailure(const char* sender, HRESULT hr, REFIID iid, const CString& member) {
+  std::optional<ComErrorInfo> info = GetComErrorInfo();
+  CString description = WithNotes(info ? info->description : CString());
+  if (description.IsEmpty()) {
+    const BusFailure plain = FailureOf(hr, "");
+    description = member + L" failed: " + CString(Wide(plain.message.c_str()).c_str());
+  }
+  if (sender) {
+    ComErrorInfo kept = info ? *info : ComErrorInfo{iid, CString(), CString(L"Kestrel"), 0};
+    kept.description = description;
+    g_bus.lastErrors[sender] = kept;
+  }
+  return FailureOf(hr, Utf8(description));
 }
 
 WORD FlagsOf(MemberKind kind) {
@@ -578,7 +599,7 @@ void CallMember(const char* sender, IDispatch* object, const TypeInterface& ifac
   object->Release();
   UINT argError = 0;
   const HRESULT hr = InvokeMember(iface, instance, member.dispid, FlagsOf(member.kind), args, &result, &argError);
-  if (FAILED(hr)) throw MemberFailure(sender, hr);
+  if (FAILED(hr)) throw MemberFailure(sender, hr, iface.iid, iface.name + L"." + member.name);
 }
 
 const TypeMember* FindMemberByMethod(const TypeInterface& iface, const char* method) {
@@ -809,7 +830,9 @@ GVariant* CallClassObject(const char* sender, const char* path, const char* meth
   }
   void* made = nullptr;
   const HRESULT hr = factory->CreateInstance(nullptr, IID_IDispatch, &made);
-  if (FAILED(hr)) throw MemberFailure(sender, hr);
+  if (FAILED(hr))
+    throw MemberFailure(sender, hr, IID_IClassFactory,
+                        L"The class object " + CString(Wide(name).c_str()) + L"'s CreateInstance");
   auto* object = static_cast<IDispatch*>(made);
   object->Release();  // never destroys; the object is the client's until it leaves the bus
   ComObjectLife* life = ComObjectOf(object);
@@ -820,6 +843,13 @@ GVariant* CallClassObject(const char* sender, const char* path, const char* meth
 
 void OnMethodCall(GDBusConnection*, const char* sender, const char* path, const char* interface, const char* method,
                   GVariant* parameters, GDBusMethodInvocation* invocation, gpointer classObjects) {
+  // A program calls: nothing waits for a person's answer meanwhile, and the reasons reported are the call's.
+  PLATFORM::UnattendedCall call;
+  const PLATFORM::UnattendedCall* const outerCall = std::exchange(g_bus.call, &call);
+  struct RestoreCall {
+    const PLATFORM::UnattendedCall* outer;
+    ~RestoreCall() { g_bus.call = outer; }
+  } restoreCall{outerCall};
   try {
     if (const ComBusCallHook hook = g_hook.load()) hook();
     GetComErrorInfo();  // what an earlier call left is not this call's
@@ -832,7 +862,7 @@ void OnMethodCall(GDBusConnection*, const char* sender, const char* path, const 
     g_dbus_method_invocation_return_dbus_error(invocation, ("Kestrel.Error." + failure.name).c_str(),
                                                failure.message.c_str());
   } catch (...) {
-    const BusFailure failure = FailureOf(E_FAIL, Utf8(CurrentErrorMessage()));
+    const BusFailure failure = FailureOf(E_FAIL, Utf8(WithNotes(CurrentErrorMessage())));
     g_dbus_method_invocation_return_dbus_error(invocation, ("Kestrel.Error." + failure.name).c_str(),
                                                failure.message.c_str());
   }

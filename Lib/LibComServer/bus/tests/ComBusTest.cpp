@@ -206,7 +206,7 @@ errorinfo {230C4ECC-F0D8-4A1E-8875-219771F7484B} The system variable "missing" d
 errorinfo again    0
 error Kestrel.Error.DISP_E_UNKNOWNNAME: The object has no member "NoSuchMember".
 error Kestrel.Error.DISP_E_MEMBERNOTFOUND: The object has no such member.
-error Kestrel.Error.DISP_E_BADPARAMCOUNT: The number of arguments is wrong.
+error Kestrel.Error.DISP_E_BADPARAMCOUNT: IRheaApplication.GetVariable failed: The number of arguments is wrong.
 error Kestrel.Error.DISP_E_TYPEMISMATCH: A value of the type "t" cannot be passed.
 error Kestrel.Error.DISP_E_TYPEMISMATCH: The rows of a two-dimensional array differ in length.
 error Kestrel.Error.E_NOINTERFACE: The object does not offer that interface.

@@ -28,8 +28,9 @@ class IEnumVARIANT : public IUnknown {
 // The 1-based position an index of Item names in a collection of count elements: a text gives E_FAIL (elements
 // are not found by name), any other value is converted to VT_I4 by the system's conversion (a real rounds half to
 // even: 1.6 is 2, 2.5 is 2) and one that does not convert gives E_FAIL; a position outside 1 to count gives
-// E_INVALIDARG.
-HRESULT CollectionPosition(const VARIANT& index, LONG count, LONG* position);
+// E_INVALIDARG. Each failure is reported in words (ReportComError) that name the collection's elements and the
+// numbers it offers: "There is no element 4 of the views: they are numbered 1 to 3.".
+HRESULT CollectionPosition(const VARIANT& index, LONG count, LONG* position, const wchar_t* elements = L"elements");
 
 // How many enumerators of collections live now, of every kind: one that is never released stays counted.
 size_t CountLiveEnumerators();

@@ -49,7 +49,12 @@ std::optional<ComErrorInfo> GetComErrorInfo();
 // Prints the message, then sets it as the error object of the interface; returns E_FAIL.
 HRESULT ReportComError(REFIID iid, const CString& message);
 
-// The message of the error being handled (inside a catch block): the program's errors by their message, the
+// What a client reads of a failed assertion's text: its message alone, or, when it has none, a sentence naming the
+// check that did not hold; any other text unchanged.
+CString WordsOfAssertion(const CString& text);
+
+// The message of the error being handled (inside a catch block): failed assertions in the words of
+// WordsOfAssertion, the program's other errors by their message, the
 // errors of automation values by their description, other standard errors and the range errors of system variables (a
 // thrown text) by their text, anything else "An unexpected error occurred.".
 CString CurrentErrorMessage();

@@ -82,9 +82,14 @@ class CommandA {
   void SetQueriesFromProperties(Query* query, const std::vector<PSET::Property*>& parameters);
 
   CommandMgr* GetCommandMgr() const { return m_pCommandMgr; }
+  // True once a wait of Run ended by Escape or a quit request: the command was cancelled, its action not run.
+  bool IsCancelled() const { return m_cancelled; }
 
  protected:
   CommandMgr* m_pCommandMgr;  // the manager that runs the command; not owned
+
+ private:
+  bool m_cancelled = false;
 };
 
 }  // namespace COMMAND

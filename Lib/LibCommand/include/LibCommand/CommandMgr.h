@@ -101,6 +101,9 @@ class CommandMgr {
   // again afterwards, and the frame shows that query's prompt again. Exceptions of the run reach the caller
   // after the clean-up. Returns the run's result.
   int RunCommandObject(std::unique_ptr<CommandA> command, const std::vector<PSET::Property*>& parameters);
+  // Whether the command that RunCommandObject ran last (to its end, without an exception) was cancelled
+  // (CommandA::IsCancelled); false before any run.
+  bool IsLastRunCancelled() const { return m_lastRunCancelled; }
 
  private:
   // The clean-up of RunCommandObject; the first failure of its steps is thrown after all have run.
@@ -109,6 +112,7 @@ class CommandMgr {
   Query* m_pCurrentQuery = nullptr;
   CommandA* m_pCurrentCommand = nullptr;
   int m_actionDepth = 0;
+  bool m_lastRunCancelled = false;
   std::unique_ptr<XMLIF::Element> m_table;
   std::vector<std::unique_ptr<CommandDef>> m_defs;
   CommandMgrIFFrm* m_pFrame;

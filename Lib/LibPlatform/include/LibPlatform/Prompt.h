@@ -78,10 +78,12 @@ class PromptUnanswered : public std::runtime_error {
 PromptIF* SetPromptService(PromptIF* service);
 PromptIF* GetPromptService();
 
-// Asks the installed service; headless, throws PromptUnanswered.
+// Asks the installed service; headless, throws PromptUnanswered. While a program's call is served (Unattended.h)
+// nothing is asked: the text is noted for the caller and the answer is UnattendedAnswer's.
 int MessageBox(const CString& text, const CString& caption = CString(), unsigned type = MB_OK);
 
-// Asks the installed service for a file name; headless, throws PromptUnanswered.
+// Asks the installed service for a file name; headless, throws PromptUnanswered. While a program's call is served
+// nothing is asked: a note says why, and the answer is that of a cancelled question.
 std::optional<CString> AskFileName(const FileNameQuestion& question);
 
 // True when the answer is one of the buttons that the type offers.
