@@ -201,16 +201,21 @@ void SettingsFile::RefreshLocked() {
   m_unreadable = false;
   if (!now.exists) return;
 
-  const std::string native = ToNativePath(m_path);
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe or a folder under the file's name is refused, never waited on: the program starts all the same.
+  int fd = -1;
+  try {
+    fd = OpenRegularFileToRead(m_path);
+  } catch (const PlatformError& e) {
+    m_unreadable = true;
+    m_warnings.push_back(L"The settings file cannot be read; it is left as it is. " + e.Message());
+    return;
+  }
   std::string bytes;
-  int err = fd < 0 ? errno : 0;
-  if (fd >= 0) {
+  int err = 0;
+  {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       err = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-      err = EINVAL;
     } else if (st.st_size > kMaxFileSize) {
       err = EFBIG;
     } else {

@@ -9,6 +9,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
+#include "LibUnitTest/FifoFixture.h"
 
 namespace {
 
@@ -155,6 +156,22 @@ TEST_F(SettingsFileTest, UnreadableFileIsNeverOverwritten) {
   EXPECT_TRUE(fs::is_directory(m_dir / "folder.ini" / "keep"));
   // The value is kept for the rest of the run.
   EXPECT_EQ(file.Get(L"S", L"K").value(), CString(L"v"));
+}
+
+TEST_F(SettingsFileTest, APipeWhereTheFileBelongsIsRefusedWithoutWaiting) {
+  // Nothing writes into the pipe: a reader that opened it as a file would wait for ever at the program's start.
+  LIBUNITTEST::FifoFixture fifo(m_dir / "Kestrel.ini");
+  SettingsFile file(PathOf("Kestrel.ini"));
+  std::optional<CString> value;
+  ASSERT_TRUE(fifo.ReturnsWithin([&] { value = file.Get(L"S", L"K"); })) << "the read waited on the pipe";
+  EXPECT_FALSE(value.has_value());
+  const std::vector<CString> warnings = file.TakeWarnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].Find(L"pipe"), -1) << warnings[0].GetString();
+  EXPECT_NE(warnings[0].Find(PathOf("Kestrel.ini")), -1) << warnings[0].GetString();
+  // Never replaced by a write either.
+  EXPECT_THROW(file.Set(L"S", L"K", L"v"), PLATFORM::PlatformError);
+  EXPECT_TRUE(fs::is_fifo(m_dir / "Kestrel.ini"));
 }
 
 TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
