@@ -116,14 +116,15 @@ bool InGroup(gid_t group) {
   return false;
 }
 
-const wchar_t* KindOfFile(mode_t mode) {
+}  // namespace
+
+const wchar_t* DescribeNotRegularFile(unsigned mode) {
   if (S_ISDIR(mode)) return L"it is a folder, not a file";
   if (S_ISFIFO(mode)) return L"it is a pipe (FIFO), not a regular file";
   if (S_ISSOCK(mode)) return L"it is a socket, not a regular file";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return L"it is a device, not a regular file";
   return L"it is not a regular file";
 }
-}  // namespace
 
 int OpenRegularFileToRead(const CString& path) {
   const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -136,7 +137,7 @@ int OpenRegularFileToRead(const CString& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw PlatformError(CString(L"Cannot open [") + path + L"]: " + KindOfFile(st.st_mode));
+    throw PlatformError(CString(L"Cannot open [") + path + L"]: " + DescribeNotRegularFile(st.st_mode));
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

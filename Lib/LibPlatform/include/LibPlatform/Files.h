@@ -22,6 +22,9 @@ CString AbsolutePath(const CString& path);
 // refused with a text that names the path and says what it is. Returns the descriptor, set back to blocking
 // reads; the caller closes it. Throws PlatformError.
 int OpenRegularFileToRead(const CString& path);
+// What a file of that mode (st_mode) is, said to refuse it as no regular file: "it is a folder, not a file",
+// "it is a pipe (FIFO), not a regular file", ...
+const wchar_t* DescribeNotRegularFile(unsigned mode);
 
 // The file a path names once its symbolic links are followed (a link to a link, a relative link, a link to a
 // file not yet made); the path itself when it is no link. A loop of links throws PlatformError.
