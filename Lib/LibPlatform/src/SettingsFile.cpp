@@ -198,6 +198,7 @@ void SettingsFile::RefreshLocked() {
   m_loaded = true;
   m_stamp = now;
   m_sections.clear();
+  m_diskText.clear();
   m_unreadable = false;
   if (!now.exists) return;
 
@@ -243,20 +244,29 @@ void SettingsFile::RefreshLocked() {
     return;
   }
   m_sections = Parse(bytes);
+  m_diskText = std::move(bytes);
 }
 
 void SettingsFile::SaveLocked() {
   if (m_unreadable) {
     throw PlatformError(CString(L"The settings file could not be read, so it is not overwritten [") + m_path + L"]");
   }
+  std::string text = Format(m_sections);
+  // Changes that end where they started (a value set and set back, a section removed and written again) leave
+  // the file as it is: it is written only when its text changes.
+  if (m_stamp.exists && text == m_diskText && ReadStamp() == m_stamp) {
+    m_dirty = false;
+    return;
+  }
   const int slash = m_path.ReverseFind(L'/');
   if (slash > 0) CreateFoldersPrivate(ToNativePath(m_path.Left(slash)));
   AtomicFileWriter writer(m_path);
   writer.SetMode(0600);
-  writer.Write(Format(m_sections));
+  writer.Write(text);
   writer.Commit();
   m_dirty = false;
   m_stamp = ReadStamp();
+  m_diskText = std::move(text);
 }
 
 void SettingsFile::ChangedLocked() {

@@ -187,6 +187,30 @@ TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
   EXPECT_EQ(ReadAll(path), "[S]\nA=1\nB=2\n");
 }
 
+TEST_F(SettingsFileTest, ChangesThatEndWhereTheyStartedWriteNothing) {
+  // The program's objects store all their values when they end: those that did not change leave the file alone.
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  struct stat before {};
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(path).c_str(), &before), 0);
+  file.Set(L"S", L"A", L"1");  // the same value
+  file.BeginDefer();           // a value set and set back, a section removed and written again
+  file.Set(L"S", L"A", L"9");
+  file.Set(L"S", L"A", L"1");
+  file.RemoveSection(L"S");
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  file.EndDefer();
+  struct stat after {};
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(path).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+  // A real change is written.
+  file.Set(L"S", L"B", L"3");
+  EXPECT_EQ(ReadAll(path), "[S]\nA=1\nB=3\n");
+}
+
 TEST_F(SettingsFileTest, RemoveDeletesTheFileAndForgetsTheValues) {
   const CString path = PathOf("a.ini");
   SettingsFile file(path);

@@ -1,7 +1,8 @@
 // The per-user settings file that stands in for the registry: INI-style sections of key=text lines.
 //
 // The whole file is held in memory and written through: every change replaces the file atomically
-// (temporary file in the same folder, fsync, rename) with mode 0600. Section and key names compare
+// (temporary file in the same folder, fsync, rename) with mode 0600; changes that leave the text as it was on
+// disk write nothing. Section and key names compare
 // ignoring the case of the letters A to Z, as the registry does; the first spelling written is kept.
 // When the file changes on disk (another process wrote it), the next call reads it again, so a change
 // is applied on top of what is on disk rather than on a stale copy.
@@ -98,6 +99,7 @@ class SettingsFile {
   bool m_dirty = false;
   int m_defer = 0;
   Stamp m_stamp;
+  std::string m_diskText;  // the file's text as last read or written (with m_stamp)
   std::vector<CString> m_warnings;
 };
 
