@@ -91,7 +91,8 @@ bool MFCDoc::OnNewDocument() { return wxDocument::OnNewDocument(); }
 bool MFCDoc::OnOpenDocument(const wxString& path) {
   if (AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(FromWx(path));
   // Before the content is read: a change made on disk while it is read counts as a change since the open.
-  m_fileStamp = StampOf(FromWx(path));
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(path));
+  m_fileStamped = true;
   m_fileReadProblems = 0;
   return wxDocument::OnOpenDocument(path);
 }
@@ -100,27 +101,20 @@ bool MFCDoc::OnSaveDocument(const wxString& path) {
   if (AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(FromWx(path));
   if (!wxDocument::OnSaveDocument(path)) return false;
   // The file now holds the document as it is: what its read missed is no longer in it.
-  m_fileStamp = StampOf(FromWx(path));
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(path));
+  m_fileStamped = true;
   m_fileReadProblems = 0;
   return true;
 }
 
-MFCDoc::Stamp MFCDoc::StampOf(const CString& path) {
-  Stamp stamp;
-  stamp.taken = true;
-  struct stat st {};
-  if (::stat(PLATFORM::ToNativePath(path).c_str(), &st) != 0) return stamp;
-  stamp.exists = true;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return stamp;
+void MFCDoc::RememberFileStamp() {
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(GetFilename()));
+  m_fileStamped = true;
 }
 
-void MFCDoc::RememberFileStamp() { m_fileStamp = StampOf(FromWx(GetFilename())); }
-
-bool MFCDoc::FileChangedOnDisk() const { return m_fileStamp.taken && StampOf(FromWx(GetFilename())) != m_fileStamp; }
+bool MFCDoc::FileChangedOnDisk() const {
+  return m_fileStamped && PLATFORM::StampOfFile(FromWx(GetFilename())) != m_fileStamp;
+}
 
 std::vector<CString> MFCDoc::DescribeFileConcerns() const {
   const CString path = FromWx(GetFilename());
@@ -226,9 +220,9 @@ BOOL MFCDoc::DoFileSave() {
     }
   }
   const bool backups = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
-  CString newBackup;            // made by this save
-  CString copy;                 // the file as it was, beside it, when no backup holds it
-  std::optional<Stamp> before;  // the file's stamp once the copies are made
+  CString newBackup;                          // made by this save
+  CString copy;                               // the file as it was, beside it, when no backup holds it
+  std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the copies are made
   std::map<int, CString> olderBackups;
   int keep = 0;
   try {
@@ -249,7 +243,7 @@ BOOL MFCDoc::DoFileSave() {
       copy = PLATFORM::MakeTempFile(path.Left(slash + 1), L"." + path.Mid(slash + 1) + L".tmp");
       UTIL::FileHelper::Copy(path, copy, true);
     }
-    before = StampOf(path);
+    before = PLATFORM::StampOfFile(path);
     if (!DoSave(path, true)) {
       CString text;
       text.Format(L"The document could not be saved.[%s]", path);
@@ -260,7 +254,7 @@ BOOL MFCDoc::DoFileSave() {
     const CString& previous = newBackup.IsEmpty() ? copy : newBackup;
     bool keepPrevious = false;
     // Put the file back only when the save touched it: a file replaced in one step by a failed save is intact.
-    if (before && StampOf(path) != *before) {
+    if (before && PLATFORM::StampOfFile(path) != *before) {
       try {
         UTIL::FileHelper::Copy(previous, path, true);
       } catch (...) {

@@ -126,6 +126,18 @@ const wchar_t* DescribeNotRegularFile(unsigned mode) {
   return L"it is not a regular file";
 }
 
+FileStamp StampOfFile(const CString& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(ToNativePath(path).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 int OpenRegularFileToRead(const CString& path) {
   const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw PlatformError(DescribeSystemError(L"Cannot open", path, errno));

@@ -178,20 +178,8 @@ std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
   return sections;
 }
 
-SettingsFile::Stamp SettingsFile::ReadStamp() const {
-  Stamp s;
-  struct stat st {};
-  if (::stat(ToNativePath(m_path).c_str(), &st) != 0) return s;
-  s.exists = true;
-  s.dev = st.st_dev;
-  s.ino = st.st_ino;
-  s.size = st.st_size;
-  s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return s;
-}
-
 void SettingsFile::RefreshLocked() {
-  const Stamp now = ReadStamp();
+  const FileStamp now = StampOfFile(m_path);
   if (m_loaded && now == m_stamp) return;
   // Changes not yet written (deferred or failed) are not thrown away by a reload.
   if (m_loaded && m_dirty) return;
@@ -254,7 +242,7 @@ void SettingsFile::SaveLocked() {
   std::string text = Format(m_sections);
   // Changes that end where they started (a value set and set back, a section removed and written again) leave
   // the file as it is: it is written only when its text changes.
-  if (m_stamp.exists && text == m_diskText && ReadStamp() == m_stamp) {
+  if (m_stamp.exists && text == m_diskText && StampOfFile(m_path) == m_stamp) {
     m_dirty = false;
     return;
   }
@@ -265,7 +253,7 @@ void SettingsFile::SaveLocked() {
   writer.Write(text);
   writer.Commit();
   m_dirty = false;
-  m_stamp = ReadStamp();
+  m_stamp = StampOfFile(m_path);
   m_diskText = std::move(text);
 }
 
@@ -367,10 +355,10 @@ void SettingsFile::Remove() {
   m_loaded = true;
   if (::unlink(ToNativePath(m_path).c_str()) != 0 && errno != ENOENT) {
     const int err = errno;
-    m_stamp = ReadStamp();
+    m_stamp = StampOfFile(m_path);
     throw PlatformError(DescribeSystemError(L"Cannot delete the settings file", m_path, err));
   }
-  m_stamp = ReadStamp();
+  m_stamp = StampOfFile(m_path);
 }
 
 void SettingsFile::BeginDefer() {

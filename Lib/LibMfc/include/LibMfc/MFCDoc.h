@@ -9,6 +9,7 @@
 
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/WinTypes.h"
 
 namespace MFC {
@@ -94,20 +95,10 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
 
  private:
   bool m_closing = false;
-  // What tells whether a file changed: a file replaced in one step gets a new inode, one written in place a new
-  // modification time or size; a deleted one does not exist.
-  struct Stamp {
-    bool taken = false;
-    bool exists = false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-  static Stamp StampOf(const CString& path);
 
-  Stamp m_fileStamp;  // of the document's file at its last read or write
+  // The document's file at its last read or write; none taken yet while m_fileStamped is false.
+  PLATFORM::FileStamp m_fileStamp;
+  bool m_fileStamped = false;
   int m_fileReadProblems = 0;
 
   wxDECLARE_DYNAMIC_CLASS(MFCDoc);

@@ -17,6 +17,18 @@ CString MakeTempFile(const CString& folder, const CString& prefix);
 // path as given when the working folder cannot be read.
 CString AbsolutePath(const CString& path);
 
+// What tells whether a file changed: a file replaced in one step gets a new inode, one written in place a new
+// modification time or size, a deleted one does not exist. Links are followed.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  long long modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const CString& path);
+
 // Opens a file to read without ever waiting on it: the path is opened non-blocking, so a pipe named where a file
 // belongs cannot hold the caller, and anything but a regular file (a folder, a pipe, a device, a socket) is
 // refused with a text that names the path and says what it is. Returns the descriptor, set back to blocking

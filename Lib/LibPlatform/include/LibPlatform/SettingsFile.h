@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Files.h"
 
 namespace PLATFORM {
 
@@ -76,20 +77,10 @@ class SettingsFile {
   static std::vector<Section> Parse(std::string_view text);
 
  private:
-  struct Stamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-
   void RefreshLocked();
   void SaveLocked();
   void ChangedLocked();
   Section* FindSectionLocked(const CString& name);
-  Stamp ReadStamp() const;
 
   CString m_path;
   std::mutex m_mutex;
@@ -98,7 +89,7 @@ class SettingsFile {
   bool m_unreadable = false;  // the file exists but could not be read: never overwrite it
   bool m_dirty = false;
   int m_defer = 0;
-  Stamp m_stamp;
+  FileStamp m_stamp;
   std::string m_diskText;  // the file's text as last read or written (with m_stamp)
   std::vector<CString> m_warnings;
 };
