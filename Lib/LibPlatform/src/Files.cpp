@@ -105,6 +105,33 @@ bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// Whether some process holds the file open: a write that is still going on (in this process or another, however
+// long it has been since its last byte) keeps its temporary file open; a killed one does not.
+bool IsOpenInSomeProcess(dev_t device, ino_t inode) {
+  DIR* processes = ::opendir("/proc");
+  if (!processes) return true;  // cannot tell: leave the file alone
+  bool open = false;
+  while (!open) {
+    const dirent* process = ::readdir(processes);
+    if (!process) break;
+    if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
+    const std::string fdFolder = std::string("/proc/") + process->d_name + "/fd";
+    DIR* fds = ::opendir(fdFolder.c_str());
+    if (!fds) continue;
+    while (const dirent* fd = ::readdir(fds)) {
+      struct stat st {};
+      if (fd->d_name[0] == '.' || ::fstatat(::dirfd(fds), fd->d_name, &st, 0) != 0) continue;
+      if (st.st_dev == device && st.st_ino == inode) {
+        open = true;
+        break;
+      }
+    }
+    ::closedir(fds);
+  }
+  ::closedir(processes);
+  return open;
+}
+
 bool InGroup(gid_t group) {
   if (group == ::getegid()) return true;
   const int count = ::getgroups(0, nullptr);
@@ -211,6 +238,7 @@ std::vector<CString> RemoveStaleTempFiles(const CString& folder) {
     struct stat st {};
     if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != user || !Before(st.st_mtim, g_processStart)) continue;
+    if (IsOpenInSomeProcess(st.st_dev, st.st_ino)) continue;
     if (::unlinkat(::dirfd(listing), entry->d_name, 0) != 0) continue;
     const CString path = dir + FromNativePath(entry->d_name);
     removed.push_back(path);

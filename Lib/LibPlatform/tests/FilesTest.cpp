@@ -145,9 +145,11 @@ TEST_F(TempDir, StaleTemporaryFilesOfOursAreRemovedAtTheNextSaveIntoTheFolder) {
     { std::ofstream(m_dir / name) << "partial"; }
     if (old) fs::last_write_time(m_dir / name, anHourAgo);
   };
-  make(".model.ifc.tmpAb12Cd", true);              // removed
-  make(".Kestrel.ini.tmpZZ0099", true);            // removed
-  make(".model.ifc.tmpNow123", false);             // a save still going on in another process: stays
+  make(".model.ifc.tmpAb12Cd", true);    // removed
+  make(".Kestrel.ini.tmpZZ0099", true);  // removed
+  make(".model.ifc.tmpNow123", false);   // a save still going on in another process: stays
+  make(".model.ifc.tmpHeld12", true);    // a save that has not written for long, its file still open: stays
+  std::ifstream held(m_dir / ".model.ifc.tmpHeld12");
   make(".model.ifc.tmp12345", true);               // five characters: not ours
   make("model.ifc.tmpABCDEF", true);               // not hidden: not ours
   make(".model.ifc.tmpAB-DEF", true);              // not mkostemp's letters
@@ -161,8 +163,8 @@ TEST_F(TempDir, StaleTemporaryFilesOfOursAreRemovedAtTheNextSaveIntoTheFolder) {
   for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".dir.tmpABCDEF", ".link.tmpABCDEF", ".model.ifc.tmp12345",
-                                             ".model.ifc.tmpAB-DEF", ".model.ifc.tmpNow123", "model.ifc",
-                                             "model.ifc.tmpABCDEF"}));
+                                             ".model.ifc.tmpAB-DEF", ".model.ifc.tmpHeld12", ".model.ifc.tmpNow123",
+                                             "model.ifc", "model.ifc.tmpABCDEF"}));
   ASSERT_EQ(notes.size(), 2u) << "each removal is noted";
   for (const CString& note : notes) EXPECT_NE(note.Find(L".tmp"), -1) << note.GetString();
 }

@@ -54,8 +54,8 @@ using FileNoteSink = std::function<void(const CString& note)>;
 FileNoteSink SetFileNoteSink(FileNoteSink sink);
 
 // Removes the temporary files of atomic writes that a process killed while writing left in the folder: files
-// named ".<name>.tmp" and six letters or digits, owned by the user, regular, and last changed before this
-// process started (so a write still going on in another process is left alone). Each removal is noted
+// named ".<name>.tmp" and six letters or digits, owned by the user, regular, last changed before this process
+// started and open in no process (so a write still going on in another process is left alone). Each removal is noted
 // through the file-note sink. Returns the paths removed; a folder that cannot be listed gives none.
 std::vector<CString> RemoveStaleTempFiles(const CString& folder);
 
