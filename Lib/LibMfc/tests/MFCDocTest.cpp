@@ -387,7 +387,9 @@ TEST_P(DocSaveConcerns, AskBeforeSavingOverTheFile) {
   EXPECT_EQ(m_doc.DoFileSave(), c.result) << c.name;
   EXPECT_EQ(ReadFile(m_path), c.content) << c.name;
   EXPECT_EQ(fs::exists(Backup(1)), c.backup) << c.name;
-  if (c.backup) EXPECT_EQ(ReadFile(Backup(1)), before) << c.name;
+  if (c.backup) {
+    EXPECT_EQ(ReadFile(Backup(1)), before) << c.name;
+  }
   EXPECT_EQ(m_doc.m_saveAsCalls, c.saveAs) << c.name;
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u) << c.name;
   const PLATFORM::ScriptedPrompt::Asked& asked = m_prompt.GetAsked()[0];
