@@ -256,7 +256,7 @@ void VelaApp::StopAutomationServer() {
 
 int VelaApp::OnExit() {
   // Everything the exit stores (recent files, the add-ins' and the process's system variables) is written in one
-  // go; main ends the batch once the global objects are gone.
+  // go (the batch began when the main window went, or begins here); main ends it once the global objects are gone.
   UTIL::RegHelper::BeginExitBatch();
   // Automation clients are let go first: the bus name is dropped and the class objects withdrawn.
   StopAutomationServer();
