@@ -10,6 +10,7 @@
 
 #include "App/VelaApp.h"
 #include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/RegHelper.h"
 #include "LibComServer/BusService.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibGL/GLGlobals.h"
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
   GL3D::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   LIBUNITTEST::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   LibComServer::JoinGlobalObjects(UTIL::GlobalObjects::Get());
-  UTIL::GlobalObjectsScope globals;
-  return wxEntry(argc, argv);
+  int code = 0;
+  {
+    UTIL::GlobalObjectsScope globals;
+    code = wxEntry(argc, argv);
+  }
+  // The settings the exit and the global objects stored are written now, once.
+  UTIL::RegHelper::EndExitBatch();
+  return code;
 }

@@ -146,6 +146,9 @@ TEST_P(AppFileCloseAll, AModifiedModelIsSavedDroppedOrKeptAsTheUserAnswers) {
   VelaMVDoc* secondDoc = GetActiveVelaMVDoc();
   secondDoc->Modify(true);
   Write(second, "mark");
+  // The mark is the file as the model knows it, not a change made on disk behind its back (which a save would ask
+  // about first).
+  secondDoc->RememberFileStamp();
   if (c.answer) {
     Prompt().Answer(*c.answer);
   } else {

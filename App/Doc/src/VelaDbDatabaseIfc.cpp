@@ -49,10 +49,12 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
     stp.reset(STPIF::STPHelper::CreateNew(schema, listener, undoMgr, progress));
   }
   m_stp = stp.release();
-  // What the reader could not take is shown; the model holds the rest and the open goes on.
+  // What the reader could not take is shown; the model holds the rest and the open goes on. A save over the file
+  // asks first, since it writes the model as read.
   if (const std::vector<CString> problems = m_stp->GetReadMessages(); !problems.empty()) {
     ReportErrorsOfFile(path, problems);
   }
+  if (doc && !path.IsEmpty()) doc->SetFileReadProblems(static_cast<int>(m_stp->GetReadIssues().Count()));
   CreateAuxData();
 }
 

@@ -31,6 +31,7 @@
 #include "LibMfc/MFCView.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/Unattended.h"
 #include "LibStepcode/Instance.h"
 
@@ -287,6 +288,22 @@ bool VelaMVDoc::CoComIF_Save() {
 
 bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
   VELA_ASSERT_AUTOMATION();
+  // Nobody answers a question over automation: what the program would ask the user about before it saves over
+  // the model's own file fails the call with the reason, and nothing is written.
+  if (IsOwnFile(path)) {
+    if (const std::vector<CString> concerns = DescribeFileConcerns(); !concerns.empty()) {
+      CString text;
+      for (const CString& concern : concerns) text += concern + L" ";
+      text += L"Nothing was written; save the model under another name.";
+      throw VelaException(text.GetString());
+    }
+  }
+  if (PLATFORM::IsReadOnlyFile(path)) {
+    CString text;
+    text.Format(L"The file is read-only, so it is not saved over; save the model under another name.[%s]",
+                path.GetString());
+    throw VelaException(text.GetString());
+  }
   return OnSaveDocument(MFC::ToWx(path));
 }
 

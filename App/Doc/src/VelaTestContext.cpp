@@ -129,6 +129,8 @@ VelaDbDocument* VelaTestContext::OpenDocument(const CString& path) {
   VelaMVDoc* doc = NewDocument();
   doc->SetPathName(path);
   doc->SetDocumentSaved(!path.IsEmpty());
+  // As the program's open does before the model is read: a later change on disk is seen by a save.
+  if (!path.IsEmpty()) doc->RememberFileStamp();
   return m_documentMgr->CreateNewDocument(doc, path);
 }
 

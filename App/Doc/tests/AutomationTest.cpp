@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTestContext.h"
 #include "AppTestSupport.h"
@@ -105,6 +108,60 @@ TEST(Automation, SaveAsWritesExactlyItsPath) {
   EXPECT_FALSE(fs::exists(folder.Path() / "*untitled*"));
   EXPECT_NE(context.GetCommandPaneText().Find(L"no file yet"), -1);
   fs::current_path(before);
+}
+
+// Nobody answers over automation: what the program asks about before it saves over the model's own file fails
+// the call with the reason and writes nothing; another file takes the model all the same.
+TEST(Automation, SaveOverTheOwnFileFailsWithTheReasonWhereTheProgramWouldAsk) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    std::function<void(const fs::path&)> meanwhile;  // done to the file after the open
+    const wchar_t* reason;
+  };
+  const std::vector<Case> cases{
+      {"read problems", "read_problems.ifc", [](const fs::path&) {}, L"reported"},
+      {"changed on disk", "tree_basic.ifc",
+       [](const fs::path& file) {
+         std::ofstream(file.string() + ".theirs") << "their version";
+         fs::rename(file.string() + ".theirs", file);
+       },
+       L"changed on disk"},
+      {"read-only", "tree_basic.ifc",
+       [](const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       L"read-only"},
+  };
+  for (const Case& c : cases) {
+    VelaTestContext context;
+    TempFolder folder;
+    const fs::path file = folder.Path() / "plan.ifc";
+    fs::copy_file(Utf8(Fixture(c.fixture)), file);
+    VelaDbDocument* document = context.OpenDocument(folder.File("plan.ifc"));
+    ASSERT_NE(document, nullptr) << c.name;
+    VelaMVDoc* doc = document->GetVelaDoc();
+    doc->m_velaDocument = document;
+    c.meanwhile(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& save : std::vector<std::function<void()>>{[&] { doc->CoComIF_Save(); },
+                                                               [&] { doc->CoComIF_SaveAs(folder.File("plan.ifc")); }}) {
+      try {
+        save();
+        ADD_FAILURE() << c.name << ": the own file was saved over";
+      } catch (const VelaException& e) {
+        EXPECT_NE(e.GetMessage().Find(c.reason), -1) << c.name << ": " << e.GetMessage().GetString();
+        EXPECT_NE(e.GetMessage().Find(folder.File("plan.ifc")), -1) << e.GetMessage().GetString();
+      }
+    }
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before) << c.name;
+    EXPECT_TRUE(context.GetPrompt().GetAsked().empty()) << c.name;
+    // Another file is no concern; it becomes the model's file, written as the model is now.
+    EXPECT_TRUE(doc->CoComIF_SaveAs(folder.File("copy.ifc"))) << c.name;
+    EXPECT_TRUE(doc->CoComIF_Save()) << c.name;
+  }
 }
 
 }  // namespace

@@ -132,6 +132,37 @@ TEST(Save, AFailedWriteKeepsFileFlagPathAndTitle) {
   EXPECT_EQ(std::distance(fs::directory_iterator(model.folder.Path()), fs::directory_iterator()), 1);
 }
 
+// The read of the file lost a line: Save says how many problems the read had before it writes the model as read,
+// and keeps the file's backup when it does.
+TEST(Save, OverAFileWhoseReadHadProblemsAsksFirst) {
+  VelaTestContext context;
+  TempFolder folder;
+  const fs::path file = folder.Path() / "plan.ifc";
+  fs::copy_file(Utf8(Fixture("read_problems.ifc")), file);
+  const std::string original = Bytes(file);
+  VelaDbDocument* document = context.OpenDocument(folder.File("plan.ifc"));
+  ASSERT_NE(document, nullptr);
+  VelaMVDoc* doc = document->GetVelaDoc();
+  doc->m_velaDocument = document;
+  ASSERT_GT(doc->GetFileReadProblems(), 0);
+  context.GetPrompt().Answer(IDCANCEL);
+  EXPECT_FALSE(doc->Save());
+  EXPECT_EQ(Bytes(file), original);
+  context.GetPrompt().Answer(IDYES);
+  EXPECT_TRUE(doc->Save());
+  ASSERT_EQ(context.GetPrompt().GetAsked().size(), 2u);
+  for (const auto& asked : context.GetPrompt().GetAsked()) {
+    EXPECT_NE(asked.text.Find(L"problem(s)"), -1) << asked.text.GetString();
+    EXPECT_NE(asked.text.Find(folder.File("plan.ifc")), -1) << asked.text.GetString();
+  }
+  EXPECT_NE(Bytes(file), original);
+  EXPECT_EQ(Bytes(folder.Path() / "plan.ifc.1~"), original) << "the file as it was is kept";
+  // The file now holds the model as it is: the next save asks nothing.
+  EXPECT_EQ(doc->GetFileReadProblems(), 0);
+  EXPECT_TRUE(doc->Save());
+  EXPECT_EQ(context.GetPrompt().GetAsked().size(), 2u);
+}
+
 TEST(Save, ACancelledQuestionWritesNothing) {
   OpenModel model;
   model.context.GetPrompt().AnswerFileName(std::nullopt);

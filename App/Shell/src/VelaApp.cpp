@@ -37,6 +37,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/Timer.h"
 #include "LibComServer/CoRheaApplication.h"
 #include "LibComServer/CoSTEPDocument.h"
@@ -119,6 +120,14 @@ bool VelaApp::StartUp() {
   m_context = std::make_unique<VelaAppContextGui>(*this);
   UTIL::SetClipboardService(&g_clipboard);
   m_debugLogPath = InitDebugLogPath();
+  // What the file layer tidies up on its own (a killed save's temporary files) is written to the debug log.
+  m_previousFileNoteSink = PLATFORM::SetFileNoteSink([](const CString& note) {
+    try {
+      WriteDebugLog(note);
+    } catch (...) {
+      // A log that cannot be written loses the note, never the save that made it.
+    }
+  });
   m_velaAddInMgr->LoadAll();
 
   // Every file opens with the first template, whose view is the 3D view.
@@ -249,6 +258,9 @@ void VelaApp::StopAutomationServer() {
 }
 
 int VelaApp::OnExit() {
+  // Everything the exit stores (recent files, the add-ins' and the process's system variables) is written in one
+  // go (the batch began when the main window went, or begins here); main ends it once the global objects are gone.
+  UTIL::RegHelper::BeginExitBatch();
   // Automation clients are let go first: the bus name is dropped and the class objects withdrawn.
   StopAutomationServer();
   // The framework's documents close first, then the application's documents go, and only then the add-ins
@@ -266,6 +278,7 @@ int VelaApp::OnExit() {
   if (LibComServer::GetComModelWriter() == &WriteModelForAutomation) LibComServer::SetComModelWriter(nullptr);
   if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
+  PLATFORM::SetFileNoteSink(std::move(m_previousFileNoteSink));
   if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);
   m_context.reset();
   return code;

@@ -24,6 +24,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/Resources.h"
 #include "LibCommand/Query.h"
 #include "LibGL/Config.h"
@@ -105,7 +106,12 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
 }
 
-VelaMVMainFrm::~VelaMVMainFrm() { m_pCommandMgr.reset(); }
+VelaMVMainFrm::~VelaMVMainFrm() {
+  // The program's window going is its exit: what the display settings (the bases' ending), the application's exit
+  // and its global objects store is written to the settings file in one go, once main has ended the batch.
+  UTIL::RegHelper::BeginExitBatch();
+  m_pCommandMgr.reset();
+}
 
 int VelaMVMainFrm::OnCreate() {
   const int result = MVGL::MVGLMainFrm::OnCreate();

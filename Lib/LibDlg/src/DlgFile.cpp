@@ -11,6 +11,7 @@
 #include "Lib3d/Util/RegHelper.h"
 #include "LibGlobal/Global.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 
 namespace DLG {
 
@@ -98,12 +99,21 @@ CString DlgFile::ExtensionOfFilter(const CString& filter, int index) {
 }
 
 bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::FileNameQuestion& question) const {
-  if (HasExtension(path)) return true;
+  // A read-only file is never saved over: the question stays open for another name.
+  const auto writable = [](const CString& name) {
+    if (!PLATFORM::IsReadOnlyFile(name)) return true;
+    CString text;
+    text.Format(L"The file is read-only, so it is not saved over; choose another name.[%s]", name.GetString());
+    PLATFORM::MessageBox(text, CString(), MB_OK | MB_ICONWARNING);
+    return false;
+  };
+  if (HasExtension(path)) return writable(path);
   // As the system's save dialog does: the selected filter's extension, or the default one under "All files".
   CString extension = ExtensionOfFilter(question.filter, filterIndex);
   if (extension.IsEmpty()) extension = question.defaultExtension;
-  if (extension.IsEmpty()) return true;
+  if (extension.IsEmpty()) return writable(path);
   const CString completed = path + L"." + extension;
+  if (!writable(completed)) return false;
   std::error_code error;
   if (std::filesystem::exists(PLATFORM::ToNativePath(completed), error)) {
     CString text;

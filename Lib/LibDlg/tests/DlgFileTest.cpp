@@ -223,6 +223,29 @@ TEST_F(DlgFileTest, ACompletedNameOfAnExistingFileIsConfirmedFirst) {
   }
 }
 
+// A read-only file is refused with the reason and the question stays open for another name, typed with its
+// extension or completed; 0444 is read-only for root too.
+TEST_F(DlgFileTest, AReadOnlyFileIsRefusedAndTheQuestionStaysOpen) {
+  std::ofstream(m_dir / "plan.ifc") << "ISO-10303-21;";
+  std::filesystem::permissions(m_dir / "plan.ifc", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  DlgFile dialog({DlgFile::FILE_IFC}, L"SAVE");
+  for (const char* typed : {"plan.ifc", "plan"}) {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(In(typed), 1);
+    prompt.Answer(IDOK);
+    prompt.AnswerFileName(In("other.ifc"), 1);
+    CString path;
+    ASSERT_TRUE(dialog.GetFileNameSub(false, path)) << typed;
+    EXPECT_EQ(path, In("other.ifc")) << typed;
+    ASSERT_EQ(prompt.GetAsked().size(), 1u) << typed;
+    EXPECT_NE(prompt.GetAsked()[0].text.Find(L"read-only"), -1) << prompt.GetAsked()[0].text.GetString();
+    EXPECT_NE(prompt.GetAsked()[0].text.Find(In("plan.ifc").GetString()), -1);
+    EXPECT_EQ(prompt.Pending(), 0u) << typed;
+  }
+}
+
 TEST(DlgFileKinds, ExtensionsMapToKindsWithoutRegardToCase) {
   EXPECT_EQ(DlgFile::KindOfPath(L"/a/photo.JPG"), DlgFile::FILE_JPEG);
   EXPECT_EQ(DlgFile::KindOfPath(L"a.tif"), DlgFile::FILE_TIFF);

@@ -33,26 +33,6 @@ namespace {
 
 const wchar_t kModifiedMarker[] = L" *";
 
-// What tells whether a save touched a file: a file replaced in one step gets a new inode, one written in
-// place a new modification time or size; a deleted one has no stamp.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  bool operator==(const FileStamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-std::optional<FileStamp> StampOf(const CString& path) {
-  struct stat st {};
-  if (::stat(PLATFORM::ToNativePath(path).c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
-
 // Deletes a file of this save's own making; false when it stays.
 bool RemoveQuietly(const CString& path) {
   try {
@@ -110,12 +90,63 @@ bool MFCDoc::OnNewDocument() { return wxDocument::OnNewDocument(); }
 
 bool MFCDoc::OnOpenDocument(const wxString& path) {
   if (AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(FromWx(path));
+  // Before the content is read: a change made on disk while it is read counts as a change since the open.
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(path));
+  m_fileStamped = true;
+  m_fileReadProblems = 0;
   return wxDocument::OnOpenDocument(path);
 }
 
 bool MFCDoc::OnSaveDocument(const wxString& path) {
   if (AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(FromWx(path));
-  return wxDocument::OnSaveDocument(path);
+  if (!wxDocument::OnSaveDocument(path)) return false;
+  // The file now holds the document as it is: what its read missed is no longer in it.
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(path));
+  m_fileStamped = true;
+  m_fileReadProblems = 0;
+  return true;
+}
+
+void MFCDoc::RememberFileStamp() {
+  m_fileStamp = PLATFORM::StampOfFile(FromWx(GetFilename()));
+  m_fileStamped = true;
+}
+
+bool MFCDoc::FileChangedOnDisk() const {
+  return m_fileStamped && PLATFORM::StampOfFile(FromWx(GetFilename())) != m_fileStamp;
+}
+
+std::vector<CString> MFCDoc::DescribeFileConcerns() const {
+  const CString path = FromWx(GetFilename());
+  std::vector<CString> concerns;
+  if (FileChangedOnDisk()) {
+    CString text;
+    text.Format(
+        L"The file was changed on disk after it was opened or last saved; saving over it replaces those "
+        L"changes.[%s]",
+        path);
+    concerns.push_back(text);
+  }
+  if (m_fileReadProblems > 0) {
+    CString text;
+    text.Format(
+        L"The read of the file reported %d problem(s): what the reader could not keep is not in the model, "
+        L"and saving writes the file as it was read, without it.[%s]",
+        m_fileReadProblems, path);
+    concerns.push_back(text);
+  }
+  return concerns;
+}
+
+bool MFCDoc::IsOwnFile(const CString& path) const {
+  const CString own = FromWx(GetFilename());
+  if (own.IsEmpty() || path.IsEmpty()) return false;
+  struct stat target {};
+  struct stat ownFile {};
+  if (::stat(PLATFORM::ToNativePath(path).c_str(), &target) == 0 &&
+      ::stat(PLATFORM::ToNativePath(own).c_str(), &ownFile) == 0)
+    return target.st_dev == ownFile.st_dev && target.st_ino == ownFile.st_ino;
+  return PLATFORM::AbsolutePath(path) == PLATFORM::AbsolutePath(own);
 }
 
 bool MFCDoc::OnCloseDocument() {
@@ -160,24 +191,59 @@ BOOL MFCDoc::DoSave(const CString& path, bool replace) {
 
 BOOL MFCDoc::DoFileSave() {
   const CString path = FromWx(GetFilename());
-  CString newBackup;                // made by this save
-  CString tempCopy;                 // the file as it was before the save
-  std::optional<FileStamp> before;  // the file's stamp once the copies are made
+  if (PLATFORM::IsReadOnlyFile(path)) {
+    CString text;
+    text.Format(
+        L"The file is read-only, so it is not saved over; save the model under another name with Save "
+        L"As.[%s]",
+        path);
+    ReportException(GetAppContext(), GE3D::Exception(text));
+    return FALSE;
+  }
+  // A file changed on disk, or one whose read lost content, is saved over only when the user says so, and then
+  // its backup is kept whatever the backup settings say.
+  bool backupAnyway = false;
+  if (const std::vector<CString> concerns = DescribeFileConcerns(); !concerns.empty()) {
+    CString text;
+    for (const CString& concern : concerns) text += concern + L"\r\n\r\n";
+    text +=
+        L"Save over the file? Yes saves over it and keeps a backup copy of it, No saves the model under another "
+        L"name, Cancel saves nothing.";
+    switch (PLATFORM::MessageBox(text, CString(), MB_YESNOCANCEL | MB_ICONWARNING)) {
+      case IDYES:
+        backupAnyway = true;
+        break;
+      case IDNO:
+        return SaveAs() ? TRUE : FALSE;
+      default:
+        return FALSE;
+    }
+  }
+  const bool backups = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
+  CString newBackup;                          // made by this save
+  CString copy;                               // the file as it was, beside it, when no backup holds it
+  std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the copies are made
   std::map<int, CString> olderBackups;
   int keep = 0;
   try {
-    if (GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue()) {
-      keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
+    if (backups || backupAnyway) {
       olderBackups = UTIL::FileHelper::GetBackupFiles(path);
       const int number = olderBackups.empty() ? 1 : olderBackups.rbegin()->first + 1;
       CString backup;
       backup.Format(L"%s.%d~", path, number);
       UTIL::FileHelper::Copy(path, backup, false);
       newBackup = backup;
+      // A backup kept only for this save takes none of the others away.
+      if (backups)
+        keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
+      else
+        olderBackups.clear();
+    } else {
+      const int slash = path.ReverseFind(L'/');
+      copy = PLATFORM::MakeTempFile(path.Left(slash + 1), L"." + path.Mid(slash + 1) + L".tmp");
+      UTIL::FileHelper::Copy(path, copy, true);
     }
-    tempCopy = UTIL::FileHelper::GetTempFileName();
-    UTIL::FileHelper::Copy(path, tempCopy, true);
-    before = StampOf(path);
+    before = PLATFORM::StampOfFile(path);
     if (!DoSave(path, true)) {
       CString text;
       text.Format(L"The document could not be saved.[%s]", path);
@@ -185,23 +251,24 @@ BOOL MFCDoc::DoFileSave() {
     }
   } catch (...) {
     CString text = DescribeCurrentException();
-    bool keepTempCopy = false;
+    const CString& previous = newBackup.IsEmpty() ? copy : newBackup;
+    bool keepPrevious = false;
     // Put the file back only when the save touched it: a file replaced in one step by a failed save is intact.
-    if (before && StampOf(path) != before) {
+    if (before && PLATFORM::StampOfFile(path) != *before) {
       try {
-        UTIL::FileHelper::Copy(tempCopy, path, true);
+        UTIL::FileHelper::Copy(previous, path, true);
       } catch (...) {
-        keepTempCopy = true;
-        text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in [%s].", tempCopy);
+        keepPrevious = true;
+        text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in [%s].", previous);
       }
     }
-    if (!newBackup.IsEmpty() && !RemoveQuietly(newBackup))
+    if (!keepPrevious && !newBackup.IsEmpty() && !RemoveQuietly(newBackup))
       text.AppendFormat(L"\r\nThe new backup could not be removed.[%s]", newBackup);
-    if (!tempCopy.IsEmpty() && !keepTempCopy) RemoveQuietly(tempCopy);
+    if (!keepPrevious && !copy.IsEmpty()) RemoveQuietly(copy);
     ReportException(GetAppContext(), GE3D::Exception(text));
     return FALSE;
   }
-  RemoveQuietly(tempCopy);
+  if (!copy.IsEmpty()) RemoveQuietly(copy);
   // The save stands: of the older backups keep the newest keep - 1, beside the new one.
   try {
     int position = 0;

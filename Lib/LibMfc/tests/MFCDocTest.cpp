@@ -2,10 +2,13 @@
 // the recent-file list.
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/FileHelper.h"
@@ -55,8 +58,14 @@ class TestDoc : public MFC::MFCDoc {
     out << "new";
     return out;
   }
+  // The file-name question is the program's; here only counted.
+  bool SaveAs() override {
+    ++m_saveAsCalls;
+    return false;
+  }
 
   SaveMode m_mode = SaveMode::kWrite;
+  int m_saveAsCalls = 0;
   std::function<void()> m_lockFolder;
 };
 
@@ -255,25 +264,171 @@ TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
             L"File exists already and can not overrite it.[" + Wide(Backup(1000000000)) + L"]");
 }
 
-TEST_F(DocSave, FileThatCannotBePutBackKeepsTheTemporaryCopyAndNamesIt) {
+TEST_F(DocSave, FileThatCannotBePutBackKeepsItsCopyBesideItAndNamesIt) {
   SetBackups(false, 5);
   m_doc.m_mode = SaveMode::kWriteInPlaceLockFolderThrow;
-  m_doc.m_lockFolder = [this] { fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove); };
+  // The folder refuses writes only once the copy beside the file is made and the file half written.
+  std::optional<ScopedOtherUser> otherUser;
+  m_doc.m_lockFolder = [&] {
+    fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove);
+    otherUser.emplace();
+  };
   m_prompt.Answer(IDOK);
-  BOOL result = TRUE;
-  {
-    ScopedOtherUser otherUser;
-    result = m_doc.DoFileSave();
-  }
+  const BOOL result = m_doc.DoFileSave();
+  otherUser.reset();
   fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(result, FALSE);
-  const auto temps = TestFolder::Names(m_folder.Tmp());
-  ASSERT_EQ(temps.size(), 1u);
-  EXPECT_EQ(ReadFile(m_folder.Tmp() / temps[0]), "old");
+  EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty()) << "nothing goes into the temporary folder";
+  std::vector<std::string> copies;
+  for (const auto& name : TestFolder::Names(m_folder.Work()))
+    if (name != "model.ifc") copies.push_back(name);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].rfind(".model.ifc.tmp", 0), 0u) << copies[0];
+  EXPECT_EQ(ReadFile(m_folder.Work() / copies[0]), "old");
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
   const CString text = m_prompt.GetAsked()[0].text;
   EXPECT_NE(text.Find(L"An unexpected error occurred."), -1) << text.GetString();
-  EXPECT_NE(text.Find(Wide(m_folder.Tmp() / temps[0]).GetString()), -1) << text.GetString();
+  EXPECT_NE(text.Find(Wide(m_folder.Work() / copies[0]).GetString()), -1) << text.GetString();
+}
+
+TEST_F(DocSave, BackupsHaveTheModeOfTheFile) {
+  // A private model gets private backups, whatever the umask gives new files.
+  SetBackups(true, 5);
+  fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t umask = ::umask(022);
+  const BOOL saved = m_doc.DoFileSave();
+  ::umask(umask);
+  ASSERT_EQ(saved, TRUE);
+  EXPECT_EQ(fs::status(Backup(1)).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(m_path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DocSave, ReadOnlyFileIsRefusedWithTheReason) {
+  // 0444 is read-only for everyone, root included: decided by the permission bits, as editors do.
+  for (const bool backups : {true, false}) {
+    SetBackups(backups, 5);
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto before = WorkFiles();
+    m_prompt.Answer(IDOK);
+    EXPECT_EQ(m_doc.DoFileSave(), FALSE) << backups;
+    EXPECT_EQ(WorkFiles(), before) << backups;
+    ASSERT_FALSE(m_prompt.GetAsked().empty());
+    const CString text = m_prompt.GetAsked().back().text;
+    EXPECT_NE(text.Find(L"read-only"), -1) << text.GetString();
+    EXPECT_NE(text.Find(L"Save As"), -1) << text.GetString();
+    EXPECT_NE(text.Find(Wide(m_path)), -1) << text.GetString();
+  }
+  EXPECT_EQ(m_doc.m_saveAsCalls, 0);
+}
+
+TEST_F(DocSave, NeedsNoRoomInTheTemporaryFolder) {
+  // A temporary folder that takes no file at all (a file where the folder belongs), as a full one would.
+  fs::remove_all(m_folder.Tmp());
+  WriteFile(m_folder.Tmp(), "not a folder");
+  for (const bool backups : {true, false}) {
+    SetBackups(backups, 5);
+    EXPECT_EQ(m_doc.DoFileSave(), TRUE) << backups;
+    EXPECT_EQ(ReadFile(m_path), "new") << backups;
+  }
+  EXPECT_TRUE(m_prompt.GetAsked().empty());
+  EXPECT_EQ(TestFolder::Names(m_folder.Work()), (std::vector<std::string>{"model.ifc", "model.ifc.1~"}));
+  fs::remove(m_folder.Tmp());
+  fs::create_directories(m_folder.Tmp());
+}
+
+TEST_F(DocSave, StaleTemporaryFilesOfAKilledSaveGoAtTheNextSave) {
+  SetBackups(false, 5);
+  const fs::path leftover = m_folder.Work() / ".model.ifc.tmpX1y2Z3";
+  WriteFile(leftover, "half of a model");
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(TestFolder::Names(m_folder.Work()), std::vector<std::string>{"model.ifc"});
+}
+
+TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
+  SetBackups(true, 5);
+  fs::create_directories(m_folder.Work() / "store");
+  fs::rename(m_path, m_folder.Work() / "store" / "real.ifc");
+  fs::create_symlink("store/real.ifc", m_path);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_TRUE(fs::is_symlink(m_path));
+  EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc"), "new");
+  EXPECT_EQ(ReadFile(Backup(1)), "old");
+  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), std::vector<std::string>{"real.ifc"});
+}
+
+// What the user answers when the file changed on disk or its read had problems, and what is on disk afterwards.
+struct ConcernCase {
+  const char* name;
+  bool changedOnDisk;
+  int readProblems;
+  int answer;
+  BOOL result;
+  const char* content;  // of the file afterwards
+  bool backup;          // a backup of the file as it was before, though backups are off
+  int saveAs;           // Save As asked for
+};
+
+class DocSaveConcerns : public DocSave, public ::testing::WithParamInterface<ConcernCase> {};
+
+TEST_P(DocSaveConcerns, AskBeforeSavingOverTheFile) {
+  const ConcernCase& c = GetParam();
+  SetBackups(false, 5);
+  m_doc.RememberFileStamp();
+  m_doc.SetFileReadProblems(c.readProblems);
+  std::string before = "old";
+  if (c.changedOnDisk) {
+    // Another program replaces the file, as editors save.
+    before = "their version";
+    WriteFile(m_folder.Work() / "theirs", before);
+    fs::rename(m_folder.Work() / "theirs", m_path);
+  }
+  m_prompt.Answer(c.answer);
+  EXPECT_EQ(m_doc.DoFileSave(), c.result) << c.name;
+  EXPECT_EQ(ReadFile(m_path), c.content) << c.name;
+  EXPECT_EQ(fs::exists(Backup(1)), c.backup) << c.name;
+  if (c.backup) {
+    EXPECT_EQ(ReadFile(Backup(1)), before) << c.name;
+  }
+  EXPECT_EQ(m_doc.m_saveAsCalls, c.saveAs) << c.name;
+  ASSERT_EQ(m_prompt.GetAsked().size(), 1u) << c.name;
+  const PLATFORM::ScriptedPrompt::Asked& asked = m_prompt.GetAsked()[0];
+  EXPECT_EQ(asked.type, MB_YESNOCANCEL | MB_ICONWARNING) << c.name;
+  EXPECT_EQ(asked.text.Find(L"changed on disk") != -1, c.changedOnDisk) << asked.text.GetString();
+  CString problems;
+  problems.Format(L"reported %d problem(s)", c.readProblems);
+  EXPECT_EQ(asked.text.Find(problems) != -1, c.readProblems > 0) << asked.text.GetString();
+  EXPECT_NE(asked.text.Find(Wide(m_path)), -1) << asked.text.GetString();
+  // A save that wrote the file takes its new stamp and leaves the read's problems behind: the next asks nothing.
+  if (c.result == TRUE && c.saveAs == 0) {
+    EXPECT_FALSE(m_doc.FileChangedOnDisk()) << c.name;
+    EXPECT_EQ(m_doc.GetFileReadProblems(), 0) << c.name;
+    EXPECT_EQ(m_doc.DoFileSave(), TRUE) << c.name;
+    EXPECT_EQ(m_prompt.GetAsked().size(), 1u) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocSaveConcerns,
+    ::testing::Values(ConcernCase{"changed on disk, overwrite", true, 0, IDYES, TRUE, "new", true, 0},
+                      ConcernCase{"changed on disk, Save As", true, 0, IDNO, FALSE, "their version", false, 1},
+                      ConcernCase{"changed on disk, cancel", true, 0, IDCANCEL, FALSE, "their version", false, 0},
+                      ConcernCase{"read problems, save", false, 2, IDYES, TRUE, "new", true, 0},
+                      ConcernCase{"read problems, cancel", false, 2, IDCANCEL, FALSE, "old", false, 0},
+                      ConcernCase{"both, save", true, 5, IDYES, TRUE, "new", true, 0}));
+
+TEST_F(DocSave, OpeningTakesTheStampAndOnlyARealChangeCounts) {
+  // The stamp is taken at the open; saving (or touching nothing) is no change on disk.
+  TestDoc doc;
+  wxLogNull quiet;
+  ASSERT_TRUE(doc.OnOpenDocument(MFC::ToWx(Wide(m_path))));
+  EXPECT_FALSE(doc.FileChangedOnDisk());
+  EXPECT_TRUE(doc.IsOwnFile(Wide(m_path)));
+  EXPECT_FALSE(doc.IsOwnFile(Wide(m_folder.Work() / "other.ifc")));
+  WriteFile(m_path, "longer content");
+  EXPECT_TRUE(doc.FileChangedOnDisk());
+  fs::remove(m_path);
+  EXPECT_TRUE(doc.FileChangedOnDisk());
 }
 
 TEST_F(DocSave, SaveGoesThroughTheRecentFileList) {

@@ -1,18 +1,23 @@
-// Temporary files and files replaced in one step.
+// Temporary files, files replaced in one step and files opened to read.
 #include "LibPlatform/Files.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/PlatformError.h"
+#include "LibPlatform/TextConv.h"
 
 namespace PLATFORM {
 
@@ -52,9 +57,202 @@ CString NameOf(const CString& path) {
   const int slash = path.ReverseFind(L'/');
   return slash < 0 ? path : path.Mid(slash + 1);
 }
+
+// When this process started, as far as its files can tell: taken while the program's static objects are made.
+const timespec g_processStart = [] {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}();
+
+struct NoteSinkState {
+  std::mutex mutex;
+  FileNoteSink sink;
+};
+NoteSinkState& NoteSink() {
+  static NoteSinkState* state = new NoteSinkState();  // never destroyed: files are written while statics go away
+  return *state;
+}
+
+void Note(const CString& text) {
+  FileNoteSink sink;
+  {
+    const std::lock_guard<std::mutex> lock(NoteSink().mutex);
+    sink = NoteSink().sink;
+  }
+  if (sink) {
+    sink(text);
+  } else {
+    std::fprintf(stderr, "%s\n", WideToUtf8(text.View()).c_str());
+  }
+}
+
+// ".<name>.tmp" and the six letters or digits that mkostemp puts in place of "XXXXXX".
+bool IsTempFileName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp";
+  constexpr size_t kUnique = 6;
+  if (name.size() < 1 + 1 + kMark.size() + kUnique || name[0] != '.') return false;
+  const size_t mark = name.size() - kUnique - kMark.size();
+  if (name.substr(mark, kMark.size()) != kMark) return false;
+  for (const char c : name.substr(mark + kMark.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Whether some process holds the file open: a write that is still going on (in this process or another, however
+// long it has been since its last byte) keeps its temporary file open; a killed one does not.
+bool IsOpenInSomeProcess(dev_t device, ino_t inode) {
+  DIR* processes = ::opendir("/proc");
+  if (!processes) return true;  // cannot tell: leave the file alone
+  bool open = false;
+  while (!open) {
+    const dirent* process = ::readdir(processes);
+    if (!process) break;
+    if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
+    const std::string fdFolder = std::string("/proc/") + process->d_name + "/fd";
+    DIR* fds = ::opendir(fdFolder.c_str());
+    if (!fds) continue;
+    while (const dirent* fd = ::readdir(fds)) {
+      struct stat st {};
+      if (fd->d_name[0] == '.' || ::fstatat(::dirfd(fds), fd->d_name, &st, 0) != 0) continue;
+      if (st.st_dev == device && st.st_ino == inode) {
+        open = true;
+        break;
+      }
+    }
+    ::closedir(fds);
+  }
+  ::closedir(processes);
+  return open;
+}
+
+bool InGroup(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int k = 0; k < got; ++k)
+    if (groups[static_cast<size_t>(k)] == group) return true;
+  return false;
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const CString& target) : m_target(target) {
+const wchar_t* DescribeNotRegularFile(unsigned mode) {
+  if (S_ISDIR(mode)) return L"it is a folder, not a file";
+  if (S_ISFIFO(mode)) return L"it is a pipe (FIFO), not a regular file";
+  if (S_ISSOCK(mode)) return L"it is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return L"it is a device, not a regular file";
+  return L"it is not a regular file";
+}
+
+FileStamp StampOfFile(const CString& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(ToNativePath(path).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+int OpenRegularFileToRead(const CString& path) {
+  const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw PlatformError(DescribeSystemError(L"Cannot open", path, errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw PlatformError(DescribeSystemError(L"Cannot read", path, err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw PlatformError(CString(L"Cannot open [") + path + L"]: " + DescribeNotRegularFile(st.st_mode));
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw PlatformError(DescribeSystemError(L"Cannot read", path, err));
+  }
+  return fd;
+}
+
+CString ResolveLinks(const CString& path) {
+  // As the system does when it opens a path: at most 40 links in a row.
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path current = ToNativePath(path);
+  for (int k = 0; k <= kMaxLinks; ++k) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FromNativePath(current.string());
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(current, error);
+    if (error) throw PlatformError(DescribeSystemError(L"Cannot follow the link", path, error.value()));
+    current = link.is_absolute() ? link : current.parent_path() / link;
+  }
+  throw PlatformError(DescribeSystemError(L"Cannot follow the link", path, ELOOP));
+}
+
+bool IsReadOnlyFile(const CString& path) {
+  const std::string native = ToNativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return false;
+  const uid_t user = ::geteuid();
+  mode_t writeBits = S_IWOTH;
+  if (user == 0) {
+    writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+  } else if (st.st_uid == user) {
+    writeBits = S_IWUSR;
+  } else if (InGroup(st.st_gid)) {
+    writeBits = S_IWGRP;
+  }
+  if ((st.st_mode & writeBits) == 0) return true;
+  return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+}
+
+FileNoteSink SetFileNoteSink(FileNoteSink sink) {
+  const std::lock_guard<std::mutex> lock(NoteSink().mutex);
+  FileNoteSink previous = std::move(NoteSink().sink);
+  NoteSink().sink = std::move(sink);
+  return previous;
+}
+
+std::vector<CString> RemoveStaleTempFiles(const CString& folder) {
+  std::vector<CString> removed;
+  CString dir = folder.IsEmpty() ? CString(L"./") : folder;
+  if (dir[dir.GetLength() - 1] != L'/') dir += L'/';
+  DIR* listing = ::opendir(ToNativePath(dir).c_str());
+  if (!listing) return removed;
+  const uid_t user = ::geteuid();
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!IsTempFileName(entry->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != user || !Before(st.st_mtim, g_processStart)) continue;
+    if (IsOpenInSomeProcess(st.st_dev, st.st_ino)) continue;
+    if (::unlinkat(::dirfd(listing), entry->d_name, 0) != 0) continue;
+    const CString path = dir + FromNativePath(entry->d_name);
+    removed.push_back(path);
+    Note(L"Removed the temporary file of a save that did not finish [" + path + L"]");
+  }
+  ::closedir(listing);
+  return removed;
+}
+
+AtomicFileWriter::AtomicFileWriter(const CString& target) : m_target(ResolveLinks(target)) {
+  if (IsReadOnlyFile(m_target))
+    throw PlatformError(CString(L"Cannot save [") + target +
+                        L"]: the file is read-only (its permissions allow no writing)");
+  RemoveStaleTempFiles(FolderOf(m_target));
   // The temporary file lives beside the target so that the final rename never crosses file systems.
   const std::string pattern = ToNativePath(FolderOf(target) + L"." + NameOf(target)) + ".tmpXXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());

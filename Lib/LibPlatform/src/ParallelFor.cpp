@@ -39,8 +39,8 @@ class Pool {
     {
       const std::lock_guard<std::mutex> lock(m_lock);
       m_stopping = true;
+      m_wake.notify_all();
     }
-    m_wake.notify_all();
     for (std::thread& worker : m_workers) {
       if (worker.get_id() == std::this_thread::get_id()) {
         worker.detach();  // the process ends from inside a loop's work: that worker cannot wait for itself
@@ -63,15 +63,18 @@ class Pool {
 
   void Run(unsigned helpers, void (*body)(void*), void* context) {
     Job job(body, context, std::min<std::size_t>(helpers, m_workers.size()));
-    if (job.slots > 0) {
-      {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_queue.push_back(&job);
-      }
-      if (job.slots >= m_workers.size()) {
+    // The count of helpers to wake is taken while the job is still this thread's own: once it is queued, the
+    // workers take their slots (and lower the count) under the lock, and a read outside it would race with them
+    // and wake too few. The wake-ups go under the lock too, so that the thread checkers see every use of the
+    // condition with its lock.
+    const std::size_t wanted = job.slots;
+    if (wanted > 0) {
+      const std::lock_guard<std::mutex> lock(m_lock);
+      m_queue.push_back(&job);
+      if (wanted >= m_workers.size()) {
         m_wake.notify_all();
       } else {
-        for (std::size_t k = 0; k < job.slots; ++k) m_wake.notify_one();
+        for (std::size_t k = 0; k < wanted; ++k) m_wake.notify_one();
       }
     }
     t_inParallelWork = true;

@@ -188,39 +188,33 @@ std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
   return sections;
 }
 
-SettingsFile::Stamp SettingsFile::ReadStamp() const {
-  Stamp s;
-  struct stat st {};
-  if (::stat(ToNativePath(m_path).c_str(), &st) != 0) return s;
-  s.exists = true;
-  s.dev = st.st_dev;
-  s.ino = st.st_ino;
-  s.size = st.st_size;
-  s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return s;
-}
-
 void SettingsFile::RefreshLocked() {
-  const Stamp now = ReadStamp();
+  const FileStamp now = StampOfFile(m_path);
   if (m_loaded && now == m_stamp) return;
   // Changes not yet written (deferred or failed) are not thrown away by a reload.
   if (m_loaded && m_dirty) return;
   m_loaded = true;
   m_stamp = now;
   m_sections.clear();
+  m_diskText.clear();
   m_unreadable = false;
   if (!now.exists) return;
 
-  const std::string native = ToNativePath(m_path);
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe or a folder under the file's name is refused, never waited on: the program starts all the same.
+  int fd = -1;
+  try {
+    fd = OpenRegularFileToRead(m_path);
+  } catch (const PlatformError& e) {
+    m_unreadable = true;
+    m_warnings.push_back(L"The settings file cannot be read; it is left as it is. " + e.Message());
+    return;
+  }
   std::string bytes;
-  int err = fd < 0 ? errno : 0;
-  if (fd >= 0) {
+  int err = 0;
+  {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       err = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-      err = EINVAL;
     } else if (st.st_size > kMaxFileSize) {
       err = EFBIG;
     } else {
@@ -248,20 +242,29 @@ void SettingsFile::RefreshLocked() {
     return;
   }
   m_sections = Parse(bytes);
+  m_diskText = std::move(bytes);
 }
 
 void SettingsFile::SaveLocked() {
   if (m_unreadable) {
     throw PlatformError(CString(L"The settings file could not be read, so it is not overwritten [") + m_path + L"]");
   }
+  std::string text = Format(m_sections);
+  // Changes that end where they started (a value set and set back, a section removed and written again) leave
+  // the file as it is: it is written only when its text changes.
+  if (m_stamp.exists && text == m_diskText && StampOfFile(m_path) == m_stamp) {
+    m_dirty = false;
+    return;
+  }
   const int slash = m_path.ReverseFind(L'/');
   if (slash > 0) CreateFoldersPrivate(ToNativePath(m_path.Left(slash)));
   AtomicFileWriter writer(m_path);
   writer.SetMode(0600);
-  writer.Write(Format(m_sections));
+  writer.Write(text);
   writer.Commit();
   m_dirty = false;
-  m_stamp = ReadStamp();
+  m_stamp = StampOfFile(m_path);
+  m_diskText = std::move(text);
 }
 
 void SettingsFile::ChangedLocked() {
@@ -362,10 +365,10 @@ void SettingsFile::Remove() {
   m_loaded = true;
   if (::unlink(ToNativePath(m_path).c_str()) != 0 && errno != ENOENT) {
     const int err = errno;
-    m_stamp = ReadStamp();
+    m_stamp = StampOfFile(m_path);
     throw PlatformError(DescribeSystemError(L"Cannot delete the settings file", m_path, err));
   }
-  m_stamp = ReadStamp();
+  m_stamp = StampOfFile(m_path);
 }
 
 void SettingsFile::BeginDefer() {

@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
+#include "LibUnitTest/FifoFixture.h"
 #include "LibUnitTest/Prerequisite.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +89,112 @@ TEST_F(TempDir, WriteIntoAFolderThatIsAFileFailsLoudly) {
 
 TEST_F(TempDir, WriteIntoMissingFolderFailsLoudly) {
   EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("missing/x.csv"), "a"), PLATFORM::PlatformError);
+}
+
+TEST_F(TempDir, WriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+  // The model lives in another folder; the link beside the user's other files points at it relatively.
+  fs::create_directories(m_dir / "store");
+  { std::ofstream(m_dir / "store" / "model.ifc") << "old"; }
+  fs::permissions(m_dir / "store" / "model.ifc", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(m_dir / "work");
+  fs::create_symlink("../store/model.ifc", m_dir / "work" / "model.ifc");
+  fs::create_symlink("model.ifc", m_dir / "work" / "link-to-link.ifc");
+  for (const char* name : {"work/model.ifc", "work/link-to-link.ifc"}) {
+    PLATFORM::WriteFileAtomically(Path(name), name);
+    EXPECT_TRUE(fs::is_symlink(m_dir / name)) << name << ": the link stays a link";
+    EXPECT_EQ(ReadFile(m_dir / "store" / "model.ifc"), name) << name << ": the file it names is replaced";
+    EXPECT_EQ(fs::status(m_dir / "store" / "model.ifc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(m_dir / "store"), {})), 1u) << name;
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(m_dir / "work"), {})), 2u) << name;
+  }
+  // A link to a file not made yet makes it where the link points.
+  fs::create_symlink("../store/new.ifc", m_dir / "work" / "new.ifc");
+  PLATFORM::WriteFileAtomically(Path("work/new.ifc"), "first");
+  EXPECT_TRUE(fs::is_symlink(m_dir / "work" / "new.ifc"));
+  EXPECT_EQ(ReadFile(m_dir / "store" / "new.ifc"), "first");
+  // A loop of links is refused with the path.
+  fs::create_symlink("loop-b", m_dir / "loop-a");
+  fs::create_symlink("loop-a", m_dir / "loop-b");
+  EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("loop-a"), "x"), PLATFORM::PlatformError);
+}
+
+TEST_F(TempDir, ReadOnlyFileIsRefusedAlsoForTheSuperuser) {
+  // Decided by the permission bits, as editors do: root, whom the system lets write anything, is refused too.
+  { std::ofstream(m_dir / "model.ifc") << "old"; }
+  fs::permissions(m_dir / "model.ifc", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(PLATFORM::IsReadOnlyFile(Path("model.ifc")));
+  try {
+    PLATFORM::WriteFileAtomically(Path("model.ifc"), "new");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const PLATFORM::PlatformError& e) {
+    EXPECT_NE(e.Message().Find(L"read-only"), -1) << e.Message().GetString();
+    EXPECT_NE(e.Message().Find(Path("model.ifc")), -1) << e.Message().GetString();
+  }
+  EXPECT_EQ(ReadFile(m_dir / "model.ifc"), "old");
+  EXPECT_EQ(EntryCount(), 1u);
+  // Writable by its owner, or missing: not read-only.
+  fs::permissions(m_dir / "model.ifc", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(PLATFORM::IsReadOnlyFile(Path("model.ifc")));
+  EXPECT_FALSE(PLATFORM::IsReadOnlyFile(Path("missing.ifc")));
+}
+
+TEST_F(TempDir, StaleTemporaryFilesOfOursAreRemovedAtTheNextSaveIntoTheFolder) {
+  // What a killed save and a killed settings write leave, older than this process, and look-alikes that stay.
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool old) {
+    { std::ofstream(m_dir / name) << "partial"; }
+    if (old) fs::last_write_time(m_dir / name, anHourAgo);
+  };
+  make(".model.ifc.tmpAb12Cd", true);    // removed
+  make(".Kestrel.ini.tmpZZ0099", true);  // removed
+  make(".model.ifc.tmpNow123", false);   // a save still going on in another process: stays
+  make(".model.ifc.tmpHeld12", true);    // a save that has not written for long, its file still open: stays
+  std::ifstream held(m_dir / ".model.ifc.tmpHeld12");
+  make(".model.ifc.tmp12345", true);               // five characters: not ours
+  make("model.ifc.tmpABCDEF", true);               // not hidden: not ours
+  make(".model.ifc.tmpAB-DEF", true);              // not mkostemp's letters
+  fs::create_directory(m_dir / ".dir.tmpABCDEF");  // a folder: stays
+  fs::create_symlink("model.ifc", m_dir / ".link.tmpABCDEF");
+  std::vector<CString> notes;
+  PLATFORM::FileNoteSink previous = PLATFORM::SetFileNoteSink([&](const CString& note) { notes.push_back(note); });
+  PLATFORM::WriteFileAtomically(Path("model.ifc"), "new");
+  PLATFORM::SetFileNoteSink(previous);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".dir.tmpABCDEF", ".link.tmpABCDEF", ".model.ifc.tmp12345",
+                                             ".model.ifc.tmpAB-DEF", ".model.ifc.tmpHeld12", ".model.ifc.tmpNow123",
+                                             "model.ifc", "model.ifc.tmpABCDEF"}));
+  ASSERT_EQ(notes.size(), 2u) << "each removal is noted";
+  for (const CString& note : notes) EXPECT_NE(note.Find(L".tmp"), -1) << note.GetString();
+}
+
+TEST_F(TempDir, OnlyRegularFilesAreOpenedToReadAndNothingWaits) {
+  { std::ofstream(m_dir / "model.ifc") << "ISO"; }
+  const int fd = PLATFORM::OpenRegularFileToRead(Path("model.ifc"));
+  char buffer[8] = {};
+  EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
+  ::close(fd);
+
+  fs::create_directory(m_dir / "folder.ifc");
+  LIBUNITTEST::FifoFixture fifo(m_dir / "pipe.ifc");
+  const std::map<std::string, const wchar_t*> refused{
+      {"folder.ifc", L"folder"}, {"pipe.ifc", L"pipe"}, {"missing.ifc", L"No such file"}};
+  for (const auto& [name, says] : refused) {
+    CString message;
+    const bool returned = fifo.ReturnsWithin([&] {
+      try {
+        ::close(PLATFORM::OpenRegularFileToRead(Path(name.c_str())));
+      } catch (const PLATFORM::PlatformError& e) {
+        message = e.Message();
+      }
+    });
+    ASSERT_TRUE(returned) << name << ": the open waited";
+    EXPECT_NE(message.Find(says), -1) << name << ": " << message.GetString();
+    EXPECT_NE(message.Find(Path(name.c_str())), -1) << name << ": " << message.GetString();
+  }
 }
 
 TEST(Environment, VariablesAndFolders) {

@@ -2,9 +2,12 @@
 // thread, loops inside loops, many small loops on the same workers, loops from several threads at once, and the
 // pool's end with the process.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "LibPlatform/ParallelFor.h"
+#include "LibUnitTest/Prerequisite.h"
 
 namespace {
 
@@ -241,6 +245,32 @@ TEST(ParallelForDeathTest, TheProcessEndsCleanlyAfterLoops) {
         std::exit(sum.load() == 499500 ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The pool's own tests again under the thread checker (valgrind's helgrind), which sees every access to shared
+// state without its lock and every condition used without its lock: the count of a job's slots read after the
+// lock was let go while workers lowered it showed up here. Only in the optimised build: the sanitizers' build
+// cannot run under valgrind (label "release", see CMakeLists.txt).
+TEST(ParallelForThreadCheck, HelgrindFindsNoRaceInThePool) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' build does not run under valgrind";
+#else
+  KESTREL_REQUIRE(std::system("command -v valgrind >/dev/null 2>&1") == 0, "valgrind (scripts/setup installs it)");
+  char self[4096] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  const std::string command =
+      "valgrind --tool=helgrind --error-exitcode=3 '" + std::string(self) + "' --gtest_filter='ParallelFor.*' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("ERROR SUMMARY: 0 errors"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+#endif
 }
 
 }  // namespace

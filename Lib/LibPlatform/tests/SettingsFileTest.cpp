@@ -9,6 +9,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
+#include "LibUnitTest/FifoFixture.h"
 
 namespace {
 
@@ -157,6 +158,22 @@ TEST_F(SettingsFileTest, UnreadableFileIsNeverOverwritten) {
   EXPECT_EQ(file.Get(L"S", L"K").value(), CString(L"v"));
 }
 
+TEST_F(SettingsFileTest, APipeWhereTheFileBelongsIsRefusedWithoutWaiting) {
+  // Nothing writes into the pipe: a reader that opened it as a file would wait for ever at the program's start.
+  LIBUNITTEST::FifoFixture fifo(m_dir / "Kestrel.ini");
+  SettingsFile file(PathOf("Kestrel.ini"));
+  std::optional<CString> value;
+  ASSERT_TRUE(fifo.ReturnsWithin([&] { value = file.Get(L"S", L"K"); })) << "the read waited on the pipe";
+  EXPECT_FALSE(value.has_value());
+  const std::vector<CString> warnings = file.TakeWarnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].Find(L"pipe"), -1) << warnings[0].GetString();
+  EXPECT_NE(warnings[0].Find(PathOf("Kestrel.ini")), -1) << warnings[0].GetString();
+  // Never replaced by a write either.
+  EXPECT_THROW(file.Set(L"S", L"K", L"v"), PLATFORM::PlatformError);
+  EXPECT_TRUE(fs::is_fifo(m_dir / "Kestrel.ini"));
+}
+
 TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
   const CString path = PathOf("a.ini");
   SettingsFile file(path);
@@ -168,6 +185,30 @@ TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
   EXPECT_FALSE(fs::exists(m_dir / "a.ini"));
   file.EndDefer();
   EXPECT_EQ(ReadAll(path), "[S]\nA=1\nB=2\n");
+}
+
+TEST_F(SettingsFileTest, ChangesThatEndWhereTheyStartedWriteNothing) {
+  // The program's objects store all their values when they end: those that did not change leave the file alone.
+  const CString path = PathOf("a.ini");
+  SettingsFile file(path);
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  struct stat before {};
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(path).c_str(), &before), 0);
+  file.Set(L"S", L"A", L"1");  // the same value
+  file.BeginDefer();           // a value set and set back, a section removed and written again
+  file.Set(L"S", L"A", L"9");
+  file.Set(L"S", L"A", L"1");
+  file.RemoveSection(L"S");
+  file.Set(L"S", L"A", L"1");
+  file.Set(L"S", L"B", L"2");
+  file.EndDefer();
+  struct stat after {};
+  ASSERT_EQ(::stat(PLATFORM::ToNativePath(path).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+  // A real change is written.
+  file.Set(L"S", L"B", L"3");
+  EXPECT_EQ(ReadAll(path), "[S]\nA=1\nB=3\n");
 }
 
 TEST_F(SettingsFileTest, RemoveDeletesTheFileAndForgetsTheValues) {

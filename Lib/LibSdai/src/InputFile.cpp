@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LibPlatform/Files.h"
+#include "LibPlatform/TextConv.h"
+
 namespace SDAI {
 
 namespace {
@@ -46,7 +49,8 @@ std::unique_ptr<InputFile> InputFile::Borrow(std::string_view bytes) {
 }
 
 std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string& error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without waiting: a pipe named as the file would hold the open until something wrote into it.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) {
     error = Describe("Cannot open", path, errno);
     return nullptr;
@@ -56,12 +60,17 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     error = Describe("Cannot read", path, errno);
     return nullptr;
   }
-  if (S_ISDIR(st.st_mode)) {
-    error = Describe("Cannot read", path, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    error = "Cannot read '" + path + "': " + PLATFORM::WideToUtf8(PLATFORM::DescribeNotRegularFile(st.st_mode));
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = Describe("Cannot read", path, errno);
     return nullptr;
   }
   std::unique_ptr<InputFile> file(new InputFile);
-  if (S_ISREG(st.st_mode)) {
+  {
     const auto size = static_cast<std::size_t>(st.st_size);
     if (size == 0) {
       file->m_kind = Kind::Borrowed;
@@ -77,8 +86,8 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
       return file;
     }
   }
-  // Pipes, devices and files that cannot be mapped: read everything into an anonymous mapping that grows.
-  std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + PageSize() : 1u << 20;
+  // Files that cannot be mapped: read everything into an anonymous mapping that grows.
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + PageSize();
   char* buf = static_cast<char*>(::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   if (buf == MAP_FAILED) {
     error = Describe("Not enough memory to read", path, errno);

@@ -1,5 +1,6 @@
-// The bytes of an exchange file held in memory for one read: mapped from a regular file, or read in one go
-// from anything else, or borrowed from a caller's buffer.
+// The bytes of an exchange file held in memory for one read: mapped from a regular file (or read in one go when
+// it cannot be mapped), or borrowed from a caller's buffer. Anything but a regular file is refused, and a pipe
+// never waited on.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,8 @@ namespace SDAI {
 
 class InputFile {
  public:
-  // Opens the file at the path (narrow, UTF-8). On failure returns null and sets error to a sentence naming the
-  // file and the cause.
+  // Opens the file at the path (narrow, UTF-8). On failure (also a folder, a pipe, a device) returns null and sets
+  // error to a sentence naming the file and the cause.
   static std::unique_ptr<InputFile> Open(const std::string& path, std::string& error);
   // Views bytes that the caller keeps alive for as long as the object is used.
   static std::unique_ptr<InputFile> Borrow(std::string_view bytes);

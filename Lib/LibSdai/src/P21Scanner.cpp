@@ -101,6 +101,11 @@ void P21Scanner::SkipSpace() {
         if (*p == '\n') ++m_lines;
         ++p;
       }
+    } else if (c == '\0') {
+      // No exchange file holds NUL bytes: a file cut short by a crash, or overwritten with zeros, shows them. They
+      // are passed over as blanks, and each run of them is reported once.
+      while (p < m_end && *p == '\0') ++p;
+      m_issues.Add(IssueSeverity::kWarning, m_currentId, m_lines + 1, "NUL bytes stand in the file (passed over)");
     } else if (static_cast<unsigned char>(c) < 0x20) {
       ++p;  // other control characters count as blanks
     } else {
@@ -689,6 +694,12 @@ P21Scanner::Result P21Scanner::ReadInstance(RawInstance& out) {
     }
     m_currentId = id;
     out.id = id;
+    if (id == 0) {
+      // Ids start at #1; #0 stands for no instance wherever an id is kept, so such an instance cannot be held.
+      Fail("The instance id #0 is not allowed (ids start at #1): the instance is left out");
+      SkipStatement();
+      return Result::Skipped;
+    }
     if (!Accept('=')) {
       Fail("The instance id is not followed by '='");
       SkipStatement();

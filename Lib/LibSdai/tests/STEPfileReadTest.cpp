@@ -1,11 +1,15 @@
 // Tests of reading exchange files: a table of small files, one per construct and per error, with the severity,
 // the message (line and instance id) and the data section the model writes back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "LibUnitTest/FifoFixture.h"
 #include "SdaiTestModels.h"
 
 namespace {
@@ -168,7 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"an unterminated string", Wrap("#1=IFCPERSON($,'open,$,$,$,$,$,$);\n"), Schema::Ifc2x3,
                  SEVERITY_INPUT_ERROR, "Line 8, #1: A string is not closed with an apostrophe", ""},
         ReadCase{"an unterminated comment", Wrap("#1=IFCDIRECTION((1.));\n/* open\n"), Schema::Ifc2x3,
-                 SEVERITY_INPUT_ERROR, "Line 9: A comment is not closed with '*/'", "#1=IFCDIRECTION((1.));\n"}),
+                 SEVERITY_INPUT_ERROR, "Line 9: A comment is not closed with '*/'", "#1=IFCDIRECTION((1.));\n"},
+        ReadCase{"the instance id #0", Wrap("#0=IFCDIRECTION((1.,0.));\n#1=IFCDIRECTION((0.,1.));\n"), Schema::Ifc2x3,
+                 SEVERITY_INPUT_ERROR, "Line 8: The instance id #0 is not allowed", "#1=IFCDIRECTION((0.,1.));\n"},
+        ReadCase{"NUL bytes between instances, a run reported once",
+                 Wrap("#1=IFCDIRECTION((1.,0.));\n" + std::string(3, '\0') + "\n#2=IFCDIRECTION((0.,1.));" +
+                      std::string(2, '\0') + "\n"),
+                 Schema::Ifc2x3, SEVERITY_WARNING, "Line 9: NUL bytes stand in the file",
+                 "#1=IFCDIRECTION((1.,0.));\n#2=IFCDIRECTION((0.,1.));\n"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -295,6 +306,38 @@ TEST(ReadFile, AMissingFileFailsWithItsName) {
   EXPECT_NE(file.Error().UserMsg().find("Cannot open '/nonexistent/model.ifc'"), std::string::npos)
       << file.Error().UserMsg();
   EXPECT_EQ(instances.InstanceCount(), 0);
+}
+
+// NUL bytes are counted as read problems, one per run; #0 as one.
+TEST(ReadFile, NulRunsAndTheIdZeroAreEachOneProblem) {
+  const std::string text = Wrap("#1=IFCDIRECTION((1.,0.));" + std::string(4096, '\0') +
+                                "\n#0=IFCDIRECTION((0.,1.));\n" + std::string(1, '\0') + "#2=IFCDIRECTION((0.,1.));\n");
+  auto m = SdaiTest::Read(text, SdaiTest::Ifc2x3Registry());
+  EXPECT_EQ(m->file->Issues().Count(), 3u) << m->file->Error().DetailMsg();
+  EXPECT_EQ(m->WrittenData(), "#1=IFCDIRECTION((1.,0.));\n#2=IFCDIRECTION((0.,1.));\n");
+}
+
+// A folder or a pipe where the file should be is refused with what it is; the pipe is never waited on.
+TEST(ReadFile, AFolderOrAPipeIsRefusedWithoutWaiting) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestrel-sdai-fifo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.ifc");
+  {
+    LIBUNITTEST::FifoFixture fifo(dir / "pipe.ifc");
+    for (const auto& [name, says] : {std::pair{"folder.ifc", "it is a folder"}, std::pair{"pipe.ifc", "pipe"}}) {
+      const std::string path = (dir / name).string();
+      std::string message;
+      ASSERT_TRUE(fifo.ReturnsWithin([&] {
+        InstMgr instances;
+        STEPfile file(nullptr, nullptr, SdaiTest::Ifc2x3Registry(), instances, path);
+        message = file.Error().UserMsg();
+      })) << name
+          << ": the read waited";
+      EXPECT_NE(message.find(says), std::string::npos) << message;
+      EXPECT_NE(message.find(path), std::string::npos) << message;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ReadFile, HeaderInstancesGoToTheirOwnList) {

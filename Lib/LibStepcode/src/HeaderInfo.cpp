@@ -1,18 +1,30 @@
 // The text pre-scan of a STEP file's header.
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "LibPlatform/Environment.h"
-#include "LibStepcode/Header.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
+#include "LibPlatform/PlatformError.h"
+#include "LibStepcode/Header.h"
 
 namespace STPIF {
 
 HeaderInfo::HeaderInfo(const CString& fileName) : m_fileName(fileName) {
   UTIL::FileHelper::CheckFileExist(fileName);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(PLATFORM::ToNativePath(fileName).c_str(), "rb"), &std::fclose);
+  // A folder, a pipe or a device is refused with what it is, and a pipe is never waited on.
+  int fd = -1;
+  try {
+    fd = PLATFORM::OpenRegularFileToRead(fileName);
+  } catch (const PLATFORM::PlatformError& e) {
+    throw CString(e.Message());
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
   if (!file) {
+    ::close(fd);
     CString text;
     text.Format(L"The file '%s' cannot be opened.", fileName);
     throw text;

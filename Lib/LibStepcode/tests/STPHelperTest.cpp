@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "DocumentSupport.h"
 #include "LibSdai/InstMgr.h"
@@ -18,6 +19,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/FifoFixture.h"
 #include "SchemaNames.h"
 #include "TestSupport.h"
 
@@ -146,6 +148,21 @@ TEST(STPHelperOpen, MissingFileIsReported) {
   TempFolder folder;
   const std::string thrown = ThrownText([&] { OpenFile(folder.Path() / "absent.ifc"); });
   EXPECT_NE(thrown.find("absent.ifc"), std::string::npos) << thrown;
+}
+
+// A folder opened as a model is said to be a folder (not "ISO - 10303 - 21 not found"); a pipe is refused as
+// such and never waited on.
+TEST(STPHelperOpen, AFolderOrAPipeIsRefusedWithWhatItIs) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "model.ifc");
+  LIBUNITTEST::FifoFixture fifo(folder.Path() / "pipe.ifc");
+  for (const auto& [name, says] : {std::pair{"model.ifc", "it is a folder"}, std::pair{"pipe.ifc", "pipe"}}) {
+    std::string thrown;
+    ASSERT_TRUE(fifo.ReturnsWithin([&] { thrown = ThrownText([&] { OpenFile(folder.Path() / name); }); }))
+        << name << ": the open waited";
+    EXPECT_NE(thrown.find(says), std::string::npos) << thrown;
+    EXPECT_NE(thrown.find((folder.Path() / name).string()), std::string::npos) << thrown;
+  }
 }
 
 // The AP214 registry names its schema AUTOMOTIVE_DESIGN: a direct read of such a file matches it.

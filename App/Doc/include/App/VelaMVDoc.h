@@ -125,7 +125,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   void CoComIF_Activate() override;
   // Guarded: CoComIF_SaveAs of the path name; a model without a file of its own is not saved (false, reported).
   bool CoComIF_Save() override;
-  // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name.
+  // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name. Over the
+  // model's own file, what the program would ask about first (the file changed on disk, its read reported
+  // problems) raises a VelaException with the reason instead, as does a read-only target; nothing is written.
   bool CoComIF_SaveAs(const CString& path) override;
   // Guarded: runs the command by name without parameters, on this document (ActivateForCommand); a name that
   // nothing runs raises VelaNotFoundCommand. Refused at once while another command runs

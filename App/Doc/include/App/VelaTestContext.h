@@ -76,8 +76,8 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   // Closes the framework document as its last window would (the object stays, closed, until the context ends,
   // and its application document is deleted); no document is active afterwards.
   void CloseDocument(VelaMVDoc* doc);
-  // Opens the file as the application does: a new framework document, the application document for it through
-  // the document manager (null when that failed; the failure is reported).
+  // Opens the file as the application does: a new framework document that remembers the file's stamp, the
+  // application document for it through the document manager (null when that failed; the failure is reported).
   VelaDbDocument* OpenDocument(const CString& path);
 
   // The lines printed to the command pane, in order; and all of them joined by "\n".

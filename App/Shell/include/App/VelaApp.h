@@ -159,6 +159,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   MeshSampler m_openMeshSampler;
   bool m_reportFirstFrame = false;  // the next file opened arms its 3D view for kFirstFrameLine
   CString m_debugLogPath;
+  // The file layer's notes go to the debug log while the application runs; the sink before it comes back at exit.
+  std::function<void(const CString&)> m_previousFileNoteSink;
   bool m_servingAutomation = false;
   // Documents an automation client closed while a command waited for input: closed once it has ended.
   std::vector<VelaMVDoc*> m_closeAfterCommand;

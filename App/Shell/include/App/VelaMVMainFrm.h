@@ -75,7 +75,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // The command manager over the program's command table, with this frame as its three hosts and the wait of
   // the program as its input; the ribbon comes from the application's GUI definition.
   VelaMVMainFrm();
-  // The command manager goes first (no command runs any more), then the windows.
+  // The settings exit batch begins (UTIL::RegHelper::BeginExitBatch: the program ends with its window), the command
+  // manager goes first (no command runs any more), then the windows.
   ~VelaMVMainFrm() override;
 
   // The base's windows, the message bar under the ribbon, the frame's keys, then files dropped on the frame are

@@ -55,7 +55,12 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
       int fd;
       ~Closer() { ::close(fd); }
     } closer{in};
+    struct stat source {};
+    if (::fstat(in, &source) != 0)
+      throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
     PLATFORM::AtomicFileWriter writer(target);
+    // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file.
+    writer.SetMode(source.st_mode & 07777);
     std::vector<char> buffer(1 << 16);
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -295,6 +296,37 @@ RegHelper::WarningHandler RegHelper::SetWarningHandler(WarningHandler handler) {
   WarningHandler previous = std::move(State().warningHandler);
   State().warningHandler = std::move(handler);
   return previous;
+}
+
+namespace {
+struct ExitBatchState {
+  std::mutex mutex;
+  std::unique_ptr<RegHelper::Batch> batch;
+  bool atExitRegistered = false;
+};
+ExitBatchState& ExitBatch() {
+  static ExitBatchState* state = new ExitBatchState();  // never destroyed: it is ended while statics go away
+  return *state;
+}
+}  // namespace
+
+void RegHelper::BeginExitBatch() {
+  std::lock_guard lock(ExitBatch().mutex);
+  if (ExitBatch().batch) return;
+  ExitBatch().batch = std::make_unique<Batch>();
+  if (!ExitBatch().atExitRegistered) {
+    ExitBatch().atExitRegistered = true;
+    std::atexit([] { EndExitBatch(); });
+  }
+}
+
+void RegHelper::EndExitBatch() noexcept {
+  std::unique_ptr<Batch> batch;
+  {
+    std::lock_guard lock(ExitBatch().mutex);
+    batch = std::move(ExitBatch().batch);
+  }
+  batch.reset();  // the write, its failure reported to the warning handler
 }
 
 RegHelper::Batch::Batch() : m_file(&CurrentFile()) { m_file->BeginDefer(); }

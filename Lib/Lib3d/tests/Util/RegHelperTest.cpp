@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/RegHelper.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/SettingsFile.h"
 #include "TempConfigHome.h"
-#include "Lib3d/Util/FileHelper.h"
-#include "Lib3d/Util/RegHelper.h"
 
 namespace {
 
@@ -279,6 +279,33 @@ TEST_F(RegHelperTest, BatchWritesTheFileOnceAtTheEnd) {
   EXPECT_TRUE(fs::exists(path));
   PLATFORM::SettingsFile file(UTIL::GetSettingsFilePath());
   EXPECT_EQ(file.Get(L"S", L"B").value(), CString(L"2.00000000000"));
+}
+
+// The program's exit stores the recent files, the add-ins' and the process's system variables, each through
+// batches of their own: inside the exit batch none of them reaches the disk until the exit batch ends, once.
+TEST_F(RegHelperTest, ExitBatchWritesTheFileOnceAfterEverythingTheExitStores) {
+  const fs::path path = PLATFORM::ToNativePath(UTIL::GetSettingsFilePath());
+  RegHelper::BeginExitBatch();
+  RegHelper::BeginExitBatch();  // a second begin does nothing
+  RegHelper::SetStr(L"Recent", L"File1", L"a.ifc");
+  {
+    RegHelper::Batch variables;
+    RegHelper::SetInt(L"SysVal", L"A", 1);
+    RegHelper::SetInt(L"SysVal", L"B", 2);
+  }
+  EXPECT_FALSE(fs::exists(path)) << "written before the exit ended";
+  RegHelper::EndExitBatch();
+  ASSERT_TRUE(fs::exists(path));
+  const auto written = fs::last_write_time(path);
+  RegHelper::EndExitBatch();  // a second end does nothing
+  EXPECT_EQ(fs::last_write_time(path), written);
+  PLATFORM::SettingsFile file(UTIL::GetSettingsFilePath());
+  EXPECT_EQ(file.Get(L"Recent", L"File1").value(), CString(L"a.ifc"));
+  EXPECT_EQ(file.Get(L"SysVal", L"B").value(), CString(L"2.00000000000"));
+  // After the exit batch every change is written at once again.
+  RegHelper::SetInt(L"SysVal", L"C", 3);
+  EXPECT_EQ(PLATFORM::SettingsFile(UTIL::GetSettingsFilePath()).Get(L"SysVal", L"C").value(),
+            CString(L"3.00000000000"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "Lib3d/Util/Resources.h"
+#include "Lib3d/XmlIFXml/XmlIF.h"
 #include "LibGlobal/LibraryResources.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValDef.h"
@@ -13,9 +16,6 @@
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
 #include "LibPlatform/Application.h"
-#include "Lib3d/Util/RegHelper.h"
-#include "Lib3d/Util/Resources.h"
-#include "Lib3d/XmlIFXml/XmlIF.h"
 
 namespace GLOBAL {
 
@@ -153,6 +153,7 @@ void GlobalSysValContainer::ReadReg(const std::vector<SysVal*>& sysVals) {
 void GlobalSysValContainer::WriteReg(App app) {
   const XMLIF::Element* elmRoot = FindXmlDef(app);
   GE3D_ASSERT(elmRoot);
+  UTIL::RegHelper::Batch batch;  // one write of the settings file for all the variables of the definition
   for (const XMLIF::Element* elm : CollectSysValElements(elmRoot)) {
     const CString name = elm->HasAttr(L"Name") ? elm->GetAttr(L"Name") : CString();
     WriteReg(Find(name));

@@ -9,6 +9,7 @@
 
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/WinTypes.h"
 
 namespace MFC {
@@ -54,14 +55,36 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
 
   // Saves to the path (an empty path asks for one); with replace the document takes the path.
   virtual BOOL DoSave(const CString& path, bool replace);
-  // Saves the document over its file, which must exist, in this order: with "MakeBackUpFile" on, a new
-  // backup "<path>.<n>~" numbered one above the highest one; a temporary copy of the file; the save. After a
-  // save that succeeds, only the newest "MakeBackUpFileCount" backups are kept and the temporary copy is
-  // removed. A save that fails or throws puts the file back from the temporary copy (when the save touched
-  // it) and removes the new backup, so the file and its backups are as they were; the temporary copy is
-  // removed too, unless putting the file back failed (the error then names it). Any error is reported once
-  // (through the main frame's ShowException) and FALSE returned.
+  // Saves the document over its file, which must exist, in this order: a read-only file (PLATFORM::IsReadOnlyFile)
+  // is refused with the reason, so that only Save As remains; when the file changed on disk since it was read or
+  // last written, or its read reported problems (DescribeFileConcerns), the user is asked (Yes: save over it,
+  // with a backup kept even when backups are off; No: Save As; Cancel: nothing); with "MakeBackUpFile" on, a
+  // new backup "<path>.<n>~" numbered one above the highest one, with the mode of the file; without a backup a
+  // copy of the file beside it (a hidden temporary file of the atomic writer's pattern, so that a killed save's
+  // copy goes at the next save); the save. After a save that succeeds, only the newest "MakeBackUpFileCount"
+  // backups are kept and the copy is removed. A save that fails or throws puts the file back from the new backup
+  // or the copy (when the save touched it) and removes both, so the file and its backups are as they were; what
+  // could not be put back keeps its copy, and the error names it. Any error is reported once (through the main
+  // frame's ShowException) and FALSE returned. Nothing is copied into the temporary folder: a save needs room
+  // only beside the file.
   virtual BOOL DoFileSave();
+
+  // The document's file as it was when the document last read or wrote it (its identity, size and modification
+  // time), taken when the document is opened (before its content is read) and after every save.
+  void RememberFileStamp();
+  // Whether the document's file was replaced, rewritten or removed on disk since RememberFileStamp; false while
+  // no stamp was taken.
+  bool FileChangedOnDisk() const;
+  // The count of problems that the read of the document's file reported (content the reader could not keep); a
+  // save that writes the file clears it.
+  void SetFileReadProblems(int count) { m_fileReadProblems = count; }
+  int GetFileReadProblems() const { return m_fileReadProblems; }
+  // What stands against replacing the document's file with the document, in the user's words, a sentence each:
+  // the file changed on disk (FileChangedOnDisk), its read reported problems. Empty: nothing.
+  std::vector<CString> DescribeFileConcerns() const;
+  // Whether the path names the document's own file (the same absolute path, or the same file once links are
+  // followed).
+  bool IsOwnFile(const CString& path) const;
 
   // The application context of the document's manager, or null.
   AppContextIF* GetAppContext() const;
@@ -72,6 +95,11 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
 
  private:
   bool m_closing = false;
+
+  // The document's file at its last read or write; none taken yet while m_fileStamped is false.
+  PLATFORM::FileStamp m_fileStamp;
+  bool m_fileStamped = false;
+  int m_fileReadProblems = 0;
 
   wxDECLARE_DYNAMIC_CLASS(MFCDoc);
 };

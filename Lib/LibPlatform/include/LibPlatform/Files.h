@@ -1,7 +1,9 @@
-// Temporary files, files replaced in one step, and a path as the file system names it.
+// Temporary files, files replaced in one step, files opened to read, and a path as the file system names it.
 #pragma once
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "LibPlatform/CString.h"
 
@@ -15,10 +17,55 @@ CString MakeTempFile(const CString& folder, const CString& prefix);
 // path as given when the working folder cannot be read.
 CString AbsolutePath(const CString& path);
 
+// What tells whether a file changed: a file replaced in one step gets a new inode, one written in place a new
+// modification time or size, a deleted one does not exist. Links are followed.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  long long modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const CString& path);
+
+// Opens a file to read without ever waiting on it: the path is opened non-blocking, so a pipe named where a file
+// belongs cannot hold the caller, and anything but a regular file (a folder, a pipe, a device, a socket) is
+// refused with a text that names the path and says what it is. Returns the descriptor, set back to blocking
+// reads; the caller closes it. Throws PlatformError.
+int OpenRegularFileToRead(const CString& path);
+// What a file of that mode (st_mode) is, said to refuse it as no regular file: "it is a folder, not a file",
+// "it is a pipe (FIFO), not a regular file", ...
+const wchar_t* DescribeNotRegularFile(unsigned mode);
+
+// The file a path names once its symbolic links are followed (a link to a link, a relative link, a link to a
+// file not yet made); the path itself when it is no link. A loop of links throws PlatformError.
+CString ResolveLinks(const CString& path);
+
+// Whether the user may replace the file at path, decided as editors do: by the permission bits (the owner's for
+// the file's owner, the group's for its group, the others' for anyone else) and, for the superuser, whom no
+// permission stops, by whether any write bit is set at all, so that a file made read-only (0444) stays so for
+// everyone; then by the system (a read-only file system, access lists). A missing file is not read-only.
+bool IsReadOnlyFile(const CString& path);
+
+// Where the file layer's notes go (the stale temporary files it removed). Without a sink installed they go to
+// the standard error stream. Returns the sink installed before.
+using FileNoteSink = std::function<void(const CString& note)>;
+FileNoteSink SetFileNoteSink(FileNoteSink sink);
+
+// Removes the temporary files of atomic writes that a process killed while writing left in the folder: files
+// named ".<name>.tmp" and six letters or digits, owned by the user, regular, last changed before this process
+// started and open in no process (so a write still going on in another process is left alone). Each removal is noted
+// through the file-note sink. Returns the paths removed; a folder that cannot be listed gives none.
+std::vector<CString> RemoveStaleTempFiles(const CString& folder);
+
 // Writes a file that replaces its target only when the whole content is safely on disk:
 // the bytes go into a unique temporary file in the target's folder, which is flushed, synced,
 // given the target's permissions and renamed over the target. Until Commit succeeds the target
 // is untouched; a writer destroyed without Commit removes its temporary file.
+// A target that is a symbolic link is written through: the file it names is replaced, in that file's folder,
+// and the link stays. A read-only target (IsReadOnlyFile) is refused. Before its own temporary file is made,
+// the writer removes the stale temporary files a killed write left in that folder (RemoveStaleTempFiles).
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const CString& target);  // throws PlatformError
@@ -31,6 +78,8 @@ class AtomicFileWriter {
   // Permissions of the committed file (for example 0600 for a private file) in place of the target's own.
   void SetMode(unsigned mode) { m_mode = static_cast<int>(mode & 07777); }
   const CString& TempPath() const { return m_tempPath; }
+  // The file replaced: the target with its links followed.
+  const CString& Target() const { return m_target; }
 
  private:
   void Discard() noexcept;

@@ -1,7 +1,8 @@
 // The per-user settings file that stands in for the registry: INI-style sections of key=text lines.
 //
 // The whole file is held in memory and written through: every change replaces the file atomically
-// (temporary file in the same folder, fsync, rename) with mode 0600. Section and key names compare
+// (temporary file in the same folder, fsync, rename) with mode 0600; changes that leave the text as it was on
+// disk write nothing. Section and key names compare
 // ignoring the case of the letters A to Z, as the registry does; the first spelling written is kept.
 // When the file changes on disk (another process wrote it), the next call reads it again, so a change
 // is applied on top of what is on disk rather than on a stale copy.
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Files.h"
 
 namespace PLATFORM {
 
@@ -75,20 +77,10 @@ class SettingsFile {
   static std::vector<Section> Parse(std::string_view text);
 
  private:
-  struct Stamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-
   void RefreshLocked();
   void SaveLocked();
   void ChangedLocked();
   Section* FindSectionLocked(const CString& name);
-  Stamp ReadStamp() const;
 
   CString m_path;
   std::mutex m_mutex;
@@ -97,7 +89,8 @@ class SettingsFile {
   bool m_unreadable = false;  // the file exists but could not be read: never overwrite it
   bool m_dirty = false;
   int m_defer = 0;
-  Stamp m_stamp;
+  FileStamp m_stamp;
+  std::string m_diskText;  // the file's text as last read or written (with m_stamp)
   std::vector<CString> m_warnings;
 };
 

@@ -29,7 +29,8 @@ class FileHelper {
   // True when the path exists; otherwise throws the CString "There is no file or folder such as '1%s'.".
   static bool CheckFileExist(const CString& path);
   // Copies source to target. The source must exist (assertion); an existing target without overwrite throws
-  // GE3D::Exception. The target is replaced in one step, and a copy that fails throws GE3D::Exception.
+  // GE3D::Exception. The target is replaced in one step and gets the permissions of the source (a backup of a
+  // private file stays private), and a copy that fails throws GE3D::Exception.
   static void Copy(const CString& source, const CString& target, bool overwrite);
   // Deletes a file; a failure throws a new FileHelperExceptionDeleteFile by pointer.
   static void DeleteFile(const CString& path);

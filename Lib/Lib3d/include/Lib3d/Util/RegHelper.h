@@ -105,6 +105,13 @@ class RegHelper {
     PLATFORM::SettingsFile* m_file;
   };
 
+  // The settings written while the program ends (the application's exit, then the teardown of its global
+  // objects, the system variables among them) go to the file in one write: BeginExitBatch when the exit starts,
+  // EndExitBatch once the global objects are gone. A second call of either does nothing, and the end of the
+  // process ends a batch still open.
+  static void BeginExitBatch();
+  static void EndExitBatch() noexcept;
+
   CString m_section;
   uint64_t m_precision = 11;  // decimals of the numbers this store writes
 };
