@@ -191,6 +191,13 @@ Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   CString message;
   message.Format(L"No entity types were found for an instance with the specified name \"%s\".", entityName);
   GE3D_ASSERT_AT(instance != nullptr, L"instance", message, L"CreateInstance");
+  // An ABSTRACT entity type stands only for its subtypes: an instance of it is no valid model content.
+  if (instance->eDesc != nullptr && instance->eDesc->AbstractEntity()) {
+    CString refusal;
+    refusal.Format(L"\"%s\" is an ABSTRACT entity type: only instances of its subtypes can be created.",
+                   facade->GetHelper().ConvEntityName(entityName).GetString());
+    throw GE3D::Exception(refusal);
+  }
   // Wrapped before it joins the library list, so that a wrapping failure leaves the list as it was.
   Instance* result = m_imp->Wrap(instance.get());
   SDAI_Application_instance* library = instance.release();
