@@ -9,6 +9,7 @@
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibIFC/EditRules.h"
+#include "LibStepcode/AttrScalar.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ bool OnlyMarksAfter(const UTIL::DocUndoMgr& undo, int position) {
   for (int i = position + 1; i <= undo.GetCurrent(); ++i)
     if (!undo.GetUnits()[static_cast<std::size_t>(i)]->IsMark()) return false;
   return true;
+}
+
+// True when the units recorded after the position are marks and value changes of STRING attributes, at least one.
+bool OnlyStringWritesAfter(const UTIL::DocUndoMgr& undo, int position) {
+  bool written = false;
+  for (int i = position + 1; i <= undo.GetCurrent(); ++i) {
+    const UTIL::UndoUnit* unit = undo.GetUnits()[static_cast<std::size_t>(i)];
+    if (unit->IsMark()) continue;
+    if (!dynamic_cast<const STPIF::AttrStr::Imp::UndoUnitModSTEPattributeStr*>(unit)) return false;
+    written = true;
+  }
+  return written;
 }
 
 }  // namespace
@@ -51,6 +64,8 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
   }
   if (remesh) {
     remesh(changed);
+  } else if (undo && OnlyStringWritesAfter(*undo, before) && LIBIFC::StringsOfTheseShapeNothing(changed)) {
+    // A name, a description or a tag: the meshes stay as they are; the captions and the views follow below.
   } else {
     // What depends on the changed instances is read from the model as the writes left it.
     const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
