@@ -604,6 +604,9 @@ TEST_P(STPHelperCreateAbstract, IsRefusedWithTheSchemasWordAndAppendsNothing) {
   EXPECT_EQ(document->GetInstMgr()->GetSdaiInstMgr().InstanceCount(), 0);
   EXPECT_EQ(undo.mgr.GetUnits().size(), units);
   EXPECT_EQ(listener.m_created.size(), created);
+  EXPECT_THROW(document->GetInstMgr()->CheckCreatable(GetParam().name), GE3D::Exception);
+  EXPECT_NO_THROW(document->GetInstMgr()->CheckCreatable(L"IfcBuildingElementProxy"));
+  EXPECT_EQ(undo.mgr.GetUnits().size(), units);
   EXPECT_NE(document->CreateInstance(L"IfcBuildingElementProxy"), nullptr);
 }
 

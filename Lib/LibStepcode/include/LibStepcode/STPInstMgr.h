@@ -51,6 +51,9 @@ class STPInstMgr {
   // ABSTRACT entity type is refused with GE3D::Exception ""IfcRoot" is an ABSTRACT entity type: only instances of
   // its subtypes can be created." and nothing appended.
   Instance* CreateInstance(const CString& entityName);
+  // The refusal of CreateInstance for an ABSTRACT entity type, for callers that make other instances first; an
+  // entity type that can be created passes. Nothing is appended either way.
+  void CheckCreatable(const CString& entityName) const;
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
