@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <unordered_map>
 
 #include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -19,6 +20,7 @@
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 
@@ -60,9 +62,31 @@ const std::set<CString>& TakeOffElementTypes() {
 TakeOffContext::TakeOffContext(STPIF::STPHelper* stp, const VelaDbDatabaseIfc& database, const GL3D::Model* display)
     : m_stp(stp), m_database(database), m_common(std::make_unique<LIBIFC::LIBIFCCommon>(stp)) {
   m_buildings = m_common->GetBuildings();
+  // The parts of an element assembly (or of any aggregated element) are in the storey that contains the whole,
+  // through every level of the aggregation.
+  std::unordered_multimap<const STPIF::Instance*, const STPIF::Instance*> partsOf;
+  for (const STPIF::Instance* aggregation : stp->GetDataInstMgr()->FindInstances(L"IfcRelAggregates", true)) {
+    const STPIF::Instance* whole = aggregation->GetInstance(L"RelatingObject");
+    if (whole == nullptr || !whole->IsDerivedFrom(L"IfcElement")) continue;
+    for (const STPIF::Instance* part : STPIF::LibStepcodeCommon::GetAttrInstances(aggregation, L"RelatedObjects"))
+      if (part != nullptr && !part->IsDeleted()) partsOf.emplace(whole, part);
+  }
   for (const auto& building : m_buildings) {
     for (const auto& storey : building->m_storeyProducts) {
       for (const STPIF::Instance* product : storey->m_products) m_storeyOf.try_emplace(product, storey.get());
+    }
+  }
+  // A part's own containment comes first; a part met before keeps its storey and is not walked again.
+  for (const auto& building : m_buildings) {
+    for (const auto& storey : building->m_storeyProducts) {
+      std::vector<const STPIF::Instance*> pending(storey->m_products.begin(), storey->m_products.end());
+      while (!pending.empty()) {
+        const auto [first, last] = partsOf.equal_range(pending.back());
+        pending.pop_back();
+        for (auto it = first; it != last; ++it) {
+          if (m_storeyOf.try_emplace(it->second, storey.get()).second) pending.push_back(it->second);
+        }
+      }
     }
   }
   if (display) {

@@ -1,8 +1,10 @@
 // The take-off tables computed over the fixture model, with quantity maps and display meshes set by the test and
 // as the mesher makes them: captions and widths, rows keyed by STEP id and ordered by storey and name, the cells
-// of every kind, the quantities that fall back to 0, and door sizes from the item meshes' extents.
+// of every kind, the quantities that fall back to 0, door sizes from the item meshes' extents, and the storey of the
+// parts of element assemblies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -243,6 +245,22 @@ TEST_F(TakeOffMeshedTest, TablesHoldTheHandComputedValues) {
   ExpectDoorAndWindowTables(context);
   // The item that cannot be built is reported, and is why the wall of two items shows no quantities.
   EXPECT_NE(std::string::npos, PLATFORM::WideToUtf8(m_context.GetCommandPaneText().View()).find("#1112"));
+}
+
+// Beams contained in their storeys through element assemblies: each part in the storey of its assembly, at any
+// depth; a part contained in a storey of its own stays there; a beam in no storey and in no assembly has none.
+TEST(TakeOffAssemblies, APartIsInTheStoreyOfItsAssembly) {
+  VelaTestContext context;
+  ASSERT_NE(nullptr, context.OpenDocument(Fixture("takeoff_assembly.ifc")));
+  VelaDbDatabaseIfc* db = GetCurrentDbDatabaseIfc();
+  ASSERT_TRUE(db);
+  const Texts beams = TextsOf(TakeOffContext(GetSTPHelper(), *db, nullptr).BuildElementType(L"Beam"));
+  std::vector<std::pair<std::int64_t, std::wstring>> storeys;
+  for (const auto& [key, cells] : beams.rows) storeys.emplace_back(key, cells.at(0));
+  std::sort(storeys.begin(), storeys.end());
+  EXPECT_EQ((std::vector<std::pair<std::int64_t, std::wstring>>{
+                {110, L"EG"}, {122, L"EG"}, {130, L"OG"}, {140, L""}, {200, L"OG"}}),
+            storeys);
 }
 
 // The AC20 house's upper walls are clipped under its roof, each twice: their height and profile are those of the

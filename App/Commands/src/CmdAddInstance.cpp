@@ -9,6 +9,7 @@
 
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
@@ -109,6 +110,7 @@ STPIF::Instance* CmdAddStorey::CreateStorey(STPIF::Instance* building, double le
   STPIF::Instance* placement = AddIfcLocalPlacement(building->GetInstance(L"ObjectPlacement"),
                                                     AddIfcAxis2Placement3D(0, 0, level, 0, 0, 1, 1, 0, 0));
   storey->SetInstance(L"ObjectPlacement", placement);
+  storey->SetReal(L"Elevation", level);
   return storey;
 }
 
@@ -154,8 +156,9 @@ int CmdAddGrid::DlgAddGridIF_Execute(const std::vector<STPIF::Instance*>& storey
   auto label = [](const std::vector<CString>& labels, std::size_t i) {
     return i < labels.size() ? labels[i] : CString();
   };
-  const double ymin = m_yPositions.front() - kOverhang, ymax = m_yPositions.back() + kOverhang;
-  const double xmin = m_xPositions.front() - kOverhang, xmax = m_xPositions.back() + kOverhang;
+  const double overhang = LIBIFC::GetModelLengthUnit(GetSTPHelper()).FromMillimetres(kOverhang);
+  const double ymin = m_yPositions.front() - overhang, ymax = m_yPositions.back() + overhang;
+  const double xmin = m_xPositions.front() - overhang, xmax = m_xPositions.back() + overhang;
 
   std::vector<STPIF::Instance*> xAxes, yAxes;
   for (std::size_t i = 0; i < m_xPositions.size(); ++i) {

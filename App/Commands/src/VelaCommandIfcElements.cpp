@@ -7,6 +7,7 @@
 #include "App/VelaException.h"
 #include "Lib3d/Ge3d/Tolerance.h"
 #include "LibCommand/QueryKinds.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -105,14 +106,16 @@ VelaCommandIfcCreateBeam::VelaCommandIfcCreateBeam()
 
 std::vector<STPIF::Instance*> VelaCommandIfcCreateBeam::Execute() {
   const GE3D::Point3d& s = m_start->GetValue();
-  const BeamFrame frame = MakeBeamFrame(s, m_end->GetValue(), kYDim);
+  const LIBIFC::ModelLengthUnit unit = LIBIFC::GetModelLengthUnit(m_pSTPHelper);
+  const double xDim = unit.FromMillimetres(kXDim), yDim = unit.FromMillimetres(kYDim);
+  const BeamFrame frame = MakeBeamFrame(s, m_end->GetValue(), yDim);
   STPIF::Instance* storey = FirstStorey(m_pSTPHelper);
   CmdAddInsntace creator;
   STPIF::Instance* solidPosition =
       creator.AddIfcAxis2Placement3D(frame.location.x, frame.location.y, frame.location.z, frame.axis.x, frame.axis.y,
                                      frame.axis.z, frame.refDirection.x, frame.refDirection.y, frame.refDirection.z);
   STPIF::Instance* beam = MakeElement(creator, storey, L"IfcBeam", L"New Beam",
-                                      creator.AddIfcAxis2Placement3D(s.x, s.y, s.z, 0, 0, 1, 1, 0, 0), kXDim, kYDim,
+                                      creator.AddIfcAxis2Placement3D(s.x, s.y, s.z, 0, 0, 1, 1, 0, 0), xDim, yDim,
                                       solidPosition, frame.depth);
   return {beam};
 }

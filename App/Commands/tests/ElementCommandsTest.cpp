@@ -122,6 +122,23 @@ TEST_F(ElementCommands, ABeamInTheFirstStoreyJoinsItsContainmentAndIsOneUndoStep
   EXPECT_EQ(Live(), twoBeams);
 }
 
+// The beam's section is 150 x 300 millimetres in the model's length unit (here the centimetre); the points and the
+// column's typed sizes are taken as they are.
+TEST_F(ElementCommands, TheBeamsSectionIsInTheModelsLengthUnit) {
+  m_model->FindInstanceById(81)->SetEnum(L"Prefix", L"CENTI");
+  Beam({0, 0, 300}, {600, 0, 300});
+  STPIF::Instance* solid = SolidOf(Last(L"IfcBeam"));
+  EXPECT_EQ(solid->GetReal(L"Depth"), 600.0);
+  EXPECT_DOUBLE_EQ(solid->GetInstance(L"SweptArea")->GetReal(L"XDim"), 15.0);
+  EXPECT_DOUBLE_EQ(solid->GetInstance(L"SweptArea")->GetReal(L"YDim"), 30.0);
+  EXPECT_EQ(Reals(solid->GetInstance(L"Position")->GetInstance(L"Location"), L"Coordinates"),
+            (std::vector<double>{0, 0, -15}));
+  Column(30.0, 40.0, 250.0, {0, 0, 0});
+  STPIF::Instance* column = SolidOf(Last(L"IfcColumn"));
+  EXPECT_EQ(column->GetInstance(L"SweptArea")->GetReal(L"XDim"), 30.0);
+  EXPECT_EQ(column->GetReal(L"Depth"), 250.0);
+}
+
 TEST_F(ElementCommands, TheColumnStandsOnItsPointWithItsSection) {
   Column(300.0, 150.0, 5000.0, {100, 100, 100});
   STPIF::Instance* column = Last(L"IfcColumn");

@@ -99,7 +99,7 @@ TEST_F(SpatialCreators, SiteBuildingAndStoreyJoinTheirParentsAggregationAndStand
   EXPECT_EQ(placement->GetInstance(L"PlacementRelTo"), ById(21));
   EXPECT_EQ(LocationOf(placement)[2] + LocationOf(ById(21))[2], 5000.0);
   EXPECT_EQ(storey->GetEnum(L"CompositionType"), CString(L"ELEMENT"));
-  EXPECT_TRUE(storey->IsNull(L"Elevation"));
+  EXPECT_EQ(storey->GetReal(L"Elevation"), 4000.0);
   EXPECT_EQ(storey->GetStr(L"Name"), CString(L"Upper"));
   EXPECT_EQ(Ids(ById(33)->GetInstances(L"RelatedObjects")),
             (std::vector<int>{30, 40, 50, static_cast<int>(storey->GetId())}));
@@ -193,6 +193,17 @@ TEST_F(SpatialCreators, AGridOnThreeStoreysWithTheTypedPositionsLabelsAndAngle) 
     EXPECT_NE(relation->GetInstance(L"OwnerHistory"), nullptr);
   }
   EXPECT_EQ(contained, 3);
+}
+
+// The axes reach 500 millimetres beyond the outermost crossing axes in the model's length unit (here the
+// decimetre: 5); the typed positions are the model's lengths.
+TEST_F(SpatialCreators, TheGridsOverhangIsInTheModelsLengthUnit) {
+  m_model->FindInstanceById(81)->SetEnum(L"Prefix", L"DECI");
+  CmdAddGrid creator;
+  STPIF::Instance* grid =
+      ById(creator.DlgAddGridIF_Execute({ById(30)}, GE3D::Point2d(0, 0), 0.0, L"0 40", L"A B", L"0 30", L"1 2", L"G"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(EndsOf(grid->GetInstances(L"VAxes")[1]), (std::vector<std::vector<double>>{{40, -5}, {40, 35}}));
 }
 
 TEST_F(SpatialCreators, TheGridAngleIsInDegreesAndABadTextWritesNothing) {

@@ -69,7 +69,8 @@ void DlgAddGrid::BuildControls() {
 
 bool DlgAddGrid::OnInitDialog() {
   DlgVelaA::OnInitDialog();
-  SetDialogCaptions(this, L"IDD_ADDGRID", DlgAddGridLogic::GetCaptionTable());
+  SetDialogCaptionsWithLengthUnit(this, L"IDD_ADDGRID", DlgAddGridLogic::GetCaptionTable(),
+                                  DlgAddGridLogic::kLengthCaptionIds);
   m_logic.ReadRemembered();
   InitSpin(*m_spins[0], m_logic.m_orgX, DlgAddGridLogic::kOriginMin, DlgAddGridLogic::kOriginMax,
            DlgAddGridLogic::kDigits, DlgAddGridLogic::kStep);

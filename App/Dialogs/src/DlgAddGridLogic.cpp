@@ -1,13 +1,37 @@
 // The inputs of the grid dialog.
 #include "App/DlgAddGridLogic.h"
 
+#include <charconv>
+#include <initializer_list>
+#include <string>
+
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+
+namespace {
+
+// Positions given in millimetres as the text of the model's length unit: the shortest form of each number
+// (C locale), separated by blanks.
+CString PositionsText(const LIBIFC::ModelLengthUnit& unit, std::initializer_list<double> millimetres) {
+  std::string text;
+  for (const double position : millimetres) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, unit.FromMillimetres(position)).ptr;
+    if (!text.empty()) text += ' ';
+    text.append(buffer, end);
+  }
+  return CString(PLATFORM::Utf8ToWide(text).c_str());
+}
+
+}  // namespace
+
+const std::vector<int> DlgAddGridLogic::kLengthCaptionIds = {502, 503, 508};
 
 DlgAddGridLogic::DlgAddGridLogic(DlgAddGridIF* callback, int buildingId)
     : m_buildingId(buildingId), m_callback(callback) {}
@@ -26,8 +50,10 @@ void DlgAddGridLogic::ReadRemembered() {
   m_orgX = settings.ReadReal(L"m_OrgX", 0.0);
   m_orgY = settings.ReadReal(L"m_OrgY", 0.0);
   m_angle = settings.ReadReal(L"m_Angle", 0.0);
-  m_xDirections = settings.Read(L"m_xDirection", L"-3000 0 5000 10000 15000");
-  m_yDirections = settings.Read(L"m_yDirection", L"-6000 -3000 0 5000 10000 15000");
+  // The default positions are fixed in millimetres; remembered ones are what the user typed, in the model's unit.
+  const LIBIFC::ModelLengthUnit unit = GetCurrentLengthUnit();
+  m_xDirections = settings.Read(L"m_xDirection", PositionsText(unit, {-3000, 0, 5000, 10000, 15000}));
+  m_yDirections = settings.Read(L"m_yDirection", PositionsText(unit, {-6000, -3000, 0, 5000, 10000, 15000}));
   m_xLabels = settings.Read(L"m_xLabel", L"A B C D E");
   m_yLabels = settings.Read(L"m_yLabel", L"1 2 3 4 5 6");
   m_name = settings.Read(L"m_Name", L"New Grid");

@@ -8,6 +8,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDialogAccess.h"
 #include "App/VelaIfcAccess.h"
+#include "Lib3d/Base/Exception.h"
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/STPHelper.h"
@@ -49,6 +50,12 @@ bool DlgAddInstanceLogic::Ok(const CString& text, double count) {
   // Enter can press OK before the count's edit has put a typed number back into the range.
   unsigned instances = 1;
   if (m_showCount && count >= kCountMin) instances = static_cast<unsigned>(std::min<double>(count, kCountMax));
-  m_result = AddInstancesOfType(text, instances);
+  try {
+    m_result = AddInstancesOfType(text, instances);
+  } catch (const GE3D::Exception& refusal) {
+    // The STEP layer's refusal (an ABSTRACT entity type) is the user's to read; the dialog stays open.
+    VelaMessageBox(refusal.GetMessage(), MB_OK);
+    return false;
+  }
   return true;
 }

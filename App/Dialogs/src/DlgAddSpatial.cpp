@@ -58,7 +58,8 @@ void DlgAddSpatialA::SetSpin() {
 
 bool DlgAddSpatialA::OnInitDialog() {
   DlgVelaA::OnInitDialog();
-  SetDialogCaptions(this, m_logic.GetKind().dlgName, m_logic.GetCaptionTable());
+  SetDialogCaptionsWithLengthUnit(this, m_logic.GetKind().dlgName, m_logic.GetCaptionTable(),
+                                  m_logic.GetLengthCaptionIds());
   m_logic.ReadRemembered();
   // The storey sets its spin before the chooser, the building after it.
   const bool storey = m_logic.GetKind().resourceId == DlgAddSpatialLogic::kStorey.resourceId;

@@ -1,6 +1,7 @@
 // The inputs of the site, building and storey dialogs.
 #include "App/DlgAddSpatialLogic.h"
 
+#include "App/VelaIfcAccess.h"
 #include "Lib3d/Util/RegHelper.h"
 
 const DlgAddSpatialKind DlgAddSpatialLogic::kSite = {20011,
@@ -76,6 +77,10 @@ DlgAddSpatialLogic DlgAddSpatialLogic::ForStorey(DlgAddStoreyIF* callback, int b
   });
 }
 
+std::vector<int> DlgAddSpatialLogic::GetLengthCaptionIds() const {
+  return HasNumber() ? std::vector<int>{m_kind.idNumberLabel} : std::vector<int>{};
+}
+
 DlgCaptionTable DlgAddSpatialLogic::GetCaptionTable() const {
   DlgCaptionTable table{{m_kind.idParentLabel, m_kind.parentLabelName}, {m_kind.idNameLabel, m_kind.nameLabelName}};
   if (HasNumber()) table.emplace_back(m_kind.idNumberLabel, m_kind.numberLabelName);
@@ -85,7 +90,9 @@ DlgCaptionTable DlgAddSpatialLogic::GetCaptionTable() const {
 void DlgAddSpatialLogic::ReadRemembered() {
   UTIL::RegHelper settings(m_kind.section);
   m_name = settings.Read(L"m_Name", m_kind.defaultName);
-  if (HasNumber()) m_number = settings.ReadReal(m_kind.numberKey, m_kind.defaultNumber);
+  // The default is fixed in millimetres; a remembered number is what the user typed, in the model's unit.
+  if (HasNumber())
+    m_number = settings.ReadReal(m_kind.numberKey, GetCurrentLengthUnit().FromMillimetres(m_kind.defaultNumber));
 }
 
 void DlgAddSpatialLogic::FillParents() { m_parents.SetEntityType(m_kind.parentType, m_parentId); }

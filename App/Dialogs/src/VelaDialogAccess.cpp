@@ -14,6 +14,8 @@
 #include "LibStepcode/STPInstMgr.h"
 
 std::vector<STPIF::Instance*> AddInstancesOfType(const CString& entityType, unsigned count) {
+  // Refused before the creator adds a context or an owner history the model may lack.
+  GetSTPHelper()->GetDataInstMgr()->CheckCreatable(entityType);
   LIBIFC::IFCAddInstance creator(GetSTPHelper());
   return creator.AddInstances(entityType, count);
 }

@@ -10,6 +10,8 @@
 #include "App/VelaTestContext.h"
 #include "DialogsTestSupport.h"
 #include "LibPlatform/Prompt.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace {
 
@@ -92,6 +94,20 @@ TEST_F(AddInstanceLogic, EmptyAndUnknownNamesAreRefusedWithTheirMessages) {
   EXPECT_EQ(m_context.GetPrompt().GetAsked()[1].text, CString(L"There's no such an entity name."));
   EXPECT_TRUE(logic.GetResult().empty());
   EXPECT_EQ(Count(L"IfcColumn"), 1u);
+}
+
+// An ABSTRACT entity type is offered by the schema's list but not created: the refusal names it, the dialog stays.
+TEST_F(AddInstanceLogic, AnAbstractTypeIsRefusedWithTheSchemasWord) {
+  DlgAddInstanceLogic logic(m_helper, {}, true);
+  logic.Start();
+  const std::size_t before = m_helper->GetDataInstMgr()->GetLiveCount();
+  m_context.GetPrompt().Answer(IDOK);
+  EXPECT_FALSE(logic.Ok(L"IfcRoot", 2.0));
+  ASSERT_EQ(m_context.GetPrompt().GetAsked().size(), 1u);
+  EXPECT_EQ(m_context.GetPrompt().GetAsked()[0].text,
+            CString(L"\"IfcRoot\" is an ABSTRACT entity type: only instances of its subtypes can be created."));
+  EXPECT_TRUE(logic.GetResult().empty());
+  EXPECT_EQ(m_helper->GetDataInstMgr()->GetLiveCount(), before);
 }
 
 TEST_F(AddInstanceLogic, RefusalsAreSilentWithMessageBoxesOff) {

@@ -131,6 +131,28 @@ TEST_F(CreationLogic, FirstUseShowsTheDefaults) {
   EXPECT_DOUBLE_EQ(storey.m_number, 4000.0);
 }
 
+// The storey's default level is 4000 millimetres in the model's length unit, and the level's caption names the
+// unit: here the model's unit made the centimetre.
+TEST_F(CreationLogic, TheDefaultLevelIsInTheModelsLengthUnitAndItsCaptionNamesIt) {
+  GetSTPHelper()->FindInstanceById(81)->SetEnum(L"Prefix", L"CENTI");
+  DlgAddSpatialLogic storey = DlgAddSpatialLogic::ForStorey(&m_creator, 0);
+  DlgAddSpatialLogic building = DlgAddSpatialLogic::ForBuilding(&m_creator, 0);
+  DlgAddSpatialLogic site = DlgAddSpatialLogic::ForSite(&m_creator, 0);
+  storey.ReadRemembered();
+  EXPECT_DOUBLE_EQ(storey.m_number, 400.0);
+  const auto captionOf = [](const DlgAddSpatialLogic& logic, int id) {
+    const DlgCaptions captions =
+        GetDialogCaptionsWithLengthUnit(logic.GetKind().dlgName, logic.GetCaptionTable(), logic.GetLengthCaptionIds());
+    for (const auto& [control, caption] : captions.controls)
+      if (control == id) return caption;
+    return CString(L"none");
+  };
+  EXPECT_EQ(captionOf(storey, storey.GetKind().idNumberLabel), CString(L"Level (cm)"));
+  EXPECT_EQ(captionOf(storey, storey.GetKind().idNameLabel), CString(L"Name"));
+  EXPECT_EQ(captionOf(building, building.GetKind().idNumberLabel), CString(L"GL (cm)"));
+  EXPECT_TRUE(site.GetLengthCaptionIds().empty());
+}
+
 TEST_F(CreationLogic, OkCallsTheCallbackInItsArgumentOrderThenRemembers) {
   DlgAddSpatialLogic site = DlgAddSpatialLogic::ForSite(&m_creator, 1);
   DlgAddSpatialLogic building = DlgAddSpatialLogic::ForBuilding(&m_creator, 9);

@@ -10,12 +10,15 @@
 #include "App/CtIfcCCheckListBox.h"
 #include "App/DlgAddGrid.h"
 #include "App/DlgAddGridLogic.h"
+#include "App/DlgCaptions.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaTestContext.h"
 #include "DialogsWindowTestSupport.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibMfc/WxText.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
 #include "LibUnitTest/TempXdg.h"
 
 namespace {
@@ -84,6 +87,22 @@ TEST_F(GridLogic, FirstUseShowsTheDefaultsAndTheGivenBuildingsStoreysAllChecked)
     EXPECT_EQ(logic.m_name, CString(L"New Grid"));
     EXPECT_EQ(logic.m_result, -1);
   }
+}
+
+// The default positions are millimetres in the model's length unit (here the centimetre), and the captions of the
+// positions and the origin name the unit.
+TEST_F(GridLogic, TheDefaultPositionsAreInTheModelsLengthUnitAndTheCaptionsNameIt) {
+  GetSTPHelper()->FindInstanceById(81)->SetEnum(L"Prefix", L"CENTI");
+  DlgAddGridLogic logic(&m_callback, 5);
+  logic.ReadRemembered();
+  EXPECT_EQ(logic.m_xDirections, CString(L"-300 0 500 1000 1500"));
+  EXPECT_EQ(logic.m_yDirections, CString(L"-600 -300 0 500 1000 1500"));
+  const DlgCaptions captions = GetDialogCaptionsWithLengthUnit(L"IDD_ADDGRID", DlgAddGridLogic::GetCaptionTable(),
+                                                               DlgAddGridLogic::kLengthCaptionIds);
+  std::vector<CString> texts;
+  for (const auto& [id, caption] : captions.controls)
+    if (id == 502 || id == 503 || id == 508 || id == 505) texts.push_back(caption);
+  EXPECT_EQ(texts, (std::vector<CString>{L"X Direction (cm)", L"Y Direction (cm)", L"Origin (cm)", L"Angle"}));
 }
 
 TEST_F(GridLogic, OkHandsOnTheCheckedStoreysAndRemembersEveryInputAsTyped) {

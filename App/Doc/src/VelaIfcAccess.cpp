@@ -65,6 +65,11 @@ STPIF::STPHelper* GetSTPHelper() {
   return db->m_stp;
 }
 
+LIBIFC::ModelLengthUnit GetCurrentLengthUnit() {
+  auto* db = dynamic_cast<VelaDbDatabaseIfc*>(CurrentDatabase());
+  return LIBIFC::GetModelLengthUnit(db ? db->m_stp : nullptr);
+}
+
 VelaMVDoc* GetVelaMVDocOfModel(const STPIF::STPHelper* model) {
   if (!model) return nullptr;
   for (VelaMVDoc* doc : GetVelaMVDocs()) {

@@ -9,6 +9,8 @@
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibIFC/EditRules.h"
+#include "LibMVGL/MVGLView.h"
+#include "LibStepcode/AttrScalar.h"
 
 namespace {
 
@@ -17,6 +19,20 @@ bool OnlyMarksAfter(const UTIL::DocUndoMgr& undo, int position) {
   for (int i = position + 1; i <= undo.GetCurrent(); ++i)
     if (!undo.GetUnits()[static_cast<std::size_t>(i)]->IsMark()) return false;
   return true;
+}
+
+// True when the units recorded after the position are marks, the tree's caption notes and value changes of STRING
+// attributes, at least one.
+bool OnlyStringWritesAfter(const UTIL::DocUndoMgr& undo, int position) {
+  bool written = false;
+  for (int i = position + 1; i <= undo.GetCurrent(); ++i) {
+    const UTIL::UndoUnit* unit = undo.GetUnits()[static_cast<std::size_t>(i)];
+    if (unit->IsMark()) continue;
+    if (IsTreeCaptionUnit(unit)) continue;
+    if (!dynamic_cast<const STPIF::AttrStr::Imp::UndoUnitModSTEPattributeStr*>(unit)) return false;
+    written = true;
+  }
+  return written;
 }
 
 }  // namespace
@@ -49,16 +65,25 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
     rollBack();
     return;
   }
+  // A name, a description or a tag changes no shape: the meshes stay as they are and the drawings of the model
+  // are not made again; the captions and the other views follow below.
+  const bool namesOnly =
+      !remesh && undo && OnlyStringWritesAfter(*undo, before) && LIBIFC::StringsOfTheseShapeNothing(changed);
   if (remesh) {
     remesh(changed);
-  } else {
+  } else if (!namesOnly) {
     // What depends on the changed instances is read from the model as the writes left it.
     const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
     if (!products.empty()) MeshProductsAgain(products);
   }
   if (!changed.empty()) UpdateTreeNodeCaptions(changed);
   if (doc) {
-    doc->UpdateAllViews();
+    if (namesOnly) {
+      for (wxView* view : doc->GetViewsVector())
+        if (!dynamic_cast<MVGL::MVGLView*>(view)) view->OnUpdate(nullptr, nullptr);
+    } else {
+      doc->UpdateAllViews();
+    }
     doc->Modify(true);
   }
 }
@@ -75,7 +100,8 @@ void WriteModelForAutomation(STPIF::STPHelper& model, const std::function<std::v
     write();
     return;
   }
-  doc->ActivateForCommand();
+  // The active document is left as it is: making its frame active again would redraw its view for nothing.
+  if (GetActiveVelaMVDoc() != doc) doc->ActivateForCommand();
   ChangeModelUnmarked({{}, write});
 }
 

@@ -112,6 +112,8 @@ void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) {
     undo->Add(new UndoUnitTreeCaption(instance));
 }
 
+bool IsTreeCaptionUnit(const UTIL::UndoUnit* unit) { return dynamic_cast<const UndoUnitTreeCaption*>(unit) != nullptr; }
+
 void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last) {
   if (!GetCurrentDbDatabaseIfc()) return;
   const std::vector<UTIL::UndoUnit*>& units = undo.GetUnits();

@@ -1,6 +1,6 @@
 // The change routine over the sample house: a refused edit leaves no undo mark, writes nothing and leaves the
 // document as it was; an accepted one is one step to undo after the mark, meshes again exactly the products that
-// depend on what it changed, renews their tree captions and marks the document modified.
+// depend on what it changed (none for names), renews their tree captions and marks the document modified.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +77,9 @@ TEST_F(ModelChange, AnEditIsOneUndoStepAndMeshesAgainWhatDependsOnIt) {
   const std::vector<GL3D::MeshA*> slabBefore = Meshes(slab);
   ASSERT_FALSE(wallBefore.empty());
   ASSERT_FALSE(slabBefore.empty());
+  // The placement set again (a change a shape reads) with the name.
   ChangeModel({nullptr, [&] {
+                 wall->SetInstance(L"ObjectPlacement", wall->GetInstance(L"ObjectPlacement"));
                  wall->SetStr(L"Name", L"Wall A");
                  return std::vector<STPIF::Instance*>{wall};
                }});
@@ -94,12 +96,39 @@ TEST_F(ModelChange, AnEditIsOneUndoStepAndMeshesAgainWhatDependsOnIt) {
   // The storey: both products depend on it. One undo takes the whole change back.
   ChangeModel({nullptr, [&] {
                  Id(45)->SetStr(L"Name", L"Floor 0");
+                 Id(45)->SetInstance(L"ObjectPlacement", Id(45)->GetInstance(L"ObjectPlacement"));
                  return std::vector<STPIF::Instance*>{Id(45)};
                }});
   for (GL3D::MeshA* mesh : Meshes(slab)) EXPECT_EQ(std::count(slabBefore.begin(), slabBefore.end(), mesh), 0);
   m_doc->GetUndoMgr()->Undo();
   EXPECT_EQ(Id(45)->GetStr(L"Name"), CString(L"Ground floor"));
   EXPECT_EQ(wall->GetStr(L"Name"), CString(L"Wall A"));
+}
+
+// Names, descriptions and tags shape nothing: their change meshes nothing again (the wall and the storey keep
+// their meshes), and is written, marked and undone as any edit.
+TEST_F(ModelChange, ANameChangeMeshesNothingAgain) {
+  STPIF::Instance* wall = Id(70);
+  STPIF::Instance* slab = Id(87);
+  const std::vector<GL3D::MeshA*> wallBefore = Meshes(wall);
+  const std::vector<GL3D::MeshA*> slabBefore = Meshes(slab);
+  ASSERT_FALSE(wallBefore.empty());
+  const CString name = wall->GetStr(L"Name");
+  ChangeModel({nullptr, [&] {
+                 wall->SetStr(L"Name", L"Wall A");
+                 wall->SetStr(L"Description", L"renamed");
+                 Id(45)->SetStr(L"Name", L"Floor 0");
+                 return std::vector<STPIF::Instance*>{wall, Id(45)};
+               }});
+  EXPECT_EQ(m_context.m_commandsRun, std::vector<CString>{L"_CmdUndoMark"});
+  EXPECT_EQ(wall->GetStr(L"Name"), CString(L"Wall A"));
+  EXPECT_TRUE(m_doc->IsModified());
+  EXPECT_EQ(Meshes(wall), wallBefore);
+  EXPECT_EQ(Meshes(slab), slabBefore);
+  m_doc->GetUndoMgr()->Undo();
+  EXPECT_EQ(Id(45)->GetStr(L"Name"), CString(L"Ground floor"));
+  EXPECT_EQ(wall->GetStr(L"Name"), name);
+  EXPECT_EQ(Meshes(wall), wallBefore);
 }
 
 }  // namespace

@@ -624,8 +624,9 @@ std::pair<size_t, size_t> LiveAndSelectedMeshes(VelaMVDoc* doc, const STPIF::Ins
   return counts;
 }
 
-// After Apply the element meshed again stays selected, the combo shows the caption the edit gave the set, the same
-// set stays shown with its selected row; an edit of the property set's name keeps that set shown under its new name.
+// After Apply of its name the element keeps its meshes (a name shapes nothing), selected; the combo shows the
+// caption the edit gave the set, the same set stays shown with its selected row; an edit of the property set's name
+// keeps that set shown under its new name.
 TEST_F(PropertiesPane, AfterApplyTheElementStaysSelectedAndTheComboShowsItsNewCaption) {
   const std::vector<GL3D::MeshA*> before = m_doc->GetModel()->GetMeshes();
   ASSERT_EQ(LiveAndSelectedMeshes(m_doc, m_wall).second, LiveAndSelectedMeshes(m_doc, m_wall).first);
@@ -636,12 +637,12 @@ TEST_F(PropertiesPane, AfterApplyTheElementStaysSelectedAndTheComboShowsItsNewCa
   ASSERT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
   for (GL3D::MeshA* mesh : before) {
     if (mesh->m_parent == m_wall) {
-      EXPECT_TRUE(mesh->IsDeleted()) << "the wall was meshed again";
+      EXPECT_FALSE(mesh->IsDeleted()) << "the wall was meshed again";
     }
   }
   const auto [live, selected] = LiveAndSelectedMeshes(m_doc, m_wall);
   EXPECT_GT(live, 0u);
-  EXPECT_EQ(selected, live) << "its new meshes are selected";
+  EXPECT_EQ(selected, live) << "its meshes stay selected";
   EXPECT_EQ(ComboEntries(),
             (std::vector<std::string>{"IfcWall (#70) Wall A", "IfcPropertySet (#102) Pset_WallCommon"}));
   EXPECT_EQ(Pane().GetCombo()->GetSelection(), 0);

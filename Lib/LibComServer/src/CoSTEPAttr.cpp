@@ -36,6 +36,14 @@ template <class I, class W>
 void TSTEPAttribute<I, W>::WriteValue(const std::function<void(W&)>& write) {
   W& attr = Bound();
   STPIF::Instance* instance = attr.GetInstance();
+  // A deleted instance is gone from the model (an undo may bring it back): nothing of it is written.
+  if (instance != nullptr && instance->IsDeleted()) {
+    CString message;
+    message.Format(L"The instance #%lld (%s) is deleted: its attribute \"%s\" cannot be written.",
+                   static_cast<long long>(instance->GetId()), instance->GetEntName().GetString(),
+                   attr.GetName().GetString());
+    throw GE3D::Exception(message);
+  }
   STPIF::STPHelper* model = instance ? instance->GetSTPHelper() : nullptr;
   if (model == nullptr) {
     write(attr);

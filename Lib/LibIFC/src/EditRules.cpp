@@ -48,6 +48,14 @@ bool IsPlacedRelativeTo(const STPIF::Instance* placement, const STPIF::Instance*
   return false;
 }
 
+bool StringsOfTheseShapeNothing(const std::vector<STPIF::Instance*>& instances) {
+  if (instances.empty()) return false;
+  for (const STPIF::Instance* instance : instances) {
+    if (instance == nullptr || !instance->IsDerivedFrom(L"IfcRoot")) return false;
+  }
+  return true;
+}
+
 DependentProducts::DependentProducts(STPIF::STPHelper* model) : m_buildings(LIBIFCCommon(model).GetBuildings()) {}
 
 DependentProducts::~DependentProducts() = default;

@@ -160,7 +160,7 @@ TEST_F(MesherPipeline, GivenProductsAndTheirMappedItems) {
 
 TEST_F(MesherPipeline, HostileItemsOfAGivenProductGiveLinesAndNoHang) {
   STPIF::Instance* infiniteDepth = Id(*m_model, 140);
-  infiniteDepth->SetReal(L"Depth", std::numeric_limits<double>::infinity());
+  LIBIFCTEST::PutRealBehindTheStepLayer(infiniteDepth, L"Depth", std::numeric_limits<double>::infinity());
   RecordingLogger logger;
   MesherIfcStepcode mesher(m_model.get(), true, &logger, nullptr);
   const MesherRecords records(mesher.CreateMeshInstances({Id(*m_model, 100)}));

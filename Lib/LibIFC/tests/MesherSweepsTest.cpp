@@ -164,12 +164,13 @@ TEST_F(SweptSolidDetails, AxisWithoutDirectionTurnsAboutZ) {
 }
 
 TEST_F(SweptSolidDetails, NumbersThatAreNotFiniteAreRefusedBeforeOpenCascade) {
-  // A model holds no NaN (the STEP layer reads it as unset), but an infinite number it does.
+  // The STEP layer neither reads nor writes a number that is not finite (a NaN is an unset value): the library's
+  // storage written directly stands for a model that holds one anyway.
   STPIF::Instance* extrusion = Item(11);
-  extrusion->SetReal(L"Depth", -std::numeric_limits<double>::infinity());
+  LIBIFCTEST::PutRealBehindTheStepLayer(extrusion, L"Depth", -std::numeric_limits<double>::infinity());
   EXPECT_TRUE(Build(11).IsNull());
   STPIF::Instance* revolution = Item(46);
-  revolution->SetReal(L"Angle", std::numeric_limits<double>::infinity());
+  LIBIFCTEST::PutRealBehindTheStepLayer(revolution, L"Angle", std::numeric_limits<double>::infinity());
   EXPECT_TRUE(Build(46).IsNull());
   const std::string lines = Lines();
   EXPECT_NE(std::string::npos, lines.find("id=[11]")) << lines;

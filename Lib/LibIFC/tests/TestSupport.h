@@ -15,6 +15,8 @@
 #include "LibGlobal/LibraryResources.h"
 #include "LibPlatform/TextConv.h"
 #include "LibSdai/SDAI_Application_instance.h"
+#include "LibSdai/STEPattribute.h"
+#include "LibStepcode/Attr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
@@ -28,6 +30,12 @@ inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATF
 namespace LIBIFCTEST {
 
 inline std::string Narrow(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
+
+// The STEP layer writes no real that is not a finite number; the library's own storage written directly stands for
+// a model that holds one anyway (the mesher guards against it all the same).
+inline void PutRealBehindTheStepLayer(const STPIF::Instance* instance, const wchar_t* name, double value) {
+  *instance->GetAttr(name)->GetImp()->m_stepAttr->Real() = value;
+}
 
 inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(KESTREL_TEST_DATA_DIR) / name;

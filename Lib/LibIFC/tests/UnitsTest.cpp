@@ -1,8 +1,9 @@
-// The angle unit of a model: the conversion factor of its plane angle unit, and nothing else.
+// The units of a model: the conversion factor of its plane angle unit (and nothing else), and its length unit.
 #include <gtest/gtest.h>
 
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "TestSupport.h"
 
 namespace {
@@ -37,5 +38,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, Units,
                                            UnitCase{"units_two_projects.ifc", kRadiansPerDegree, true},
                                            // No project at all.
                                            UnitCase{"profiles.ifc", 1.0, false}));
+
+}  // namespace
+
+namespace {
+
+// The length unit of a model: sizes fixed in millimetres scaled into it, and its name for the captions.
+struct LengthUnitCase {
+  const char* fixture;
+  double millimetres;
+  const wchar_t* name;
+};
+
+class LengthUnits : public ::testing::TestWithParam<LengthUnitCase> {};
+
+TEST_P(LengthUnits, ScaleFromMillimetresAndName) {
+  const auto model = LIBIFCTEST::OpenFixture(GetParam().fixture);
+  EXPECT_DOUBLE_EQ(LIBIFC::GetModelLengthUnit(model.get()).millimetres, GetParam().millimetres) << GetParam().fixture;
+  EXPECT_DOUBLE_EQ(LIBIFC::LengthUnitScaleFromMillimetres(model.get()), 1.0 / GetParam().millimetres)
+      << GetParam().fixture;
+  EXPECT_EQ(LIBIFC::LengthUnitName(model.get()), CString(GetParam().name)) << GetParam().fixture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LengthUnits,
+                         ::testing::Values(LengthUnitCase{"units_degree.ifc", 1.0, L"mm"},
+                                           LengthUnitCase{"units_metre.ifc", 1000.0, L"m"},
+                                           // The first project's unit, conversion-based, over the metre.
+                                           LengthUnitCase{"units_length.ifc", 304.8, L"ft"},
+                                           // No unit assignment, or no project: IFC's default, the metre.
+                                           LengthUnitCase{"units_none.ifc", 1000.0, L"m"},
+                                           LengthUnitCase{"profiles.ifc", 1000.0, L"m"}));
+
+TEST(LengthUnits, NoModelIsInMetres) {
+  EXPECT_DOUBLE_EQ(LIBIFC::LengthUnitScaleFromMillimetres(nullptr), 0.001);
+  EXPECT_DOUBLE_EQ(LIBIFC::GetModelLengthUnit(nullptr).FromMillimetres(4000.0), 4.0);
+}
 
 }  // namespace

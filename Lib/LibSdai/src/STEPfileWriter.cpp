@@ -57,6 +57,12 @@ std::string Quoted(const std::string& text) {
   return out;
 }
 
+// The attributes a file written under a name gets from the writer whatever the model holds: the file's own name
+// and the time of the write.
+bool IsStamped(const std::string& entity, const std::string& attribute) {
+  return entity == "FILE_NAME" && (attribute == "name" || attribute == "time_stamp");
+}
+
 // The text written for an unset attribute of a standard header entity.
 std::string HeaderDefault(const std::string& entity, const std::string& attribute, const std::string& fileName,
                           const std::string& schemaName) {
@@ -93,8 +99,10 @@ class STEPfile::Output {
 
 class STEPfile::Writer {
  public:
-  Writer(STEPfile& file, const std::string& targetName, bool validate)
-      : m_file(file), m_targetName(targetName), m_validate(validate) {}
+  // stamp: the FILE_NAME's name and time stamp are the target's base name and the time of the write, whatever
+  // the model's header holds (a file written under a name); otherwise they are written as the model holds them.
+  Writer(STEPfile& file, const std::string& targetName, bool validate, bool stamp = false)
+      : m_file(file), m_targetName(targetName), m_validate(validate), m_stamp(stamp) {}
 
   Severity Run(Output& out, IssueList& issues) {
     const std::string& eol = m_file.m_lineEnd;
@@ -320,7 +328,9 @@ class STEPfile::Writer {
         for (const STEPattribute& a : found[k]->attributes) {
           if (!first) buf.push_back(',');
           first = false;
-          if (a.is_null() && !a.IsDerived()) {
+          if (m_stamp && IsStamped(entity, a.getADesc()->Name())) {
+            buf += HeaderDefault(entity, a.getADesc()->Name(), m_targetName, schemaName);
+          } else if (a.is_null() && !a.IsDerived()) {
             // No value of the writer's own stands for an attribute the header may leave unset.
             buf += SDAI::HeaderValueMayStayUnset(entity, a.getADesc()->Name())
                        ? std::string("$")
@@ -352,6 +362,7 @@ class STEPfile::Writer {
 
   STEPfile& m_file;
   std::string m_targetName;
+  bool m_stamp = false;
   bool m_validate;
   SDAI::WriteState m_state;
   std::size_t m_invalid = 0;
@@ -486,7 +497,7 @@ Severity STEPfile::WriteExchangeFile(const std::string& fileName, int validate, 
   Severity s = SEVERITY_NULL;
   try {
     PLATFORM::AtomicFileWriter file(target);
-    Writer writer(*this, fileName, validate != 0);
+    Writer writer(*this, fileName, validate != 0, true);
     FileOutput output(file);
     s = writer.Run(output, m_issues);
     if (!output.Close() || s == SEVERITY_EXIT) {

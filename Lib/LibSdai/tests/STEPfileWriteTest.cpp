@@ -1,9 +1,10 @@
-// Tests of writing exchange files: header order and defaults, deletion marks and the references they cut, text
-// that must read back, failures of the file or stream.
+// Tests of writing exchange files: header order and defaults (a file's own name and time of writing in its
+// FILE_NAME), deletion marks and the references they cut, text that must read back, failures of the file or stream.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -189,6 +190,43 @@ TEST(WriteFile, AnUnsetAuthorizationStaysUnset) {
       "#1=IFCCARTESIANPOINT((0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
   EXPECT_EQ(m->file->Issues().Count(), 0u) << m->file->Error().DetailMsg();
   EXPECT_NE(m->Written().find("FILE_NAME('n','t',('a'),('o'),'p','s',$);"), std::string::npos) << m->Written();
+}
+
+// A file written under a name says so in its FILE_NAME, with the time of the write (as a model made from a
+// template or read from another file would otherwise carry that file's); the rest of the header is the model's.
+TEST(WriteFile, AFileNamesItselfAndTheTimeOfTheWriteAndKeepsTheRestOfTheHeader) {
+  auto m = SdaiTest::Read(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('d'),'2;1');\n"
+      "FILE_NAME('template.ifc','2001-02-03T04:05:06',('a'),('o'),'p','s',$);\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\n"
+      "DATA;\n#1=IFCCARTESIANPOINT((0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+  const fs::path folder = fs::path(::testing::TempDir()) / "sdai_write_stamp";
+  fs::create_directories(folder);
+  const std::string target = (folder / "saved model.ifc").string();
+  const auto stampOf = [](std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+    return std::string(text);
+  };
+  const std::string before = stampOf(std::time(nullptr));
+  ASSERT_EQ(m->file->WriteExchangeFile(target, 0), SEVERITY_NULL) << m->file->Error().DetailMsg();
+  const std::string after = stampOf(std::time(nullptr));
+  std::ifstream in(target, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string written = text.str();
+  const std::string head = "FILE_NAME('saved model.ifc','";
+  const std::size_t at = written.find(head);
+  ASSERT_NE(at, std::string::npos) << written;
+  const std::string stamp = written.substr(at + head.size(), before.size());
+  EXPECT_LE(before, stamp);
+  EXPECT_LE(stamp, after);
+  EXPECT_EQ(written.substr(at + head.size() + stamp.size(), 25), "',('a'),('o'),'p','s',$);") << written;
+  EXPECT_NE(written.find("FILE_DESCRIPTION(('d'),'2;1');"), std::string::npos) << written;
+  // The text of the model keeps the header it holds.
+  EXPECT_NE(m->Written().find("FILE_NAME('template.ifc','2001-02-03T04:05:06',"), std::string::npos);
+  fs::remove_all(folder);
 }
 
 TEST(WriteFile, AStreamThatFailsIsNeverSuccess) {

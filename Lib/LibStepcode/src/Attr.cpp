@@ -1,6 +1,7 @@
 // The attribute wrapper base: name, type and null queries, and the undo and listener steps of every change.
 #include "LibStepcode/Attr.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Lib3d/Base/Assert.h"
@@ -46,6 +47,14 @@ Instance* Attr::GetInstance() const {
 void Attr::CheckNotNull(const Imp* imp) {
   if (imp == nullptr || imp->m_stepAttr == nullptr) throw GE3D::Exception(L"An attribute it needs is missing.");
   if (imp->IsNull()) throw GE3D::Exception(L"Its attribute " + imp->m_name + L" is not set.");
+}
+
+void Attr::CheckFiniteReal(double value, const CString& name) {
+  if (std::isfinite(value)) return;
+  const wchar_t* text = std::isnan(value) ? L"nan" : value > 0 ? L"inf" : L"-inf";
+  CString message;
+  message.Format(L"The attribute \"%s\" cannot take %s: a real value must be a finite number.", name.GetString(), text);
+  throw GE3D::Exception(message);
 }
 
 Attr::Imp::Imp(STEPattribute* attr, AttrOwnerIF* owner) : m_stepAttr(attr), m_inst(owner) {

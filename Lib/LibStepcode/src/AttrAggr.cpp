@@ -92,6 +92,7 @@ void AttrAggr::AddValueAsInt(const int& value) {
   m_aggrImp->NotifyAggrChanged();
 }
 void AttrAggr::AddValueAsReal(const double& value) {
+  CheckFiniteReal(value, m_aggrImp->m_name);
   m_aggrImp->AddNode(new RealNode(value));
   m_aggrImp->NotifyAggrChanged();
 }
@@ -352,6 +353,7 @@ void AttrAggr::Imp::SetValueAsInt(const std::size_t& i, const int& value) {
 
 void AttrAggr::Imp::SetValueAsReal(const std::size_t& i, const double& value) {
   GE3D_ASSERT(GetValueType(i) == ATTRTYPE_REAL);
+  Attr::CheckFiniteReal(value, m_name);
   WriteElement<RealNode, UndoUnitModAttrNode1<RealNode>>(i, [&](RealNode& node) { node.value = value; });
 }
 
@@ -493,6 +495,7 @@ void AttrAggr::Imp::SetValuesAsBool(const std::vector<bool>& values) {
 }
 
 void AttrAggr::Imp::SetValuesAsReal(const std::vector<double>& values) {
+  for (const double v : values) Attr::CheckFiniteReal(v, m_name);
   ReplaceElements(values, [](double v) { return new RealNode(v); });
 }
 

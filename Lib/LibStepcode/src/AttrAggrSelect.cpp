@@ -2,8 +2,8 @@
 // typed value text or an instance reference, typed appends, and the replacement of every element from carriers.
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "Lib3d/Base/Assert.h"
 #include "LibSdai/AggrTypeDescriptor.h"
@@ -14,8 +14,8 @@
 #include "LibSdai/STEPattribute.h"
 #include "LibSdai/SelectTypeDescriptor.h"
 #include "LibStepcode/AttrAggr.h"
-#include "LibStepcode/AttrType.h"
 #include "LibStepcode/AttrOwnerIF.h"
+#include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/SelectText.h"
@@ -88,7 +88,8 @@ CString EntityNameOf(const AttrAggr::Imp& aggr, const Instance* instance) {
 }  // namespace
 
 CString AttrAggr::Imp::GetCurrentSelectTypeString(const std::size_t& i) const {
-  if (GetCurrentSelectType(i) == ATTRTYPE_INST) return EntityNameOf(*this, ReferencedInstance(m_inst, GetSelectNodeStr(i)));
+  if (GetCurrentSelectType(i) == ATTRTYPE_INST)
+    return EntityNameOf(*this, ReferencedInstance(m_inst, GetSelectNodeStr(i)));
   return GetSelectTypeName(GetSelectNode(i)->asStr());
 }
 
@@ -176,6 +177,7 @@ Attr* AttrAggr::Imp::AddSelectValueAsBinary(const CString& typeName, std::vector
 }
 
 void AttrAggr::Imp::AddSelectValueAsReal(const CString& typeName, const double& value, bool notify) {
+  Attr::CheckFiniteReal(value, m_name);
   AddNode(new SelectNode(FilledSelect(*this, typeName, RealToStr(value)).release()));
   if (notify) NotifyAggrChanged();
 }
@@ -190,9 +192,10 @@ void AttrAggr::Imp::AddSelectValueAsInst(int unused, Instance* val, bool notify)
 }
 
 void AttrAggr::Imp::SetSelectValues(const std::vector<SelectValueA*>& values) {
-  // A null instance among the carriers is refused before anything changes.
+  // A null instance or a real that is no finite number among the carriers is refused before anything changes.
   for (const SelectValueA* v : values) {
     if (const auto* inst = dynamic_cast<const SelectValueInst*>(v)) GE3D_ASSERT(inst->m_value);
+    if (const auto* real = dynamic_cast<const SelectValueReal*>(v)) Attr::CheckFiniteReal(real->m_value, m_name);
   }
   DeleteAll(false);
   for (const SelectValueA* v : values) {

@@ -30,6 +30,7 @@ void AttrRealNode::RecordUndo() {
   if (m_undoMgr != nullptr) AddUndoUnit(new UndoUnitModAttrNode1<RealNode>(m_node));
 }
 void AttrRealNode::SetValue(double value) {
+  Attr::CheckFiniteReal(value, m_name);
   RecordUndo();
   m_node->value = value;
   m_node->SetNull(false);

@@ -175,6 +175,7 @@ void AttrReal::SetValue(double value) { m_impReal->SetValue(value); }
 void AttrReal::Imp::RecordUndo() { RecordValueUndo<SDAI_Real>(*this, S_REAL_NULL); }
 
 void AttrReal::Imp::SetValue(double value) {
+  Attr::CheckFiniteReal(value, m_name);
   RecordUndo();
   const PrimitiveType type = m_stepAttr->NonRefType();
   if (type == sdaiREAL) {

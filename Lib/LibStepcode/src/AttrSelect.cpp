@@ -96,6 +96,7 @@ Instance* AttrSelect::GetValueAsInst() const {
 }
 
 void AttrSelect::SetValueAsReal(const CString& typeName, const double& value) {
+  CheckFiniteReal(value, m_impSelect->m_name);
   m_impSelect->SetValue(typeName, RealToStr(value));
 }
 
@@ -225,6 +226,7 @@ void AttrSelect::SetValueAsLogicalAggrs(const CString& typeName, const std::vect
 }
 
 void AttrSelect::SetValueAsRealAggrs(const CString& typeName, const std::vector<double>& values) {
+  for (const double v : values) CheckFiniteReal(v, m_impSelect->m_name);
   const std::string text = ListText(typeName, values, [](double v) { return Narrow(RealToStr(v)); });
   m_impSelect->WriteWithUndo(text, nullptr, L"SetValueAsRealAggrs");
   m_impSelect->NotifyWritten();

@@ -300,7 +300,7 @@ void AttrAggrTestSub(STPHelper* pSTPHelper) {
     GE3D_ASSERT(0 == subItemTypeName.CompareNoCase(L"IfcProduct"));
     const ATTRTYPE subItemType = aggr->GetSubItemType();
     GE3D_ASSERT(subItemType == STPIF::ATTRTYPE_INST);
-    aggr->AddValueAsInst(pSTPHelper->CreateInstance(L"IfcProduct"));
+    aggr->AddValueAsInst(pSTPHelper->CreateInstance(L"IfcBuildingElementProxy"));
     const ATTRTYPE type = aggr->GetValueType(0);
     GE3D_ASSERT(type == STPIF::ATTRTYPE_INST);
   }

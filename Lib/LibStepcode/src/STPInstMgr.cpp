@@ -185,12 +185,32 @@ std::vector<Instance*> STPInstMgr::FindInstances(const CString& name, bool deriv
   return found;
 }
 
+namespace {
+
+// An ABSTRACT entity type stands only for its subtypes: an instance of it is no valid model content.
+void RefuseAbstract(const SDAI_Application_instance& instance, const CString& name) {
+  if (instance.eDesc == nullptr || !instance.eDesc->AbstractEntity()) return;
+  CString refusal;
+  refusal.Format(L"\"%s\" is an ABSTRACT entity type: only instances of its subtypes can be created.",
+                 name.GetString());
+  throw GE3D::Exception(refusal);
+}
+
+}  // namespace
+
+void STPInstMgr::CheckCreatable(const CString& entityName) const {
+  const RegFacade* facade = m_imp->m_facade;
+  std::unique_ptr<SDAI_Application_instance> instance = facade->GetHelper().STPHelperIF_CreateInstance(entityName);
+  if (instance != nullptr) RefuseAbstract(*instance, facade->GetHelper().ConvEntityName(entityName));
+}
+
 Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   const RegFacade* facade = m_imp->m_facade;
   std::unique_ptr<SDAI_Application_instance> instance = facade->GetHelper().STPHelperIF_CreateInstance(entityName);
   CString message;
   message.Format(L"No entity types were found for an instance with the specified name \"%s\".", entityName);
   GE3D_ASSERT_AT(instance != nullptr, L"instance", message, L"CreateInstance");
+  RefuseAbstract(*instance, facade->GetHelper().ConvEntityName(entityName));
   // Wrapped before it joins the library list, so that a wrapping failure leaves the list as it was.
   Instance* result = m_imp->Wrap(instance.get());
   SDAI_Application_instance* library = instance.release();

@@ -1,24 +1,28 @@
 // The STEP document: schema detection and its messages, the bounded pre-scan, reading with its problems kept,
-// the default header, instances by type, creation and deletion with undo, and writing that never leaves a
-// broken target.
+// the default header, instances by type, creation (never of an ABSTRACT entity type) and deletion with undo, writing
+// that never leaves a broken target, and no real written that is not a finite number.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "DocumentSupport.h"
+#include "LibPlatform/TextConv.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Header.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibStepcode/SelectValue.h"
 #include "LibUnitTest/FifoFixture.h"
 #include "SchemaNames.h"
 #include "TestSupport.h"
@@ -587,3 +591,166 @@ TEST(STPHelperListener, EveryAttributeNoticeLeadsToTheChangedInstance) {
   for (STPIF::Attr* element : byId(3)->GetAttrAggr(L"Coordinates")->GetAttrs())
     EXPECT_EQ(element->GetInstance(), byId(3));
 }
+
+namespace {
+
+// An ABSTRACT entity type is refused by name, whatever the spelling, and leaves the model and its history as
+// they were; a concrete subtype is made.
+struct AbstractCase {
+  int scm;
+  const wchar_t* name;
+  const wchar_t* schemaName;
+};
+
+class STPHelperCreateAbstract : public ::testing::TestWithParam<AbstractCase> {};
+
+TEST_P(STPHelperCreateAbstract, IsRefusedWithTheSchemasWordAndAppendsNothing) {
+  UndoSetup undo;
+  RecordingListener listener;
+  std::unique_ptr<STPHelper> document(STPHelper::CreateNew(GetParam().scm, &listener, &undo.mgr, nullptr));
+  const std::size_t units = undo.mgr.GetUnits().size();
+  const std::size_t created = listener.m_created.size();
+  try {
+    document->CreateInstance(GetParam().name);
+    ADD_FAILURE() << "made";
+  } catch (const GE3D::Exception& e) {
+    EXPECT_EQ(e.GetMessage(), CString(L"\"") + GetParam().schemaName +
+                                  L"\" is an ABSTRACT entity type: only instances of its subtypes can be created.");
+  }
+  EXPECT_TRUE(document->GetInstMgr()->GetInstances().empty());
+  EXPECT_EQ(document->GetInstMgr()->GetSdaiInstMgr().InstanceCount(), 0);
+  EXPECT_EQ(undo.mgr.GetUnits().size(), units);
+  EXPECT_EQ(listener.m_created.size(), created);
+  EXPECT_THROW(document->GetInstMgr()->CheckCreatable(GetParam().name), GE3D::Exception);
+  EXPECT_NO_THROW(document->GetInstMgr()->CheckCreatable(L"IfcBuildingElementProxy"));
+  EXPECT_EQ(undo.mgr.GetUnits().size(), units);
+  EXPECT_NE(document->CreateInstance(L"IfcBuildingElementProxy"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, STPHelperCreateAbstract,
+                         ::testing::Values(AbstractCase{1, L"IfcRoot", L"IfcRoot"},
+                                           AbstractCase{2, L"IFCROOT", L"IfcRoot"},
+                                           AbstractCase{1, L"IfcProduct", L"IfcProduct"},
+                                           AbstractCase{1, L"ifcbuildingelement", L"IfcBuildingElement"},
+                                           AbstractCase{2, L"IfcElement", L"IfcElement"},
+                                           AbstractCase{1, L"IfcProfileDef", L"IfcProfileDef"}));
+
+// Every way a real is written refuses NaN and both infinities with the attribute's name, before anything is
+// recorded: the value and the history stay as they were.
+struct RealWrite {
+  const char* label;
+  const wchar_t* attribute;
+  std::function<void(STPHelper&, double)> write;
+  std::function<std::string(STPHelper&)> read;
+};
+
+STPIF::Instance* First(STPHelper& model, const wchar_t* entity) { return model.GetInstance(entity); }
+
+std::string Reals(const std::vector<double>& values) {
+  std::string text;
+  for (const double v : values) text += std::to_string(v) + ";";
+  return text;
+}
+
+std::vector<RealWrite> RealWrites() {
+  return {
+      {"SetReal", L"Radius", [](STPHelper& m, double v) { First(m, L"IfcCircle")->SetReal(L"Radius", v); },
+       [](STPHelper& m) { return std::to_string(First(m, L"IfcCircle")->GetReal(L"Radius")); }},
+      {"AddValueAsReal", L"Coordinates",
+       [](STPHelper& m, double v) { First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->AddValueAsReal(v); },
+       [](STPHelper& m) {
+         return Reals(First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetValuesAsReal());
+       }},
+      {"SetValueAsReal", L"Coordinates",
+       [](STPHelper& m, double v) {
+         First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetAggrImp()->SetValueAsReal(1, v);
+       },
+       [](STPHelper& m) {
+         return Reals(First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetValuesAsReal());
+       }},
+      {"SetValuesAsReal", L"Coordinates",
+       [](STPHelper& m, double v) {
+         First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetAggrImp()->SetValuesAsReal({1.0, v, 2.0});
+       },
+       [](STPHelper& m) {
+         return Reals(First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetValuesAsReal());
+       }},
+      {"Element", L"Coordinates",
+       [](STPHelper& m, double v) {
+         STPIF::Attr* element = First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetAttrs()[0];
+         dynamic_cast<STPIF::AttrReal&>(*element).SetValue(v);
+       },
+       [](STPHelper& m) {
+         return Reals(First(m, L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates")->GetValuesAsReal());
+       }},
+      {"SelectSetValueAsReal", L"NominalValue",
+       [](STPHelper& m, double v) {
+         dynamic_cast<STPIF::AttrSelect&>(*First(m, L"IfcPropertySingleValue")->GetAttr(L"NominalValue"))
+             .SetValueAsReal(L"IFCREAL", v);
+       },
+       [](STPHelper& m) {
+         return dynamic_cast<STPIF::AttrSelect&>(*First(m, L"IfcPropertySingleValue")->GetAttr(L"NominalValue"))
+             .GetValueText();
+       }},
+      {"SelectSetValueAsRealAggrs", L"NominalValue",
+       [](STPHelper& m, double v) {
+         dynamic_cast<STPIF::AttrSelect&>(*First(m, L"IfcPropertySingleValue")->GetAttr(L"NominalValue"))
+             .SetValueAsRealAggrs(L"IFCCOMPLEXNUMBER", {1.0, v});
+       },
+       [](STPHelper& m) {
+         return dynamic_cast<STPIF::AttrSelect&>(*First(m, L"IfcPropertySingleValue")->GetAttr(L"NominalValue"))
+             .GetValueText();
+       }},
+      {"AggregateSetSelectValues", L"ListValues",
+       [](STPHelper& m, double v) {
+         STPIF::SelectValueReal a(L"IFCREAL", 1.0), b(L"IFCREAL", v);
+         First(m, L"IfcPropertyListValue")->GetAttrAggr(L"ListValues")->GetAggrImp()->SetSelectValues({&a, &b});
+       },
+       [](STPHelper& m) {
+         STPIF::AttrAggr* list = First(m, L"IfcPropertyListValue")->GetAttrAggr(L"ListValues");
+         return std::to_string(list->GetAttrs().size());
+       }},
+      {"AddParameterValue", L"ListValues",
+       [](STPHelper& m, double v) {
+         First(m, L"IfcPropertyListValue")->GetAttrAggr(L"ListValues")->AddParameterValue(v);
+       },
+       [](STPHelper& m) {
+         return std::to_string(First(m, L"IfcPropertyListValue")->GetAttrAggr(L"ListValues")->GetAttrs().size());
+       }},
+  };
+}
+
+TEST(RealWrites, NoNumberThatIsNotFiniteIsWritten) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const std::pair<double, const wchar_t*> values[] = {
+      {std::numeric_limits<double>::quiet_NaN(), L"nan"}, {kInfinity, L"inf"}, {-kInfinity, L"-inf"}};
+  for (const RealWrite& write : RealWrites()) {
+    UndoSetup undo;
+    std::unique_ptr<STPHelper> model(STPHelper::CreateNew(2, nullptr, &undo.mgr, nullptr));
+    model->CreateInstance(L"IfcCircle")->SetReal(L"Radius", 2.0);
+    STPIF::AttrAggr* coordinates = model->CreateInstance(L"IfcCartesianPoint")->GetAttrAggr(L"Coordinates");
+    coordinates->AddValueAsReal(3.0);
+    coordinates->AddValueAsReal(4.0);
+    dynamic_cast<STPIF::AttrSelect&>(*model->CreateInstance(L"IfcPropertySingleValue")->GetAttr(L"NominalValue"))
+        .SetValueAsReal(L"IFCREAL", 5.0);
+    model->CreateInstance(L"IfcPropertyListValue")->GetAttrAggr(L"ListValues")->AddParameterValue(6.0);
+    const std::string before = write.read(*model);
+    const std::size_t units = undo.mgr.GetUnits().size();
+    for (const auto& [value, text] : values) {
+      SCOPED_TRACE(std::string(write.label) + " " + PLATFORM::WideToUtf8(text));
+      try {
+        write.write(*model, value);
+        ADD_FAILURE() << "written";
+      } catch (const GE3D::Exception& e) {
+        EXPECT_EQ(e.GetMessage(), CString(L"The attribute \"") + write.attribute + L"\" cannot take " + text +
+                                      L": a real value must be a finite number.");
+      }
+      EXPECT_EQ(write.read(*model), before);
+      EXPECT_EQ(undo.mgr.GetUnits().size(), units);
+    }
+    write.write(*model, 7.5);  // a finite number is written
+    EXPECT_NE(write.read(*model), before) << write.label;
+  }
+}
+
+}  // namespace

@@ -102,7 +102,8 @@ class VELA_EXPORT TakeOffContext {
   // The union of the extents of the facet meshes whose source is one of the product's items (hidden ones too,
   // deleted ones not); empty when there is none.
   GE3D::Extent3d GetProductExtent(const STPIF::Instance* product) const;
-  // The first storey record that holds the element, or null.
+  // The first storey record that holds the element, or the whole it is a part of (IfcRelAggregates from an
+  // element, an element assembly's parts, at any depth), or null.
   const LIBIFC::StoreyProduct* FindProductStorey(const STPIF::Instance* element) const;
 
   // The tables: captions, widths, rows keyed by STEP id, ordered by storey and name.

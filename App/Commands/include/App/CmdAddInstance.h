@@ -38,7 +38,7 @@ class CmdAddBuilding : public CmdAddInsntace, public DlgAddBuildingIF {
 };
 
 // A storey under a building, placed at the level above the building's placement; its CompositionType is
-// ELEMENT and its Elevation stays unset.
+// ELEMENT and its Elevation the level.
 class CmdAddStorey : public CmdAddInsntace, public DlgAddStoreyIF {
  public:
   int DlgAddStoreyIF_Execute(int buildingId, double level, const CString& name) override;
@@ -46,11 +46,11 @@ class CmdAddStorey : public CmdAddInsntace, public DlgAddStoreyIF {
 };
 
 // A grid contained in each given storey: its axes at the positions along x and y (the texts' numbers separated by
-// blanks, each once, ascending), labelled in that order by the labels' texts, reaching 500.0 beyond the outermost
-// crossing axes, the whole turned by the angle in degrees about the origin.
+// blanks, each once, ascending, in the model's length unit), labelled in that order by the labels' texts, reaching
+// 500 millimetres beyond the outermost crossing axes, the whole turned by the angle in degrees about the origin.
 class CmdAddGrid : public CmdAddInsntace, public DlgAddGridIF {
  public:
-  static constexpr double kOverhang = 500.0;
+  static constexpr double kOverhang = 500.0;  // millimetres
 
   int DlgAddGridIF_Execute(const std::vector<STPIF::Instance*>& storeys, const GE3D::Point2d& origin, double angle,
                            const CString& xDirections, const CString& xLabels, const CString& yDirections,

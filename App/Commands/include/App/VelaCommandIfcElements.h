@@ -41,10 +41,11 @@ class VelaCommandIfcElementA : public VelaCommandIfcCreateA {
   COMMAND::Query* m_last = nullptr;
 };
 
-// _CmdCreateBeam: "Input start point.", "Input end point."; a beam "New Beam" of 150 x 300.
+// _CmdCreateBeam: "Input start point.", "Input end point."; a beam "New Beam" of 150 x 300 millimetres, in the
+// model's length unit.
 class VelaCommandIfcCreateBeam : public VelaCommandIfcElementA {
  public:
-  static constexpr double kXDim = 150.0, kYDim = 300.0;
+  static constexpr double kXDim = 150.0, kYDim = 300.0;  // millimetres
   VelaCommandIfcCreateBeam();
   std::vector<STPIF::Instance*> Execute() override;
 
@@ -54,7 +55,8 @@ class VelaCommandIfcCreateBeam : public VelaCommandIfcElementA {
 };
 
 // _CmdCreateColumn: "Input the x dimention.", "Input the y dimention.", "Input the height.", "Input the point.";
-// a column "New Column" rising from the point (in the storey's frame), centred on it.
+// a column "New Column" rising from the point (in the storey's frame), centred on it; the sizes as typed, in the
+// model's length unit.
 class VelaCommandIfcCreateColumn : public VelaCommandIfcElementA {
  public:
   VelaCommandIfcCreateColumn();

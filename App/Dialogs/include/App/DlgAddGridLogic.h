@@ -39,8 +39,11 @@ class VELA_EXPORT DlgAddGridLogic {
   DlgAddGridLogic(DlgAddGridIF* callback, int buildingId);
 
   static DlgCaptionTable GetCaptionTable();
+  // The captions that name the model's length unit: the positions along x and y, and the origin.
+  static const std::vector<int> kLengthCaptionIds;
 
-  // The remembered inputs, or the first use's (origin and angle 0, the default positions, labels and name).
+  // The remembered inputs, or the first use's (origin and angle 0, the default positions (fixed in millimetres,
+  // given in the current model's length unit), labels and name).
   void ReadRemembered();
   // Fills the building chooser with the model's buildings, preselecting the building id, and lists that
   // building's storeys, all checked (none when no instance has that id). What SetEntityType throws (no

@@ -40,7 +40,7 @@ struct DlgAddSpatialKind {
   const wchar_t* parentType;  // entity type of the parent chooser
   const wchar_t* defaultName;
   const wchar_t* numberKey;  // value name of the remembered number; null: the dialog has none
-  double defaultNumber;
+  double defaultNumber;      // millimetres, shown in the model's length unit
   // Control ids: caption labels, chooser, name edit, number edit and its spin (0: none).
   int idParentLabel, idNameLabel, idNumberLabel, idParent, idName, idNumber, idSpin;
   const wchar_t* parentLabelName;
@@ -73,8 +73,10 @@ class VELA_EXPORT DlgAddSpatialLogic {
   bool HasNumber() const { return m_kind.numberKey != nullptr; }
   // The captions' table of the dialog.
   DlgCaptionTable GetCaptionTable() const;
+  // The captions that name the model's length unit: the number's, a length in the model's unit.
+  std::vector<int> GetLengthCaptionIds() const;
 
-  // The remembered name (and number), or the defaults.
+  // The remembered name (and number), or the defaults (the number's in the current model's length unit).
   void ReadRemembered();
   // Fills the parent chooser with the parent type's instances, preselecting the id given to the constructor
   // (what SetEntityType throws reaches the caller).

@@ -24,3 +24,9 @@ VELA_EXPORT DlgCaptions GetDialogCaptions(const CString& dlgName, const DlgCapti
 // Sets the dialog's title and the text of each listed child control (found by id; a missing one is skipped).
 // Controls not in the table keep their texts.
 VELA_EXPORT void SetDialogCaptions(wxWindow* dialog, const CString& dlgName, const DlgCaptionTable& table);
+// The captions, with the current model's length unit after those of the listed controls ("Level (mm)"): the
+// lengths typed there are in the model's unit (the metre without a current IFC model).
+VELA_EXPORT DlgCaptions GetDialogCaptionsWithLengthUnit(const CString& dlgName, const DlgCaptionTable& table,
+                                                        const std::vector<int>& lengthIds);
+VELA_EXPORT void SetDialogCaptionsWithLengthUnit(wxWindow* dialog, const CString& dlgName, const DlgCaptionTable& table,
+                                                 const std::vector<int>& lengthIds);

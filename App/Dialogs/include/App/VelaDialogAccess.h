@@ -13,7 +13,7 @@ class Instance;
 
 // count new instances of the entity type (as named, any case) added to the current model, each with its undo
 // unit; the model's owner history and a new GlobalId where the entity has them. No current IFC model: the error
-// of GetSTPHelper.
+// of GetSTPHelper. An ABSTRACT entity type is refused (GE3D::Exception naming it) before anything is added.
 VELA_EXPORT std::vector<STPIF::Instance*> AddInstancesOfType(const CString& entityType, unsigned count);
 // Runs the add-instance dialog over the current model, offering the subtypes of the base types (all types when
 // empty), with or without the count; the created instances. Any end but OK: VelaExceptionCanceled.

@@ -8,6 +8,7 @@
 
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaExport.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibPlatform/CString.h"
 
 namespace GL3D {
@@ -27,6 +28,9 @@ class VelaMVDoc;
 // database: VelaException "Open a ifc file."; an IFC database without a model: VelaException "This document is
 // not a IFC file.".
 VELA_EXPORT STPIF::STPHelper* GetSTPHelper();
+// The length unit of the current model (LIBIFC::GetModelLengthUnit): what the sizes the program fixes in
+// millimetres are scaled into and what the dialogs name beside a length; the metre without a current IFC model.
+VELA_EXPORT LIBIFC::ModelLengthUnit GetCurrentLengthUnit();
 // The open framework document whose IFC database holds the model, whether it is active or not; null for none.
 VELA_EXPORT VelaMVDoc* GetVelaMVDocOfModel(const STPIF::STPHelper* model);
 // The buildings of the current model with their storeys and elements; GE3D::Exception "This document is not a

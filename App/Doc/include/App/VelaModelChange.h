@@ -25,11 +25,12 @@ using VelaModelRemesh = std::function<void(const std::vector<STPIF::Instance*>&)
 // Makes the edit on the current IFC model (the current IFC database's; its VelaException without one): the check
 // (a refusal is thrown on and leaves no mark, nothing written and the document as it was), the undo mark
 // ("_CmdUndoMark", so that one undo takes the whole edit back), the writes, then the display (remesh, or the
-// products that depend on the changed instances meshed again), the tree captions of the changed instances renewed,
-// the active document's views redrawn and the document marked modified.
-// Writes that throw take back what they recorded: the units since the mark, the mark included, are undone and
-// dropped, the tree follows, the modified flag is as before, and the error is thrown on. Writes that changed
-// nothing (no instance returned, no unit recorded) leave no mark and rebuild nothing.
+// products that depend on the changed instances meshed again; nothing meshed and no drawing of the model made
+// again when the writes only changed STRING attributes of IfcRoot instances, LIBIFC::StringsOfTheseShapeNothing), the
+// tree captions of the changed instances renewed, the active document's views redrawn and the document marked modified.
+// Writes that throw take back what they recorded: the units since the mark, the mark included, are undone and dropped,
+// the tree follows, the modified flag is as before, and the error is thrown on. Writes that changed nothing (no
+// instance returned, no unit recorded) leave no mark and rebuild nothing.
 VELA_EXPORT void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh = {});
 // ChangeModel without its undo mark, for writes whose caller marks its own steps (an automation client's
 // UndoMark): one undo then takes back everything since the caller's last mark.

@@ -13,7 +13,8 @@ class Instance;
 }
 namespace UTIL {
 class TreeNode;
-}
+class UndoUnit;
+}  // namespace UTIL
 
 // The closing view's node leaves its own document's tree (not undoably: the window does not come back). Nothing
 // happens when the view has no document or its tree is no longer in the pane; a tree without exactly one Views
@@ -35,6 +36,8 @@ VELA_EXPORT void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance);
 // The undo and redo commands call it for the units they replayed: the STEP layer's undo units restore values
 // without telling the listener. Nothing happens without a current IFC database.
 VELA_EXPORT void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last);
+// Whether the unit is one that UpdateTreeNodesOfChangedInstance records (it changes nothing itself).
+VELA_EXPORT bool IsTreeCaptionUnit(const UTIL::UndoUnit* unit);
 // The selected node of the active document's tree: none when nothing is selected (or no document, or no tree in
 // the pane), the root alone when the root is selected.
 VELA_EXPORT std::vector<UTIL::TreeNode*> GetSelectedTreeNodes();

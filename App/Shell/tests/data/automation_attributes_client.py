@@ -5,23 +5,10 @@
 #       opens MODEL (the select and aggregate fixture) and WALLS (a model with walls) in the program, prints what
 #       the attribute objects answer, one line per step, then ends the program
 import sys
-import time
 
 import dbus
 
-NAME = "Kestrel.Automation"
-bus = dbus.SessionBus()
-
-
-class Proxy:
-    """An interface of an object whose calls wait as long as the program may take under the sanitizers."""
-
-    def __init__(self, path, interface):
-        self._interface = dbus.Interface(bus.get_object(NAME, path), "Kestrel." + interface)
-
-    def __getattr__(self, name):
-        method = getattr(self._interface, name)
-        return lambda *args, **options: method(*args, **{"timeout": 240, **options})
+from automation_bus import Proxy, application, quit_program
 
 
 def error_of(call, *args):
@@ -50,12 +37,7 @@ def plain(value):
     return str(value)
 
 
-deadline = time.time() + 120
-while not bus.name_has_owner(NAME) and time.time() < deadline:
-    time.sleep(0.2)
-print("name", bus.name_has_owner(NAME))
-factory = dbus.Interface(bus.get_object(NAME, "/Kestrel/ClassObject/RheaApplication"), "Kestrel.IClassFactory")
-app = Proxy(factory.CreateInstance(timeout=120), "IRheaApplication")
+app = application()
 documents = Proxy(app.get_Documents(), "IRheaDocuments")
 document = Proxy(documents.Open(sys.argv[1]), "IRheaDocument")
 instances = Proxy(Proxy(document.get_STEPDocument(), "ISTEPDocument").get_Instnaces(), "ISTEPInstances")
@@ -162,8 +144,4 @@ walked, hr = enumerator.Next(20)
 print("enum", [str(p) for p in walked] == [str(p) for p in items], int(hr))
 
 documents.Close()
-app.Quit()
-deadline = time.time() + 120
-while bus.name_has_owner(NAME) and time.time() < deadline:
-    time.sleep(0.2)
-print("ended", not bus.name_has_owner(NAME))
+quit_program(app)

@@ -40,7 +40,9 @@ class TSTEPAttribute : public TTwin<I> {
  protected:
   // The wrapper; "This object is not bound to an attribute." for an object a client made.
   W& Bound() const { return this->template BoundAs<W>(L"an attribute"); }
-  // Runs the write on the wrapper as an edit of its model (the instance holding the attribute is what changed).
+  // Runs the write on the wrapper as an edit of its model (the instance holding the attribute is what changed). An
+  // attribute of a deleted instance is refused: GE3D::Exception "The instance #<id> (<entity>) is deleted: its
+  // attribute "<name>" cannot be written.", nothing written.
   void WriteValue(const std::function<void(W&)>& write);
   // The twin of the attribute's declared type.
   HRESULT TypeDescOf(ISTEPTypeDesc** desc);

@@ -32,6 +32,11 @@ void CheckAxisPair(const STPIF::Instance& placement, const GE3D::Vector3d& axis,
 // back to a placement already passed ends there: false); false when either is null.
 bool IsPlacedRelativeTo(const STPIF::Instance* placement, const STPIF::Instance* other);
 
+// True when writes of STRING attributes of these instances change no mesh: each is an IfcRoot, whose strings are
+// names, descriptions, tags, object types and ids, which no shape reads (the strings that choose a shape, such as
+// a representation's identifier, belong to instances that are no IfcRoot). False for no instance.
+bool StringsOfTheseShapeNothing(const std::vector<STPIF::Instance*>& instances);
+
 // The products whose meshes depend on an instance of one model, over the model's buildings, storeys and their
 // products as they were when the object was made.
 class DependentProducts {

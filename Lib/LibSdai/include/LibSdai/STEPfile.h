@@ -79,7 +79,8 @@ class STEPfile {
   // the result SEVERITY_INCOMPLETE. A failed write of the stream gives SEVERITY_EXIT. Returns the severity.
   Severity WriteExchangeFile(std::ostream& out, int validate = 1, int clearError = 1, int writeComments = 1);
   // Writes the file through a temporary file beside it that replaces it only when the whole content is on disk
-  // and the severity is at least SEVERITY_USERMSG; otherwise the file is left as it was.
+  // and the severity is at least SEVERITY_USERMSG; otherwise the file is left as it was. The FILE_NAME written
+  // names the file (its base name) and the time of the write (UTC); the rest of the header is the model's.
   Severity WriteExchangeFile(const std::string& fileName, int validate = 1, int clearError = 1, int writeComments = 1);
   // Writes the exchange-file text into a string.
   Severity WriteExchangeText(std::string& out, int validate = 1);

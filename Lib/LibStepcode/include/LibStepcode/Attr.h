@@ -50,6 +50,11 @@ class Attr : public OBJECT {
   // Returns when the implementation has a library attribute with a value; throws GE3D::Exception
   // "An attribute it needs is missing." without an attribute, "Its attribute <name> is not set." when unset.
   static void CheckNotNull(const Imp* imp);
+  // Refuses a value that is no finite number for the real attribute (or element) of that name: GE3D::Exception
+  // "The attribute "<name>" cannot take nan: a real value must be a finite number." (inf, -inf alike). Every
+  // write of a real calls it before it records or writes anything, so that a refused value leaves the attribute
+  // as it was; the exchange file has no form for those values (a NaN stands for an unset REAL).
+  static void CheckFiniteReal(double value, const CString& name);
 
  protected:
   // Takes the implementation over and points its wrapper back at this object.

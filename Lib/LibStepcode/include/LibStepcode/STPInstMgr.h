@@ -47,8 +47,13 @@ class STPInstMgr {
   // The search looks only at the instances of the matching entities (an index by entity, built by the first
   // search and kept current); searches may run on several threads at once while the list does not change.
   std::vector<Instance*> FindInstances(const CString& name, bool derived) const;
-  // A new instance of the entity, appended to the library list (state new), with an undo unit and a notice.
+  // A new instance of the entity, appended to the library list (state new), with an undo unit and a notice. An
+  // ABSTRACT entity type is refused with GE3D::Exception ""IfcRoot" is an ABSTRACT entity type: only instances of
+  // its subtypes can be created." and nothing appended.
   Instance* CreateInstance(const CString& entityName);
+  // The refusal of CreateInstance for an ABSTRACT entity type, for callers that make other instances first; an
+  // entity type that can be created passes. Nothing is appended either way.
+  void CheckCreatable(const CString& entityName) const;
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
