@@ -52,6 +52,8 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
+#include "LibSdai/ReadIssue.h"
+#include "LibStepcode/STPHelper.h"
 
 namespace {
 
@@ -424,6 +426,16 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   CString opened;
   opened.Format(GetVelaMsg(L"MSG_FILE_OPENED").GetString(), path.GetString());
   PrintMessage(opened);
+  // A model read with problems holds what could be read: the user is told how many there were (each is in the
+  // report above, the file's own first).
+  if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase()); database && database->m_stp) {
+    if (const size_t problems = database->m_stp->GetReadIssues().Count(); problems > 0) {
+      CString told;
+      told.Format(GetVelaMsg(problems == 1 ? L"MSG_FILE_READ_PROBLEM" : L"MSG_FILE_READ_PROBLEMS").GetString(),
+                  static_cast<int>(problems));
+      PrintMessage(told);
+    }
+  }
   CString elapsed;
   elapsed.Format(GetVelaMsg(L"MSG_ELAPSE_TIME").GetString(), static_cast<int>(stopwatch.GetElapsed()));
   PrintMessage(elapsed);
