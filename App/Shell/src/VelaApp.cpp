@@ -73,7 +73,7 @@ WxClipboard g_clipboard;
 
 void SetReady(VelaMVMainFrm* frame) {
   if (!frame) return;
-  frame->ProgressBarIF1_SetMessage(L"Ready");
+  frame->ProgressBarIF1_SetMessage(GetReadyText());
   double zero = 0.0;
   frame->ProgressBarIF1_SetPos(zero);
 }
