@@ -151,6 +151,8 @@ TEST_F(BuiltInDialogs, ALanguageChangeSaysARestartIsNeededAndJapaneseTextsAreUse
   wxMessageDialog box(&Frame(), "text", "", wxYES_NO | wxCANCEL);
   MFC::WxPrompt::SetButtonLabels(box, MB_YESNOCANCEL);
   EXPECT_EQ(MFC::FromWx(box.GetCancelLabel()), CString(L"キャンセル"));
+  EXPECT_EQ(MFC::FromWx(box.GetYesLabel()), CString(L"はい"));
+  EXPECT_EQ(MFC::FromWx(box.GetNoLabel()), CString(L"いいえ"));
   prompt.Answer(IDOK);
   choose(0, wxID_OK);
   EXPECT_EQ(prompt.GetAsked().size(), 2u) << "back to English: told again";

@@ -79,10 +79,13 @@ int WxPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, u
 }
 
 void WxPrompt::SetButtonLabels(wxMessageDialog& dialog, unsigned type) {
-  CString ok, cancel;
+  CString ok, cancel, yes, no;
   if (const GLOBAL::Global* global = GLOBAL::Global::Current(); global && global->m_pGuiDef) {
     ok = global->m_pGuiDef->GetCtrlCaption(nullptr, L"Common", L"OK");
     cancel = global->m_pGuiDef->GetCtrlCaption(nullptr, L"Common", L"Cancel");
+    // The definitions' only Yes and No are those of the properties pane.
+    yes = global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"Yes");
+    no = global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"No");
   }
   const auto label = [](const CString& text, int stock) {
     return text.IsEmpty() ? wxMessageDialog::ButtonLabel(stock) : wxMessageDialog::ButtonLabel(ToWx(text));
@@ -95,12 +98,13 @@ void WxPrompt::SetButtonLabels(wxMessageDialog& dialog, unsigned type) {
       dialog.SetOKCancelLabels("&Retry", label(cancel, wxID_CANCEL));
       break;
     case MB_YESNOCANCEL:
-      dialog.SetYesNoCancelLabels(wxID_YES, wxID_NO, label(cancel, wxID_CANCEL));
+      dialog.SetYesNoCancelLabels(label(yes, wxID_YES), label(no, wxID_NO), label(cancel, wxID_CANCEL));
       break;
     case MB_OKCANCEL:
       dialog.SetOKCancelLabels(label(ok, wxID_OK), label(cancel, wxID_CANCEL));
       break;
     case MB_YESNO:
+      dialog.SetYesNoLabels(label(yes, wxID_YES), label(no, wxID_NO));
       break;
     default:
       dialog.SetOKLabel(label(ok, wxID_OK));
