@@ -62,6 +62,22 @@ class HyperLinkCommand : public AppWindowTest {
     };
   }
 
+  // Runs the command, types the id when it asks for one, and answers the dialog as Answer(true) does; the element
+  // the dialog showed (0: no dialog).
+  int Typed(const wchar_t* id) {
+    int shownFor = 0;
+    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
+      timer.Stop();
+      Frame()->CommandPromptWndIF_OnEnter(id);
+    });
+    timer.Start(50);
+    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
+    return shownFor;
+  }
+
   VelaMVDoc* m_doc = nullptr;
 };
 
@@ -123,23 +139,10 @@ TEST_F(HyperLinkCommand, TwoSelectedElementsMakeItAskForTheId) {
 // each OK one undo step, so that both end with their own links.
 TEST_F(HyperLinkCommand, TwoSelectedElementsGetTheLinksOfTheIdTyped) {
   Frame()->BroadcastSelection(nullptr, {Inst(70), Inst(87)}, 2);
-  const auto typed = [&](const wchar_t* id) {
-    int shownFor = 0;
-    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
-      timer.Stop();
-      Frame()->CommandPromptWndIF_OnEnter(id);
-    });
-    timer.Start(50);
-    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
-    return shownFor;
-  };
-  EXPECT_EQ(typed(L"87"), 87);
+  EXPECT_EQ(Typed(L"87"), 87);
   EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
   EXPECT_TRUE(LinkNames(70).empty()) << "only the element typed";
-  EXPECT_EQ(typed(L"70"), 70);
+  EXPECT_EQ(Typed(L"70"), 70);
   EXPECT_EQ(LinkNames(70), std::vector<std::string>{"Manual"});
   EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
   Frame()->RunCommand(L"_CmdUndo");
@@ -153,24 +156,11 @@ TEST_F(HyperLinkCommand, TwoSelectedElementsGetTheLinksOfTheIdTyped) {
 // Nothing selected, the id typed as the prompt asks for it ("#87"): the link added is stored on that element, one
 // undo step, and it is saved and read back with the model. An id that names nothing is refused before any dialog.
 TEST_F(HyperLinkCommand, TheIdTypedWithItsMarkGetsTheLinkStoredSavedAndReadBack) {
-  const auto typed = [&](const wchar_t* id) {
-    int shownFor = 0;
-    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
-      timer.Stop();
-      Frame()->CommandPromptWndIF_OnEnter(id);
-    });
-    timer.Start(50);
-    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
-    return shownFor;
-  };
   m_printedBefore = App().GetPrintedLines().size();
-  EXPECT_EQ(typed(L"#9999"), 0) << "no dialog for an id that names nothing";
+  EXPECT_EQ(Typed(L"#9999"), 0) << "no dialog for an id that names nothing";
   EXPECT_TRUE(PrintedStartsWith(L"There's no #9999."));
   EXPECT_FALSE(m_doc->IsModified());
-  EXPECT_EQ(typed(L"#87"), 87);
+  EXPECT_EQ(Typed(L"#87"), 87);
   EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
   EXPECT_TRUE(m_doc->IsModified());
   Frame()->RunCommand(L"_CmdUndo");
