@@ -238,13 +238,11 @@ TEST(STPHelperRead, AHeaderValueOfTheWrongTypeIsAProblemWithItsLine) {
 // problems of single instances, though its line is the last.
 TEST(STPHelperRead, AFileCutOffSaysSoFirst) {
   TempFolder folder;
-  const auto path =
-      folder.Write("model.ifc",
-                   "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n"
-                   "FILE_NAME('t.ifc','2026-01-01T00:00:00',('author'),(''),'','','');\n"
-                   "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n#1=IFCCARTESIANPOINT((0.,0.,0.));\n"
-                   "#2=IFCDIRECTION('not a list');\n#3=IFCCARTESIANPOINT((1.,0.");
-  auto document = OpenFile(path);
+  std::string text = ExchangeFile("IFC4",
+                                  "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCDIRECTION('not a list');\n"
+                                  "#3=IFCCARTESIANPOINT((1.,0.,0.));\n");
+  text.resize(text.find("#3=") + std::string("#3=IFCCARTESIANPOINT((1.,0.").size());
+  auto document = OpenFile(folder.Write("model.ifc", text));
   const std::vector<CString> messages = document->GetReadMessages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_NE(messages.front().Find(L"cut off"), -1) << PLATFORM::WideToUtf8(messages.front().View());
