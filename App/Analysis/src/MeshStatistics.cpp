@@ -127,5 +127,5 @@ void _CmdShowInforAbout3DMeshes() {
   }
   const GridData data(std::move(rows), {});
   AddGrid(2, title, MeshStatisticsHeader(), &data);
-  ShowProgress(L"Ready");
+  ShowProgress(GetReadyText());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 #include <unordered_map>
 
 #include "App/VelaAppAccess.h"
@@ -48,6 +49,22 @@ double OrZero(Compute compute) {
   } catch (const VelaNotFound&) {
     return 0.0;
   }
+}
+
+// A quantity the mesher measured, or none where it measured nothing for the element (a body that is no swept
+// solid has no profile and no sweep to measure).
+template <class Compute>
+std::optional<double> Measured(Compute compute) {
+  try {
+    return compute();
+  } catch (const VelaNotFound&) {
+    return std::nullopt;
+  }
+}
+
+// The cell of a measured quantity: empty where nothing was measured, never a 0 that was not.
+PSET::Property* MeasuredCell(const std::optional<double>& value) {
+  return value ? Real(*value) : new PSET::PropertyReal(nullptr, L"", true, 0.0);
 }
 
 const std::vector<GridSortKey> kByStoreyAndName = {{0, 100}, {1, 100}};
@@ -273,16 +290,20 @@ TakeOffTable TakeOffContext::BuildSpace() const {
   for (const STPIF::Instance* element : CollectElements(L"IfcSpace")) {
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, element, cells);
-    const double height = OrZero([&] { return GetProductSpineLength(element); });
-    const double area = OrZero([&] { return GetProductArea(element); });
-    const double perimeter = OrZero([&] { return GetProductPerimeter(element); });
-    const double volume = OrZero([&] { return GetProductVolume(element); });
-    cells.push_back(Real(height));
-    cells.push_back(Real(perimeter * height));
-    cells.push_back(Real(area));
-    cells.push_back(Real(area));
-    cells.push_back(Real(perimeter));
-    cells.push_back(Real(volume));
+    // A space whose body is a surface model or a B-rep has its volume measured but no sweep or profile: those
+    // cells stay empty.
+    const std::optional<double> height = Measured([&] { return GetProductSpineLength(element); });
+    const std::optional<double> area = Measured([&] { return GetProductArea(element); });
+    const std::optional<double> perimeter = Measured([&] { return GetProductPerimeter(element); });
+    const std::optional<double> volume = Measured([&] { return GetProductVolume(element); });
+    const std::optional<double> wallArea =
+        height && perimeter ? std::optional<double>(*perimeter * *height) : std::nullopt;
+    cells.push_back(MeasuredCell(height));
+    cells.push_back(MeasuredCell(wallArea));
+    cells.push_back(MeasuredCell(area));
+    cells.push_back(MeasuredCell(area));
+    cells.push_back(MeasuredCell(perimeter));
+    cells.push_back(MeasuredCell(volume));
     AddDescriptionAndId(element, cells);
     rows.Add(cells, element);
   }

@@ -80,6 +80,7 @@ class TakeOffTest : public ::testing::Test {
         {1040, 0.27, -1, -1, -1},    // column as a B-rep
         {1044, 50, 20, 18, 2.5},     // space 4 x 5 x 2.5
         {1074, 8, -1, -1, -1},       // space as a B-rep
+        {1140, 8, -1, -1, -1},       // space as a surface model
         {1108, 0.2, 0.1, 2.2, 2},    // loose wall 1 x 0.1 x 2
         {1114, 0.1, 0.1, 2.2, 1},    // the good item of the wall of two items; #1112 has none
         {1121, -1, 1, 10.4, 3},      // the extrusion a clipping cuts: not meshed itself
@@ -160,12 +161,13 @@ void ExpectSpaceTable(const TakeOffContext& context) {
                                        L"Floor perimeter", L"Volume", L"Description", L"#id"}),
             captions);
   EXPECT_EQ((std::vector<Row>{
-                {150,
-                 {L"EG", L"Box room", L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"8.000000", L"",
-                  L"#150"}},
+                // A B-rep body: its volume, and no quantities of a sweep or profile it does not have (no 0 beside
+                // the volume).
+                {150, {L"EG", L"Box room", L"", L"", L"", L"", L"", L"8.000000", L"", L"#150"}},
                 {140,
                  {L"EG", L"Room", L"2.500000", L"45.000000", L"20.000000", L"20.000000", L"18.000000", L"50.000000",
                   L"", L"#140"}},
+                {155, {L"EG", L"Shell room", L"", L"", L"", L"", L"", L"8.000000", L"", L"#155"}},
             }),
             spaces.rows);
 }

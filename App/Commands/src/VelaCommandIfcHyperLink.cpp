@@ -2,6 +2,7 @@
 #include "App/VelaCommandIfcHyperLink.h"
 
 #include "App/DlgHyperLink.h"
+#include "App/VelaException.h"
 #include "LibStepcode/STPHelper.h"
 
 VelaCommandIfcModifyHyperLink::VelaCommandIfcModifyHyperLink()
@@ -15,6 +16,12 @@ int VelaCommandIfcModifyHyperLink::QueryEnd() {
 
 std::vector<STPIF::Instance*> VelaCommandIfcModifyHyperLink::Execute() {
   const int id = m_id.GetValue();
+  // An id that names no element of the model is refused before the dialog, which could store nothing for it.
+  if (!m_pSTPHelper->FindInstanceById(id)) {
+    CString name;
+    name.Format(L"#%d", id);
+    throw VelaNotFound(name.GetString());
+  }
   DlgHyperLink dialog(id);
   dialog.DoModal();
   if (!dialog.GetLogic().HasWritten()) return {};

@@ -109,20 +109,39 @@ bool DlgAddInMgr::OnInitDialog() {
   // The template's title (the dialog has no entry in the GUI definition).
   SetTitle("AddIn Manager");
   Refresh();
+  // The first add-in (the built-in one) is chosen, so that its texts show without a click.
+  if (m_list->GetCount() > 0) {
+    m_list->SetSelection(0);
+    ShowSelected();
+  }
   return true;
+}
+
+CString DlgAddInMgr::RowText(VelaAddIn& addIn) {
+  // The built-in add-in has no file: its row shows its name.
+  const CString fileName = addIn.GetFileName();
+  if (!fileName.IsEmpty()) return fileName;
+  VelaAddInIF* face = addIn.GetAddIn();
+  return face ? face->GetName() : CString();
 }
 
 void DlgAddInMgr::Refresh() {
   m_list->Clear();
-  for (const VelaAddIn* addIn : m_manager.GetAddIns()) m_list->Append(MFC::ToWx(addIn->GetFileName()));
+  for (VelaAddIn* addIn : m_manager.GetAddIns()) m_list->Append(MFC::ToWx(RowText(*addIn)));
   ShowSelected();
+}
+
+VelaAddIn* DlgAddInMgr::SelectedAddIn() const {
+  const int row = m_list->GetSelection();
+  const std::vector<VelaAddIn*>& addIns = m_manager.GetAddIns();
+  if (row == wxNOT_FOUND || row >= static_cast<int>(addIns.size())) return nullptr;
+  return addIns[static_cast<std::size_t>(row)];
 }
 
 void DlgAddInMgr::ShowSelected() {
   CString name, author, description;
-  const int row = m_list->GetSelection();
-  if (row != wxNOT_FOUND) {
-    const VelaAddIn* found = FindByFileName(m_manager, MFC::FromWx(m_list->GetString(static_cast<unsigned>(row))));
+  if (m_list->GetSelection() != wxNOT_FOUND) {
+    const VelaAddIn* found = SelectedAddIn();
     GE3D_ASSERT_AT(found, L"addin", L"", L"ShowSelected");
     VelaAddInIF* addIn = found->GetAddIn();
     name = addIn->GetName();
@@ -184,9 +203,8 @@ bool DlgAddInMgr::AddFile(const CString& path) {
 }
 
 void DlgAddInMgr::Remove() {
-  const int row = m_list->GetSelection();
-  if (row == wxNOT_FOUND) return;
-  VelaAddIn* found = FindByFileName(m_manager, MFC::FromWx(m_list->GetString(static_cast<unsigned>(row))));
+  if (m_list->GetSelection() == wxNOT_FOUND) return;
+  VelaAddIn* found = SelectedAddIn();
   GE3D_ASSERT_AT(found, L"addIn", L"", L"Remove");
   m_manager.UnLoad(found);
   Refresh();

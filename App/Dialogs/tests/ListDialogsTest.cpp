@@ -345,9 +345,13 @@ TEST_F(AddInManagerWindow, TheListShowsTheManagersOrderAndTheChosenAddInsTexts) 
   DlgAddInMgr dialog(Manager());
   Answer(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle(), wxString("AddIn Manager"));
-    EXPECT_EQ(Rows(*dialog.GetList()), (std::vector<std::wstring>{L"", L"A.ruvane", L"B.ruvane"}));
-    // Nothing chosen at first; Add and Remove hidden.
-    EXPECT_EQ(Label(&dialog, DlgAddInMgr::kIdName), L"");
+    // The built-in add-in, which has no file, by its name, and chosen at first with its texts shown; Add and Remove
+    // hidden.
+    EXPECT_EQ(Rows(*dialog.GetList()), (std::vector<std::wstring>{L"ifc", L"A.ruvane", L"B.ruvane"}));
+    EXPECT_EQ(dialog.GetList()->GetSelection(), 0);
+    EXPECT_EQ((std::vector<std::wstring>{Label(&dialog, DlgAddInMgr::kIdName), Label(&dialog, DlgAddInMgr::kIdAuthor),
+                                         Label(&dialog, DlgAddInMgr::kIdDescription)}),
+              (std::vector<std::wstring>{L"ifc", L"system", L"ifc commands"}));
     EXPECT_FALSE(dialog.FindWindow(DlgAddInMgr::kIdAdd)->IsShown());
     EXPECT_FALSE(dialog.FindWindow(DlgAddInMgr::kIdRemove)->IsShown());
     const struct {
@@ -383,7 +387,7 @@ TEST_F(AddInManagerWindow, AMoveIsStoredAtOnceAndTheNoteComesOnceWhenTheDialogGo
 
       dialog.PressButton(DlgAddInMgr::kIdUp);
       EXPECT_EQ(FileNames(Manager()), (std::vector<std::wstring>{L"", L"B.ruvane", L"A.ruvane"}));
-      EXPECT_EQ(Rows(*dialog.GetList()), (std::vector<std::wstring>{L"", L"B.ruvane", L"A.ruvane"}));
+      EXPECT_EQ(Rows(*dialog.GetList()), (std::vector<std::wstring>{L"ifc", L"B.ruvane", L"A.ruvane"}));
       EXPECT_EQ(dialog.GetList()->GetSelection(), 1);
       EXPECT_EQ(StoredOrder(), CString(L",B.ruvane,A.ruvane,"));
       dialog.PressButton(DlgAddInMgr::kIdUp);
@@ -445,7 +449,7 @@ TEST_F(AddInManagerWindow, AddLoadsOnlyAFileOfTheAddInFolder) {
       }
     }
     EXPECT_EQ(Rows(*dialog.GetList()),
-              (std::vector<std::wstring>{L"", L"A.ruvane", L"B.ruvane", L"ListDialogsTestAddIn.ruvane"}));
+              (std::vector<std::wstring>{L"ifc", L"A.ruvane", L"B.ruvane", L"ListDialogsTestAddIn.ruvane"}));
     // With message boxes off the refusals are silent.
     SetMessageBoxSwitch(false);
     const std::size_t asked = Prompt().GetAsked().size();

@@ -92,6 +92,11 @@ void ReportErrorsOfFile(const CString& path, const std::vector<CString>& texts) 
 
 void ReportError(const CString& text) { ReportErrors({text}); }
 
+CString GetReadyText() {
+  const GLOBAL::Global* global = GLOBAL::Global::Current();
+  return global && global->m_pMsgDef ? GetVelaMsg(L"MSG_READY") : CString(L"Ready");
+}
+
 void ShowStatusText(const CString& text) {
   VelaAppContextIF* context = GetVelaAppContext();
   if (UTIL::ProgressBarIF1* progress = context ? context->GetProgressBar() : nullptr) {

@@ -7,6 +7,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaException.h"
 #include "Lib3d/Base/Exception.h"
+#include "LibPlatform/PlatformError.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ void ReportException(std::exception_ptr error) {
     ReportSafely(e.m_msg, ReportError);
   } catch (const wchar_t* message) {
     ReportSafely(CString(message), ReportError);
+  } catch (const PLATFORM::PlatformError& e) {
+    // What the system or the desktop refused, with its reason.
+    ReportSafely(e.Message(), ReportError);
   } catch (...) {
     ReportSafely(CString(L"An unexpected error occurred."), ReportError);
   }

@@ -392,7 +392,7 @@ void VelaMVDoc::CoComIF_ProgressBarClear() {
   UTIL::ProgressBarIF1* sink = ProgressSink();
   if (!sink) return;
   double zero = 0.0;
-  sink->ProgressBarIF1_SetMessage(L"Ready");
+  sink->ProgressBarIF1_SetMessage(GetReadyText());
   sink->ProgressBarIF1_SetPos(zero);
 }
 

@@ -12,6 +12,7 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValInt.h"
+#include "LibPlatform/PlatformError.h"
 
 using namespace APPTEST;
 
@@ -91,6 +92,12 @@ const LadderCase kLadder[] = {
      {L"Assertion Error:\r\nExpression=[view3d]\r\nMessage=[]"},
      true},
     {"WideText", [] { throw L"a wide text"; }, {L"a wide text"}, true},
+    {"PlatformError",
+     [] {
+       throw PLATFORM::PlatformError(L"Cannot open [/data/doc/UserManual.html]: no application is set to open it");
+     },
+     {L"Cannot open [/data/doc/UserManual.html]: no application is set to open it"},
+     true},
     {"Other", [] { throw 42; }, {L"An unexpected error occurred."}, true},
 };
 

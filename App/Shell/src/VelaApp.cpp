@@ -56,6 +56,8 @@
 #include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/Unattended.h"
+#include "LibSdai/ReadIssue.h"
+#include "LibStepcode/STPHelper.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ WxClipboard g_clipboard;
 
 void SetReady(VelaMVMainFrm* frame) {
   if (!frame) return;
-  frame->ProgressBarIF1_SetMessage(L"Ready");
+  frame->ProgressBarIF1_SetMessage(GetReadyText());
   double zero = 0.0;
   frame->ProgressBarIF1_SetPos(zero);
 }
@@ -88,6 +90,14 @@ VelaDocManager::VelaDocManager(MFC::AppContextIF* context) : MFC::MFCDocManager(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileNew(); }); }, wxID_NEW);
   Bind(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileOpenCommand(); }); }, wxID_OPEN);
+  // A recent file opens as any other file does (the framework's own handler makes only the framework document).
+  Bind(
+      wxEVT_MENU,
+      [](wxCommandEvent& event) {
+        RunReportingErrors(
+            [&] { VelaApp::Get().OnRecentFileCommand(static_cast<size_t>(event.GetId() - wxID_FILE1)); });
+      },
+      wxID_FILE1, wxID_FILE9);
 }
 
 VelaApp::VelaApp()
@@ -374,11 +384,12 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
 
   // A file no add-in opens is refused before any window is made for it.
   if (!m_velaDbDocumentMgr->FindAddInFor(path)) return nullptr;
-  // Opening the framework document puts the file on the recent files: one that fails to open comes off again.
+  // Opening the framework document puts the file on the recent files: when the model does not open, the list is
+  // as it was before (an entry the failed file pushed out comes back).
   const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   auto* velaMvDoc = dynamic_cast<VelaMVDoc*>(manager->CreateDocument(MFC::ToWx(path), wxDOC_SILENT));
   if (!velaMvDoc) {
-    ForgetRecentFile(path, recent);
+    RestoreRecentFiles(recent);
     return nullptr;
   }
   // While it is read and drawn the events go on (automation calls included): the model cannot be closed meanwhile.
@@ -394,7 +405,7 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   if (!velaDocument) {
     // The reports stay in the command pane; the window of the model that could not be made goes at once.
     CloseDocument(velaMvDoc);
-    ForgetRecentFile(path, recent);
+    RestoreRecentFiles(recent);
     return nullptr;
   }
   HoldDrawing(velaMvDoc, false);
@@ -432,6 +443,16 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   CString opened;
   opened.Format(GetVelaMsg(L"MSG_FILE_OPENED").GetString(), path.GetString());
   PrintMessage(opened);
+  // A model read with problems holds what could be read: the user is told how many there were (each is in the
+  // report above, the file's own first).
+  if (auto* database = dynamic_cast<VelaDbDatabaseIfc*>(velaDocument->FindDatabase()); database && database->m_stp) {
+    if (const size_t problems = database->m_stp->GetReadIssues().Count(); problems > 0) {
+      CString told;
+      told.Format(GetVelaMsg(problems == 1 ? L"MSG_FILE_READ_PROBLEM" : L"MSG_FILE_READ_PROBLEMS").GetString(),
+                  static_cast<int>(problems));
+      PrintMessage(told);
+    }
+  }
   CString elapsed;
   elapsed.Format(GetVelaMsg(L"MSG_ELAPSE_TIME").GetString(), static_cast<int>(stopwatch.GetElapsed()));
   PrintMessage(elapsed);
@@ -637,7 +658,7 @@ VelaMVDoc* VelaApp::OnFileNew() {
   // The template is no file the user opened: the open leaves the recent files as they were.
   const std::vector<CString> recent = AppContextIF_GetRecentFiles();
   VelaMVDoc* doc = OnFileOpen(name);
-  ForgetRecentFile(PLATFORM::AbsolutePath(name), recent);
+  RestoreRecentFiles(recent);
   if (!doc) return nullptr;
   // The new model has no file of its own: it is never offered for reopening.
   doc->SetPathName(VelaMVDoc::kUntitledPath);
@@ -650,13 +671,31 @@ VelaMVDoc* VelaApp::OnFileNew() {
   return doc;
 }
 
-void VelaApp::ForgetRecentFile(const CString& path, const std::vector<CString>& before) {
-  if (std::find(before.begin(), before.end(), path) != before.end()) return;
+void VelaApp::RestoreRecentFiles(const std::vector<CString>& before) {
+  if (AppContextIF_GetRecentFiles() == before) return;
   MFC::MFCDocManager* manager = GetDocManager();
   wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr;
   if (!history) return;
-  for (size_t i = history->GetCount(); i-- > 0;) {
-    if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
+  while (history->GetCount() > 0) history->RemoveFileFromHistory(0);
+  // The newest is added last: it ends on top.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) history->AddFileToHistory(MFC::ToWx(*it));
+}
+
+void VelaApp::OnRecentFileCommand(size_t index) {
+  MFC::MFCDocManager* manager = GetDocManager();
+  wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr;
+  if (!history || index >= history->GetCount()) return;
+  const CString path = MFC::FromWx(history->GetHistoryFile(index));
+  if (VelaMVDoc* doc = OnFileOpen(path)) {
+    doc->GetUndoMgr()->Clear();
+    doc->SetModifiedFlag(FALSE);
+    return;
+  }
+  // A file that is gone leaves the list (the open has said so); one that could not be read stays where it was.
+  if (!UTIL::FileHelper::IsFileExist(path)) {
+    for (size_t i = history->GetCount(); i-- > 0;) {
+      if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
+    }
   }
 }
 

@@ -104,6 +104,8 @@ void VelaFrameKeys::BindKeys() {
       {wxACCEL_CTRL, 'V', Ids::kIdPaste},
       {wxACCEL_CTRL, 'A', Ids::kIdSelectAll},
       {wxACCEL_NORMAL, WXK_DELETE, Ids::kIdDelete},
+      // The application menu shows Ctrl+Q beside Exit (the toolkit's key of its exit item): the key exits.
+      {wxACCEL_CTRL, 'Q', wxID_EXIT},
   };
   frame.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
   auto runByName = [&frame](int id, const wchar_t* name) {

@@ -8,6 +8,7 @@
 
 #include "App/PropertyGridModify.h"
 #include "App/PropertyGridPropInfo.h"
+#include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
@@ -49,6 +50,17 @@ void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
       for (auto& set : sets) owned.push_back(set.release());
       pane->SetPropertySets(std::move(owned));
     }
+  });
+}
+
+void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
+  RunReportingErrors([&] {
+    CString text;
+    text.Format(GetVelaMsg(L"MSG_ELEMENTS_SELECTED").GetString(), static_cast<int>(count));
+    m_shownInstance = nullptr;
+    // One set of that name and no rows: the pane's list of sets says it.
+    if (MFC::DocPaneProperties* pane = Pane())
+      pane->SetPropertySets({new PSET::PropertySet(nullptr, text.GetString(), {})});
   });
 }
 
@@ -209,8 +221,12 @@ std::vector<PSET::PropertySet*> VelaFramePropertiesPane::PropertySets(
     for (PSET::PropertySet* set : current) {
       // A set of an instance that undo took away is left out.
       auto* instance = dynamic_cast<STPIF::Instance*>(PropertyGridPropInfo::ObjectOf(set));
-      if (instance && !instance->IsDeleted())
+      if (instance && !instance->IsDeleted()) {
         sets.push_back(STPIF::AttributesGet(instance->GetSTPHelper()).GetPropertySet(instance));
+      } else if (set && !set->GetData() && set->m_props.empty()) {
+        // A set that stands for no instance (how many elements are selected) stays as it is.
+        sets.push_back(new PSET::PropertySet(nullptr, set->GetName().GetString(), {}));
+      }
     }
   });
   return sets;

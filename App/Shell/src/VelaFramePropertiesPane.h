@@ -14,6 +14,8 @@ class VelaFramePropertiesPane {
 
   // See VelaMVMainFrm: ShowInstanceProperties, UpdatePropertiesPane, GetShownInstance, GetPropertyGridMenuItems.
   void Show(STPIF::Instance* instance);
+  // Several elements selected: the pane shows no rows and says how many ("MSG_ELEMENTS_SELECTED").
+  void ShowSelectionCount(size_t count);
   void Update();
   // See VelaMVMainFrm::OnDocumentActivated.
   void Follow(VelaMVDoc* doc);

@@ -35,7 +35,11 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
       if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
     }
   }
-  m_properties.Show(instances.size() == 1 ? instances.front() : nullptr);
+  if (instances.size() > 1 && state == GL3D::MeshA::kStateSelected) {
+    m_properties.ShowSelectionCount(instances.size());
+  } else {
+    m_properties.Show(instances.size() == 1 ? instances.front() : nullptr);
+  }
 }
 
 void VelaFrameSelection::OnTreeSelChanged(UTIL::TreeNode* node) {

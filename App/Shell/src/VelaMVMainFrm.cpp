@@ -351,7 +351,7 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
     RunCommand(name, params);
   });
   if (ran) {
-    ProgressBarIF1_SetMessage(L"Ready");
+    ProgressBarIF1_SetMessage(GetReadyText());
     double zero = 0.0;
     ProgressBarIF1_SetPos(zero);
   }

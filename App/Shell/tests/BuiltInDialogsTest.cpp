@@ -1,13 +1,16 @@
 // The frame's own commands in the running program, their dialogs answered through the modal answerer: "Option"
 // changes a display colour that the next frame of a view shows, "ChangeLangage" switches later texts to Japanese,
 // "OpenHelpFile" hands the user manual to the desktop.
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
 #include <string>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -17,8 +20,12 @@
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
+#include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxPrompt.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/Desktop.h"
+#include "LibPlatform/Prompt.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -98,6 +105,8 @@ TEST_F(BuiltInDialogs, OptionChangesTheBackgroundThatTheNextFrameShows) {
 
 TEST_F(BuiltInDialogs, ChangeLangageSwitchesLaterTextsToJapanese) {
   const CString english = GLOBAL::Global::GetMsgOfLibrary(L"GMSG_FILTER_IFC");
+  PLATFORM::ScriptedPrompt prompt;  // the note that a restart completes the change
+  prompt.Answer(IDOK);
   {
     Answer answer([&](DLG::DlgCommon& dialog) -> int {
       auto* list = dynamic_cast<wxChoice*>(dialog.FindWindow(DLG::DlgLangImp::kIdList));
@@ -110,6 +119,44 @@ TEST_F(BuiltInDialogs, ChangeLangageSwitchesLaterTextsToJapanese) {
   EXPECT_EQ(GLOBAL::SysValHelper::GetInt(L"Language"), 1);
   EXPECT_EQ(english, CString(L"IFC file (*.ifc)|*.ifc|"));
   EXPECT_EQ(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_FILTER_IFC"), CString(L"IFCファイル (*.ifc)|*.ifc|"));
+}
+
+// A change of the language tells the user that the rest follows at the next start (the definitions' message);
+// the dialog closed on the same language, or cancelled, says nothing. In Japanese the texts the definitions have
+// in Japanese are used: the status text, the status bar's Cancel of a new frame, the message boxes' Cancel.
+TEST_F(BuiltInDialogs, ALanguageChangeSaysARestartIsNeededAndJapaneseTextsAreUsed) {
+  PLATFORM::ScriptedPrompt prompt;
+  const auto choose = [&](int language, int button) {
+    const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) -> int {
+      auto* list = dynamic_cast<wxChoice*>(dialog.FindWindow(DLG::DlgLangImp::kIdList));
+      if (list) list->SetSelection(language);
+      return dialog.PressButton(button);
+    });
+    Frame().RunCommand(L"ChangeLangage");
+  };
+  choose(0, wxID_OK);
+  EXPECT_TRUE(prompt.GetAsked().empty()) << "the same language";
+  choose(1, wxID_CANCEL);
+  EXPECT_TRUE(prompt.GetAsked().empty()) << "cancelled";
+  prompt.Answer(IDOK);
+  choose(1, wxID_OK);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(prompt.GetAsked()[0].text,
+            CString(L"Language settings will be changed at the next startup absolutely. Please restart this "
+                    L"application."));
+  EXPECT_EQ(GetReadyText(), CString(L"準備完了"));
+  auto* bar = new MFC::RibbonStatusBar(&Frame());
+  EXPECT_EQ(MFC::FromWx(bar->GetCancelButton()->GetLabel()), CString(L"キャンセル"));
+  bar->Destroy();
+  wxMessageDialog box(&Frame(), "text", "", wxYES_NO | wxCANCEL);
+  MFC::WxPrompt::SetButtonLabels(box, MB_YESNOCANCEL);
+  EXPECT_EQ(MFC::FromWx(box.GetCancelLabel()), CString(L"キャンセル"));
+  EXPECT_EQ(MFC::FromWx(box.GetYesLabel()), CString(L"はい"));
+  EXPECT_EQ(MFC::FromWx(box.GetNoLabel()), CString(L"いいえ"));
+  prompt.Answer(IDOK);
+  choose(0, wxID_OK);
+  EXPECT_EQ(prompt.GetAsked().size(), 2u) << "back to English: told again";
+  EXPECT_EQ(GetReadyText(), CString(L"Ready"));
 }
 
 TEST_F(BuiltInDialogs, OpenHelpFileHandsTheUserManualToTheDesktop) {

@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "App/VelaMVMainFrm.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibDlg/DlgCommon.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/Desktop.h"
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
@@ -57,6 +60,22 @@ class HyperLinkCommand : public AppWindowTest {
       if (ok) links.PressButton(DlgHyperLink::kIdOk);
       return links.PressButton(wxID_CANCEL);
     };
+  }
+
+  // Runs the command, types the id when it asks for one, and answers the dialog as Answer(true) does; the element
+  // the dialog showed (0: no dialog).
+  int Typed(const wchar_t* id) {
+    int shownFor = 0;
+    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
+      timer.Stop();
+      Frame()->CommandPromptWndIF_OnEnter(id);
+    });
+    timer.Start(50);
+    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
+    return shownFor;
   }
 
   VelaMVDoc* m_doc = nullptr;
@@ -120,23 +139,10 @@ TEST_F(HyperLinkCommand, TwoSelectedElementsMakeItAskForTheId) {
 // each OK one undo step, so that both end with their own links.
 TEST_F(HyperLinkCommand, TwoSelectedElementsGetTheLinksOfTheIdTyped) {
   Frame()->BroadcastSelection(nullptr, {Inst(70), Inst(87)}, 2);
-  const auto typed = [&](const wchar_t* id) {
-    int shownFor = 0;
-    const DLG::ModalAnswerScope answer(Answer(true, &shownFor));
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
-      timer.Stop();
-      Frame()->CommandPromptWndIF_OnEnter(id);
-    });
-    timer.Start(50);
-    Frame()->CommandPromptWndIF_OnEnter(L"_CmdHyperLink");
-    return shownFor;
-  };
-  EXPECT_EQ(typed(L"87"), 87);
+  EXPECT_EQ(Typed(L"87"), 87);
   EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
   EXPECT_TRUE(LinkNames(70).empty()) << "only the element typed";
-  EXPECT_EQ(typed(L"70"), 70);
+  EXPECT_EQ(Typed(L"70"), 70);
   EXPECT_EQ(LinkNames(70), std::vector<std::string>{"Manual"});
   EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
   Frame()->RunCommand(L"_CmdUndo");
@@ -145,6 +151,39 @@ TEST_F(HyperLinkCommand, TwoSelectedElementsGetTheLinksOfTheIdTyped) {
   Frame()->RunCommand(L"_CmdUndo");
   EXPECT_TRUE(LinkNames(87).empty());
   EXPECT_FALSE(m_doc->IsModified());
+}
+
+// Nothing selected, the id typed as the prompt asks for it ("#87"): the link added is stored on that element, one
+// undo step, and it is saved and read back with the model. An id that names nothing is refused before any dialog.
+TEST_F(HyperLinkCommand, TheIdTypedWithItsMarkGetsTheLinkStoredSavedAndReadBack) {
+  m_printedBefore = App().GetPrintedLines().size();
+  EXPECT_EQ(Typed(L"#9999"), 0) << "no dialog for an id that names nothing";
+  EXPECT_TRUE(PrintedStartsWith(L"There's no #9999."));
+  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_EQ(Typed(L"#87"), 87);
+  EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
+  EXPECT_TRUE(m_doc->IsModified());
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_TRUE(LinkNames(87).empty());
+  Frame()->RunCommand(L"_CmdRedo");
+  EXPECT_EQ(LinkNames(87), std::vector<std::string>{"Manual"});
+  // Saved and read back.
+  const std::filesystem::path saved = std::filesystem::path(::testing::TempDir()) / "kestrel-hyperlink-saved.ifc";
+  std::filesystem::remove(saved);
+  ASSERT_TRUE(m_doc->OnSaveDocument(MFC::ToWx(PLATFORM::FromNativePath(saved.string()))));
+  EXPECT_FALSE(m_doc->IsModified());
+  App().GetDocManager()->CloseDocument(m_doc, true);
+  m_doc = nullptr;
+  MFCTESTING::Pump(20);
+  VelaMVDoc* reopened = App().OnFileOpen(PLATFORM::FromNativePath(saved.string()));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(GetVelaMVDocOfModel(GetSTPHelper()), reopened) << "the links below are read from the file saved";
+  DlgHyperLinkLogic logic(87);
+  logic.Load();
+  ASSERT_EQ(logic.GetLinks().size(), 1u);
+  EXPECT_EQ(logic.GetLinks()[0].name, CString(L"Manual"));
+  EXPECT_EQ(logic.GetLinks()[0].address, CString(L"https://example.com/manual"));
+  std::filesystem::remove(saved);
 }
 
 // Open in the dialog of the command: the question answered No hands nothing to the launcher.

@@ -242,6 +242,24 @@ TEST_F(PropertiesPane, ASelectedWallShowsItsAttributesThenItsPropertySet) {
   EXPECT_EQ(Pane().GetTopRow(), nullptr);
 }
 
+// Several elements selected (a click adds to the selection): the pane says how many, with no rows to edit, also
+// after an undo refreshes it; one element selected again shows its rows.
+TEST_F(PropertiesPane, SeveralSelectedElementsAreCountedInThePane) {
+  STPIF::Instance* slab = Model()->FindInstanceById(87);
+  ASSERT_NE(slab, nullptr);
+  Frame()->BroadcastSelection(nullptr, {m_wall, slab}, 2);
+  EXPECT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});
+  EXPECT_EQ(Frame()->GetShownInstance(), nullptr);
+  for (wxPGProperty* row : Pane().AllRows()) EXPECT_EQ(row->GetChildCount(), 0u) << row->GetLabel();
+  EXPECT_LE(Pane().AllRows().size(), 1u) << "no rows to edit";
+  Frame()->UpdatePropertiesPane();
+  EXPECT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});
+  Frame()->BroadcastSelection(nullptr, {slab}, 2);
+  EXPECT_EQ(Frame()->GetShownInstance(), slab);
+  EXPECT_EQ(ComboEntries().size(), 1u);
+  EXPECT_NE(Row({"Name"}), nullptr);
+}
+
 // The description of a row: an instance row's entity name, an attribute's type text, nothing for a row made from
 // no STEP object.
 TEST_F(PropertiesPane, ARowIsDescribedByItsEntityOrItsAttributesType) {

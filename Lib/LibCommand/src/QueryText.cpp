@@ -65,7 +65,12 @@ int CommandMgr::SetQueryValueFromText(const CString& text) {
     return value ? query->SetValue(*value) : RefuseNumber(*this);
   }
   if (auto* query = dynamic_cast<QueryInt*>(current)) {
-    const std::optional<int> value = UTIL::ReadLeadingIntInRange(text);
+    // The program writes an instance id as "#70", and its prompts ask for "#id": the mark before the number is
+    // the id's, not a text without a number.
+    CString number = text;
+    number.TrimLeft();
+    if (!number.IsEmpty() && number[0] == L'#') number = number.Mid(1);
+    const std::optional<int> value = UTIL::ReadLeadingIntInRange(number);
     return value ? query->SetValue(*value) : RefuseNumber(*this);
   }
   // A typed number is never taken as an object address: pointers come only as parameters.

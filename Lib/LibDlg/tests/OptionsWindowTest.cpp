@@ -5,9 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/fontdlg.h>
 #include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
@@ -534,6 +536,60 @@ TEST_F(LogWindow, ShowsTheLinesAndTheFieldFollowsEveryEdge) {
       return wxID_CANCEL;
     });
     EXPECT_EQ(log.DoModal(), wxID_CANCEL);
+  }
+}
+
+// A log of many lines, as a model cut off inside its data gives: the window stays inside the work area of its
+// screen (also when a size larger than the screen was remembered) and closes with its OK button and with Escape.
+TEST_F(LogWindow, ALongLogFitsTheWorkAreaAndClosesWithOkAndWithEscape) {
+  std::vector<CString> lines{L"/models/cut.ifc", L"Line 2400: The file ends inside the DATA section: it is cut off"};
+  for (int i = 0; i < 150; ++i) {
+    CString line;
+    line.Format(L"Line %d, #%d: the reference to #%d names no instance of the file", 100 + i, 100 + i, 5000 + i);
+    lines.push_back(line);
+  }
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "OK");
+    DLG::WritePlacement(DLG::DlgLogSub::kId, {0, 0, 4000, 3000});
+    DLG::DlgLog log(lines);
+    wxRect shown, work;
+    bool hasOk = false;
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      DLG::DlgLogSub* dialog = nullptr;
+      for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* candidate = dynamic_cast<DLG::DlgLogSub*>(window); candidate && candidate->IsModal())
+          dialog = candidate;
+      }
+      if (!dialog || (!dialog->IsShownOnScreen() && ++ticks < 200)) return;
+      timer.Stop();
+      MFCTESTING::Pump(50);
+      shown = dialog->GetScreenRect();
+      const int display = wxDisplay::GetFromWindow(dialog);
+      work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+      auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+      hasOk = ok != nullptr;
+      if (escape) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(key);
+      } else if (ok) {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+      }
+      // A dialog that stays open is ended, so that the test goes on.
+      if (dialog->IsModal()) dialog->EndModal(wxID_ABORT);
+    });
+    timer.Start(20);
+    EXPECT_EQ(log.DoModal(), wxID_OK);
+    EXPECT_TRUE(hasOk);
+    EXPECT_FALSE(work.IsEmpty());
+    EXPECT_TRUE(work.Contains(shown)) << "window " << shown.x << "," << shown.y << " " << shown.width << "x"
+                                      << shown.height << ", work area " << work.x << "," << work.y << " " << work.width
+                                      << "x" << work.height;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "LibMfc/AppContextIF.h"
 #include "LibMfc/MFCMainFrameMDI.h"
+#include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
 
@@ -24,6 +25,8 @@ CString DescribeCurrentException() noexcept {
       const CString text = e ? e->GetMessageText() : CString();
       delete e;
       if (!text.IsEmpty()) return text;
+    } catch (const PLATFORM::PlatformError& e) {
+      return e.Message();
     } catch (...) {
     }
     return L"An unexpected error occurred.";

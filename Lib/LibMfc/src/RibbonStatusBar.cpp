@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/WxText.h"
 
@@ -20,7 +22,13 @@ namespace MFC {
 
 RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY) {
   m_pGauge = new wxGauge(this, kGaugeId, 100, wxDefaultPosition, wxSize(kGaugeWidth, -1));
-  m_pCancel = new wxButton(this, kCancelButtonId, L"Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  // The button's text as the definitions give it in the current language, while they are read.
+  CString cancel = L"Cancel";
+  if (const GLOBAL::Global* global = GLOBAL::Global::Current(); global && global->m_pGuiDef) {
+    const CString caption = global->m_pGuiDef->GetCtrlCaption(nullptr, L"Common", L"Cancel");
+    if (!caption.IsEmpty()) cancel = caption;
+  }
+  m_pCancel = new wxButton(this, kCancelButtonId, ToWx(cancel), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetCancel(); });
   SetMinHeight(std::max(m_pCancel->GetBestSize().y, m_pGauge->GetBestSize().y) + 4);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

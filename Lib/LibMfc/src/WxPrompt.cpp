@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/WxText.h"
 
 namespace MFC {
@@ -72,17 +74,42 @@ int WxPrompt::Answer(unsigned type, int wxResult) {
 int WxPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) {
   // Without a parent wxWidgets makes the box modal over the active top-level window.
   wxMessageDialog dialog(nullptr, ToWx(text), ToWx(caption), DialogStyle(type));
+  SetButtonLabels(dialog, type);
+  return Answer(type, dialog.ShowModal());
+}
+
+void WxPrompt::SetButtonLabels(wxMessageDialog& dialog, unsigned type) {
+  CString ok, cancel, yes, no;
+  if (const GLOBAL::Global* global = GLOBAL::Global::Current(); global && global->m_pGuiDef) {
+    ok = global->m_pGuiDef->GetCtrlCaption(nullptr, L"Common", L"OK");
+    cancel = global->m_pGuiDef->GetCtrlCaption(nullptr, L"Common", L"Cancel");
+    // The definitions' only Yes and No are those of the properties pane.
+    yes = global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"Yes");
+    no = global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"No");
+  }
+  const auto label = [](const CString& text, int stock) {
+    return text.IsEmpty() ? wxMessageDialog::ButtonLabel(stock) : wxMessageDialog::ButtonLabel(ToWx(text));
+  };
   switch (type & MB_TYPEMASK) {
     case MB_ABORTRETRYIGNORE:
       dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
       break;
     case MB_RETRYCANCEL:
-      dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+      dialog.SetOKCancelLabels("&Retry", label(cancel, wxID_CANCEL));
+      break;
+    case MB_YESNOCANCEL:
+      dialog.SetYesNoCancelLabels(label(yes, wxID_YES), label(no, wxID_NO), label(cancel, wxID_CANCEL));
+      break;
+    case MB_OKCANCEL:
+      dialog.SetOKCancelLabels(label(ok, wxID_OK), label(cancel, wxID_CANCEL));
+      break;
+    case MB_YESNO:
+      dialog.SetYesNoLabels(label(yes, wxID_YES), label(no, wxID_NO));
       break;
     default:
+      dialog.SetOKLabel(label(ok, wxID_OK));
       break;
   }
-  return Answer(type, dialog.ShowModal());
 }
 
 CString WxPrompt::WildcardOfFilter(const CString& filter) {

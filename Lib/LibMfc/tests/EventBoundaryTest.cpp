@@ -11,6 +11,7 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/WxPrompt.h"
+#include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
 
 namespace {
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { throw new UTIL::FileHelper::FileHelperExceptionDeleteFile(L"/m/a.ifc.1~"); },
                   L"failed to delete [/m/a.ifc.1~]"},
         ThrowCase{"a standard exception", [] { throw std::runtime_error("boom"); }, L"An unexpected error occurred."},
-        ThrowCase{"an int", [] { throw 7; }, L"An unexpected error occurred."}));
+        ThrowCase{"an int", [] { throw 7; }, L"An unexpected error occurred."},
+        ThrowCase{"a refusal of the system",
+                  [] { throw PLATFORM::PlatformError(L"Cannot open [/m.html]: no application is set to open it"); },
+                  L"Cannot open [/m.html]: no application is set to open it"}));
 
 TEST(EventBoundaryRepeat, AFailureThatRepeatsIsReportedOncePerStreak) {
   PLATFORM::ScriptedPrompt prompt;

@@ -39,6 +39,17 @@ std::string LocalDocumentUri(const CString& target, const std::string& path) {
   return uri.get();
 }
 
+// Whether the desktop names a program for the address: the one of its scheme, or for a local file the one of its
+// content type.
+bool HasDefaultHandler(const std::string& uri) {
+  GFile* file = g_file_new_for_uri(uri.c_str());
+  GAppInfo* handler = g_file_query_default_handler(file, nullptr, nullptr);
+  g_object_unref(file);
+  if (!handler) return false;
+  g_object_unref(handler);
+  return true;
+}
+
 }  // namespace
 
 std::string DesktopUri(const CString& target) {
@@ -78,6 +89,8 @@ void OpenWithDesktop(const CString& target) {
     launcher(uri);
     return;
   }
+  // Without a program for it the launch would fail with the toolkit's words; the user is told plainly.
+  if (!HasDefaultHandler(uri)) Refuse(target, L"no application is set to open it");
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     const std::wstring reason = error ? Utf8ToWide(error->message) : std::wstring(L"the desktop cannot open it");

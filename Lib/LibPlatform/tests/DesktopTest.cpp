@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -95,6 +96,30 @@ TEST_F(Desktop, ALocalFileBecomesOneEscapedAddress) {
   const std::string expected =
       "file://" + m_dir.string() + "/my%20'manual'%20%221%22%20%E8%AA%AC%E6%98%8E%E6%9B%B8.html";
   EXPECT_EQ(m_launched[0], expected);
+}
+
+// A desktop that names no program for the file (its folders of programs and settings empty): the refusal says so
+// plainly and names the file, in place of the toolkit's words. The folders are read once per process, at the first
+// question: this suite runs in a process of its own.
+TEST(DesktopWithoutPrograms, SaysThatNoApplicationIsSetToOpenTheFile) {
+  const fs::path empty = fs::temp_directory_path() / ("kestrel-desktop-empty-" + std::to_string(::getpid()));
+  fs::create_directories(empty / "data");
+  fs::create_directories(empty / "config");
+  const fs::path manual = empty / "UserManual.html";
+  std::ofstream(manual) << "<html></html>";
+  fs::permissions(manual, static_cast<fs::perms>(0644));
+  for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) ::setenv(name, (empty / "data").c_str(), 1);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) ::setenv(name, (empty / "config").c_str(), 1);
+  const PLATFORM::DesktopLauncher previous = PLATFORM::SetDesktopLauncher({});
+  const CString path(PLATFORM::Utf8ToWide(manual.string()));
+  try {
+    PLATFORM::OpenWithDesktop(path);
+    ADD_FAILURE() << "opened without a program for it";
+  } catch (const PLATFORM::PlatformError& e) {
+    EXPECT_EQ(e.Message(), L"Cannot open [" + path + L"]: no application is set to open it");
+  }
+  PLATFORM::SetDesktopLauncher(previous);
+  fs::remove_all(empty);
 }
 
 TEST_F(Desktop, ALauncherErrorReachesTheCaller) {

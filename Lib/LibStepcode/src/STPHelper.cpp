@@ -2,6 +2,7 @@
 // snapshot, writing through a temporary file, and the model-wide queries.
 #include "LibStepcode/STPHelper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -270,7 +271,15 @@ int STPHelper::GetReadSeverity() const { return m_imp->m_readIssues.Worst(); }
 std::vector<CString> STPHelper::GetReadMessages() const {
   std::vector<CString> lines;
   const SDAI::IssueList& issues = m_imp->m_readIssues;
-  for (const SDAI::ReadIssue& issue : issues.Items()) {
+  // The problems of the file as a whole (a file cut off, a section out of place) come first: they explain the
+  // problems of single instances that follow from them.
+  std::vector<const SDAI::ReadIssue*> ordered;
+  for (const SDAI::ReadIssue& issue : issues.Items()) ordered.push_back(&issue);
+  std::stable_partition(ordered.begin(), ordered.end(), [](const SDAI::ReadIssue* issue) {
+    return issue->id == 0 && issue->severity <= SDAI::IssueSeverity::kInputError;
+  });
+  for (const SDAI::ReadIssue* pointer : ordered) {
+    const SDAI::ReadIssue& issue = *pointer;
     CString where;
     if (issue.line != 0) where.Format(L"Line %I64u", static_cast<unsigned long long>(issue.line));
     if (issue.id != 0)

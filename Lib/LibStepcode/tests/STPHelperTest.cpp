@@ -255,6 +255,22 @@ TEST(STPHelperRead, AHeaderValueOfTheWrongTypeIsAProblemWithItsLine) {
   EXPECT_EQ(headers[1]->GetValues().at(0), CString(L"'t.ifc'"));
 }
 
+// A file cut off inside its data: that it is cut off explains what follows, so it is the first line, before the
+// problems of single instances, though its line is the last.
+TEST(STPHelperRead, AFileCutOffSaysSoFirst) {
+  TempFolder folder;
+  std::string text = ExchangeFile("IFC4",
+                                  "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCDIRECTION('not a list');\n"
+                                  "#3=IFCCARTESIANPOINT((1.,0.,0.));\n");
+  text.resize(text.find("#3=") + std::string("#3=IFCCARTESIANPOINT((1.,0.").size());
+  auto document = OpenFile(folder.Write("model.ifc", text));
+  const std::vector<CString> messages = document->GetReadMessages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_NE(messages.front().Find(L"cut off"), -1) << PLATFORM::WideToUtf8(messages.front().View());
+  EXPECT_NE(messages[1].Find(L"#2"), -1) << PLATFORM::WideToUtf8(messages[1].View());
+  EXPECT_NE(document->FindInstanceById(1), nullptr);
+}
+
 TEST(STPHelperRead, CleanFileHasNoProblems) {
   TempFolder folder;
   auto document = OpenFile(folder.Write("model.ifc", ExchangeFile("IFC4", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n")));

@@ -1,5 +1,6 @@
 // The add-in manager dialog (resource 20002, "AddIn Manager"): the file names of the add-ins in the manager's order
-// (the built-in add-in as an empty row), the name, author and description of the chosen one, and Up and Down, which
+// (the built-in add-in, which has no file, by its name), the name, author and description of the chosen one (the
+// first when the dialog opens), and Up and Down, which
 // reorder the add-ins and store the order at once. When the dialog goes after a move it says that the new order of
 // the ribbon's buttons takes effect after a restart. Add and Remove stay hidden; Add loads only a file of the
 // program's add-in folder.
@@ -9,6 +10,7 @@
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
 
+class VelaAddIn;
 class VelaAddInMgr;
 class wxListBox;
 class wxStaticText;
@@ -24,7 +26,7 @@ class VELA_EXPORT DlgAddInMgr : public DlgVelaA {
   // After a move: the information "MSG_RIBBON_RESET".
   ~DlgAddInMgr() override;
 
-  // The list made from the manager, no row chosen.
+  // The list made from the manager, the first row chosen and its texts shown.
   bool OnInitDialog() override;
 
   // The rows made again from the manager's add-ins, then the chosen one's texts shown.
@@ -53,6 +55,10 @@ class VELA_EXPORT DlgAddInMgr : public DlgVelaA {
 
  private:
   void Move(int step);
+  // The text of an add-in's row: its file name, or the name of the built-in add-in, which has none.
+  static CString RowText(VelaAddIn& addIn);
+  // The add-in of the chosen row (rows follow the manager's order), or null.
+  VelaAddIn* SelectedAddIn() const;
 
   VelaAddInMgr& m_manager;
   bool m_orderChanged = false;

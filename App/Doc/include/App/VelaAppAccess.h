@@ -34,6 +34,8 @@ VELA_EXPORT void ReportError(const CString& text);
 VELA_EXPORT void ReportErrorsOfFile(const CString& path, const std::vector<CString>& texts);
 // Shows the text in the status bar; the status text of a message by name.
 VELA_EXPORT void ShowStatusText(const CString& text);
+// The status bar's idle text in the current language ("MSG_READY"; "Ready" before the definitions are read).
+VELA_EXPORT CString GetReadyText();
 VELA_EXPORT void SetStatusMessage(const CString& messageName);
 
 // Whether the program serves automation (system variable "UseAsComExeServer"); false before the definitions are

@@ -62,7 +62,7 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // Opens the file as a new document with its project tree and its meshes, shown in a 3D view, and prints
   // "The file was opened. [path]" and the elapsed time, then "Canceled." when the user cancelled the drawing of
   // the model (the window stays, with what was drawn). A file already open only brings its window forward. A
-  // file that cannot be opened is reported, leaves no window and stays off the recent files; a file no add-in
+  // file that cannot be opened is reported, leaves no window and leaves the recent files as they were; a file no add-in
   // opens never shows a window at all. Returns the document, or null.
   VelaMVDoc* OnFileOpen(const CString& path);
 
@@ -95,6 +95,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   VelaMVDoc* OnFileNew();
   // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
   void OnFileOpenCommand();
+  // The recent file of that place in the list (0 the newest), opened as OnFileOpenCommand opens a chosen file. A
+  // file that no longer exists is reported and taken off the list.
+  void OnRecentFileCommand(size_t index);
   // A file for the next open-file command to open without asking (empty: ask).
   void SetPendingOpenPath(const CString& path) { m_pendingOpenPath = path; }
   // The products whose meshes an open makes: without a sampler (the program) every product; tests of large models
@@ -132,8 +135,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   void CloseDocument(wxDocument* document);
   // Holds or releases the drawing of the document's 3D views (see MVGL::MVGLView::HoldDrawing).
   static void HoldDrawing(VelaMVDoc* doc, bool hold);
-  // Takes the path out of the recent files unless it was among them before (the list as it was then).
-  void ForgetRecentFile(const CString& path, const std::vector<CString>& before);
+  // Puts the recent files back as they were (an open that made no model leaves the list untouched).
+  void RestoreRecentFiles(const std::vector<CString>& before);
   // With "UseAsComExeServer" on, once the frame is shown: the application registered for the automation
   // messages, the class objects published, the factory of the automation objects installed, the application's
   // own object made, and the session bus attached (a bus that cannot be had is one line in the command pane; the

@@ -8,6 +8,7 @@ namespace DLG {
 
 class BuiltInDialogs : public MFC::BuiltInDialogsIF {
  public:
+  // The language dialog; a changed language is followed by the message "GMSG_LANG_1" (a restart completes it).
   void BuiltInDialogsIF_ChangeLanguage(wxWindow* parent) override;
   void BuiltInDialogsIF_Option(wxWindow* parent, const std::vector<XMLIF::Element*>& groups) override;
   void BuiltInDialogsIF_ShowHelp(wxWindow* parent) override;

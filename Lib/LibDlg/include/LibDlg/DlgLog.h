@@ -12,7 +12,9 @@ namespace DLG {
 // The text the log dialog shows: each line followed by a line break.
 CString JoinLogLines(const std::vector<CString>& lines);
 
-// The window of the log dialog (resource 1001): one multi-line field, 1004, anchored to all four edges.
+// The window of the log dialog (resource 1001): one multi-line field, 1004, anchored to all four edges, and OK
+// (also Escape) in the bottom right corner; the window always fits the work area of its screen, however long the
+// log or large the size remembered.
 class DlgLogSub : public ResizeDialog {
  public:
   static constexpr int kId = 1001;
@@ -25,6 +27,8 @@ class DlgLogSub : public ResizeDialog {
 
  protected:
   void BuildControls() override;
+  // The window made no larger than the work area of its screen, and moved inside it.
+  void FitIntoWorkArea();
 
  private:
   std::vector<CString> m_lines;

@@ -4,6 +4,8 @@
 
 #include "LibPlatform/Prompt.h"
 
+class wxMessageDialog;
+
 namespace MFC {
 
 class WxPrompt : public PLATFORM::PromptIF {
@@ -23,6 +25,10 @@ class WxPrompt : public PLATFORM::PromptIF {
   static long DialogStyle(unsigned type);
   // The MB_ answer of a wxMessageDialog result (wxID_OK, wxID_YES...) under an MB_ type.
   static int Answer(unsigned type, int wxResult);
+  // The box's button labels for the MB_ type: Abort, Retry and Ignore as above; OK, Cancel, Yes and No as the
+  // definitions give them in the current language (OK and Cancel of "Common", Yes and No of "PropertiesWnd"),
+  // while they are read.
+  static void SetButtonLabels(wxMessageDialog& dialog, unsigned type);
 };
 
 }  // namespace MFC

@@ -17,8 +17,9 @@ namespace PLATFORM {
 // throws PlatformError when the target is refused.
 std::string DesktopUri(const CString& target);
 
-// Checks the target (DesktopUri) and has the desktop open it; throws PlatformError when it is refused or the
-// desktop cannot open it.
+// Checks the target (DesktopUri) and has the desktop open it; throws PlatformError when it is refused, when the
+// desktop has no application set to open it ("Cannot open [<target>]: no application is set to open it") or
+// cannot open it.
 void OpenWithDesktop(const CString& target);
 
 // What receives the checked address in place of the desktop (tests); it may throw. An empty launcher goes back

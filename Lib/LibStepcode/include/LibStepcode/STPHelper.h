@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibPlatform/CString.h"
 #include "LibSdai/ReadIssue.h"
 #include "LibStepcode/ComInterface.h"
-#include "Lib3d/Util/DocUndoMgr.h"
-#include "Lib3d/Util/ProgressBar.h"
 
 class SDAI_Application_instance;
 
@@ -71,7 +71,9 @@ class STPHelper : public LibComServer::ComSTEPDocument {
   // among them on the library's scale (SEVERITY_NULL, 3, when there were none).
   const SDAI::IssueList& GetReadIssues() const;
   int GetReadSeverity() const;
-  // The problems as lines for the user ("Line 12, #5: ..."), the first ones, with a last line counting the rest.
+  // The problems as lines for the user ("Line 12, #5: ..."), the first ones, with a last line counting the rest;
+  // the errors of the file as a whole (one cut off inside its data, for example) first, then the others in line
+  // order.
   std::vector<CString> GetReadMessages() const;
 
   // The schema id of the data instances.
