@@ -213,15 +213,26 @@ void VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>
     m_pCommandMgr->RunCommand(name, params, echo);
   } catch (const VelaCommandNotOpenDocument& e) {
     ::PrintMessage(e.m_msg);
-  } catch (const VelaNotFoundCommand&) {
+  } catch (const VelaNotFoundCommand& notFound) {
+    // A command of the table without a class of its own is one of the frame's, under its name or an alias.
+    std::vector<CString> names{name};
+    if (const COMMAND::CommandMgr::CommandDef* definition = m_pCommandMgr->FindCommandDef(name)) {
+      names.push_back(definition->GetName());
+      for (const CString& alias : definition->GetAliases()) names.push_back(alias);
+    }
+    for (const CString& builtIn : names) {
+      if (!MFC::MFCMainFrameMDI::IsBuiltInCommand(builtIn)) continue;
+      MFC::MFCMainFrameMDI::RunCommand(builtIn);
+      return;
+    }
+    // Last, the add-ins; a name none of them knows is a command that does not exist.
+    VelaAppContextIF* context = GetVelaAppContext();
+    VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
+    if (!addIns) throw;
     try {
-      MFC::MFCMainFrameMDI::RunCommand(name);
-    } catch (const GE3D::ExceptionNotFound&) {
-      // Last, the add-ins: their refusal (GE3D::ExceptionNotFound) goes to the caller.
-      VelaAppContextIF* context = GetVelaAppContext();
-      VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
-      if (!addIns) throw;
       addIns->RunCommand(name.GetString());
+    } catch (const GE3D::ExceptionNotFound&) {
+      throw notFound;
     }
   }
 }

@@ -32,6 +32,7 @@
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "ShellTestSupport.h"
@@ -178,7 +179,7 @@ TEST_F(Dispatch, TextTheQueryCannotReadRunsAsACommandAndTheWaitGoesOn) {
   EXPECT_EQ(m_outcome.answered, 1);
   EXPECT_TRUE(m_outcome.point.isEqualTo(GE3D::Point3d(4, 5, 6)));
   EXPECT_FALSE(PrintedStartsWith(L"NoSuchCommand"));  // a typed line: the pane printed it as it was entered
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no NoSuchCommand."));
 }
 
 // Each line entered in the command pane, a command's name or a query's answer, and each command run from the
@@ -274,8 +275,25 @@ TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
   m_frame->CommandPromptWndIF_OnEnter(L"  ");  // a blank line does nothing
   EXPECT_TRUE(Printed().empty());
   m_frame->CommandPromptWndIF_OnEnter(L"NoSuchCommand");
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no NoSuchCommand.")) << "the message for a command that does not exist";
+  EXPECT_FALSE(PrintedContains(L"ExceptionNotFound"));
   EXPECT_TRUE(m_runs.empty());
+}
+
+// The table's commands that have no class of their own run as the frame's commands of their aliases, typed under
+// the table's name as under the alias: _CmdFileNew makes a new model, _CmdFileSaveAs asks for the file name.
+TEST_F(Dispatch, TheTablesFileCommandsRunWhenTypedUnderTheirNames) {
+  m_frame->GetCommandMgr()->SetFactory(nullptr);
+  PLATFORM::ScriptedPrompt prompt;
+  const size_t docs = ModelDocs().size();
+  m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileNew");
+  EXPECT_EQ(ModelDocs().size(), docs + 1) << "a new model";
+  prompt.AnswerFileName(std::nullopt);
+  m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileSaveAs");
+  EXPECT_EQ(prompt.GetFileQuestions().size(), 1u) << "the file name is asked";
+  for (const wchar_t* refusal : {L"ExceptionNotFound", L"There's no"}) {
+    EXPECT_FALSE(PrintedContains(refusal)) << PLATFORM::WideToUtf8(refusal);
+  }
 }
 
 TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnceNoneDoes) {
@@ -295,7 +313,7 @@ TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnc
   m_printedBefore = App().GetPrintedLines().size();
   m_frame->CommandPromptWndIF_OnEnter(TESTADDIN::kCommand);
   EXPECT_FALSE(PrintedContains(TESTADDIN::kCommandRan));
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no "));
 }
 
 TEST_F(Dispatch, ADocumentCommandWithoutAModelPrintsItsMessageAndTheStatusIsReady) {
