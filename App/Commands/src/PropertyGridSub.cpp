@@ -6,10 +6,14 @@
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaDialogAccess.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
+#include "LibIFC/InstanceDeletion.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -130,15 +134,45 @@ void PropertyGridSub::RemoveFromTheList() {
   RefreshAndSelect(m_p.m_object);
 }
 
+namespace {
+
+// Ends the trial of a deletion once it has been counted.
+struct DeletionCounted {};
+
+// How many instances a deletion of the instance takes with it, found by making the deletion and taking it back.
+// A deletion that is refused throws its refusal.
+std::size_t CountDeletion(STPIF::STPHelper* model, STPIF::Instance* instance) {
+  std::size_t gone = 0;
+  try {
+    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
+                   gone = LIBIFC::DeleteInstances(model, {instance}).deleted.size();
+                   throw DeletionCounted{};
+                 }});
+  } catch (const DeletionCounted&) {
+  }
+  return gone;
+}
+
+}  // namespace
+
 void PropertyGridSub::Delete(int id) {
+  // The row goes with the pane's refill during the deletion: its place is read first.
+  const unsigned index = m_selected->GetIndexInParent();
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(nullptr);
   } else if (m_c.m_attrSelect) {
     m_c.m_attrSelect->SetValueAsInst(nullptr);
   }
-  if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({m_selected->GetIndexInParent()}, true);
+  if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({index}, true);
   STPIF::Instance* deleted = m_helper->FindInstanceById(id);
-  if (deleted) RunCmdDelete({deleted});
+  if (deleted && !deleted->IsDeleted()) {
+    // Asked first, with what goes in all; an instance still used elsewhere is refused before the question.
+    CString question;
+    question.Format(L"Delete #%d (%s)? %d instances go in all.", id, deleted->GetEntName().GetString(),
+                    static_cast<int>(CountDeletion(m_helper, deleted)));
+    if (PLATFORM::MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) throw VelaExceptionCanceled();
+    RunCmdDelete({deleted});
+  }
   if (deleted && deleted == m_instance) {
     m_owner->PropertyGridSubIF_ShowInstance(nullptr);
   } else {

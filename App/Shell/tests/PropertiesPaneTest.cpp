@@ -57,12 +57,14 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 
@@ -1292,9 +1294,11 @@ TEST_F(GroupCommands, ChangeSelectTypeWritesTheChosenTypeAsOneStepAndCancelLeave
 TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   STPIF::Instance* placement = Placement();
   ASSERT_NE(placement, nullptr);
+  PLATFORM::ScriptedPrompt prompt;
   for (bool explorer : {false, true}) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
+    prompt.Answer(IDYES);
     RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
              {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
     EXPECT_EQ(Placement(), nullptr);
@@ -1307,6 +1311,7 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   }
   Frame()->ShowInstanceProperties(m_wall);
   ShowSet("IfcWall");
+  prompt.Answer(IDYES);
   RunOnRow(Row({}), L"_CmdPropertyGridGroupPropertyDelete", {new PSET::PropertyInt(nullptr, L"id", 70)},
            static_cast<wxWindow*>(Frame()));
   EXPECT_TRUE(m_wall->IsDeleted());
@@ -1314,6 +1319,45 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   EXPECT_EQ(Pane().GetTopRow(), nullptr) << "the pane shows nothing";
   Frame()->RunCommand(L"_CmdUndo");
   EXPECT_FALSE(m_wall->IsDeleted());
+}
+
+// Delete asks first and names how many instances go; "No" leaves the reference and the instance. An instance that
+// others still use (the owner history every object names) is refused before the question, with the number of its
+// users, and nothing changes: no reference cleared, nothing deleted, no undo step; in either grid.
+TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
+  STPIF::Instance* placement = Placement();
+  STPIF::Instance* history = m_wall->GetInstance(L"OwnerHistory");
+  ASSERT_NE(placement, nullptr);
+  ASSERT_NE(history, nullptr);
+  const int live = static_cast<int>(Model()->GetDataInstMgr()->FindInstances(L"IfcRoot", true).size());
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(IDNO);
+      RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
+               {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
+      ASSERT_EQ(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"Delete #69 (IfcLocalPlacement)? 1 instances go in all."));
+      EXPECT_EQ(Placement(), placement);
+      EXPECT_FALSE(placement->IsDeleted());
+    }
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      RunOnRow(WallRow(window, {"OwnerHistory"}), L"_CmdPropertyGridGroupPropertyDelete",
+               {new PSET::PropertyInt(nullptr, L"id", static_cast<int>(history->GetId()))}, window);
+      EXPECT_TRUE(prompt.GetAsked().empty()) << "refused before the question";
+      EXPECT_TRUE(PrintedContains(L"(IfcOwnerHistory) is used by ")) << "the refusal names its users";
+      EXPECT_EQ(m_wall->GetInstance(L"OwnerHistory"), history);
+      EXPECT_FALSE(history->IsDeleted());
+    }
+    EXPECT_EQ(static_cast<int>(Model()->GetDataInstMgr()->FindInstances(L"IfcRoot", true).size()), live);
+    EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no undo step";
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
 }
 
 // In either grid: set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes
