@@ -86,8 +86,9 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   CommandInputWx& GetCommandInput() { return *m_pCommandInput; }
 
   // Every command by name: the command manager; a document command without an active document prints its
-  // message and ends; a name the manager does not know is one of the frame's built-in commands, else the
-  // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's. A line typed into
+  // message and ends; a name the manager has no class for is one of the frame's built-in commands (under the
+  // name, or the table's name or an alias of it), else the add-ins'; when none takes it, the manager's
+  // VelaNotFoundCommand is thrown on ("There's no <name>."). The parameters stay the caller's. A line typed into
   // the command pane is run with VelaCommandMgr::Echo::kAlreadyPrinted: the pane printed it when it was entered.
   // An operation the user starts (a command from any source, an open, an Apply) begins without the Cancel of an
   // earlier one; a command or open that another command's action runs keeps the flag, so that a Cancel pressed
