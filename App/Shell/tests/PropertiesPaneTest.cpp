@@ -1321,6 +1321,36 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   EXPECT_FALSE(m_wall->IsDeleted());
 }
 
+// A right click selects the row under the pointer first, in either grid: the menu is that row's (a reference's
+// eight items, not the five of the name row selected before).
+TEST_F(GroupCommands, ARightClickSelectsItsRowBeforeTheMenuIsMade) {
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    wxPGProperty* name = WallRow(window, {"Name"});
+    wxPGProperty* placement = WallRow(window, {"ObjectPlacement"});
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(placement, nullptr);
+    wxPropertyGrid* grid = GridOf(window);
+    grid->SelectProperty(name);
+    grid->EnsureVisible(placement);
+    std::vector<std::string> captions;
+    Frame()->SetMenuPopup([&](wxMenu& menu) {
+      for (wxMenuItem* item : menu.GetMenuItems()) captions.push_back(item->GetItemLabel().utf8_string());
+      return static_cast<int>(wxID_NONE);
+    });
+    const wxRect rect = grid->GetPropertyRect(placement, placement);
+    const wxPoint screen =
+        grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
+    event.SetEventObject(grid);
+    grid->ProcessWindowEvent(event);
+    EXPECT_EQ(grid->GetSelection(), placement) << "the clicked row is selected";
+    EXPECT_EQ(captions.size(), 8u) << "the reference's menu";
+    m_explorer.reset();
+  }
+}
+
 // Delete asks first and names how many instances go; "No" leaves the reference and the instance. An instance that
 // others still use (the owner history every object names) is refused before the question, with the number of its
 // users, and nothing changes: no reference cleared, nothing deleted, no undo step; in either grid.

@@ -237,9 +237,11 @@ void DocPaneProperties::Imp::BindEvents() {
     bool shown = false;
     CatchAtEventBoundary(m_frame, [&] {
       const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-      // A row of the alphabetical list stands outside its groups, where the owner finds what it belongs to: the
-      // owner is asked without a row.
-      wxPGProperty* selected = m_bAlphabetic ? nullptr : GetGrid()->GetSelection();
+      // The menu is the clicked row's: a right click selects it first. A row of the alphabetical list stands
+      // outside its groups, where the owner finds what it belongs to: the owner is asked without a row.
+      wxPGProperty* row = event.GetPosition() == wxDefaultPosition ? GetGrid()->GetSelection()
+                                                                   : SelectRowAtScreenPoint(GetGrid(), point);
+      wxPGProperty* selected = m_bAlphabetic ? nullptr : row;
       shown = m_IF && m_IF->DocPanePropertiesIF_OnContextMenu(GetGrid(), point, selected);
     });
     if (!shown) event.Skip();

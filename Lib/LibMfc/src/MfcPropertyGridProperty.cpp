@@ -318,6 +318,15 @@ wxPGProperty* GetRootProperty(wxPGProperty* item) {
   return item;
 }
 
+wxPGProperty* SelectRowAtScreenPoint(wxPropertyGrid* grid, const wxPoint& screenPoint) {
+  if (!grid) return nullptr;
+  // The hit test reads the grid's whole height, scrolled off rows included.
+  const wxPoint point = grid->CalcUnscrolledPosition(grid->ScreenToClient(screenPoint));
+  wxPGProperty* row = grid->HitTest(point).GetProperty();
+  if (row && row != grid->GetSelection()) grid->DoSelectProperty(row);
+  return grid->GetSelection();
+}
+
 bool IsPropertyEditing(wxPGProperty* item) {
   if (!item) return false;
   wxPropertyGrid* grid = item->GetGrid();
