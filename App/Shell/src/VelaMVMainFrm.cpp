@@ -101,7 +101,9 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
     config->m_pGrid->m_Width = 30000.0;
     config->m_pGrid->m_Height = 30000.0;
   }
-  m_menuPopup = [this](wxMenu& menu) { return GetPopupMenuSelectionFromUser(menu); };
+  m_menuPopup = [this](wxMenu& menu) {
+    return (m_pMenuWindow ? m_pMenuWindow : this)->GetPopupMenuSelectionFromUser(menu);
+  };
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
 }
 
@@ -283,7 +285,7 @@ void VelaMVMainFrm::ShowInstanceContextMenu(STPIF::Instance* instance) {
   PopupCommands(items);
 }
 
-bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
+bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items, wxWindow* dialog) {
   if (items.empty()) return false;
   wxMenu menu;
   std::vector<unsigned> ids;
@@ -310,9 +312,23 @@ bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
     ids.push_back(id);
     menu.Append(static_cast<int>(id), MFC::ToWx(item.caption));
   }
-  const int chosen = m_menuPopup(menu);
-  if (chosen != wxID_NONE && m_commands.count(static_cast<unsigned>(chosen)))
+  m_pMenuWindow = dialog;
+  int chosen = wxID_NONE;
+  try {
+    chosen = m_menuPopup(menu);
+  } catch (...) {
+    m_pMenuWindow = nullptr;
+    throw;
+  }
+  m_pMenuWindow = nullptr;
+  if (chosen == wxID_NONE || !m_commands.count(static_cast<unsigned>(chosen))) return true;
+  if (dialog) {
+    wxCommandEvent run(wxEVT_MENU, chosen);
+    run.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(run);
+  } else {
     RunCommandId(static_cast<unsigned>(chosen));
+  }
   return true;
 }
 
@@ -442,7 +458,7 @@ bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wx
     wxWindow* owner = window ? wxGetTopLevelParent(window) : nullptr;
     if (!dynamic_cast<wxDialog*>(owner)) owner = this;
     std::vector<MenuCommand> items = GetPropertyGridMenuItems(owner, selected);
-    shown = PopupCommands(items);
+    shown = PopupCommands(items, owner != this ? owner : nullptr);
   });
   return shown;
 }

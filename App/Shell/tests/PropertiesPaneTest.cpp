@@ -16,6 +16,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -1349,6 +1350,41 @@ TEST_F(GroupCommands, ARightClickSelectsItsRowBeforeTheMenuIsMade) {
     EXPECT_EQ(captions.size(), 8u) << "the reference's menu";
     m_explorer.reset();
   }
+}
+
+// The explorer's menu is shown over the explorer (the main window is disabled while the explorer runs) and its
+// choice runs through the explorer: Expand opens the clicked instance row, and the explorer keeps the type shown.
+TEST_F(GroupCommands, TheExplorersMenuIsItsOwnAndItsItemsRun) {
+  ShowType(L"IfcPropertySet(");
+  const int shownType = Explorer().GetChooser()->GetSelection();
+  wxPropertyGrid* grid = GridOf(WindowOf(true));
+  wxPGProperty* top = Explorer().GetTopRow();
+  ASSERT_NE(top, nullptr);
+  if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top)) group->CreateSubItems();
+  grid->Expand(top);
+  ASSERT_GT(top->GetChildCount(), 0u);
+  wxPGProperty* instance = top->Item(0);
+  ASSERT_FALSE(instance->IsExpanded());
+  wxWindow* shownOn = nullptr;
+  Frame()->SetMenuPopup([&](wxMenu& menu) {
+    shownOn = Frame()->GetMenuWindow();
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+      if (item->GetItemLabel() == "Expand(&E)") return item->GetId();
+    }
+    return static_cast<int>(wxID_NONE);
+  });
+  const wxWindowDisabler modal(&Explorer());
+  const wxRect rect = grid->GetPropertyRect(instance, instance);
+  const wxPoint screen =
+      grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
+  event.SetEventObject(grid);
+  grid->ProcessWindowEvent(event);
+  EXPECT_EQ(shownOn, static_cast<wxWindow*>(&Explorer())) << "the menu is the explorer's";
+  EXPECT_EQ(Explorer().GetChooser()->GetSelection(), shownType) << "the type shown stays";
+  wxPGProperty* row = Explorer().GetTopRow() ? grid->GetSelection() : nullptr;
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsExpanded()) << "Expand ran on the clicked row";
 }
 
 // Delete asks first and names how many instances go; "No" leaves the reference and the instance. An instance that
