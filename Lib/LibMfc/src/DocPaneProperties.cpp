@@ -43,16 +43,7 @@ wxWindow* MakePanel(MFCMainFrameMDI* frame) {
 }
 
 // The caption of Apply in the current language ("Apply" when the definitions are not there).
-wxString ApplyCaption() {
-  GLOBAL::Global* global = GLOBAL::Global::Current();
-  if (global && global->m_pGuiDef) {
-    try {
-      return ToWx(global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"Apply"));
-    } catch (...) {
-    }
-  }
-  return "Apply";
-}
+wxString ApplyCaption() { return PropertiesWndCaption(L"Apply", "Apply"); }
 
 // The toolbar's pictures, drawn here in the text colour: rows with plus boxes (expand all) and "AZ" over a
 // downward arrow (alphabetical order).

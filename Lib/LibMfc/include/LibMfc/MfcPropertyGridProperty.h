@@ -83,6 +83,9 @@ wxPGProperty* GetRootProperty(wxPGProperty* item);
 // selects it (the selection event sent). Answers the selection afterwards: the row under the point, or the row
 // selected before when the point is on none.
 wxPGProperty* SelectRowAtScreenPoint(wxPropertyGrid* grid, const wxPoint& screenPoint);
+// The caption of a control of the properties window ("PropertiesWnd") in the current language; the English text
+// when the definitions are not there or lack it.
+wxString PropertiesWndCaption(const wchar_t* control, const char* english);
 // True when the item or an item below it has its in-place edit open; false for null.
 bool IsPropertyEditing(wxPGProperty* item);
 
