@@ -33,6 +33,24 @@ wxPGProperty* RowParent(wxPGProperty* row) {
   return parent && !parent->IsRoot() ? parent : nullptr;
 }
 
+// A list grows only up to the upper bound of its type and shrinks only down to the lower one: an edit that would
+// pass a bound is refused before anything changes, with the bound.
+void CheckListCanGrow(const STPIF::AttrAggr& list) {
+  const std::int64_t upper = list.GetUpperBound();
+  if (upper < 0 || static_cast<std::int64_t>(list.size()) < upper) return;
+  CString text;
+  text.Format(L"The list takes at most %d elements: nothing is added.", static_cast<int>(upper));
+  throw text;
+}
+
+void CheckListCanShrink(const STPIF::AttrAggr& list) {
+  const std::int64_t lower = list.GetLowerBound();
+  if (static_cast<std::int64_t>(list.size()) > lower) return;
+  CString text;
+  text.Format(L"The list needs at least %d elements: nothing is removed.", static_cast<int>(lower));
+  throw text;
+}
+
 }  // namespace
 
 PropertyGridSub::PropertyGridSub(PropertyGridSubIF* owner)
@@ -56,6 +74,7 @@ std::vector<STPIF::Instance*> PropertyGridSub::GetEditedInstances() const {
 }
 
 void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/) {
+  if (m_c.m_attrAggr && !typeName.IsEmpty()) CheckListCanGrow(*m_c.m_attrAggr);
   STPIF::Instance* inst = nullptr;
   if (!typeName.IsEmpty()) {
     const int id = SelectInstanceIdWithExplorer({typeName});
@@ -74,6 +93,7 @@ void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/)
 }
 
 void PropertyGridSub::CreateNew(const CString& typeName, bool multi) {
+  if (m_c.m_attrAggr && !typeName.IsEmpty()) CheckListCanGrow(*m_c.m_attrAggr);
   STPIF::Instance* inst = nullptr;
   if (!typeName.IsEmpty()) {
     const std::vector<STPIF::Instance*> insts = AddInstance(typeName, multi);
@@ -94,7 +114,10 @@ void PropertyGridSub::AddPrimitiveToList() {
   GE3D_ASSERT_IMPL(m_c.m_attrAggr != nullptr, L"m_c.attrAggr", L"");
   STPIF::AttrAggr* list = m_c.m_attrAggr;
   STPIF::AttrAggr::Imp* imp = list->GetAggrImp();
-  switch (list->GetSubItemType()) {
+  const STPIF::ATTRTYPE kind = list->GetSubItemType();
+  if (kind != STPIF::ATTRTYPE_BOOL && kind != STPIF::ATTRTYPE_SELECT && kind != STPIF::ATTRTYPE_AGGR)
+    CheckListCanGrow(*list);
+  switch (kind) {
     case STPIF::ATTRTYPE_INT:
       list->AddValueAsInt(0);
       break;
@@ -129,6 +152,7 @@ void PropertyGridSub::AddPrimitiveToList() {
 
 void PropertyGridSub::RemoveFromTheList() {
   GE3D_ASSERT_IMPL(m_p.m_attrAggr != nullptr, L"m_p.attrAggr", L"");
+  CheckListCanShrink(*m_p.m_attrAggr);
   if (m_c.m_attrInst) m_c.m_attrInst->SetValue(nullptr);
   m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({m_selected->GetIndexInParent()}, true);
   RefreshAndSelect(m_p.m_object);

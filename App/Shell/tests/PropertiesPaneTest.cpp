@@ -1154,6 +1154,8 @@ TEST_F(GroupCommands, ACancelledPickLeavesNoUndoStep) {
 }
 
 // A list of reals: Add appends 0.0, Remove takes out the selected element; each one undo step, from either grid.
+// The list's type bounds it (a direction has two or three ratios): an Add beyond three and a Remove below two are
+// refused with the bound and change nothing.
 TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   const std::vector<std::string> axis = {"ObjectPlacement", "RelativePlacement", "Axis", "DirectionRatios("};
   std::vector<std::string> second = axis;
@@ -1161,17 +1163,27 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   for (bool explorer : {false, true}) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
+    const int position = UndoPosition();
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
-    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1, 0}));
-    Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
+    EXPECT_TRUE(PrintedContains(L"The list takes at most 3 elements: nothing is added."));
+    EXPECT_EQ(UndoPosition(), position) << "no undo step";
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
+    RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
+    EXPECT_TRUE(PrintedContains(L"The list needs at least 2 elements: nothing is removed."));
+    RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1, 0}));
+    Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
     Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
     EXPECT_FALSE(m_doc->IsModified());
     m_explorer.reset();
   }
+  RunOnRow(WallRow(Frame(), second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {},
+           static_cast<wxWindow*>(Frame()));
   // The pane shows the list again after the refill, the edited row's parent selected.
   RunOnRow(WallRow(Frame(), axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {},
            static_cast<wxWindow*>(Frame()));
@@ -1399,7 +1411,7 @@ TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
   for (bool explorer : {false, true}) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
-    const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
+    const int position = UndoPosition();
     {
       PLATFORM::ScriptedPrompt prompt;
       prompt.Answer(IDNO);
@@ -1420,7 +1432,7 @@ TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
       EXPECT_FALSE(history->IsDeleted());
     }
     EXPECT_EQ(static_cast<int>(Model()->GetDataInstMgr()->FindInstances(L"IfcRoot", true).size()), live);
-    EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no undo step";
+    EXPECT_EQ(UndoPosition(), position) << "no undo step";
     EXPECT_FALSE(m_doc->IsModified());
     m_explorer.reset();
   }

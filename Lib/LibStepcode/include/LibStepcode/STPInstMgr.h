@@ -49,6 +49,8 @@ class STPInstMgr {
   std::vector<Instance*> FindInstances(const CString& name, bool derived) const;
   // A new instance of the entity, appended to the library list (state new), with an undo unit and a notice.
   Instance* CreateInstance(const CString& entityName);
+  // The live instances CreateInstance made, in the order made.
+  std::vector<Instance*> GetCreatedInstances() const;
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
