@@ -4,6 +4,7 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/docview.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -21,6 +22,7 @@
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibMfc/FixedTopPane.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/WxText.h"
 
 namespace {
@@ -205,6 +207,13 @@ void VelaFrameKeys::KeepKeyboardFocus() {
     if (wxGetTopLevelParent(focus) == &m_frame) m_lastFocus = focus;
     return;
   }
+  if (!m_frame.IsActive()) return;
   wxWindow* last = m_lastFocus.get();
-  if (last && m_frame.IsActive() && last->IsShownOnScreen() && last->IsEnabled()) last->SetFocus();
+  if (!last || !last->IsShownOnScreen() || !last->IsEnabled()) {
+    // Nothing had the focus yet (or it has gone): the active view, where the user works, takes it.
+    wxView* view = m_frame.GetDocumentManager() ? m_frame.GetDocumentManager()->GetCurrentView() : nullptr;
+    auto* mfcView = dynamic_cast<MFC::MFCView*>(view);
+    last = mfcView ? mfcView->GetViewWindow() : nullptr;
+  }
+  if (last && last->IsShownOnScreen() && last->IsEnabled()) last->SetFocus();
 }

@@ -25,7 +25,8 @@ class VelaFrameKeys {
   // The keys of the frame, which hold inside a running command's wait too.
   void BindKeys();
   // At idle: remembers the window of the frame that has the keyboard focus, and gives it the focus back when the
-  // active frame has lost it (no window has it).
+  // active frame has none (no window has it), the active view's window when that one has gone or none had it yet:
+  // keys such as Escape then always reach the program.
   void KeepKeyboardFocus();
 
  private:

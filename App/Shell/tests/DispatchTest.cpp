@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -35,6 +36,7 @@
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
@@ -511,6 +513,35 @@ TEST_F(Dispatch, TheModelKeysHoldInEveryPaneAndDeleteActsOnWhatIsSelectedWhereIt
   view->Show();
   EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 2000))
       << "the keyboard focus is back in the view";
+}
+
+// When no window has the keyboard focus (none had it yet, or the one that had it is gone), the active view takes
+// it, so that Escape, pressed wherever the pointer is, reaches the program and cancels the waiting command.
+TEST_F(Dispatch, EscapeCancelsAWaitingCommandAlsoWhenNoWindowHadTheFocus) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<MFC::MFCView*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  auto* gone = new wxPanel(m_frame);
+  gone->SetFocus();
+  ASSERT_TRUE(MFCTESTING::PumpUntil([gone] { return wxWindow::FindFocus() == gone; }, 2000))
+      << "the display gives no window the keyboard focus";
+  gone->Destroy();
+  EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view->GetViewWindow(); }, 2000))
+      << "the active view has the keyboard focus";
+  Later([this] {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+      escape.SetEventObject(focus);
+      focus->GetEventHandler()->ProcessEvent(escape);
+    } else {
+      m_frame->CommandPromptWndIF_OnEnter(L"1,2,3");  // no window to press the key in: the wait ends answered
+    }
+  });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.cancelled, 1);
+  EXPECT_EQ(m_outcome.answered, 0);
 }
 
 TEST_F(Dispatch, TheMessageBarCommandHidesAndShowsTheBar) {
