@@ -152,6 +152,7 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::set<int> before = LiveIds();
+    m_doc->Modify(false);
     if (c.selected.front() < 0) {
       Select({});
       PSET::PropertyInt id(nullptr, L"", -c.selected.front());
@@ -163,6 +164,7 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     std::set<int> gone;
     std::ranges::set_difference(before, LiveIds(), std::inserter(gone, gone.end()));
     EXPECT_EQ(gone, c.deleted);
+    EXPECT_TRUE(m_doc->IsModified()) << "a deletion marks the document modified";
     for (const auto& [id, attr, ids] : c.lists) EXPECT_EQ(ListIds(id, attr), ids) << "#" << id;
     ASSERT_FALSE(m_context.m_propertiesShown.empty());
     EXPECT_EQ(m_context.m_propertiesShown.back(), nullptr) << "the properties pane is cleared";
