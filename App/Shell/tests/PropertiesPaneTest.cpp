@@ -1072,6 +1072,15 @@ class GroupCommands : public PropertiesPane {
     }
     RunReportingErrors([&] { RunCommandWithParams(command, params); });
   }
+  // A right click on the row as the window system reports it: a menu request at its place on the screen.
+  static void RightClick(wxPropertyGrid* grid, wxPGProperty* row) {
+    const wxRect rect = grid->GetPropertyRect(row, row);
+    const wxPoint screen =
+        grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
+    event.SetEventObject(grid);
+    grid->ProcessWindowEvent(event);
+  }
   static PSET::Property* Str(const wchar_t* name, const wchar_t* value) {
     return new PSET::PropertyStr(nullptr, name, value);
   }
@@ -1352,12 +1361,7 @@ TEST_F(GroupCommands, ARightClickSelectsItsRowBeforeTheMenuIsMade) {
       for (wxMenuItem* item : menu.GetMenuItems()) captions.push_back(item->GetItemLabel().utf8_string());
       return static_cast<int>(wxID_NONE);
     });
-    const wxRect rect = grid->GetPropertyRect(placement, placement);
-    const wxPoint screen =
-        grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
-    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
-    event.SetEventObject(grid);
-    grid->ProcessWindowEvent(event);
+    RightClick(grid, placement);
     EXPECT_EQ(grid->GetSelection(), placement) << "the clicked row is selected";
     EXPECT_EQ(captions.size(), 8u) << "the reference's menu";
     m_explorer.reset();
@@ -1386,12 +1390,7 @@ TEST_F(GroupCommands, TheExplorersMenuIsItsOwnAndItsItemsRun) {
     return static_cast<int>(wxID_NONE);
   });
   const wxWindowDisabler modal(&Explorer());
-  const wxRect rect = grid->GetPropertyRect(instance, instance);
-  const wxPoint screen =
-      grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
-  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
-  event.SetEventObject(grid);
-  grid->ProcessWindowEvent(event);
+  RightClick(grid, instance);
   EXPECT_EQ(shownOn, static_cast<wxWindow*>(&Explorer())) << "the menu is the explorer's";
   EXPECT_EQ(Explorer().GetChooser()->GetSelection(), shownType) << "the type shown stays";
   wxPGProperty* row = Explorer().GetTopRow() ? grid->GetSelection() : nullptr;
