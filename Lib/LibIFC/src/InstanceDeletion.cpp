@@ -54,15 +54,17 @@ CString InUseMessage(const InstanceInUse& inUse) {
 
 }  // namespace
 
-std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
-                                              const std::vector<STPIF::Instance*>& instances) {
+namespace {
+
+// FindInstancesInUse with the references to the instances already found.
+std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
+                                          const std::vector<STPIF::Reference>& references) {
   std::vector<InstanceInUse> inUse;
-  // One pass over the model answers the usual deletion of objects, which only relationships refer to; the count
-  // per instance takes a pass each.
+  // The usual deletion of objects, which only relationships refer to, is answered from the references; the count
+  // per instance takes a pass over the model each.
   const bool allObjects = std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
     return !instance || instance->IsDeleted() || instance->IsDerivedFrom(L"IfcRoot");
   });
-  const std::vector<STPIF::Reference> references = STPIF::FindReferences(model, instances);
   const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
     return !Contains(instances, reference.referrer) &&
            !(allObjects && reference.referrer->IsDerivedFrom(L"IfcRelationship"));
@@ -79,6 +81,13 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
   return inUse;
 }
 
+}  // namespace
+
+std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
+                                              const std::vector<STPIF::Instance*>& instances) {
+  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances));
+}
+
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
   Deletion result;
   DeletionRecord record(result);
@@ -88,8 +97,9 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   }
   if (asked.empty()) return result;
   // The openings that exist for an element asked for.
+  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked);
   std::vector<STPIF::Instance*> openings;
-  for (const STPIF::Reference& reference : STPIF::FindReferences(*model, asked)) {
+  for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
     if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
         Contains(asked, relation->GetInstance(L"RelatingBuildingElement")))
@@ -98,7 +108,12 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   // Nothing goes while an instance that would go is used by one that would stay.
   std::vector<STPIF::Instance*> going = asked;
   for (STPIF::Instance* opening : openings) AddOnce(going, opening);
-  if (const std::vector<InstanceInUse> inUse = FindInstancesInUse(*model, going); !inUse.empty())
+  if (going.size() > asked.size()) {
+    std::vector<STPIF::Reference> toOpenings =
+        STPIF::FindReferences(*model, std::vector<STPIF::Instance*>(going.begin() + asked.size(), going.end()));
+    references.insert(references.end(), toOpenings.begin(), toOpenings.end());
+  }
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going, references); !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
   for (STPIF::Instance* instance : asked)
