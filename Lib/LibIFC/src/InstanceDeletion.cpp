@@ -123,9 +123,13 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
 
   // What refers to the deleted ones: references taken out of lists; a relationship left invalid by them goes too,
   // and then the relationships that refer to it. Anything else was refused above.
+  // The first batch is the instances checked above: their references are known.
+  bool first = true;
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
-    for (const STPIF::Reference& reference : STPIF::FindReferences(*model, batch)) {
+    const std::vector<STPIF::Reference> found = first ? std::move(references) : STPIF::FindReferences(*model, batch);
+    first = false;
+    for (const STPIF::Reference& reference : found) {
       STPIF::Instance* referrer = reference.referrer;
       for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
