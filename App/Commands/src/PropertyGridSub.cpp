@@ -6,10 +6,14 @@
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaDialogAccess.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
+#include "LibIFC/InstanceDeletion.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -27,6 +31,24 @@ wxPGProperty* Selection(PropertyGridSubIF* owner) {
 wxPGProperty* RowParent(wxPGProperty* row) {
   wxPGProperty* parent = row ? row->GetParent() : nullptr;
   return parent && !parent->IsRoot() ? parent : nullptr;
+}
+
+// A list grows only up to the upper bound of its type and shrinks only down to the lower one: an edit that would
+// pass a bound is refused before anything changes, with the bound.
+void CheckListCanGrow(const STPIF::AttrAggr& list) {
+  const std::int64_t upper = list.GetUpperBound();
+  if (upper < 0 || static_cast<std::int64_t>(list.size()) < upper) return;
+  CString text;
+  text.Format(L"The list takes at most %d elements: nothing is added.", static_cast<int>(upper));
+  throw text;
+}
+
+void CheckListCanShrink(const STPIF::AttrAggr& list) {
+  const std::int64_t lower = list.GetLowerBound();
+  if (static_cast<std::int64_t>(list.size()) > lower) return;
+  CString text;
+  text.Format(L"The list needs at least %d elements: nothing is removed.", static_cast<int>(lower));
+  throw text;
 }
 
 }  // namespace
@@ -52,6 +74,7 @@ std::vector<STPIF::Instance*> PropertyGridSub::GetEditedInstances() const {
 }
 
 void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/) {
+  if (m_c.m_attrAggr && !typeName.IsEmpty()) CheckListCanGrow(*m_c.m_attrAggr);
   STPIF::Instance* inst = nullptr;
   if (!typeName.IsEmpty()) {
     const int id = SelectInstanceIdWithExplorer({typeName});
@@ -70,6 +93,7 @@ void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/)
 }
 
 void PropertyGridSub::CreateNew(const CString& typeName, bool multi) {
+  if (m_c.m_attrAggr && !typeName.IsEmpty()) CheckListCanGrow(*m_c.m_attrAggr);
   STPIF::Instance* inst = nullptr;
   if (!typeName.IsEmpty()) {
     const std::vector<STPIF::Instance*> insts = AddInstance(typeName, multi);
@@ -90,7 +114,10 @@ void PropertyGridSub::AddPrimitiveToList() {
   GE3D_ASSERT_IMPL(m_c.m_attrAggr != nullptr, L"m_c.attrAggr", L"");
   STPIF::AttrAggr* list = m_c.m_attrAggr;
   STPIF::AttrAggr::Imp* imp = list->GetAggrImp();
-  switch (list->GetSubItemType()) {
+  const STPIF::ATTRTYPE kind = list->GetSubItemType();
+  if (kind != STPIF::ATTRTYPE_BOOL && kind != STPIF::ATTRTYPE_SELECT && kind != STPIF::ATTRTYPE_AGGR)
+    CheckListCanGrow(*list);
+  switch (kind) {
     case STPIF::ATTRTYPE_INT:
       list->AddValueAsInt(0);
       break;
@@ -125,20 +152,51 @@ void PropertyGridSub::AddPrimitiveToList() {
 
 void PropertyGridSub::RemoveFromTheList() {
   GE3D_ASSERT_IMPL(m_p.m_attrAggr != nullptr, L"m_p.attrAggr", L"");
+  CheckListCanShrink(*m_p.m_attrAggr);
   if (m_c.m_attrInst) m_c.m_attrInst->SetValue(nullptr);
   m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({m_selected->GetIndexInParent()}, true);
   RefreshAndSelect(m_p.m_object);
 }
 
+namespace {
+
+// Ends the trial of a deletion once it has been counted.
+struct DeletionCounted {};
+
+// How many instances a deletion of the instance takes with it, found by making the deletion and taking it back.
+// A deletion that is refused throws its refusal.
+std::size_t CountDeletion(STPIF::STPHelper* model, STPIF::Instance* instance) {
+  std::size_t gone = 0;
+  try {
+    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
+                   gone = LIBIFC::DeleteInstances(model, {instance}).deleted.size();
+                   throw DeletionCounted{};
+                 }});
+  } catch (const DeletionCounted&) {
+  }
+  return gone;
+}
+
+}  // namespace
+
 void PropertyGridSub::Delete(int id) {
+  // The row goes with the pane's refill during the deletion: its place is read first.
+  const unsigned index = m_selected->GetIndexInParent();
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(nullptr);
   } else if (m_c.m_attrSelect) {
     m_c.m_attrSelect->SetValueAsInst(nullptr);
   }
-  if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({m_selected->GetIndexInParent()}, true);
+  if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({index}, true);
   STPIF::Instance* deleted = m_helper->FindInstanceById(id);
-  if (deleted) RunCmdDelete({deleted});
+  if (deleted && !deleted->IsDeleted()) {
+    // Asked first, with what goes in all; an instance still used elsewhere is refused before the question.
+    CString question;
+    question.Format(L"Delete #%d (%s)? %d instances go in all.", id, deleted->GetEntName().GetString(),
+                    static_cast<int>(CountDeletion(m_helper, deleted)));
+    if (PLATFORM::MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) throw VelaExceptionCanceled();
+    RunCmdDelete({deleted});
+  }
   if (deleted && deleted == m_instance) {
     m_owner->PropertyGridSubIF_ShowInstance(nullptr);
   } else {

@@ -152,6 +152,7 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::set<int> before = LiveIds();
+    m_doc->Modify(false);
     if (c.selected.front() < 0) {
       Select({});
       PSET::PropertyInt id(nullptr, L"", -c.selected.front());
@@ -163,6 +164,7 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     std::set<int> gone;
     std::ranges::set_difference(before, LiveIds(), std::inserter(gone, gone.end()));
     EXPECT_EQ(gone, c.deleted);
+    EXPECT_TRUE(m_doc->IsModified()) << "a deletion marks the document modified";
     for (const auto& [id, attr, ids] : c.lists) EXPECT_EQ(ListIds(id, attr), ids) << "#" << id;
     ASSERT_FALSE(m_context.m_propertiesShown.empty());
     EXPECT_EQ(m_context.m_propertiesShown.back(), nullptr) << "the properties pane is cleared";
@@ -184,6 +186,46 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     Save(folder / "undone.ifc");
     EXPECT_EQ(DataSection(folder / "undone.ifc"), DataSection(folder / "before.ifc"))
         << "every instance, list and relation as it was";
+  }
+}
+
+// A resource other instances still use is never deleted, nor what uses it: the owner history every object names,
+// a placement that a storey and two walls' placements use, a material that two material relations use. The
+// refusal says which instance and how many use it, leaves no undo step, and the model saves validated as before.
+TEST_F(DeleteCommand, ASharedResourceIsRefusedWithTheNumberOfItsUsersAndTheModelStaysWhole) {
+  const struct {
+    const char* name;
+    int id;
+    const wchar_t* refusal;
+  } cases[] = {
+      {"the owner history", 5, L"#5 (IfcOwnerHistory) is used by 23 other instances: nothing is deleted."},
+      {"a placement of a storey and two walls", 24,
+       L"#24 (IfcLocalPlacement) is used by 3 other instances: nothing is deleted."},
+      {"a material", 110, L"#110 (IfcMaterial) is used by 2 other instances: nothing is deleted."},
+  };
+  const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
+  const std::filesystem::path folder = PLATFORM::ToNativePath(m_context.GetFolder());
+  Save(folder / "before.ifc");
+  const std::set<int> before = LiveIds();
+  const std::map<int, std::size_t> shown = ShownTriangles();
+  const bool modified = m_doc->IsModified();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t units = Units();
+    m_hosts.log.clear();
+    Select({});
+    PSET::PropertyInt id(nullptr, L"", c.id);
+    Run(L"_CmdDelete", {&id});
+    EXPECT_TRUE(std::any_of(m_hosts.log.begin(), m_hosts.log.end(), [&](const std::wstring& line) {
+      return line.find(c.refusal) != std::wstring::npos;
+    })) << "the refusal is printed";
+    EXPECT_EQ(LiveIds(), before);
+    EXPECT_EQ(ShownTriangles(), shown);
+    EXPECT_EQ(Units(), units) << "no undo step";
+    EXPECT_EQ(m_doc->IsModified(), modified);
+    ASSERT_NO_THROW(Save(folder / "after.ifc"));
+    EXPECT_EQ(DataSection(folder / "after.ifc"), DataSection(folder / "before.ifc"));
   }
 }
 

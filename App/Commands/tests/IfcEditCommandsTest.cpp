@@ -8,14 +8,19 @@
 #include <memory>
 #include <vector>
 
+#include "App/VelaAppAccess.h"
 #include "App/VelaCommandIfcModifyA.h"
+#include "App/VelaCommandViewView.h"
+#include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "CommandsTestSupport.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibIFC/IFCAddInstance.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -120,6 +125,50 @@ TEST_F(IfcEdit, ACommandThatChangedNothingLeavesNoStep) {
   EXPECT_FALSE(m_doc->IsModified());
   Run(L"_CmdUndo");
   EXPECT_EQ(Walls(), 2) << "the undo takes the earlier edit back";
+}
+
+// A new instance that lacks a mandatory value (a property set made as the add-instance dialog makes it has no
+// properties) is named by the plain save, which writes it, and refused by the validated save, which writes nothing.
+TEST_F(IfcEdit, ASaveNamesTheNewInstancesThatLackAMandatoryValue) {
+  int made = 0;
+  m_execute = [&] {
+    LIBIFC::IFCAddInstance creator(m_model);
+    std::vector<STPIF::Instance*> sets = creator.AddInstances(L"IfcPropertySet", 1);
+    made = sets.empty() ? 0 : static_cast<int>(sets.front()->GetId());
+    return sets;
+  };
+  Run(L"_CmdVarList");
+  ASSERT_NE(made, 0);
+  CString named;
+  named.Format(L"#%d IfcPropertySet:", made);
+  const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
+  const std::filesystem::path folder = PLATFORM::ToNativePath(m_context.GetFolder());
+  const auto saved = [&](const char* name) {
+    const std::filesystem::path path = folder / name;
+    GetCurrentDbDatabaseIfc()->SaveAs(CString(path.string()));
+    return std::filesystem::exists(path);
+  };
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", false);
+  m_context.ClearCommandPane();
+  EXPECT_TRUE(saved("plain.ifc"));
+  const std::vector<CString> printed = m_context.GetCommandPane();
+  ASSERT_EQ(printed.size(), 1u);
+  const CString& text = printed.front();
+  EXPECT_EQ(text.Find(L"Saved with 1 new instances whose mandatory attributes are unset"), 0)
+      << PLATFORM::WideToUtf8(text.View());
+  const int line = text.Find(L"\r\n" + named);
+  EXPECT_NE(line, -1) << PLATFORM::WideToUtf8(text.View());
+  EXPECT_NE(text.Find(L"HasProperties", line), -1) << PLATFORM::WideToUtf8(text.View());
+
+  GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
+  bool refused = false;
+  try {
+    saved("validated.ifc");
+  } catch (const CString& text) {
+    refused = text.Find(L"#") != -1;
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(std::filesystem::exists(folder / "validated.ifc"));
 }
 
 }  // namespace

@@ -302,8 +302,12 @@ void DlgIFCExplore::OnContextMenu(wxContextMenuEvent& event) {
   bool shown = false;
   if (!IsPicker()) {
     RunReportingErrors([&] {
-      const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-      shown = m_owner && m_owner->DocPanePropertiesIF_OnContextMenu(this, point, m_manager->GetGrid()->GetSelection());
+      // The menu is the clicked row's: a right click selects it first (a menu key keeps the selection).
+      const bool byKey = event.GetPosition() == wxDefaultPosition;
+      const wxPoint point = byKey ? wxGetMousePosition() : event.GetPosition();
+      wxPropertyGrid* grid = m_manager->GetGrid();
+      wxPGProperty* row = byKey ? grid->GetSelection() : MFC::SelectRowAtScreenPoint(grid, point);
+      shown = m_owner && m_owner->DocPanePropertiesIF_OnContextMenu(this, point, row);
     });
   }
   if (!shown) event.Skip();

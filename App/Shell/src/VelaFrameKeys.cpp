@@ -4,6 +4,7 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/docview.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -12,12 +13,16 @@
 
 #include <functional>
 
+#include "App/TreeNodeInst.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppTexts.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaMVMainFrm.h"
 #include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
 #include "LibMfc/FixedTopPane.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/WxText.h"
 
 namespace {
@@ -33,6 +38,30 @@ wxTextEntry* FocusedTextEntry() {
     if (window->IsTopLevel()) break;
   }
   return nullptr;
+}
+
+// Whether the window with the keyboard focus lies in the window (a pane's).
+bool FocusIsIn(const wxWindow* window) {
+  if (!window) return false;
+  for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent()) {
+    if (focus == window) return true;
+    if (focus->IsTopLevel()) break;
+  }
+  return false;
+}
+
+// Delete acts on what is seen selected where the key was pressed: in the project tree its selected node's instance
+// (any other node, a view or a group, deletes nothing); in the properties pane nothing (its rows have their menu);
+// elsewhere the views' selection.
+void DeleteWhereFocused(VelaMVMainFrm& frame) {
+  if (MFC::DocPaneTree* tree = frame.GetTreeWnd(); tree && FocusIsIn(tree->GetWindow())) {
+    auto* node = dynamic_cast<TreeNodeInst*>(tree->GetImp().GetSelectedNode());
+    if (node && node->GetInstance()) frame.DocPaneTreeIF_OnCommand(L"_CmdDelete", node);
+    return;
+  }
+  if (MFC::DocPaneProperties* properties = frame.GetPropertiesWnd(); properties && FocusIsIn(properties->GetWindow()))
+    return;
+  RunReportingErrors([] { ::RunCommand(L"_CmdDelete"); });
 }
 
 }  // namespace
@@ -136,14 +165,57 @@ void VelaFrameKeys::BindKeys() {
       Ids::kIdPaste, [](wxTextEntry& entry) { entry.Paste(); }, nullptr);
   textKey(
       Ids::kIdSelectAll, [](wxTextEntry& entry) { entry.SelectAll(); }, L"_CmdEditSelectAll");
-  textKey(
-      Ids::kIdDelete,
-      [](wxTextEntry& entry) {
-        long from = 0;
-        long to = 0;
-        entry.GetSelection(&from, &to);
-        if (from == to) to = from + 1;
-        if (from < entry.GetLastPosition()) entry.Remove(from, std::min(to, entry.GetLastPosition()));
+  frame.Bind(
+      wxEVT_MENU,
+      [&frame](wxCommandEvent&) {
+        if (wxTextEntry* entry = FocusedTextEntry()) {
+          long from = 0;
+          long to = 0;
+          entry->GetSelection(&from, &to);
+          if (from == to) to = from + 1;
+          if (from < entry->GetLastPosition()) entry->Remove(from, std::min(to, entry->GetLastPosition()));
+        } else {
+          DeleteWhereFocused(frame);
+        }
       },
-      L"_CmdDelete");
+      Ids::kIdDelete);
+  // A focused window that goes away while the model changes (hidden or made again) leaves the window without a
+  // keyboard focus, and then no key reaches the program: the focus goes back to the last window that had it.
+  frame.Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    KeepKeyboardFocus();
+  });
+  // The model's keys hold wherever the focus is in the window, also in a pane whose control keeps keys to itself
+  // (a grid, a tree): they are taken before the focused control sees them. A text field keeps its own.
+  frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) {
+    const int modifiers = event.GetModifiers();
+    const int key = event.GetKeyCode();
+    int id = 0;
+    if (modifiers == wxMOD_CONTROL && (key == 'Z' || key == 'z')) id = Ids::kIdUndo;
+    if (modifiers == wxMOD_CONTROL && (key == 'Y' || key == 'y')) id = Ids::kIdRedo;
+    if (modifiers == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)) id = Ids::kIdDelete;
+    if (id == 0 || FocusedTextEntry()) {
+      event.Skip();
+      return;
+    }
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+  });
+}
+
+void VelaFrameKeys::KeepKeyboardFocus() {
+  if (wxWindow* focus = wxWindow::FindFocus()) {
+    if (wxGetTopLevelParent(focus) == &m_frame) m_lastFocus = focus;
+    return;
+  }
+  if (!m_frame.IsActive()) return;
+  wxWindow* last = m_lastFocus.get();
+  if (!last || !last->IsShownOnScreen() || !last->IsEnabled()) {
+    // Nothing had the focus yet (or it has gone): the active view, where the user works, takes it.
+    wxView* view = m_frame.GetDocumentManager() ? m_frame.GetDocumentManager()->GetCurrentView() : nullptr;
+    auto* mfcView = dynamic_cast<MFC::MFCView*>(view);
+    last = mfcView ? mfcView->GetViewWindow() : nullptr;
+  }
+  if (last && last->IsShownOnScreen() && last->IsEnabled()) last->SetFocus();
 }

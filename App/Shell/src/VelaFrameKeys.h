@@ -2,6 +2,9 @@
 // one line under the ribbon that shows the prompt of the running command.
 #pragma once
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 #include "LibPlatform/CString.h"
 
 class VelaMVMainFrm;
@@ -21,9 +24,14 @@ class VelaFrameKeys {
   void ToggleMessageBar();
   // The keys of the frame, which hold inside a running command's wait too.
   void BindKeys();
+  // At idle: remembers the window of the frame that has the keyboard focus, and gives it the focus back when the
+  // active frame has none (no window has it), the active view's window when that one has gone or none had it yet:
+  // keys such as Escape then always reach the program.
+  void KeepKeyboardFocus();
 
  private:
   VelaMVMainFrm& m_frame;
   wxPanel* m_pMessageBar = nullptr;        // a child window of the frame
   wxStaticText* m_pMessageText = nullptr;  // a child of the message bar
+  wxWeakRef<wxWindow> m_lastFocus;         // the frame's window that had the keyboard focus last
 };

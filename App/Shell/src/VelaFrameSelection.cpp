@@ -2,6 +2,7 @@
 #include "VelaFrameSelection.h"
 
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
@@ -43,6 +44,14 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
 }
 
 void VelaFrameSelection::OnTreeSelChanged(UTIL::TreeNode* node) {
+  // The keys go on to where the user chose (the tree), whatever the pane's refill and a view brought forward did
+  // with the focus: Delete there acts on the chosen node.
+  wxWindow* focus = wxWindow::FindFocus();
+  ShowTreeSelection(node);
+  if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
+}
+
+void VelaFrameSelection::ShowTreeSelection(UTIL::TreeNode* node) {
   if (auto* instNode = dynamic_cast<TreeNodeInst*>(node)) {
     STPIF::Instance* instance = instNode->GetInstance();
     m_properties.Show(instance);

@@ -21,6 +21,7 @@ class VelaFrameSelection {
 
   // See VelaMVMainFrm: BroadcastSelection, DocPaneTreeIF_OnSelChanged.
   void Broadcast(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state);
+  // The keyboard focus stays where it was (the tree the user chose in).
   void OnTreeSelChanged(UTIL::TreeNode* node);
 
   // The model listener (VelaMVMainFrm's STPIF::STPHelperIF): the document that owns the instance follows it. A
@@ -31,5 +32,7 @@ class VelaFrameSelection {
   void OnAttrChanged(STPIF::Attr* attr);
 
  private:
+  // An instance node's instance shown and its meshes selected, a view node's view brought forward.
+  void ShowTreeSelection(UTIL::TreeNode* node);
   VelaFramePropertiesPane& m_properties;
 };

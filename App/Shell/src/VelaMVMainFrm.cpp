@@ -102,7 +102,9 @@ VelaMVMainFrm::VelaMVMainFrm() : MVGL::MVGLMainFrm(this, true, true, true, this,
     config->m_pGrid->m_Width = 30000.0;
     config->m_pGrid->m_Height = 30000.0;
   }
-  m_menuPopup = [this](wxMenu& menu) { return GetPopupMenuSelectionFromUser(menu); };
+  m_menuPopup = [this](wxMenu& menu) {
+    return (m_pMenuWindow ? m_pMenuWindow : this)->GetPopupMenuSelectionFromUser(menu);
+  };
   Bind(wxEVT_DROP_FILES, &VelaMVMainFrm::OnDropFiles, this);
 }
 
@@ -220,15 +222,26 @@ bool VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>
   } catch (const VelaCommandNotOpenDocument& e) {
     ::PrintMessage(e.m_msg);
     return false;
-  } catch (const VelaNotFoundCommand&) {
+  } catch (const VelaNotFoundCommand& notFound) {
+    // A command of the table without a class of its own is one of the frame's, under its name or an alias.
+    std::vector<CString> names{name};
+    if (const COMMAND::CommandMgr::CommandDef* definition = m_pCommandMgr->FindCommandDef(name)) {
+      names.push_back(definition->GetName());
+      for (const CString& alias : definition->GetAliases()) names.push_back(alias);
+    }
+    for (const CString& builtIn : names) {
+      if (!MFC::MFCMainFrameMDI::IsBuiltInCommand(builtIn)) continue;
+      MFC::MFCMainFrameMDI::RunCommand(builtIn);
+      return true;
+    }
+    // Last, the add-ins; a name none of them knows is a command that does not exist.
+    VelaAppContextIF* context = GetVelaAppContext();
+    VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
+    if (!addIns) throw;
     try {
-      MFC::MFCMainFrameMDI::RunCommand(name);
-    } catch (const GE3D::ExceptionNotFound&) {
-      // Last, the add-ins: their refusal (GE3D::ExceptionNotFound) goes to the caller.
-      VelaAppContextIF* context = GetVelaAppContext();
-      VelaAddInMgr* addIns = context ? context->GetVelaAddInMgr() : nullptr;
-      if (!addIns) throw;
       addIns->RunCommand(name.GetString());
+    } catch (const GE3D::ExceptionNotFound&) {
+      throw notFound;
     }
   }
   return true;
@@ -280,7 +293,7 @@ void VelaMVMainFrm::ShowInstanceContextMenu(STPIF::Instance* instance) {
   PopupCommands(items);
 }
 
-bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
+bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items, wxWindow* dialog) {
   if (items.empty()) return false;
   wxMenu menu;
   std::vector<unsigned> ids;
@@ -307,9 +320,23 @@ bool VelaMVMainFrm::PopupCommands(std::vector<MenuCommand>& items) {
     ids.push_back(id);
     menu.Append(static_cast<int>(id), MFC::ToWx(item.caption));
   }
-  const int chosen = m_menuPopup(menu);
-  if (chosen != wxID_NONE && m_commands.count(static_cast<unsigned>(chosen)))
+  m_pMenuWindow = dialog;
+  int chosen = wxID_NONE;
+  try {
+    chosen = m_menuPopup(menu);
+  } catch (...) {
+    m_pMenuWindow = nullptr;
+    throw;
+  }
+  m_pMenuWindow = nullptr;
+  if (chosen == wxID_NONE || !m_commands.count(static_cast<unsigned>(chosen))) return true;
+  if (dialog) {
+    wxCommandEvent run(wxEVT_MENU, chosen);
+    run.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(run);
+  } else {
     RunCommandId(static_cast<unsigned>(chosen));
+  }
   return true;
 }
 
@@ -439,7 +466,7 @@ bool VelaMVMainFrm::DocPanePropertiesIF_OnContextMenu(wxWindow* window, const wx
     wxWindow* owner = window ? wxGetTopLevelParent(window) : nullptr;
     if (!dynamic_cast<wxDialog*>(owner)) owner = this;
     std::vector<MenuCommand> items = GetPropertyGridMenuItems(owner, selected);
-    shown = PopupCommands(items);
+    shown = PopupCommands(items, owner != this ? owner : nullptr);
   });
   return shown;
 }

@@ -3,8 +3,12 @@
 // rungs of the error ladder.
 #include <wx/app.h>
 #include <wx/arrstr.h>
+#include <wx/glcanvas.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <functional>
 #include <map>
@@ -27,11 +31,16 @@
 #include "LibCommand/QueryKinds.h"
 #include "LibCtrl/CommandPromptLogic.h"
 #include "LibCtrl/CommandPromptWnd.h"
+#include "LibCtrl/TreeItemsIF.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "ShellTestSupport.h"
@@ -178,7 +187,7 @@ TEST_F(Dispatch, TextTheQueryCannotReadRunsAsACommandAndTheWaitGoesOn) {
   EXPECT_EQ(m_outcome.answered, 1);
   EXPECT_TRUE(m_outcome.point.isEqualTo(GE3D::Point3d(4, 5, 6)));
   EXPECT_FALSE(PrintedStartsWith(L"NoSuchCommand"));  // a typed line: the pane printed it as it was entered
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no NoSuchCommand."));
 }
 
 // Each line entered in the command pane, a command's name or a query's answer, and each command run from the
@@ -274,8 +283,25 @@ TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {
   m_frame->CommandPromptWndIF_OnEnter(L"  ");  // a blank line does nothing
   EXPECT_TRUE(Printed().empty());
   m_frame->CommandPromptWndIF_OnEnter(L"NoSuchCommand");
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no NoSuchCommand.")) << "the message for a command that does not exist";
+  EXPECT_FALSE(PrintedContains(L"ExceptionNotFound"));
   EXPECT_TRUE(m_runs.empty());
+}
+
+// The table's commands that have no class of their own run as the frame's commands of their aliases, typed under
+// the table's name as under the alias: _CmdFileNew makes a new model, _CmdFileSaveAs asks for the file name.
+TEST_F(Dispatch, TheTablesFileCommandsRunWhenTypedUnderTheirNames) {
+  m_frame->GetCommandMgr()->SetFactory(nullptr);
+  PLATFORM::ScriptedPrompt prompt;
+  const size_t docs = ModelDocs().size();
+  m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileNew");
+  EXPECT_EQ(ModelDocs().size(), docs + 1) << "a new model";
+  prompt.AnswerFileName(std::nullopt);
+  m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileSaveAs");
+  EXPECT_EQ(prompt.GetFileQuestions().size(), 1u) << "the file name is asked";
+  for (const wchar_t* refusal : {L"ExceptionNotFound", L"There's no"}) {
+    EXPECT_FALSE(PrintedContains(refusal)) << PLATFORM::WideToUtf8(refusal);
+  }
 }
 
 TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnceNoneDoes) {
@@ -295,7 +321,7 @@ TEST_F(Dispatch, ANameTheBuiltInsRefuseRunsInTheAddInThatKnowsItAndIsReportedOnc
   m_printedBefore = App().GetPrintedLines().size();
   m_frame->CommandPromptWndIF_OnEnter(TESTADDIN::kCommand);
   EXPECT_FALSE(PrintedContains(TESTADDIN::kCommandRan));
-  EXPECT_TRUE(PrintedContains(L"ExceptionNotFound"));
+  EXPECT_TRUE(PrintedContains(L"There's no "));
 }
 
 TEST_F(Dispatch, ADocumentCommandWithoutAModelPrintsItsMessageAndTheStatusIsReady) {
@@ -406,6 +432,116 @@ TEST_F(Dispatch, TheFramesKeysRunTheirCommandsButLeaveATextFieldItsEditingKeys) 
   EXPECT_EQ(input->GetValue(), "ac");
   EXPECT_EQ(m_runs.size(), 4u);
   input->SetValue("");
+}
+
+// The first window of the class in the window's tree, the window itself first.
+template <class W>
+W* FindBelow(wxWindow* window) {
+  if (auto* found = dynamic_cast<W*>(window)) return found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (W* found = FindBelow<W>(child)) return found;
+  }
+  return nullptr;
+}
+
+// The model's keys as the window system hands them over, to the focused window first: Ctrl+Z and Ctrl+Y undo and
+// redo from every pane, also from one whose control keeps its keys (the properties grid, the tree); Delete deletes
+// what is seen selected where it was pressed: the tree's instance node (by its id), nothing for a view node or in
+// the properties pane, the views' selection in a view.
+TEST_F(Dispatch, TheModelKeysHoldInEveryPaneAndDeleteActsOnWhatIsSelectedWhereItWasPressed) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  auto focus = [](wxWindow* window) {
+    window->SetFocus();
+    return MFCTESTING::PumpUntil([window] { return wxWindow::FindFocus() == window; }, 2000);
+  };
+  auto press = [](int key, int modifiers) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    wxWindow* target = wxWindow::FindFocus();
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+  };
+  wxPropertyGrid* grid = m_frame->GetPropertiesWnd()->GetImp().GetGrid();
+  auto* tree = FindBelow<wxTreeCtrl>(m_frame->GetTreeWnd()->GetWindow());
+  auto* view = FindBelow<wxGLCanvas>(doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(view, nullptr);
+
+  ASSERT_TRUE(focus(grid)) << "the display gives the properties grid no keyboard focus";
+  press('Z', wxMOD_CONTROL);
+  press('Y', wxMOD_CONTROL);
+  press(WXK_DELETE, wxMOD_NONE);
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdUndo", L"_CmdRedo"}));
+
+  CT::TreeItemsIF* items = m_frame->GetTreeWnd()->GetImp().GetCurrentTree();
+  ASSERT_NE(items, nullptr);
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+  TreeNodeInst* wall = database->FindTreeNodeInst(InstanceOf(doc, kWallId));
+  ASSERT_NE(wall, nullptr);
+  CT::TreeItemId viewItem = 0;
+  std::function<void(CT::TreeItemId)> findView = [&](CT::TreeItemId item) {
+    for (CT::TreeItemId child : items->GetChildItems(item)) {
+      if (items->GetItemText(child) == L"3D") viewItem = child;
+      findView(child);
+    }
+  };
+  findView(0);
+  ASSERT_NE(viewItem, 0u);
+  ASSERT_TRUE(focus(tree)) << "the display gives the tree no keyboard focus";
+  m_runs.clear();
+  items->SelectItem(viewItem);
+  press(WXK_DELETE, wxMOD_NONE);
+  EXPECT_TRUE(m_runs.empty()) << "a view node deletes nothing";
+  items->SelectItem(wall->m_hItem);
+  press(WXK_DELETE, wxMOD_NONE);
+  press('Z', wxMOD_CONTROL);
+  CString deleted;
+  deleted.Format(L"_CmdDelete id=%d", kWallId);
+  EXPECT_EQ(m_runs, (std::vector<CString>{deleted, L"_CmdUndo"}));
+
+  ASSERT_TRUE(focus(view)) << "the display gives the 3D view no keyboard focus";
+  m_runs.clear();
+  press(WXK_DELETE, wxMOD_NONE);
+  EXPECT_EQ(m_runs, (std::vector<CString>{L"_CmdDelete"}));
+
+  // A focused window that goes away for a moment (hidden as a model change redraws) leaves no window focused,
+  // where no key would reach the program: the focus comes back to it.
+  view->Hide();
+  view->Show();
+  EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 2000))
+      << "the keyboard focus is back in the view";
+}
+
+// When no window has the keyboard focus (none had it yet, or the one that had it is gone), the active view takes
+// it, so that Escape, pressed wherever the pointer is, reaches the program and cancels the waiting command.
+TEST_F(Dispatch, EscapeCancelsAWaitingCommandAlsoWhenNoWindowHadTheFocus) {
+  VelaMVDoc* doc = OpenSampleHouse();
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<MFC::MFCView*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  auto* gone = new wxPanel(m_frame);
+  gone->SetFocus();
+  ASSERT_TRUE(MFCTESTING::PumpUntil([gone] { return wxWindow::FindFocus() == gone; }, 2000))
+      << "the display gives no window the keyboard focus";
+  gone->Destroy();
+  EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view->GetViewWindow(); }, 2000))
+      << "the active view has the keyboard focus";
+  Later([this] {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+      escape.SetEventObject(focus);
+      focus->GetEventHandler()->ProcessEvent(escape);
+    } else {
+      m_frame->CommandPromptWndIF_OnEnter(L"1,2,3");  // no window to press the key in: the wait ends answered
+    }
+  });
+  m_frame->RunCommand(L"_CmdVarList");
+  EXPECT_EQ(m_outcome.cancelled, 1);
+  EXPECT_EQ(m_outcome.answered, 0);
 }
 
 TEST_F(Dispatch, TheMessageBarCommandHidesAndShowsTheBar) {

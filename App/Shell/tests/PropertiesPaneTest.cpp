@@ -16,6 +16,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -58,12 +59,14 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 
@@ -1093,6 +1096,15 @@ class GroupCommands : public PropertiesPane {
     }
     RunReportingErrors([&] { RunCommandWithParams(command, params); });
   }
+  // A right click on the row as the window system reports it: a menu request at its place on the screen.
+  static void RightClick(wxPropertyGrid* grid, wxPGProperty* row) {
+    const wxRect rect = grid->GetPropertyRect(row, row);
+    const wxPoint screen =
+        grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), screen);
+    event.SetEventObject(grid);
+    grid->ProcessWindowEvent(event);
+  }
   static PSET::Property* Str(const wchar_t* name, const wchar_t* value) {
     return new PSET::PropertyStr(nullptr, name, value);
   }
@@ -1175,6 +1187,8 @@ TEST_F(GroupCommands, ACancelledPickLeavesNoUndoStep) {
 }
 
 // A list of reals: Add appends 0.0, Remove takes out the selected element; each one undo step, from either grid.
+// The list's type bounds it (a direction has two or three ratios): an Add beyond three and a Remove below two are
+// refused with the bound and change nothing.
 TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   const std::vector<std::string> axis = {"ObjectPlacement", "RelativePlacement", "Axis", "DirectionRatios("};
   std::vector<std::string> second = axis;
@@ -1182,17 +1196,27 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   for (bool explorer : {false, true}) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
+    const int position = UndoPosition();
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
-    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1, 0}));
-    Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
+    EXPECT_TRUE(PrintedContains(L"The list takes at most 3 elements: nothing is added."));
+    EXPECT_EQ(UndoPosition(), position) << "no undo step";
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
+    RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
+    EXPECT_TRUE(PrintedContains(L"The list needs at least 2 elements: nothing is removed."));
+    RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
+    EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1, 0}));
+    Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
     Frame()->RunCommand(L"_CmdUndo");
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
     EXPECT_FALSE(m_doc->IsModified());
     m_explorer.reset();
   }
+  RunOnRow(WallRow(Frame(), second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {},
+           static_cast<wxWindow*>(Frame()));
   // The pane shows the list again after the refill, the edited row's parent selected.
   RunOnRow(WallRow(Frame(), axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {},
            static_cast<wxWindow*>(Frame()));
@@ -1316,9 +1340,11 @@ TEST_F(GroupCommands, ChangeSelectTypeWritesTheChosenTypeAsOneStepAndCancelLeave
 TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   STPIF::Instance* placement = Placement();
   ASSERT_NE(placement, nullptr);
+  PLATFORM::ScriptedPrompt prompt;
   for (bool explorer : {false, true}) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
+    prompt.Answer(IDYES);
     RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
              {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
     EXPECT_EQ(Placement(), nullptr);
@@ -1331,6 +1357,7 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   }
   Frame()->ShowInstanceProperties(m_wall);
   ShowSet("IfcWall");
+  prompt.Answer(IDYES);
   RunOnRow(Row({}), L"_CmdPropertyGridGroupPropertyDelete", {new PSET::PropertyInt(nullptr, L"id", 70)},
            static_cast<wxWindow*>(Frame()));
   EXPECT_TRUE(m_wall->IsDeleted());
@@ -1338,6 +1365,100 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   EXPECT_EQ(Pane().GetTopRow(), nullptr) << "the pane shows nothing";
   Frame()->RunCommand(L"_CmdUndo");
   EXPECT_FALSE(m_wall->IsDeleted());
+}
+
+// A right click selects the row under the pointer first, in either grid: the menu is that row's (a reference's
+// eight items, not the five of the name row selected before).
+TEST_F(GroupCommands, ARightClickSelectsItsRowBeforeTheMenuIsMade) {
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    wxPGProperty* name = WallRow(window, {"Name"});
+    wxPGProperty* placement = WallRow(window, {"ObjectPlacement"});
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(placement, nullptr);
+    wxPropertyGrid* grid = GridOf(window);
+    grid->SelectProperty(name);
+    grid->EnsureVisible(placement);
+    std::vector<std::string> captions;
+    Frame()->SetMenuPopup([&](wxMenu& menu) {
+      for (wxMenuItem* item : menu.GetMenuItems()) captions.push_back(item->GetItemLabel().utf8_string());
+      return static_cast<int>(wxID_NONE);
+    });
+    RightClick(grid, placement);
+    EXPECT_EQ(grid->GetSelection(), placement) << "the clicked row is selected";
+    EXPECT_EQ(captions.size(), 8u) << "the reference's menu";
+    m_explorer.reset();
+  }
+}
+
+// The explorer's menu is shown over the explorer (the main window is disabled while the explorer runs) and its
+// choice runs through the explorer: Expand opens the clicked instance row, and the explorer keeps the type shown.
+TEST_F(GroupCommands, TheExplorersMenuIsItsOwnAndItsItemsRun) {
+  ShowType(L"IfcPropertySet(");
+  const int shownType = Explorer().GetChooser()->GetSelection();
+  wxPropertyGrid* grid = GridOf(WindowOf(true));
+  wxPGProperty* top = Explorer().GetTopRow();
+  ASSERT_NE(top, nullptr);
+  if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top)) group->CreateSubItems();
+  grid->Expand(top);
+  ASSERT_GT(top->GetChildCount(), 0u);
+  wxPGProperty* instance = top->Item(0);
+  ASSERT_FALSE(instance->IsExpanded());
+  wxWindow* shownOn = nullptr;
+  Frame()->SetMenuPopup([&](wxMenu& menu) {
+    shownOn = Frame()->GetMenuWindow();
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+      if (item->GetItemLabel() == "Expand(&E)") return item->GetId();
+    }
+    return static_cast<int>(wxID_NONE);
+  });
+  const wxWindowDisabler modal(&Explorer());
+  RightClick(grid, instance);
+  EXPECT_EQ(shownOn, static_cast<wxWindow*>(&Explorer())) << "the menu is the explorer's";
+  EXPECT_EQ(Explorer().GetChooser()->GetSelection(), shownType) << "the type shown stays";
+  wxPGProperty* row = Explorer().GetTopRow() ? grid->GetSelection() : nullptr;
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsExpanded()) << "Expand ran on the clicked row";
+}
+
+// Delete asks first and names how many instances go; "No" leaves the reference and the instance. An instance that
+// others still use (the owner history every object names) is refused before the question, with the number of its
+// users, and nothing changes: no reference cleared, nothing deleted, no undo step; in either grid.
+TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
+  STPIF::Instance* placement = Placement();
+  STPIF::Instance* history = m_wall->GetInstance(L"OwnerHistory");
+  ASSERT_NE(placement, nullptr);
+  ASSERT_NE(history, nullptr);
+  const int live = static_cast<int>(Model()->GetDataInstMgr()->FindInstances(L"IfcRoot", true).size());
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    const int position = UndoPosition();
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(IDNO);
+      RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertyDelete",
+               {new PSET::PropertyInt(nullptr, L"id", 69)}, window);
+      ASSERT_EQ(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"Delete #69 (IfcLocalPlacement)? 1 instances go in all."));
+      EXPECT_EQ(Placement(), placement);
+      EXPECT_FALSE(placement->IsDeleted());
+    }
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      RunOnRow(WallRow(window, {"OwnerHistory"}), L"_CmdPropertyGridGroupPropertyDelete",
+               {new PSET::PropertyInt(nullptr, L"id", static_cast<int>(history->GetId()))}, window);
+      EXPECT_TRUE(prompt.GetAsked().empty()) << "refused before the question";
+      EXPECT_TRUE(PrintedContains(L"(IfcOwnerHistory) is used by ")) << "the refusal names its users";
+      EXPECT_EQ(m_wall->GetInstance(L"OwnerHistory"), history);
+      EXPECT_FALSE(history->IsDeleted());
+    }
+    EXPECT_EQ(static_cast<int>(Model()->GetDataInstMgr()->FindInstances(L"IfcRoot", true).size()), live);
+    EXPECT_EQ(UndoPosition(), position) << "no undo step";
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
 }
 
 // In either grid: set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes

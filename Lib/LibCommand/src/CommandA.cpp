@@ -98,6 +98,12 @@ int CommandA::Run(std::vector<PSET::Property*> parameters) {
 
   mgr.SetCurrentQuery(first);
   while (Query* query = mgr.GetCurrentQuery()) {
+    // A selection query that the selection answered as it became current is not asked: its prompt would ask
+    // for what is already chosen.
+    if (dynamic_cast<QuerySelect*>(query) != nullptr && query->IsAnswered()) {
+      mgr.SetCurrentQuery(query->GetNext());
+      continue;
+    }
     frame.OnQueryStart(query);
     frame.PrintPrompt(query->GetPrompt());
     CommandInputIF* input = mgr.GetCommandInput();

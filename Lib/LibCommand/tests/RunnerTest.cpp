@@ -83,7 +83,8 @@ TEST_F(Runner, APromptForEachQueryWhenOnlyTheSecondOfThreeIsGiven) {
   EXPECT_EQ(fixture.input.GetStepsLeft(), 0u);
 }
 
-TEST_F(Runner, ASelectionQueryIsAnsweredAtOnceFromTheDocumentSelection) {
+// What is chosen already is not asked for: no prompt, no wait.
+TEST_F(Runner, ASelectionQueryIsAnsweredAtOnceFromTheDocumentSelectionWithoutItsPrompt) {
   ABSTRUCT::OBJECT wall;
   fixture.hosts.document.m_selection = {&wall};
   auto* select = command->Add<QuerySelect>(L"Select the object to delete in the view.");
@@ -91,8 +92,9 @@ TEST_F(Runner, ASelectionQueryIsAnsweredAtOnceFromTheDocumentSelection) {
   command->m_onQueryEnd = [&] { seen = select->GetObjects(); };
   Run();
   EXPECT_EQ(seen, std::vector<ABSTRUCT::OBJECT*>{&wall});
-  EXPECT_EQ(Count(L"PrintPrompt Select the object to delete in the view."), 1u);
-  EXPECT_EQ(fixture.input.GetWaitCount(), 1);
+  EXPECT_EQ(Count(L"PrintPrompt Select the object to delete in the view."), 0u);
+  EXPECT_EQ(Count(L"OnQueryStart Select the object to delete in the view."), 0u);
+  EXPECT_EQ(fixture.input.GetWaitCount(), 0);
 }
 
 TEST_F(Runner, ASelectionQueryWithNothingSelectedWaitsForTheEndOfAPick) {

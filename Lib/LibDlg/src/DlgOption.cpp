@@ -152,6 +152,10 @@ void DlgOptionImp::OnSelChanged(wxTreeEvent& event) {
 }
 
 void DlgOptionImp::OnOK() {
+  // A value still in its field (Enter presses OK before the grid sees it) is the user's last edit: taken first.
+  for (auto& [group, grid] : m_mapGrid) {
+    if (grid->GetGrid()->GetEditorControl()) grid->GetGrid()->CommitChangesFromEditor();
+  }
   for (auto& [group, grid] : m_mapGrid) {
     if (!grid->CheckValues()) return;
   }

@@ -268,6 +268,38 @@ TEST_F(OptionsWindow, OkWritesTheEditedValuesAndLeavesTheOthersAsTheyWere) {
   EXPECT_FALSE(Var<GLOBAL::SysValBool>(L"TO_Child")->GetValue());
 }
 
+// What the user types into a row's field is taken as a chosen value is: a colour typed as "(R,G,B)", and a number
+// still in its field when OK (or Enter, which presses it) ends the dialog. The colour list speaks the interface's
+// language.
+TEST_F(OptionsWindow, TypedValuesAreStoredAlsoWhenOkEndsTheEditAndTheColourListIsInTheLanguage) {
+  DLG::DlgOption option(Groups({L"TAll"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  std::vector<std::string> labels;
+  bool typed = true;
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+    wxPropertyGrid* page = grid->GetGrid();
+    wxPGProperty* colour = grid->FindItem(L"TO_Color");
+    for (unsigned i = 0; i < colour->GetChoices().GetCount(); ++i)
+      labels.push_back(colour->GetChoices().GetLabel(i).utf8_string());
+    const auto type = [&](wxPGProperty* row, const char* text) {
+      page->SelectProperty(row, true);
+      auto* field = dynamic_cast<wxTextEntry*>(page->GetEditorControl());
+      if (!field || !field->IsEditable()) return false;
+      field->ChangeValue(text);
+      page->EditorsValueWasModified();
+      return true;
+    };
+    typed = type(colour, "(200,220,255)") && page->CommitChangesFromEditor() && type(grid->FindItem(L"TO_Int"), "77");
+    return dialog.PressButton(wxID_OK);
+  });
+  EXPECT_EQ(option.DoModal(), wxID_OK);
+  EXPECT_TRUE(typed) << "the colour and the number rows take typed text";
+  EXPECT_EQ(Var<GLOBAL::SysValColor>(L"TO_Color")->GetValue(), 200 | (220 << 8) | (255 << 16));
+  EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Int")->GetValue(), 77) << "the open edit is taken before the dialog closes";
+  EXPECT_EQ(labels, (std::vector<std::string>{"Default", "Other..."}));
+}
+
 // The toolkit's own dialogs (the font chooser, the file chooser) are not among wx's top windows: they are found
 // and answered through the toolkit's functions, looked up at run time.
 struct Toolkit {

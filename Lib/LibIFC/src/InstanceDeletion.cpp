@@ -39,7 +39,54 @@ void AddOnce(std::vector<STPIF::Instance*>& list, STPIF::Instance* instance) {
   if (instance && !Contains(list, instance)) list.push_back(instance);
 }
 
+// A relationship that links an object: a deletion of the object takes it out of the relationship.
+bool FollowsDeletion(const STPIF::Instance& referrer, const STPIF::Instance& referred) {
+  return referrer.IsDerivedFrom(L"IfcRelationship") && referred.IsDerivedFrom(L"IfcRoot");
+}
+
+// The refusal of a deletion whose instance is still used.
+CString InUseMessage(const InstanceInUse& inUse) {
+  CString text;
+  text.Format(L"#%d (%s) is used by %d other instances: nothing is deleted.", static_cast<int>(inUse.instance->GetId()),
+              inUse.instance->GetEntName().GetString(), static_cast<int>(inUse.users));
+  return text;
+}
+
 }  // namespace
+
+namespace {
+
+// FindInstancesInUse with the references to the instances already found.
+std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
+                                          const std::vector<STPIF::Reference>& references) {
+  std::vector<InstanceInUse> inUse;
+  // The usual deletion of objects, which only relationships refer to, is answered from the references; the count
+  // per instance takes a pass over the model each.
+  const bool allObjects = std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
+    return !instance || instance->IsDeleted() || instance->IsDerivedFrom(L"IfcRoot");
+  });
+  const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
+    return !Contains(instances, reference.referrer) &&
+           !(allObjects && reference.referrer->IsDerivedFrom(L"IfcRelationship"));
+  });
+  if (!anyUser) return inUse;
+  for (STPIF::Instance* instance : instances) {
+    if (!instance || instance->IsDeleted()) continue;
+    std::size_t users = 0;
+    for (const STPIF::Reference& reference : STPIF::FindReferences(model, {instance})) {
+      if (!Contains(instances, reference.referrer) && !FollowsDeletion(*reference.referrer, *instance)) ++users;
+    }
+    if (users > 0) inUse.push_back({instance, users});
+  }
+  return inUse;
+}
+
+}  // namespace
+
+std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
+                                              const std::vector<STPIF::Instance*>& instances) {
+  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances));
+}
 
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
   Deletion result;
@@ -50,31 +97,46 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   }
   if (asked.empty()) return result;
   // The openings that exist for an element asked for.
+  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked);
   std::vector<STPIF::Instance*> openings;
-  for (const STPIF::Reference& reference : STPIF::FindReferences(*model, asked)) {
+  for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
     if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
         Contains(asked, relation->GetInstance(L"RelatingBuildingElement")))
       AddOnce(openings, relation->GetInstance(L"RelatedOpeningElement"));
   }
+  // Nothing goes while an instance that would go is used by one that would stay.
+  std::vector<STPIF::Instance*> going = asked;
+  for (STPIF::Instance* opening : openings) AddOnce(going, opening);
+  if (going.size() > asked.size()) {
+    std::vector<STPIF::Reference> toOpenings =
+        STPIF::FindReferences(*model, std::vector<STPIF::Instance*>(going.begin() + asked.size(), going.end()));
+    references.insert(references.end(), toOpenings.begin(), toOpenings.end());
+  }
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going, references); !inUse.empty())
+    throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
   for (STPIF::Instance* instance : asked)
     if (record.Delete(instance)) batch.push_back(instance);
   for (STPIF::Instance* opening : openings)
     if (record.Delete(opening)) batch.push_back(opening);
 
-  // What refers to the deleted ones: references taken out of lists; an instance left invalid by them goes too,
-  // and then what refers to it.
+  // What refers to the deleted ones: references taken out of lists; a relationship left invalid by them goes too,
+  // and then the relationships that refer to it. Anything else was refused above.
+  // The first batch is the instances checked above: their references are known.
+  bool first = true;
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
-    for (const STPIF::Reference& reference : STPIF::FindReferences(*model, batch)) {
+    const std::vector<STPIF::Reference> found = first ? std::move(references) : STPIF::FindReferences(*model, batch);
+    first = false;
+    for (const STPIF::Reference& reference : found) {
       STPIF::Instance* referrer = reference.referrer;
       for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
       const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
         return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
       });
-      if (broken && record.Delete(referrer)) next.push_back(referrer);
+      if (broken && referrer->IsDerivedFrom(L"IfcRelationship") && record.Delete(referrer)) next.push_back(referrer);
     }
     batch = std::move(next);
   }

@@ -43,16 +43,7 @@ wxWindow* MakePanel(MFCMainFrameMDI* frame) {
 }
 
 // The caption of Apply in the current language ("Apply" when the definitions are not there).
-wxString ApplyCaption() {
-  GLOBAL::Global* global = GLOBAL::Global::Current();
-  if (global && global->m_pGuiDef) {
-    try {
-      return ToWx(global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", L"Apply"));
-    } catch (...) {
-    }
-  }
-  return "Apply";
-}
+wxString ApplyCaption() { return PropertiesWndCaption(L"Apply", "Apply"); }
 
 // The toolbar's pictures, drawn here in the text colour: rows with plus boxes (expand all) and "AZ" over a
 // downward arrow (alphabetical order).
@@ -237,9 +228,11 @@ void DocPaneProperties::Imp::BindEvents() {
     bool shown = false;
     CatchAtEventBoundary(m_frame, [&] {
       const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-      // A row of the alphabetical list stands outside its groups, where the owner finds what it belongs to: the
-      // owner is asked without a row.
-      wxPGProperty* selected = m_bAlphabetic ? nullptr : GetGrid()->GetSelection();
+      // The menu is the clicked row's: a right click selects it first. A row of the alphabetical list stands
+      // outside its groups, where the owner finds what it belongs to: the owner is asked without a row.
+      wxPGProperty* row = event.GetPosition() == wxDefaultPosition ? GetGrid()->GetSelection()
+                                                                   : SelectRowAtScreenPoint(GetGrid(), point);
+      wxPGProperty* selected = m_bAlphabetic ? nullptr : row;
       shown = m_IF && m_IF->DocPanePropertiesIF_OnContextMenu(GetGrid(), point, selected);
     });
     if (!shown) event.Skip();

@@ -244,6 +244,13 @@ void MFCMainFrameMDI::OnCommandRange(unsigned id) {
   RunCommand(it->second.name);
 }
 
+bool MFCMainFrameMDI::IsBuiltInCommand(const CString& name) {
+  for (const wchar_t* builtIn : {L"ChangeLangage", L"Option", L"ClearReg", L"OpenHelpFile"}) {
+    if (name.CompareNoCase(builtIn) == 0) return true;
+  }
+  return FileCommandId(name) != 0;
+}
+
 void MFCMainFrameMDI::RunCommand(const CString& name) {
   ClearCancelFlag();
   auto is = [&name](const wchar_t* builtIn) { return name.CompareNoCase(builtIn) == 0; };

@@ -16,6 +16,7 @@
 #include "Lib3d/Pset/PropertySet.h"
 #include "LibCtrl/EventGuard.h"
 #include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
 
@@ -67,7 +68,8 @@ class DateTimeProperty : public wxStringProperty {
   }
 };
 
-// A colour: the button-face colour ("既定値") or one chosen in the colour dialog ("その他...").
+// A colour: the button-face colour ("Default") or one chosen in the colour dialog ("Other..."), the two entries in
+// the interface's language; a colour can also be typed as "(R,G,B)" (or by name) and is taken as a chosen one.
 class ColourProperty : public wxSystemColourProperty {
  public:
   ColourProperty(const CString& name, COLORREF value, const CString& description)
@@ -87,15 +89,25 @@ class ColourProperty : public wxSystemColourProperty {
                     static_cast<unsigned char>((value >> 16) & 0xFF));
   }
 
+ protected:
+  // A field that takes typed text, with the two entries in its list.
+  const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_ComboBox; }
+
  private:
-  // The two entries, shared by every colour item (the toolkit's own colour items share theirs the same way).
+  // The two entries in the language of the definitions, made once per language and shared by every colour item
+  // of it (the toolkit's own colour items share theirs the same way).
   static wxPGChoices* Choices() {
-    static wxPGChoices* choices = [] {
-      auto* made = new wxPGChoices;
-      made->Add(wxString::FromUTF8("既定値"), wxSYS_COLOUR_BTNFACE);
-      made->Add(wxString::FromUTF8("その他..."), wxPG_COLOUR_CUSTOM);
-      return made;
-    }();
+    static std::mutex mutex;
+    static std::map<std::pair<wxString, wxString>, wxPGChoices*> made;
+    const wxString automatic = PropertiesWndCaption(L"Default", kLabels[0]);
+    const wxString other = PropertiesWndCaption(L"Other", kLabels[1]);
+    std::lock_guard lock(mutex);
+    wxPGChoices*& choices = made[{automatic, other}];
+    if (!choices) {
+      choices = new wxPGChoices;
+      choices->Add(automatic, wxSYS_COLOUR_BTNFACE);
+      choices->Add(other, wxPG_COLOUR_CUSTOM);
+    }
     return choices;
   }
   static constexpr const char* kLabels[] = {"Default", "Other...", nullptr};
@@ -316,6 +328,28 @@ void ExpandPropertyTree(wxPGProperty* item, bool expand) {
 wxPGProperty* GetRootProperty(wxPGProperty* item) {
   while (item && item->GetParent() && !item->GetParent()->IsRoot()) item = item->GetParent();
   return item;
+}
+
+wxPGProperty* SelectRowAtScreenPoint(wxPropertyGrid* grid, const wxPoint& screenPoint) {
+  if (!grid) return nullptr;
+  // The hit test reads the grid's whole height, scrolled off rows included.
+  const wxPoint point = grid->CalcUnscrolledPosition(grid->ScreenToClient(screenPoint));
+  wxPGProperty* row = grid->HitTest(point).GetProperty();
+  if (row && row != grid->GetSelection()) grid->DoSelectProperty(row);
+  return grid->GetSelection();
+}
+
+wxString PropertiesWndCaption(const wchar_t* control, const char* english) {
+  GLOBAL::Global* global = GLOBAL::Global::Current();
+  if (global && global->m_pGuiDef) {
+    try {
+      const CString caption = global->m_pGuiDef->GetCtrlCaption(nullptr, L"PropertiesWnd", control);
+      if (!caption.IsEmpty()) return ToWx(caption);
+    } catch (...) {
+      // Definitions without the control: the English text.
+    }
+  }
+  return english;
 }
 
 bool IsPropertyEditing(wxPGProperty* item) {

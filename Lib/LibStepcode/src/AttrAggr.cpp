@@ -195,6 +195,25 @@ ATTRTYPE AttrAggr::Imp::GetValueType(const SingleLinkNode* node) const {
 
 ATTRTYPE AttrAggr::Imp::GetValueType(const std::size_t& i) const { return GetValueType(LiveNode(i)); }
 
+const AggrTypeDescriptor* AttrAggr::Imp::AggregateTypeDescriptor() const {
+  const TypeDescriptor* t = m_stepAttr != nullptr ? m_stepAttr->NonRefTypeDescriptor() : nullptr;
+  return t != nullptr && t->IsAggrType() ? static_cast<const AggrTypeDescriptor*>(t) : nullptr;
+}
+
+std::int64_t AttrAggr::GetLowerBound() const {
+  const AggrTypeDescriptor* type = m_aggrImp->AggregateTypeDescriptor();
+  return type != nullptr && type->Bound1Kind() == AggrTypeDescriptor::BoundKind::Constant && type->Bound1() > 0
+             ? type->Bound1()
+             : 0;
+}
+
+std::int64_t AttrAggr::GetUpperBound() const {
+  const AggrTypeDescriptor* type = m_aggrImp->AggregateTypeDescriptor();
+  return type != nullptr && type->Bound2Kind() == AggrTypeDescriptor::BoundKind::Constant && type->Bound2() >= 0
+             ? type->Bound2()
+             : -1;
+}
+
 ATTRTYPE AttrAggr::Imp::GetSubItemType() const {
   const TypeDescriptor* t = ElementTypeDescriptor();
   return t == nullptr ? ATTRTYPE_END : ConvPrimitiveType(t->NonRefType());
@@ -607,6 +626,12 @@ bool AttrAggrNode::IsNull() const { return _IsNull(m_node); }
 STEPaggregate* AttrAggrNode::GetAggregate() const { return m_node->value; }
 SingleLinkNode* AttrAggrNode::GetNode() const { return m_node; }
 const TypeDescriptor* AttrAggrNode::ElementTypeDescriptor() const { return m_node->value->ElementType(); }
+const AggrTypeDescriptor* AttrAggrNode::AggregateTypeDescriptor() const {
+  const auto* outer = dynamic_cast<const AttrAggr::Imp*>(m_aggr);
+  const TypeDescriptor* t = outer != nullptr ? outer->ElementTypeDescriptor() : nullptr;
+  t = t != nullptr ? t->NonRefTypeDescriptor() : nullptr;
+  return t != nullptr && t->IsAggrType() ? static_cast<const AggrTypeDescriptor*>(t) : nullptr;
+}
 Attr* AttrAggrNode::NoticeWrapper() const {
   const auto* outer = dynamic_cast<const AttrAggr::Imp*>(m_aggr);
   return outer != nullptr ? outer->NoticeWrapper() : m_aggr->m_wrapper;

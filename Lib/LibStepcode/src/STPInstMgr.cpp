@@ -111,7 +111,8 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   std::unique_ptr<InstMgr> m_ownList;  // null once a borrowed list replaced it
   InstMgr* m_list;
   std::vector<Pair> m_instances;
-  WrapperIndex m_index;  // positions in m_instances by STEP id
+  std::vector<Instance*> m_created;  // what CreateInstance made, in order
+  WrapperIndex m_index;              // positions in m_instances by STEP id
   mutable std::unordered_map<const Entity*, std::vector<std::uint32_t>> m_byEntity;
   mutable std::atomic<bool> m_byEntityBuilt{false};
   mutable std::mutex m_byEntityMutex;
@@ -216,10 +217,18 @@ Instance* STPInstMgr::CreateInstance(const CString& entityName) {
   SDAI_Application_instance* library = instance.release();
   m_imp->m_list->Append(library, newSE);
   m_imp->Append(library, result);
+  m_imp->m_created.push_back(result);
   if (m_imp->m_undoMgr != nullptr)
     m_imp->m_undoMgr->Add(new CountedMarkFlip<UTIL::UndoUnitNew2<SDAI_Application_instance>>(library));
   if (m_imp->m_listener != nullptr) m_imp->m_listener->STPHelperIF_OnInstanceCreated(result);
   return result;
+}
+
+std::vector<Instance*> STPInstMgr::GetCreatedInstances() const {
+  std::vector<Instance*> live;
+  for (Instance* created : m_imp->m_created)
+    if (!created->IsDeleted()) live.push_back(created);
+  return live;
 }
 
 Instance* STPInstMgr::FindInstance(const SDAI_Application_instance* instance) const {

@@ -42,7 +42,9 @@ class VELA_EXPORT PropertyGridSub {
   // The selected element taken out of its list (assertion "m_p.attrAggr"); only marked deleted, for undo.
   void RemoveFromTheList();
   // The selected reference (or select) cleared, the element taken out of its list, and the instance of the STEP
-  // file id deleted with "_CmdDelete". When that instance is the one the grid shows, the grid shows none.
+  // file id deleted with "_CmdDelete" once the user agreed to the number of instances that go. An instance that
+  // others still use is refused (a CString), a "No" throws VelaExceptionCanceled; the caller's edit then takes
+  // back the cleared reference. When the deleted instance is the one the grid shows, the grid shows none.
   void Delete(int id);
   // The grid filled again; the row whose STEP object is the key selected, its parents and itself expanded.
   void RefreshAndSelect(const STPIF::OBJECT* key);

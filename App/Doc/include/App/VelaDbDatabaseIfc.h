@@ -49,8 +49,13 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // attached; products outside storeys get none.
   void CreateAuxData() override;
   // Writes the model to the path unchanged (no extension is added), validating first when the system variable
-  // "ValidationAsWritingAIFCFile" is on; an empty path fails the assertion "fileName != _T(\"\")".
+  // "ValidationAsWritingAIFCFile" is on; an empty path fails the assertion "fileName != _T(\"\")". A plain save
+  // prints the lines of IncompleteCreatedInstances when there are any.
   void SaveAs(const CString& path) override;
+  // The instances made since the model was read whose mandatory attributes are unset or otherwise keep the
+  // validated save from writing them: a heading line, then one line per instance ("#id Entity: attributes").
+  // Empty when there is none.
+  std::vector<CString> IncompleteCreatedInstances() const;
 
   // (Re)builds the visual data of the listed products (empty: the whole model): meshes first, and only when the
   // run was not cancelled the old meshes are marked deleted (DeleteVisualData) and the new ones made; a

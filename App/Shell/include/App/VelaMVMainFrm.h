@@ -87,8 +87,9 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   CommandInputWx& GetCommandInput() { return *m_pCommandInput; }
 
   // Every command by name: the command manager; a document command without an active document prints its
-  // message and ends; a name the manager does not know is one of the frame's built-in commands, else the
-  // add-ins' (GE3D::ExceptionNotFound when none takes it). The parameters stay the caller's. A line typed into
+  // message and ends; a name the manager has no class for is one of the frame's built-in commands (under the
+  // name, or the table's name or an alias of it), else the add-ins'; when none takes it, the manager's
+  // VelaNotFoundCommand is thrown on ("There's no <name>."). The parameters stay the caller's. A line typed into
   // the command pane is run with VelaCommandMgr::Echo::kAlreadyPrinted: the pane printed it when it was entered.
   // An operation the user starts (a command from any source, an open, an Apply) begins without the Cancel of an
   // earlier one; a command or open that another command's action runs keeps the flag, so that a Cancel pressed
@@ -146,6 +147,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // ending with the two copy items. Each item's parameters end with "wnd", the owner window.
   std::vector<MenuCommand> GetPropertyGridMenuItems(wxWindow* owner, wxPGProperty* selected) const;
   void SetMenuPopup(MenuPopup popup) { m_menuPopup = std::move(popup); }
+  // While a menu is shown: the dialog it belongs to (the explorer's), null for this frame's own.
+  wxWindow* GetMenuWindow() const { return m_pMenuWindow; }
 
   // Runs the entry of a command id (a ribbon button or combo box, a menu item) with copies of its parameters, in
   // the error ladder; a combo box's command takes the index chosen ("_CmdViewChange" below 9, "_CmdViewDiv"
@@ -230,8 +233,10 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
 
  private:
   // Shows the items as a menu at the cursor and runs the chosen one; their ids are given back once the menu has
-  // closed and its choice has run. False when there was nothing to show.
-  bool PopupCommands(std::vector<MenuCommand>& items);
+  // closed and its choice has run. False when there was nothing to show. A dialog (the instance explorer, whose
+  // grid asked, with this frame disabled while it runs) shows the menu and runs the choice through its own menu
+  // handler; the frame does otherwise.
+  bool PopupCommands(std::vector<MenuCommand>& items, wxWindow* dialog = nullptr);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnClose(wxCloseEvent& event);
   // The display engine of the active view when it is a 3D view, else null.
@@ -240,6 +245,7 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   COMMAND::CommandMgrIFDoc* ActiveDocument() const;
 
   MenuPopup m_menuPopup;
+  wxWindow* m_pMenuWindow = nullptr;  // the window the menu shown now belongs to (null: this frame)
   int m_windowStyle = 1;
   long m_plainTabStyle = -1;  // the tabbed client's style as the base made it
   std::unique_ptr<wxImageList> m_pTreeImages;

@@ -2,6 +2,7 @@
 // refuse it, whoever deletes (the delete command, an automation object).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace STPIF {
@@ -20,15 +21,30 @@ struct Deletion {
   std::vector<STPIF::Instance*> reshaped;
 };
 
+// An instance of a deletion's list that live instances outside the deletion still use, and how many do.
+struct InstanceInUse {
+  STPIF::Instance* instance;
+  std::size_t users;
+};
+
+// The instances of the list that a live instance outside the list refers to, each with the number of such
+// instances, in the list's order. The relationships that link an object (an IfcRoot) of the list do not count:
+// a deletion takes the object out of them, and so do the instances of the list itself.
+std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
+                                              const std::vector<STPIF::Instance*>& instances);
+
 // Deletes the live instances of the list (each once), and with them:
 // - the openings that void a deleted element;
-// - every instance left with a mandatory reference to a deleted one or with a list emptied below what its type
-//   asks for (a relationship without its relating or its last related instance), after the references to deleted
-//   instances were taken out of its lists; and so on for what refers to that one;
+// - every relationship left with a mandatory reference to a deleted object or with a list emptied below what its
+//   type asks for (without its relating or its last related object), after the references to deleted instances
+//   were taken out of its lists; and so on for the relationships that refer to that one;
 // - the placement and the product shape of a deleted product, and that shape's representations, when no live
 //   instance refers to them any longer.
-// An optional reference to a deleted instance stays; a save writes it as unset. Every change goes through the STEP
-// layer: recorded for undo and told to the model's listener.
+// A relationship's optional reference to a deleted object stays; a save writes it as unset.
+// A deletion never runs on through the model: when an instance of the list (or an opening that goes with it) is
+// used by other instances (FindInstancesInUse), nothing is deleted and a CString message says which instance and
+// how many instances use it. Every change goes through the STEP layer: recorded for undo and told to the model's
+// listener.
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances);
 
 }  // namespace LIBIFC

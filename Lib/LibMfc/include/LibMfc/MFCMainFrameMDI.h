@@ -111,6 +111,8 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   // "OpenHelpFile", "FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FilePrint". Any other name
   // throws GE3D::ExceptionNotFound. The cancel flag is cleared first.
   virtual void RunCommand(const CString& name);
+  // Whether the name (without regard to case) is one of RunCommand's built-in commands.
+  static bool IsBuiltInCommand(const CString& name);
   // Clears the flag that Cancel set: every user-level operation (a command, opening a file) starts with it.
   void ClearCancelFlag();
   // A line entered in the command pane; nothing in this base.

@@ -18,6 +18,8 @@
 #include "LibPlatform/WinTypes.h"
 
 class wxPGProperty;
+class wxPoint;
+class wxPropertyGrid;
 class wxPropertyGridManager;
 class wxRect;
 class wxWindow;
@@ -77,6 +79,13 @@ void ExpandWithParents(wxPGProperty* item);
 void ExpandPropertyTree(wxPGProperty* item, bool expand);
 // The top-level item above the item (the item itself at the top).
 wxPGProperty* GetRootProperty(wxPGProperty* item);
+// A right click's row: the row under the point (screen coordinates) becomes the grid's selection, as a click
+// selects it (the selection event sent). Answers the selection afterwards: the row under the point, or the row
+// selected before when the point is on none.
+wxPGProperty* SelectRowAtScreenPoint(wxPropertyGrid* grid, const wxPoint& screenPoint);
+// The caption of a control of the properties window ("PropertiesWnd") in the current language; the English text
+// when the definitions are not there or lack it.
+wxString PropertiesWndCaption(const wchar_t* control, const char* english);
 // True when the item or an item below it has its in-place edit open; false for null.
 bool IsPropertyEditing(wxPGProperty* item);
 

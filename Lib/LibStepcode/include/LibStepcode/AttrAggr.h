@@ -24,6 +24,7 @@ class GenericAggrNode;
 class InstMgr;
 class SDAI_Application_instance;
 class TypeDescriptor;
+class AggrTypeDescriptor;
 
 namespace STPIF {
 
@@ -43,6 +44,10 @@ class AttrAggr : public AttrKindA<ATTRTYPE_AGGR, LibComServer::ComTwinKind::STEP
   ATTRTYPE GetSubItemType() const;
   CString GetSubItemTypeName() const;
   std::size_t size() const;
+  // The numbers of elements the aggregate's type allows: at least the lower bound (0 without one) and at most
+  // the upper bound (-1: no limit, or a bound the type works out per instance).
+  std::int64_t GetLowerBound() const;
+  std::int64_t GetUpperBound() const;
   // The live element wrappers; they stay owned by the aggregate.
   std::vector<Attr*> GetAttrs() const;
 
@@ -92,6 +97,8 @@ class AttrAggr::Imp : public Attr::Imp {
   ATTRTYPE GetValueType(const SingleLinkNode* node) const;
   ATTRTYPE GetSubItemType() const;
   CString GetSubItemTypeName() const;
+  // The aggregate's own type (for an inner list, the outer list's element type), or null.
+  virtual const AggrTypeDescriptor* AggregateTypeDescriptor() const;
 
   int GetValueAsInt(const std::size_t& i) const;
   bool GetValueAsBool(const std::size_t& i) const;
@@ -222,6 +229,7 @@ class AttrAggrNode : public AttrAggr::Imp, public AttrNodeA {
   STEPaggregate* GetAggregate() const override;
   SingleLinkNode* GetNode() const override;
   const TypeDescriptor* ElementTypeDescriptor() const override;
+  const AggrTypeDescriptor* AggregateTypeDescriptor() const override;
   Attr* NoticeWrapper() const override;
 
   Attr::Imp* m_aggr;        // the outer aggregate's implementation; not owned

@@ -54,6 +54,8 @@ class STPInstMgr {
   // The refusal of CreateInstance for an ABSTRACT entity type, for callers that make other instances first; an
   // entity type that can be created passes. Nothing is appended either way.
   void CheckCreatable(const CString& entityName) const;
+  // The live instances CreateInstance made, in the order made.
+  std::vector<Instance*> GetCreatedInstances() const;
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
