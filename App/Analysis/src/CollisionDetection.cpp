@@ -14,8 +14,8 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibIFC/ModelUnits.h"
 #include "LibStepcode/Instance.h"
-#include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 
@@ -35,43 +35,9 @@ double Milliseconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-// An enumeration's value without dots, in capitals.
-CString EnumValue(const STPIF::Instance* instance, const CString& name) {
-  if (instance->IsNull(name)) return CString();
-  CString value = instance->GetEnum(name);
-  value.Trim(L'.');
-  value.MakeUpper();
-  return value;
-}
-
-// Metres per unit of an SI length unit's prefix (1 without one).
-double PrefixFactor(const CString& name) {
-  static const std::pair<const wchar_t*, double> kPrefixes[] = {
-      {L"EXA", 1e18},  {L"PETA", 1e15},  {L"TERA", 1e12},   {L"GIGA", 1e9},   {L"MEGA", 1e6},   {L"KILO", 1e3},
-      {L"HECTO", 1e2}, {L"DECA", 1e1},   {L"DECI", 1e-1},   {L"CENTI", 1e-2}, {L"MILLI", 1e-3}, {L"MICRO", 1e-6},
-      {L"NANO", 1e-9}, {L"PICO", 1e-12}, {L"FEMTO", 1e-15}, {L"ATTO", 1e-18}};
-  for (const auto& [text, factor] : kPrefixes) {
-    if (name == text) return factor;
-  }
-  return 1.0;
-}
-
 }  // namespace
 
-double CollisionTolerance(STPIF::STPHelper* stp) {
-  // A malformed unit assignment leaves the default unit.
-  try {
-    const std::vector<STPIF::Instance*> projects = stp->GetDataInstMgr()->FindInstances(L"IfcProject", true);
-    STPIF::Instance* assignment = projects.empty() ? nullptr : projects.front()->GetInstance(L"UnitsInContext");
-    if (!assignment) return 0.001;
-    for (STPIF::Instance* unit : STPIF::LibStepcodeCommon::GetAttrInstances(assignment, L"Units")) {
-      if (!unit || !unit->IsDerivedFrom(L"IfcSIUnit") || EnumValue(unit, L"UnitType") != L"LENGTHUNIT") continue;
-      return 0.001 / PrefixFactor(EnumValue(unit, L"Prefix"));
-    }
-  } catch (const GE3D::Exception&) {
-  }
-  return 0.001;
-}
+double CollisionTolerance(STPIF::STPHelper* stp) { return LIBIFC::MillimetreInModelUnits(stp); }
 
 CollisionDetection::CollisionDetection() : m_stp(GetSTPHelper()) {}
 

@@ -557,6 +557,48 @@ TEST_F(DerivedViews, ThePlanWorkerChecksThePlanesOpensTheViewAndAddsItsNode) {
   EXPECT_EQ(View3DOf(m_doc), m_view);
 }
 
+// A model counted in metres.
+class DerivedViewsInMetres : public DerivedViews {
+ protected:
+  CString Model() override { return Fixture("views_metres.ifc"); }
+};
+
+// The dialogs' offsets are millimetres whatever the model counts in: on a model in metres the plan's defaults put
+// the upper plane 1.2 above the storey and the lower 0.2 below, an elevation 500 beside its axis stands 0.5 beside
+// it, and a section's back plane at -1000 lies 1 behind its work plane.
+TEST_F(DerivedViewsInMetres, TheWorkersTakeTheOffsetsInMillimetres) {
+  CreatePlanViewAndAddTreeNode plans;
+  plans.DlgAddPlanIF_Execute(L"IfcBuildingStorey(#30) Upper", true, kUpper, 1200.0, kUpper, 500.0, true, kUpper, -200.0,
+                             false, true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), 1u);
+  auto* plan = dynamic_cast<VelaMVViewPlan*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView());
+  ASSERT_NE(plan, nullptr);
+  EXPECT_NEAR(plan->GetPlanHeight(), 3.5, 1e-9);
+  ASSERT_EQ(plan->GetClipPlaneFrames().size(), 2u);
+  EXPECT_NEAR(plan->GetClipPlaneFrames()[0].getOrigin().z, 4.2, 1e-9);
+  EXPECT_NEAR(plan->GetClipPlaneFrames()[1].getOrigin().z, 2.8, 1e-9);
+
+  CreateElevationViewAndAddTreeNode elevations;
+  elevations.DlgAddPlanIF_Execute(L"IfcGridAxis(#53) 1", true, kAxis1, 500.0, kAxis1, 500.0, false, kAxis1, 0.0, false,
+                                  true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  auto* elevation = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_LT(elevation->GetSectionMatrix().getOrigin().distanceTo(GE3D::Point3d(0.5, 0, 0)), 1e-9);
+
+  AddSection sections;
+  GE3D::Matrix3d work;
+  work.setOrigin(GE3D::Point3d(0, 0, 1.5));
+  sections.DlgAddSection_Execute(L"Section", true, 0.0, true, -1000.0, work, true, false);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), 1u);
+  auto* section = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupSection>().front()->GetView());
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->GetClipPlaneFrames().size(), 2u);
+  EXPECT_NEAR(section->GetClipPlaneFrames()[0].getOrigin().z, 1.5, 1e-9);
+  EXPECT_NEAR(section->GetClipPlaneFrames()[1].getOrigin().z, 0.5, 1e-9);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // The elevation worker's frames: axis 1 from (0, 0) to (0, 10000) with offset 500 has its origin at (500, 0, 0),
 // x along the axis and the normal (1, 0, 0); negated both turn; a back plane lies on the same side and faces the
 // other way; the placed grid's axis P is framed where the grid draws it.

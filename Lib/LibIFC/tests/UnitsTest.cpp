@@ -1,8 +1,10 @@
-// The angle unit of a model: the conversion factor of its plane angle unit, and nothing else.
+// The units of a model: the conversion factor of its plane angle unit, and nothing else; a millimetre in its length
+// unit.
 #include <gtest/gtest.h>
 
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/ModelUnits.h"
 #include "TestSupport.h"
 
 namespace {
@@ -37,5 +39,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, Units,
                                            UnitCase{"units_two_projects.ifc", kRadiansPerDegree, true},
                                            // No project at all.
                                            UnitCase{"profiles.ifc", 1.0, false}));
+
+struct LengthCase {
+  const char* fixture;
+  double millimetre;  // one millimetre in the model's length unit
+};
+
+class LengthUnit : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(LengthUnit, MillimetreInModelUnits) {
+  const auto model = LIBIFCTEST::OpenFixture(GetParam().fixture);
+  ASSERT_NE(model, nullptr);
+  EXPECT_DOUBLE_EQ(LIBIFC::MillimetreInModelUnits(model.get()), GetParam().millimetre) << GetParam().fixture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LengthUnit,
+                         ::testing::Values(LengthCase{"units_degree.ifc", 1.0},  // millimetres
+                                           LengthCase{"units_metre.ifc", 0.001},
+                                           LengthCase{"units_centimetre.ifc", 0.1},
+                                           LengthCase{"units_foot.ifc", 0.001 / 0.3048},
+                                           // No unit assignment, or no project: IFC's metre.
+                                           LengthCase{"units_none.ifc", 0.001}, LengthCase{"profiles.ifc", 0.001}));
+
+TEST(LengthUnit, WithoutAModelIsTheMetres) { EXPECT_DOUBLE_EQ(LIBIFC::MillimetreInModelUnits(nullptr), 0.001); }
 
 }  // namespace
