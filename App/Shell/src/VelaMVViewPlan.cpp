@@ -30,7 +30,7 @@ constexpr int kViewTop = 6;
 VelaMVViewPlan::VelaMVViewPlan() = default;
 VelaMVViewPlan::~VelaMVViewPlan() = default;
 
-GE3D::Matrix3d VelaMVViewPlan::FirstPlaneView() const { return GL3D::GLViewPortA::ViewRotation(kViewTop); }
+std::optional<GE3D::Matrix3d> VelaMVViewPlan::PlaneView() const { return GL3D::GLViewPortA::ViewRotation(kViewTop); }
 
 std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
   std::vector<GL3D::MeshA*> copies;

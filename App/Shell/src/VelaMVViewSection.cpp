@@ -57,9 +57,13 @@ void VelaMVViewSection::SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames)
   for (const GE3D::Matrix3d& frame : m_frames) {
     GetEngine()->AddClipPlane(frame.getOrigin(), GE3D::UnitVector3d(frame.getZAxis()), false);
   }
-  if (m_frames.empty()) return;
-  LabelIfcSpaces(m_frames.front());
+  if (!m_frames.empty()) LabelIfcSpaces(m_frames.front());
   SetProjection(m_projection);
+}
+
+std::optional<GE3D::Matrix3d> VelaMVViewSection::PlaneView() const {
+  if (m_frames.empty()) return std::nullopt;
+  return m_frames.front();
 }
 
 void VelaMVViewSection::SetProjection(int mode) {
@@ -69,7 +73,7 @@ void VelaMVViewSection::SetProjection(int mode) {
     GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
     GL3D::Config::ReadSysVal();
     GetEngine()->ChangeProjection(&m_projection);
-    if (!m_frames.empty()) GetEngine()->SetViewMatrix(FirstPlaneView());
+    if (const std::optional<GE3D::Matrix3d> view = PlaneView()) GetEngine()->SetViewMatrix(*view);
     const int fit = 0;
     GetEngine()->CheangeViewDirection(&fit);
     GL3D::Config::ReadSysVal();

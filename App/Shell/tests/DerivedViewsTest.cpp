@@ -906,10 +906,11 @@ TEST_F(DerivedViews, TheZoomCommandFitsTheViewInFront) {
 // The commands feed a view as soon as it is made; its window first draws when the event loop next runs, which the
 // capping's progress lets it do now and then while the planes are added, or only after the feeding. Either way the
 // view opens in the projection asked, looking along its first plane (a plan from the top, an elevation square to
-// its plane): the view port made at the first draw takes what was given before it. Each kind is opened by its
-// worker, and once more fed with its drawing held until it is fed (the first draw surely after the feeding). With
-// "DisplayAnimation" on (as a new user has it) the view is there at once: it does not move there (a picture or a
-// command right after the opening would otherwise catch it on its way, as far as from the plane's end).
+// its plane; with its clipping planes off a plan still from the top, an elevation square to its work plane): the view
+// port made at the first draw takes what was given before it. Each kind is opened by its worker, and once more fed with
+// its drawing held until it is fed (the first draw surely after the feeding). With "DisplayAnimation" on (as a new user
+// has it) the view is there at once: it does not move there (a picture or a command right after the opening would
+// otherwise catch it on its way, as far as from the plane's end).
 TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhenItFirstDraws) {
   const SysValBoolRestorer animation(L"DisplayAnimation");
   GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", true);
@@ -931,6 +932,7 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
     int aids;              // the instance of its drawing aids
     bool orthographic;
     GE3D::Vector3d rows[3];  // the view's rotation: the screen's x, y and the direction towards the viewer
+    bool clipped = true;     // whether its clipping planes are on (the view looks along its work plane all the same)
   };
   const Case cases[] = {
       {"plan",
@@ -955,6 +957,30 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
        kAxis1,
        true,
        {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)}},
+      {"plan without clipping planes",
+       [&] {
+         plans.DlgAddPlanIF_Execute(L"Ground plan", false, kGround, 1200.0, kGround, 0.0, false, kGround, -200.0, false,
+                                    true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupPlan>(); },
+       VelaApp::kTemplatePlan,
+       At(0),
+       kGround,
+       true,
+       {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)},
+       false},
+      {"elevation without clipping planes",
+       [&] {
+         elevations.DlgAddPlanIF_Execute(L"Elevation 1", false, kAxis1, -500.0, kAxis1, -500.0, false, kAxis1, 0.0,
+                                         false, true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupElevation>(); },
+       VelaApp::kTemplateElevation,
+       beside,
+       kAxis1,
+       true,
+       {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)},
+       false},
       {"section in perspective",
        [&] { sections.DlgAddSection_Execute(L"Section", true, 0.0, false, 0.0, level, false, false); },
        [&] { return NodesOf<TreeNodeViewGroupSection>(); },
@@ -985,9 +1011,10 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
     SCOPED_TRACE(c.what);
     {
       SCOPED_TRACE("opened by its worker");
+      const size_t before = c.nodes().size();
       c.open();
-      ASSERT_EQ(c.nodes().size(), 1u);
-      auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().front()->GetView());
+      ASSERT_EQ(c.nodes().size(), before + 1);
+      auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().back()->GetView());
       ASSERT_NE(view, nullptr);
       expectLooking(view, c);
     }
@@ -1000,7 +1027,8 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
       VelaMVViewSectionIF& fed = *view;
       fed.VelaMVViewSectionIF_SetProjection(c.orthographic ? 1 : 0);
       fed.VelaMVViewSectionIF_SetSectionMatrix(c.plane);
-      fed.VelaMVViewSectionIF_SetClipPlanes({c.plane});
+      fed.VelaMVViewSectionIF_SetClipPlanes(c.clipped ? std::vector<GE3D::Matrix3d>{c.plane}
+                                                      : std::vector<GE3D::Matrix3d>());
       if (c.aids) fed.VelaMVViewSectionIF_AddAids(c.aids);
       MFCTESTING::Pump(50);
       ASSERT_FALSE(view->GetEngine()->IsInitialized());

@@ -26,8 +26,8 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
   static constexpr const wchar_t* kViewName = L"Plan";
 
  protected:
-  // From the top, whatever the frame's turn.
-  GE3D::Matrix3d FirstPlaneView() const override;
+  // From the top, whatever the frame's turn, with clipping planes or without.
+  std::optional<GE3D::Matrix3d> PlaneView() const override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewPlan);

@@ -3,6 +3,7 @@
 // elevation views, for which it also keeps planar section solids offered to object snap.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -33,14 +34,15 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void SetSectionMatrix(const GE3D::Matrix3d& matrix) { m_sectionMatrix = matrix; }
   const GE3D::Matrix3d& GetSectionMatrix() const { return m_sectionMatrix; }
   // The frames become the view's section planes (through each frame's origin, normal its z axis), added to those
-  // it has; then the spaces are labelled at the first and the projection applied again. Asserts "FALSE" with
-  // frames before any SetProjection.
+  // it has; then the spaces are labelled at the first, and the projection is applied again (also without frames:
+  // a plan or elevation without clipping planes still looks along its work plane). Asserts "FALSE" before any
+  // SetProjection.
   void SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames);
   const std::vector<GE3D::Matrix3d>& GetClipPlaneFrames() const { return m_frames; }
   // Keeps the mode (0 perspective, 1 orthographic; others fail "FALSE" in the engine) and applies it without
-  // animation ("DisplayAnimation" keeps its value): the view along the first frame (FirstPlaneView), fitted to the
-  // selection or everything. A view fed before its window first draws has no view port yet to take it: it is
-  // applied again when the view first draws (OnInitialUpdate).
+  // animation ("DisplayAnimation" keeps its value): the view along the view's plane (PlaneView; as it was without
+  // one), fitted to the selection or everything. A view fed before its window first draws has no view port yet to take
+  // it: it is applied again when the view first draws (OnInitialUpdate).
   void SetProjection(int mode);
   int GetProjection() const { return m_projection; }
   // The section planes made anew (their caps follow the document's meshes), then the labels and the projection
@@ -81,8 +83,9 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void OnInitialUpdate() override;
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
-  // The view matrix that SetProjection looks along the first frame with (there is one): the frame itself.
-  virtual GE3D::Matrix3d FirstPlaneView() const { return m_frames.front(); }
+  // The view matrix that SetProjection looks along the view's plane with: the first frame itself; none without
+  // frames.
+  virtual std::optional<GE3D::Matrix3d> PlaneView() const;
 
  private:
   GE3D::Matrix3d m_sectionMatrix;
