@@ -309,6 +309,36 @@ TEST_F(DerivedViews, APlanDrawsItsStoreysGridsAtThePlanHeight) {
   EXPECT_FALSE(m_doc->IsModified());
 }
 
+// A model whose upper storey's grid is placed on the storey (its placement relative to the storey's) but contained
+// in the building.
+class DerivedViewsGridOnStorey : public DerivedViews {
+ protected:
+  CString Model() override { return Fixture("views_grid_on_storey.ifc"); }
+};
+
+// A plan draws the grids placed on its storey as well as those it holds: the upper plan at 4000 shows copies of
+// the grid placed on the upper storey, lifted from the storey's 3000 to the plan height; the ground plan shows its
+// own grid and not that one.
+TEST_F(DerivedViewsGridOnStorey, APlanDrawsTheGridsPlacedOnItsStorey) {
+  const std::vector<GL3D::MeshA*> originals = MeshesOf(kPlacedGrid);
+  ASSERT_FALSE(originals.empty()) << "the grid is meshed (its 3D view shows it)";
+  std::vector<GL3D::MeshA*> copies;
+  ASSERT_NE(OpenPlan(L"Upper plan", 4000.0, kUpper, &copies), nullptr);
+  ASSERT_EQ(copies.size(), originals.size());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_NEAR(copies[i]->m_extent.m_minZ, originals[i]->m_extent.m_minZ + 1000.0, 1e-3);
+    if (const auto* facet = dynamic_cast<const GL3D::Facet*>(copies[i])) {
+      for (const GL3D::Triangle& triangle : facet->GetPlacedTriangles()) {
+        for (const GE3D::Point3d& corner : triangle) EXPECT_NEAR(corner.z, 4000.0, 1e-3);
+      }
+    }
+  }
+  std::vector<GL3D::MeshA*> groundCopies;
+  ASSERT_NE(OpenPlan(L"Ground plan", 1000.0, kGround, &groundCopies), nullptr);
+  EXPECT_EQ(groundCopies.size(), MeshesOf(kGrid).size()) << "the ground storey's own grid only";
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // A storey id that names nothing, or a storey without grids, adds nothing and raises nothing; a grid without solid
 // still gets its copies, with no source; two plans of one storey each have their own copies.
 TEST_F(DerivedViews, APlanOfNoStoreyOrAGridWithoutSolid) {
