@@ -629,6 +629,38 @@ TEST_F(DerivedViewsInMetres, TheWorkersTakeTheOffsetsInMillimetres) {
   EXPECT_FALSE(m_doc->IsModified());
 }
 
+// The labels of the spaces a plan or section cuts are as high as the setting says in millimetres: 0.4 in a model in
+// metres (not 400, which drew them as black polygons hundreds of metres across, far outside the building), 0.1 off
+// the plane.
+TEST_F(DerivedViewsInMetres, SpaceLabelsAreSizedInMillimetres) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  STPIF::Instance* space = database->m_stp->CreateInstance(L"IfcSpace");
+  space->SetStr(L"Name", L"Kitchen");
+  GL3D::Facet* cut = m_doc->GetModel()->CreateFacetFromTriangles(
+      {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
+  cut->m_parent = space;
+  cut->m_bVisible = false;
+  GL3D::Model* caps = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetModel();
+  GL3D::Facet* cap =
+      caps->CreateFacetFromTriangles({{GE3D::Point3d(0, 0, 1.2), GE3D::Point3d(6, 0, 1.2), GE3D::Point3d(0, 6, 1.2)}});
+  cap->m_parent = cut;
+  const GE3D::Matrix3d frame = At(1.2);
+  const std::vector<VelaMVViewSection::SpaceLabel> labels = section->FindSpaceLabels(frame);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_LT(labels.front().frame.getOrigin().distanceTo(GE3D::Point3d(2, 2, 1.3)), 1e-9);
+  section->LabelIfcSpaces(frame);
+  ASSERT_FALSE(section->GetLabels().empty());
+  GE3D::Extent3d extent;
+  for (const GL3D::MeshA* label : section->GetLabels()) extent.Add(label->m_extent);
+  EXPECT_GT(extent.m_maxY - extent.m_minY, 0.2);
+  EXPECT_LT(extent.m_maxY - extent.m_minY, 0.8) << "a label 0.4 high";
+  m_doc->Modify(false);
+}
+
 // The elevation worker's frames: axis 1 from (0, 0) to (0, 10000) with offset 500 has its origin at (500, 0, 0),
 // x along the axis and the normal (1, 0, 0); negated both turn; a back plane lies on the same side and faces the
 // other way; the placed grid's axis P is framed where the grid draws it.
@@ -1075,10 +1107,10 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
 // caps; no view is an undo step. Label "release": meshing the model takes minutes under the sanitizers.
 class ViewsOfAWholeModel : public DerivedViews {
  protected:
-  // The model is in metres and the aids' lengths are in model units: texts 1.5 high (the least allowed is more
-  // than 1), level lines 3 beyond the model, grid lines 2 above and below it.
+  // The model is in metres and the elevation's aids' lengths are in model units: texts 1.5 high (the least allowed
+  // is more than 1), level lines 3 beyond the model, grid lines 2 above and below it. (The spaces' labels and the
+  // dialogs' offsets are millimetres whatever the model counts in.)
   static constexpr std::pair<const wchar_t*, double> kMetreSettings[] = {
-      {L"ViewIfcSpaceTextHeight", 1.5},
       {L"ViewElevationTextHeight", 1.5},
       {L"ViewElevationExtendLengthForElevationLines", 3.0},
       {L"ViewElevationExtendLengthForGridLines", 2.0},
@@ -1197,9 +1229,9 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
     const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
       auto& plan = dynamic_cast<DlgAddPlan&>(dialog);
       ChooseWork(plan, static_cast<int>(storey->GetId()));
-      Type(&dialog, DlgAddPlan::kIdEdit[0], L"1.2");
+      Type(&dialog, DlgAddPlan::kIdEdit[0], L"1200.0");  // millimetres
       Type(&dialog, DlgAddPlan::kIdEdit[1], L"0.0");
-      Type(&dialog, DlgAddPlan::kIdEdit[2], L"-0.2");
+      Type(&dialog, DlgAddPlan::kIdEdit[2], L"-200.0");
       return dialog.PressButton(wxID_OK);
     });
     AddFromGroup(GroupOf<TreeNodeViewGroupPlan>());

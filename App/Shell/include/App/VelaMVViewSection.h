@@ -49,14 +49,15 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   // again when there are frames.
   void RebuildClipPlanes() override;
   // The positions of the labels of the cut spaces at the frame: for each cap of an IfcSpace with a name, in the
-  // order of the capping model, the name and the label's frame (the cap's centre 100 along the frame's normal).
+  // order of the capping model, the name and the label's frame (the cap's centre 100 mm along the frame's normal).
   struct SpaceLabel {
     CString name;
     GE3D::Matrix3d frame;
   };
   std::vector<SpaceLabel> FindSpaceLabels(const GE3D::Matrix3d& frame) const;
-  // The labels of the cut spaces at the frame ("ViewIfcSpaceTextHeight", "ViewIfcSpaceTextColor", outlines or
-  // filled by "ViewIfcSpaceTextOutline"), recorded for no undo; those of an earlier call are marked deleted first.
+  // The labels of the cut spaces at the frame ("ViewIfcSpaceTextHeight" in millimetres, "ViewIfcSpaceTextColor",
+  // outlines or filled by "ViewIfcSpaceTextOutline"), recorded for no undo; those of an earlier call are marked deleted
+  // first.
   void LabelIfcSpaces(const GE3D::Matrix3d& frame);
   // The label meshes of the last LabelIfcSpaces.
   const std::vector<GL3D::MeshA*>& GetLabels() const { return m_labels; }
@@ -81,6 +82,8 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
  protected:
   // The engine's first set-up, then the projection kept, when there is one, applied to its first view port.
   void OnInitialUpdate() override;
+  // One millimetre in the length unit of the view's model: the unit of the lengths the settings give.
+  double MillimetreInModel() const;
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
   // The view matrix that SetProjection looks along the view's plane with: the first frame itself; none without
