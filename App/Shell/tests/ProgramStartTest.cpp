@@ -97,6 +97,31 @@ class ProgramStart : public ::testing::Test {
     m_root.clear();
   }
   void Start(const DurationLogs& run);
+  // The program from a folder of its own (a link to the built program, an empty add-in folder beside it) started
+  // on the model with the run's own settings, state and cache folders and the environment's further changes; its
+  // output and errors in files of their own.
+  std::unique_ptr<Process> StartOn(const fs::path& model, const std::vector<std::string>& changes) {
+    const fs::path bin = m_root / "bin";
+    fs::create_directories(bin / "addins");
+    std::error_code linked;
+    fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+    if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+    std::vector<std::string> environment{
+        "XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
+        "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"};
+    environment.insert(environment.end(), changes.begin(), changes.end());
+    return std::make_unique<Process>(std::vector<std::string>{(bin / "Kestrel").string(), model.string()}, environment,
+                                     m_root / "output.txt", m_root / "errors.txt");
+  }
+  // Whether the program says it opened its file within four minutes (false as soon as it ends).
+  static bool WaitUntilOpened(Process& program) {
+    const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return opened();
+  }
 
   // The run's own path for a log value.
   fs::path LogPath(const std::string& value) const {
@@ -245,23 +270,10 @@ TEST_F(ProgramStart, OpensAModelAndResizesWithoutToolkitCriticalsOrWarnings) {
   Fresh();
   const fs::path model = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::is_regular_file(model), "the shared model " + model.string());
-  const fs::path bin = m_root / "bin";
-  fs::create_directories(bin / "addins");
-  std::error_code linked;
-  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
-  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
-  Process program(
-      {(bin / "Kestrel").string(), model.string()},
-      {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
-       "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
-      m_root / "output.txt", m_root / "errors.txt");
+  const std::unique_ptr<Process> started = StartOn(model, {});
+  Process& program = *started;
   ASSERT_GT(program.Pid(), 0);
-  const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-  while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  ASSERT_TRUE(opened()) << program.Output() << program.Errors();
+  ASSERT_TRUE(WaitUntilOpened(program)) << program.Output() << program.Errors();
 
   const TestDisplay display;
   ASSERT_TRUE(display.IsOpen());
@@ -350,23 +362,10 @@ TEST_P(ProgramScreens, StartWithoutToolkitLinesUnderAWindowManager) {
                   "Xvfb and openbox on PATH for a screen of the test's own (scripts/setup installs them)");
   const OwnScreen screen(m_root, GetParam());
   ASSERT_FALSE(screen.Display().empty()) << "the test's screen " << GetParam() << " did not start";
-  const fs::path bin = m_root / "bin";
-  fs::create_directories(bin / "addins");
-  std::error_code linked;
-  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
-  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
-  Process program({(bin / "Kestrel").string(), model.string()},
-                  {"DISPLAY=" + screen.Display(), "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-                   "XDG_STATE_HOME=" + (m_root / "state").string(), "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-                   "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
-                  m_root / "output.txt", m_root / "errors.txt");
+  const std::unique_ptr<Process> started = StartOn(model, {"DISPLAY=" + screen.Display()});
+  Process& program = *started;
   ASSERT_GT(program.Pid(), 0);
-  const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-  while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  ASSERT_TRUE(opened()) << program.Output() << program.Errors();
+  ASSERT_TRUE(WaitUntilOpened(program)) << program.Output() << program.Errors();
   const TestDisplay display(screen.Display());
   ASSERT_TRUE(display.IsOpen());
   unsigned long window = 0;
