@@ -79,6 +79,8 @@ const DurationLogs kRuns[] = {
     {"below and through a step back", "{state}/logs/open.log", false, "{state}/../Kestrel/view.log", true},
 };
 
+std::vector<std::string> ToolkitLogLines(const std::string& text);
+
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,6 +114,19 @@ class ProgramStart : public ::testing::Test {
     environment.insert(environment.end(), changes.begin(), changes.end());
     return std::make_unique<Process>(std::vector<std::string>{(bin / "Kestrel").string(), model.string()}, environment,
                                      m_root / "output.txt", m_root / "errors.txt");
+  }
+  // The window made each size in turn, as a user drags its edge, then closed as the window's close does: the
+  // program ends by itself, with nothing from the toolkit on its standard error all the while.
+  static void ResizeAndClose(const TestDisplay& display, unsigned long window, Process& program,
+                             const std::vector<std::pair<int, int>>& sizes) {
+    for (const auto& [width, height] : sizes) {
+      display.Resize(window, width, height);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    display.Close(window);
+    EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
+    const std::string errors = program.Errors();
+    EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
   }
   // Whether the program says it opened its file within four minutes (false as soon as it ends).
   static bool WaitUntilOpened(Process& program) {
@@ -284,15 +299,7 @@ TEST_F(ProgramStart, OpensAModelAndResizesWithoutToolkitCriticalsOrWarnings) {
   const wxSize least = display.LeastSizeOf(window);
   EXPECT_GE(least.x, 640);
   EXPECT_GE(least.y, 480);
-  for (const auto& [width, height] :
-       {std::pair{320, 240}, {120, 90}, {1, 1}, {1260, 1000}, {2400, 1800}, {1000, 700}}) {
-    display.Resize(window, width, height);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  }
-  display.Close(window);
-  EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
-  const std::string errors = program.Errors();
-  EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
+  ResizeAndClose(display, window, program, {{320, 240}, {120, 90}, {1, 1}, {1260, 1000}, {2400, 1800}, {1000, 700}});
 }
 
 // The program's absolute path on PATH; empty when it is not there.
@@ -375,14 +382,7 @@ TEST_P(ProgramScreens, StartWithoutToolkitLinesUnderAWindowManager) {
   }
   ASSERT_NE(window, 0u) << "no window of the program on the screen";
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  for (const auto& [width, height] : {std::pair{320, 240}, {2400, 1800}, {1000, 700}}) {
-    display.Resize(window, width, height);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  }
-  display.Close(window);
-  EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
-  const std::string errors = program.Errors();
-  EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
+  ResizeAndClose(display, window, program, {{320, 240}, {2400, 1800}, {1000, 700}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramScreens, ::testing::Values("1280x1024", "1600x1000", "1920x1080"),
