@@ -25,6 +25,7 @@
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -60,6 +61,9 @@ GE3D::Matrix3d Moved(GE3D::Matrix3d frame, double offset) {
   frame.setOrigin(frame.getOrigin() + frame.getZAxis() * offset);
   return frame;
 }
+
+// The dialogs' offsets are millimetres, whatever the model counts in: the factor that makes them model units.
+double OffsetScale() { return LIBIFC::LengthUnitScaleFromMillimetres(GetSTPHelper()); }
 
 // The one group of the class in the active model's tree (assertion "viewGroups.size() == 1"); "Open a ifc file."
 // without an active model.
@@ -117,6 +121,7 @@ void CreatePlanViewAndAddTreeNode::DlgAddPlanIF_Execute(const CString& name, boo
   const NoUndoScope noUndo;
   STPIF::STPHelper* model = GetSTPHelper();
   const LIBIFC::LIBIFCCommon common(model);
+  const double scale = OffsetScale();
   auto storeyFrame = [&](int id, double offset) {
     const STPIF::Instance* storey = model->FindInstanceById(id);
     CString what;
@@ -128,7 +133,7 @@ void CreatePlanViewAndAddTreeNode::DlgAddPlanIF_Execute(const CString& name, boo
       text.Format(GetVelaMsg(L"MSG_STOREY_WITHOUT_PLACEMENT").GetString(), id);
       throw VelaException(text);
     }
-    return Moved(common.GetMatrix3d(placement), offset);
+    return Moved(common.GetMatrix3d(placement), offset * scale);
   };
   std::vector<GE3D::Matrix3d> frames;
   std::vector<double> heights;
@@ -208,10 +213,11 @@ void CreateElevationViewAndAddTreeNode::DlgAddPlanIF_Execute(const CString& name
                                                              bool lowerOn, int lowerId, double lowerOffset, bool negate,
                                                              bool orthographic) {
   const NoUndoScope noUndo;
+  const double scale = OffsetScale();
   std::vector<GE3D::Matrix3d> frames;
-  if (upperOn) frames.push_back(GetAxisFrame(upperId, upperOffset, true, negate));
-  const GE3D::Matrix3d work = GetAxisFrame(workId, workOffset, true, negate);
-  if (lowerOn) frames.push_back(GetAxisFrame(lowerId, lowerOffset, false, negate));
+  if (upperOn) frames.push_back(GetAxisFrame(upperId, upperOffset * scale, true, negate));
+  const GE3D::Matrix3d work = GetAxisFrame(workId, workOffset * scale, true, negate);
+  if (lowerOn) frames.push_back(GetAxisFrame(lowerId, lowerOffset * scale, false, negate));
   OpenViewAndAddTreeNode<TreeNodeViewGroupElevation, TreeNodeViewElevation>(kTemplateElevation, name, orthographic,
                                                                             &work, frames, workId);
 }
@@ -221,11 +227,12 @@ void AddSection::DlgAddSection_Execute(const CString& name, bool frontOn, double
                                        bool /*negate*/) {
   if (frontOn && backOn && !(backOffset < frontOffset)) throw VelaException(L"offsetFront > offsetBack");
   const NoUndoScope noUndo;
+  const double scale = OffsetScale();
   std::vector<GE3D::Matrix3d> frames;
-  if (frontOn) frames.push_back(Moved(workPlane, frontOffset));
+  if (frontOn) frames.push_back(Moved(workPlane, frontOffset * scale));
   if (backOn) {
     // Facing the other way: the x and z axes reversed.
-    GE3D::Matrix3d back = Moved(workPlane, backOffset);
+    GE3D::Matrix3d back = Moved(workPlane, backOffset * scale);
     GE3D::Point3d origin;
     GE3D::Vector3d x, y, z;
     back.getCoordSystem(origin, x, y, z);

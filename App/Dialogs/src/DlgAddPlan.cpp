@@ -46,7 +46,7 @@ void DlgAddPlan::BuildControls() {
     auto* chooser = new wxChoice(parent, kIdChooser[p], wxDefaultPosition, wxSize(chooserWidth, -1));
     row->Add(chooser, 1, wxEXPAND);
     row->Add(new wxStaticText(parent, planes[p].offsetLabel, "Offset"), 0, wxALIGN_CENTER_VERTICAL);
-    wxSizer* field = MakeSpinField(parent, kIdEdit[p], kIdSpin[p], numberWidth, *m_edits[p], *m_spins[p]);
+    wxSizer* field = MakeSpinField(parent, kIdEdit[p], kIdSpin[p], numberWidth, *m_edits[p], *m_spins[p], kOffsetUnit);
     row->Add(field);
     box->Add(row, 0, wxEXPAND | wxALL, 4);
     content->Add(box, 0, wxEXPAND | wxBOTTOM, 6);

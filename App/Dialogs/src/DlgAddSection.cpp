@@ -42,8 +42,8 @@ DlgAddSection::~DlgAddSection() = default;
 void DlgAddSection::BuildControls() {
   const int numberWidth = ConvertDialogToPixels(wxSize(44, 0)).x;
   // An edit with its up-down, paired with the spin of the index.
-  auto spinField = [&](wxWindow* parent, std::size_t index, int editId, int spinId) {
-    return MakeSpinField(parent, editId, spinId, numberWidth, *m_edits[index], *m_spins[index]);
+  auto spinField = [&](wxWindow* parent, std::size_t index, int editId, int spinId, const wchar_t* unit = nullptr) {
+    return MakeSpinField(parent, editId, spinId, numberWidth, *m_edits[index], *m_spins[index], unit);
   };
   auto* content = new wxBoxSizer(wxVERTICAL);
 
@@ -60,7 +60,7 @@ void DlgAddSection::BuildControls() {
     on = new wxCheckBox(box->GetStaticBox(), onId, "On");
     box->Add(on, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     box->Add(new wxStaticText(box->GetStaticBox(), labelId, "Offset"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    box->Add(spinField(box->GetStaticBox(), index, editId, spinId), 0, wxALL, 4);
+    box->Add(spinField(box->GetStaticBox(), index, editId, spinId, kOffsetUnit), 0, wxALL, 4);
     on->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { RunEndingOnError([this] { EnableOffsets(); }); });
     content->Add(box, 0, wxEXPAND | wxBOTTOM, 6);
   };

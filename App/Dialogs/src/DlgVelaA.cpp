@@ -11,7 +11,6 @@
 
 #include "LibCtrl/AutoSpin.h"
 #include "LibCtrl/CCheckListBox2.h"
-#include "LibCtrl/DigitsFilter.h"
 
 wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk, int cancelId) {
   auto* ok = new wxButton(this, wxID_OK, "OK");
@@ -34,14 +33,15 @@ wxButton* DlgVelaA::SetContentWithOkCancel(wxSizer* content, int proportion, std
 }
 
 wxSizer* DlgVelaA::MakeSpinField(wxWindow* parent, int editId, int spinId, int editWidth, CT::AutoEdit& edit,
-                                 CT::AutoSpin& spin) {
+                                 CT::AutoSpin& spin, const wchar_t* unit) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* text = new wxTextCtrl(parent, editId, wxString(), wxDefaultPosition, wxSize(editWidth, -1), wxTE_RIGHT);
   auto* button = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   row->Add(text, 0, wxALIGN_CENTER_VERTICAL);
   row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
-  CT::AllowDigitsOnly(text);
+  if (unit) row->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   edit.Attach(text);
+  edit.AcceptNumbersOnly();
   spin.Attach(button);
   return row;
 }

@@ -5,7 +5,9 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/propgrid/manager.h>
+#include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "App/CAboutDlg.h"
@@ -128,6 +130,69 @@ TEST_F(DialogWindows, AboutShowsTheSameTitleAndFirstLine) {
     const wxString tools = static_cast<wxTextCtrl*>(dialog.FindWindow(CAboutDlg::kIdTools))->GetValue();
     EXPECT_NE(tools.Find("Open CASCADE"), wxNOT_FOUND);
     Press(&dialog, wxID_OK);
+  });
+}
+
+// The view dialogs' offsets are typed as the dialogs show them: "-200.0" takes its minus sign and its decimal
+// point; each offset names its unit, millimetres, beside its up-down; the section's axis fields take decimals and
+// negatives too.
+TEST_F(DialogWindows, TheViewDialogsNumberFieldsTakeSignsAndPointsAndTheOffsetsNameTheirUnit) {
+  ASSERT_NE(m_context->OpenDocument(Fixture("storeys.ifc")), nullptr);
+  const LIBUNITTEST::TempXdg folders("view-numbers");
+  struct NoView : DlgAddPlanIF, DlgAddSectionIF {
+    void DlgAddPlanIF_Execute(const CString&, bool, int, double, int, double, bool, int, double, bool, bool) override {}
+    void DlgAddSection_Execute(const CString&, bool, double, bool, double, const GE3D::Matrix3d&, bool, bool) override {
+    }
+  } callback;
+  // Whether the edit's control takes the character (the filter passes it on) as typed at the end of the text.
+  auto takes = [](wxTextCtrl* edit, const char* text, wchar_t c) {
+    edit->ChangeValue(text);
+    edit->SetInsertionPointEnd();
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = c;
+    key.m_keyCode = c;
+    key.SetEventObject(edit);
+    return !edit->GetEventHandler()->ProcessEvent(key);
+  };
+  // The text of the label that follows the edit in its row; empty when none does.
+  auto unitOf = [](wxTextCtrl* edit) {
+    wxSizer* row = edit->GetContainingSizer();
+    if (!row) return wxString();
+    for (wxSizerItem* item : row->GetChildren()) {
+      if (auto* label = dynamic_cast<wxStaticText*>(item->GetWindow())) return label->GetLabel();
+    }
+    return wxString();
+  };
+  struct Field {
+    int id;
+    bool offset;
+  };
+  auto check = [&](wxDialog& dialog, const std::vector<Field>& fields) {
+    for (const Field& field : fields) {
+      SCOPED_TRACE(field.id);
+      auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(field.id));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(takes(edit, "", L'-'));
+      EXPECT_TRUE(takes(edit, "-200", L'.'));
+      EXPECT_FALSE(takes(edit, "-200", L'x'));
+      EXPECT_EQ(unitOf(edit), field.offset ? wxString("mm") : wxString());
+    }
+  };
+  for (int kind : {DlgAddPlanLogic::kPlan, DlgAddPlanLogic::kElevation}) {
+    SCOPED_TRACE(kind);
+    DlgAddPlan dialog(kind, &callback);
+    RunModal(dialog, [&] {
+      check(dialog, {{DlgAddPlan::kIdEdit[0], true}, {DlgAddPlan::kIdEdit[1], true}, {DlgAddPlan::kIdEdit[2], true}});
+      dialog.PressButton(DlgAddPlan::kIdCancel);
+    });
+  }
+  DlgAddSection section(&callback);
+  RunModal(section, [&] {
+    check(section, {{DlgAddSection::kIdFrontEdit, true},
+                    {DlgAddSection::kIdBackEdit, true},
+                    {DlgAddSection::kIdMatrixEdit[0][2], false},
+                    {DlgAddSection::kIdMatrixEdit[2][3], false}});
+    section.PressButton(DlgAddSection::kIdCancel);
   });
 }
 

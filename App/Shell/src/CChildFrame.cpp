@@ -1,6 +1,7 @@
 // The child frame that holds every view of the application.
 #include "App/CChildFrame.h"
 
+#include "App/VelaMVMainFrm.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "LibMfc/WxText.h"
 
@@ -17,7 +18,9 @@ void CChildFrame::SetViewTitle(const CString& viewName) {
     file = UTIL::FileHelper::GetFileName(MFC::FromWx(document->GetFilename()));
   CString title;
   title.Format(L"%s[%s]", file.GetString(), m_viewName.GetString());
+  if (document && document->IsModified()) title += L" *";
   SetTitle(MFC::ToWx(title));
+  if (auto* main = dynamic_cast<VelaMVMainFrm*>(GetMDIParentFrame())) main->UpdateFrameTitle();
 }
 
 void CChildFrame::UpdateTitle() { SetViewTitle(m_viewName); }

@@ -143,7 +143,6 @@ void VelaMVMainFrm::ApplyWindowStyle(int style) {
     tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, followActiveWindow);
     tabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this](wxAuiNotebookEvent& event) {
       event.Skip();
-      if (m_windowStyle != 2) return;
       wxMenu menu;
       menu.Append(kIdWindowList, MFC::ToWx(VelaAppTexts::Get(VelaAppTexts::kWindowList)));
       if (m_menuPopup(menu) == kIdWindowList) MFC::CatchAtEventBoundary(this, [&] { ShowWindowList(); });
@@ -166,7 +165,7 @@ void VelaMVMainFrm::ApplyWindowStyle(int style) {
 
 void VelaMVMainFrm::ShowWindowList() {
   wxAuiNotebook* tabs = GetNotebook();
-  if (!tabs || m_windowStyle != 2 || tabs->GetPageCount() == 0) return;
+  if (!tabs || tabs->GetPageCount() == 0) return;
   wxMenu menu;
   constexpr int kFirstId = 1;
   for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
@@ -181,7 +180,7 @@ void VelaMVMainFrm::UpdateFrameTitle() {
   const CString program = VelaApp::Get().GetMainFrameTitle();
   CString title = program;
   wxAuiNotebook* tabs = GetNotebook();
-  if (m_windowStyle == 2 && tabs && tabs->GetSelection() != wxNOT_FOUND) {
+  if (tabs && tabs->GetSelection() != wxNOT_FOUND) {
     auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(tabs->GetPage(tabs->GetSelection()));
     wxDocument* document = child ? child->GetDocument() : nullptr;
     if (document) title = MFC::FromWx(document->GetUserReadableName()) + L" - " + program;

@@ -86,7 +86,10 @@ std::vector<STPIF::Instance*> FindOtherGridAxes(int axisId) {
 VelaMVViewElevation::VelaMVViewElevation() = default;
 VelaMVViewElevation::~VelaMVViewElevation() = default;
 
-GE3D::Matrix3d VelaMVViewElevation::FirstPlaneView() const { return GetClipPlaneFrames().front().inverse(); }
+std::optional<GE3D::Matrix3d> VelaMVViewElevation::PlaneView() const {
+  const std::vector<GE3D::Matrix3d>& frames = GetClipPlaneFrames();
+  return (frames.empty() ? GetSectionMatrix() : frames.front()).inverse();
+}
 
 GE3D::Extent3d VelaMVViewElevation::GetVisibleExtent() const {
   GE3D::Extent3d extent;

@@ -152,6 +152,14 @@ bool VelaMVViewGrid2::OnClose(bool deleteWindow) {
   return MFC::MFCView::OnClose(deleteWindow);
 }
 
+void VelaMVViewGrid2::OnChangeFilename() {
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) {
+    frame->UpdateTitle();
+  } else {
+    MFC::MFCView::OnChangeFilename();
+  }
+}
+
 CString VelaMVViewGrid2::TableAsHtml(const CString& title, const std::vector<std::vector<CString>>& table) {
   const auto escaped = [](const CString& text) {
     CString out;

@@ -1,6 +1,7 @@
 // The plan view.
 #include "App/VelaMVViewPlan.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "App/VelaAux.h"
@@ -12,9 +13,11 @@
 #include "LibGL/GLViewPortA.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
+#include "LibIFC/EditRules.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "Solid/FaceA.h"
 #include "Solid/MkSolid.h"
 
@@ -30,7 +33,25 @@ constexpr int kViewTop = 6;
 VelaMVViewPlan::VelaMVViewPlan() = default;
 VelaMVViewPlan::~VelaMVViewPlan() = default;
 
-GE3D::Matrix3d VelaMVViewPlan::FirstPlaneView() const { return GL3D::GLViewPortA::ViewRotation(kViewTop); }
+std::optional<GE3D::Matrix3d> VelaMVViewPlan::PlaneView() const { return GL3D::GLViewPortA::ViewRotation(kViewTop); }
+
+std::vector<STPIF::Instance*> VelaMVViewPlan::StoreyGrids(const STPIF::Instance* storey) {
+  std::vector<STPIF::Instance*> grids;
+  if (!storey) return grids;
+  STPIF::STPHelper* model = GetSTPHelper();
+  const LIBIFC::LIBIFCCommon common(model);
+  for (STPIF::Instance* product : common.GetStoreyProducts(storey)) {
+    if (product->IsDerivedFrom(L"IfcGrid")) grids.push_back(product);
+  }
+  // A grid contained elsewhere (the building, the site) but placed on the storey belongs to its plan too.
+  const STPIF::Instance* storeyPlacement = storey->GetInstance(L"ObjectPlacement");
+  if (!storeyPlacement) return grids;
+  for (STPIF::Instance* grid : model->GetDataInstMgr()->FindInstances(L"IfcGrid", true)) {
+    if (!grid || grid->IsDeleted() || std::find(grids.begin(), grids.end(), grid) != grids.end()) continue;
+    if (LIBIFC::IsPlacedRelativeTo(storeyPlacement, grid->GetInstance(L"ObjectPlacement"))) grids.push_back(grid);
+  }
+  return grids;
+}
 
 std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
   std::vector<GL3D::MeshA*> copies;
@@ -40,13 +61,11 @@ std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
   STPIF::STPHelper* model = GetSTPHelper();
   const STPIF::Instance* storey = model->FindInstanceById(storeyId);
   const LIBIFC::LIBIFCCommon common(model);
-  const std::vector<STPIF::Instance*> products =
-      storey ? common.GetStoreyProducts(storey) : std::vector<STPIF::Instance*>();
+  const std::vector<STPIF::Instance*> products = StoreyGrids(storey);
   // The copies and the solids are the view's aids: nothing of them is recorded for undo.
   std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
   if (UTIL::DocUndoMgr* undo = doc->GetUndoMgr()) noUndo.emplace(*undo);
   for (STPIF::Instance* grid : products) {
-    if (!grid->IsDerivedFrom(L"IfcGrid")) continue;
     // The grid's meshes lie where its placement puts them (their own placements are the identity): the copies go
     // up by the plan height less the grid's own height.
     const STPIF::Instance* placementOf = grid->GetInstance(L"ObjectPlacement");

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "App/VelaCommandViewView.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
@@ -18,6 +20,7 @@
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibStepcode/Instance.h"
 #include "Solid/MkFace.h"
 #include "Solid/MkPlaneSurface.h"
@@ -27,7 +30,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(VelaMVViewSection, VelaMVView3D);
 
 namespace {
 
-// How far a space's label stands off the plane, along its normal.
+// How far a space's label stands off the plane, along its normal, in millimetres.
 constexpr double kLabelOffset = 100.0;
 // The label's lower left corner at its position.
 constexpr int kLabelAnchor = 6;
@@ -57,9 +60,13 @@ void VelaMVViewSection::SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames)
   for (const GE3D::Matrix3d& frame : m_frames) {
     GetEngine()->AddClipPlane(frame.getOrigin(), GE3D::UnitVector3d(frame.getZAxis()), false);
   }
-  if (m_frames.empty()) return;
-  LabelIfcSpaces(m_frames.front());
+  if (!m_frames.empty()) LabelIfcSpaces(m_frames.front());
   SetProjection(m_projection);
+}
+
+std::optional<GE3D::Matrix3d> VelaMVViewSection::PlaneView() const {
+  if (m_frames.empty()) return std::nullopt;
+  return m_frames.front();
 }
 
 void VelaMVViewSection::SetProjection(int mode) {
@@ -69,7 +76,7 @@ void VelaMVViewSection::SetProjection(int mode) {
     GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
     GL3D::Config::ReadSysVal();
     GetEngine()->ChangeProjection(&m_projection);
-    if (!m_frames.empty()) GetEngine()->SetViewMatrix(FirstPlaneView());
+    if (const std::optional<GE3D::Matrix3d> view = PlaneView()) GetEngine()->SetViewMatrix(*view);
     const int fit = 0;
     GetEngine()->CheangeViewDirection(&fit);
     GL3D::Config::ReadSysVal();
@@ -118,7 +125,7 @@ std::vector<VelaMVViewSection::SpaceLabel> VelaMVViewSection::FindSpaceLabels(co
     if (corners == 0) continue;
     const GE3D::Point3d centre(sum.x / corners, sum.y / corners, sum.z / corners);
     GE3D::Matrix3d at = frame;
-    at.setOrigin(centre + normal * kLabelOffset);
+    at.setOrigin(centre + normal * (kLabelOffset * MillimetreInModel()));
     labels.push_back({name, at});
   }
   return labels;
@@ -131,18 +138,33 @@ void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
   m_labels.clear();
   const std::vector<SpaceLabel> labels = FindSpaceLabels(frame);
   if (labels.empty()) return;
+  // The height is set in millimetres: taken as model units, in a model in metres 400 made labels hundreds of metres
+  // high, black polygons far larger than the building. The outlines are made at the height in millimetres (their
+  // cell height is a whole number) and scaled into the model's unit by the label's frame.
   const double height = GLOBAL::SysValHelper::GetReal(L"ViewIfcSpaceTextHeight");
+  const double scale = MillimetreInModel();
   const DRAWING::Color color = TextColor(L"ViewIfcSpaceTextColor");
   const bool outline = GLOBAL::SysValHelper::GetBool(L"ViewIfcSpaceTextOutline");
   std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
   if (UTIL::DocUndoMgr* undo = ModelIF_GetUndoMgr()) noUndo.emplace(*undo);
   for (const SpaceLabel& label : labels) {
+    GE3D::Matrix3d frame = label.frame;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) frame.entry[r][c] *= scale;
+    }
     std::vector<GL3D::MeshA*> made;
-    GetEngine()->CreateStrFromGDIPath(made, label.name, kLabelAnchor, label.frame, height, CString(), color, outline,
+    GetEngine()->CreateStrFromGDIPath(made, label.name, kLabelAnchor, frame, height, CString(), color, outline,
                                       !outline);
     m_labels.insert(m_labels.end(), made.begin(), made.end());
   }
   GLView3dIF_Redraw();
+}
+
+double VelaMVViewSection::MillimetreInModel() const {
+  VelaMVDoc* doc = GetVelaMVDoc();
+  auto* database =
+      doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
+  return LIBIFC::LengthUnitScaleFromMillimetres(database ? database->m_stp : nullptr);
 }
 
 DRAWING::Color VelaMVViewSection::TextColor(const wchar_t* variable) {

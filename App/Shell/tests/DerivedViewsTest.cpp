@@ -309,6 +309,36 @@ TEST_F(DerivedViews, APlanDrawsItsStoreysGridsAtThePlanHeight) {
   EXPECT_FALSE(m_doc->IsModified());
 }
 
+// A model whose upper storey's grid is placed on the storey (its placement relative to the storey's) but contained
+// in the building.
+class DerivedViewsGridOnStorey : public DerivedViews {
+ protected:
+  CString Model() override { return Fixture("views_grid_on_storey.ifc"); }
+};
+
+// A plan draws the grids placed on its storey as well as those it holds: the upper plan at 4000 shows copies of
+// the grid placed on the upper storey, lifted from the storey's 3000 to the plan height; the ground plan shows its
+// own grid and not that one.
+TEST_F(DerivedViewsGridOnStorey, APlanDrawsTheGridsPlacedOnItsStorey) {
+  const std::vector<GL3D::MeshA*> originals = MeshesOf(kPlacedGrid);
+  ASSERT_FALSE(originals.empty()) << "the grid is meshed (its 3D view shows it)";
+  std::vector<GL3D::MeshA*> copies;
+  ASSERT_NE(OpenPlan(L"Upper plan", 4000.0, kUpper, &copies), nullptr);
+  ASSERT_EQ(copies.size(), originals.size());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_NEAR(copies[i]->m_extent.m_minZ, originals[i]->m_extent.m_minZ + 1000.0, 1e-3);
+    if (const auto* facet = dynamic_cast<const GL3D::Facet*>(copies[i])) {
+      for (const GL3D::Triangle& triangle : facet->GetPlacedTriangles()) {
+        for (const GE3D::Point3d& corner : triangle) EXPECT_NEAR(corner.z, 4000.0, 1e-3);
+      }
+    }
+  }
+  std::vector<GL3D::MeshA*> groundCopies;
+  ASSERT_NE(OpenPlan(L"Ground plan", 1000.0, kGround, &groundCopies), nullptr);
+  EXPECT_EQ(groundCopies.size(), MeshesOf(kGrid).size()) << "the ground storey's own grid only";
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // A storey id that names nothing, or a storey without grids, adds nothing and raises nothing; a grid without solid
 // still gets its copies, with no source; two plans of one storey each have their own copies.
 TEST_F(DerivedViews, APlanOfNoStoreyOrAGridWithoutSolid) {
@@ -555,6 +585,80 @@ TEST_F(DerivedViews, ThePlanWorkerChecksThePlanesOpensTheViewAndAddsItsNode) {
   Close(first);
   EXPECT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), opened - 1);
   EXPECT_EQ(View3DOf(m_doc), m_view);
+}
+
+// A model counted in metres.
+class DerivedViewsInMetres : public DerivedViews {
+ protected:
+  CString Model() override { return Fixture("views_metres.ifc"); }
+};
+
+// The dialogs' offsets are millimetres whatever the model counts in: on a model in metres the plan's defaults put
+// the upper plane 1.2 above the storey and the lower 0.2 below, an elevation 500 beside its axis stands 0.5 beside
+// it, and a section's back plane at -1000 lies 1 behind its work plane.
+TEST_F(DerivedViewsInMetres, TheWorkersTakeTheOffsetsInMillimetres) {
+  CreatePlanViewAndAddTreeNode plans;
+  plans.DlgAddPlanIF_Execute(L"IfcBuildingStorey(#30) Upper", true, kUpper, 1200.0, kUpper, 500.0, true, kUpper, -200.0,
+                             false, true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupPlan>().size(), 1u);
+  auto* plan = dynamic_cast<VelaMVViewPlan*>(NodesOf<TreeNodeViewGroupPlan>().front()->GetView());
+  ASSERT_NE(plan, nullptr);
+  EXPECT_NEAR(plan->GetPlanHeight(), 3.5, 1e-9);
+  ASSERT_EQ(plan->GetClipPlaneFrames().size(), 2u);
+  EXPECT_NEAR(plan->GetClipPlaneFrames()[0].getOrigin().z, 4.2, 1e-9);
+  EXPECT_NEAR(plan->GetClipPlaneFrames()[1].getOrigin().z, 2.8, 1e-9);
+
+  CreateElevationViewAndAddTreeNode elevations;
+  elevations.DlgAddPlanIF_Execute(L"IfcGridAxis(#53) 1", true, kAxis1, 500.0, kAxis1, 500.0, false, kAxis1, 0.0, false,
+                                  true);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupElevation>().size(), 1u);
+  auto* elevation = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupElevation>().front()->GetView());
+  ASSERT_NE(elevation, nullptr);
+  EXPECT_LT(elevation->GetSectionMatrix().getOrigin().distanceTo(GE3D::Point3d(0.5, 0, 0)), 1e-9);
+
+  AddSection sections;
+  GE3D::Matrix3d work;
+  work.setOrigin(GE3D::Point3d(0, 0, 1.5));
+  sections.DlgAddSection_Execute(L"Section", true, 0.0, true, -1000.0, work, true, false);
+  ASSERT_EQ(NodesOf<TreeNodeViewGroupSection>().size(), 1u);
+  auto* section = dynamic_cast<VelaMVViewSection*>(NodesOf<TreeNodeViewGroupSection>().front()->GetView());
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->GetClipPlaneFrames().size(), 2u);
+  EXPECT_NEAR(section->GetClipPlaneFrames()[0].getOrigin().z, 1.5, 1e-9);
+  EXPECT_NEAR(section->GetClipPlaneFrames()[1].getOrigin().z, 0.5, 1e-9);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// The labels of the spaces a plan or section cuts are as high as the setting says in millimetres: 0.4 in a model in
+// metres (not 400, which drew them as black polygons hundreds of metres across, far outside the building), 0.1 off
+// the plane.
+TEST_F(DerivedViewsInMetres, SpaceLabelsAreSizedInMillimetres) {
+  auto* section = dynamic_cast<VelaMVViewSection*>(CreateNewView(VelaApp::kTemplateSection, L"Section"));
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(WaitForFrame(section));
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(m_doc->m_velaDocument->FindDatabase());
+  ASSERT_NE(database, nullptr);
+  STPIF::Instance* space = database->m_stp->CreateInstance(L"IfcSpace");
+  space->SetStr(L"Name", L"Kitchen");
+  GL3D::Facet* cut = m_doc->GetModel()->CreateFacetFromTriangles(
+      {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
+  cut->m_parent = space;
+  cut->m_bVisible = false;
+  GL3D::Model* caps = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetModel();
+  GL3D::Facet* cap =
+      caps->CreateFacetFromTriangles({{GE3D::Point3d(0, 0, 1.2), GE3D::Point3d(6, 0, 1.2), GE3D::Point3d(0, 6, 1.2)}});
+  cap->m_parent = cut;
+  const GE3D::Matrix3d frame = At(1.2);
+  const std::vector<VelaMVViewSection::SpaceLabel> labels = section->FindSpaceLabels(frame);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_LT(labels.front().frame.getOrigin().distanceTo(GE3D::Point3d(2, 2, 1.3)), 1e-9);
+  section->LabelIfcSpaces(frame);
+  ASSERT_FALSE(section->GetLabels().empty());
+  GE3D::Extent3d extent;
+  for (const GL3D::MeshA* label : section->GetLabels()) extent.Add(label->m_extent);
+  EXPECT_GT(extent.m_maxY - extent.m_minY, 0.2);
+  EXPECT_LT(extent.m_maxY - extent.m_minY, 0.8) << "a label 0.4 high";
+  m_doc->Modify(false);
 }
 
 // The elevation worker's frames: axis 1 from (0, 0) to (0, 10000) with offset 500 has its origin at (500, 0, 0),
@@ -864,10 +968,11 @@ TEST_F(DerivedViews, TheZoomCommandFitsTheViewInFront) {
 // The commands feed a view as soon as it is made; its window first draws when the event loop next runs, which the
 // capping's progress lets it do now and then while the planes are added, or only after the feeding. Either way the
 // view opens in the projection asked, looking along its first plane (a plan from the top, an elevation square to
-// its plane): the view port made at the first draw takes what was given before it. Each kind is opened by its
-// worker, and once more fed with its drawing held until it is fed (the first draw surely after the feeding). With
-// "DisplayAnimation" on (as a new user has it) the view is there at once: it does not move there (a picture or a
-// command right after the opening would otherwise catch it on its way, as far as from the plane's end).
+// its plane; with its clipping planes off a plan still from the top, an elevation square to its work plane): the view
+// port made at the first draw takes what was given before it. Each kind is opened by its worker, and once more fed with
+// its drawing held until it is fed (the first draw surely after the feeding). With "DisplayAnimation" on (as a new user
+// has it) the view is there at once: it does not move there (a picture or a command right after the opening would
+// otherwise catch it on its way, as far as from the plane's end).
 TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhenItFirstDraws) {
   const SysValBoolRestorer animation(L"DisplayAnimation");
   GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", true);
@@ -889,6 +994,7 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
     int aids;              // the instance of its drawing aids
     bool orthographic;
     GE3D::Vector3d rows[3];  // the view's rotation: the screen's x, y and the direction towards the viewer
+    bool clipped = true;     // whether its clipping planes are on (the view looks along its work plane all the same)
   };
   const Case cases[] = {
       {"plan",
@@ -913,6 +1019,30 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
        kAxis1,
        true,
        {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)}},
+      {"plan without clipping planes",
+       [&] {
+         plans.DlgAddPlanIF_Execute(L"Ground plan", false, kGround, 1200.0, kGround, 0.0, false, kGround, -200.0, false,
+                                    true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupPlan>(); },
+       VelaApp::kTemplatePlan,
+       At(0),
+       kGround,
+       true,
+       {GE3D::Vector3d(1, 0, 0), GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1)},
+       false},
+      {"elevation without clipping planes",
+       [&] {
+         elevations.DlgAddPlanIF_Execute(L"Elevation 1", false, kAxis1, -500.0, kAxis1, -500.0, false, kAxis1, 0.0,
+                                         false, true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupElevation>(); },
+       VelaApp::kTemplateElevation,
+       beside,
+       kAxis1,
+       true,
+       {GE3D::Vector3d(0, 1, 0), GE3D::Vector3d(0, 0, 1), GE3D::Vector3d(1, 0, 0)},
+       false},
       {"section in perspective",
        [&] { sections.DlgAddSection_Execute(L"Section", true, 0.0, false, 0.0, level, false, false); },
        [&] { return NodesOf<TreeNodeViewGroupSection>(); },
@@ -943,9 +1073,10 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
     SCOPED_TRACE(c.what);
     {
       SCOPED_TRACE("opened by its worker");
+      const size_t before = c.nodes().size();
       c.open();
-      ASSERT_EQ(c.nodes().size(), 1u);
-      auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().front()->GetView());
+      ASSERT_EQ(c.nodes().size(), before + 1);
+      auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().back()->GetView());
       ASSERT_NE(view, nullptr);
       expectLooking(view, c);
     }
@@ -958,7 +1089,8 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
       VelaMVViewSectionIF& fed = *view;
       fed.VelaMVViewSectionIF_SetProjection(c.orthographic ? 1 : 0);
       fed.VelaMVViewSectionIF_SetSectionMatrix(c.plane);
-      fed.VelaMVViewSectionIF_SetClipPlanes({c.plane});
+      fed.VelaMVViewSectionIF_SetClipPlanes(c.clipped ? std::vector<GE3D::Matrix3d>{c.plane}
+                                                      : std::vector<GE3D::Matrix3d>());
       if (c.aids) fed.VelaMVViewSectionIF_AddAids(c.aids);
       MFCTESTING::Pump(50);
       ASSERT_FALSE(view->GetEngine()->IsInitialized());
@@ -975,10 +1107,10 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
 // caps; no view is an undo step. Label "release": meshing the model takes minutes under the sanitizers.
 class ViewsOfAWholeModel : public DerivedViews {
  protected:
-  // The model is in metres and the aids' lengths are in model units: texts 1.5 high (the least allowed is more
-  // than 1), level lines 3 beyond the model, grid lines 2 above and below it.
+  // The model is in metres and the elevation's aids' lengths are in model units: texts 1.5 high (the least allowed
+  // is more than 1), level lines 3 beyond the model, grid lines 2 above and below it. (The spaces' labels and the
+  // dialogs' offsets are millimetres whatever the model counts in.)
   static constexpr std::pair<const wchar_t*, double> kMetreSettings[] = {
-      {L"ViewIfcSpaceTextHeight", 1.5},
       {L"ViewElevationTextHeight", 1.5},
       {L"ViewElevationExtendLengthForElevationLines", 3.0},
       {L"ViewElevationExtendLengthForGridLines", 2.0},
@@ -1097,9 +1229,9 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
     const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
       auto& plan = dynamic_cast<DlgAddPlan&>(dialog);
       ChooseWork(plan, static_cast<int>(storey->GetId()));
-      Type(&dialog, DlgAddPlan::kIdEdit[0], L"1.2");
+      Type(&dialog, DlgAddPlan::kIdEdit[0], L"1200.0");  // millimetres
       Type(&dialog, DlgAddPlan::kIdEdit[1], L"0.0");
-      Type(&dialog, DlgAddPlan::kIdEdit[2], L"-0.2");
+      Type(&dialog, DlgAddPlan::kIdEdit[2], L"-200.0");
       return dialog.PressButton(wxID_OK);
     });
     AddFromGroup(GroupOf<TreeNodeViewGroupPlan>());

@@ -1332,9 +1332,25 @@ TEST_F(ModelView, TabbedGroupsListTheWindowsAndNameTheActiveModelInTheTitle) {
 
   EXPECT_EQ(frame->GetWindowStyle(), 1) << "the default";
   EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
-  EXPECT_EQ(frame->GetTitle(), program);
+  EXPECT_EQ(frame->GetTitle(), file + " - " + program) << "the plain tabs name the active model too";
   frame->ShowWindowList();
-  EXPECT_TRUE(listed.empty()) << "no window list with the plain tabs";
+  EXPECT_EQ(listed.size(), 2u) << "the plain tabs list the windows too";
+  // A right click on a tab offers the list.
+  int offered = 0;
+  frame->SetMenuPopup([&](wxMenu& menu) {
+    offered += menu.FindItem(VelaMVMainFrm::kIdWindowList) ? 1 : 0;
+    return static_cast<int>(wxID_NONE);
+  });
+  wxAuiNotebookEvent rightClick(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, tabs->GetId());
+  rightClick.SetEventObject(tabs);
+  rightClick.SetSelection(0);
+  tabs->GetEventHandler()->ProcessEvent(rightClick);
+  EXPECT_EQ(offered, 1);
+  frame->SetMenuPopup([&](wxMenu& menu) {
+    listed.clear();
+    for (const wxMenuItem* item : menu.GetMenuItems()) listed.push_back(item->GetItemLabelText());
+    return pick;
+  });
 
   frame->ApplyWindowStyle(2);
   EXPECT_TRUE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
@@ -1357,7 +1373,33 @@ TEST_F(ModelView, TabbedGroupsListTheWindowsAndNameTheActiveModelInTheTitle) {
 
   frame->ApplyWindowStyle(1);
   EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_WINDOWLIST_BUTTON));
-  EXPECT_EQ(frame->GetTitle(), program);
+  EXPECT_EQ(frame->GetTitle(), m_doc->GetUserReadableName() + " - " + program);
+}
+
+// An edited model is marked in every window of it and in the main window's title; each tab keeps its view's name
+// (the table's too) with the mark after it; a save or undo back to unmodified takes the marks away.
+TEST_F(ModelView, AModifiedModelIsMarkedInItsTabsAndTheTitle) {
+  TakeOffElementType(L"Wall");
+  MFCTESTING::Pump(50);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  wxAuiNotebook* tabs = frame->GetNotebook();
+  ASSERT_EQ(tabs->GetPageCount(), 2u);
+  const wxString program = MFC::ToWx(App().GetMainFrameTitle());
+  std::vector<wxString> before;
+  for (size_t page = 0; page < tabs->GetPageCount(); ++page) before.push_back(tabs->GetPageText(page));
+  for (const wxString& text : before) {
+    EXPECT_TRUE(text.EndsWith("]")) << text << ": a view's name, no mark";
+  }
+  m_doc->Modify(true);
+  for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
+    EXPECT_EQ(tabs->GetPageText(page), before[page] + " *") << "the view's name kept, the mark after it";
+  }
+  EXPECT_TRUE(frame->GetTitle().StartsWith(m_doc->GetUserReadableName())) << frame->GetTitle();
+  EXPECT_TRUE(m_doc->GetUserReadableName().EndsWith(" *"));
+  EXPECT_TRUE(frame->GetTitle().EndsWith(" - " + program));
+  m_doc->Modify(false);
+  for (size_t page = 0; page < tabs->GetPageCount(); ++page) EXPECT_EQ(tabs->GetPageText(page), before[page]);
+  EXPECT_FALSE(frame->GetTitle().Contains("*")) << frame->GetTitle();
 }
 
 }  // namespace

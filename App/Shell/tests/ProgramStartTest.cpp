@@ -4,15 +4,18 @@
 // to the built program, its add-in folder beside it) with settings and state folders of its own, opens a model of
 // the good add-in's kind and the sample house, prints its command pane to its output and ends after the first
 // frame; at exit the add-in's database goes before the add-in. Opened with a shared model, resized small and large
-// and closed, it leaves no toolkit critical or warning on its standard error.
+// and closed, it leaves no toolkit critical or warning on its standard error; so it does on screens of the common
+// sizes under a window manager, as a user starts it.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -76,6 +79,8 @@ const DurationLogs kRuns[] = {
     {"below and through a step back", "{state}/logs/open.log", false, "{state}/../Kestrel/view.log", true},
 };
 
+std::vector<std::string> ToolkitLogLines(const std::string& text);
+
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,6 +99,44 @@ class ProgramStart : public ::testing::Test {
     m_root.clear();
   }
   void Start(const DurationLogs& run);
+  // The program from a folder of its own (a link to the built program, an empty add-in folder beside it) started
+  // on the model with the run's own settings, state and cache folders and the environment's further changes; its
+  // output and errors in files of their own.
+  std::unique_ptr<Process> StartOn(const fs::path& model, const std::vector<std::string>& changes) {
+    const fs::path bin = m_root / "bin";
+    fs::create_directories(bin / "addins");
+    std::error_code linked;
+    fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+    if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+    std::vector<std::string> environment{
+        "XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
+        "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"};
+    environment.insert(environment.end(), changes.begin(), changes.end());
+    return std::make_unique<Process>(std::vector<std::string>{(bin / "Kestrel").string(), model.string()}, environment,
+                                     m_root / "output.txt", m_root / "errors.txt");
+  }
+  // The window made each size in turn, as a user drags its edge, then closed as the window's close does: the
+  // program ends by itself, with nothing from the toolkit on its standard error all the while.
+  static void ResizeAndClose(const TestDisplay& display, unsigned long window, Process& program,
+                             const std::vector<std::pair<int, int>>& sizes) {
+    for (const auto& [width, height] : sizes) {
+      display.Resize(window, width, height);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    display.Close(window);
+    EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
+    const std::string errors = program.Errors();
+    EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
+  }
+  // Whether the program says it opened its file within four minutes (false as soon as it ends).
+  static bool WaitUntilOpened(Process& program) {
+    const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return opened();
+  }
 
   // The run's own path for a log value.
   fs::path LogPath(const std::string& value) const {
@@ -242,23 +285,10 @@ TEST_F(ProgramStart, OpensAModelAndResizesWithoutToolkitCriticalsOrWarnings) {
   Fresh();
   const fs::path model = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::is_regular_file(model), "the shared model " + model.string());
-  const fs::path bin = m_root / "bin";
-  fs::create_directories(bin / "addins");
-  std::error_code linked;
-  fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
-  if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
-  Process program(
-      {(bin / "Kestrel").string(), model.string()},
-      {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
-       "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1", "LIBGL_ALWAYS_SOFTWARE=1"},
-      m_root / "output.txt", m_root / "errors.txt");
+  const std::unique_ptr<Process> started = StartOn(model, {});
+  Process& program = *started;
   ASSERT_GT(program.Pid(), 0);
-  const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-  while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  ASSERT_TRUE(opened()) << program.Output() << program.Errors();
+  ASSERT_TRUE(WaitUntilOpened(program)) << program.Output() << program.Errors();
 
   const TestDisplay display;
   ASSERT_TRUE(display.IsOpen());
@@ -269,16 +299,98 @@ TEST_F(ProgramStart, OpensAModelAndResizesWithoutToolkitCriticalsOrWarnings) {
   const wxSize least = display.LeastSizeOf(window);
   EXPECT_GE(least.x, 640);
   EXPECT_GE(least.y, 480);
-  for (const auto& [width, height] :
-       {std::pair{320, 240}, {120, 90}, {1, 1}, {1260, 1000}, {2400, 1800}, {1000, 700}}) {
-    display.Resize(window, width, height);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  }
-  display.Close(window);
-  EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
-  const std::string errors = program.Errors();
-  EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
+  ResizeAndClose(display, window, program, {{320, 240}, {120, 90}, {1, 1}, {1260, 1000}, {2400, 1800}, {1000, 700}});
 }
+
+// The program's absolute path on PATH; empty when it is not there.
+fs::path OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// A screen of the test's own: a private X server of the size (on a display number it finds free) with a window
+// manager on it, so that the program's window is placed, decorated and sized as on a user's desktop.
+class OwnScreen {
+ public:
+  OwnScreen(const fs::path& folder, const std::string& size) {
+    const fs::path server = OnPath("Xvfb");
+    const fs::path manager = OnPath("openbox");
+    if (server.empty() || manager.empty()) return;
+    // The server writes its display number to the output once it listens.
+    m_server = std::make_unique<Process>(
+        std::vector<std::string>{server.string(), "-displayfd", "1", "-screen", "0", size + "x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, folder / "server.out", folder / "server.err");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && m_server->Wait(std::chrono::seconds(0)) == -1) {
+      const std::string out = m_server->Output();
+      if (!out.empty() && out.back() == '\n') {
+        m_display = ":" + out.substr(0, out.size() - 1);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (m_display.empty()) return;
+    m_manager = std::make_unique<Process>(
+        std::vector<std::string>{manager.string()},
+        std::vector<std::string>{"DISPLAY=" + m_display, "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                 "XDG_CACHE_HOME=" + (folder / "cache").string()},
+        folder / "manager.out");
+    const TestDisplay display(m_display);
+    while (std::chrono::steady_clock::now() < deadline && !display.HasWindowManager()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!display.HasWindowManager()) m_display.clear();
+  }
+  // ":N", or empty when the server or the window manager did not start.
+  const std::string& Display() const { return m_display; }
+
+ private:
+  std::unique_ptr<Process> m_server;
+  std::unique_ptr<Process> m_manager;  // goes first, before its server
+  std::string m_display;
+};
+
+class ProgramScreens : public ProgramStart, public ::testing::WithParamInterface<const char*> {};
+
+// On a screen of the size under a window manager the program starts with duplex.ifc, its window is made small and
+// large as a user drags its edge and back, and it is closed: nothing from GTK, GLib, pixman or wxWidgets on its
+// standard error all the while (the panes laid out while the window manager first decorated the window printed
+// criticals of negative sizes, the status bar's message field pixman's invalid rectangles).
+TEST_P(ProgramScreens, StartWithoutToolkitLinesUnderAWindowManager) {
+  Fresh();
+  const fs::path model = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::is_regular_file(model), "the shared model " + model.string());
+  KESTREL_REQUIRE(!OnPath("Xvfb").empty() && !OnPath("openbox").empty(),
+                  "Xvfb and openbox on PATH for a screen of the test's own (scripts/setup installs them)");
+  const OwnScreen screen(m_root, GetParam());
+  ASSERT_FALSE(screen.Display().empty()) << "the test's screen " << GetParam() << " did not start";
+  const std::unique_ptr<Process> started = StartOn(model, {"DISPLAY=" + screen.Display()});
+  Process& program = *started;
+  ASSERT_GT(program.Pid(), 0);
+  ASSERT_TRUE(WaitUntilOpened(program)) << program.Output() << program.Errors();
+  const TestDisplay display(screen.Display());
+  ASSERT_TRUE(display.IsOpen());
+  unsigned long window = 0;
+  for (int tries = 0; tries < 50 && window == 0; ++tries) {
+    window = display.MainWindowOf(program.Pid());
+    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(window, 0u) << "no window of the program on the screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ResizeAndClose(display, window, program, {{320, 240}, {2400, 1800}, {1000, 700}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramScreens, ::testing::Values("1280x1024", "1600x1000", "1920x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), 'x', '_');
+                           return "Screen" + name;
+                         });
 
 }  // namespace
 }  // namespace SHELLTEST

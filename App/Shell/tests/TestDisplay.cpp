@@ -17,6 +17,8 @@ Display* Dpy(void* display) { return static_cast<Display*>(display); }
 
 TestDisplay::TestDisplay() : m_display(XOpenDisplay(nullptr)) {}
 
+TestDisplay::TestDisplay(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
+
 TestDisplay::~TestDisplay() {
   if (m_display) XCloseDisplay(Dpy(m_display));
 }
@@ -25,9 +27,25 @@ unsigned long TestDisplay::MainWindowOf(int pid) const {
   if (!m_display) return 0;
   Display* display = Dpy(m_display);
   const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-  Window root = 0, parent = 0, *children = nullptr;
+  Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  // A window manager lists its clients (their windows are its frames' children); without one they are the root's.
+  {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
+                           4096, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data && format == 32 && items > 0) {
+      children = static_cast<Window*>(static_cast<void*>(data));
+      count = static_cast<unsigned>(items);
+    } else {
+      if (data) XFree(data);
+      Window root = 0, parent = 0;
+      if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    }
+  }
   Window found = 0;
   long foundArea = 0;
   for (unsigned i = 0; i < count; ++i) {
@@ -50,6 +68,21 @@ unsigned long TestDisplay::MainWindowOf(int pid) const {
     }
   }
   if (children) XFree(children);
+  return found;
+}
+
+bool TestDisplay::HasWindowManager() const {
+  if (!m_display) return false;
+  Display* display = Dpy(m_display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                         0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+      data && items == 1;
+  if (data) XFree(data);
   return found;
 }
 

@@ -5,18 +5,24 @@
 
 #include <wx/gdicmn.h>
 
+#include <string>
+
 namespace SHELLTEST {
 
 class TestDisplay {
  public:
-  // Connects to $DISPLAY; IsOpen tells whether that worked.
+  // Connects to $DISPLAY, or to the display named; IsOpen tells whether that worked.
   TestDisplay();
+  explicit TestDisplay(const std::string& name);
   ~TestDisplay();
   TestDisplay(const TestDisplay&) = delete;
   TestDisplay& operator=(const TestDisplay&) = delete;
 
   bool IsOpen() const { return m_display != nullptr; }
-  // Of the process's mapped top-level windows, the largest; 0 when it has none.
+  // Whether a window manager has taken the screen (it names its check window on the root, as EWMH asks).
+  bool HasWindowManager() const;
+  // Of the process's mapped top-level windows (the window manager's clients when one runs), the largest; 0 when it
+  // has none.
   unsigned long MainWindowOf(int pid) const;
   // The least size the window asks of a window manager (WM_NORMAL_HINTS), 1 x 1 when it asks none.
   wxSize LeastSizeOf(unsigned long window) const;

@@ -7,6 +7,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Util/TextHelper.h"
+#include "LibCtrl/DigitsFilter.h"
 #include "LibCtrl/EventGuard.h"
 
 namespace CT {
@@ -22,6 +23,7 @@ AutoEdit::~AutoEdit() {
   if (wxTextCtrl* ctrl = m_ctrl.get()) {
     ctrl->Unbind(wxEVT_KEY_DOWN, &AutoEdit::OnKeyDown, this);
     ctrl->Unbind(wxEVT_KILL_FOCUS, &AutoEdit::OnFocusLost, this);
+    if (m_numbersOnly) ctrl->Unbind(wxEVT_CHAR, &AutoEdit::OnChar, this);
   }
 }
 
@@ -29,6 +31,41 @@ void AutoEdit::Attach(wxTextCtrl* edit) {
   m_ctrl = edit;
   edit->Bind(wxEVT_KEY_DOWN, &AutoEdit::OnKeyDown, this);
   edit->Bind(wxEVT_KILL_FOCUS, &AutoEdit::OnFocusLost, this);
+}
+
+void AutoEdit::AcceptNumbersOnly() {
+  wxTextCtrl* ctrl = m_ctrl.get();
+  if (!ctrl || m_numbersOnly) return;
+  m_numbersOnly = true;
+  ctrl->Bind(wxEVT_CHAR, &AutoEdit::OnChar, this);
+}
+
+void AutoEdit::OnChar(wxKeyEvent& event) {
+  const int key = event.GetUnicodeKey();
+  // Keys without a character (arrows, Delete) and control characters (Backspace, Tab, Ctrl+V) pass.
+  wxTextCtrl* ctrl = m_ctrl.get();
+  if (!ctrl || key == WXK_NONE || key < WXK_SPACE || key == WXK_DELETE || event.HasAnyModifiers()) {
+    event.Skip();
+    return;
+  }
+  GuardEvent([&] {
+    long from = 0;
+    long to = 0;
+    ctrl->GetSelection(&from, &to);
+    const bool decimals = m_Spin && m_Spin->m_iDigit > 0;
+    const bool negatives = m_Spin && m_Spin->m_fMin < 0.0;
+    switch (TypedNumberKey(static_cast<wchar_t>(key), ctrl->GetValue().ToStdWstring(), from, to, decimals, negatives,
+                           UserDecimalSeparator())) {
+      case NumberKey::kPass:
+        event.Skip();
+        break;
+      case NumberKey::kDecimalPoint:
+        ctrl->WriteText(".");
+        break;
+      case NumberKey::kDrop:
+        break;
+    }
+  });
 }
 
 double AutoEdit::GetValue() const {

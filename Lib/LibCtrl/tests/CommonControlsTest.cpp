@@ -1,6 +1,7 @@
 // The common controls on the screen: the numeric edit with its spin button (steps, range, keys, leaving the
 // field) and the check list (toggling all, bulk reading and filling, the recorded check states).
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <unistd.h>
 #include <wx/frame.h>
 #include <wx/spinbutt.h>
@@ -18,6 +19,7 @@
 #include "LibCtrl/DigitsFilter.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/TextConv.h"
 #include "LibUnitTest/Prerequisite.h"
 
 namespace {
@@ -197,6 +199,115 @@ TEST_F(NumericEdit, ADigitsOnlyEditTakesDigitsAndControlKeysOnly) {
   }
   m_text->ChangeValue("4000.0");
   EXPECT_EQ(Text(), "4000.0");
+}
+
+// A character typed into a number field, and what the field does with it.
+struct TypedCase {
+  const char* what;
+  wchar_t typed;
+  const wchar_t* text;
+  long from, to;  // the selection the character replaces
+  bool decimals, negatives;
+  wchar_t localeSeparator;
+  CT::NumberKey expected;
+};
+
+class TypedNumber : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedNumber, KeepsTheTextANumberOfTheField) {
+  const TypedCase& c = GetParam();
+  EXPECT_EQ(CT::TypedNumberKey(c.typed, c.text, c.from, c.to, c.decimals, c.negatives, c.localeSeparator), c.expected)
+      << c.what;
+}
+
+using CT::NumberKey;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedNumber,
+    ::testing::Values(
+        TypedCase{"a digit", L'7', L"12", 2, 2, false, false, L'.', NumberKey::kPass},
+        TypedCase{"a letter", L'a', L"12", 2, 2, true, true, L'.', NumberKey::kDrop},
+        TypedCase{"the point after digits", L'.', L"1", 1, 1, true, false, L'.', NumberKey::kPass},
+        TypedCase{"the point without decimals", L'.', L"1", 1, 1, false, true, L'.', NumberKey::kDrop},
+        TypedCase{"a second point", L'.', L"1.5", 3, 3, true, true, L'.', NumberKey::kDrop},
+        TypedCase{"a point over the selected one", L'.', L"1.5", 1, 2, true, true, L'.', NumberKey::kPass},
+        TypedCase{"the point before the sign", L'.', L"-2", 0, 0, true, true, L'.', NumberKey::kDrop},
+        TypedCase{"the locale's comma", L',', L"1", 1, 1, true, false, L',', NumberKey::kDecimalPoint},
+        TypedCase{"a comma where the locale has the point", L',', L"1", 1, 1, true, false, L'.', NumberKey::kDrop},
+        TypedCase{"the minus at the start", L'-', L"200", 0, 0, true, true, L'.', NumberKey::kPass},
+        TypedCase{"the minus over all the text", L'-', L"-200", 0, 4, true, true, L'.', NumberKey::kPass},
+        TypedCase{"the minus inside", L'-', L"200", 1, 1, true, true, L'.', NumberKey::kDrop},
+        TypedCase{"a second minus", L'-', L"-200", 0, 0, true, true, L'.', NumberKey::kDrop},
+        TypedCase{"the minus without negatives", L'-', L"", 0, 0, true, false, L'.', NumberKey::kDrop}));
+
+// LC_ALL of the environment set for the scope.
+class ScopedLcAll {
+ public:
+  explicit ScopedLcAll(const wchar_t* value) : m_previous(PLATFORM::GetEnv(L"LC_ALL")) {
+    PLATFORM::SetEnv(L"LC_ALL", value);
+  }
+  ~ScopedLcAll() {
+    if (m_previous)
+      PLATFORM::SetEnv(L"LC_ALL", m_previous->GetString());
+    else
+      PLATFORM::UnsetEnv(L"LC_ALL");
+  }
+
+ private:
+  std::optional<CString> m_previous;
+};
+
+bool GermanLocaleInstalled() {
+  const locale_t german = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+  if (german == static_cast<locale_t>(nullptr)) return false;
+  ::freelocale(german);
+  return true;
+}
+
+// The decimal separator comes from the user's locale in the environment, not from the process' locale.
+TEST(UserDecimalSeparator, IsTheEnvironmentsLocales) {
+  KESTREL_REQUIRE(GermanLocaleInstalled(), "the de_DE.UTF-8 locale (scripts/setup generates it)");
+  const struct {
+    const wchar_t* locale;
+    wchar_t separator;
+  } cases[] = {{L"de_DE.UTF-8", L','}, {L"C", L'.'}, {L"xx_NOWHERE.UTF-8", L'.'}};
+  for (const auto& c : cases) {
+    const ScopedLcAll locale(c.locale);
+    EXPECT_EQ(CT::UserDecimalSeparator(), c.separator) << PLATFORM::WideToUtf8(c.locale);
+  }
+}
+
+// A number field of a spin that allows decimals and negatives takes '-' at the start and '.' once, as typed; the
+// user's locale's comma goes in as '.'; a field of whole positive numbers takes digits only.
+TEST_F(NumericEdit, ANumberFieldTakesWhatItsSpinAllows) {
+  KESTREL_REQUIRE(GermanLocaleInstalled(), "the de_DE.UTF-8 locale (scripts/setup generates it)");
+  const ScopedLcAll locale(L"de_DE.UTF-8");
+  m_edit.AcceptNumbersOnly();
+  m_spin.m_fMin = -999999.0;
+  m_spin.m_fMax = 999999.0;
+  m_spin.m_iDigit = 1;
+  auto typed = [&](wchar_t c) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = c;
+    key.m_keyCode = c;
+    key.SetEventObject(m_text);
+    return !m_text->GetEventHandler()->ProcessEvent(key);  // not consumed: the control takes it
+  };
+  Type("");
+  EXPECT_TRUE(typed(L'-'));
+  Type("-200");
+  m_text->SetInsertionPointEnd();
+  EXPECT_TRUE(typed(L'.'));
+  EXPECT_FALSE(typed(L'x'));
+  Type("1");
+  m_text->SetInsertionPointEnd();
+  EXPECT_FALSE(typed(L','));
+  EXPECT_EQ(Text(), "1.");
+  m_spin.m_fMin = 0.0;
+  m_spin.m_iDigit = 0;
+  Type("");
+  EXPECT_FALSE(typed(L'-'));
+  EXPECT_FALSE(typed(L'.'));
+  EXPECT_TRUE(typed(L'5'));
 }
 
 // Settings written to a folder of the test's own.

@@ -512,6 +512,7 @@ void GLView3d::OnDraw() {
   m.m_pWnd->GLView3dIF_SwapBuffers();
   glFinish();
   const int elapsed = static_cast<int>(GetTickCountMs() - start);
+  m.m_lastFrameMs = elapsed;
   m.m_infoText = m.MakeInfoText(elapsed);
   if (reportPickFbo) throw GE3D::Exception(L"System Error");
 }

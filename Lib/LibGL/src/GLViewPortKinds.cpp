@@ -79,12 +79,9 @@ void GLViewPortIso::SetProjection() {
 }
 
 double GLViewPortIso::CalcFitZoom(double aw, double ah, double bw, double bh) {
-  double retScale;
-  if (aw > ah) {
-    retScale = std::fabs(ah / bh);
-  } else {
-    retScale = std::fabs(aw / bw);
-  }
+  // Both ways: a box wider than the port's shape (a long model seen from its side) fits by its width, one higher by
+  // its height; the shorter side alone would leave the other's ends outside.
+  const double retScale = std::min(std::fabs(aw / bw), std::fabs(ah / bh));
   GE3D_ASSERT(retScale != 0);
   return retScale;
 }
@@ -103,8 +100,8 @@ GE3D::Matrix3d GLViewPortIso::FitToPoints(const GE3D::Matrix3d& base, const std:
     GetDim(x, y, w, h);
     const double bw = window.m_maxX - window.m_minX;
     const double bh = window.m_maxY - window.m_minY;
-    // The fitted dimension is the port's shorter one; when the points have no extent there, the other one
-    // fits; with neither the zoom stays and the points are only centred.
+    // The points fit both ways (CalcFitZoom); when they have no extent in the port's shorter dimension, the other
+    // one fits; with neither the zoom stays and the points are only centred.
     const bool flatW = bw < kDegeneratePixels;
     const bool flatH = bh < kDegeneratePixels;
     if (!(flatW && flatH)) {

@@ -278,6 +278,21 @@ TEST_F(EngineOffscreen, AFrameIsPresentedAndCounted) {
   EXPECT_EQ(2, m_wnd->m_swaps);
 }
 
+// The overlay counts the meshes shown when a frame draws it: a facet deleted (or brought back by an undo) after the
+// last frame is counted in the next, not one frame late.
+TEST_F(EngineOffscreen, TheOverlayCountsWhatIsShownWhenItIsDrawn) {
+  ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
+  GL3D::Facet* facet = m_wnd->m_model->CreateFacetFromTriangles(Triangles(2));
+  m_wnd->m_model->CreateFacetFromTriangles(Triangles(1));
+  m_engine->OnDraw();
+  GL3D::GLViewPortAIF& overlay = Imp();
+  EXPECT_NE(-1, overlay.GLViewPortAIF_GetInfoText().Find(L"#Facets=[2]"));
+  facet->SetDeleted(true);
+  EXPECT_NE(-1, overlay.GLViewPortAIF_GetInfoText().Find(L"#Facets=[1]")) << "after a deletion";
+  facet->SetDeleted(false);
+  EXPECT_NE(-1, overlay.GLViewPortAIF_GetInfoText().Find(L"#Facets=[2]")) << "after an undo";
+}
+
 TEST_F(EngineTest, WithoutCapabilitiesTheEntryPointsDoNothingAndTheInitialUpdateThrows) {
   KESTREL_REQUIRE_GL_CONTEXT(context, 64, 64);
   struct Failing : GL3D::GLCapabilitySourceIF {

@@ -330,6 +330,38 @@ TEST_F(NavTest, IsometricAndFitDirectionsFitTheExtent) {
   EXPECT_NEAR(150.0, c.y, 1.0);
 }
 
+// Fit after a change of view direction shows the whole model: every corner of its box lies in the view, not only
+// the two corners of the box's diagonal (which leave a long box's other corners outside in most directions).
+TEST_F(NavTest, FitAfterAChangeOfDirectionShowsEveryCornerOfTheModel) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  // A long, low slab on its side: 400 along x, 20 deep, 150 high.
+  std::vector<GL3D::Triangle> sides = Square(0, 0, 400, 20, 0);
+  for (const GL3D::Triangle& t : Square(0, 0, 400, 20, 150)) sides.push_back(t);
+  sides.push_back({Point3d(0, 0, 0), Point3d(400, 0, 0), Point3d(400, 0, 150)});
+  sides.push_back({Point3d(0, 20, 0), Point3d(400, 20, 150), Point3d(0, 20, 150)});
+  m_wnd->m_model->CreateFacetFromTriangles(sides);
+  const Point3d corners[8] = {Point3d(0, 0, 0),   Point3d(400, 0, 0),   Point3d(0, 20, 0),   Point3d(400, 20, 0),
+                              Point3d(0, 0, 150), Point3d(400, 0, 150), Point3d(0, 20, 150), Point3d(400, 20, 150)};
+  for (const int direction : {1, 2, 4, 6}) {
+    SCOPED_TRACE(direction);
+    m_engine->CheangeViewDirection(&direction);
+    // Turned a little about the screen's vertical, as the user's orbit leaves it.
+    GE3D::Matrix3d turn;
+    turn.setCoordSystem(Point3d(0, 0, 0), GE3D::Vector3d(std::cos(0.6), 0, -std::sin(0.6)), GE3D::Vector3d(0, 1, 0),
+                        GE3D::Vector3d(std::sin(0.6), 0, std::cos(0.6)));
+    m_port->m_viewMatrix = turn * m_port->m_viewMatrix;
+    const int fit = 0;
+    m_engine->CheangeViewDirection(&fit);
+    m_port->SetGLMatrix();
+    const GL3D::GLTransform t(m_port);
+    for (const Point3d& corner : corners) {
+      const Point3d at = t._ObjectToWindow(corner);
+      EXPECT_TRUE(at.x >= -0.5 && at.x <= 400.5 && at.y >= -0.5 && at.y <= 300.5)
+          << "corner (" << corner.x << ", " << corner.y << ", " << corner.z << ") at (" << at.x << ", " << at.y << ")";
+    }
+  }
+}
+
 // ZoomAll fits every model in the present direction whatever is selected, where code 0 fits the selection.
 TEST_F(NavTest, ZoomAllFitsEverythingWhateverIsSelected) {
   KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());

@@ -117,29 +117,36 @@ TEST_F(PortTest, PerspectiveFitOfOnePointPutsTheCameraOnIt) {
 struct FitCase {
   int width;
   int height;
-  bool byHeight;
+  double boxWidth;  // the box seen from the top
+  double boxHeight;
+  bool byHeight;  // the box's height meets the port's; otherwise its width does
 };
 
 class OrthographicFit : public PortTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(OrthographicFit, MatchesThePortsShorterSide) {
+// The box fits inside the port both ways: the side that is longer for the port's shape meets the port's edges, the
+// other stays inside them (a wide box in a wide port is not fitted by its height, its ends outside).
+TEST_P(OrthographicFit, FitsTheBoxInsideThePortBothWays) {
   const FitCase& c = GetParam();
   GL3D::GLViewPortA* port = Make(1, c.width, c.height);
   KESTREL_REQUIRE(port != nullptr, GL3D::TESTING::ContextError());
-  const std::vector<Point3d> box{Point3d(0, 0, 0), Point3d(40, 10, 0)};  // wide, seen from the top
+  const std::vector<Point3d> box{Point3d(0, 0, 0), Point3d(c.boxWidth, c.boxHeight, 0)};
   port->m_viewMatrix = port->FitToPoints(GE3D::Matrix3d::kIdentity, box);
   const std::array<double, 4> w = WindowBox(*port, box);
   if (c.byHeight) {
     EXPECT_NEAR(c.height, w[3] - w[1], 1e-3);
-    EXPECT_GT(w[2] - w[0], c.width);  // reaches beyond the left and right edges
+    EXPECT_LE(w[2] - w[0], c.width + 1e-3);
   } else {
     EXPECT_NEAR(c.width, w[2] - w[0], 1e-3);
+    EXPECT_LE(w[3] - w[1], c.height + 1e-3);
   }
   EXPECT_NEAR(c.width / 2.0, (w[0] + w[2]) / 2, 1e-3);  // centred
   EXPECT_NEAR(c.height / 2.0, (w[1] + w[3]) / 2, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, OrthographicFit, ::testing::Values(FitCase{800, 600, true}, FitCase{600, 800, false}));
+INSTANTIATE_TEST_SUITE_P(Ports, OrthographicFit,
+                         ::testing::Values(FitCase{800, 600, 40, 10, false}, FitCase{800, 600, 10, 40, true},
+                                           FitCase{800, 600, 40, 31, true}, FitCase{600, 800, 40, 10, false}));
 
 TEST_F(PortTest, OrthographicFitOfADegenerateBoxStaysFinite) {
   GL3D::GLViewPortA* port = Make(1, 800, 600);

@@ -63,6 +63,7 @@ TEST_P(LengthUnits, ScaleFromMillimetresAndName) {
 INSTANTIATE_TEST_SUITE_P(Cases, LengthUnits,
                          ::testing::Values(LengthUnitCase{"units_degree.ifc", 1.0, L"mm"},
                                            LengthUnitCase{"units_metre.ifc", 1000.0, L"m"},
+                                           LengthUnitCase{"units_centimetre.ifc", 10.0, L"cm"},
                                            // The first project's unit, conversion-based, over the metre.
                                            LengthUnitCase{"units_length.ifc", 304.8, L"ft"},
                                            // No unit assignment, or no project: IFC's default, the metre.

@@ -216,6 +216,8 @@ void DocPaneTree::Imp::ShowContextMenu(const wxPoint& clientPoint) {
     entries.emplace_back(m_nextCommandId, caption);
     ++m_nextCommandId;
   }
+  // A node without entries (a view's node) is selected and shows no menu: an empty one would offer nothing.
+  if (entries.empty()) return;
   const int chosen = m_window->PopupMenu(m_currentTree, entries, clientPoint);
   if (chosen != 0) OnCommand(chosen);
 }

@@ -74,6 +74,8 @@ void MFCDoc::SetTitleText(const CString& title) {
 }
 
 void MFCDoc::SetModifiedFlag(BOOL modified) {
+  // The flag first: the views that the new title reaches show the mark by it.
+  wxDocument::Modify(modified != FALSE);
   const CString title = GetTitleText();
   const bool marked = title.GetLength() >= 2 && title.Right(2) == kModifiedMarker;
   if (modified) {
@@ -81,7 +83,6 @@ void MFCDoc::SetModifiedFlag(BOOL modified) {
   } else if (marked && title.GetLength() > 2) {
     SetTitleText(title.Left(title.GetLength() - 2));
   }
-  wxDocument::Modify(modified != FALSE);
 }
 
 void MFCDoc::Modify(bool modified) { SetModifiedFlag(modified ? TRUE : FALSE); }

@@ -124,6 +124,16 @@ bool MFCMainFrameMDI::Create(wxDocManager* manager, const CString& title, const 
   // managers keep the window at least this large.
   SetMinSize(FromDIP(kMinFrameSize));
   m_auiManager.SetManagedWindow(this);
+  // GTK hands the window a passing size of its decorations alone (nothing inside) when the window manager first
+  // tells it their size; laid out then, every pane would be sized below nothing (GTK criticals, pixman's invalid
+  // rectangles). The layout waits for a size the panes fit in, which the next size event brings. Bound here, this
+  // comes before the manager's own handler.
+  m_auiManager.Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    const wxSize least = GetMinSize();
+    const wxSize inside = GetClientSize();
+    if (inside.x < least.x / 2 || inside.y < least.y / 2) return;
+    event.Skip();
+  });
   BindEvents();
   int result = -1;
   CatchAtEventBoundary(this, [&] { result = OnCreate(); });

@@ -33,6 +33,8 @@ RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY)
   SetMinHeight(std::max(m_pCancel->GetBestSize().y, m_pGauge->GetBestSize().y) + 4);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     PlaceControls();
+    // A message that waited for a bar large enough to show it.
+    if (GetStatusText(0) != ToWx(m_message) && MessageFieldFits()) SetStatusText(ToWx(m_message), 0);
     event.Skip();
   });
   UpdateLayout();
@@ -87,10 +89,17 @@ void RibbonStatusBar::UpdateLayout() {
   } else {
     SetStatusWidths(static_cast<int>(widths.size()), widths.data());
   }
-  SetStatusText(ToWx(m_message), 0);
+  if (MessageFieldFits()) SetStatusText(ToWx(m_message), 0);
   m_pGauge->Show(gauge);
   m_pCancel->Show(cancel);
   PlaceControls();
+}
+
+bool RibbonStatusBar::MessageFieldFits() const {
+  // GTK allocates the bar for a moment less than its borders (when the window manager first decorates the window):
+  // its fields have negative sizes then, and writing one would ask to repaint a rectangle of negative size.
+  wxRect field;
+  return GetFieldRect(0, field) && field.width >= 0 && field.height >= 0;
 }
 
 void RibbonStatusBar::PlaceControls() {

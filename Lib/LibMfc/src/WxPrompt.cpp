@@ -71,9 +71,15 @@ int WxPrompt::Answer(unsigned type, int wxResult) {
   }
 }
 
+CString WxPrompt::TitleOf(const CString& caption) {
+  if (!caption.IsEmpty()) return caption;
+  const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+  return name.empty() ? CString(L"Kestrel") : FromWx(name);
+}
+
 int WxPrompt::PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) {
   // Without a parent wxWidgets makes the box modal over the active top-level window.
-  wxMessageDialog dialog(nullptr, ToWx(text), ToWx(caption), DialogStyle(type));
+  wxMessageDialog dialog(nullptr, ToWx(text), ToWx(TitleOf(caption)), DialogStyle(type));
   SetButtonLabels(dialog, type);
   return Answer(type, dialog.ShowModal());
 }

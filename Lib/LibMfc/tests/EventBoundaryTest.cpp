@@ -1,6 +1,7 @@
 // The event boundary: what each kind of exception is reported as, and failures that repeat reported once;
 // the message-box styles and answers of the prompt service.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/WxPrompt.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
 
@@ -96,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{MB_YESNOCANCEL, wxYES_NO | wxCANCEL | wxICON_NONE},
                       StyleCase{MB_ABORTRETRYIGNORE | MB_ICONINFORMATION, wxYES_NO | wxCANCEL | wxICON_INFORMATION},
                       StyleCase{MB_RETRYCANCEL, wxOK | wxCANCEL | wxICON_NONE}));
+
+// Every message box has a title: its caption, or the application's name when the caller gives none.
+TEST(WxPromptTitle, IsTheCaptionOrTheApplicationsName) {
+  EXPECT_EQ(MFC::WxPrompt::TitleOf(L"Save"), CString(L"Save"));
+  const CString untitled = MFC::WxPrompt::TitleOf(CString());
+  EXPECT_FALSE(untitled.IsEmpty());
+  if (wxTheApp && !wxTheApp->GetAppDisplayName().empty()) {
+    EXPECT_EQ(untitled, MFC::FromWx(wxTheApp->GetAppDisplayName()));
+  }
+}
 
 struct AnswerCase {
   unsigned type;

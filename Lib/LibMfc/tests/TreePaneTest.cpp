@@ -260,11 +260,12 @@ TEST_F(TreePane, RightClickOffTheItemsShowsNoMenu) {
   EXPECT_TRUE(m_owner.m_selections.empty());
 }
 
-TEST_F(TreePane, NodeWithoutEntriesShowsAnEmptyMenu) {
+// A node without entries (as a view's node) is selected and shows no menu at all, not an empty one.
+TEST_F(TreePane, NodeWithoutEntriesIsSelectedAndShowsNoMenu) {
   m_pane.AddRoot(Key(1), m_root.get());
   m_pane.CtTreeCtrlIF_RightClick(RowOf(m_root.get()));
-  ASSERT_EQ(m_window.m_menus.size(), 1u);
-  EXPECT_TRUE(m_window.m_menus[0].empty());
+  EXPECT_TRUE(m_window.m_menus.empty());
+  EXPECT_EQ(m_owner.m_selections, std::vector<TreeNode*>{m_root.get()});
 }
 
 TEST_F(TreePane, EnterIsTakenAndOtherKeysGoOn) {

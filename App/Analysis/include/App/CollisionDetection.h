@@ -57,8 +57,7 @@ VELA_EXPORT bool Collide(const Element& a, const Element& b, double tolerance);
 
 }  // namespace CLASH
 
-// One millimetre in the model's length unit: the length unit of the first live project's unit assignment (an SI
-// unit with its prefix); the metre, IFC's default, when the model names none.
+// One millimetre in the model's length unit (LIBIFC::LengthUnitScaleFromMillimetres).
 VELA_EXPORT double CollisionTolerance(STPIF::STPHelper* stp);
 
 class VELA_EXPORT CollisionDetection {

@@ -19,6 +19,9 @@ class IfcGe3dInterop;
 class LIBIFCCommon;
 }  // namespace LIBIFC
 
+// The offsets the three workers take are millimetres, as their dialogs name them: each is turned into the current
+// model's length unit (LIBIFC::LengthUnitScaleFromMillimetres) before it moves a plane.
+//
 // A plan view cut at a storey: the upper plane (when on) and the lower plane (when on, facing down) at their
 // storeys' placements moved by their offsets along the storey's z axis, the work plane likewise; the planes
 // must not rise from upper to work to lower (VelaException "Upper clipping plane >= Work plane >= Lower

@@ -32,9 +32,12 @@ class VELA_EXPORT DlgVelaA : public DLG::DlgCommon {
   // and ends the dialog with wxID_CANCEL. Answers the OK button.
   wxButton* SetContentWithOkCancel(wxSizer* content, int proportion, std::function<void()> onOk,
                                    int cancelId = wxID_CANCEL);
-  // A number field: an edit (right-aligned, digits only) with its up-down beside it, attached to the pair.
+  // The unit the view dialogs' offsets are typed in (the commands turn them into the model's length unit).
+  static constexpr const wchar_t* kOffsetUnit = L"mm";
+  // A number field: an edit (right-aligned, taking what can make a number of the spin's range and decimals) with
+  // its up-down beside it, attached to the pair; the unit, when one is given, named after them.
   static wxSizer* MakeSpinField(wxWindow* parent, int editId, int spinId, int editWidth, CT::AutoEdit& edit,
-                                CT::AutoSpin& spin);
+                                CT::AutoSpin& spin, const wchar_t* unit = nullptr);
   // The "View projection type" box (its id given) with the radio buttons "Orthogonal" (first of the group) and
   // "Perspective", added to the content below what it holds.
   static void AddProjectionChoice(wxWindow* parent, wxSizer* content, int boxId, int orthographicId, int perspectiveId,

@@ -1,5 +1,5 @@
 // The child frame that holds every view of the application: a page of the main frame's notebook titled with
-// the model's file name and the view's name, "<file>[<view>]".
+// the model's file name and the view's name, "<file>[<view>]", and " *" after them while the model is modified.
 #pragma once
 
 #include "App/VelaExport.h"
@@ -10,9 +10,10 @@ class VELA_EXPORT CChildFrame : public MFC::MFCChildFrame, public VelaChildFrame
  public:
   CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, const CString& viewName);
 
-  // Keeps the view name and sets the title "<file name of the document of the frame's view>[<view name>]"; a
-  // document without a path shows "[<view>]". Only this sets the title: the views' reaction to a new file name
-  // goes through UpdateTitle.
+  // Keeps the view name and sets the title "<file name of the document of the frame's view>[<view name>]", with
+  // " *" after it while the document is modified; a document without a path shows "[<view>]". Only this sets the
+  // title: the views' reaction to a new file name or a change of the modified flag goes through UpdateTitle. The
+  // main window's title follows (VelaMVMainFrm::UpdateFrameTitle).
   void SetViewTitle(const CString& viewName);
   // Sets the title again with the view name kept, so that the file name follows the document's name.
   void UpdateTitle();

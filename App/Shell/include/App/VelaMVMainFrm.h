@@ -102,14 +102,14 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void ClearCancelOfNewOperation();
 
   // How the document windows are arranged (system variable "WindowStyle", read when the frame is made): 1, the
-  // plain tabbed client; 2, tabbed groups with a close button on the active tab, a list of the open windows
-  // (the tabs' list button and command kIdWindowList, offered by a right click on a tab) and the active window's
-  // document named before the program's title.
+  // plain tabbed client; 2, tabbed groups with a close button on the active tab and the tabs' list button. In
+  // both a right click on a tab offers the list of the open windows (command kIdWindowList) and the active
+  // window's document is named before the program's title.
   void ApplyWindowStyle(int style);
   int GetWindowStyle() const { return m_windowStyle; }
-  // The open document windows as a menu; the one chosen becomes active.
+  // The open document windows as a menu; the one chosen becomes active (also offered by a right click on a tab).
   void ShowWindowList();
-  // The program's title, after the active window's document name with window style 2.
+  // The program's title, after the active window's document name (with its modified mark) when there is one.
   void UpdateFrameTitle();
 
   // The message bar: one line under the ribbon, the prompt of the current query while a command runs.

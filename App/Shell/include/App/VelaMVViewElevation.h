@@ -62,8 +62,9 @@ class VELA_EXPORT VelaMVViewElevation : public VelaMVViewSection {
   static constexpr const wchar_t* kViewName = L"Elevation";
 
  protected:
-  // Square to the first frame's plane: the frame's inverse.
-  GE3D::Matrix3d FirstPlaneView() const override;
+  // Square to the first frame's plane: the frame's inverse; without clipping planes square to the work plane (the
+  // section matrix's inverse).
+  std::optional<GE3D::Matrix3d> PlaneView() const override;
 
  private:
   // The point of the world in the plane's coordinates, and back.

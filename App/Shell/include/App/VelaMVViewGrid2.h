@@ -48,6 +48,9 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
 
   // The view's node leaves the tree with it.
   bool OnClose(bool deleteWindow) override;
+  // A new file name or modified mark of the document: the frame's title keeps the table's name
+  // (CChildFrame::UpdateTitle).
+  void OnChangeFilename() override;
   // The framework's print and print preview commands print the table's texts in pages under the table's name.
   wxPrintout* OnCreatePrintout() override;
   // The table's texts (GetTableText) as one HTML table, the first row as its header; texts are escaped.

@@ -5,6 +5,10 @@
 #include "App/VelaExport.h"
 #include "App/VelaMVViewSection.h"
 
+namespace STPIF {
+class Instance;
+}
+
 class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
  public:
   VelaMVViewPlan();
@@ -12,12 +16,15 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
 
   // The plan height: the z of the work plane's frame.
   double GetPlanHeight() const { return GetSectionMatrix().entry[2][3]; }
-  // The grids of the storey of the STEP file id (nothing for an id that names no storey), each drawn at the plan
-  // height: the undeleted meshes whose source is the grid, line meshes first, copied as this view's own, moved
-  // up by the plan height less the grid's own height (the z of its placement), shown, and leading to a planar
-  // section solid of the grid's axis curves placed as its meshes are (none for a grid without solid). Recorded for
-  // no undo. Returns the copies.
+  // The grids of a storey (StoreyGrids) of the STEP file id (nothing for an id that names no storey), each drawn at the
+  // plan height: the undeleted meshes whose source is the grid, line meshes first, copied as this view's own, moved up
+  // by the plan height less the grid's own height (the z of its placement), shown, and leading to a planar section
+  // solid of the grid's axis curves placed as its meshes are (none for a grid without solid). Recorded for no undo.
+  // Returns the copies.
   std::vector<GL3D::MeshA*> AddGridLines(int storeyId);
+  // The grids of the storey: those it holds, in their order, then every other live grid of the active model whose
+  // placement is relative to the storey's (a grid contained in the building but placed on the storey).
+  static std::vector<STPIF::Instance*> StoreyGrids(const STPIF::Instance* storey);
 
   // VelaMVViewIF and VelaMVViewSectionIF.
   SectionKind VelaMVViewIF_GetSectionKind() const override { return SectionKind::kPlan; }
@@ -26,8 +33,8 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
   static constexpr const wchar_t* kViewName = L"Plan";
 
  protected:
-  // From the top, whatever the frame's turn.
-  GE3D::Matrix3d FirstPlaneView() const override;
+  // From the top, whatever the frame's turn, with clipping planes or without.
+  std::optional<GE3D::Matrix3d> PlaneView() const override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewPlan);

@@ -3,6 +3,7 @@
 // elevation views, for which it also keeps planar section solids offered to object snap.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -33,28 +34,30 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void SetSectionMatrix(const GE3D::Matrix3d& matrix) { m_sectionMatrix = matrix; }
   const GE3D::Matrix3d& GetSectionMatrix() const { return m_sectionMatrix; }
   // The frames become the view's section planes (through each frame's origin, normal its z axis), added to those
-  // it has; then the spaces are labelled at the first and the projection applied again. Asserts "FALSE" with
-  // frames before any SetProjection.
+  // it has; then the spaces are labelled at the first, and the projection is applied again (also without frames:
+  // a plan or elevation without clipping planes still looks along its work plane). Asserts "FALSE" before any
+  // SetProjection.
   void SetClipPlanes(const std::vector<GE3D::Matrix3d>& frames);
   const std::vector<GE3D::Matrix3d>& GetClipPlaneFrames() const { return m_frames; }
   // Keeps the mode (0 perspective, 1 orthographic; others fail "FALSE" in the engine) and applies it without
-  // animation ("DisplayAnimation" keeps its value): the view along the first frame (FirstPlaneView), fitted to the
-  // selection or everything. A view fed before its window first draws has no view port yet to take it: it is
-  // applied again when the view first draws (OnInitialUpdate).
+  // animation ("DisplayAnimation" keeps its value): the view along the view's plane (PlaneView; as it was without
+  // one), fitted to the selection or everything. A view fed before its window first draws has no view port yet to take
+  // it: it is applied again when the view first draws (OnInitialUpdate).
   void SetProjection(int mode);
   int GetProjection() const { return m_projection; }
   // The section planes made anew (their caps follow the document's meshes), then the labels and the projection
   // again when there are frames.
   void RebuildClipPlanes() override;
   // The positions of the labels of the cut spaces at the frame: for each cap of an IfcSpace with a name, in the
-  // order of the capping model, the name and the label's frame (the cap's centre 100 along the frame's normal).
+  // order of the capping model, the name and the label's frame (the cap's centre 100 mm along the frame's normal).
   struct SpaceLabel {
     CString name;
     GE3D::Matrix3d frame;
   };
   std::vector<SpaceLabel> FindSpaceLabels(const GE3D::Matrix3d& frame) const;
-  // The labels of the cut spaces at the frame ("ViewIfcSpaceTextHeight", "ViewIfcSpaceTextColor", outlines or
-  // filled by "ViewIfcSpaceTextOutline"), recorded for no undo; those of an earlier call are marked deleted first.
+  // The labels of the cut spaces at the frame ("ViewIfcSpaceTextHeight" in millimetres, "ViewIfcSpaceTextColor",
+  // outlines or filled by "ViewIfcSpaceTextOutline"), recorded for no undo; those of an earlier call are marked deleted
+  // first.
   void LabelIfcSpaces(const GE3D::Matrix3d& frame);
   // The label meshes of the last LabelIfcSpaces.
   const std::vector<GL3D::MeshA*>& GetLabels() const { return m_labels; }
@@ -79,10 +82,13 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
  protected:
   // The engine's first set-up, then the projection kept, when there is one, applied to its first view port.
   void OnInitialUpdate() override;
+  // One millimetre in the length unit of the view's model: the unit of the lengths the settings give.
+  double MillimetreInModel() const;
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
-  // The view matrix that SetProjection looks along the first frame with (there is one): the frame itself.
-  virtual GE3D::Matrix3d FirstPlaneView() const { return m_frames.front(); }
+  // The view matrix that SetProjection looks along the view's plane with: the first frame itself; none without
+  // frames.
+  virtual std::optional<GE3D::Matrix3d> PlaneView() const;
 
  private:
   GE3D::Matrix3d m_sectionMatrix;

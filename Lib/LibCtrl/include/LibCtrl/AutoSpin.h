@@ -28,6 +28,11 @@ class AutoEdit {
   // move) and its focus loss (CheckRange). The control is not owned.
   void Attach(wxTextCtrl* edit);
   wxTextCtrl* GetCtrl() const { return m_ctrl.get(); }
+  // From now on only what can make a number of the paired spin is typed (CT::TypedNumberKey, asked at every key
+  // so that the spin's range and decimals may be set later): digits, the minus sign when its minimum is below 0,
+  // the decimal point (or the user's locale's decimal separator, which becomes '.') when it shows decimals.
+  // Without a paired spin only digits.
+  void AcceptNumbersOnly();
 
   // The text as a decimal number in the C locale (leading blanks skipped, the longest number prefix read); a
   // text that is not a number gives 0.0.
@@ -40,8 +45,10 @@ class AutoEdit {
  private:
   void OnKeyDown(wxKeyEvent& event);
   void OnFocusLost(wxFocusEvent& event);
+  void OnChar(wxKeyEvent& event);
 
   wxWeakRef<wxTextCtrl> m_ctrl;
+  bool m_numbersOnly = false;
 };
 
 class AutoSpin {

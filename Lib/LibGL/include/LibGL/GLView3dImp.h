@@ -56,7 +56,9 @@ class GLView3d::Imp : public GLViewPortAIF,
   GLColorPickFBO* GLViewPortAIF_GetColorPickFBO() override { return m_pickFbo.get(); }
   MeshA* GLViewPortAIF_GetMeshByPick(ClientPoint point) override;
   ClipPlaneMgr* GLViewPortAIF_GetClipPlaneMgr() override { return m_clipPlaneMgr.get(); }
-  CString GLViewPortAIF_GetInfoText() override { return m_infoText; }
+  // The overlay's text as the frame being drawn shows it: the rate of the last frame and the counts of the meshes
+  // shown now (a deletion or an undo is counted in the very frame that shows it).
+  CString GLViewPortAIF_GetInfoText() override { return MakeInfoText(m_lastFrameMs); }
   GLWndIF* GLViewPortAIF_GetWnd() override { return m_pWnd->GLView3dIF_GetWnd(); }
 
   // GLDrawIF.
@@ -145,7 +147,8 @@ class GLView3d::Imp : public GLViewPortAIF,
   std::vector<RubberBandA*> m_rubberBands;  // owned
   int m_modes[6] = {2, 1, 0, 2, 1, 0};      // left, right, middle; then their defaults
   ClientPoint m_cursor;
-  CString m_infoText;
+  CString m_infoText;              // the overlay's text after the last frame (empty before the first)
+  int m_lastFrameMs = 0;           // how long the last frame took to draw
   std::vector<int> m_preSelected;  // ids of the facets the cursor pre-selected
   // GLViewPortAIF_GetFrameExtent's box and the models with their revisions it was walked at; empty: none yet.
   GE3D::Extent3d m_frameExtent;

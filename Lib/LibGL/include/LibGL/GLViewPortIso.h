@@ -11,8 +11,8 @@ class GLViewPortIso : public GLViewPortA {
 
   // The matrix of a new port before it is fitted.
   static GE3D::Matrix3d DefaultViewMatrix();
-  // The factor that fits a projected box (bw x bh) into a port (aw x ah): by height in a port wider than high, by
-  // width otherwise. Asserts "retScale != 0".
+  // The factor that fits a projected box (bw x bh) into a port (aw x ah) both ways: the smaller of the two
+  // ratios. Asserts "retScale != 0".
   static double CalcFitZoom(double aw, double ah, double bw, double bh);
 
   void Pan(ClientPoint cursor) override;

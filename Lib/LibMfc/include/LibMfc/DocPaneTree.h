@@ -137,7 +137,7 @@ class DocPaneTree::Imp : public CT::CtTreeCtrlIF {
 
   // From the tree controls (their window reports what these throw).
   void CtTreeCtrlIF_Selchanged(CT::TreeItemId item) override;
-  // Selects the item at the point and shows its node's context-menu entries.
+  // Selects the item at the point and shows its node's context-menu entries; no menu for a node without any.
   void CtTreeCtrlIF_RightClick(const wxPoint& clientPoint) override;
   // Enter is taken (it does nothing); every other key goes on, Escape to the main frame's handling.
   bool CtTreeCtrlIF_PreTranslateKeyDown(int keyCode) override;

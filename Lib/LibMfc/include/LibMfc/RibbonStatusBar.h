@@ -46,6 +46,8 @@ class RibbonStatusBar : public wxStatusBar {
   // Fields, gauge and button for the present message, position and flag.
   void UpdateLayout();
   void PlaceControls();
+  // Whether the message's field has a size of its own (not less than nothing); a message waits until it has.
+  bool MessageFieldFits() const;
   // Paints the bar now.
   void Repaint();
   // At most every kYieldInterval, lets the user click Cancel: the frame's other windows are disabled while user

@@ -12,7 +12,7 @@ class WxPrompt : public PLATFORM::PromptIF {
  public:
   // A box with the buttons and icon of the MB_ type, modal over the active top-level window. Abort,
   // Retry and Ignore are Yes, No and Cancel buttons labelled so; the answer is the IDOK, IDCANCEL, IDYES,
-  // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen.
+  // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen. Its title is the caption (TitleOf).
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
   // A wxFileDialog over the main window: an open dialog takes existing files only, a save dialog asks before it
   // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again.
@@ -21,6 +21,9 @@ class WxPrompt : public PLATFORM::PromptIF {
   // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.
   static CString WildcardOfFilter(const CString& filter);
 
+  // A message box's title: the caption, or without one the application's name, as every box of the system has a
+  // title.
+  static CString TitleOf(const CString& caption);
   // The wxMessageDialog style of an MB_ type.
   static long DialogStyle(unsigned type);
   // The MB_ answer of a wxMessageDialog result (wxID_OK, wxID_YES...) under an MB_ type.
