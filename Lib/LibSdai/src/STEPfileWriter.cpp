@@ -362,8 +362,8 @@ class STEPfile::Writer {
 
   STEPfile& m_file;
   std::string m_targetName;
-  bool m_stamp = false;
   bool m_validate;
+  bool m_stamp = false;
   SDAI::WriteState m_state;
   std::size_t m_invalid = 0;
 };
