@@ -14,6 +14,14 @@
 
 namespace SHELLTEST {
 
+// A copy of a model for the program to edit and save over. Models may come read-only (the shared data), and a
+// read-only file is not saved over, so the copy is made the user's to write.
+inline void CopyModelToEdit(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy_file(from, to);
+  std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
 class AutomationProgramTest : public ::testing::Test {
  protected:
   // The display, the bus daemon and the client's Python module are required; the program is linked (or copied)

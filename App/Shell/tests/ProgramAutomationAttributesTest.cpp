@@ -23,9 +23,9 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
   const fs::path model = m_root / "select_aggr_ifc4.ifc";
-  fs::copy_file(fs::path(KESTREL_COMSERVER_TEST_DATA_DIR) / "select_aggr_ifc4.ifc", model);
+  CopyModelToEdit(fs::path(KESTREL_COMSERVER_TEST_DATA_DIR) / "select_aggr_ifc4.ifc", model);
   const fs::path walls = m_root / "duplex.ifc";
-  fs::copy_file(duplex, walls);
+  CopyModelToEdit(duplex, walls);
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");

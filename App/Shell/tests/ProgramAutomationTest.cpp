@@ -125,7 +125,7 @@ class ProgramAutomation : public AutomationProgramTest {
     const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
     KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
     model = m_root / "duplex.ifc";
-    fs::copy_file(duplex, model);
+    CopyModelToEdit(duplex, model);
     fs::create_directories(m_root / "work");
   }
 
@@ -276,9 +276,9 @@ TEST_F(ProgramAutomation, TheObjectsOfTheSecondModelActOnTheSecondModelAlone) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
   const fs::path second = m_root / "duplex.ifc";
-  fs::copy_file(duplex, second);
+  CopyModelToEdit(duplex, second);
   const fs::path first = m_root / "house.ifc";
-  fs::copy_file(PLATFORM::ToNativePath(SampleHouse()), first);
+  CopyModelToEdit(PLATFORM::ToNativePath(SampleHouse()), first);
   fs::create_directories(m_root / "work");
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";

@@ -67,7 +67,7 @@ TEST_F(ProgramAutomationOfValues, NoValueAModelCannotHoldIsWrittenAndSavedFilesN
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
   const fs::path model = m_root / "duplex.ifc";
-  fs::copy_file(duplex, model);
+  CopyModelToEdit(duplex, model);
   const fs::path work = m_root / "work";
   fs::create_directories(work);
   LIBUNITTEST::PrivateBus bus;
