@@ -105,7 +105,7 @@ std::vector<STPIF::Instance*> LightProducts(STPIF::STPHelper& model) {
 
 // The lines an open prints besides the reports of the model, which start with its path.
 constexpr const wchar_t* kOpenLines[] = {L"CreateTreeNode=[", L"The project tree leaves out these relationships: ",
-                                         L"The file was opened. [", L"Elapse time=["};
+                                         L"The file was opened. [", L"It was opened with ", L"Elapse time=["};
 
 class SharedModels : public AppWindowTest {
  protected:
