@@ -136,6 +136,47 @@ TEST(MeshUndo, CappingChainAcrossTwoModelsDeletedAndRestored) {
   EXPECT_FALSE(capEdge->IsDeleted());
 }
 
+// Sources of several kinds in one model, as a document holds them (elements, grids, the cut facets of capping
+// meshes): a listed source marks its meshes whatever its kind, a listed mesh marks none by itself, a mesh hanging
+// from a marked mesh follows it, also one whose parent was marked before this deletion (by an undo, say).
+TEST(MeshUndo, SourcesOfSeveralKindsInOneModel) {
+  struct OtherSource : ABSTRUCT::OBJECT {};
+  TestDocument doc;
+  Model model(&doc);
+  Source a;
+  Source b;
+  OtherSource c;
+  Facet* ofA = model.CreateFacetFromTriangles({kTri});
+  ofA->m_parent = &a;
+  Facet* ofB = model.CreateFacetFromTriangles({kTri});
+  ofB->m_parent = &b;
+  Facet* ofC = model.CreateFacetFromTriangles({kTri});
+  ofC->m_parent = &c;
+  Facet* none = model.CreateFacetFromTriangles({kTri});
+  Facet* underB = model.CreateFacetFromTriangles({kTri});
+  underB->m_parent = ofB;
+  LineSegs* underOfA = model.CreateLineSegs({{Point3d(0, 0, 0), Point3d(1, 0, 0)}});
+  underOfA->m_parent = ofA;
+  Facet* underNone = model.CreateFacetFromTriangles({kTri});
+  underNone->m_parent = none;
+  doc.Step();
+  model.DeleteMeshes({&c, &a, none});
+  EXPECT_TRUE(ofA->IsDeleted());
+  EXPECT_FALSE(ofB->IsDeleted());
+  EXPECT_TRUE(ofC->IsDeleted());
+  EXPECT_FALSE(none->IsDeleted());  // a mesh is no source of its own
+  EXPECT_FALSE(underB->IsDeleted());
+  EXPECT_TRUE(underOfA->IsDeleted());
+  EXPECT_FALSE(underNone->IsDeleted());
+  ofB->SetDeleted(true);  // as an undo of its creation leaves it
+  model.DeleteMeshes({});
+  EXPECT_TRUE(underB->IsDeleted());
+  EXPECT_FALSE(underNone->IsDeleted());
+  model.DeleteMeshes({nullptr});
+  EXPECT_TRUE(none->IsDeleted());  // a mesh without a source goes with a listed null
+  EXPECT_TRUE(underNone->IsDeleted());
+}
+
 TEST(MeshUndo, CappingModelAskedFirstMarksTheParentThroughItself) {
   TestDocument doc;
   Model document(&doc);
