@@ -132,6 +132,9 @@ struct SearchIndex {
 };
 
 CString NameOf(const STPIF::Instance* instance) {
+  // Read in place where it can be, so that a search does not make the wrappers of every property's attributes.
+  CString name;
+  if (instance->ReadText(L"Name", name)) return name;
   return instance->HasAttr(L"Name") && !instance->IsNull(L"Name") ? instance->GetStr(L"Name") : CString();
 }
 
