@@ -13,7 +13,6 @@
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
-#include "Lib3d/Pset/PropertySet.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/Regex.h"
 #include "LibStepcode/AttributesGet.h"
@@ -141,19 +140,12 @@ CString NameOf(const STPIF::Instance* instance) {
 // The property's NominalValue as the attribute reader makes it; null when the entity has none.
 std::unique_ptr<PSET::Property> NominalValue(STPIF::STPHelper* stp, STPIF::Instance* property) {
   if (!property->HasAttr(L"NominalValue")) return nullptr;
-  // The first attribute of that name in any case, as GetAttributeMap finds it, taken out of the set without
-  // making the map of every attribute.
+  // The attribute's property as the instance's attribute tree holds it, made alone: the other attributes (the
+  // unit with its own tree) are not expanded for a value that is read once per property of the model.
   STPIF::AttributesGet attributes(stp);
-  const std::unique_ptr<PSET::PropertySet> set(attributes.GetPropertySet(property));
-  if (!set || set->IsNull()) return nullptr;
-  for (PSET::Property*& attribute : set->m_props) {
-    if (!attribute || attribute->GetName().CompareNoCase(L"NominalValue") != 0) continue;
-    std::unique_ptr<PSET::Property> value(attribute);
-    attribute = nullptr;
-    value->m_pParent = nullptr;
-    return value;
-  }
-  return nullptr;
+  std::unique_ptr<PSET::Property> value(attributes.GetAttributeProperty(property, L"NominalValue"));
+  if (value) value->m_pParent = nullptr;
+  return value;
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ const Triangle kTri{Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0)};
 // A source object the application would hang meshes from.
 struct Source : ABSTRUCT::OBJECT {};
 
+// A facet of the model hanging from the parent (a source, a mesh or nothing).
+Facet* FacetOf(Model& model, ABSTRUCT::OBJECT* parent) {
+  Facet* facet = model.CreateFacetFromTriangles({kTri});
+  facet->m_parent = parent;
+  return facet;
+}
+
 TEST(MeshIdFirst, FirstMeshOfTheProcessIsOne) {
   if (Model::GetLastId() != 0) GTEST_SKIP() << "other tests of this process made meshes first";
   TestDocument doc;
@@ -146,19 +153,14 @@ TEST(MeshUndo, SourcesOfSeveralKindsInOneModel) {
   Source a;
   Source b;
   OtherSource c;
-  Facet* ofA = model.CreateFacetFromTriangles({kTri});
-  ofA->m_parent = &a;
-  Facet* ofB = model.CreateFacetFromTriangles({kTri});
-  ofB->m_parent = &b;
-  Facet* ofC = model.CreateFacetFromTriangles({kTri});
-  ofC->m_parent = &c;
-  Facet* none = model.CreateFacetFromTriangles({kTri});
-  Facet* underB = model.CreateFacetFromTriangles({kTri});
-  underB->m_parent = ofB;
+  Facet* ofA = FacetOf(model, &a);
+  Facet* ofB = FacetOf(model, &b);
+  Facet* ofC = FacetOf(model, &c);
+  Facet* none = FacetOf(model, nullptr);
+  Facet* underB = FacetOf(model, ofB);
   LineSegs* underOfA = model.CreateLineSegs({{Point3d(0, 0, 0), Point3d(1, 0, 0)}});
   underOfA->m_parent = ofA;
-  Facet* underNone = model.CreateFacetFromTriangles({kTri});
-  underNone->m_parent = none;
+  Facet* underNone = FacetOf(model, none);
   doc.Step();
   model.DeleteMeshes({&c, &a, none});
   EXPECT_TRUE(ofA->IsDeleted());
@@ -203,10 +205,8 @@ TEST(MeshUndo, MarkedMeshesAreSkipped) {
   Model model(&doc);
   Source a;
   Source b;
-  Facet* f = model.CreateFacetFromTriangles({kTri});
-  f->m_parent = &a;
-  Facet* g = model.CreateFacetFromTriangles({kTri});
-  g->m_parent = &b;
+  Facet* f = FacetOf(model, &a);
+  Facet* g = FacetOf(model, &b);
   model.DeleteMeshes({&a});
   const size_t units = doc.UnitCount();
   model.DeleteMeshes({&a, &b});
