@@ -10,7 +10,7 @@
 namespace PSET {
 class Property;
 class PropertySet;
-}
+}  // namespace PSET
 
 namespace STPIF {
 
