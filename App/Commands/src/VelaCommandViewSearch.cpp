@@ -15,6 +15,7 @@
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/Regex.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -73,7 +74,20 @@ class SearchProgress {
 // model holds hundreds of thousands of properties, mostly held by one set each: one list instead of a list per key.
 class InstancesOf {
  public:
-  void Add(const STPIF::Instance* key, STPIF::Instance* value) { m_pairs.emplace_back(key, value); }
+  using Pair = std::pair<const STPIF::Instance*, STPIF::Instance*>;
+
+  // The pairs pairsOf(instance, pairs) gives for each instance, read in blocks on several threads (a large model
+  // has hundreds of thousands of sets), added in the instances' order.
+  template <class PairsOf>
+  void AddFrom(const std::vector<STPIF::Instance*>& instances, PairsOf pairsOf) {
+    constexpr std::size_t kBlock = 4096;
+    std::vector<std::vector<Pair>> blocks((instances.size() + kBlock - 1) / kBlock);
+    PLATFORM::ParallelFor(blocks.size(), [&](std::size_t block) {
+      const std::size_t end = std::min(instances.size(), (block + 1) * kBlock);
+      for (std::size_t i = block * kBlock; i < end; ++i) pairsOf(instances[i], blocks[block]);
+    });
+    for (const std::vector<Pair>& block : blocks) m_pairs.insert(m_pairs.end(), block.begin(), block.end());
+  }
   // Sorts by key; a value added twice in a row for a key is kept once.
   void Seal() {
     std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
@@ -87,7 +101,6 @@ class InstancesOf {
   }
 
  private:
-  using Pair = std::pair<const STPIF::Instance*, STPIF::Instance*>;
   std::vector<Pair> m_pairs;
 };
 
@@ -106,13 +119,14 @@ struct SearchIndex {
     const std::vector<STPIF::Instance*> relations = instances->FindInstances(L"IfcRelDefinesByProperties", true);
     properties = instances->FindInstances(L"IfcProperty", true);
     // A set that lists the property twice holds it once.
-    for (STPIF::Instance* set : sets)
-      for (STPIF::Instance* property : References(set, L"HasProperties")) setsOfProperty.Add(property, set);
+    setsOfProperty.AddFrom(sets, [](STPIF::Instance* set, auto& pairs) {
+      for (STPIF::Instance* property : References(set, L"HasProperties")) pairs.emplace_back(property, set);
+    });
     setsOfProperty.Seal();
-    for (STPIF::Instance* relation : relations) {
+    relationsOfSet.AddFrom(relations, [](STPIF::Instance* relation, auto& pairs) {
       std::vector<STPIF::Instance*> relating = References(relation, L"RelatingPropertyDefinition");
-      if (!relating.empty()) relationsOfSet.Add(relating.front(), relation);
-    }
+      if (!relating.empty()) pairs.emplace_back(relating.front(), relation);
+    });
     relationsOfSet.Seal();
   }
 
