@@ -2,8 +2,11 @@
 #include "App/GridData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
@@ -26,23 +29,71 @@ GridData::GridData(std::vector<GridRec*> rows, const std::vector<GridSortKey>& s
   }
 }
 
+namespace {
+
+// A key cell's text; asserts that the cell holds text.
+const CString& KeyText(const GridRec& row, std::size_t column) {
+  const auto* cell = column < row.m_recs.size() ? dynamic_cast<const PSET::PropertyStr*>(row.m_recs[column]) : nullptr;
+  GE3D_ASSERT_IMPL(cell, L"dynamic_cast<PSET::PropertyStr*>(rec->m_recs[key.first])", L"");
+  return cell->GetValue();
+}
+
+}  // namespace
+
 void GridData::Order(const std::vector<GridSortKey>& sortKeys) {
   if (sortKeys.empty()) return;
-  std::vector<std::pair<std::u16string, GridRec*>> keyed;
-  keyed.reserve(m_recs.size());
-  for (GridRec* row : m_recs) {
-    CString text;
-    for (const auto& [column, width] : sortKeys) {
-      const auto index = static_cast<std::size_t>(column);
-      const auto* cell =
-          index < row->m_recs.size() ? dynamic_cast<const PSET::PropertyStr*>(row->m_recs[index]) : nullptr;
-      GE3D_ASSERT_IMPL(cell, L"dynamic_cast<PSET::PropertyStr*>(rec->m_recs[key.first])", L"");
-      text += UTIL::FormatFixedWidth(cell->GetValue(), width);
+  // Rows compare by the UTF-16 code units of their key cells' fixed-width texts put one after the other. Where
+  // every field of a column has the same length, two keys differ in the first field whose texts differ, and the
+  // order is that of the fields compared in turn: a row's key is then the rank of each field among its column's
+  // distinct fields (a large table holds few distinct names), and no row makes a long key. A text longer than its
+  // width shifts the fields after it: such a table is ordered by the whole keys.
+  const std::size_t columns = sortKeys.size();
+  std::vector<std::uint32_t> ranks(m_recs.size() * columns);
+  bool fieldsAligned = true;
+  for (std::size_t k = 0; k < columns && fieldsAligned; ++k) {
+    const auto [column, width] = sortKeys[k];
+    std::unordered_map<std::wstring_view, std::uint32_t> distinct;  // a cell's text: its field's place below
+    std::vector<std::pair<std::u16string, std::uint32_t>> fields;
+    for (std::size_t r = 0; r < m_recs.size(); ++r) {
+      const CString& text = KeyText(*m_recs[r], static_cast<std::size_t>(column));
+      const auto [it, added] = distinct.try_emplace(text.View(), static_cast<std::uint32_t>(fields.size()));
+      if (added) fields.emplace_back(PLATFORM::WideToUtf16(UTIL::FormatFixedWidth(text, width).View()), 0);
+      ranks[r * columns + k] = it->second;
     }
-    keyed.emplace_back(PLATFORM::WideToUtf16(text.View()), row);
+    fieldsAligned = std::all_of(fields.begin(), fields.end(),
+                                [&](const auto& field) { return field.first.size() == fields.front().first.size(); });
+    // The fields in order; equal fields share a rank.
+    std::vector<std::uint32_t> order(fields.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return fields[a].first < fields[b].first; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const bool same = i > 0 && fields[order[i]].first == fields[order[i - 1]].first;
+      fields[order[i]].second = same ? fields[order[i - 1]].second : static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t r = 0; r < m_recs.size(); ++r) ranks[r * columns + k] = fields[ranks[r * columns + k]].second;
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) m_recs[i] = keyed[i].second;
+  std::vector<std::size_t> rows(m_recs.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
+  if (fieldsAligned) {
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+      return std::lexicographical_compare(ranks.begin() + a * columns, ranks.begin() + (a + 1) * columns,
+                                          ranks.begin() + b * columns, ranks.begin() + (b + 1) * columns);
+    });
+  } else {
+    std::vector<std::u16string> keys;
+    keys.reserve(m_recs.size());
+    for (const GridRec* row : m_recs) {
+      CString text;
+      for (const auto& [column, width] : sortKeys)
+        text += UTIL::FormatFixedWidth(KeyText(*row, static_cast<std::size_t>(column)), width);
+      keys.push_back(PLATFORM::WideToUtf16(text.View()));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  }
+  std::vector<GridRec*> ordered(m_recs.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) ordered[i] = m_recs[rows[i]];
+  m_recs = std::move(ordered);
 }
 
 GridData::~GridData() {

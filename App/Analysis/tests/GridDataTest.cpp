@@ -59,6 +59,14 @@ const OrderCase kOrders[] = {
     // "abz" is longer than its width 2 and shifts the second column: "abza " after "abb ", where a cut "ab" would
     // have put it first.
     {"a long text is not cut", {{L"abz", L"a"}, {L"ab", L"b"}}, {{0, 2}, {1, 2}}, {2, 1}},
+    // "abza " before "abzz": the whole keys compare, not the first column's texts ("ab" before "abz").
+    {"a long text shifts the next column", {{L"abz", L"a"}, {L"ab", L"zz"}}, {{0, 2}, {1, 2}}, {1, 2}},
+    {"a long text in the later row", {{L"ab", L"b"}, {L"abc", L"a"}}, {{0, 2}, {1, 2}}, {1, 2}},
+    // Many rows over few texts: the column texts order them, equal ones keep their order.
+    {"few texts over many rows",
+     {{L"b", L"y"}, {L"a", L"z"}, {L"b", L"x"}, {L"a", L"z"}, {L"b", L"y"}, {L"\U0001F600", L"a"}, {L"\uFF21", L"a"}},
+     {{0, 4}, {1, 4}},
+     {2, 4, 3, 1, 5, 6, 7}},
     {"code units, not code points", {{L"\U0001F600", L""}, {L"\uFF21", L""}}, {{0, 10}}, {1, 2}},
 };
 

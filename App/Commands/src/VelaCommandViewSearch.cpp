@@ -1,8 +1,9 @@
 // The property search: criteria, matching, and the table of the hits.
 #include "App/VelaCommandViewSearch.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "App/DlgFindGroup.h"
@@ -14,6 +15,8 @@
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/Regex.h"
+#include "LibPlatform/ParallelFor.h"
+#include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -67,37 +70,64 @@ class SearchProgress {
   UTIL::ProgressBarIF1* m_bar = nullptr;
 };
 
+// Instances by instance, in a list sorted by key: each key's values stay in the order they were added. A large
+// model holds hundreds of thousands of properties, mostly held by one set each: one list instead of a list per key.
+class InstancesOf {
+ public:
+  using Pair = std::pair<const STPIF::Instance*, STPIF::Instance*>;
+
+  // The pairs pairsOf(instance, pairs) gives for each instance, read in blocks on several threads (a large model
+  // has hundreds of thousands of sets), added in the instances' order.
+  template <class PairsOf>
+  void AddFrom(const std::vector<STPIF::Instance*>& instances, PairsOf pairsOf) {
+    constexpr std::size_t kBlock = 4096;
+    std::vector<std::vector<Pair>> blocks((instances.size() + kBlock - 1) / kBlock);
+    PLATFORM::ParallelFor(blocks.size(), [&](std::size_t block) {
+      const std::size_t end = std::min(instances.size(), (block + 1) * kBlock);
+      for (std::size_t i = block * kBlock; i < end; ++i) pairsOf(instances[i], blocks[block]);
+    });
+    for (const std::vector<Pair>& block : blocks) m_pairs.insert(m_pairs.end(), block.begin(), block.end());
+  }
+  // Sorts by key; a value added twice in a row for a key is kept once.
+  void Seal() {
+    std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+    m_pairs.erase(std::unique(m_pairs.begin(), m_pairs.end()), m_pairs.end());
+  }
+  // The values of the key, in the order they were added.
+  std::span<const std::pair<const STPIF::Instance*, STPIF::Instance*>> Find(const STPIF::Instance* key) const {
+    const auto [first, last] = std::equal_range(m_pairs.begin(), m_pairs.end(), Pair(key, nullptr),
+                                                [](const Pair& a, const Pair& b) { return a.first < b.first; });
+    return {first, last};
+  }
+
+ private:
+  std::vector<Pair> m_pairs;
+};
+
 // The model read once per search: the sets, relations and properties that are not deleted, in model order, with
 // the sets that hold each property and the relations of each set, both in model order.
 struct SearchIndex {
   std::vector<STPIF::Instance*> properties;
-  std::unordered_map<std::int64_t, std::vector<STPIF::Instance*>> setsOfProperty;
-  std::unordered_map<std::int64_t, std::vector<STPIF::Instance*>> relationsOfSet;
+  InstancesOf setsOfProperty;
+  InstancesOf relationsOfSet;
 
   explicit SearchIndex(STPIF::STPHelper* stp) {
-    std::vector<STPIF::Instance*> sets;
-    std::vector<STPIF::Instance*> relations;
-    for (const auto& [sdai, instance] : stp->GetDataInstMgr()->GetInstances()) {
-      if (!instance || instance->IsDeleted()) continue;
-      if (instance->IsDerivedFrom(L"IfcPropertySet")) {
-        sets.push_back(instance);
-      } else if (instance->IsDerivedFrom(L"IfcRelDefinesByProperties")) {
-        relations.push_back(instance);
-      } else if (instance->IsDerivedFrom(L"IfcProperty")) {
-        properties.push_back(instance);
-      }
-    }
-    for (STPIF::Instance* set : sets) {
-      for (STPIF::Instance* property : References(set, L"HasProperties")) {
-        std::vector<STPIF::Instance*>& holders = setsOfProperty[property->GetId()];
-        // A set that lists the property twice holds it once.
-        if (holders.empty() || holders.back() != set) holders.push_back(set);
-      }
-    }
-    for (STPIF::Instance* relation : relations) {
+    // The three kinds share no instance; each comes from the model's index by entity, live and in model order,
+    // so that a search does not ask every instance of a large model for its type.
+    const STPIF::STPInstMgr* instances = stp->GetDataInstMgr();
+    const std::vector<STPIF::Instance*> sets = instances->FindInstances(L"IfcPropertySet", true);
+    const std::vector<STPIF::Instance*> relations = instances->FindInstances(L"IfcRelDefinesByProperties", true);
+    properties = instances->FindInstances(L"IfcProperty", true);
+    // A set that lists the property twice holds it once.
+    setsOfProperty.AddFrom(sets, [](STPIF::Instance* set, auto& pairs) {
+      for (STPIF::Instance* property : References(set, L"HasProperties")) pairs.emplace_back(property, set);
+    });
+    setsOfProperty.Seal();
+    relationsOfSet.AddFrom(relations, [](STPIF::Instance* relation, auto& pairs) {
       std::vector<STPIF::Instance*> relating = References(relation, L"RelatingPropertyDefinition");
-      if (!relating.empty()) relationsOfSet[relating.front()->GetId()].push_back(relation);
-    }
+      if (!relating.empty()) pairs.emplace_back(relating.front(), relation);
+    });
+    relationsOfSet.Seal();
   }
 
   static std::vector<STPIF::Instance*> References(const STPIF::Instance* instance, const CString& name) {
@@ -115,15 +145,21 @@ struct SearchIndex {
 };
 
 CString NameOf(const STPIF::Instance* instance) {
+  // Read in place where it can be, so that a search does not make the wrappers of every property's attributes.
+  CString name;
+  if (instance->ReadText(L"Name", name)) return name;
   return instance->HasAttr(L"Name") && !instance->IsNull(L"Name") ? instance->GetStr(L"Name") : CString();
 }
 
 // The property's NominalValue as the attribute reader makes it; null when the entity has none.
 std::unique_ptr<PSET::Property> NominalValue(STPIF::STPHelper* stp, STPIF::Instance* property) {
   if (!property->HasAttr(L"NominalValue")) return nullptr;
-  AttributeMap attributes = GetAttributeMap(stp, property);
-  const auto found = attributes.find(L"NOMINALVALUE");
-  return found == attributes.end() ? nullptr : std::move(found->second);
+  // The attribute's property as the instance's attribute tree holds it, made alone: the other attributes (the
+  // unit with its own tree) are not expanded for a value that is read once per property of the model.
+  STPIF::AttributesGet attributes(stp);
+  std::unique_ptr<PSET::Property> value(attributes.GetAttributeProperty(property, L"NominalValue"));
+  if (value) value->m_pParent = nullptr;
+  return value;
 }
 
 }  // namespace
@@ -204,24 +240,21 @@ std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
         if (const std::optional<CString> text = PropertyValueAsText(value.get())) {
           if (!MatchSearchText(criteria, *text, criteria.m_propValue)) continue;
         }
-        const auto holders = index.setsOfProperty.find(property->GetId());
-        if (holders == index.setsOfProperty.end()) continue;
-        for (STPIF::Instance* set : holders->second) {
+        const auto holders = index.setsOfProperty.Find(property);
+        if (holders.empty()) continue;
+        for (const auto& [held, set] : holders) {
           const CString setName = NameOf(set);
           if (!criteria.m_psetName.IsEmpty() && !MatchSearchText(criteria, setName, criteria.m_psetName)) continue;
-          const auto relations = index.relationsOfSet.find(set->GetId());
-          if (relations != index.relationsOfSet.end()) {
-            for (STPIF::Instance* relation : relations->second) {
-              for (STPIF::Instance* related : SearchIndex::References(relation, L"RelatedObjects")) {
-                // A deleted object stands for nothing a row could select.
-                if (!related || related->IsDeleted()) continue;
-                // Every row owns its cells: the value is read again for each row after the first.
-                std::unique_ptr<PSET::Property> cell = value ? std::move(value) : NominalValue(stp, property);
-                rows.push_back(new GridRec(
-                    {Text(related->GetEntName()), Text(setName), Text(name), cell.release(), Text(IdText(set->GetId())),
-                     Text(IdText(property->GetId())), Text(IdText(related->GetId()))},
-                    related->GetId()));
-              }
+          for (const auto& [relating, relation] : index.relationsOfSet.Find(set)) {
+            for (STPIF::Instance* related : SearchIndex::References(relation, L"RelatedObjects")) {
+              // A deleted object stands for nothing a row could select.
+              if (!related || related->IsDeleted()) continue;
+              // Every row owns its cells: the value is read again for each row after the first.
+              std::unique_ptr<PSET::Property> cell = value ? std::move(value) : NominalValue(stp, property);
+              rows.push_back(new GridRec(
+                  {Text(related->GetEntName()), Text(setName), Text(name), cell.release(), Text(IdText(set->GetId())),
+                   Text(IdText(property->GetId())), Text(IdText(related->GetId()))},
+                  related->GetId()));
             }
           }
           break;

@@ -20,6 +20,7 @@
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -95,6 +96,26 @@ bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& pr
   return false;
 }
 
+// Puts nodes of one tree in the order in which a walk of it visits them: each before its children, siblings in
+// the order of their parent's list.
+void SortInWalkOrder(std::vector<TreeNodeInst*>& nodes) {
+  if (nodes.size() < 2) return;
+  // A node's place: the positions among their siblings of its ancestors from the top, and of itself.
+  std::vector<std::pair<std::vector<std::size_t>, TreeNodeInst*>> places;
+  places.reserve(nodes.size());
+  for (TreeNodeInst* node : nodes) {
+    std::vector<std::size_t> place;
+    for (const UTIL::TreeNode* at = node; at->GetParent(); at = at->GetParent()) {
+      const std::vector<UTIL::TreeNode*>& siblings = at->GetParent()->GetChildren();
+      place.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    std::reverse(place.begin(), place.end());
+    places.emplace_back(std::move(place), node);
+  }
+  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = places[i].second;
+}
+
 }  // namespace
 
 const VelaDbDatabaseIfc::EntityCache::Info& VelaDbDatabaseIfc::EntityCache::Get(const STPIF::Entity* entity) {
@@ -156,11 +177,13 @@ UTIL::TreeNode* VelaDbDatabaseIfc::CreateTreeNode() {
   const auto start = std::chrono::steady_clock::now();
   auto root = std::make_unique<TreeNodeProject>();
   CreateTreeNodeView(root.get());
+  // The index by instance is made with the tree: MakeNode enters every node, so that the first search (the first
+  // deletion's update of the tree) finds it ready instead of walking the whole tree.
   ForgetNodesOfInstance();
+  m_nodesIndexed = true;
   std::vector<TreeNodeInst*> projects = CreateTreeNodeIFC(root.get());
   SetRootNode(root.release());
   m_projectNodes = std::move(projects);
-  ForgetNodesOfInstance();  // a search while the tree was made saw the earlier tree
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   CString text;
   text.Format(L"CreateTreeNode=[%d]ms", static_cast<int>(elapsed.count()));
@@ -407,26 +430,29 @@ void VelaDbDatabaseIfc::TreeNodeUpdateNotRel(STPIF::Instance* instance) {
     if (!relationshipEntity || !m_entityCache->Get(relationshipEntity).m_relationship) continue;
     kinds.push_back({relationshipEntity, std::move(attrNames), {}});
   }
-  // One walk finds the nodes of every kind; a big tree is walked once instead of once per kind. An update may
-  // flag nodes deleted (a kind's list then drops them, as a walk made then would) or make nodes (then the next
-  // kinds walk again).
+  // Only a relationship that refers to the instance can be updated below: the instances that refer to it (deleted
+  // ones too; one pass over the model) are the candidates, and their shown nodes, in the walk's order, come from the
+  // index by instance. A big tree is not walked. An update may flag nodes deleted (a kind's list then drops them,
+  // as a walk made then would) or make nodes (then the next kinds look again).
+  if (kinds.empty() || !m_stp) return;
+  const std::vector<STPIF::Instance*> referrers = STPIF::FindReferrersOfId(*m_stp, instance->GetId());
   std::size_t nodesMade = 0;
   const auto findNodes = [&](std::size_t first) {
     for (std::size_t k = first; k < kinds.size(); ++k) kinds[k].nodes.clear();
-    std::unordered_map<const STPIF::Entity*, std::vector<bool>> derives;  // by node entity: derives from each kind
-    WalkShownInstNodes(m_projectNodes, [&](TreeNodeInst& node) {
-      const STPIF::Entity* nodeEntity = node.GetInstance()->GetEntity();
-      auto [it, inserted] = derives.try_emplace(nodeEntity);
-      if (inserted) {
-        for (const Kind& kind : kinds) it->second.push_back(nodeEntity && nodeEntity->IsDerivedFrom(*kind.entity));
+    for (STPIF::Instance* referrer : referrers) {
+      const STPIF::Entity* referrerEntity = referrer->GetEntity();
+      const std::vector<TreeNodeInst*>* nodes = referrerEntity ? FindNodesOfInstance(referrer) : nullptr;
+      if (!nodes) continue;
+      for (std::size_t k = first; k < kinds.size(); ++k) {
+        if (!referrerEntity->IsDerivedFrom(*kinds[k].entity)) continue;
+        for (TreeNodeInst* node : *nodes)
+          if (IsShownUnder(*node, m_projectNodes)) kinds[k].nodes.push_back(node);
       }
-      for (std::size_t k = first; k < kinds.size(); ++k)
-        if (it->second[k]) kinds[k].nodes.push_back(&node);
-      return false;
-    });
+    }
+    for (std::size_t k = first; k < kinds.size(); ++k) SortInWalkOrder(kinds[k].nodes);
     nodesMade = m_nodesMade;
   };
-  if (!kinds.empty()) findNodes(0);
+  findNodes(0);
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     if (k > 0 && m_nodesMade != nodesMade) {
       findNodes(k);

@@ -23,10 +23,10 @@ void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& in
   VelaMVDoc* doc = GetDocument() ? GetDocument()->GetVelaDoc() : nullptr;
   if (!doc || !m_stp) return;
   GL3D::Model* model = doc->GetModel();
-  // Openings and the elements they void, both ways.
+  // Openings and the elements they void, both ways (the relations found through the index by entity, not by a
+  // walk over the whole model).
   std::unordered_multimap<const STPIF::Instance*, STPIF::Instance*> voids;
-  for (const auto& [sdai, instance] : m_stp->GetDataInstMgr()->GetInstances()) {
-    if (!instance || instance->IsDeleted() || !instance->IsDerivedFrom(L"IfcRelVoidsElement")) continue;
+  for (STPIF::Instance* instance : m_stp->GetDataInstMgr()->FindInstances(L"IfcRelVoidsElement", true)) {
     STPIF::Instance* opening = instance->GetInstance(L"RelatedOpeningElement");
     STPIF::Instance* element = instance->GetInstance(L"RelatingBuildingElement");
     if (!opening || !element) continue;
@@ -46,9 +46,13 @@ void VelaDbDatabaseIfc::DeleteVisualData(const std::vector<STPIF::Instance*>& in
   }
   // The mesher draws every grid of the model in each run, also in a run over listed products: a listed
   // rebuild replaces the grids' meshes too, or each rebuild would add the grids once more.
-  auto isGrid = [](const ABSTRUCT::OBJECT* source) {
+  std::unordered_map<const STPIF::Entity*, bool> grids;  // by entity: whether it is a grid, asked once each
+  auto isGrid = [&](const ABSTRUCT::OBJECT* source) {
     const auto* instance = dynamic_cast<const STPIF::Instance*>(source);
-    return instance && instance->IsDerivedFrom(L"IfcGrid");
+    if (!instance) return false;
+    const auto [it, inserted] = grids.try_emplace(instance->GetEntity(), false);
+    if (inserted) it->second = instance->IsDerivedFrom(L"IfcGrid");
+    return it->second;
   };
   auto consider = [&](GL3D::MeshA* mesh) {
     if (mesh->IsDeleted() || !mesh->m_parent) return;

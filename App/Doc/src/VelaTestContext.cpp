@@ -114,6 +114,11 @@ void VelaTestContext::CloseDocument(VelaMVDoc* doc) {
   if (m_activeDoc == doc) m_activeDoc = nullptr;
 }
 
+void VelaTestContext::DeleteClosedDocuments() {
+  std::erase_if(m_tableViews, [](const auto& entry) { return entry.first.first->IsClosed(); });
+  std::erase_if(m_docs, [](const std::unique_ptr<VelaMVDoc>& doc) { return doc->IsClosed(); });
+}
+
 wxDocTemplate* VelaTestContext::FindDoctemplate(int key) {
   const auto found = m_templates.find(key);
   return found == m_templates.end() ? nullptr : found->second;

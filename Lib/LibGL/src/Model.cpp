@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "Lib3d/Base/Assert.h"
@@ -116,9 +117,33 @@ void Model::Record(MeshA* mesh, bool created) {
   }
 }
 
+// Whether an object is a mesh, answered by one cast per dynamic type: a model holds tens of thousands of meshes
+// over a handful of source types, and a model's deletion of one instance's meshes asks for every mesh.
+class Model::MeshTypes {
+ public:
+  bool IsMesh(const ABSTRUCT::OBJECT& object) {
+    const std::type_info* type = &typeid(object);
+    for (const auto& [known, mesh] : m_known)
+      if (known == type) return mesh;
+    const bool mesh = dynamic_cast<const MeshA*>(&object) != nullptr;
+    m_known.emplace_back(type, mesh);
+    return mesh;
+  }
+
+ private:
+  std::vector<std::pair<const std::type_info*, bool>> m_known;
+};
+
 // The mark step: a mesh hanging from a mesh (a capping mesh from its cut facet) follows its parent; any other
 // mesh is marked when its source is listed. Walked as a chain, so a long or looping chain cannot recurse.
-void Model::MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources) {
+void Model::MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources, MeshTypes& types) {
+  // Most meshes show a source object that is no mesh: their mark needs no chain.
+  if (!mesh->m_parent || !types.IsMesh(*mesh->m_parent)) {
+    if (mesh->IsDeleted() || !std::binary_search(sortedSources.begin(), sortedSources.end(), mesh->m_parent)) return;
+    Record(mesh, false);
+    mesh->SetDeleted(true);
+    return;
+  }
   std::vector<MeshA*> chain{mesh};
   for (;;) {
     auto* parent = dynamic_cast<MeshA*>(chain.back()->m_parent);
@@ -130,7 +155,7 @@ void Model::MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sorte
     if (m->IsDeleted()) continue;
     bool mark;
     if (it == chain.rbegin()) {
-      mark = !dynamic_cast<MeshA*>(m->m_parent) &&
+      mark = !(m->m_parent && types.IsMesh(*m->m_parent)) &&
              std::binary_search(sortedSources.begin(), sortedSources.end(), m->m_parent);
     } else {
       mark = (*(it - 1))->IsDeleted();
@@ -143,8 +168,9 @@ void Model::MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sorte
 
 void Model::DeleteMeshes(std::vector<ABSTRUCT::OBJECT*> sources) {
   std::sort(sources.begin(), sources.end());
-  for (Facet* f : m_facets) MarkDeleted(f, sources);
-  for (LineSegs* l : m_lineSegs) MarkDeleted(l, sources);
+  MeshTypes types;
+  for (Facet* f : m_facets) MarkDeleted(f, sources, types);
+  for (LineSegs* l : m_lineSegs) MarkDeleted(l, sources, types);
 }
 
 Facet* Model::CreateFacetFromBuffer(const float* vertices, const float* normals, std::uint64_t count) {

@@ -22,6 +22,13 @@ const Triangle kTri{Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0)};
 // A source object the application would hang meshes from.
 struct Source : ABSTRUCT::OBJECT {};
 
+// A facet of the model hanging from the parent (a source, a mesh or nothing).
+Facet* FacetOf(Model& model, ABSTRUCT::OBJECT* parent) {
+  Facet* facet = model.CreateFacetFromTriangles({kTri});
+  facet->m_parent = parent;
+  return facet;
+}
+
 TEST(MeshIdFirst, FirstMeshOfTheProcessIsOne) {
   if (Model::GetLastId() != 0) GTEST_SKIP() << "other tests of this process made meshes first";
   TestDocument doc;
@@ -136,6 +143,42 @@ TEST(MeshUndo, CappingChainAcrossTwoModelsDeletedAndRestored) {
   EXPECT_FALSE(capEdge->IsDeleted());
 }
 
+// Sources of several kinds in one model, as a document holds them (elements, grids, the cut facets of capping
+// meshes): a listed source marks its meshes whatever its kind, a listed mesh marks none by itself, a mesh hanging
+// from a marked mesh follows it, also one whose parent was marked before this deletion (by an undo, say).
+TEST(MeshUndo, SourcesOfSeveralKindsInOneModel) {
+  struct OtherSource : ABSTRUCT::OBJECT {};
+  TestDocument doc;
+  Model model(&doc);
+  Source a;
+  Source b;
+  OtherSource c;
+  Facet* ofA = FacetOf(model, &a);
+  Facet* ofB = FacetOf(model, &b);
+  Facet* ofC = FacetOf(model, &c);
+  Facet* none = FacetOf(model, nullptr);
+  Facet* underB = FacetOf(model, ofB);
+  LineSegs* underOfA = model.CreateLineSegs({{Point3d(0, 0, 0), Point3d(1, 0, 0)}});
+  underOfA->m_parent = ofA;
+  Facet* underNone = FacetOf(model, none);
+  doc.Step();
+  model.DeleteMeshes({&c, &a, none});
+  EXPECT_TRUE(ofA->IsDeleted());
+  EXPECT_FALSE(ofB->IsDeleted());
+  EXPECT_TRUE(ofC->IsDeleted());
+  EXPECT_FALSE(none->IsDeleted());  // a mesh is no source of its own
+  EXPECT_FALSE(underB->IsDeleted());
+  EXPECT_TRUE(underOfA->IsDeleted());
+  EXPECT_FALSE(underNone->IsDeleted());
+  ofB->SetDeleted(true);  // as an undo of its creation leaves it
+  model.DeleteMeshes({});
+  EXPECT_TRUE(underB->IsDeleted());
+  EXPECT_FALSE(underNone->IsDeleted());
+  model.DeleteMeshes({nullptr});
+  EXPECT_TRUE(none->IsDeleted());  // a mesh without a source goes with a listed null
+  EXPECT_TRUE(underNone->IsDeleted());
+}
+
 TEST(MeshUndo, CappingModelAskedFirstMarksTheParentThroughItself) {
   TestDocument doc;
   Model document(&doc);
@@ -162,10 +205,8 @@ TEST(MeshUndo, MarkedMeshesAreSkipped) {
   Model model(&doc);
   Source a;
   Source b;
-  Facet* f = model.CreateFacetFromTriangles({kTri});
-  f->m_parent = &a;
-  Facet* g = model.CreateFacetFromTriangles({kTri});
-  g->m_parent = &b;
+  Facet* f = FacetOf(model, &a);
+  Facet* g = FacetOf(model, &b);
   model.DeleteMeshes({&a});
   const size_t units = doc.UnitCount();
   model.DeleteMeshes({&a, &b});

@@ -5,6 +5,7 @@
 #include "LibMfc/AppContextIF.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Memory.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MVGL::MVGLDoc, MFC::MFCDoc);
 
@@ -26,6 +27,9 @@ MVGLDoc::MVGLDoc()
 MVGLDoc::~MVGLDoc() {
   m_pModel.reset();
   m_pUndoMgr.reset();
+  // A closed model's memory (its instances, tree and meshes, mostly freed on the mesher's threads) goes back to
+  // the system, or the process would stay at the size of the largest model it ever held.
+  PLATFORM::ReturnFreeMemory();
 }
 
 bool MVGLDoc::OnOpenDocument(const wxString& path) {

@@ -920,22 +920,24 @@ bool AnyReference(const STEPattribute& a, const std::function<bool(const SDAI_Ap
     return target != nullptr && visit(target);
   }
   // Aggregates within aggregates with a stack of its own, so that deep nesting cannot recurse; packed ones hold
-  // numbers only.
-  std::vector<const STEPaggregate*> pending{a.Cell().aggregate};
-  while (!pending.empty()) {
-    const STEPaggregate* list = pending.back();
-    pending.pop_back();
-    if (list == nullptr || list->IsPacked()) continue;
-    for (const SingleLinkNode* n = list->GetHead(); n != nullptr; n = n->NextNode()) {
-      if (n->IsDeleted()) continue;
-      if (n->NodeKind() == SingleLinkNode::Kind::Aggregate) {
-        if (!n->is_null()) pending.push_back(static_cast<const GenericAggrNode*>(n)->value);
-      } else if (const SDAI_Application_instance* target = NodeTarget(*n); target != nullptr && visit(target)) {
-        return true;
+  // numbers only. The stack takes memory only for a nested aggregate: a search over a whole model reads millions
+  // of flat lists.
+  std::vector<const STEPaggregate*> pending;
+  for (const STEPaggregate* list = a.Cell().aggregate;;) {
+    if (list != nullptr && !list->IsPacked()) {
+      for (const SingleLinkNode* n = list->GetHead(); n != nullptr; n = n->NextNode()) {
+        if (n->IsDeleted()) continue;
+        if (n->NodeKind() == SingleLinkNode::Kind::Aggregate) {
+          if (!n->is_null()) pending.push_back(static_cast<const GenericAggrNode*>(n)->value);
+        } else if (const SDAI_Application_instance* target = NodeTarget(*n); target != nullptr && visit(target)) {
+          return true;
+        }
       }
     }
+    if (pending.empty()) return false;
+    list = pending.back();
+    pending.pop_back();
   }
-  return false;
 }
 
 std::vector<std::size_t> ElementsReferringToDeleted(const STEPattribute& a) {

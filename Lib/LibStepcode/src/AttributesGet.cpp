@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
@@ -12,8 +14,6 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/SelectText.h"
-#include "Lib3d/Pset/PropertyKinds.h"
-#include "Lib3d/Pset/PropertySet.h"
 
 namespace STPIF {
 
@@ -59,7 +59,7 @@ class AttributesGet::Imp {
   PSET::Property* GetPropFromSelectType(Instance* owner, AttrSelect* sel, const CString& name);
   PSET::PropertySet* GetPropSetFromInstance(void* data, Instance* instance, const CString& name);
 
-  STPHelper* m_document;  // carried, not used
+  STPHelper* m_document;                // carried, not used
   std::vector<const Instance*> m_path;  // the instances being expanded, root first
   std::size_t m_depth = 0;
   Instance* m_owner = nullptr;  // the instance whose attributes are being converted
@@ -224,6 +224,39 @@ PSET::PropertySet* AttributesGet::GetPropertySet(Instance* instance) {
   m_imp->GetPropsFromInstance(instance, children);
   m_imp->m_path.clear();
   return new PSET::PropertySet(instance, instance->GetDispName(), children.Release());
+}
+
+PSET::Property* AttributesGet::GetAttributeProperty(Instance* instance, const CString& name) {
+  GE3D_ASSERT(instance);
+  Props made;
+  m_imp->m_path.assign(1, instance);
+  m_imp->m_depth = 1;
+  Instance* outer = m_imp->m_owner;
+  m_imp->m_owner = instance;
+  try {
+    for (Attr* attr : instance->GetAttrs()) {
+      if (attr->GetName().CompareNoCase(name) != 0) continue;
+      m_imp->GetPropsFromPropertySetDefinitionsetSub(attr, -1, made);
+      break;
+    }
+  } catch (...) {
+    m_imp->m_owner = outer;
+    m_imp->m_path.clear();
+    throw;
+  }
+  m_imp->m_owner = outer;
+  m_imp->m_path.clear();
+  // What the tree holds under that name (an attribute gives one property of its own name).
+  std::vector<PSET::Property*> properties = made.Release();
+  PSET::Property* found = nullptr;
+  for (PSET::Property*& property : properties) {
+    if (!found && property && property->GetName().CompareNoCase(name) == 0) {
+      found = property;
+      property = nullptr;
+    }
+  }
+  for (PSET::Property* property : properties) delete property;
+  return found;
 }
 
 }  // namespace STPIF

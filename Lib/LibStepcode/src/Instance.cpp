@@ -18,6 +18,7 @@
 #include "LibSdai/PackedNumbers.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/SDAI_Select.h"
+#include "LibSdai/SDAI_String.h"
 #include "LibSdai/STEPaggregate.h"
 #include "LibSdai/SingleLinkNode.h"
 #include "LibStepcode/AttrAggr.h"
@@ -25,6 +26,7 @@
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Entity.h"
+#include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
@@ -361,6 +363,16 @@ bool Instance::ReadReferences(const CString& name, std::vector<Instance*>& value
     if (target == nullptr) continue;
     if (Instance* found = GetImp()->AttrOwnerIF_FindInstance(target)) values.push_back(found);
   }
+  return true;
+}
+
+bool Instance::ReadText(const CString& name, CString& value) const {
+  value.Empty();
+  STEPattribute* attr = FindExplicitAttr(GetImp()->m_sdaiInstance, name);
+  if (attr == nullptr || ConvPrimitiveType(attr->NonRefType()) != ATTRTYPE_STR || GetImp()->HasAttrWrappers())
+    return false;
+  if (attr->is_null()) return true;
+  if (const SDAI_String* text = attr->String()) value = StepStringValueToCString(text->View());
   return true;
 }
 

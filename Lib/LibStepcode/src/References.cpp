@@ -1,10 +1,12 @@
 // The references between the instances of a document.
 #include "LibStepcode/References.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
 #include "Lib3d/Base/Assert.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibSdai/References.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPattribute.h"
@@ -26,11 +28,23 @@ SdaiSet SdaiInstances(const std::vector<Instance*>& instances) {
   return set;
 }
 
-// Hands visit every live data instance of the document with its wrapper.
-template <class Visit>
-void ForEachLive(const STPHelper& model, Visit&& visit) {
-  for (const auto& [sdai, wrapper] : model.GetDataInstMgr()->GetInstances())
-    if (sdai && wrapper && !sdai->IsDeleted()) visit(*sdai, wrapper);
+// The live data instances of the document (with deletedToo, the deleted ones as well) in blocks, each block
+// read on one of several threads: visit(found, sdai, wrapper) notes what it finds in its block's own result; the
+// results come back in model order. A pass reads every attribute of a large model (millions of instances) and
+// changes nothing.
+template <class Found, class Visit>
+std::vector<Found> ForEachInstance(const STPHelper& model, Visit&& visit, bool deletedToo = false) {
+  constexpr std::size_t kBlock = 1 << 14;
+  const std::vector<STPInstMgr::Pair>& instances = model.GetDataInstMgr()->GetInstances();
+  std::vector<Found> found((instances.size() + kBlock - 1) / kBlock);
+  PLATFORM::ParallelFor(found.size(), [&](std::size_t block) {
+    const std::size_t end = std::min(instances.size(), (block + 1) * kBlock);
+    for (std::size_t i = block * kBlock; i < end; ++i) {
+      const auto& [sdai, wrapper] = instances[i];
+      if (sdai && wrapper && (deletedToo || !sdai->IsDeleted())) visit(found[block], *sdai, wrapper);
+    }
+  });
+  return found;
 }
 
 CString NameOf(const STEPattribute& attr) { return CString(attr.Name()); }
@@ -42,30 +56,51 @@ std::vector<Reference> FindReferences(const STPHelper& model, const std::vector<
   const SdaiSet targets = SdaiInstances(instances);
   if (targets.empty()) return found;
   auto isTarget = [&](const SDAI_Application_instance* target) { return targets.contains(target); };
-  ForEachLive(model, [&](const SDAI_Application_instance& sdai, Instance* wrapper) {
-    std::vector<CString> names;
-    for (const STEPattribute& attr : sdai.attributes)
-      if (SDAI::AnyReference(attr, isTarget)) names.push_back(NameOf(attr));
-    if (!names.empty()) found.push_back({wrapper, std::move(names)});
-  });
+  const std::vector<std::vector<Reference>> blocks = ForEachInstance<std::vector<Reference>>(
+      model, [&](std::vector<Reference>& block, const SDAI_Application_instance& sdai, Instance* wrapper) {
+        std::vector<CString> names;
+        for (const STEPattribute& attr : sdai.attributes)
+          if (SDAI::AnyReference(attr, isTarget)) names.push_back(NameOf(attr));
+        if (!names.empty()) block.push_back({wrapper, std::move(names)});
+      });
+  for (const std::vector<Reference>& block : blocks) found.insert(found.end(), block.begin(), block.end());
   return found;
 }
 
 std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<Instance*>& instances) {
   const SdaiSet targets = SdaiInstances(instances);
-  SdaiSet referenced;
-  auto note = [&](const SDAI_Application_instance* target) {
-    if (targets.contains(target)) referenced.insert(target);
-    return false;
-  };
+  std::vector<SdaiSet> referenced;
   if (!targets.empty()) {
-    ForEachLive(model, [&](const SDAI_Application_instance& sdai, Instance*) {
+    referenced = ForEachInstance<SdaiSet>(model, [&](SdaiSet& block, const SDAI_Application_instance& sdai, Instance*) {
+      auto note = [&](const SDAI_Application_instance* target) {
+        if (targets.contains(target)) block.insert(target);
+        return false;
+      };
       for (const STEPattribute& attr : sdai.attributes) SDAI::AnyReference(attr, note);
     });
   }
   std::vector<Instance*> found;
-  for (Instance* instance : instances)
-    if (instance && referenced.contains(instance->GetSdaiInstance())) found.push_back(instance);
+  for (Instance* instance : instances) {
+    if (!instance) continue;
+    const SDAI_Application_instance* sdai = instance->GetSdaiInstance();
+    if (std::any_of(referenced.begin(), referenced.end(), [&](const SdaiSet& block) { return block.contains(sdai); }))
+      found.push_back(instance);
+  }
+  return found;
+}
+
+std::vector<Instance*> FindReferrersOfId(const STPHelper& model, std::int64_t id) {
+  const std::vector<std::vector<Instance*>> blocks = ForEachInstance<std::vector<Instance*>>(
+      model,
+      [&](std::vector<Instance*>& block, const SDAI_Application_instance& sdai, Instance* wrapper) {
+        auto hasId = [&](const SDAI_Application_instance* target) { return target->StepFileId() == id; };
+        if (std::any_of(sdai.attributes.begin(), sdai.attributes.end(),
+                        [&](const STEPattribute& attr) { return SDAI::AnyReference(attr, hasId); }))
+          block.push_back(wrapper);
+      },
+      true);
+  std::vector<Instance*> found;
+  for (const std::vector<Instance*>& block : blocks) found.insert(found.end(), block.begin(), block.end());
   return found;
 }
 

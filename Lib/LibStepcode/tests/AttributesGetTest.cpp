@@ -7,9 +7,11 @@
 #include "DocumentSupport.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
+#include "LibStepcode/Attr.h"
 #include "LibStepcode/AttributesGet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "TestSupport.h"
 
 using namespace STPIFTEST;
@@ -114,6 +116,41 @@ TEST(AttributesGet, ReferenceCyclesEnd) {
             "    PlacementRelTo <IfcLocalPlacement> #7:set\n"
             "    RelativePlacement:set\n"
             "  RelativePlacement:set\n");
+}
+
+}  // namespace
+
+namespace {
+
+// One attribute's property made alone is the one the whole tree holds under its name (none for a reference,
+// whose set is named after the instance too), for every attribute of every instance of the fixture, asked in
+// lower case too; a name the instance lacks gives none.
+TEST(AttributesGet, OneAttributeAloneAsInTheWholeTree) {
+  Trees trees;
+  std::size_t compared = 0;
+  for (const auto& [sdai, instance] : trees.document->GetInstMgr()->GetInstances()) {
+    STPIF::AttributesGet get(trees.document.get());
+    std::unique_ptr<PSET::PropertySet> tree(get.GetPropertySet(instance));
+    for (const STPIF::Attr* attr : instance->GetAttrs()) {
+      const CString name = attr->GetName();
+      SCOPED_TRACE(Text(name) + " of #" + std::to_string(instance->GetId()));
+      std::string expected;
+      for (const PSET::Property* child : tree->GetProperties()) {
+        if (child->m_name.CompareNoCase(name) != 0) continue;
+        Dump(child, 0, expected);
+        break;
+      }
+      for (const CString& asked : {name, CString(name).MakeLower()}) {
+        std::unique_ptr<PSET::Property> alone(get.GetAttributeProperty(instance, asked));
+        std::string got;
+        if (alone) Dump(alone.get(), 0, got);
+        EXPECT_EQ(got, expected);
+        compared += expected.empty() ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(get.GetAttributeProperty(instance, L"NoSuchAttribute"), nullptr);
+  }
+  EXPECT_GT(compared, 20u);
 }
 
 }  // namespace

@@ -306,6 +306,34 @@ TEST(InstanceDirectReads, ScalarsAsTheWrappersReadThem) {
   EXPECT_EQ(read(), direct);
 }
 
+// A text read in place (the property search's names) is the wrapper's text, unset gives an empty one; another kind,
+// a missing name or wrappers made already say no.
+TEST(InstanceDirectReads, TextsAsTheWrappersReadThem) {
+  Model model;
+  struct Case {
+    const wchar_t* name;
+    bool read;
+    const char* text;
+  };
+  const Case cases[] = {{L"globalid", true, "2O2Fr$t4X7Zf8NOew3FLOH"},
+                        {L"ObjectType", true, ""},
+                        {L"PredefinedType", false, ""},
+                        {L"ObjectPlacement", false, ""},
+                        {L"NoSuchAttribute", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.name));
+    CString text = L"before";
+    EXPECT_EQ(model[1]->ReadText(c.name, text), c.read);
+    EXPECT_EQ(Text(text), c.text);
+    if (c.read) EXPECT_EQ(text, model[1]->GetStr(c.name));
+  }
+  EXPECT_FALSE(model[1]->GetImp()->HasAttrWrappers());
+  model[1]->GetAttrs();
+  CString text;
+  EXPECT_FALSE(model[1]->ReadText(L"GlobalId", text));
+  EXPECT_TRUE(text.IsEmpty());
+}
+
 // Once the wrappers exist an element may have been removed through them: the reads without wrappers step
 // aside and the live elements are read.
 TEST(InstanceDirectReadsAfterRemoval, ReadOnlyTheLiveElements) {

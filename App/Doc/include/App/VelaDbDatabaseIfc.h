@@ -128,8 +128,8 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // A node of the instance under the parent, with its icon and menus; the index of nodes by instance, once
   // built, gets it too.
   TreeNodeInst* MakeNode(STPIF::Instance* instance, UTIL::TreeNode* parent) const;
-  // The nodes of the projects' trees bound to the instance, flagged or not: the index by instance, built by one
-  // walk over the trees on first use.
+  // The nodes of the projects' trees bound to the instance, flagged or not: the index by instance, made with the
+  // tree (or built by one walk over the trees on first use after it was forgotten).
   const std::vector<TreeNodeInst*>* FindNodesOfInstance(const STPIF::Instance* instance) const;
   // Forgets the index by instance (the tree is about to be made again or to go).
   void ForgetNodesOfInstance();
@@ -138,7 +138,7 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   std::unique_ptr<EntityCache> m_entityCache;
   // Every node of the projects' trees by its instance. A node is flagged deleted when it leaves the pane and only
   // freed with the whole tree, so the index stays right while the tree lives: what a search finds in it is then
-  // checked against the flags. Built on first use; a cache of the searches.
+  // checked against the flags. Made with the tree; a cache of the searches.
   mutable std::unordered_map<const STPIF::Instance*, std::vector<TreeNodeInst*>> m_nodesOfInstance;
   mutable bool m_nodesIndexed = false;
   // How many nodes MakeNode made: a list of nodes found earlier still holds every node only while it stays.

@@ -76,6 +76,9 @@ class VELA_EXPORT VelaTestContext : public VelaAppContextIF {
   // Closes the framework document as its last window would (the object stays, closed, until the context ends,
   // and its application document is deleted); no document is active afterwards.
   void CloseDocument(VelaMVDoc* doc);
+  // Deletes the closed framework documents (with their table views), as the program's document manager deletes
+  // a document once its last window went.
+  void DeleteClosedDocuments();
   // Opens the file as the application does: a new framework document that remembers the file's stamp, the
   // application document for it through the document manager (null when that failed; the failure is reported).
   VelaDbDocument* OpenDocument(const CString& path);

@@ -101,7 +101,8 @@ class Model : public Object {
 
  private:
   void Record(MeshA* mesh, bool created);
-  void MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources);
+  class MeshTypes;
+  void MarkDeleted(MeshA* mesh, const std::vector<ABSTRUCT::OBJECT*>& sortedSources, MeshTypes& types);
 
   ModelIF* m_owner;  // not owned; may be null
   std::uint64_t m_revision = 0;

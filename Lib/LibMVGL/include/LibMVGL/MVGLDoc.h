@@ -17,7 +17,7 @@ class MVGLDoc : public MFC::MFCDoc, public GL3D::ModelIF {
 
   // Makes the undo manager, then the display model with this document as its owner.
   MVGLDoc();
-  // Deletes the display model, then the undo manager.
+  // Deletes the display model, then the undo manager, and hands the memory freed back to the system.
   ~MVGLDoc() override;
   MVGLDoc(const MVGLDoc&) = delete;
   MVGLDoc& operator=(const MVGLDoc&) = delete;

@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "LibPlatform/CString.h"
+
 namespace PSET {
+class Property;
 class PropertySet;
-}
+}  // namespace PSET
 
 namespace STPIF {
 
@@ -26,6 +29,10 @@ class AttributesGet {
   // from the root (a reference cycle) or below a depth no real model reaches gives a set without children
   // there, so the expansion always ends.
   PSET::PropertySet* GetPropertySet(Instance* instance);
+  // The property that the instance's tree holds for the first attribute of that name (in any case), made alone
+  // (the other attributes and the instances they refer to are not expanded); the caller owns it. Null when the
+  // instance has no such attribute.
+  PSET::Property* GetAttributeProperty(Instance* instance, const CString& name);
 
  private:
   std::unique_ptr<Imp> m_imp;

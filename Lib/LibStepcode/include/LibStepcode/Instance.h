@@ -86,7 +86,8 @@ class Instance final : public OBJECT, public LibComServer::ComInterfaceA {
   std::vector<Instance*> GetInstances(const CString& name) const;
 
   // Reads without making the attribute wrappers, for the geometry readers that visit every point and loop of a
-  // model (the wrappers of a million instances would outweigh the model). Each returns false, leaving values
+  // model and the property search that visits every property (the wrappers of a million instances would outweigh
+  // the model). Each returns false, leaving values
   // empty, when it cannot read the attribute that way (no such attribute, another kind, SELECT elements, packed
   // numbers, or the instance's wrappers exist already); the caller then reads through the wrappers.
   // The instance of an entity reference or of a SELECT holding one, or those of the entity-reference elements
@@ -95,6 +96,8 @@ class Instance final : public OBJECT, public LibComServer::ComInterfaceA {
   bool ReadReferences(const CString& name, std::vector<Instance*>& values) const;
   // The numbers of an aggregate of REAL elements, in element order.
   bool ReadReals(const CString& name, std::vector<double>& values) const;
+  // The text of a STRING attribute as its wrapper's GetValue gives it (empty when unset).
+  bool ReadText(const CString& name, CString& value) const;
 
   // The wrapper of the attribute's kind; an attribute whose type is of no kind fails the assertion "FALSE".
   static Attr* CreateAttr(Imp* owner, STEPattribute* attr);

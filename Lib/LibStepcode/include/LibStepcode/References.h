@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -23,6 +24,9 @@ struct Reference {
 // one, an element of an aggregate, aggregates within aggregates too), in model order, each with the attributes that
 // do. Read without attribute wrappers: one pass over the model.
 std::vector<Reference> FindReferences(const STPHelper& model, const std::vector<Instance*>& instances);
+// The data instances of the document, deleted ones too, that refer to an instance of the STEP id (as
+// FindReferences reads references), in model order; one pass.
+std::vector<Instance*> FindReferrersOfId(const STPHelper& model, std::int64_t id);
 // Those of the instances that a live data instance of the document refers to, in the list's order; one pass.
 std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<Instance*>& instances);
 

@@ -1,0 +1,108 @@
+// The reference searches over a real model large enough to be read in several blocks on several threads: each
+// answer equal to a plain pass over the model in one thread, in model order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "DocumentSupport.h"
+#include "LibSdai/References.h"
+#include "LibSdai/SDAI_Application_instance.h"
+#include "LibSdai/STEPattribute.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "LibUnitTest/Prerequisite.h"
+#include "TestSupport.h"
+
+using namespace STPIFTEST;
+using namespace STPIFDOCTEST;
+
+namespace {
+
+// Each referrer with the names of its attributes that refer to a target, as one text per referrer.
+std::vector<std::string> Texts(const std::vector<STPIF::Reference>& references) {
+  std::vector<std::string> texts;
+  for (const STPIF::Reference& reference : references) {
+    std::string text = "#" + std::to_string(reference.referrer->GetId());
+    for (const CString& name : reference.attrs) text += " " + Text(name);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The plain pass: every data instance (deleted ones only with deletedToo) whose attributes hold a reference the
+// test accepts, with those attributes' names.
+template <class Accept>
+std::vector<STPIF::Reference> PlainPass(const STPIF::STPHelper& model, bool deletedToo, Accept accept) {
+  std::vector<STPIF::Reference> found;
+  for (const auto& [sdai, wrapper] : model.GetDataInstMgr()->GetInstances()) {
+    if (!sdai || !wrapper || (!deletedToo && sdai->IsDeleted())) continue;
+    std::vector<CString> names;
+    for (const STEPattribute& attr : sdai->attributes)
+      if (SDAI::AnyReference(attr, accept)) names.push_back(CString(attr.Name()));
+    if (!names.empty()) found.push_back({wrapper, std::move(names)});
+  }
+  return found;
+}
+
+TEST(References, ReadInBlocksAnswerAsOnePassInModelOrder) {
+  const std::filesystem::path path = SharedData() / "ifc" / "Office_A_20110811.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " << path);
+  std::unique_ptr<STPIF::STPHelper> model(STPIF::STPHelper::Open(ToCString(path), nullptr, nullptr, nullptr));
+  ASSERT_TRUE(model);
+  const std::vector<STPIF::STPInstMgr::Pair>& instances = model->GetDataInstMgr()->GetInstances();
+  // Several blocks of the search, the last one short.
+  ASSERT_GT(instances.size(), 3u * 16384u);
+
+  // Targets spread over the whole model: placements and representations are referred to from far away.
+  std::vector<STPIF::Instance*> targets;
+  for (std::size_t i = 0; i < instances.size(); i += instances.size() / 40) targets.push_back(instances[i].second);
+  for (const wchar_t* entity : {L"IfcOwnerHistory", L"IfcBuildingStorey"}) {
+    const std::vector<STPIF::Instance*> ofEntity = model->GetDataInstMgr()->FindInstances(entity, true);
+    if (!ofEntity.empty()) targets.push_back(ofEntity.front());
+  }
+  std::unordered_set<const SDAI_Application_instance*> sdaiTargets;
+  for (const STPIF::Instance* target : targets) sdaiTargets.insert(target->GetSdaiInstance());
+  const auto isTarget = [&](const SDAI_Application_instance* target) { return sdaiTargets.contains(target); };
+
+  const std::vector<STPIF::Reference> expected = PlainPass(*model, false, isTarget);
+  ASSERT_GT(expected.size(), 1000u);  // the owner history is referred to all over the model
+  EXPECT_EQ(Texts(expected), Texts(STPIF::FindReferences(*model, targets)));
+
+  std::unordered_set<const SDAI_Application_instance*> referenced;
+  for (const auto& [sdai, wrapper] : instances) {
+    if (sdai->IsDeleted()) continue;
+    for (const STEPattribute& attr : sdai->attributes)
+      SDAI::AnyReference(attr, [&](const SDAI_Application_instance* t) {
+        if (sdaiTargets.contains(t)) referenced.insert(t);
+        return false;
+      });
+  }
+  std::vector<STPIF::Instance*> expectedReferenced;
+  for (STPIF::Instance* target : targets)
+    if (referenced.contains(target->GetSdaiInstance())) expectedReferenced.push_back(target);
+  EXPECT_EQ(expectedReferenced, STPIF::FindReferenced(*model, targets));
+
+  // The referrers of one id: deleted referrers too, where FindReferences leaves them out.
+  const std::vector<STPIF::Instance*> storeys = model->GetDataInstMgr()->FindInstances(L"IfcBuildingStorey", true);
+  ASSERT_FALSE(storeys.empty());
+  STPIF::Instance* storey = storeys.front();
+  const std::int64_t id = storey->GetId();
+  const auto hasId = [&](const SDAI_Application_instance* target) { return target->StepFileId() == id; };
+  std::vector<STPIF::Reference> referrers = PlainPass(*model, true, hasId);
+  ASSERT_GE(referrers.size(), 2u);
+  referrers.back().referrer->Delete();
+  std::vector<STPIF::Instance*> expectedReferrers;
+  for (const STPIF::Reference& reference : referrers) expectedReferrers.push_back(reference.referrer);
+  EXPECT_EQ(expectedReferrers, STPIF::FindReferrersOfId(*model, id));
+  const std::vector<STPIF::Reference> live = STPIF::FindReferences(*model, {storey});
+  EXPECT_EQ(referrers.size() - 1, live.size());
+  for (const STPIF::Reference& reference : live) EXPECT_NE(referrers.back().referrer, reference.referrer);
+  EXPECT_TRUE(STPIF::FindReferrersOfId(*model, -5).empty());
+}
+
+}  // namespace
