@@ -325,7 +325,9 @@ TEST(InstanceDirectReads, TextsAsTheWrappersReadThem) {
     CString text = L"before";
     EXPECT_EQ(model[1]->ReadText(c.name, text), c.read);
     EXPECT_EQ(Text(text), c.text);
-    if (c.read) EXPECT_EQ(text, model[1]->GetStr(c.name));
+    if (c.read) {
+      EXPECT_EQ(text, model[1]->GetStr(c.name));
+    }
   }
   EXPECT_FALSE(model[1]->GetImp()->HasAttrWrappers());
   model[1]->GetAttrs();
