@@ -208,6 +208,7 @@ TEST(MeshUndo, MarkedMeshesAreSkipped) {
   Facet* f = FacetOf(model, &a);
   Facet* g = FacetOf(model, &b);
   model.DeleteMeshes({&a});
+  EXPECT_TRUE(f->IsDeleted());
   const size_t units = doc.UnitCount();
   model.DeleteMeshes({&a, &b});
   EXPECT_EQ(units + 1, doc.UnitCount());  // only g
