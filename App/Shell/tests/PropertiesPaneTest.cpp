@@ -1374,8 +1374,10 @@ TEST_F(GroupCommands, ARightClickSelectsItsRowBeforeTheMenuIsMade) {
     SCOPED_TRACE(NameOf(explorer));
     wxWindow* window = WindowOf(explorer);
     wxPGProperty* name = WallRow(window, {"Name"});
-    wxPGProperty* placement = WallRow(window, {"ObjectPlacement"});
     ASSERT_NE(name, nullptr);
+    // The reference's row of the same showing: WallRow shows the wall again, which would leave `name` dangling.
+    wxPGProperty* placement =
+        window == Frame() ? Row({"ObjectPlacement"}) : Below(name->GetParent(), {"ObjectPlacement"});
     ASSERT_NE(placement, nullptr);
     wxPropertyGrid* grid = GridOf(window);
     grid->SelectProperty(name);

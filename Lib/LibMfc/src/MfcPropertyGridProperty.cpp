@@ -98,17 +98,17 @@ class ColourProperty : public wxSystemColourProperty {
   // of it (the toolkit's own colour items share theirs the same way).
   static wxPGChoices* Choices() {
     static std::mutex mutex;
-    static std::map<std::pair<wxString, wxString>, wxPGChoices*> made;
+    // Held by value, so that the shared entries go with the process's static objects.
+    static std::map<std::pair<wxString, wxString>, wxPGChoices> made;
     const wxString automatic = PropertiesWndCaption(L"Default", kLabels[0]);
     const wxString other = PropertiesWndCaption(L"Other", kLabels[1]);
     std::lock_guard lock(mutex);
-    wxPGChoices*& choices = made[{automatic, other}];
-    if (!choices) {
-      choices = new wxPGChoices;
-      choices->Add(automatic, wxSYS_COLOUR_BTNFACE);
-      choices->Add(other, wxPG_COLOUR_CUSTOM);
+    wxPGChoices& choices = made[{automatic, other}];
+    if (!choices.IsOk()) {
+      choices.Add(automatic, wxSYS_COLOUR_BTNFACE);
+      choices.Add(other, wxPG_COLOUR_CUSTOM);
     }
-    return choices;
+    return &choices;
   }
   static constexpr const char* kLabels[] = {"Default", "Other...", nullptr};
   static constexpr long kValues[] = {wxSYS_COLOUR_BTNFACE, wxPG_COLOUR_CUSTOM};
