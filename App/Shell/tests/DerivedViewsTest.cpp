@@ -1170,7 +1170,7 @@ class ViewsOfAWholeModel : public DerivedViews {
     ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetCanvas()->IsShownOnScreen(); }));
     ASSERT_TRUE(WaitForFrame(view));
     ASSERT_EQ(GetActiveMVView(), view);
-    // Zoomed to the house's elements: the grid's tag circles (400 in model units) reach far beyond it.
+    // Zoomed to the house's elements: the elevation's grid tag circles (400 model units) reach far beyond it.
     std::vector<std::unique_ptr<PSET::Property>> ids;
     std::vector<PSET::Property*> params;
     for (const STPIF::Instance* element :
@@ -1243,6 +1243,14 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->GetClipPlaneFrames().size(), 2u);
     EXPECT_GT(OwnLineMeshes(plan), 0u) << "the grid drawn at the plan's height";
+    // The axes reach 500 mm beyond the outer ones, their 400 mm tag circles 800 mm further: all within 2 m of the
+    // house (in model units the circles were 800 m wide, their chords crossing the plan).
+    for (const GL3D::LineSegs* lines : m_doc->GetViewMeshLists().find(plan)->second.LineSegs) {
+      EXPECT_GT(lines->m_extent.m_minX, box.m_minX - 2.0);
+      EXPECT_LT(lines->m_extent.m_maxX, box.m_maxX + 2.0);
+      EXPECT_GT(lines->m_extent.m_minY, box.m_minY - 2.0);
+      EXPECT_LT(lines->m_extent.m_maxY, box.m_maxY + 2.0);
+    }
   }
 
   // An elevation on the middle axis across the house, cut there.

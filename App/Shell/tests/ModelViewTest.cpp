@@ -57,6 +57,7 @@
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortIso.h"
+#include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
 #include "LibGL/SnapMgr.h"
 #include "LibGlobal/SysValHelper.h"
@@ -727,11 +728,11 @@ class SectionOfAWholeModel : public ModelView {
 };
 
 // duplex.ifc cut at two fifths of its height: walls and slabs capped where they are cut, seen from above, with the
-// names of the spaces cut. The model is in metres and label heights are in model units: labels 1.5 high (the least
-// allowed is more than 1).
+// names of the spaces cut. Label heights are millimetres whatever the model counts in: labels 400 mm high, 0.4 in
+// this model's metres.
 TEST_F(SectionOfAWholeModel, TheDuplexCutThroughItsFirstStoreyLooksAsExpected) {
   const double height = GLOBAL::SysValHelper::GetReal(L"ViewIfcSpaceTextHeight");
-  GLOBAL::SysValHelper::SetReal(L"ViewIfcSpaceTextHeight", 1.5);
+  GLOBAL::SysValHelper::SetReal(L"ViewIfcSpaceTextHeight", 400.0);
   struct Restore {
     double height;
     ~Restore() { GLOBAL::SysValHelper::SetReal(L"ViewIfcSpaceTextHeight", height); }
@@ -741,6 +742,13 @@ TEST_F(SectionOfAWholeModel, TheDuplexCutThroughItsFirstStoreyLooksAsExpected) {
   ASSERT_NE(section, nullptr);
   GL3D::ClipPlaneMgr* planes = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr();
   EXPECT_GT(planes->GetModel()->m_facets.size(), 20u) << "the cut walls and slabs capped";
+  // The labels' glyphs are a fraction of their 0.4 m, far more than a millimetre (1.5 mm labels were not to be seen).
+  ASSERT_FALSE(section->GetLabels().empty());
+  double tallest = 0.0;
+  for (const GL3D::MeshA* glyph : section->GetLabels())
+    tallest = std::max(tallest, glyph->m_extent.m_maxY - glyph->m_extent.m_minY);
+  EXPECT_GT(tallest, 0.05);
+  EXPECT_LT(tallest, 1.0);
   const wxImage picture = MFCTESTING::CaptureWindow(section->GetCanvas());
   ASSERT_TRUE(picture.IsOk());
   EXPECT_TRUE(MFCTESTING::MatchesScreenshot(picture, Expected("duplex_section.png")));

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Lib3d/Ge3d/Curve3d.h"
@@ -291,6 +292,46 @@ TEST_P(MesherGrids, AxesCirclesTagsAndArea) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, MesherGrids, ::testing::ValuesIn(kGridCases),
                          [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+// The tag circle's radius and the tags' height are millimetres in the model's length unit: the example grid's
+// 400 mm circles are 400 units in millimetres, 40 in centimetres and 0.4 in metres (in metres they were 400 m wide
+// and crossed the building), each tag as high as its circle's radius.
+TEST(MesherGridUnits, TagCirclesAndTagsAreMillimetresInTheModelsUnit) {
+  const LIBIFCTEST::Definitions definitions;
+  GLOBAL::_GetSysVal<GLOBAL::SysValReal>(L"IFCMesherSettings_GridCircleRad")->SetValue(400.0);
+  for (const auto& [prefix, radius] :
+       {std::pair<const wchar_t*, double>{L"MILLI", 400.0}, {L"CENTI", 40.0}, {L"DECI", 4.0}, {L"", 0.4}}) {
+    SCOPED_TRACE(Narrow(prefix));
+    const auto model = LIBIFCTEST::OpenFixture("grids.ifc");
+    ASSERT_NE(model, nullptr);
+    // Without a prefix the unit is the metre, as it is for a project that names no unit.
+    if (*prefix != L'\0') {
+      Id(*model, 9000)->SetEnum(L"Prefix", prefix);
+    } else {
+      Id(*model, 9002)->SetInstance(L"UnitsInContext", nullptr);
+    }
+    MesherIfcStepcode mesher(model.get(), false, nullptr, nullptr);
+    mesher.m_imp->StartRun();
+    mesher.m_imp->CreateMeshInstances_IfcGrid(Id(*model, 20));
+    const Records records(mesher.m_imp->TakeResults());
+    // Axis A: its line from (0, 0) to (10000, 0), the circle beyond its start, then the tag "A" inside it.
+    const std::vector<Polyline> polylines = PolylinesOf(*records.Find<MesherIfcStepcodeResultMesh>(13));
+    ASSERT_GE(polylines.size(), 3u);
+    const Point2d centre(-radius, 0.0);
+    EXPECT_GT(polylines[1].size(), 8u);
+    for (const Point3d& pt : polylines[1]) EXPECT_NEAR(radius, std::hypot(pt.x - centre.x, pt.y), radius * 1e-6);
+    double low = polylines[2].front().y, high = low;
+    for (std::size_t k = 2; k < polylines.size(); ++k) {
+      for (const Point3d& pt : polylines[k]) {
+        if (std::hypot(pt.x - centre.x, pt.y) > radius) break;  // the tags at the other end
+        low = std::min(low, pt.y);
+        high = std::max(high, pt.y);
+      }
+    }
+    EXPECT_GT(high - low, radius * 0.3) << "the tag fills its circle";
+    EXPECT_LT(high - low, radius * 2.0);
+  }
+}
 
 // A grid whose axes are full circles (radii 5000 and 3000 about the origin): each circle drawn with one tag
 // circle beyond its start (angle 0), away from its centre, the tag turned with the circle's direction there, +y

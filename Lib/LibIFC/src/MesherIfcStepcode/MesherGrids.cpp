@@ -16,6 +16,7 @@
 #include "Lib3d/Ge3d/UnitVector2d.h"
 #include "Lib3d/Util/Color.h"
 #include "LibIFC/LIBIFCCommon.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
@@ -63,8 +64,11 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
       objectPlacement != nullptr ? m_common->GetMatrix3d(objectPlacement) : GE3D::Matrix3d();
   const std::vector<Instance*> uAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, names::kUAxes);
   const std::vector<Instance*> vAxes = STPIF::LibStepcodeCommon::GetAttrInstances(grid, names::kVAxes);
-  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(1.0, 0.0), uAxes, placement);
-  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(0.0, 1.0), vAxes, placement);
+  // The tag circles and the step length are set in millimetres: in model units a model in metres got circles
+  // hundreds of metres wide, whose chords crossed the building.
+  const double millimetre = LengthUnitScaleFromMillimetres(m_stpHelper);
+  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(1.0, 0.0), uAxes, placement, millimetre);
+  CreateMeshInstances_IfcGrid(grid, GE3D::UnitVector2d(0.0, 1.0), vAxes, placement, millimetre);
 
   // The solid of the axis curves, in the grid's own coordinates; the area's box from their extents (a circle
   // has no end points, an arc may bulge beyond its ends).
@@ -104,18 +108,18 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid) {
 
 void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const GE3D::UnitVector2d& d0,
                                                          const std::vector<Instance*>& axes,
-                                                         const GE3D::Matrix3d& placement) {
+                                                         const GE3D::Matrix3d& placement, double millimetre) {
   for (const Instance* axis : axes) {
     GE3D_ASSERT_AT(axis->IsDerivedFrom(names::kIfcGridAxis), L"IsDerivedFrom(Axes, _T(\"IfcGridAxis\"))",
                    L"Kindly indicate that the UAxes and VAxes should be specified as IfcGridAxis.", __func__);
   }
-  const double radius = m_config.m_gridCircleRad;
+  const double radius = m_config.m_gridCircleRad * millimetre;
   for (Instance* axis : axes) {
     const std::vector<std::unique_ptr<GE3D::Curve2d>> ents = GetGridAxisCurves(axis);
     if (ents.size() != 1) throw MesherIfcStepcode::Error(L"The grid axis has no curve (AxisCurve) to draw.", axis);
     const GE3D::Curve2d& curve = *ents.front();
     std::vector<GE3D::Point2d> line;
-    VectorizeCurve(curve, line);
+    VectorizeCurve(curve, line, millimetre);
     if (line.size() < 2) throw MesherIfcStepcode::Error(L"The grid axis's curve has no length.", axis);
     const CString tag = axis->IsNull(names::kAxisTag) ? CString() : axis->GetStr(names::kAxisTag);
     // An open axis has a tag circle beyond each end along its chord. A closed one (a circle: its points end
@@ -144,10 +148,11 @@ void MesherIfcStepcode::Imp::CreateMeshInstances_IfcGrid(Instance* grid, const G
     std::vector<Polyline3d> polylines{InModel(line, placement)};
     for (const GE3D::Point2d& centre : centres) {
       std::vector<GE3D::Point2d> circle;
-      VectorizeCurve(GE3D::Arc2d(centre, radius, 0.0, 2.0 * std::numbers::pi, true), circle);
+      VectorizeCurve(GE3D::Arc2d(centre, radius, 0.0, 2.0 * std::numbers::pi, true), circle, millimetre);
       polylines.push_back(InModel(circle, placement));
       if (tag.IsEmpty()) continue;
-      for (const std::vector<GE3D::Point2d>& outline : CreateTagOutlines(tag, centre, angle, radius)) {
+      for (const std::vector<GE3D::Point2d>& outline :
+           CreateTagOutlines(tag, centre, angle, m_config.m_gridCircleRad, millimetre)) {
         polylines.push_back(InModel(outline, placement));
       }
     }

@@ -264,14 +264,17 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
 
   // ---- Grid curve and tag outlines (MesherGridOutlines.cpp) ----
 
-  // The curve's points at the vectorize interval, appended to points. The interval is the calling thread's
-  // default step length for the call only (also when the curve throws); other threads keep theirs.
-  void VectorizeCurve(const GE3D::Curve2d& curve, std::vector<GE3D::Point2d>& points) const;
-  // The outlines of a grid axis's tag: the text at that height (fontconfig's default face) centred on the
-  // position and turned by angle (radians, counter-clockwise) about it, one closed polygon per glyph contour.
-  // An empty text or a height that is not positive fails the text outline's assertions.
+  // The curve's points at the vectorize interval times scale (the model units of the interval's one unit),
+  // appended to points. The step is the calling thread's default step length for the call only (also when the
+  // curve throws); other threads keep theirs.
+  void VectorizeCurve(const GE3D::Curve2d& curve, std::vector<GE3D::Point2d>& points, double scale = 1.0) const;
+  // The outlines of a grid axis's tag: the text at that height (fontconfig's default face) scaled by scale,
+  // centred on the position and turned by angle (radians, counter-clockwise) about it, one closed polygon per glyph
+  // contour. The text is made at the height itself, the scale applied to its outlines: a height of a fraction of
+  // one (a size in millimetres given in metres) makes no usable glyphs. An empty text or a height that is not
+  // positive fails the text outline's assertions.
   static std::vector<std::vector<GE3D::Point2d>> CreateTagOutlines(const CString& text, const GE3D::Point2d& position,
-                                                                   double angle, double height);
+                                                                   double angle, double height, double scale = 1.0);
 
   // ---- Grid meshes (MesherGrids.cpp) ----
 
@@ -281,9 +284,11 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // the identity. An axis that is no IfcGridAxis, whose curve does not give exactly one curve or whose ends
   // coincide, and axes that span no area fail the grid; what it recorded before stays.
   void CreateMeshInstances_IfcGrid(STPIF::Instance* grid);
-  // The records of one list of axes: d0 the direction the list's tags are upright for, placement the grid's.
+  // The records of one list of axes: d0 the direction the list's tags are upright for, placement the grid's,
+  // millimetre one millimetre in model units (the tag circle's radius and the vectorize interval are millimetres).
   void CreateMeshInstances_IfcGrid(STPIF::Instance* grid, const GE3D::UnitVector2d& d0,
-                                   const std::vector<STPIF::Instance*>& axes, const GE3D::Matrix3d& placement);
+                                   const std::vector<STPIF::Instance*>& axes, const GE3D::Matrix3d& placement,
+                                   double millimetre);
   // The curves of the axis's AxisCurve through the guarded conversion (none when it is unset or fails).
   std::vector<std::unique_ptr<GE3D::Curve2d>> GetGridAxisCurves(STPIF::Instance* axis);
 
