@@ -252,9 +252,6 @@ TEST(ParallelForDeathTest, TheProcessEndsCleanlyAfterLoops) {
 // lock was let go while workers lowered it showed up here. Only in the optimised build: the sanitizers' build
 // cannot run under valgrind (label "release", see CMakeLists.txt).
 TEST(ParallelForThreadCheck, HelgrindFindsNoRaceInThePool) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizers' build does not run under valgrind";
-#else
   KESTREL_REQUIRE(std::system("command -v valgrind >/dev/null 2>&1") == 0, "valgrind (scripts/setup installs it)");
   char self[4096] = {};
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -270,7 +267,6 @@ TEST(ParallelForThreadCheck, HelgrindFindsNoRaceInThePool) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("ERROR SUMMARY: 0 errors"), std::string::npos) << output;
   EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
-#endif
 }
 
 }  // namespace
