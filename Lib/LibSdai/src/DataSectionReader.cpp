@@ -203,14 +203,17 @@ DataSectionReader::Result DataSectionReader::Read(InputFile& file, std::size_t b
     for (std::size_t k = 0; k < count; ++k) {
       ChunkWork& work = works[k];
       if (parallel) {
+        // The Cancel is looked at before every chunk is taken, even when the workers have already read it, so a
+        // Cancel pressed during the read is never lost to fast workers.
         std::unique_lock<std::mutex> lock(mutex);
-        while (!done[k].load()) {
+        do {
           lock.unlock();
           report(static_cast<double>(bytesDone.load(std::memory_order_relaxed)) /
                  static_cast<double>(std::max<std::size_t>(sectionBytes, 1)));
           lock.lock();
+          if (done[k].load() || cancel.load()) break;
           wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return done[k].load(); });
-        }
+        } while (!done[k].load());
       } else {
         report(static_cast<double>(expected - begin) / static_cast<double>(std::max<std::size_t>(sectionBytes, 1)));
         if (options.speculate) {

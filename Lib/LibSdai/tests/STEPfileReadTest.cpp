@@ -291,9 +291,7 @@ TEST(ReadFileCallback, CancelKeepsWhatWasReadAndSaysSo) {
   STEPfile file(&recorder, nullptr, SdaiTest::Ifc2x3Registry(), instances);
   SDAI::ReadOptions options;
   options.chunkSize = 4096;
-  // One thread looks at the Cancel before every chunk; with workers the reading thread looks only while it waits
-  // for a chunk, and an optimised build's workers can finish every chunk of this small file before the first look.
-  options.threads = 1;
+  options.threads = 2;
   file.SetReadOptions(options);
   file.ReadExchangeBytes(text);
   EXPECT_LT(instances.InstanceCount(), 20000);
