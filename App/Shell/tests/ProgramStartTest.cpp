@@ -79,8 +79,6 @@ const DurationLogs kRuns[] = {
     {"below and through a step back", "{state}/logs/open.log", false, "{state}/../Kestrel/view.log", true},
 };
 
-std::vector<std::string> ToolkitLogLines(const std::string& text);
-
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -258,24 +256,6 @@ TEST_F(ProgramStart, RegisterAndUnregisterTheBusServiceFileOnly) {
   EXPECT_NE(outcome.output.find("Kestrel --register: Cannot create the folder [" + (m_root / "blocked").string()),
             std::string::npos)
       << outcome.output;
-}
-
-// The lines of GLib's log (a toolkit's criticals and warnings: "(Kestrel:12): Gtk-CRITICAL **: ..."), of pixman's
-// complaints (a region of negative size) and of wxWidgets' own log ("12:00:01: Debug: Adding duplicate image
-// handler ...") in a text.
-std::vector<std::string> ToolkitLogLines(const std::string& text) {
-  std::vector<std::string> found;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    for (const char* level :
-         {"-CRITICAL **", "-WARNING **", "-ERROR **", "*** BUG ***", ": Debug: ", ": Warning: ", ": Error: "}) {
-      if (line.find(level) != std::string::npos) {
-        found.push_back(line);
-        break;
-      }
-    }
-  }
-  return found;
 }
 
 // The program opens duplex.ifc, its window is made small and large as a user drags its edge, and it is closed as

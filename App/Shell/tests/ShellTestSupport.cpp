@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "App/VelaDbDocumentMgr.h"
@@ -236,6 +238,51 @@ size_t ShownFacets(VelaMVDoc* doc) {
   size_t shown = 0;
   for (const GL3D::Facet* facet : doc->GetModel()->m_facets) shown += facet->IsShown() ? 1 : 0;
   return shown;
+}
+
+std::vector<std::string> ToolkitLogLines(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* level :
+         {"-CRITICAL **", "-WARNING **", "-ERROR **", "*** BUG ***", ": Debug: ", ": Warning: ", ": Error: "}) {
+      if (line.find(level) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+  char pattern[] = "/tmp/kestrel-stderr-XXXXXX";
+  const int file = ::mkstemp(pattern);
+  if (file < 0) return;
+  m_path = pattern;
+  std::fflush(stderr);
+  m_saved = ::dup(2);
+  ::dup2(file, 2);
+  ::close(file);
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+  Restore();
+  if (!m_path.empty()) ::unlink(m_path.c_str());
+}
+
+void StandardErrorCapture::Restore() {
+  if (m_saved < 0) return;
+  std::fflush(stderr);
+  ::dup2(m_saved, 2);
+  ::close(m_saved);
+  m_saved = -1;
+}
+
+std::string StandardErrorCapture::Text() const {
+  std::fflush(stderr);
+  std::ifstream in(m_path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace SHELLTEST

@@ -70,6 +70,29 @@ CString SampleHouse();
 // The shared data folder (KESTREL_SHARED_DATA overrides the built-in path), and the files of one of its folders
 // ("ifc", "step") sorted by name (none when the folder is absent).
 std::filesystem::path SharedData();
+
+// The lines of GLib's log (a toolkit's criticals and warnings: "(Kestrel:12): Gtk-CRITICAL **: ..."), of pixman's
+// complaints (a region of negative size) and of wxWidgets' own log ("12:00:01: Debug: Adding duplicate image
+// handler ...") in a text.
+std::vector<std::string> ToolkitLogLines(const std::string& text);
+
+// The process's standard error (file descriptor 2) sent to a file of its own while the object lives, so that a
+// window test sees what the toolkit printed; put back when it goes (or at Restore).
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  bool IsCapturing() const { return m_saved >= 0; }
+  void Restore();
+  // What was written so far.
+  std::string Text() const;
+
+ private:
+  std::string m_path;
+  int m_saved = -1;
+};
 std::vector<std::filesystem::path> SharedFiles(const char* folder);
 
 // How many meshes of the document's display model are shown.

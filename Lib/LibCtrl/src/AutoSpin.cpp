@@ -103,9 +103,9 @@ AutoSpin::AutoSpin(AutoEdit* edit) : m_Edit(edit) {
 
 AutoSpin::~AutoSpin() {
   if (m_Edit && m_Edit->m_Spin == this) m_Edit->m_Spin = nullptr;
-  if (wxSpinButton* ctrl = m_ctrl.get()) {
-    ctrl->Unbind(wxEVT_SPIN_UP, &AutoSpin::OnSpinUp, this);
-    ctrl->Unbind(wxEVT_SPIN_DOWN, &AutoSpin::OnSpinDown, this);
+  if (wxWindow* source = m_source.get()) {
+    source->Unbind(wxEVT_SPIN_UP, &AutoSpin::OnSpinUp, this);
+    source->Unbind(wxEVT_SPIN_DOWN, &AutoSpin::OnSpinDown, this);
   }
 }
 
@@ -113,8 +113,13 @@ void AutoSpin::Attach(wxSpinButton* spin) {
   m_ctrl = spin;
   spin->SetRange(-kSpinRange, kSpinRange);
   spin->SetValue(0);
-  spin->Bind(wxEVT_SPIN_UP, &AutoSpin::OnSpinUp, this);
-  spin->Bind(wxEVT_SPIN_DOWN, &AutoSpin::OnSpinDown, this);
+  AttachStepEvents(spin);
+}
+
+void AutoSpin::AttachStepEvents(wxWindow* source) {
+  m_source = source;
+  source->Bind(wxEVT_SPIN_UP, &AutoSpin::OnSpinUp, this);
+  source->Bind(wxEVT_SPIN_DOWN, &AutoSpin::OnSpinDown, this);
 }
 
 void AutoSpin::Init() {

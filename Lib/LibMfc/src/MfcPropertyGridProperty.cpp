@@ -39,14 +39,6 @@ const CString& Message(const wchar_t* name) {
   return text;
 }
 
-void EnsureAdditionalEditors() {
-  static const bool registered = [] {
-    wxPropertyGrid::RegisterAdditionalEditors();
-    return true;
-  }();
-  (void)registered;
-}
-
 wxPGProperty* KeepStart(wxPGProperty* item) {
   item->SetAttribute(kStartValue, item->GetValue());
   return item;
@@ -158,9 +150,8 @@ wxPGProperty* MfcPropertyGridProperty::CreatePsetPropSub(PSET::Property* prop) {
   } else if (dynamic_cast<PSET::PropertyDateTime*>(prop)) {
     p = CreateDateTimeProp(name, none);
   } else if (auto* unsignedInt = dynamic_cast<PSET::PropertyUInt*>(prop)) {
-    EnsureAdditionalEditors();
     p = new wxUIntProperty(ToWx(name), UniquePropertyName(), wxULongLong(unsignedInt->GetValue()));
-    p->SetEditor(wxPGEditor_SpinCtrl);
+    p->SetEditor(IntegerEditor());
     KeepStart(p);
   } else if (auto* enumeration = dynamic_cast<PSET::PropertyEnum*>(prop)) {
     p = KeepStart(new CMFCPropertyGridEnumListProperty(name, enumeration->GetItems(), enumeration->GetValues(), none));
@@ -180,10 +171,9 @@ wxPGProperty* MfcPropertyGridProperty::CreateStrProp(const CString& name, const 
 }
 
 wxPGProperty* MfcPropertyGridProperty::CreateIntProp(const CString& name, int value, const CString& description) {
-  EnsureAdditionalEditors();
   auto* p = new wxIntProperty(ToWx(name), UniquePropertyName(), value);
   p->SetHelpString(ToWx(description));
-  p->SetEditor(wxPGEditor_SpinCtrl);
+  p->SetEditor(IntegerEditor());
   p->SetAttribute(wxPG_ATTR_MIN, static_cast<long>(INT_MIN));
   p->SetAttribute(wxPG_ATTR_MAX, static_cast<long>(INT_MAX));
   return KeepStart(p);

@@ -198,6 +198,42 @@ TEST_F(PropertyGridItems, ExpandingTreesAndParents) {
   EXPECT_TRUE(nested->IsExpanded());
 }
 
+// The integer and real editors' spin arrows fit in the row (GTK's spin button did not, and printed a warning at every
+// frame); the integer's arrows step by the item's step within its range, and the grid takes the stepped text; the
+// real's arrows step its spin.
+TEST_F(PropertyGridItems, SpinArrowsFitTheRowAndStepWithinTheRange) {
+  wxPGProperty* count = MfcPropertyGridProperty().CreateIntProp(L"Count", 2, L"");
+  wxPGProperty* height = MfcPropertyGridProperty().CreateRealProp(L"Height", 1.5, L"");
+  m_grid->Append(count);
+  m_grid->Append(height);
+  count->SetAttribute(wxPG_ATTR_MIN, 1L);
+  count->SetAttribute(wxPG_ATTR_MAX, 5L);
+  count->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, 2L);
+  ASSERT_TRUE(m_grid->SelectProperty(count, true));
+  auto* text = dynamic_cast<wxTextCtrl*>(m_grid->GetEditorControl());
+  wxWindow* arrows = m_grid->GetEditorControlSecondary();
+  ASSERT_TRUE(text && arrows);
+  EXPECT_LE(arrows->GetSize().y, m_grid->GetRowHeight());
+  EXPECT_EQ(dynamic_cast<wxSpinButton*>(arrows), nullptr) << "the toolkit's spin button";
+  const auto press = [&](wxWindow* window, bool up) {
+    wxSpinEvent step(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, window->GetId());
+    step.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(step);
+    return std::string(dynamic_cast<wxTextCtrl*>(m_grid->GetEditorControl())->GetValue().utf8_str());
+  };
+  EXPECT_EQ(press(arrows, true), "4");
+  EXPECT_EQ(press(arrows, true), "5");  // held at the maximum
+  EXPECT_EQ(press(arrows, false), "3");
+  EXPECT_EQ(press(arrows, false), "1");
+  EXPECT_EQ(press(arrows, false), "1");
+  ASSERT_TRUE(m_grid->SelectProperty(height, true));
+  EXPECT_EQ(count->GetValue().GetLong(), 1);
+  wxWindow* realArrows = m_grid->GetEditorControlSecondary();
+  ASSERT_NE(realArrows, nullptr);
+  EXPECT_LE(realArrows->GetSize().y, m_grid->GetRowHeight());
+  EXPECT_EQ(press(realArrows, true), "2.5");
+}
+
 TEST_F(PropertyGridItems, RealShowsSixDecimalsOrMultipleValues) {
   wxPGProperty* item = MfcPropertyGridProperty().CreateRealProp(L"Height", 1.5, L"the height");
   m_grid->Append(item);

@@ -61,6 +61,9 @@ class AutoSpin {
 
   // Takes over the spin button's clicks (each one step, the button's own position left as it is). Not owned.
   void Attach(wxSpinButton* spin);
+  // Takes over the clicks of any window that sends the spin button's step events (wxEVT_SPIN_UP, wxEVT_SPIN_DOWN),
+  // each one step. Not owned; GetCtrl stays null.
+  void AttachStepEvents(wxWindow* source);
   wxSpinButton* GetCtrl() const { return m_ctrl.get(); }
 
   // Asserts the pairing ("m_Edit", "m_Edit->m_Spin"), "m_iDigit > -1" and a step that is not zero
@@ -90,6 +93,7 @@ class AutoSpin {
   void OnSpinDown(wxSpinEvent& event);
 
   wxWeakRef<wxSpinButton> m_ctrl;
+  wxWeakRef<wxWindow> m_source;  // whose step events are bound: the spin button or another window
 };
 
 }  // namespace CT

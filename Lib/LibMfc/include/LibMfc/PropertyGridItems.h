@@ -21,6 +21,10 @@ namespace MFC {
 // sees); every grid of the system takes its items' names from here.
 wxString UniquePropertyName();
 
+// The editor of integer items: a text field with spin arrows drawn at the row's height (GTK's spin button cannot be
+// made as low as a row).
+const wxPGEditor* IntegerEditor();
+
 // The group of a property set: a parent row without a value of its own, collapsed at first. A set that is not
 // null and has children shows an expand box before its rows exist (an empty placeholder row holds it); the rows
 // are made by CreateSubItems, which the expansion by the user (MakeGroupRowsOnExpand), collecting and
@@ -87,8 +91,9 @@ class CMFCPropertyGridPropertyReal : public wxFloatProperty {
   bool HasMultipleValues() const { return m_bMultiple; }
   double GetDouble() const;
 
-  // The in-place edit and spin of the open edit (made by the grid's editor; null when none is open).
-  void StartEdit(wxTextCtrl* edit, wxSpinButton* spin);
+  // The in-place edit and spin of the open edit (made by the grid's editor with its spin arrows, which send the
+  // spin button's step events; null when none is open).
+  void StartEdit(wxTextCtrl* edit, wxWindow* arrows);
   AutoEdit2* GetInPlaceEdit() const { return m_edit.get(); }
   AutoSpin2* GetSpin() const { return m_spin.get(); }
 
