@@ -1,6 +1,7 @@
 // The command pane's window: the notebook with the prompt window, its two edits, their layout and keys.
 #include "LibCtrl/CommandPromptWnd.h"
 
+#include <gtk/gtk.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -47,6 +48,19 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
                                wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
     m_pInput = new wxTextCtrl(this, kInputId, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutEdits(); });
+    // Realized again (in a floating window, back in the frame): laid out, once GTK is done, at the size it missed,
+    // with its newest lines in sight.
+    m_pOutput->Bind(wxEVT_CREATE, [this](wxWindowCreateEvent& event) {
+      event.Skip();
+      if (event.GetWindow() != m_pOutput) return;
+      if (m_outputShown) {
+        CallAfter([this] {
+          LayoutEdits();
+          m_pOutput->ShowPosition(m_pOutput->GetLastPosition());  // the newest lines, as before the move
+        });
+      }
+      m_outputShown = true;
+    });
     m_pInput->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
       Guard([&] { m_logic.OnInputEdited(FromWxText(m_pInput->GetValue())); });
       event.Skip();
@@ -72,7 +86,12 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
     const wxSize size = GetClientSize();
     const int line = m_pInput->GetCharHeight();
     const int height = std::min(size.y, std::max(line, m_pInput->GetSizeFromTextSize(line, line).y));
-    m_pOutput->SetSize(0, 0, size.x, std::max(0, size.y - height));
+    // Not while the output is unrealized after it was shown once (its pane moving to or from a floating window):
+    // GTK keeps its overlay scroll indicators' state then without their windows, and a new width that scrolls the
+    // text reaches an indicator without a scroll bar (a row of GTK and GDK criticals). It is laid out again when it
+    // is realized.
+    if (!m_outputShown || gtk_widget_get_realized(static_cast<GtkWidget*>(m_pOutput->GetHandle())))
+      m_pOutput->SetSize(0, 0, size.x, std::max(0, size.y - height));
     m_pInput->SetSize(0, size.y - height, size.x, height);
   }
 
@@ -154,6 +173,7 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
   }
 
   wxTextCtrl* m_pOutput;
+  bool m_outputShown = false;  // realized once
   wxTextCtrl* m_pInput;
   CommandPromptLogic m_logic;
 };
