@@ -1,6 +1,7 @@
 // Tests of the chunked, parallel reading of a DATA section: whatever the chunking and the number of threads,
 // the instances, their order, their lines and the messages are those of one sequential pass.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -151,7 +152,8 @@ TEST(DataSectionReader, ASectionWithoutEndsecIsReportedAsCutOff) {
 }
 
 TEST(DataSectionReader, ReadsAMappedFileAndGivesItsPagesBack) {
-  std::string path = ::testing::TempDir() + "/mapped_section.stp";
+  // A name of this process's own: two test runs at once do not write one file.
+  std::string path = ::testing::TempDir() + "/mapped_section_" + std::to_string(::getpid()) + ".stp";
   std::string text = "DATA;\n";
   for (int i = 1; i <= 40000; ++i) text += "#" + std::to_string(i) + "=IFCCARTESIANPOINT((1.,2.,3.));\n";
   text += "ENDSEC;\n";
