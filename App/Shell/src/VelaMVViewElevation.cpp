@@ -143,7 +143,11 @@ void VelaMVViewElevation::AddStoreyLevelLines() {
     extent.Add(GE3D::Point2d(p.x, p.y));
   }
   if (!extent.IsValid()) return;
-  const double reach = GLOBAL::SysValHelper::GetReal(L"ViewElevationExtendLengthForElevationLines");
+  // The lengths are set in millimetres: taken as model units, in a model in metres the level lines reached
+  // kilometres beyond it and their labels stood hundreds of metres high. The labels are made at the height in
+  // millimetres and scaled into the model's unit by their frame; the level is labelled in millimetres.
+  const double millimetre = MillimetreInModel();
+  const double reach = GLOBAL::SysValHelper::GetReal(L"ViewElevationExtendLengthForElevationLines") * millimetre;
   const double height = GLOBAL::SysValHelper::GetReal(L"ViewElevationTextHeight");
   const DRAWING::Color color = TextColor(L"ViewElevationTextColor");
   const bool outline = GLOBAL::SysValHelper::GetBool(L"ViewElevationTextOutline");
@@ -162,7 +166,7 @@ void VelaMVViewElevation::AddStoreyLevelLines() {
     if (left.distanceTo(right) < GTOL::kDefault.GetPtTol()) continue;
     AddViewPolyline({left, right});
     m_lines.emplace_back(left, right);
-    GE3D::Matrix3d at = GetSectionMatrix();
+    GE3D::Matrix3d at = ScaledFrame(GetSectionMatrix(), millimetre);
     at.setOrigin(right);
     std::vector<GL3D::MeshA*> made;
     const CString name = storey->IsNull(L"Name") ? CString() : storey->GetStr(L"Name");
@@ -172,7 +176,7 @@ void VelaMVViewElevation::AddStoreyLevelLines() {
       m_texts.insert(m_texts.end(), made.begin(), made.end());
     }
     CString levelText;
-    levelText.Format(L"%.0f", level);
+    levelText.Format(L"%.0f", level / millimetre);
     GetEngine()->CreateStrFromGDIPath(made, levelText, kAnchorTopRight, at, height, CString(), color, outline,
                                       !outline);
     m_texts.insert(m_texts.end(), made.begin(), made.end());
@@ -180,9 +184,15 @@ void VelaMVViewElevation::AddStoreyLevelLines() {
 }
 
 void VelaMVViewElevation::AddGridLines(int axisId) {
-  const double reach = GLOBAL::SysValHelper::GetReal(L"ViewElevationExtendLengthForGridLines");
-  const double radius = GLOBAL::SysValHelper::GetReal(L"IFCMesherSettings_GridCircleRad");
-  const double step = GLOBAL::SysValHelper::GetReal(L"IFCMesherSettings_VectorizeInterval");
+  // The lengths are set in millimetres, as the grids' own tag circles and step are: taken as model units, in a
+  // model in metres the grid lines reached kilometres beyond it and the tag circles were 800 m wide. The step is
+  // scaled with the radius, so that a circle keeps its points. The tags are made at the radius in millimetres and
+  // scaled into the model's unit by their frame.
+  const double millimetre = MillimetreInModel();
+  const double reach = GLOBAL::SysValHelper::GetReal(L"ViewElevationExtendLengthForGridLines") * millimetre;
+  const double tagHeight = GLOBAL::SysValHelper::GetReal(L"IFCMesherSettings_GridCircleRad");
+  const double radius = tagHeight * millimetre;
+  const double step = GLOBAL::SysValHelper::GetReal(L"IFCMesherSettings_VectorizeInterval") * millimetre;
   const GE3D::Extent3d box = GetVisibleExtent();
   if (!box.IsValid()) return;
   STPIF::STPHelper* model = GetSTPHelper();
@@ -227,10 +237,10 @@ void VelaMVViewElevation::AddGridLines(int axisId) {
     for (const GE3D::Point3d& centre : {bottom, top}) {
       GE3D::Matrix3d at = frame;
       at.setOrigin(centre);
-      auto placed = [&](const std::vector<GE3D::Point2d>& points) {
+      auto placed = [](const std::vector<GE3D::Point2d>& points, const GE3D::Matrix3d& by) {
         std::vector<GE3D::Point3d> out;
         out.reserve(points.size());
-        for (const GE3D::Point2d& p : points) out.push_back(GE3D::Point3d(p.x, p.y, 0.0).transformBy(at));
+        for (const GE3D::Point2d& p : points) out.push_back(GE3D::Point3d(p.x, p.y, 0.0).transformBy(by));
         return out;
       };
       std::vector<GE3D::Point2d> circle;
@@ -238,10 +248,11 @@ void VelaMVViewElevation::AddGridLines(int axisId) {
         const GE3D::ScopedStepData stepping(step);
         circle = GE3D::Arc2d(GE3D::Point2d(0.0, 0.0), radius, 0.0, 2.0 * std::numbers::pi, true).GetVectorizedPt();
       }
-      AddViewPolyline(placed(circle));
+      AddViewPolyline(placed(circle, at));
+      const GE3D::Matrix3d tagAt = ScaledFrame(at, millimetre);
       std::vector<std::vector<GE3D::Point3d>> strips;
-      for (const std::vector<GE3D::Point2d>& outline : CreateStrFromGDIPath(tag, kAnchorCentre, radius, CString())) {
-        strips.push_back(placed(outline));
+      for (const std::vector<GE3D::Point2d>& outline : CreateStrFromGDIPath(tag, kAnchorCentre, tagHeight, CString())) {
+        strips.push_back(placed(outline, tagAt));
       }
       if (VelaMVDoc* doc = GetVelaMVDoc(); doc && !strips.empty()) {
         doc->AddViewLineSegs(this, doc->GetModel()->CreateLineSegs(strips));

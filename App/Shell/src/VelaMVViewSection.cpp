@@ -148,13 +148,9 @@ void VelaMVViewSection::LabelIfcSpaces(const GE3D::Matrix3d& frame) {
   std::optional<UTIL::DocUndoMgr::DisableScope> noUndo;
   if (UTIL::DocUndoMgr* undo = ModelIF_GetUndoMgr()) noUndo.emplace(*undo);
   for (const SpaceLabel& label : labels) {
-    GE3D::Matrix3d frame = label.frame;
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) frame.entry[r][c] *= scale;
-    }
     std::vector<GL3D::MeshA*> made;
-    GetEngine()->CreateStrFromGDIPath(made, label.name, kLabelAnchor, frame, height, CString(), color, outline,
-                                      !outline);
+    GetEngine()->CreateStrFromGDIPath(made, label.name, kLabelAnchor, ScaledFrame(label.frame, scale), height,
+                                      CString(), color, outline, !outline);
     m_labels.insert(m_labels.end(), made.begin(), made.end());
   }
   GLView3dIF_Redraw();
@@ -165,6 +161,13 @@ double VelaMVViewSection::MillimetreInModel() const {
   auto* database =
       doc && doc->m_velaDocument ? dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase()) : nullptr;
   return LIBIFC::LengthUnitScaleFromMillimetres(database ? database->m_stp : nullptr);
+}
+
+GE3D::Matrix3d VelaMVViewSection::ScaledFrame(GE3D::Matrix3d frame, double scale) {
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) frame.entry[r][c] *= scale;
+  }
+  return frame;
 }
 
 DRAWING::Color VelaMVViewSection::TextColor(const wchar_t* variable) {

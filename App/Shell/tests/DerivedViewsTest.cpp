@@ -15,8 +15,11 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <utility>
 
 #include "App/CtIfcInstComboBox.h"
 #include "App/DlgAddGrid.h"
@@ -42,6 +45,7 @@
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Curve3d.h"
 #include "Lib3d/Ge3d/Extent3d.h"
+#include "Lib3d/Ge3d/TextOutline.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
 #include "LibDlg/DlgCommon.h"
@@ -661,6 +665,115 @@ TEST_F(DerivedViewsInMetres, SpaceLabelsAreSizedInMillimetres) {
   m_doc->Modify(false);
 }
 
+// One small model counted in millimetres and in metres (elevation_millimetres.ifc, elevation_metres.ifc): two
+// storeys at 0 and 2800 mm with a wall each, 200 mm thick along x, and a grid with U axis 1 and V axis A.
+struct UnitCase {
+  const char* name;
+  const char* model;
+  double millimetre;  // one millimetre in the model's length unit
+  friend std::ostream& operator<<(std::ostream& out, const UnitCase& c) { return out << c.name; }
+};
+
+class ElevationsInUnits : public DerivedViews, public ::testing::WithParamInterface<UnitCase> {
+ protected:
+  CString Model() override { return Fixture(GetParam().model); }
+};
+
+// The box of the outlines of the text (the outline routine's, at the height) in the plane of its anchor.
+GE3D::Extent2d TextBox(const CString& text, int anchor, double height) {
+  GE3D::Extent2d box;
+  for (const std::vector<GE3D::Point2d>& outline : ::CreateStrFromGDIPath(text, anchor, height, CString())) {
+    for (const GE3D::Point2d& p : outline) box.Add(p);
+  }
+  return box;
+}
+
+// The elevation on axis 1 (500 mm beside it, looking along -x) is one drawing in millimetres whatever the model
+// counts in, as the lengths set are millimetres: the level lines 6000 mm beyond the wall on each side, their labels
+// 400 mm high with the level in millimetres ("2800", where a model in metres showed "3"), the grid line of A from
+// 3500 mm above the walls to 3500 mm below them and stopping at its 400 mm tag circles, each circle of many points
+// and the tag "A" 400 mm high. (Taken as model units, in metres the lines reached kilometres beyond the model, the
+// labels stood 400 m high and the circles were 800 m wide.)
+TEST_P(ElevationsInUnits, DrawTheSameElevationInMillimetres) {
+  const double mm = GetParam().millimetre;
+  VelaMVViewElevation* elevation =
+      OpenElevation(L"Axis 1", GE3D::Point3d(500 * mm, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
+  ASSERT_NE(elevation, nullptr);
+  const auto inMillimetres = [mm](const GE3D::Point3d& p) { return GE3D::Point3d(p.x / mm, p.y / mm, p.z / mm); };
+  // The walls' and the texts' points are floats: 5.6 m is 5599.99995 mm.
+  constexpr double kTol = 0.01;
+  const GE3D::Extent3d box = elevation->GetVisibleExtent();
+  ASSERT_NEAR(box.m_maxZ / mm, 5600, kTol) << "the two walls";
+
+  const std::vector<GE3D::Line3d>& lines = elevation->GetLines();
+  const GE3D::Line3d expected[] = {
+      {GE3D::Point3d(500, -6000, 0), GE3D::Point3d(500, 6200, 0)},
+      {GE3D::Point3d(500, -6000, 2800), GE3D::Point3d(500, 6200, 2800)},
+      {GE3D::Point3d(500, 1000, 9100), GE3D::Point3d(500, 1000, -3500)},
+  };
+  ASSERT_EQ(lines.size(), std::size(expected)) << "two level lines and the grid line of A";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(inMillimetres(lines[i].m_pt1).distanceTo(expected[i].m_pt1), kTol);
+    EXPECT_LT(inMillimetres(lines[i].m_pt2).distanceTo(expected[i].m_pt2), kTol);
+  }
+  const GE3D::Extent2d& extent = elevation->GetPlaneExtent();
+  EXPECT_NEAR(extent.m_minX / mm, -6000, kTol);
+  EXPECT_NEAR(extent.m_maxX / mm, 6200, kTol);
+  EXPECT_NEAR(extent.m_maxY / mm, 8700, kTol) << "the grid line stops at its tag circle";
+  EXPECT_NEAR(extent.m_minY / mm, -3100, kTol);
+
+  // The storeys' labels at the level lines' right ends (y 6200), filled: each the outlines of its text at 400
+  // (millimetres), the name standing on the line, the level hanging below it.
+  struct Label {
+    const wchar_t* text;
+    int anchor;
+    double level;
+  };
+  const Label labels[] = {{L"Ground", 8, 0}, {L"0", 2, 0}, {L"Upper", 8, 2800}, {L"2800", 2, 2800}};
+  const std::vector<GL3D::MeshA*>& texts = elevation->GetTexts();
+  ASSERT_EQ(texts.size(), std::size(labels));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(labels[i].text));
+    const GE3D::Extent2d text = TextBox(labels[i].text, labels[i].anchor, 400);
+    const GE3D::Extent3d& drawn = texts[i]->m_extent;
+    EXPECT_NEAR(drawn.m_minY / mm, 6200 + text.m_minX, kTol);
+    EXPECT_NEAR(drawn.m_maxY / mm, 6200 + text.m_maxX, kTol);
+    EXPECT_NEAR(drawn.m_minZ / mm, labels[i].level + text.m_minY, kTol);
+    EXPECT_NEAR(drawn.m_maxZ / mm, labels[i].level + text.m_maxY, kTol);
+  }
+
+  // The view's own line meshes: the level lines, the grid line, then at the bottom end and at the top end the tag
+  // circle and the tag.
+  const auto own = m_doc->GetViewMeshLists().find(elevation);
+  ASSERT_NE(own, m_doc->GetViewMeshLists().end());
+  const std::vector<GL3D::LineSegs*>& meshes = own->second.LineSegs;
+  ASSERT_EQ(meshes.size(), 2u + 1u + 4u);
+  const GE3D::Extent2d tag = TextBox(L"A", 4, 400);
+  for (const auto& [circle, centre] : {std::pair<size_t, double>{3, -3500}, {5, 9100}}) {
+    SCOPED_TRACE(centre);
+    const GE3D::Extent3d& round = meshes[circle]->m_extent;
+    // The circle's points lie on it, not always at its extremes: within 1% of its 800 mm width.
+    EXPECT_NEAR((round.m_maxY - round.m_minY) / mm, 800, 8);
+    EXPECT_NEAR((round.m_maxZ - round.m_minZ) / mm, 800, 8);
+    EXPECT_NEAR((round.m_minY + round.m_maxY) / 2 / mm, 1000, 8);
+    EXPECT_NEAR((round.m_minZ + round.m_maxZ) / 2 / mm, centre, 8);
+    ASSERT_EQ(meshes[circle]->m_lengths.size(), 1u);
+    EXPECT_GE(meshes[circle]->m_lengths.front(), 25u) << "a point about every 100 mm of its 2513 mm";
+    const GE3D::Extent3d& letter = meshes[circle + 1]->m_extent;
+    EXPECT_NEAR(letter.m_minY / mm, 1000 + tag.m_minX, kTol);
+    EXPECT_NEAR(letter.m_maxY / mm, 1000 + tag.m_maxX, kTol);
+    EXPECT_NEAR(letter.m_minZ / mm, centre + tag.m_minY, kTol);
+    EXPECT_NEAR(letter.m_maxZ / mm, centre + tag.m_maxY, kTol);
+  }
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ElevationsInUnits,
+                         ::testing::Values(UnitCase{"Millimetres", "elevation_millimetres.ifc", 1.0},
+                                           UnitCase{"Metres", "elevation_metres.ifc", 0.001}),
+                         [](const ::testing::TestParamInfo<UnitCase>& info) { return info.param.name; });
+
 // The elevation worker's frames: axis 1 from (0, 0) to (0, 10000) with offset 500 has its origin at (500, 0, 0),
 // x along the axis and the normal (1, 0, 0); negated both turn; a back plane lies on the same side and faces the
 // other way; the placed grid's axis P is framed where the grid draws it.
@@ -1107,18 +1220,17 @@ TEST_F(DerivedViews, AViewOpenedByItsWorkerLooksAlongItsPlaneInItsProjectionWhen
 // caps; no view is an undo step. Label "release": meshing the model takes minutes under the sanitizers.
 class ViewsOfAWholeModel : public DerivedViews {
  protected:
-  // The model is in metres and the elevation's aids' lengths are in model units: texts 1.5 high (the least allowed
-  // is more than 1), level lines 3 beyond the model, grid lines 2 above and below it. (The spaces' labels and the
-  // dialogs' offsets are millimetres whatever the model counts in.)
-  static constexpr std::pair<const wchar_t*, double> kMetreSettings[] = {
-      {L"ViewElevationTextHeight", 1.5},
-      {L"ViewElevationExtendLengthForElevationLines", 3.0},
-      {L"ViewElevationExtendLengthForGridLines", 2.0},
+  // The elevation's level lines 3 m beyond the model (their labels at their ends within the picture, which is
+  // zoomed to the house), grid lines 2 m above and below it; the lengths are millimetres whatever the model counts
+  // in.
+  static constexpr std::pair<const wchar_t*, double> kElevationSettings[] = {
+      {L"ViewElevationExtendLengthForElevationLines", 3000.0},
+      {L"ViewElevationExtendLengthForGridLines", 2000.0},
   };
   void SetUp() override {
     KESTREL_REQUIRE(std::filesystem::exists(Duplex()), "the shared model " + Duplex().string());
     DerivedViews::SetUp();
-    for (const auto& [name, value] : kMetreSettings) {
+    for (const auto& [name, value] : kElevationSettings) {
       m_settings.push_back(GLOBAL::SysValHelper::GetReal(name));
       GLOBAL::SysValHelper::SetReal(name, value);
     }
@@ -1126,7 +1238,7 @@ class ViewsOfAWholeModel : public DerivedViews {
   void TearDown() override {
     DerivedViews::TearDown();
     for (size_t i = 0; i < m_settings.size(); ++i)
-      GLOBAL::SysValHelper::SetReal(kMetreSettings[i].first, m_settings[i]);
+      GLOBAL::SysValHelper::SetReal(kElevationSettings[i].first, m_settings[i]);
   }
   static std::filesystem::path Duplex() { return SharedData() / "ifc" / "duplex.ifc"; }
   CString Model() override { return PLATFORM::FromNativePath(Duplex().string()); }
@@ -1170,7 +1282,7 @@ class ViewsOfAWholeModel : public DerivedViews {
     ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetCanvas()->IsShownOnScreen(); }));
     ASSERT_TRUE(WaitForFrame(view));
     ASSERT_EQ(GetActiveMVView(), view);
-    // Zoomed to the house's elements: the elevation's grid tag circles (400 model units) reach far beyond it.
+    // Zoomed to the house's elements: the elevation's level lines and grid lines reach beyond it.
     std::vector<std::unique_ptr<PSET::Property>> ids;
     std::vector<PSET::Property*> params;
     for (const STPIF::Instance* element :

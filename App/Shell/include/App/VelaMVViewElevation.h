@@ -35,12 +35,14 @@ class VELA_EXPORT VelaMVViewElevation : public VelaMVViewSection {
   void ResetAids();
   // Per undeleted storey with a placement, in model order: a line at its level reaching
   // "ViewElevationExtendLengthForElevationLines" beyond the model on each side, its name standing on the line's
-  // right end and its level hanging below it. Nothing when no facet is shown.
+  // right end and its level in millimetres hanging below it, "ViewElevationTextHeight" high. The lengths set are
+  // millimetres, taken in the model's length unit. Nothing when no facet is shown.
   void AddStoreyLevelLines();
   // Per grid axis crossing the plane of the axis of the file id: a line from "ViewElevationExtendLengthForGridLines"
-  // above the model to as far below it, stopping at the tag circles ("IFCMesherSettings_GridCircleRad") drawn at
-  // both ends with the tag in them when the axis has one. An axis or crossing axis whose curve is not one curve
-  // fails "curves.size() == 1"; an axis of no grid draws nothing.
+  // above the model to as far below it, stopping at the tag circles drawn at both ends (radius and tag height
+  // "IFCMesherSettings_GridCircleRad", a point every "IFCMesherSettings_VectorizeInterval") with the tag in them
+  // when the axis has one. The lengths set are millimetres, taken in the model's length unit. An axis or crossing
+  // axis whose curve is not one curve fails "curves.size() == 1"; an axis of no grid draws nothing.
   void AddGridLines(int axisId);
   // The facet over the plane extent, the view's own; none when the extent has no width or no height.
   void AddExtentFacet();

@@ -84,6 +84,9 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   void OnInitialUpdate() override;
   // One millimetre in the length unit of the view's model: the unit of the lengths the settings give.
   double MillimetreInModel() const;
+  // The frame with its axes times the scale, its origin kept: texts made in millimetres (a size under one makes no
+  // usable glyphs) and placed by it land in the model's unit when the scale is MillimetreInModel.
+  static GE3D::Matrix3d ScaledFrame(GE3D::Matrix3d frame, double scale);
   // The colour of a Color system variable (0x00BBGGRR), opaque.
   static DRAWING::Color TextColor(const wchar_t* variable);
   // The view matrix that SetProjection looks along the view's plane with: the first frame itself; none without
