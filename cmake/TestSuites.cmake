@@ -67,11 +67,14 @@ foreach(suite IN LISTS suites)
 endforeach()
 
 # A release suite that the executable does not hold is a misspelt name: its tests would run in the sanitizer leg.
-foreach(suite IN LISTS RELEASE)
-  if(NOT suite IN_LIST listed)
-    file(REMOVE "${OUT}")
-    message(FATAL_ERROR "${EXE} has no suite ${suite} (named in RELEASE)")
-  endif()
+# So is such a window suite: its windows would be shown without the display lock, over other tests' windows.
+foreach(list RELEASE WINDOWS)
+  foreach(suite IN LISTS ${list})
+    if(NOT suite IN_LIST listed)
+      file(REMOVE "${OUT}")
+      message(FATAL_ERROR "${EXE} has no suite ${suite} (named in ${list})")
+    endif()
+  endforeach()
 endforeach()
 
 # Only rewrite a changed file, so CTest's view stays stable between builds that change nothing.
