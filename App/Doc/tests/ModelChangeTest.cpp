@@ -105,6 +105,36 @@ TEST_F(ModelChange, AnEditIsOneUndoStepAndMeshesAgainWhatDependsOnIt) {
   EXPECT_EQ(wall->GetStr(L"Name"), CString(L"Wall A"));
 }
 
+// A part of a shape written by itself, as an automation client writes one attribute: the depth of the wall's
+// extruded solid. The wall is meshed again at its new height; the slab, which shares no part with it, keeps its
+// meshes.
+TEST_F(ModelChange, ADepthWrittenAloneMeshesAgainTheProductThatUsesIt) {
+  STPIF::Instance* wall = Id(70);
+  STPIF::Instance* slab = Id(87);
+  STPIF::Instance* solid = Id(64);
+  ASSERT_TRUE(solid && solid->IsDerivedFrom(L"IfcExtrudedAreaSolid"));
+  const std::vector<GL3D::MeshA*> wallBefore = Meshes(wall);
+  const std::vector<GL3D::MeshA*> slabBefore = Meshes(slab);
+  ASSERT_FALSE(wallBefore.empty());
+  auto height = [](const std::vector<GL3D::MeshA*>& meshes) {
+    GE3D::Extent3d extent;
+    for (const GL3D::MeshA* mesh : meshes) extent.Add(mesh->m_extent);
+    return extent.m_maxZ - extent.m_minZ;
+  };
+  EXPECT_NEAR(height(wallBefore), 2700.0, 1.0);
+  ChangeModelUnmarked({nullptr, [&] {
+                         solid->SetReal(L"Depth", 3000.0);
+                         return std::vector<STPIF::Instance*>{solid};
+                       }});
+  const std::vector<GL3D::MeshA*> wallAfter = Meshes(wall);
+  ASSERT_FALSE(wallAfter.empty());
+  for (GL3D::MeshA* mesh : wallAfter) {
+    EXPECT_EQ(std::count(wallBefore.begin(), wallBefore.end(), mesh), 0) << "the wall is meshed again";
+  }
+  EXPECT_NEAR(height(wallAfter), 3000.0, 1.0);
+  EXPECT_EQ(Meshes(slab), slabBefore);
+}
+
 // Names, descriptions and tags shape nothing: their change meshes nothing again (the wall and the storey keep
 // their meshes), and is written, marked and undone as any edit.
 TEST_F(ModelChange, ANameChangeMeshesNothingAgain) {

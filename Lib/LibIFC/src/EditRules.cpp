@@ -10,6 +10,7 @@
 #include "LibIFC/Exception.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
 
 namespace LIBIFC {
 
@@ -17,6 +18,14 @@ namespace {
 
 void AddOnce(std::vector<STPIF::Instance*>& list, STPIF::Instance* instance) {
   if (std::find(list.begin(), list.end(), instance) == list.end()) list.push_back(instance);
+}
+
+// A part of a product's shape: what a product's Representation reaches through the representations' items.
+bool IsShapePart(const STPIF::Instance* instance) {
+  return instance && !instance->IsDeleted() &&
+         (instance->IsDerivedFrom(L"IfcRepresentationItem") || instance->IsDerivedFrom(L"IfcProfileDef") ||
+          instance->IsDerivedFrom(L"IfcRepresentation") || instance->IsDerivedFrom(L"IfcProductRepresentation") ||
+          instance->IsDerivedFrom(L"IfcRepresentationMap"));
 }
 
 }  // namespace
@@ -56,7 +65,8 @@ bool StringsOfTheseShapeNothing(const std::vector<STPIF::Instance*>& instances) 
   return true;
 }
 
-DependentProducts::DependentProducts(STPIF::STPHelper* model) : m_buildings(LIBIFCCommon(model).GetBuildings()) {}
+DependentProducts::DependentProducts(STPIF::STPHelper* model)
+    : m_model(model), m_buildings(LIBIFCCommon(model).GetBuildings()) {}
 
 DependentProducts::~DependentProducts() = default;
 
@@ -65,15 +75,48 @@ std::vector<STPIF::Instance*> DependentProducts::Of(STPIF::Instance* instance) c
   if (instance->IsDerivedFrom(L"IfcElement") || instance->IsDerivedFrom(L"IfcGrid")) return {instance};
   if (instance->IsDerivedFrom(L"IfcBuildingStorey")) return OfStorey(instance);
   if (instance->IsDerivedFrom(L"IfcLocalPlacement")) return OfPlacement(instance);
-  return {};
+  std::vector<STPIF::Instance*> products;
+  if (IsShapePart(instance)) AddUsersOfShapeParts({instance}, products);
+  return products;
 }
 
 std::vector<STPIF::Instance*> DependentProducts::Of(const std::vector<STPIF::Instance*>& instances) const {
   std::vector<STPIF::Instance*> products;
+  std::vector<STPIF::Instance*> parts;
   for (STPIF::Instance* instance : instances) {
-    for (STPIF::Instance* product : Of(instance)) AddOnce(products, product);
+    if (IsShapePart(instance)) {
+      AddOnce(parts, instance);
+    } else {
+      for (STPIF::Instance* product : Of(instance)) AddOnce(products, product);
+    }
   }
+  if (!parts.empty()) AddUsersOfShapeParts(std::move(parts), products);
   return products;
+}
+
+void DependentProducts::AddUsersOfShapeParts(std::vector<STPIF::Instance*> parts,
+                                             std::vector<STPIF::Instance*>& products) const {
+  if (!m_model) return;
+  // Up from the parts, one level per pass: a product that holds one as its Representation is a user, a local
+  // placement made of one moves what is placed by it, a part of a shape leads further up; anything else (a
+  // relationship, a type, a style, a representation context) ends the walk there.
+  std::set<const STPIF::Instance*> passed(parts.begin(), parts.end());
+  while (!parts.empty()) {
+    std::vector<STPIF::Instance*> above;
+    for (const STPIF::Reference& reference : STPIF::FindReferences(*m_model, parts)) {
+      STPIF::Instance* referrer = reference.referrer;
+      if (referrer->IsDerivedFrom(L"IfcProduct")) {
+        const bool shape = std::any_of(reference.attrs.begin(), reference.attrs.end(),
+                                       [](const CString& name) { return name.CompareNoCase(L"Representation") == 0; });
+        if (shape) AddOnce(products, referrer);
+      } else if (referrer->IsDerivedFrom(L"IfcLocalPlacement")) {
+        for (STPIF::Instance* product : OfPlacement(referrer)) AddOnce(products, product);
+      } else if (IsShapePart(referrer) && passed.insert(referrer).second) {
+        above.push_back(referrer);
+      }
+    }
+    parts = std::move(above);
+  }
 }
 
 const std::vector<STPIF::Instance*>& DependentProducts::OfStorey(const STPIF::Instance* storey) const {

@@ -106,7 +106,15 @@ TEST(EditRules, TheProductsThatDependOnAnInstance) {
       {"the slab's placement", 86, {87}},
       {"a placement nothing is placed relative to", 110, {}},
       {"the building (not a storey)", 43, {}},
-      {"a direction", 21, {}},
+      {"a direction of every placement and of the slab's extrusion", 21, {70, 87}},
+      {"the slab's extruded solid (its depth)", 83, {87}},
+      {"the slab's profile", 80, {87}},
+      {"the wall's shape representation", 65, {70}},
+      {"the wall's product shape", 66, {70}},
+      {"the slab's placement's origin", 81, {87}},
+      {"the wall's placement's axes", 68, {70}},
+      {"a property of the wall (no shape)", 101, {}},
+      {"the property set", 102, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SortedIds(dependents.Of(Id(*model, c.id))), c.products) << c.what;
@@ -114,6 +122,8 @@ TEST(EditRules, TheProductsThatDependOnAnInstance) {
   EXPECT_TRUE(dependents.Of(nullptr).empty());
   // A list: every instance's products, each once.
   EXPECT_EQ(SortedIds(dependents.Of({Id(*model, 69), Id(*model, 45), Id(*model, 21)})),
+            (std::vector<std::int64_t>{70, 87}));
+  EXPECT_EQ(SortedIds(dependents.Of({Id(*model, 80), Id(*model, 101), Id(*model, 65)})),
             (std::vector<std::int64_t>{70, 87}));
 }
 

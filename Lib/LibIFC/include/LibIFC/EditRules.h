@@ -47,9 +47,13 @@ class DependentProducts {
   DependentProducts& operator=(const DependentProducts&) = delete;
 
   // An element or a grid: itself; a storey: its products; a local placement: the products of the storeys placed
-  // relative to it, then the products placed relative to it; any other instance: none. Each product once.
+  // relative to it, then the products placed relative to it; a part of a shape (a representation item such as a
+  // solid, a point or a direction, a profile, a representation or a representation map): the products whose
+  // Representation uses it and the products of the local placements made of it, found by walking the references
+  // up; any other instance: none. Each product once.
   std::vector<STPIF::Instance*> Of(STPIF::Instance* instance) const;
-  // The products of every instance of the list, each once, in the list's order.
+  // The products of every instance of the list, each once, in the list's order (the parts of shapes walked up
+  // together, after the others).
   std::vector<STPIF::Instance*> Of(const std::vector<STPIF::Instance*>& instances) const;
   // The products of the first record of the storey; none when no building holds it.
   const std::vector<STPIF::Instance*>& OfStorey(const STPIF::Instance* storey) const;
@@ -58,6 +62,10 @@ class DependentProducts {
   std::vector<STPIF::Instance*> OfPlacement(const STPIF::Instance* placement) const;
 
  private:
+  // The products that use the parts of shapes, walking up one level of referrers per pass over the model.
+  void AddUsersOfShapeParts(std::vector<STPIF::Instance*> parts, std::vector<STPIF::Instance*>& products) const;
+
+  STPIF::STPHelper* m_model;
   std::vector<std::unique_ptr<Building>> m_buildings;
 };
 
