@@ -1,32 +1,25 @@
 // The inputs of the grid dialog.
 #include "App/DlgAddGridLogic.h"
 
-#include <charconv>
 #include <initializer_list>
-#include <string>
+#include <vector>
 
+#include "App/DlgRememberedLengths.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibIFC/LIBIFCCommon.h"
-#include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 
 namespace {
 
-// Positions given in millimetres as the text of the model's length unit: the shortest form of each number
-// (C locale), separated by blanks.
+// Positions given in millimetres as the text of the model's length unit.
 CString PositionsText(const LIBIFC::ModelLengthUnit& unit, std::initializer_list<double> millimetres) {
-  std::string text;
-  for (const double position : millimetres) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, unit.FromMillimetres(position)).ptr;
-    if (!text.empty()) text += ' ';
-    text.append(buffer, end);
-  }
-  return CString(PLATFORM::Utf8ToWide(text).c_str());
+  std::vector<double> positions;
+  for (const double position : millimetres) positions.push_back(unit.FromMillimetres(position));
+  return LengthsText(positions);
 }
 
 }  // namespace
@@ -47,13 +40,15 @@ DlgCaptionTable DlgAddGridLogic::GetCaptionTable() {
 
 void DlgAddGridLogic::ReadRemembered() {
   UTIL::RegHelper settings(kSection);
-  m_orgX = settings.ReadReal(L"m_OrgX", 0.0);
-  m_orgY = settings.ReadReal(L"m_OrgY", 0.0);
+  const DlgRememberedLengths lengths(settings);
+  m_orgX = lengths.ReadLength(L"m_OrgX", 0.0);
+  m_orgY = lengths.ReadLength(L"m_OrgY", 0.0);
   m_angle = settings.ReadReal(L"m_Angle", 0.0);
-  // The default positions are fixed in millimetres; remembered ones are what the user typed, in the model's unit.
+  // The default positions are fixed in millimetres; remembered ones are what the user typed, in the unit stored
+  // with them.
   const LIBIFC::ModelLengthUnit unit = GetCurrentLengthUnit();
-  m_xDirections = settings.Read(L"m_xDirection", PositionsText(unit, {-3000, 0, 5000, 10000, 15000}));
-  m_yDirections = settings.Read(L"m_yDirection", PositionsText(unit, {-6000, -3000, 0, 5000, 10000, 15000}));
+  m_xDirections = lengths.ReadLengths(L"m_xDirection", PositionsText(unit, {-3000, 0, 5000, 10000, 15000}));
+  m_yDirections = lengths.ReadLengths(L"m_yDirection", PositionsText(unit, {-6000, -3000, 0, 5000, 10000, 15000}));
   m_xLabels = settings.Read(L"m_xLabel", L"A B C D E");
   m_yLabels = settings.Read(L"m_yLabel", L"1 2 3 4 5 6");
   m_name = settings.Read(L"m_Name", L"New Grid");
@@ -97,5 +92,6 @@ bool DlgAddGridLogic::Ok() {
     settings.Write(L"m_xLabel", m_xLabels);
     settings.Write(L"m_yLabel", m_yLabels);
     settings.Write(L"m_Name", m_name);
+    DlgRememberedLengths(settings).WriteUnit();
   });
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "App/DlgRememberedLengths.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaException.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
@@ -59,9 +60,13 @@ void DlgAddSectionLogic::ReadRemembered() {
   m_backOn = settings.ReadInt(L"m_OnBack", 1) != 0;
   m_frontOffset = settings.ReadReal(L"m_spinOffsetFront", 0.0);
   m_backOffset = settings.ReadReal(L"m_spinOffsetBack", -1000.0);
+  // The offsets are millimetres in every model; the work plane's origin (the last column) is a length in the unit
+  // stored with it, its axes are directions.
+  const DlgRememberedLengths lengths(settings);
   for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < 3; ++column)
       m_matrix[row][column] = settings.ReadReal(MatrixKey(row, column), row == column ? 1.0 : 0.0);
+    m_matrix[row][3] = lengths.ReadLength(MatrixKey(row, 3), 0.0);
   }
 }
 
@@ -95,5 +100,6 @@ bool DlgAddSectionLogic::Ok() {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) settings.WriteReal(MatrixKey(row, column), m_matrix[row][column]);
   }
+  DlgRememberedLengths(settings).WriteUnit();
   return true;
 }

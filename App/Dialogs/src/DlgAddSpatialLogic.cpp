@@ -1,6 +1,7 @@
 // The inputs of the site, building and storey dialogs.
 #include "App/DlgAddSpatialLogic.h"
 
+#include "App/DlgRememberedLengths.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Util/RegHelper.h"
 
@@ -90,9 +91,10 @@ DlgCaptionTable DlgAddSpatialLogic::GetCaptionTable() const {
 void DlgAddSpatialLogic::ReadRemembered() {
   UTIL::RegHelper settings(m_kind.section);
   m_name = settings.Read(L"m_Name", m_kind.defaultName);
-  // The default is fixed in millimetres; a remembered number is what the user typed, in the model's unit.
+  // The default is fixed in millimetres; a remembered number is what the user typed, in the unit stored with it.
   if (HasNumber())
-    m_number = settings.ReadReal(m_kind.numberKey, GetCurrentLengthUnit().FromMillimetres(m_kind.defaultNumber));
+    m_number = DlgRememberedLengths(settings).ReadLength(m_kind.numberKey,
+                                                         GetCurrentLengthUnit().FromMillimetres(m_kind.defaultNumber));
 }
 
 void DlgAddSpatialLogic::FillParents() { m_parents.SetEntityType(m_kind.parentType, m_parentId); }
@@ -103,7 +105,10 @@ int DlgAddSpatialLogic::Ok(const CString& name, double number) {
   m_parentId = m_parents.GetSelectedId();
   m_result = m_execute(m_parentId, m_name, m_number);
   UTIL::RegHelper settings(m_kind.section);
-  if (HasNumber()) settings.WriteReal(m_kind.numberKey, m_number);
+  if (HasNumber()) {
+    settings.WriteReal(m_kind.numberKey, m_number);
+    DlgRememberedLengths(settings).WriteUnit();
+  }
   settings.Write(L"m_Name", m_name);
   return m_result;
 }

@@ -17,6 +17,7 @@
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/TempXdg.h"
 
 namespace {
 
@@ -177,6 +178,62 @@ TEST_F(CreationLogic, OkCallsTheCallbackInItsArgumentOrderThenRemembers) {
   again.ReadRemembered();
   EXPECT_EQ(again.m_name, CString(L"Roof"));
   EXPECT_DOUBLE_EQ(again.m_number, 3200.0);
+}
+
+// A remembered ground level or storey level is shown in the current model's length unit: converted from the unit
+// stored with it (its millimetres), or taken as it is when the section stores no unit (settings of earlier
+// versions).
+TEST_F(CreationLogic, ARememberedLevelIsShownInTheCurrentModelsUnit) {
+  struct Case {
+    const char* name;
+    const wchar_t* storedUnit;  // millimetres of the stored unit; null: none stored
+    const wchar_t* prefix;      // of the current model's unit
+    double stored;
+    double shown;
+  };
+  const Case cases[] = {
+      {"remembered in metres, read in millimetres", L"1000", L"MILLI", 3.0, 3000.0},
+      {"remembered in millimetres, read in metres", L"1", L"", 4000.0, 4.0},
+      {"remembered in centimetres, read in millimetres", L"10", L"MILLI", -2.5, -25.0},
+      {"the same unit", L"1000", L"", 3.0, 3.0},
+      {"an old section without the unit", nullptr, L"", 4000.0, 4000.0},
+      {"an unreadable unit", L"metres", L"MILLI", 3.0, 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LIBUNITTEST::TempXdg folders("level-unit");
+    SetModelLengthPrefix(GetSTPHelper(), c.prefix);
+    for (const wchar_t* section : {L"DlgAddStorey", L"DlgAddBuilding"}) {
+      UTIL::RegHelper settings(section);
+      settings.WriteReal(section == CString(L"DlgAddStorey") ? L"m_level" : L"m_GL", c.stored);
+      if (c.storedUnit) settings.Write(L"LengthUnitMillimetres", c.storedUnit);
+    }
+    DlgAddSpatialLogic storey = DlgAddSpatialLogic::ForStorey(&m_creator, 0);
+    DlgAddSpatialLogic building = DlgAddSpatialLogic::ForBuilding(&m_creator, 0);
+    storey.ReadRemembered();
+    building.ReadRemembered();
+    EXPECT_DOUBLE_EQ(storey.m_number, c.shown);
+    EXPECT_DOUBLE_EQ(building.m_number, c.shown);
+  }
+}
+
+// OK remembers the unit the level was typed in: 4000 typed in a millimetre model is 4 in a metre model, and 3
+// typed in a metre model is 3000 in a millimetre one.
+TEST_F(CreationLogic, ALevelTypedInOneUnitIsTheSameLengthInAnother) {
+  const LIBUNITTEST::TempXdg folders("level-typed");
+  const auto typeThenReopen = [this](const wchar_t* typedIn, double typed, const wchar_t* readIn) {
+    SetModelLengthPrefix(GetSTPHelper(), typedIn);
+    DlgAddSpatialLogic storey = DlgAddSpatialLogic::ForStorey(&m_creator, 0);
+    storey.FillParents();
+    storey.Ok(L"Level", typed);
+    SetModelLengthPrefix(GetSTPHelper(), readIn);
+    DlgAddSpatialLogic again = DlgAddSpatialLogic::ForStorey(&m_creator, 0);
+    again.ReadRemembered();
+    return again.m_number;
+  };
+  EXPECT_DOUBLE_EQ(typeThenReopen(L"MILLI", 4000.0, L""), 4.0);
+  EXPECT_DOUBLE_EQ(typeThenReopen(L"", 3.0, L"MILLI"), 3000.0);
+  EXPECT_DOUBLE_EQ(typeThenReopen(L"CENTI", 320.0, L"CENTI"), 320.0);
 }
 
 TEST_F(CreationLogic, AnUnlistedParentPassesMinusOne) {

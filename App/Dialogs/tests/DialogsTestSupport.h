@@ -70,6 +70,15 @@ class RecordingCreator : public DlgAddSiteIF, public DlgAddBuildingIF, public Dl
   }
 };
 
+// Makes the current model's length unit, the SI length unit #81 of the fixtures, the metre with the prefix given
+// (L"MILLI", L"CENTI"), or the metre itself for L"": the unit then becomes an area unit, and a model that names no
+// length unit counts in metres.
+inline void SetModelLengthPrefix(STPIF::STPHelper* helper, const wchar_t* prefix) {
+  STPIF::Instance* unit = helper->FindInstanceById(81);
+  unit->SetEnum(L"UnitType", *prefix ? L"LENGTHUNIT" : L"AREAUNIT");
+  if (*prefix) unit->SetEnum(L"Prefix", prefix);
+}
+
 // The live instances of the type (and its subtypes) in load order.
 inline std::vector<STPIF::Instance*> InstancesOf(STPIF::STPHelper* helper, const CString& type) {
   return helper->GetDataInstMgr()->FindInstances(type, true);

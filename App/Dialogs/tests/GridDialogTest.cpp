@@ -136,6 +136,73 @@ TEST_F(GridLogic, OkHandsOnTheCheckedStoreysAndRemembersEveryInputAsTyped) {
   EXPECT_EQ(again.m_name, CString(L"Grid 2"));
 }
 
+// The remembered origin and positions are shown in the current model's length unit: converted from the unit
+// stored with them (its millimetres), each number of a position list in its shortest form; a list that is not
+// numbers only, the angle and the labels stay as they were, and so does everything of a section without the unit
+// (settings of earlier versions).
+TEST_F(GridLogic, TheRememberedOriginAndPositionsAreShownInTheCurrentModelsUnit) {
+  struct Case {
+    const char* name;
+    const wchar_t* storedUnit;  // millimetres of the stored unit; null: none stored
+    const wchar_t* prefix;      // of the current model's unit
+    double storedOrigin;
+    const wchar_t* storedPositions;
+    double shownOrigin;
+    const wchar_t* shownPositions;
+  };
+  const Case cases[] = {
+      {"remembered in metres, read in millimetres", L"1000", L"MILLI", 1.5, L"-3 0 5 10 15", 1500.0,
+       L"-3000 0 5000 10000 15000"},
+      {"remembered in millimetres, read in metres", L"1", L"", -250.0, L"-3000 0  5000 10000 15000", -0.25,
+       L"-3 0 5 10 15"},
+      {"remembered in centimetres, read in millimetres", L"10", L"MILLI", 0.0, L" 0.5 7.25 ", 0.0, L"5 72.5"},
+      {"the same unit", L"1000", L"", 1.5, L"-3  0 5", 1.5, L"-3  0 5"},
+      {"an old section without the unit", nullptr, L"", 1500.0, L"-3000 0 5000", 1500.0, L"-3000 0 5000"},
+      {"positions that are not numbers only", L"1000", L"MILLI", 2.0, L"0 5 x", 2000.0, L"0 5 x"},
+      {"no positions", L"1000", L"MILLI", 2.0, L"", 2000.0, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LIBUNITTEST::TempXdg folders("grid-unit");
+    SetModelLengthPrefix(GetSTPHelper(), c.prefix);
+    UTIL::RegHelper settings(DlgAddGridLogic::kSection);
+    settings.WriteReal(L"m_OrgX", c.storedOrigin);
+    settings.WriteReal(L"m_OrgY", 2.0 * c.storedOrigin);
+    settings.WriteReal(L"m_Angle", 30.0);
+    settings.Write(L"m_xDirection", c.storedPositions);
+    settings.Write(L"m_yDirection", c.storedPositions);
+    settings.Write(L"m_xLabel", L"1 2");
+    if (c.storedUnit) settings.Write(L"LengthUnitMillimetres", c.storedUnit);
+    DlgAddGridLogic logic(&m_callback, 5);
+    logic.ReadRemembered();
+    EXPECT_DOUBLE_EQ(logic.m_orgX, c.shownOrigin);
+    EXPECT_DOUBLE_EQ(logic.m_orgY, 2.0 * c.shownOrigin);
+    EXPECT_EQ(logic.m_angle, 30.0);
+    EXPECT_EQ(logic.m_xDirections, CString(c.shownPositions));
+    EXPECT_EQ(logic.m_yDirections, CString(c.shownPositions));
+    EXPECT_EQ(logic.m_xLabels, CString(L"1 2"));
+  }
+}
+
+// OK remembers the unit the grid was typed in: positions typed in a metre model come back as millimetres in a
+// millimetre model.
+TEST_F(GridLogic, PositionsTypedInMetresComeBackInMillimetres) {
+  SetModelLengthPrefix(GetSTPHelper(), L"");
+  DlgAddGridLogic logic(&m_callback, 5);
+  logic.ReadRemembered();
+  logic.FillBuildings();
+  logic.m_orgX = 2.5;
+  logic.m_xDirections = L"-3 0 5 10 15";
+  logic.m_yDirections = L"0 0.125";
+  ASSERT_TRUE(logic.Ok());
+  SetModelLengthPrefix(GetSTPHelper(), L"MILLI");
+  DlgAddGridLogic again(&m_callback, 5);
+  again.ReadRemembered();
+  EXPECT_EQ(again.m_orgX, 2500.0);
+  EXPECT_EQ(again.m_xDirections, CString(L"-3000 0 5000 10000 15000"));
+  EXPECT_EQ(again.m_yDirections, CString(L"0 125"));
+}
+
 TEST_F(GridLogic, WhatFailsInOkIsReportedAndNothingRemembered) {
   struct Case {
     const char* name;

@@ -146,6 +146,39 @@ TEST_F(SectionLogic, OkPassesTheCorrectedPlaneAndRemembersItForTheNextOpening) {
   EXPECT_EQ(again.m_matrix[0][3], 10.0);
 }
 
+// The work plane's remembered origin is a length in the unit of the model it was typed for: it is shown in the
+// current model's unit (here the millimetre), converted from the unit stored with it; its axes and the offsets
+// (always millimetres) are not converted, and nothing is in a section without the unit (earlier versions).
+TEST_F(SectionLogic, TheRememberedOriginIsShownInTheCurrentModelsUnit) {
+  ASSERT_NE(m_context.OpenDocument(Fixture("storeys.ifc")), nullptr);
+  struct Case {
+    const char* name;
+    const wchar_t* storedUnit;  // millimetres of the stored unit; null: none stored
+    double scale;               // of the origin
+  };
+  const Case cases[] = {{"remembered in metres", L"1000", 1000.0},
+                        {"remembered in millimetres", L"1", 1.0},
+                        {"an old section without the unit", nullptr, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LIBUNITTEST::TempXdg folders("section-unit");
+    UTIL::RegHelper settings(DlgAddSectionLogic::kSection);
+    settings.WriteReal(L"m_spinOffsetFront", 150.5);
+    settings.WriteReal(L"m_spinM03", 1.5);
+    settings.WriteReal(L"m_spinM13", -2.0);
+    settings.WriteReal(L"m_spinM23", 0.25);
+    settings.WriteReal(L"m_spinM01", 0.5);
+    if (c.storedUnit) settings.Write(L"LengthUnitMillimetres", c.storedUnit);
+    DlgAddSectionLogic logic(&m_callback);
+    logic.ReadRemembered();
+    EXPECT_DOUBLE_EQ(logic.m_matrix[0][3], 1.5 * c.scale);
+    EXPECT_DOUBLE_EQ(logic.m_matrix[1][3], -2.0 * c.scale);
+    EXPECT_DOUBLE_EQ(logic.m_matrix[2][3], 0.25 * c.scale);
+    EXPECT_EQ(logic.m_matrix[0][1], 0.5);
+    EXPECT_EQ(logic.m_frontOffset, 150.5);
+  }
+}
+
 TEST_F(SectionLogic, ACallbacksVelaExceptionIsPrintedAndNothingStoredAnotherErrorReachesTheCaller) {
   DlgAddSectionLogic logic(&m_callback);
   logic.ReadRemembered();
