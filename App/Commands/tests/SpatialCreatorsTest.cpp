@@ -101,6 +101,7 @@ TEST_F(SpatialCreators, SiteBuildingAndStoreyJoinTheirParentsAggregationAndStand
   EXPECT_EQ(storey->GetEnum(L"CompositionType"), CString(L"ELEMENT"));
   EXPECT_EQ(storey->GetReal(L"Elevation"), 4000.0);
   EXPECT_EQ(storey->GetStr(L"Name"), CString(L"Upper"));
+  EXPECT_NE(storey->GetInstance(L"OwnerHistory"), nullptr) << "mandatory in IFC2x3";
   EXPECT_EQ(Ids(ById(33)->GetInstances(L"RelatedObjects")),
             (std::vector<int>{30, 40, 50, static_cast<int>(storey->GetId())}));
 
