@@ -41,16 +41,6 @@ CString IdText(const STPIF::Instance* element) {
   return text;
 }
 
-// A quantity, 0 when the element lacks it.
-template <class Compute>
-double OrZero(Compute compute) {
-  try {
-    return compute();
-  } catch (const VelaNotFound&) {
-    return 0.0;
-  }
-}
-
 // A quantity the mesher measured, or none where it measured nothing for the element (a body that is no swept
 // solid has no profile and no sweep to measure).
 template <class Compute>
@@ -270,9 +260,11 @@ TakeOffTable TakeOffContext::BuildElementType(const CString& typeWord) const {
   for (const STPIF::Instance* element : CollectElements(entity)) {
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, element, cells);
-    cells.push_back(Real(OrZero([&] { return GetProductSpineLength(element); })));
-    cells.push_back(Real(OrZero([&] { return GetProductArea(element); })));
-    cells.push_back(Real(OrZero([&] { return GetProductVolume(element); })));
+    // A body the mesher could not measure as a sweep (a B-rep column, a wall of two items) leaves those cells
+    // empty: never a 0 height or profile beside a measured volume.
+    cells.push_back(MeasuredCell(Measured([&] { return GetProductSpineLength(element); })));
+    cells.push_back(MeasuredCell(Measured([&] { return GetProductArea(element); })));
+    cells.push_back(MeasuredCell(Measured([&] { return GetProductVolume(element); })));
     AddDescriptionAndId(element, cells);
     rows.Add(cells, element);
   }

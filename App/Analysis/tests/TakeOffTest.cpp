@@ -127,12 +127,13 @@ void ExpectStructuralTables(const TakeOffContext& context) {
       {L"Storey", 150}, {L"Name", 150},        {L"Height", 150}, {L"Profile Area", 150},
       {L"Volume", 150}, {L"Description", 150}, {L"#id", 100}};
   EXPECT_EQ(header, walls.header);
-  // The wall in no storey first; the wall of two items keeps none of its quantities (one item lacks each); the
-  // clipped wall the height and profile of the extrusion it cuts, and its own net volume.
+  // The wall in no storey first; the wall of two items keeps none of its quantities (one item lacks each: the cells
+  // stay empty, never a 0 that was not measured); the clipped wall the height and profile of the extrusion it cuts,
+  // and its own net volume.
   EXPECT_EQ((std::vector<Row>{
                 {190, {L"", L"Loose wall", L"2.000000", L"0.100000", L"0.200000", L"", L"#190"}},
                 {200, {L"EG", L"Clipped wall", L"3.000000", L"1.000000", L"2.480000", L"", L"#200"}},
-                {195, {L"EG", L"Two items", L"0.000000", L"0.000000", L"0.000000", L"", L"#195"}},
+                {195, {L"EG", L"Two items", L"", L"", L"", L"", L"#195"}},
                 {100, {L"EG", L"Wall A", L"3.000000", L"1.000000", L"3.000000", L"", L"#100"}},
             }),
             walls.rows);
@@ -144,8 +145,8 @@ void ExpectStructuralTables(const TakeOffContext& context) {
   EXPECT_EQ(L"Length", beams.header[2].first);
   EXPECT_EQ((std::vector<Row>{{120, {L"EG", L"Beam", L"4.000000", L"0.080000", L"0.320000", L"", L"#120"}}}),
             beams.rows);
-  // A B-rep column: no sweep and no profile, but its volume.
-  EXPECT_EQ((std::vector<Row>{{130, {L"EG", L"Column", L"0.000000", L"0.000000", L"0.270000", L"", L"#130"}}}),
+  // A B-rep column: no sweep and no profile (empty, no 0 beside the volume), but its volume.
+  EXPECT_EQ((std::vector<Row>{{130, {L"EG", L"Column", L"", L"", L"0.270000", L"", L"#130"}}}),
             TextsOf(context.BuildElementType(L"Column")).rows);
   const Texts footings = TextsOf(context.BuildElementType(L"Footing"));
   EXPECT_EQ(7u, footings.header.size());
