@@ -20,6 +20,7 @@
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace {
 
@@ -34,21 +35,13 @@ wxPGProperty* RowParent(wxPGProperty* row) {
 }
 
 // A list grows only up to the upper bound of its type and shrinks only down to the lower one: an edit that would
-// pass a bound is refused before anything changes, with the bound.
+// pass a bound is refused by the schema's check before anything changes, with the bound.
 void CheckListCanGrow(const STPIF::AttrAggr& list) {
-  const std::int64_t upper = list.GetUpperBound();
-  if (upper < 0 || static_cast<std::int64_t>(list.size()) < upper) return;
-  CString text;
-  text.Format(L"The list takes at most %d elements: nothing is added.", static_cast<int>(upper));
-  throw text;
+  STPIF::CheckWrite(list, STPIF::ProposedWrite::Count(list.size() + 1));
 }
 
 void CheckListCanShrink(const STPIF::AttrAggr& list) {
-  const std::int64_t lower = list.GetLowerBound();
-  if (static_cast<std::int64_t>(list.size()) > lower) return;
-  CString text;
-  text.Format(L"The list needs at least %d elements: nothing is removed.", static_cast<int>(lower));
-  throw text;
+  if (list.size() > 0) STPIF::CheckWrite(list, STPIF::ProposedWrite::Count(list.size() - 1));
 }
 
 }  // namespace
@@ -80,6 +73,9 @@ void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/)
     const int id = SelectInstanceIdWithExplorer({typeName});
     if (id >= 0) inst = m_helper->FindInstanceById(id);
   }
+  // The reference takes only what the schema lets it hold, and nothing only when it is optional.
+  if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
+  if (m_c.m_attrSelect) STPIF::CheckWrite(*m_c.m_attrSelect, STPIF::ProposedWrite::Unset());
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrSelect) {
@@ -102,6 +98,7 @@ void PropertyGridSub::CreateNew(const CString& typeName, bool multi) {
       inst = insts.front();
     }
   }
+  if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrAggr && inst) {

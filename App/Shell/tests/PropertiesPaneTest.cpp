@@ -1199,13 +1199,13 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
     const int position = UndoPosition();
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
-    EXPECT_TRUE(PrintedContains(L"The list takes at most 3 elements: nothing is added."));
+    EXPECT_TRUE(PrintedContains(L"\"DirectionRatios\" of #21 (IfcDirection) takes 2 to 3 elements; it was given 4"));
     EXPECT_EQ(UndoPosition(), position) << "no undo step";
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
-    EXPECT_TRUE(PrintedContains(L"The list needs at least 2 elements: nothing is removed."));
+    EXPECT_TRUE(PrintedContains(L"\"DirectionRatios\" of #21 (IfcDirection) takes 2 to 3 elements; it was given 1"));
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1, 0}));
     Frame()->RunCommand(L"_CmdUndo");
@@ -1224,6 +1224,28 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   ASSERT_NE(selected, nullptr);
   EXPECT_TRUE(selected->GetLabel().StartsWith("Axis"));
   EXPECT_TRUE(selected->IsExpanded());
+}
+
+// Set NULL on a mandatory attribute (the wall's placement's RelativePlacement) is refused by the schema's check in
+// either grid, with the attribute, what it takes and what it was given; nothing is written and no undo step is left.
+TEST_F(GroupCommands, SetNullOnAMandatoryAttributeIsRefusedWithoutAnUndoStep) {
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    m_printedBefore = App().GetPrintedLines().size();
+    STPIF::Instance* relative = Placement()->GetInstance(L"RelativePlacement");
+    ASSERT_NE(relative, nullptr);
+    const int position = UndoPosition();
+    RunOnRow(WallRow(window, {"ObjectPlacement", "RelativePlacement"}), L"_CmdPropertyGridGroupPropertySelectNULL",
+             {Str(L"name", L"RelativePlacement")}, window);
+    EXPECT_TRUE(PrintedContains(L"The attribute \"RelativePlacement\" of #69 (IfcLocalPlacement) is not optional"))
+        << ::testing::PrintToString(Printed());
+    EXPECT_TRUE(PrintedContains(L"it was given none (an unset value): nothing was written."));
+    EXPECT_EQ(Placement()->GetInstance(L"RelativePlacement"), relative);
+    EXPECT_EQ(UndoPosition(), position);
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
 }
 
 // A list of lists (a point list's coordinates): Add appends nothing, leaves no undo step and no modified flag, and

@@ -19,6 +19,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/SelectText.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace LIBIFC {
 
@@ -292,7 +293,22 @@ PropertyAdoptDataSource::~PropertyAdoptDataSource() = default;
 
 PropertyAdoptDataSource::Imp::~Imp() = default;
 
+void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits) const {
+  for (const auto& [value, p] : edits) {
+    if (p == nullptr || KindOf(p) != Kind::kStr) continue;
+    STPIF::Attr* attr = nullptr;
+    if (dynamic_cast<const PSET::PropertyAggr*>(p->m_pParent) != nullptr) {
+      attr = dynamic_cast<STPIF::Attr*>(StepObjectOf(p));  // the element's own wrapper
+    } else if (Instance* target = TargetOf(p)) {
+      attr = target->GetAttr(AttributeName(p));
+    }
+    if (attr != nullptr && attr->GetType() == STPIF::ATTRTYPE_STR)
+      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Text(ConvVariantAsStr(value)));
+  }
+}
+
 void PropertyAdoptDataSource::Imp::Execute(std::vector<PropertyEdit> edits) {
+  Check(edits);
   for (const auto& [value, p] : edits) {
     GE3D_ASSERT(p);
     const CString name = AttributeName(p);
