@@ -300,7 +300,7 @@ bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
   }
   if (PLATFORM::IsReadOnlyFile(path)) {
     CString text;
-    text.Format(L"The file is read-only, so it is not saved over; save the model under another name.[%s]",
+    text.Format(L"The file \"%s\" is read-only, so it is not saved over; save the model under another name.",
                 path.GetString());
     throw VelaException(text.GetString());
   }

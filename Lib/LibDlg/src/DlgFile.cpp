@@ -103,7 +103,7 @@ bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::Fil
   const auto writable = [](const CString& name) {
     if (!PLATFORM::IsReadOnlyFile(name)) return true;
     CString text;
-    text.Format(L"The file is read-only, so it is not saved over; choose another name.[%s]", name.GetString());
+    text.Format(L"The file \"%s\" is read-only, so it is not saved over; choose another name.", name.GetString());
     PLATFORM::MessageBox(text, CString(), MB_OK | MB_ICONWARNING);
     return false;
   };

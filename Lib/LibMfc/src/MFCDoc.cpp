@@ -123,17 +123,17 @@ std::vector<CString> MFCDoc::DescribeFileConcerns() const {
   if (FileChangedOnDisk()) {
     CString text;
     text.Format(
-        L"The file was changed on disk after it was opened or last saved; saving over it replaces those "
-        L"changes.[%s]",
+        L"The file \"%s\" was changed on disk after it was opened or last saved; saving over it replaces those "
+        L"changes.",
         path);
     concerns.push_back(text);
   }
   if (m_fileReadProblems > 0) {
     CString text;
     text.Format(
-        L"The read of the file reported %d problem(s): what the reader could not keep is not in the model, "
-        L"and saving writes the file as it was read, without it.[%s]",
-        m_fileReadProblems, path);
+        L"The read of the file \"%s\" reported %d problem(s): what the reader could not keep is not in the "
+        L"model, and saving writes the file as it was read, without it.",
+        path, m_fileReadProblems);
     concerns.push_back(text);
   }
   return concerns;
@@ -195,8 +195,8 @@ BOOL MFCDoc::DoFileSave() {
   if (PLATFORM::IsReadOnlyFile(path)) {
     CString text;
     text.Format(
-        L"The file is read-only, so it is not saved over; save the model under another name with Save "
-        L"As.[%s]",
+        L"The file \"%s\" is read-only, so it is not saved over; save the model under another name with Save "
+        L"As.",
         path);
     ReportException(GetAppContext(), GE3D::Exception(text));
     return FALSE;
@@ -247,7 +247,7 @@ BOOL MFCDoc::DoFileSave() {
     before = PLATFORM::StampOfFile(path);
     if (!DoSave(path, true)) {
       CString text;
-      text.Format(L"The document could not be saved.[%s]", path);
+      text.Format(L"The document could not be saved to \"%s\".", path);
       throw GE3D::Exception(text);
     }
   } catch (...) {
@@ -288,7 +288,7 @@ bool MFCDoc::DoSaveDocument(const wxString& path) {
   std::ostringstream out(std::ios::binary);
   if (!SaveObject(out)) {
     CString text;
-    text.Format(L"The document could not be saved.[%s]", FromWx(path));
+    text.Format(L"The document could not be saved to \"%s\".", FromWx(path));
     throw GE3D::Exception(text);
   }
   try {

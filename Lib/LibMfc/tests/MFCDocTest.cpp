@@ -246,7 +246,7 @@ TEST_F(DocSave, FalseReportNamesTheFile) {
   m_prompt.Answer(IDOK);
   EXPECT_EQ(m_doc.DoFileSave(), FALSE);
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
-  EXPECT_EQ(m_prompt.GetAsked()[0].text, L"The document could not be saved.[" + Wide(m_path) + L"]");
+  EXPECT_EQ(m_prompt.GetAsked()[0].text, L"The document could not be saved to \"" + Wide(m_path) + L"\".");
 }
 
 TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
@@ -399,6 +399,7 @@ TEST_P(DocSaveConcerns, AskBeforeSavingOverTheFile) {
   problems.Format(L"reported %d problem(s)", c.readProblems);
   EXPECT_EQ(asked.text.Find(problems) != -1, c.readProblems > 0) << asked.text.GetString();
   EXPECT_NE(asked.text.Find(Wide(m_path)), -1) << asked.text.GetString();
+  EXPECT_EQ(asked.text.Find(L".["), -1) << "the file is named in the sentence: " << asked.text.GetString();
   // A save that wrote the file takes its new stamp and leaves the read's problems behind: the next asks nothing.
   if (c.result == TRUE && c.saveAs == 0) {
     EXPECT_FALSE(m_doc.FileChangedOnDisk()) << c.name;

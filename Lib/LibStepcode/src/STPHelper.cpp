@@ -219,16 +219,32 @@ void STPHelper::Read(const CString& fileName) {
   imp.SetMessage(CString());
 }
 
+CString WriteFailureText(const CString& fileName, const CString& detail) {
+  // The writer's lines, one sentence each, joined; a missing final stop added.
+  CString reasons;
+  int from = 0;
+  while (from <= detail.GetLength()) {
+    int end = detail.Find(L'\n', from);
+    if (end < 0) end = detail.GetLength();
+    CString line = detail.Mid(from, end - from);
+    from = end + 1;
+    line.Trim();
+    if (line.IsEmpty()) continue;
+    if (!reasons.IsEmpty()) reasons += L" ";
+    reasons += line;
+    const wchar_t last = line[line.GetLength() - 1];
+    if (last != L'.' && last != L':' && last != L'!' && last != L'?') reasons += L".";
+  }
+  if (reasons.IsEmpty()) reasons = L"the writer gave no reason.";
+  return L"The model was not written to \"" + fileName + L"\": " + reasons;
+}
+
 void STPHelper::Write(const wchar_t* fileName, bool validation) {
   Imp& imp = *m_imp;
   GE3D_ASSERT(imp.m_file);
   const Severity severity =
       imp.m_file->WriteExchangeFile(PLATFORM::ToNativePath(CString(fileName)), validation ? 1 : 0, 1, 1);
-  if (severity < SEVERITY_USERMSG) {
-    CString text;
-    text.Format(L"Severity[%d]Error[%s]", static_cast<int>(severity), CString(imp.m_file->Error().DetailMsg()));
-    throw text;
-  }
+  if (severity < SEVERITY_USERMSG) throw WriteFailureText(fileName, CString(imp.m_file->Error().DetailMsg()));
 }
 
 std::vector<Header*> STPHelper::GetHeaders() const {

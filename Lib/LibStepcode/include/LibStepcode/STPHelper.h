@@ -26,6 +26,11 @@ class STPInstMgr;
 // Schema names by schema id: "HEADER", "IFC2X3", "IFC4", "AP214".
 extern const wchar_t* const s_schemaNames[4];
 
+// What a failed write says: "The model was not written to "<file>": " and the writer's reasons (its lines, each
+// ended by a stop: what kept it from being written, and that the file is left as it was), or "the writer gave no
+// reason." when it gave none.
+CString WriteFailureText(const CString& fileName, const CString& detail);
+
 class STPHelper : public LibComServer::ComSTEPDocument {
  public:
   class Imp;
@@ -51,7 +56,7 @@ class STPHelper : public LibComServer::ComSTEPDocument {
   // holds what could be read and GetReadIssues tells the rest.
   void Read(const CString& fileName);
   // Writes the model. The target is replaced only by a complete file; on an error or a severity below
-  // "user message" it is left as it was and a CString "Severity[%d]Error[%s]" is thrown.
+  // "user message" it is left as it was and the sentence of WriteFailureText is thrown as a CString.
   void Write(const wchar_t* fileName, bool validation);
 
   // The header snapshot taken by Read (the objects stay the document's).
