@@ -220,7 +220,7 @@ void STPHelper::Read(const CString& fileName) {
 }
 
 CString WriteFailureText(const CString& fileName, const CString& detail) {
-  // The writer's lines, one sentence each, joined; a missing final stop added.
+  // The writer's reasons, each on a line of its own (as the writer gives them) below the sentence of what failed.
   CString reasons;
   int from = 0;
   while (from <= detail.GetLength()) {
@@ -229,14 +229,10 @@ CString WriteFailureText(const CString& fileName, const CString& detail) {
     CString line = detail.Mid(from, end - from);
     from = end + 1;
     line.Trim();
-    if (line.IsEmpty()) continue;
-    if (!reasons.IsEmpty()) reasons += L" ";
-    reasons += line;
-    const wchar_t last = line[line.GetLength() - 1];
-    if (last != L'.' && last != L':' && last != L'!' && last != L'?') reasons += L".";
+    if (!line.IsEmpty()) reasons += L"\n" + line;
   }
-  if (reasons.IsEmpty()) reasons = L"the writer gave no reason.";
-  return L"The model was not written to \"" + fileName + L"\": " + reasons;
+  if (reasons.IsEmpty()) reasons = L" The writer gave no reason.";
+  return L"The model was not written to \"" + fileName + L"\":" + reasons;
 }
 
 void STPHelper::Write(const wchar_t* fileName, bool validation) {

@@ -487,13 +487,12 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
-// A failed write says so in a sentence: the file, that it is left as it was, and the writer's reason; no internal
-// form ("Severity[-3]Error[...").
+// A failed write says so in a sentence naming the file, the writer's reasons on the lines below; no internal form
+// ("Severity[-3]Error[...").
 void ExpectWriteFailure(const std::string& thrown, const std::filesystem::path& target, const std::string& reason) {
-  const std::string head = "The model was not written to \"" + target.string() + "\": ";
+  const std::string head = "The model was not written to \"" + target.string() + "\":\n";
   EXPECT_EQ(thrown.rfind(head, 0), 0u) << thrown;
   EXPECT_GT(thrown.size(), head.size()) << thrown;
-  EXPECT_EQ(thrown.back(), '.') << thrown;
   EXPECT_EQ(thrown.find("Severity["), std::string::npos) << thrown;
   EXPECT_NE(thrown.find(reason), std::string::npos) << thrown;
 }
@@ -536,7 +535,7 @@ TEST(STPHelperWrite, AFolderThatIsAFileRefusesTheWriteAndLeavesIt) {
   const auto blocker = folder.Write("blocker", "old content");
   std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
   const std::string thrown = ThrownText([&] { document->Write(ToCString(blocker / "target.ifc").GetString(), false); });
-  ExpectWriteFailure(thrown, blocker / "target.ifc", "");
+  ExpectWriteFailure(thrown, blocker / "target.ifc", "Not a directory");
   EXPECT_EQ(ReadBytes(blocker), "old content");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"blocker"});
 }

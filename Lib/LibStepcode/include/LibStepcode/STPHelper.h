@@ -26,9 +26,8 @@ class STPInstMgr;
 // Schema names by schema id: "HEADER", "IFC2X3", "IFC4", "AP214".
 extern const wchar_t* const s_schemaNames[4];
 
-// What a failed write says: "The model was not written to "<file>": " and the writer's reasons (its lines, each
-// ended by a stop: what kept it from being written, and that the file is left as it was), or "the writer gave no
-// reason." when it gave none.
+// What a failed write says: "The model was not written to "<file>":" and the writer's reasons, each on a line of its
+// own (what kept the model from being written, that the file is left as it was), or " The writer gave no reason."
 CString WriteFailureText(const CString& fileName, const CString& detail);
 
 class STPHelper : public LibComServer::ComSTEPDocument {
