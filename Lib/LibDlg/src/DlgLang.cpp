@@ -4,7 +4,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 
-#include "LibDlg/DlgCaptions.h"
+#include "DlgCaptions.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibMfc/WxText.h"

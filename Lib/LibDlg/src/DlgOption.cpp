@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "DlgCaptions.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/XmlIFXml/Element.h"
-#include "LibDlg/DlgCaptions.h"
 #include "LibGlobal/Captions.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
 #include "LibMfc/WxFont.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "ErrorMessage.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Logical.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "LibIFC/ErrorMessage.h"
 #include "LibIFC/VariantText.h"
 #include "LibPlatform/ComError.h"
 #include "LibStepcode/Attr.h"
