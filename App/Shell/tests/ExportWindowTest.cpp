@@ -176,5 +176,62 @@ TEST_F(ExportWindow, TheObjAndFbxCommandsWriteWhatAssimpReads) {
   std::filesystem::remove_all(folder);
 }
 
+// The OBJ command writes the material file too: the dialog asks before it replaces one (No asks for another name)
+// and refuses a read-only one; a cancel then leaves both files as they were and says nothing is saved.
+TEST_F(ExportWindow, TheObjCommandAsksAboutTheMaterialFileAndWritesBothOrNone) {
+  const CString model = PLATFORM::FromNativePath(
+      (std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" / "tests" / "data" / "export.ifc")
+          .lexically_normal()
+          .string());
+  VelaMVDoc* doc = App().OnFileOpen(model);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitForFrame(View3DOf(doc)));
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrel-export-window-mtl";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const CString obj = PLATFORM::FromNativePath((folder / "m.obj").string());
+  const CString mtl = PLATFORM::FromNativePath((folder / "m.mtl").string());
+  std::ofstream(folder / "m.obj") << "the user's obj";
+  std::ofstream(folder / "m.mtl") << "the user's mtl";
+  struct Case {
+    const char* name;
+    bool readOnly;
+    int answer;           // to the box about the material file
+    const wchar_t* says;  // in that box
+  };
+  for (const Case& c : {Case{"existing material file kept", false, IDNO, L"already exists"},
+                        Case{"read-only material file", true, IDOK, L"read-only"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly) std::filesystem::permissions(folder / "m.mtl", std::filesystem::perms::owner_read);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(obj);
+    prompt.Answer(c.answer);
+    prompt.AnswerFileName(std::nullopt);  // asked again: cancelled
+    try {
+      RunCommand(L"_CmdExportAsOBJ");
+    } catch (const VelaExceptionCanceled&) {
+    }
+    EXPECT_EQ(0u, prompt.Pending()) << "the question was asked again after the box";
+    ASSERT_EQ(1u, prompt.GetAsked().size());
+    EXPECT_NE(-1, prompt.GetAsked()[0].text.Find(mtl)) << prompt.GetAsked()[0].text.GetString();
+    EXPECT_NE(-1, prompt.GetAsked()[0].text.Find(c.says)) << prompt.GetAsked()[0].text.GetString();
+    EXPECT_EQ("the user's obj", Bytes(folder / "m.obj"));
+    EXPECT_EQ("the user's mtl", Bytes(folder / "m.mtl"));
+  }
+  std::filesystem::permissions(folder / "m.mtl", std::filesystem::perms::owner_all);
+  // Replacing it when the user says so writes both.
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.AnswerFileName(obj);
+  prompt.Answer(IDYES);
+  prompt.Answer(IDOK);
+  RunCommand(L"_CmdExportAsOBJ");
+  ASSERT_EQ(2u, prompt.GetAsked().size());
+  EXPECT_EQ(L"Saved as[" + obj + L"]", prompt.GetAsked()[1].text);
+  EXPECT_NE(std::string::npos, Bytes(folder / "m.obj").find("mtllib m.mtl"));
+  EXPECT_NE(std::string::npos, Bytes(folder / "m.mtl").find("newmtl "));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace SHELLTEST

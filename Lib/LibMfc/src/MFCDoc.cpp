@@ -228,20 +228,17 @@ BOOL MFCDoc::DoFileSave() {
   int keep = 0;
   try {
     if (backups || backupAnyway) {
-      olderBackups = UTIL::FileHelper::GetBackupFiles(path);
-      const int number = olderBackups.empty() ? 1 : olderBackups.rbegin()->first + 1;
-      CString backup;
-      backup.Format(L"%s.%d~", path, number);
-      UTIL::FileHelper::Copy(path, backup, false);
-      newBackup = backup;
+      newBackup = UTIL::FileHelper::MakeBackup(path, &olderBackups);
       // A backup kept only for this save takes none of the others away.
       if (backups)
         keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
       else
         olderBackups.clear();
     } else {
-      const int slash = path.ReverseFind(L'/');
-      copy = PLATFORM::MakeTempFile(path.Left(slash + 1), L"." + path.Mid(slash + 1) + L".tmp");
+      // Beside the file the links name, as the save's own temporary file.
+      const CString file = PLATFORM::ResolveLinks(path);
+      const int slash = file.ReverseFind(L'/');
+      copy = PLATFORM::MakeTempFile(file.Left(slash + 1), L"." + file.Mid(slash + 1) + L".tmp");
       UTIL::FileHelper::Copy(path, copy, true);
     }
     before = PLATFORM::StampOfFile(path);

@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
+#include "LibUnitTest/WriteTargets.h"
 #include "MfcTestSupport.h"
 
 namespace {
@@ -353,8 +355,81 @@ TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
   EXPECT_TRUE(fs::is_symlink(m_path));
   EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc"), "new");
-  EXPECT_EQ(ReadFile(Backup(1)), "old");
-  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), std::vector<std::string>{"real.ifc"});
+  // The backup lies beside the file, where the next save finds it, not beside the link.
+  EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc.1~"), "old");
+  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), (std::vector<std::string>{"real.ifc", "real.ifc.1~"}));
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"),
+            (std::vector<std::string>{"real.ifc", "real.ifc.1~", "real.ifc.2~"}));
+}
+
+TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
+  // Over each target: the save over the model's own file (backups off, then on) and the write of a Save As.
+  const fs::path folder = m_folder.Work() / "targets";
+  fs::create_directories(folder);
+  LIBUNITTEST::WriteTargets targets(folder, ".ifc");
+  for (const std::string& skipped : targets.Skipped())
+    std::printf("[   NOTE   ] not tried here: %s\n", skipped.c_str());
+  enum class Entry { kSave, kSaveWithBackups, kSaveAsWrite };
+  for (const LIBUNITTEST::WriteTarget& c : targets.Cases()) {
+    for (const Entry entry : {Entry::kSave, Entry::kSaveAsWrite, Entry::kSaveWithBackups}) {
+      SCOPED_TRACE(c.name + (entry == Entry::kSave          ? ", save"
+                             : entry == Entry::kSaveAsWrite ? ", save as"
+                                                            : ", save with backups"));
+      const CString path = Wide(c.path);
+      const bool backups = entry == Entry::kSaveWithBackups;
+      // A backup is named "<name>.<number>~": a name that leaves no room for that gets none.
+      if (backups && c.refusal.empty() && c.file.filename().string().size() + 3 > 255) continue;
+      SetBackups(backups, 5);
+      const std::map<std::string, std::string> before = targets.Listing();
+      std::map<std::string, std::string> expected = before;
+      if (c.refusal.empty()) {
+        const std::string file = targets.Key(c.file);
+        expected[file] = LIBUNITTEST::WriteTargets::WithContent(before.at(file), "new");
+        if (backups) expected[file + ".1~"] = before.at(file);
+      }
+      CString message;
+      bool saved = false;
+      if (entry == Entry::kSaveAsWrite) {
+        try {
+          saved = m_doc.OnSaveDocument(MFC::ToWx(path));
+        } catch (const GE3D::Exception& e) {
+          message = e.GetMessage();
+        }
+      } else {
+        m_doc.SetFilename(MFC::ToWx(path));
+        m_doc.RememberFileStamp();  // as opened: nothing changed on disk since
+        m_prompt.Answer(IDOK);
+        saved = m_doc.DoFileSave() == TRUE;
+        if (!saved && !m_prompt.GetAsked().empty()) message = m_prompt.GetAsked().back().text;
+      }
+      EXPECT_EQ(saved, c.refusal.empty()) << message.GetString();
+      if (!c.refusal.empty()) {
+        EXPECT_NE(message.Find(CString(c.refusal)), -1) << message.GetString();
+        EXPECT_NE(message.Find(path), -1) << message.GetString();
+      }
+      EXPECT_EQ(targets.Listing(), expected);
+      // The next entry starts from the file as it was.
+      if (c.refusal.empty()) WriteFile(c.file, "old");
+    }
+  }
+}
+
+TEST_F(DocSave, TheFileAndItsBackupsKeepTheirOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another user";
+  SetBackups(true, 5);
+  ASSERT_EQ(0, ::chown(m_path.c_str(), 65534, 65534));
+  ASSERT_EQ(0, ::chmod(m_path.c_str(), 0600));
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  for (const fs::path& path : {m_path, Backup(1), Backup(2)}) {
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &st)) << path;
+    EXPECT_EQ(st.st_uid, 65534u) << path;
+    EXPECT_EQ(st.st_gid, 65534u) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+  }
 }
 
 // What the user answers when the file changed on disk or its read had problems, and what is on disk afterwards.

@@ -49,8 +49,8 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
     throw GE3D::Exception(text);
   }
   try {
-    const int in = ::open(ToNativePath(fileNameOrg).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
+    // Never waits on a pipe named where the file was: only a regular file is copied.
+    const int in = PLATFORM::OpenRegularFileToRead(fileNameOrg);
     struct Closer {
       int fd;
       ~Closer() { ::close(fd); }
@@ -59,8 +59,10 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
     if (::fstat(in, &source) != 0)
       throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
     PLATFORM::AtomicFileWriter writer(target);
-    // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file.
+    // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file,
+    // and belongs to the same user and group where this process may say so.
     writer.SetMode(source.st_mode & 07777);
+    writer.SetOwner(source.st_uid, source.st_gid);
     std::vector<char> buffer(1 << 16);
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -167,8 +169,14 @@ std::vector<CString> FileHelper::FindFiles(const CString& pattern) {
 
 std::map<int, CString> FileHelper::GetBackupFiles(const CString& path) {
   std::map<int, CString> backups;
-  const CString folder = GetFolder(path);
-  const CString name = GetFileName(path);
+  CString file = path;
+  try {
+    file = PLATFORM::ResolveLinks(path);
+  } catch (const PLATFORM::PlatformError&) {
+    return backups;  // a loop of links names no file
+  }
+  const CString folder = GetFolder(file);
+  const CString name = GetFileName(file);
   if (name.IsEmpty()) return backups;
   for (const CString& entry : FindFiles(folder + L"*.*")) {
     const CString entryName = GetFileName(entry);
@@ -184,6 +192,22 @@ std::map<int, CString> FileHelper::GetBackupFiles(const CString& path) {
     backups.emplace(number, entry);  // the first entry with a number keeps it
   }
   return backups;
+}
+
+CString FileHelper::MakeBackup(const CString& path, std::map<int, CString>* older) {
+  std::map<int, CString> backups = GetBackupFiles(path);
+  const int number = backups.empty() ? 1 : backups.rbegin()->first + 1;
+  CString file = path;
+  try {
+    file = PLATFORM::ResolveLinks(path);
+  } catch (const PLATFORM::PlatformError& e) {
+    throw GE3D::Exception(e.Message());
+  }
+  CString backup;
+  backup.Format(L"%s.%d~", file.GetString(), number);
+  Copy(path, backup, false);
+  if (older) *older = std::move(backups);
+  return backup;
 }
 
 bool FileHelper::CreateFolders(const CString& path) {
