@@ -379,15 +379,23 @@ TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
                                                             : ", save with backups"));
       const CString path = Wide(c.path);
       const bool backups = entry == Entry::kSaveWithBackups;
-      // A backup is named "<name>.<number>~": a name that leaves no room for that gets none.
-      if (backups && c.refusal.empty() && c.file.filename().string().size() + 3 > 255) continue;
       SetBackups(backups, 5);
       const std::map<std::string, std::string> before = targets.Listing();
       std::map<std::string, std::string> expected = before;
       if (c.refusal.empty()) {
         const std::string file = targets.Key(c.file);
         expected[file] = LIBUNITTEST::WriteTargets::WithContent(before.at(file), "new");
-        if (backups) expected[file + ".1~"] = before.at(file);
+        if (backups) {
+          // A backup is named "<name>.1~", the name cut to fit 255 bytes (at a letter's start) where it must be.
+          const size_t slash = file.rfind('/') + 1;
+          std::string name = file.substr(slash);
+          if (name.size() + 3 > 255) {
+            size_t cut = 252;
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+            name.resize(cut);
+          }
+          expected[file.substr(0, slash) + name + ".1~"] = before.at(file);
+        }
       }
       CString message;
       bool saved = false;
