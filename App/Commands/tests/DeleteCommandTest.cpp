@@ -300,7 +300,7 @@ TEST_F(RoundTripOfWholeModels, CreatedAndDeletedElementsSaveValidatedAndReadBack
   const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
   GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
   const auto roundTrip = [&](const char* name, const std::set<int>& invalidInSource) {
-    const fs::path source = fs::path(KESTREL_SHARED_DATA_DIR) / "ifc" / name;
+    const fs::path source = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / name;
     KESTREL_REQUIRE(fs::exists(source), "the shared model " + source.string());
     ASSERT_NE(m_context.OpenDocument(PLATFORM::FromNativePath(source.string())), nullptr);
     m_model = GetSTPHelper();

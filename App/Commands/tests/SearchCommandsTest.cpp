@@ -235,7 +235,7 @@ std::vector<Row> LiteralSearch(STPIF::STPHelper* stp, const SearchCriteria& crit
 }
 
 TEST_F(SearchTest, TheIndexedSearchListsWhatTheLiteralOneDoesOnDuplex) {
-  const std::filesystem::path duplex = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
+  const std::filesystem::path duplex = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model " + duplex.string());
   Open(duplex);
   for (const auto& [name, value, regular] :
