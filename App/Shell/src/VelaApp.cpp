@@ -5,6 +5,7 @@
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
 #include "LibPlatform/Unattended.h"
 #include "LibSdai/ReadIssue.h"
 #include "LibStepcode/STPHelper.h"
@@ -176,6 +178,7 @@ bool VelaApp::StartUp() {
   frame->Show(true);
 
   for (const CString& report : m_velaAddInMgr->TakeLoadReports()) PrintMessage(report);
+  ShowSettingsWarnings();
   DeleteDurationLogs();
   SetReady(frame);
   if (IsUseAsComExeServer()) StartAutomationServer();
@@ -195,6 +198,23 @@ bool VelaApp::StartUp() {
     });
   }
   return true;
+}
+
+void VelaApp::ShowSettingsWarnings() {
+  for (const CString& warning : UTIL::RegHelper::TakeUnhandledWarnings()) PrintMessage(warning);
+  m_settingsWarningsToPane = true;
+  m_previousSettingsWarningHandler = UTIL::RegHelper::SetWarningHandler([this](const CString& text) {
+    std::fprintf(stderr, "%s: %s\n", PLATFORM::WideToUtf8(PLATFORM::GetApplicationName()).c_str(),
+                 PLATFORM::WideToUtf8(text.View()).c_str());
+    // The pane belongs to the user interface's thread: a warning of another thread waits for it.
+    if (wxThread::IsMain()) {
+      if (m_settingsWarningsToPane) PrintMessage(text);
+    } else {
+      CallAfter([this, text] {
+        if (m_settingsWarningsToPane) PrintMessage(text);
+      });
+    }
+  });
 }
 
 void VelaApp::ExitAfterFirstFrame() {
@@ -289,6 +309,10 @@ int VelaApp::OnExit() {
   if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
   PLATFORM::SetFileNoteSink(std::move(m_previousFileNoteSink));
+  if (m_settingsWarningsToPane) {
+    m_settingsWarningsToPane = false;
+    UTIL::RegHelper::SetWarningHandler(std::move(m_previousSettingsWarningHandler));
+  }
   if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);
   m_context.reset();
   return code;

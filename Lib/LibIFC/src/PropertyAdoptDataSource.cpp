@@ -120,7 +120,12 @@ GE3D::LOGICAL ToLogical(const VARIANT& value) {
 // The text inside parentheses, as the typed select values hold their numbers: the STEP layer reads the leading
 // number of that in the C locale, as the C library's text-to-number functions read the text.
 std::string Parenthesised(const VARIANT& value) {
-  return "(" + std::string(CStringA(ConvVariantAsStr(value)).GetString()) + ")";
+  // Appended in place: GCC 12 reports a false overlap (-Wrestrict) for a chain of std::string + in an optimised
+  // build.
+  std::string text(1, '(');
+  text += CStringA(ConvVariantAsStr(value)).GetString();
+  text += ')';
+  return text;
 }
 
 int ToInt(const VARIANT& value) {
