@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "App/CChildFrame.h"
@@ -92,6 +93,21 @@ VelaDocManager::VelaDocManager(MFC::AppContextIF* context) : MFC::MFCDocManager(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileNew(); }); }, wxID_NEW);
   Bind(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileOpenCommand(); }); }, wxID_OPEN);
+  // Save and Save As act on the model of the active window, wherever the focus is (the framework's own handlers
+  // follow the view that last had the focus, none when the command input has it).
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileSaveCommand(false); }); },
+      wxID_SAVE);
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileSaveCommand(true); }); },
+      wxID_SAVEAS);
+  Bind(
+      wxEVT_UPDATE_UI,
+      [](wxUpdateUIEvent& event) {
+        VelaAppContextIF* context = GetVelaAppContext();
+        event.Enable(context && context->GetActiveVelaMVDoc());
+      },
+      wxID_SAVE, wxID_SAVEAS);
   // A recent file opens as any other file does (the framework's own handler makes only the framework document).
   Bind(
       wxEVT_MENU,
@@ -424,7 +440,10 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   } openingEnds{m_opening};
   // The model's 3D views start drawing once it is read: their OpenGL start then runs while the mesher works.
   HoldDrawing(velaMvDoc, true);
+  // Reading a model is no change of it: nothing the read makes is recorded, so the model is never marked meanwhile.
+  std::optional<UTIL::DocUndoMgr::DisableScope> noUndoWhileRead(std::in_place, *velaMvDoc->GetUndoMgr());
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
+  noUndoWhileRead.reset();
   velaMvDoc->m_velaDocument = velaDocument;
   if (!velaDocument) {
     // The reports stay in the command pane; the window of the model that could not be made goes at once.
@@ -721,6 +740,18 @@ void VelaApp::OnRecentFileCommand(size_t index) {
       if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
     }
   }
+}
+
+void VelaApp::OnFileSaveCommand(bool saveAs) {
+  VelaMVDoc* doc = m_context ? m_context->GetActiveVelaMVDoc() : nullptr;
+  if (!doc) {
+    PrintMessage(L"There is no model to save: open one first.");
+    return;
+  }
+  if (saveAs)
+    doc->SaveAs();
+  else
+    doc->Save();
 }
 
 void VelaApp::OnFileOpenCommand() {

@@ -39,6 +39,7 @@ enum class SaveMode {
 class TestDoc : public MFC::MFCDoc {
  public:
   bool OnSaveDocument(const wxString& path) override {
+    if (m_beforeWrite) m_beforeWrite();
     switch (m_mode) {
       case SaveMode::kWrite:
         return MFC::MFCDoc::OnSaveDocument(path);
@@ -68,6 +69,7 @@ class TestDoc : public MFC::MFCDoc {
 
   SaveMode m_mode = SaveMode::kWrite;
   int m_saveAsCalls = 0;
+  std::function<void()> m_beforeWrite;
   std::function<void()> m_lockFolder;
 };
 
@@ -210,15 +212,14 @@ TEST_P(DocSaveFailures, LeaveFileAndBackupsAsTheyWereWithOneReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocSaveFailures,
-    ::testing::Values(FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
-                      FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false,
-                                  L"The disk is full."},
-                      FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt,
-                                  true, false, L"An unexpected error occurred."},
-                      FailureCase{"the same without backups", SaveMode::kWriteInPlaceThrowInt, false, false,
-                                  L"An unexpected error occurred."},
-                      FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
-                      FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
+    ::testing::Values(
+        FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
+        FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false, L"The disk is full."},
+        FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt, true, false,
+                    L"An unexpected error occurred."},
+        FailureCase{"the system's error without backups", SaveMode::kThrowError, false, false, L"The disk is full."},
+        FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
+        FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
 
 TEST_F(DocSave, ModifiedDocumentAsksBeforeItCloses) {
   SetBackups(false, 5);
@@ -266,10 +267,10 @@ TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
             L"File exists already and can not overrite it.[" + Wide(Backup(1000000000)) + L"]");
 }
 
-TEST_F(DocSave, FileThatCannotBePutBackKeepsItsCopyBesideItAndNamesIt) {
-  SetBackups(false, 5);
+TEST_F(DocSave, FileThatCannotBePutBackKeepsItsBackupAndNamesIt) {
+  SetBackups(true, 5);
   m_doc.m_mode = SaveMode::kWriteInPlaceLockFolderThrow;
-  // The folder refuses writes only once the copy beside the file is made and the file half written.
+  // The folder refuses writes only once the backup is made and the file half written.
   std::optional<ScopedOtherUser> otherUser;
   m_doc.m_lockFolder = [&] {
     fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove);
@@ -281,16 +282,22 @@ TEST_F(DocSave, FileThatCannotBePutBackKeepsItsCopyBesideItAndNamesIt) {
   fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(result, FALSE);
   EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty()) << "nothing goes into the temporary folder";
-  std::vector<std::string> copies;
-  for (const auto& name : TestFolder::Names(m_folder.Work()))
-    if (name != "model.ifc") copies.push_back(name);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0].rfind(".model.ifc.tmp", 0), 0u) << copies[0];
-  EXPECT_EQ(ReadFile(m_folder.Work() / copies[0]), "old");
+  EXPECT_EQ(ReadFile(Backup(1)), "old");
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
   const CString text = m_prompt.GetAsked()[0].text;
   EXPECT_NE(text.Find(L"An unexpected error occurred."), -1) << text.GetString();
-  EXPECT_NE(text.Find(Wide(m_folder.Work() / copies[0]).GetString()), -1) << text.GetString();
+  EXPECT_NE(text.Find(Wide(Backup(1)).GetString()), -1) << text.GetString();
+}
+
+// The write replaces the file in one step: with backups off, nothing but the file is beside it while the save
+// writes (no hidden copy of the old file that would need its room on the disk).
+TEST_F(DocSave, WithoutBackupsTheSaveMakesNoCopyOfTheFile) {
+  SetBackups(false, 5);
+  std::vector<std::string> during;
+  m_doc.m_beforeWrite = [&] { during = TestFolder::Names(m_folder.Work()); };
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(during, std::vector<std::string>{"model.ifc"});
+  EXPECT_EQ(ReadFile(m_path), "new");
 }
 
 TEST_F(DocSave, BackupsHaveTheModeOfTheFile) {

@@ -95,6 +95,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   VelaMVDoc* OnFileNew();
   // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
   void OnFileOpenCommand();
+  // Save (Ctrl+S, the ribbon, "_CmdFileSave") and Save As of the model of the active window, whatever window or
+  // pane has the focus (a table tab, the command input): through the document's one save routine. Without a model
+  // the command pane says so.
+  void OnFileSaveCommand(bool saveAs);
   // The recent file of that place in the list (0 the newest), opened as OnFileOpenCommand opens a chosen file. A
   // file that no longer exists is reported and taken off the list.
   void OnRecentFileCommand(size_t index);
