@@ -23,6 +23,8 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace {
 
@@ -249,20 +251,27 @@ TEST_F(ExplorerWindow, SelectingWithThePickerGivesTheIdAndACancelThrows) {
   EXPECT_THROW(SelectInstanceIdWithExplorer({L"IfcSite"}), VelaExceptionCanceled);
 }
 
-TEST_F(ExplorerWindow, EscapeLeavesTheAddInstanceDialogOpen) {
+// Only the dialog's own OK and Enter in its own fields add: an Enter that reaches the dialog from another window
+// (a command line's) adds nothing, Enter in the chooser adds what it names.
+TEST_F(ExplorerWindow, OnlyTheAddInstanceDialogsOwnEnterAndOkAdd) {
   DlgAddInstance dialog(GetSTPHelper(), {L"IfcWall"}, false);
+  const std::size_t live = GetSTPHelper()->GetDataInstMgr()->GetLiveCount();
   const int code = RunModal(dialog, [&] {
     EXPECT_EQ(MFC::FromWx(dialog.GetTitle()), CString(L"Add new instances"));
     EXPECT_FALSE(dialog.GetCountEdit()->IsShown());
     EXPECT_EQ(MFC::FromWx(dialog.GetChooser()->GetValue()), CString(L"IfcWall"));
-    wxKeyEvent escape(wxEVT_CHAR_HOOK);
-    escape.m_keyCode = WXK_ESCAPE;
-    escape.SetEventObject(&dialog);
-    dialog.GetEventHandler()->ProcessEvent(escape);
+    auto* elsewhere = new wxTextCtrl(dialog.GetParent(), wxID_ANY, "_CmdRedraw");
+    wxCommandEvent foreign(wxEVT_TEXT_ENTER, elsewhere->GetId());
+    foreign.SetEventObject(elsewhere);
+    elsewhere->GetEventHandler()->ProcessEvent(foreign);
+    dialog.GetEventHandler()->ProcessEvent(foreign);
     MFCTESTING::Pump(50);
     EXPECT_TRUE(dialog.IsModal());
+    EXPECT_EQ(GetSTPHelper()->GetDataInstMgr()->GetLiveCount(), live);
     dialog.GetChooser()->SetValue("ifcwallstandardcase");
-    Press(&dialog, wxID_OK);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog.GetChooser()->GetId());
+    enter.SetEventObject(dialog.GetChooser());
+    dialog.GetChooser()->GetEventHandler()->ProcessEvent(enter);
   });
   EXPECT_EQ(code, wxID_OK);
   ASSERT_EQ(dialog.GetResult().size(), 1u);
