@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/gauge.h>
 #include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -23,6 +24,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 
@@ -132,6 +134,55 @@ TEST_F(ExplorerWindow, ApplyHandsExactlyTheModifiedRowsToTheOwner) {
     dialog.OnGridSelectionChanged(name);
     EXPECT_EQ(MFC::FromWx(name->GetHelpString()), CString(L"about Name"));
   });
+}
+
+// Escape while a cell is edited ends that edit only; Close (and Escape, the close box) with an edit not applied
+// asks first: Cancel stays, No closes without applying.
+TEST_F(ExplorerWindow, EscapeEndsOnlyACellsEditAndClosingWithEditsAsks) {
+  DlgIFCExplore dialog(&m_owner);
+  const auto escape = [&](wxWindow* from) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(from);
+    from->GetEventHandler()->ProcessEvent(key);
+    MFCTESTING::Pump(50);
+  };
+  const int code = RunModal(dialog, [&] {
+    Choose(dialog, L"IfcSite(2)");
+    wxPropertyGrid* grid = dialog.GetManager()->GetGrid();
+    wxPGProperty* site = dialog.GetTopRow()->Item(0);
+    grid->Expand(site);
+    MFC::ExpandPropertyTree(site, true);
+    wxPGProperty* name = nullptr;
+    for (wxPGProperty* row : MFC::CollectSubItems(site))
+      if (row->GetLabel() == "Name") name = row;
+    ASSERT_NE(name, nullptr);
+    grid->SelectProperty(name, true);
+    MFCTESTING::PumpUntil([&] { return dialog.IsEditingACell(); });
+    ASSERT_TRUE(dialog.IsEditingACell()) << "the cell is being edited";
+    escape(grid->GetEditorControl());
+    EXPECT_TRUE(dialog.IsModal()) << "Escape ended the cell's edit only";
+
+    grid->ChangePropertyValue(name, wxString("Renamed"));
+    dialog.UpdateApplyButton();
+    ASSERT_TRUE(dialog.HasPendingEdits());
+    dialog.GetCloseButton()->SetFocus();
+    MFCTESTING::PumpUntil([&] { return !dialog.IsEditingACell(); });
+    m_context->GetPrompt().Answer(IDCANCEL);
+    Press(&dialog, wxID_CANCEL);
+    EXPECT_TRUE(dialog.IsModal()) << "Cancel stays";
+    m_context->GetPrompt().Answer(IDCANCEL);
+    escape(&dialog);
+    EXPECT_TRUE(dialog.IsModal()) << "Escape asks as Close does";
+    m_context->GetPrompt().Answer(IDNO);
+    Press(&dialog, wxID_CANCEL);
+  });
+  EXPECT_EQ(code, wxID_CANCEL);
+  const auto& asked = m_context->GetPrompt().GetAsked();
+  ASSERT_EQ(asked.size(), 3u);
+  for (const auto& question : asked)
+    EXPECT_EQ(question.text, CString(L"The information is modified. Do you want to modify?"));
+  EXPECT_TRUE(m_owner.m_applied.empty()) << "No applies nothing";
 }
 
 TEST_F(ExplorerWindow, AContextCommandRunsByItsIdAndTheRememberedTypeComesBack) {
