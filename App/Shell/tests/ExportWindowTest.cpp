@@ -10,16 +10,21 @@
 #include <iterator>
 #include <sstream>
 
+#include "App/DlgDisplaySetting.h"
 #include "App/VelaApp.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Ge3d/Extent3d.h"
+#include "LibCtrl/CCheckListBox2.h"
+#include "LibDlg/DlgCommon.h"
+#include "LibFile3d/FileStl.h"
 #include "LibFile3d/StlSolid.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
@@ -136,6 +141,69 @@ TEST_F(ExportWindow, TheCommandWritesTheShownElementsInBothFormsAsThePeersReadTh
 // The OBJ and FBX commands by name: the save dialog, the files as assimp reads them (the four elements with
 // triangles, nothing hidden), "Saved as[...]". (That the
 // FBX export's private folder goes however it ends is shown in the export's own tests.)
+// A storey hidden in the display setting leaves out of the STL export everything it contains, the parts of an
+// aggregate too: the roof's slab on the storey without a name (listed by its id and elevation, at 9000) is neither
+// shown nor written, and the file holds exactly the triangles shown.
+TEST_F(ExportWindow, AStoreyHiddenInTheDisplaySettingLeavesTheAggregatesPartsOutOfTheExport) {
+  const CString model = PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." /
+                                                  "Commands" / "tests" / "data" / "display_storeys.ifc")
+                                                     .lexically_normal()
+                                                     .string());
+  VelaMVDoc* doc = App().OnFileOpen(model);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitForFrame(View3DOf(doc)));
+  GL3D::Model* display = doc->GetModel();
+  const auto roofSlabShown = [&] {
+    bool shown = false;
+    for (const GL3D::Facet* facet : display->m_facets) {
+      const auto* element = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+      if (element && element->GetId() == 107 && facet->IsShown()) shown = true;
+    }
+    return shown;
+  };
+  ASSERT_TRUE(roofSlabShown()) << "the roof's slab is meshed and shown";
+  bool listed = false;
+  {
+    const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      auto& setting = dynamic_cast<DlgDisplaySetting&>(dialog);
+      CT::CCheckListBox2* storeys = setting.GetStoreysList();
+      for (unsigned i = 0; i < storeys->GetCount(); ++i) {
+        if (MFC::FromWx(storeys->GetString(i)) != CString(L"#57 (elevation 9000)")) continue;
+        storeys->Check(i, false);
+        listed = true;
+      }
+      return dialog.PressButton(wxID_OK);
+    });
+    RunCommand(L"_CmdDispSetting");
+  }
+  ASSERT_TRUE(listed);
+  EXPECT_FALSE(roofSlabShown());
+  std::size_t expected = 0;
+  for (const GL3D::Facet* facet : display->m_facets) {
+    const auto* element = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+    if (!element || !facet->IsShown() || !element->IsDerivedFrom(L"IfcProduct")) continue;
+    for (const GL3D::Triangle& t : facet->GetPlacedTriangles()) {
+      if (STL::Solid::IsSoundTriangle(t[0], t[1], t[2])) ++expected;
+    }
+  }
+  ASSERT_GT(expected, 0u);
+
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-export-storeys.stl";
+  const CString outText = PLATFORM::FromNativePath(out.string());
+  GLOBAL::SysValHelper::SetInt(L"G_STL_FORMAT", 0);
+  std::filesystem::remove(out);
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(outText);
+    prompt.Answer(IDOK);
+    RunCommand(L"_CmdExportAsSTL");
+  }
+  const std::unique_ptr<STL::Solid> written = STL::FileReadWriterStlBinary::Read(outText, nullptr);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->TriangleCount(), expected);
+  std::filesystem::remove(out);
+}
+
 TEST_F(ExportWindow, TheObjAndFbxCommandsWriteWhatAssimpReads) {
   KESTREL_REQUIRE(std::system("test -x /usr/bin/assimp") == 0, "/usr/bin/assimp (assimp-utils, scripts/setup)");
   const CString model = PLATFORM::FromNativePath(
