@@ -2,13 +2,14 @@
 // one line under the ribbon that shows the prompt of the running command.
 #pragma once
 
+// wx/event.h before wx/weakref.h, which uses std::is_base_of without including <type_traits> itself.
+#include <wx/event.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "LibPlatform/CString.h"
 
 class VelaMVMainFrm;
-class wxKeyEvent;
 class wxPanel;
 class wxStaticText;
 
