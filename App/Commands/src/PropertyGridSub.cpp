@@ -5,6 +5,7 @@
 
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaDialogAccess.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
@@ -155,27 +156,6 @@ void PropertyGridSub::RemoveFromTheList() {
   RefreshAndSelect(m_p.m_object);
 }
 
-namespace {
-
-// Ends the trial of a deletion once it has been counted.
-struct DeletionCounted {};
-
-// How many instances a deletion of the instance takes with it, found by making the deletion and taking it back.
-// A deletion that is refused throws its refusal.
-std::size_t CountDeletion(STPIF::STPHelper* model, STPIF::Instance* instance) {
-  std::size_t gone = 0;
-  try {
-    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
-                   gone = LIBIFC::DeleteInstances(model, {instance}).deleted.size();
-                   throw DeletionCounted{};
-                 }});
-  } catch (const DeletionCounted&) {
-  }
-  return gone;
-}
-
-}  // namespace
-
 void PropertyGridSub::Delete(int id) {
   // The row goes with the pane's refill during the deletion: its place is read first.
   const unsigned index = m_selected->GetIndexInParent();
@@ -187,11 +167,10 @@ void PropertyGridSub::Delete(int id) {
   if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({index}, true);
   STPIF::Instance* deleted = m_helper->FindInstanceById(id);
   if (deleted && !deleted->IsDeleted()) {
-    // Asked first, with what goes in all; an instance still used elsewhere is refused before the question.
-    CString question;
-    question.Format(L"Delete #%d (%s)? %d instances go in all.", id, deleted->GetEntName().GetString(),
-                    static_cast<int>(CountDeletion(m_helper, deleted)));
-    if (PLATFORM::MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) throw VelaExceptionCanceled();
+    // Asked as every delete asks, once the reference is cleared (an instance still used elsewhere is refused
+    // before the question); the delete command then takes the agreed deletion as it is.
+    if (!AgreeToDeletion(m_helper, {deleted})) throw VelaExceptionCanceled();
+    const DeletionAgreed agreed({deleted});
     RunCmdDelete({deleted});
   }
   if (deleted && deleted == m_instance) {

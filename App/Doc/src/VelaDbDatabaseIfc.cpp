@@ -56,7 +56,8 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
   if (const std::vector<CString> problems = m_stp->GetReadMessages(); !problems.empty()) {
     ReportErrorsOfFile(path, problems);
   }
-  if (doc && !path.IsEmpty()) doc->SetFileReadProblems(static_cast<int>(m_stp->GetReadIssues().Count()));
+  // The header's problems are told above but not asked about: the writer writes the header anew.
+  if (doc && !path.IsEmpty()) doc->SetFileReadProblems(static_cast<int>(m_stp->GetReadIssues().DataCount()));
   CreateAuxData();
 }
 

@@ -1382,7 +1382,7 @@ TEST_F(SelectAndAggregateObjects, EverySelectAndAggregateOfRealModelsIsReadAndWr
   std::set<int> selectKinds;
   for (const char* file : {"duplex.ifc", "IfcOpenHouse_IFC4.ifc"}) {
     SCOPED_TRACE(file);
-    const std::filesystem::path path = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / file;
+    const std::filesystem::path path = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / file;
     KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
     std::unique_ptr<STPIF::STPHelper> model(
         STPIF::STPHelper::Open(CString(path.c_str()), &m_listener, &m_undo, nullptr));

@@ -288,7 +288,7 @@ std::vector<CString> STPHelper::GetReadMessages() const {
   std::vector<const SDAI::ReadIssue*> ordered;
   for (const SDAI::ReadIssue& issue : issues.Items()) ordered.push_back(&issue);
   std::stable_partition(ordered.begin(), ordered.end(), [](const SDAI::ReadIssue* issue) {
-    return issue->id == 0 && issue->severity <= SDAI::IssueSeverity::kInputError;
+    return issue->id == 0 && issue->headerEntity.empty() && issue->severity <= SDAI::IssueSeverity::kInputError;
   });
   for (const SDAI::ReadIssue* pointer : ordered) {
     const SDAI::ReadIssue& issue = *pointer;
@@ -296,6 +296,10 @@ std::vector<CString> STPHelper::GetReadMessages() const {
     if (issue.line != 0) where.Format(L"Line %I64u", static_cast<unsigned long long>(issue.line));
     if (issue.id != 0)
       where.AppendFormat(where.IsEmpty() ? L"#%I64u" : L", #%I64u", static_cast<unsigned long long>(issue.id));
+    if (!issue.headerEntity.empty()) {
+      if (!where.IsEmpty()) where += L", ";
+      where += CString(issue.headerEntity);
+    }
     if (!where.IsEmpty()) where += L": ";
     lines.push_back(where + CString(issue.message));
   }
