@@ -32,6 +32,7 @@
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 
 namespace {
