@@ -369,8 +369,8 @@ TEST_F(ProgramAutomation, TheQuitClosesACommandsDialogAndEndsTheProgram) {
       "while the dialog shows E_FAIL The command \"_CmdRedraw\" is not run: the command \"_CmdViewSection\" is still "
       "running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n"
       "quit ok\n"
-      "send E_FAIL The command \"_CmdViewSection\" failed: | The dialog \"Add section\" was closed as cancelled: the "
-      "program is ending.\n"
+      "send E_FAIL The command \"_CmdViewSection\" was cancelled (Escape, a closed document or the program's end): "
+      "its action was not carried out. | The dialog \"Add section\" was closed as cancelled: the program is ending.\n"
       "ended True\n",
       Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())},
              std::chrono::seconds(420)));
