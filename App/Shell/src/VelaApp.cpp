@@ -636,7 +636,8 @@ void VelaApp::RefuseQuitWithChanges() const {
   CString names;
   int count = 0;
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
-    if (!doc->IsModified()) continue;
+    // A model being read holds no change of anybody's: its open stops with the quit.
+    if (!doc->IsModified() || std::find(m_opening.begin(), m_opening.end(), doc) != m_opening.end()) continue;
     if (count++ > 0) names += L", ";
     // A new model by its title, without the mark of its changes.
     CString name = doc->IsUntitled() || doc->GetPathName().IsEmpty() ? doc->GetTitleText() : doc->GetPathName();

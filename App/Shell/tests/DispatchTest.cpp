@@ -21,6 +21,7 @@
 #include "App/VelaAddInMgr.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandA.h"
+#include "App/VelaCommandAppFile.h"
 #include "App/VelaCommandFactory.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -32,6 +33,7 @@
 #include "LibCtrl/CommandPromptLogic.h"
 #include "LibCtrl/CommandPromptWnd.h"
 #include "LibCtrl/TreeItemsIF.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
@@ -97,6 +99,9 @@ class Dispatch : public AppWindowTest {
     std::vector<VelaCommandFactory::Row> rows;
     rows.push_back({L"_CmdVarList", [this](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
                       return std::make_unique<AskPoint>(m_outcome);
+                    }});
+    rows.push_back({L"_CmdFileCloseAll", [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+                      return std::make_unique<VelaCommandAppFileCloseAll>();
                     }});
     for (const wchar_t* name : {L"_CmdDelete", L"_CmdUndo", L"_CmdRedo", L"_CmdEditSelectAll", L"_CmdViewChange",
                                 L"_CmdViewTreeNodesExpand", L"_CmdZoom"}) {
@@ -277,6 +282,36 @@ TEST_F(Dispatch, ClosingTheWindowDuringAWaitCancelsTheCommandAndClosesOnceItHasE
   EXPECT_FALSE(spy.m_ranAtLast);
   EXPECT_EQ(spy.m_cancelledAtLast, 1);
   EXPECT_TRUE(m_frame->IsShown());
+}
+
+// A model closed by a person while a command waits in it (its window closed, Close All run inside the wait): the
+// command is cancelled first and the model closes once the command has ended, so that the command never reaches
+// a closed model.
+TEST_F(Dispatch, ClosingAModelDuringAWaitCancelsTheCommandFirstAndClosesTheModelOnceItHasEnded) {
+  const struct {
+    const char* road;
+    std::function<void(VelaMVDoc*)> close;
+  } roads[] = {
+      {"the model's window", [](VelaMVDoc* doc) { doc->GetView3D()->GetFrame()->Close(); }},
+      {"Close All", [this](VelaMVDoc*) { m_frame->RunCommand(L"_CmdFileCloseAll"); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    VelaMVDoc* doc = OpenSampleHouse();
+    ASSERT_NE(doc, nullptr);
+    const int cancelled = m_outcome.cancelled;
+    size_t docsAfterClose = 0;
+    Later([&] {
+      road.close(doc);
+      docsAfterClose = ModelDocs().size();
+    });
+    m_frame->RunCommand(L"_CmdVarList");
+    EXPECT_EQ(docsAfterClose, 1u) << "the model stays while the command waits";
+    EXPECT_EQ(m_outcome.cancelled, cancelled + 1);
+    EXPECT_FALSE(m_frame->GetCommandInput().IsWaiting());
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }, 5000)) << "closed once it has ended";
+  }
+  EXPECT_EQ(m_outcome.answered, 0);
 }
 
 TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {

@@ -163,7 +163,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // later, from the loop that runs then); then the main window closes. A model changed in the meantime keeps the
   // program running, with the reason in the command pane.
   void QuitWhenNothingWaits();
-  // A VelaException naming every open model with unsaved changes; nothing when there is none.
+  // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
+  // there is none.
   void RefuseQuitWithChanges() const;
 
  public:
