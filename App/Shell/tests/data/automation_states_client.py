@@ -84,6 +84,9 @@ class Person:
         self.x.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.display = self.x.XOpenDisplay(None)
+        # A window that is not shown yet refuses the focus: the error is ignored and the keys are pressed again.
+        self.on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+        self.x.XSetErrorHandler(self.on_error)
 
     def click_middle(self):
         """A click in the middle of the screen (the model's view), which gives the program the keys."""
@@ -110,9 +113,9 @@ class Person:
             self.x.XFree(children)
         return found
 
-    def find(self, title, whole=True):
-        """The newest window of the title (or whose title holds it), once it is there; 0 after a minute."""
-        deadline = time.time() + 60
+    def find(self, title, whole=True, within=60):
+        """The newest window of the title (or whose title holds it), once it is there; 0 after the seconds."""
+        deadline = time.time() + within
         while time.time() < deadline:
             matching = [w for w, name in self.windows() if (name == title if whole else title in name)]
             if matching:
@@ -253,17 +256,27 @@ if row == "escape":
         sender, said = sending(document_path, command)
         window = person.find(title)
         print(title, "shown", window != 0)
-        person.press(window, "Escape")
-        out, _ = sender.communicate(timeout=120)
+        for _ in range(20):
+            person.press(window, "Escape")
+            try:
+                out, _ = sender.communicate(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                pass  # the dialog had not taken the key yet
         print(out.strip())
     quit_and_wait(app)
     sys.exit(0)
 
 if row == "filedialog":
     person = Person()
-    person.click_middle()
-    person.press(person.find("Kestrel ", whole=False), "Control_L", "o")
-    print("Open shown", person.find("Open") != 0)
+    opened = 0
+    for _ in range(10):
+        if opened:
+            break
+        person.click_middle()
+        person.press(person.find("Kestrel ", whole=False), "Control_L", "o")
+        opened = person.find("Open", within=5)
+    print("Open shown", opened != 0)
     # The dialog waits for the person: nothing runs inside it.
     deadline = time.time() + 60
     said = answer(document.SendCommand, "_CmdRedraw")
@@ -279,8 +292,16 @@ if row == "messagebox":
     # A changed model, and the person's exit (Ctrl+Q) asks whether to save it in a message box.
     writes(document_path)
     person = Person()
-    person.click_middle()
-    person.press(person.find("Kestrel ", whole=False), "Control_L", "q")
+    # The box is titled as the program's own hidden windows are: it is the one more of them.
+    before = len([w for w, name in person.windows() if name == "Kestrel"])
+    for _ in range(10):
+        person.click_middle()
+        person.press(person.find("Kestrel ", whole=False), "Control_L", "q")
+        deadline = time.time() + 5
+        while len([w for w, name in person.windows() if name == "Kestrel"]) == before and time.time() < deadline:
+            time.sleep(0.2)
+        if time.time() < deadline:
+            break
     deadline = time.time() + 60
     said = answer(document.SendCommand, "_CmdRedraw")
     while said == "ok" and time.time() < deadline:
