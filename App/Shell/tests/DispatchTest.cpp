@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -305,7 +306,14 @@ TEST_F(Dispatch, ClosingAModelDuringAWaitCancelsTheCommandFirstAndClosesTheModel
       road.close(doc);
       docsAfterClose = ModelDocs().size();
     });
+    // A close that left the command waiting would hold the test: the wait is ended after a while.
+    wxTimer fallback;
+    bool fellBack = false;
+    fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { fellBack = m_frame->GetCommandInput().TakeRequest([] {}); });
+    fallback.StartOnce(10000);
     m_frame->RunCommand(L"_CmdVarList");
+    fallback.Stop();
+    EXPECT_FALSE(fellBack) << "the close cancelled the command";
     EXPECT_EQ(docsAfterClose, 1u) << "the model stays while the command waits";
     EXPECT_EQ(m_outcome.cancelled, cancelled + 1);
     EXPECT_FALSE(m_frame->GetCommandInput().IsWaiting());
