@@ -72,7 +72,8 @@ void TakeOffByKey(const CString& key) {
 
 void RunTakeOffQuantity() {
   DlgQuantity dialog;
-  if (dialog.DoModal() != wxID_OK) return;
+  // Cancel (or Escape) cancels the command: its caller learns it was not carried out.
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
   TakeOffByKey(dialog.GetResult());
 }
 

@@ -247,7 +247,8 @@ int VelaCommandViewViewPlan::QueryEnd() {
   if (!HasInstanceOf(L"IfcBuildingStorey")) throw NotFound(L"IfcBuildingStorey");
   CreatePlanViewAndAddTreeNode worker;
   DlgAddPlan dialog(DlgAddPlanLogic::kPlan, &worker);
-  dialog.DoModal();
+  // Cancel (or Escape) cancels the command: its caller learns it was not carried out.
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
   return 0;
 }
 
@@ -255,7 +256,8 @@ int VelaCommandViewViewElevation::QueryEnd() {
   if (!HasInstanceOf(L"IfcGridAxis")) throw NotFound(L"IfcGridAxis");
   CreateElevationViewAndAddTreeNode worker;
   DlgAddPlan dialog(DlgAddPlanLogic::kElevation, &worker);
-  dialog.DoModal();
+  // Cancel (or Escape) cancels the command: its caller learns it was not carried out.
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
   return 0;
 }
 
@@ -263,7 +265,8 @@ int VelaCommandViewViewSection::QueryEnd() {
   if (!GetActiveMVView()) throw VelaException(L"Open a ifc file.");
   AddSection worker;
   DlgAddSection dialog(&worker);
-  dialog.DoModal();
+  // Cancel (or Escape) cancels the command: its caller learns it was not carried out.
+  if (dialog.DoModal() != wxID_OK) throw VelaExceptionCanceled();
   return 0;
 }
 

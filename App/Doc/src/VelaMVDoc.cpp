@@ -252,15 +252,43 @@ void VelaMVDoc::ActivateForCommand() {
         (L"The model \"" + GetPathName() + L"\" could not be made the active one: nothing is run.").GetString());
 }
 
-void RefuseCommandWhileOneRuns(const CString& name) {
+void RefuseWhileProgramIsHeld(const CString& refused) {
   VelaAppContextIF* context = GetVelaAppContext();
-  if (!context || !context->IsCommandRunning()) return;
-  const CString running = context->GetRunningCommandName();
-  throw VelaException((L"The command \"" + name + L"\" is not run: the command " +
-                       (running.IsEmpty() ? CString(L"started before") : L"\"" + running + L"\"") +
-                       L" is still running (it waits for input or shows a dialog). Answer it, cancel it or wait "
-                       L"for its end first.")
-                          .GetString());
+  if (!context) return;
+  const VelaProgramState state = context->GetProgramState();
+  const auto quoted = [](const CString& name, const wchar_t* without) {
+    return name.IsEmpty() ? CString(without) : L"\"" + name + L"\"";
+  };
+  CString reason;
+  switch (state.kind) {
+    case VelaProgramState::kIdle:
+      return;
+    case VelaProgramState::kQuitting:
+      reason = L"the program is ending.";
+      break;
+    case VelaProgramState::kOpening:
+      reason = L"the model " + quoted(state.name, L"") + L" is still being opened. Wait for its end first.";
+      break;
+    case VelaProgramState::kCommandWaiting:
+    case VelaProgramState::kCommandDialog:
+      reason = L"the command " + quoted(state.name, L"started before") +
+               L" is still running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end "
+               L"first.";
+      break;
+    case VelaProgramState::kModalWindow:
+      reason = L"the window " + quoted(state.name, L"shown before") +
+               L" waits for a person's answer. Answer or close it first.";
+      break;
+    case VelaProgramState::kClosing:
+      reason = L"the model " + quoted(state.name, L"") + L" is being closed. Wait for its end first.";
+      break;
+  }
+  reason.Replace(L"model  is", L"model is");
+  throw VelaException((refused + L": " + reason).GetString());
+}
+
+void RefuseCommandWhileOneRuns(const CString& name) {
+  RefuseWhileProgramIsHeld(L"The command \"" + name + L"\" is not run");
 }
 
 void VelaMVDoc::CoComIF_UndoMark() {
@@ -336,6 +364,9 @@ void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
   const int failuresBefore = PLATFORM::CountFailuresNoted();
   try {
     ended = RunCommandWithParams(name, params);
+  } catch (const VelaExceptionCanceled&) {
+    // A dialog's Cancel (or Escape) is a cancel as Escape in a wait is one: the same answer.
+    ended = false;
   } catch (const GE3D::ExceptionNotFound&) {
     // Neither the commands nor the frame nor the add-ins know the name: the caller learns it in the command
     // manager's words.
@@ -343,7 +374,7 @@ void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
   }
   if (!ended)
     throw VelaException((L"The command \"" + name +
-                         L"\" was cancelled (Escape, a closed document or the program's end): its action "
+                         L"\" was cancelled (Escape, Cancel, a closed document or the program's end): its action "
                          L"was not carried out.")
                             .GetString());
   if (PLATFORM::CountFailuresNoted() > failuresBefore)

@@ -99,6 +99,12 @@ void ChangeModelUnmarked(const VelaModelEdit& edit) { ChangeModelSub(edit, {}, f
 
 void WriteModelForAutomation(STPIF::STPHelper& model, const std::function<std::vector<STPIF::Instance*>()>& write) {
   VelaMVDoc* doc = GetVelaMVDocOfModel(&model);
+  // A write that a running command would take back with its own undo (or that would run inside a person's dialog)
+  // is not made at all.
+  RefuseWhileProgramIsHeld(doc ? L"The model \"" +
+                                     (doc->IsUntitled() ? CString(VelaMVDoc::kUntitledPath) : doc->GetPathName()) +
+                                     L"\" is not changed"
+                               : CString(L"The model is not changed"));
   if (doc == nullptr) {
     write();
     return;

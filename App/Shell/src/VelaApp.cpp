@@ -7,6 +7,7 @@
 #include <wx/filehistory.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,8 @@
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMVGL/MVGLView.h"
+#include "LibMfc/ModalWindows.h"
+#include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/Environment.h"
@@ -291,6 +294,10 @@ void VelaApp::StartAutomationServer() {
       if (VelaMVMainFrm* frame = app->GetMainFrame()) frame->ClearCancelFlag();
     }
   });
+  // A client that leaves while its command waits: the command is cancelled.
+  LibComServer::SetComBusCallerLeftHook([] {
+    if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) app->OnClientLeft();
+  });
   CString message;
   if (!LibComServer::AttachComBus(message)) PrintMessage(message);
 }
@@ -300,6 +307,7 @@ void VelaApp::StopAutomationServer() {
   m_servingAutomation = false;
   LibComServer::DetachComBus();
   LibComServer::SetComBusCallHook(nullptr);
+  LibComServer::SetComBusCallerLeftHook(nullptr);
   LibComServer::CoEXEUninitialize();
 }
 
@@ -531,6 +539,7 @@ LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
   VELA_ASSERT_AUTOMATION();
+  RefuseWhileProgramIsHeld(L"The file \"" + PLATFORM::AbsolutePath(path) + L"\" is not opened");
   std::error_code error;
   if (std::filesystem::is_directory(PLATFORM::ToNativePath(path), error))
     throw VelaException(
@@ -545,6 +554,7 @@ LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
 
 LibComServer::ComObjectA* VelaApp::ComNewDocument() {
   VELA_ASSERT_AUTOMATION();
+  RefuseWhileProgramIsHeld(L"No new model is made");
   VelaMVDoc* doc = OnFileNew();
   if (!doc) throw VelaException(L"No new model could be made from the template file of \"TemplateFileNameForIFC\".");
   return ObjectOf(doc);
@@ -557,15 +567,10 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
   RefuseWhileOpening(*found);
-  // A command that waits for input is cancelled first: the document closes once the command has ended, so that
-  // the command never reaches a closed document.
-  VelaMVMainFrm* frame = GetMainFrame();
-  if (frame && frame->GetCommandInput().IsWaiting()) {
-    m_closeAfterCommand.push_back(*found);
-    frame->GetCommandInput().TakeRequest([this] { CloseDocumentsAfterCommand(); });
-    return true;
-  }
-  CloseDocument(*found);
+  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
+  // command has ended, so that the command never reaches a closed document.
+  VelaMVDoc* const doc = *found;
+  RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
   return true;
 }
 
@@ -575,13 +580,71 @@ void VelaApp::RefuseWhileOpening(VelaMVDoc* doc) const {
       (L"The model \"" + doc->GetPathName() + L"\" is still being opened: it cannot be closed yet.").GetString());
 }
 
-void VelaApp::CloseDocumentsAfterCommand() {
-  const std::vector<VelaMVDoc*> waiting = std::exchange(m_closeAfterCommand, {});
-  for (VelaMVDoc* doc : waiting) {
-    // Only documents still open: one may have gone meanwhile.
-    const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
-    if (std::find(docs.begin(), docs.end(), doc) != docs.end()) RunReportingErrors([&] { CloseDocument(doc); });
+void VelaApp::CloseDocumentIfOpen(VelaMVDoc* doc) {
+  // Only a document still open: it may have gone meanwhile.
+  const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
+  if (std::find(docs.begin(), docs.end(), doc) != docs.end()) CloseDocument(doc);
+}
+
+VelaProgramState VelaApp::GetProgramState() const {
+  if (m_quitting) return {VelaProgramState::kQuitting, {}};
+  if (!m_opening.empty()) return {VelaProgramState::kOpening, m_opening.back()->GetPathName()};
+  const std::vector<CString> modal = MFC::ModalWindowTitles();
+  if (m_context && m_context->IsCommandRunning())
+    return {modal.empty() ? VelaProgramState::kCommandWaiting : VelaProgramState::kCommandDialog,
+            m_context->GetRunningCommandName()};
+  if (!modal.empty()) return {VelaProgramState::kModalWindow, modal.back()};
+  if (!m_afterCommand.empty()) return {VelaProgramState::kClosing, {}};
+  return {};
+}
+
+bool VelaApp::CommandWorks() const {
+  VelaMVMainFrm* frame = GetMainFrame();
+  return (frame && frame->GetCommandInput().IsWaiting()) || !MFC::ModalWindowTitles().empty();
+}
+
+void VelaApp::RunWhenNoCommandWorks(const std::function<void()>& action, const CString& reason) {
+  if (!CommandWorks()) {
+    action();
+    return;
   }
+  m_afterCommand.push_back(action);
+  // Cancelled from the loop that waits, so that the reason reaches the call that waits there.
+  CallAfter([this, reason] { RunReportingErrors([&] { CancelWorkingCommand(reason); }); });
+  RunAfterCommandLater();
+}
+
+void VelaApp::CancelWorkingCommand(const CString& reason) {
+  VelaMVMainFrm* frame = GetMainFrame();
+  // The wait ends as Escape ends it; its command's call answers the cancel.
+  if (frame) frame->GetCommandInput().TakeRequest([] {});
+  for (const CString& title : MFC::EndModalWindows())
+    PLATFORM::NoteForCaller(L"The dialog \"" + title + L"\" was closed as cancelled: " + reason);
+}
+
+void VelaApp::RunAfterCommandLater() {
+  if (!m_afterCommandTimer) {
+    m_afterCommandTimer = std::make_unique<wxTimer>();
+    m_afterCommandTimer->Bind(wxEVT_TIMER,
+                              [this](wxTimerEvent&) { RunReportingErrors([this] { RunAfterCommand(); }); });
+  }
+  if (!m_afterCommandTimer->IsRunning()) m_afterCommandTimer->StartOnce(20);
+}
+
+void VelaApp::RunAfterCommand() {
+  if (m_afterCommand.empty()) return;
+  // Still working (the command unwinds, or a window came meanwhile): cancelled again and tried a moment later.
+  if ((m_context && m_context->IsCommandRunning()) || CommandWorks()) {
+    if (CommandWorks()) CancelWorkingCommand(L"its model is being closed.");
+    RunAfterCommandLater();
+    return;
+  }
+  for (const std::function<void()>& action : std::exchange(m_afterCommand, {})) RunReportingErrors(action);
+}
+
+void VelaApp::OnClientLeft() {
+  // The command a client sent waits for nobody once the client has gone.
+  if (m_context && m_context->IsCommandRunning()) CancelWorkingCommand(L"the client that sent the command left.");
 }
 
 bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
@@ -592,7 +655,12 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
       RefuseWhileOpening(doc);
-      if (wxWindow* frame = candidate->GetFrame()) frame->Close();
+      wxWeakRef<wxWindow> frame = candidate->GetFrame();
+      RunWhenNoCommandWorks(
+          [frame] {
+            if (frame && !frame->IsBeingDeleted()) frame->Close();
+          },
+          L"its model's view is being closed.");
       return true;
     }
   }
@@ -602,6 +670,8 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
   RefuseQuitWithChanges();
+  // From here every call that would run or change something is refused: the program is ending.
+  m_quitting = true;
   CallAfter([this] { QuitWhenNothingWaits(); });
 }
 
@@ -609,7 +679,8 @@ void VelaApp::RefuseQuitWithChanges() const {
   CString names;
   int count = 0;
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
-    if (!doc->IsModified()) continue;
+    // A model being read holds no change of anybody's: its open stops with the quit.
+    if (!doc->IsModified() || std::find(m_opening.begin(), m_opening.end(), doc) != m_opening.end()) continue;
     if (count++ > 0) names += L", ";
     // A new model by its title, without the mark of its changes.
     CString name = doc->IsUntitled() || doc->GetPathName().IsEmpty() ? doc->GetTitleText() : doc->GetPathName();
@@ -623,25 +694,6 @@ void VelaApp::RefuseQuitWithChanges() const {
                           .GetString());
 }
 
-namespace {
-
-// Ends every modal dialog as cancelled; true when there was one.
-bool EndModalDialogs() {
-  bool ended = false;
-  for (wxWindow* window : wxTopLevelWindows) {
-    auto* dialog = dynamic_cast<wxDialog*>(window);
-    if (dialog == nullptr || !dialog->IsModal()) continue;
-    // The call whose command showed the dialog fails with the reason.
-    PLATFORM::NoteForCaller(L"The dialog \"" + MFC::FromWx(dialog->GetTitle()) +
-                            L"\" was closed as cancelled: the program is ending.");
-    dialog->EndModal(wxID_CANCEL);
-    ended = true;
-  }
-  return ended;
-}
-
-}  // namespace
-
 void VelaApp::QuitWhenNothingWaits() {
   VelaMVMainFrm* frame = GetMainFrame();
   if (!frame) {
@@ -650,10 +702,16 @@ void VelaApp::QuitWhenNothingWaits() {
   }
   // The wait ends as Escape ends it; the request comes again once the command has been cancelled.
   if (frame->GetCommandInput().TakeRequest([this] { QuitWhenNothingWaits(); })) return;
-  // A dialog, or a command that still runs (it holds the documents and the frame), is waited for: the quit is
-  // tried again a moment later, from the loop that runs then.
-  const bool dialogsEnded = EndModalDialogs();
-  if (dialogsEnded || (m_context && m_context->IsCommandRunning())) {
+  // Every modal window (a command's dialog, a person's message box or file dialog) ends as cancelled; a model
+  // being opened stops drawing, as its Cancel stops it. Each of them, a command still running (it holds the
+  // documents and the frame) and a document waiting to close are waited for: the quit is tried again a moment
+  // later, from the loop that runs then, so that the window never goes while a loop of one of them runs.
+  const std::vector<CString> ended = MFC::EndModalWindows();
+  for (const CString& title : ended)
+    PLATFORM::NoteForCaller(L"The dialog \"" + title + L"\" was closed as cancelled: the program is ending.");
+  if (!m_opening.empty() && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
+  if (!ended.empty() || !m_opening.empty() || !m_afterCommand.empty() || !MFC::ModalWindowTitles().empty() ||
+      (m_context && m_context->IsCommandRunning())) {
     if (!m_quitAgain) {
       m_quitAgain = std::make_unique<wxTimer>();
       m_quitAgain->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunReportingErrors([this] { QuitWhenNothingWaits(); }); });
@@ -665,6 +723,7 @@ void VelaApp::QuitWhenNothingWaits() {
   try {
     RefuseQuitWithChanges();
   } catch (const VelaException& e) {
+    m_quitting = false;
     PrintMessage(e.m_msg);
     return;
   }

@@ -5,6 +5,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -188,6 +189,14 @@ CString VelaAppContextGui::GetRunningCommandName() {
   return commands ? commands->GetRunningName() : CString();
 }
 
+VelaProgramState VelaAppContextGui::GetProgramState() { return m_app.GetProgramState(); }
+
+void VelaAppContextGui::RunWhenNoCommandWorks(const std::function<void()>& action, const CString& reason) {
+  m_app.RunWhenNoCommandWorks(action, reason);
+}
+
+bool VelaAppContextGui::CommandWorks() { return m_app.CommandWorks(); }
+
 VelaCommandMgr* VelaAppContextGui::GetVelaCommandMgr() {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   return frame ? frame->GetCommandMgr() : nullptr;
@@ -250,10 +259,18 @@ void VelaAppContextGui::ArrangeChildWindows(WindowArrangement arrangement) {
 }
 
 void VelaAppContextGui::CloseVelaMVDoc(VelaMVDoc* doc) {
-  wxDocManager* manager = m_app.GetDocManager();
-  if (!doc || !manager) return;
-  doc->Modify(false);
-  manager->CloseDocument(doc, true);
+  if (!doc) return;
+  // A command that waits in the document (Close All run inside its wait) is cancelled first: the document closes
+  // once it has ended.
+  m_app.RunWhenNoCommandWorks(
+      [this, doc] {
+        wxDocManager* manager = m_app.GetDocManager();
+        const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
+        if (!manager || std::find(docs.begin(), docs.end(), doc) == docs.end()) return;
+        doc->Modify(false);
+        manager->CloseDocument(doc, true);
+      },
+      L"its model is being closed.");
 }
 
 void VelaAppContextGui::ApplyPaneFonts() {

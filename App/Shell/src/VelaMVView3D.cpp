@@ -378,6 +378,17 @@ bool VelaMVView3D::OnClose(bool deleteWindow) {
   // walks the document's views (a closing document, another view closing its own others); a frame gone by then
   // is left alone.
   wxDocument* document = wxView::GetDocument();
+  // A command that waits (or shows its dialog) works on the model: it is cancelled first, and the window is closed
+  // again once the command has ended, so that no command runs on a closed model.
+  if (VelaAppContextIF* context = GetVelaAppContext(); context && context->CommandWorks() && !m_bClosingOthers) {
+    wxWeakRef<wxWindow> frame = GetFrame();
+    context->RunWhenNoCommandWorks(
+        [frame] {
+          if (frame && !frame->IsBeingDeleted()) frame->Close();
+        },
+        L"its model is being closed.");
+    return false;
+  }
   if (document && !m_bClosingOthers && wxTheApp) {
     std::vector<wxWeakRef<wxWindow>> frames;
     for (wxView* view : document->GetViewsVector()) {

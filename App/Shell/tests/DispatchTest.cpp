@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "App/VelaAddInMgr.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaCommandA.h"
+#include "App/VelaCommandAppFile.h"
 #include "App/VelaCommandFactory.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -32,6 +34,7 @@
 #include "LibCtrl/CommandPromptLogic.h"
 #include "LibCtrl/CommandPromptWnd.h"
 #include "LibCtrl/TreeItemsIF.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
@@ -98,6 +101,9 @@ class Dispatch : public AppWindowTest {
     std::vector<VelaCommandFactory::Row> rows;
     rows.push_back({L"_CmdVarList", [this](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
                       return std::make_unique<AskPoint>(m_outcome);
+                    }});
+    rows.push_back({L"_CmdFileCloseAll", [](VelaCommandFactory::Call&) -> std::unique_ptr<COMMAND::CommandA> {
+                      return std::make_unique<VelaCommandAppFileCloseAll>();
                     }});
     for (const wchar_t* name : {L"_CmdDelete", L"_CmdUndo", L"_CmdRedo", L"_CmdEditSelectAll", L"_CmdViewChange",
                                 L"_CmdViewTreeNodesExpand", L"_CmdZoom"}) {
@@ -278,6 +284,43 @@ TEST_F(Dispatch, ClosingTheWindowDuringAWaitCancelsTheCommandAndClosesOnceItHasE
   EXPECT_FALSE(spy.m_ranAtLast);
   EXPECT_EQ(spy.m_cancelledAtLast, 1);
   EXPECT_TRUE(m_frame->IsShown());
+}
+
+// A model closed by a person while a command waits in it (its window closed, Close All run inside the wait): the
+// command is cancelled first and the model closes once the command has ended, so that the command never reaches
+// a closed model.
+TEST_F(Dispatch, ClosingAModelDuringAWaitCancelsTheCommandFirstAndClosesTheModelOnceItHasEnded) {
+  const struct {
+    const char* road;
+    std::function<void(VelaMVDoc*)> close;
+  } roads[] = {
+      {"the model's window", [](VelaMVDoc* doc) { doc->GetView3D()->GetFrame()->Close(); }},
+      {"Close All", [this](VelaMVDoc*) { m_frame->RunCommand(L"_CmdFileCloseAll"); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    VelaMVDoc* doc = OpenSampleHouse();
+    ASSERT_NE(doc, nullptr);
+    const int cancelled = m_outcome.cancelled;
+    size_t docsAfterClose = 0;
+    Later([&] {
+      road.close(doc);
+      docsAfterClose = ModelDocs().size();
+    });
+    // A close that left the command waiting would hold the test: the wait is ended after a while.
+    wxTimer fallback;
+    bool fellBack = false;
+    fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { fellBack = m_frame->GetCommandInput().TakeRequest([] {}); });
+    fallback.StartOnce(10000);
+    m_frame->RunCommand(L"_CmdVarList");
+    fallback.Stop();
+    EXPECT_FALSE(fellBack) << "the close cancelled the command";
+    EXPECT_EQ(docsAfterClose, 1u) << "the model stays while the command waits";
+    EXPECT_EQ(m_outcome.cancelled, cancelled + 1);
+    EXPECT_FALSE(m_frame->GetCommandInput().IsWaiting());
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }, 5000)) << "closed once it has ended";
+  }
+  EXPECT_EQ(m_outcome.answered, 0);
 }
 
 TEST_F(Dispatch, AnUnknownNameIsReportedOnceTheBuiltInsAndTheAddInsRefusedIt) {

@@ -300,7 +300,8 @@ TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   EXPECT_EQ(
-      "name True\ncount 1\nclose ok\nsend E_FAIL The command \"_CmdCreateFooting\" was cancelled (Escape, a closed "
+      "name True\ncount 1\nclose ok\nsend E_FAIL The command \"_CmdCreateFooting\" was cancelled (Escape, Cancel, a "
+      "closed "
       "document or the program's end): its action was not carried out.\ncount after close 0\nended True\n",
       Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
@@ -337,10 +338,9 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
       "item 3 E_INVALIDARG There is no element 3 of the documents: there are none.\n"
       "quit changed E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save or "
       "close it first.\n"
-      "file question E_FAIL The call was cancelled before its action was carried out: an input or a dialog it needed "
-      "was cancelled (Escape, Cancel, a closed document or the program's end). | No file name is asked for while a "
-      "program's call is served: save under a "
-      "path.\n"
+      "file question E_FAIL The command \"_CmdExportAsSTL\" was cancelled (Escape, Cancel, a closed document or the "
+      "program's end): its action was not carried out. | No file name is asked for while a program's call is served: "
+      "save under a path.\n"
       "save ok\n"
       "quit new changed E_FAIL The program does not quit: the model \"*untitled*\" has changes that are not saved. "
       "Save or close it first.\n"
@@ -350,7 +350,8 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
           refused +
           "count 1\n"
           "quit ok\n"
-          "send E_FAIL The command \"_CmdZoom\" was cancelled (Escape, a closed document or the program's end): its "
+          "send E_FAIL The command \"_CmdZoom\" was cancelled (Escape, Cancel, a closed document or the program's "
+          "end): its "
           "action was not carried out.\n"
           "ended True\n",
       Client("nowait", bus.Address(), "nowait", {model.string(), (m_root / "work").string()},
@@ -371,8 +372,9 @@ TEST_F(ProgramAutomation, TheQuitClosesACommandsDialogAndEndsTheProgram) {
       "while the dialog shows E_FAIL The command \"_CmdRedraw\" is not run: the command \"_CmdViewSection\" is still "
       "running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n"
       "quit ok\n"
-      "send E_FAIL The command \"_CmdViewSection\" failed: | The dialog \"Add section\" was closed as cancelled: the "
-      "program is ending.\n"
+      "send E_FAIL The command \"_CmdViewSection\" was cancelled (Escape, Cancel, a closed document or the program's "
+      "end): "
+      "its action was not carried out. | The dialog \"Add section\" was closed as cancelled: the program is ending.\n"
       "ended True\n",
       Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())},
              std::chrono::seconds(420)));

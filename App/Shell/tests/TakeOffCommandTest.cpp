@@ -96,7 +96,8 @@ TEST_F(TakeOffCommand, EachKeyRunsItsBuilderAndAllBuildsTheRestLeavingTheModelUn
   MFCTESTING::Pump(50);
   ASSERT_FALSE(doc->IsModified());
 
-  EXPECT_EQ(CString(), RunQuantity(L"Column", wxID_CANCEL));
+  // Cancel cancels the command, as the other dialogs' Cancel does.
+  EXPECT_EQ(CString(L"*Cancel*"), RunQuantity(L"Column", wxID_CANCEL));
   EXPECT_TRUE(TakeOffTables(doc).empty());
 
   // The structural keys name the third column after what the sweep measures.

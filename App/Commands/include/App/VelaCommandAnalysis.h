@@ -30,7 +30,7 @@ class VELA_EXPORT VelaCommandDebugShowInforAbout3DMeshes : public VelaCommandApp
 // fails the assertion "FALSE".
 VELA_EXPORT void TakeOffByKey(const CString& key);
 // The body of _CmdViewQuantity: the take-off chooser, then TakeOffByKey of its answer; anything but OK does
-// nothing.
+// nothing and throws VelaExceptionCanceled (the command was cancelled).
 VELA_EXPORT void RunTakeOffQuantity();
 
 // _CmdViewQuantity: RunTakeOffQuantity.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -39,6 +40,17 @@ class VelaTreePaneIF;
 class wxDocTemplate;
 class wxView;
 class wxWindow;
+
+// What holds the program when an automation call arrives, the first that holds it in this order: the program is
+// ending (a client's quit was taken), a model is being opened, a command runs (it waits for input, or shows its
+// dialog), a person's modal window (a message box, the file dialog, a dialog) waits for an answer, a document waits
+// to be closed once its command has ended; else idle. The name tells which: the model's path, the command's name,
+// the window's title; empty where there is none.
+struct VelaProgramState {
+  enum Kind { kIdle, kQuitting, kOpening, kCommandWaiting, kCommandDialog, kModalWindow, kClosing };
+  Kind kind = kIdle;
+  CString name;
+};
 
 class VELA_EXPORT VelaAppContextIF {
  public:
@@ -96,6 +108,19 @@ class VELA_EXPORT VelaAppContextIF {
   virtual bool IsCommandRunning() { return false; }
   // The name of the command that runs (the innermost); empty when none does or its name is not known.
   virtual CString GetRunningCommandName() { return CString(); }
+  // The program's state as an automation call meets it (see VelaProgramState); without windows only a command
+  // that runs holds it.
+  virtual VelaProgramState GetProgramState() {
+    if (!IsCommandRunning()) return {};
+    return {VelaProgramState::kCommandWaiting, GetRunningCommandName()};
+  }
+  // Runs the action once no command works on the documents any more: at once when no command waits for input
+  // and no command's dialog is open; else the waiting command is cancelled (as Escape cancels it) and the
+  // command's dialogs end as cancelled, for the reason given (noted for the command's caller), and the action
+  // runs once the command has ended. Without windows: at once.
+  virtual void RunWhenNoCommandWorks(const std::function<void()>& action, const CString& /*reason*/) { action(); }
+  // True while a command waits for input or a modal window is open (what RunWhenNoCommandWorks waits for).
+  virtual bool CommandWorks() { return false; }
 
   // Runs a command by name with its parameters; the parameters stay the caller's. False when the command did not
   // run to its end (cancelled, or not run at all), else true.

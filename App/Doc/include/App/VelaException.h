@@ -22,9 +22,8 @@ class VELA_EXPORT VelaException : public GE3D::Exception {
 class VELA_EXPORT VelaExceptionCanceled : public VelaException, public LibComServer::CallerTextIF {
  public:
   VelaExceptionCanceled();
-  // A program's caller reads a sentence of what was cancelled: "The call was cancelled before its action was
-  // carried out: an input or a dialog it needed was cancelled (Escape, Cancel, a closed document or the program's
-  // end)."
+  // A program's caller reads a sentence of what was cancelled: "The call was cancelled (Escape, Cancel, a closed
+  // document or the program's end): its action was not carried out."
   CString CallerText() const override;
 };
 

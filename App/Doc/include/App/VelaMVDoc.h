@@ -193,8 +193,15 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
 
 // The framework document of the active window, or null (none active, or one of another kind).
 VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
-// A command from automation never runs inside another: while a command runs (waits for input or shows a
-// dialog), the command of the name is refused at once with a VelaException that names both.
+// The one answer of the automation calls that run something or change something (a command, the undo mark, undo
+// and redo, a view's zoom and selection, a write of a model, an open) to the state the program is in
+// (VelaAppContextIF::GetProgramState): idle, nothing happens and the call goes on; in every other state (the
+// program ending, a model opening, a command waiting for input or showing its dialog, a modal window waiting for
+// a person, a document waiting to close) the call is refused at once with a VelaException: what was refused (the
+// text given, "The command \"_CmdZoom\" is not run"), then what holds the program and what to do. Nothing waits
+// and nothing runs nested in another's loop. Reads, a close and the quit have answers of their own.
+VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused);
+// RefuseWhileProgramIsHeld for the command of the name: "The command \"<name>\" is not run: ...".
 VELA_EXPORT void RefuseCommandWhileOneRuns(const CString& name);
 // Adds ".ifc" to a chosen file name unless its extension is ".ifc" in any case: plan.IFC stays, plan becomes
 // plan.ifc, model.stp becomes model.stp.ifc.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "App/VelaAppContextIF.h"
 #include "App/VelaExport.h"
 #include "LibComServer/AutomationIF.h"
 #include "LibMfc/MFCApp.h"
@@ -77,15 +78,19 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // The automation object of the new model; VelaException when none was made (no template file).
   LibComServer::ComObjectA* ComNewDocument() override;
   // Closes the document whose automation object it is, without asking (unsaved changes are dropped, as the
-  // framework's close-document operation does); false when it belongs to no open document (or is null).
+  // framework's close-document operation does); false when it belongs to no open document (or is null). A command
+  // that waits for input or shows its dialog is cancelled first and the document goes once it has ended
+  // (RunWhenNoCommandWorks).
   bool ComCloseDocument(LibComServer::ComObjectA* document) override;
   // Closes the view whose automation object it is, as its window's close does (a 3D view takes its model's other
   // views with it); false when it belongs to no open view (or is null).
   bool ComCloseView(LibComServer::ComObjectA* view) override;
-  // Ends the program once the present event has been handled, as the main window's close does, every time: a
-  // command that waits for input is cancelled first (as Escape does) and a modal dialog closed as cancelled
-  // (QuitWhenNothingWaits). No question waits for a person: with models that have unsaved changes the program
-  // stays and a VelaException names them (RefuseQuitWithChanges).
+  // Ends the program once the present event has been handled, as the main window's close does, in every state: a
+  // command that waits for input is cancelled first (as Escape does), every modal window (a command's dialog, a
+  // person's message box or file dialog) closes as cancelled, a model being opened stops drawing
+  // (QuitWhenNothingWaits); from the call on, every call that would run or change something is refused. No
+  // question waits for a person: with models that have unsaved changes the program stays and a VelaException
+  // names them (RefuseQuitWithChanges).
   void ComQuit() override;
   // The text in the command pane (an empty text prints nothing).
   void ComPrintMesage(const CString& message) override;
@@ -149,14 +154,39 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // program goes on). Stopping drops the bus name and withdraws the class objects first.
   void StartAutomationServer();
   void StopAutomationServer();
-  void CloseDocumentsAfterCommand();
+  // Closes the document when it is still open.
+  void CloseDocumentIfOpen(VelaMVDoc* doc);
+  // The waiting command is cancelled (as Escape) and the modal windows end as cancelled, each noted for the
+  // call that waits for the command with the reason ("... was closed as cancelled: <reason>").
+  void CancelWorkingCommand(const CString& reason);
+  // The actions of RunWhenNoCommandWorks, run once no command runs and nothing works any more (tried again every
+  // moment until then, cancelling again what came meanwhile).
+  void RunAfterCommand();
+  void RunAfterCommandLater();
   // The quit of an automation client, once nothing waits any more: a waiting command is cancelled and the quit
-  // comes again once its wait has ended; open modal dialogs end as cancelled and a command still running is
-  // waited for (the quit is tried again a moment later); then the main window closes. A model changed in the
-  // meantime keeps the program running, with the reason in the command pane.
+  // comes again once its wait has ended; modal windows end as cancelled, a model being opened stops drawing, and
+  // they, a command still running and a document waiting to close are waited for (the quit is tried again a moment
+  // later, from the loop that runs then); then the main window closes. A model changed in the meantime keeps the
+  // program running, with the reason in the command pane.
   void QuitWhenNothingWaits();
-  // A VelaException naming every open model with unsaved changes; nothing when there is none.
+  // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
+  // there is none.
   void RefuseQuitWithChanges() const;
+
+ public:
+  // The state the program is in for an automation call: the one decision every automation entry's answer
+  // follows (RefuseWhileProgramIsHeld; VelaAppContextIF::GetProgramState).
+  VelaProgramState GetProgramState() const;
+  // True while a command waits for input or a modal window (a command's dialog, a person's box) is open: a
+  // document closed then would be closed under it.
+  bool CommandWorks() const;
+  // See VelaAppContextIF::RunWhenNoCommandWorks: every close of a document or view (a client's, the window's,
+  // Close All) goes through it.
+  void RunWhenNoCommandWorks(const std::function<void()>& action, const CString& reason);
+  // A client left the bus while its call was served: the command it sent is cancelled.
+  void OnClientLeft();
+
+ private:
   // A model that is still being opened cannot be closed by automation: an error.
   void RefuseWhileOpening(VelaMVDoc* doc) const;
 
@@ -175,8 +205,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   std::function<void(const CString&)> m_previousSettingsWarningHandler;
   bool m_settingsWarningsToPane = false;
   bool m_servingAutomation = false;
-  // Documents an automation client closed while a command waited for input: closed once it has ended.
-  std::vector<VelaMVDoc*> m_closeAfterCommand;
+  // What waits for the end of the command that worked (RunWhenNoCommandWorks): closes of documents and views.
+  std::vector<std::function<void()>> m_afterCommand;
+  std::unique_ptr<wxTimer> m_afterCommandTimer;
+  bool m_quitting = false;               // a client's quit was taken: nothing more runs
   std::vector<VelaMVDoc*> m_opening;     // the models being opened, the innermost last
   std::unique_ptr<wxTimer> m_quitAgain;  // tries an automation client's quit again while a command still runs
 };

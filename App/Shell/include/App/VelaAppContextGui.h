@@ -46,6 +46,9 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   void OnModelDeleting(const STPIF::STPHelper* model) override;
   bool IsCommandRunning() override;
   CString GetRunningCommandName() override;
+  VelaProgramState GetProgramState() override;
+  void RunWhenNoCommandWorks(const std::function<void()>& action, const CString& reason) override;
+  bool CommandWorks() override;
   bool RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) override;
   const VelaContextMenus& GetContextMenus() override { return m_menus; }
   // The main frame's command manager (null without a frame).

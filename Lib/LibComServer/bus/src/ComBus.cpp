@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -113,9 +114,11 @@ struct Bus {
   std::map<std::string, ComErrorInfo> lastErrors;               // by the client's unique name
   std::map<HandleKey, IID> handedOut;              // every object path handed out, with its object's interface
   const PLATFORM::UnattendedCall* call = nullptr;  // the innermost call being served
+  std::vector<std::string> callers;                // the clients whose calls are being served, the innermost last
 };
 Bus g_bus;
 std::atomic<ComBusCallHook> g_hook{nullptr};
+std::atomic<ComBusCallHook> g_leftHook{nullptr};
 
 // ---- The interfaces, from the type library ----
 
@@ -846,9 +849,13 @@ void OnMethodCall(GDBusConnection*, const char* sender, const char* path, const 
   // A program calls: nothing waits for a person's answer meanwhile, and the reasons reported are the call's.
   PLATFORM::UnattendedCall call;
   const PLATFORM::UnattendedCall* const outerCall = std::exchange(g_bus.call, &call);
+  g_bus.callers.emplace_back(sender ? sender : "");
   struct RestoreCall {
     const PLATFORM::UnattendedCall* outer;
-    ~RestoreCall() { g_bus.call = outer; }
+    ~RestoreCall() {
+      g_bus.call = outer;
+      g_bus.callers.pop_back();
+    }
   } restoreCall{outerCall};
   try {
     if (const ComBusCallHook hook = g_hook.load()) hook();
@@ -987,6 +994,10 @@ void OnNameOwnerChanged(GDBusConnection*, const char*, const char*, const char*,
   try {
     g_bus.lastErrors.erase(name);
     DestroyClientObjects(name);
+    // A call of the client still waits: what it waits for is the program's to end.
+    if (std::find(g_bus.callers.begin(), g_bus.callers.end(), name) != g_bus.callers.end()) {
+      if (const ComBusCallHook hook = g_leftHook.load()) hook();
+    }
   } catch (...) {
   }
 }
@@ -1097,6 +1108,7 @@ void DetachComBus() {
 bool IsComBusAttached() { return g_bus.connection != nullptr; }
 
 void SetComBusCallHook(ComBusCallHook hook) { g_hook.store(hook); }
+void SetComBusCallerLeftHook(ComBusCallHook hook) { g_leftHook.store(hook); }
 
 size_t CountComBusClientObjects() {
   size_t count = 0;

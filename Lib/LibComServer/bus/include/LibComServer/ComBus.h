@@ -34,6 +34,10 @@ bool IsComBusAttached();
 // command starts does); null for none.
 using ComBusCallHook = void (*)();
 void SetComBusCallHook(ComBusCallHook hook);
+// Runs when a client leaves the bus while a call of it is still being served (it waits in a nested loop: a command
+// that waits for input or shows its dialog), so that the program can cancel what waits for that client; null for
+// none.
+void SetComBusCallerLeftHook(ComBusCallHook hook);
 
 // The number of objects that clients made through class objects and that live while those clients do.
 size_t CountComBusClientObjects();

@@ -1,0 +1,114 @@
+// The program on a private session bus, met by a Python client in each of its states: a model being opened, a
+// command of another client waiting for input or showing its dialog, a person's dialog (its Escape, the File Open
+// dialog, a message box), the quit while a model opens. Every call of the table answers within 10 seconds with the one
+// answer the state gives it (a command, a write or an open refused with the reason; a close that cancels the command
+// working on the document first; a client that leaves taking its command with it), and the quit ends the program
+// in every state, with no crash and no toolkit assertion. One program start a row; the person's keys go through the
+// X server's test extension.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AutomationProgramTest.h"
+#include "LibUnitTest/PrivateBus.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+  const char* name;
+  bool modelOnCommandLine;  // the program opens the model itself (the client finds it being opened)
+  std::string expected;     // the client's lines
+};
+
+const std::string kRunning =
+    " is still running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n";
+
+const Row kRows[] = {
+    {"opening", true, "name True\ncommand after the open ok\nrefused while opening True\nquit ok\nended True\n"},
+    {"quitopening", true, "name True\nquit ok\nended True\n"},
+    {"waiting", false,
+     "name True\nwhile waiting E_FAIL The command \"_CmdRedraw\" is not run: the command \"_CmdZoom\"" + kRunning +
+         "put_Value E_FAIL The model \"MODEL\" is not changed: the command \"_CmdZoom\"" + kRunning +
+         "CreateInstance E_FAIL The model \"MODEL\" is not changed: the command \"_CmdZoom\"" + kRunning +
+         "Open E_FAIL The file \"MODEL\" is not opened: the command \"_CmdZoom\"" + kRunning +
+         "UndoMark E_FAIL The command \"_CmdUndoMark\" is not run: the command \"_CmdZoom\"" + kRunning +
+         "after the sender left ok\nquit ok\nended True\n"},
+    {"dialog", false,
+     "name True\nwhile the dialog shows E_FAIL The command \"_CmdRedraw\" is not run: the command "
+     "\"_CmdIFCAddInstance\"" +
+         kRunning + "put_Value E_FAIL The model \"MODEL\" is not changed: the command \"_CmdIFCAddInstance\"" +
+         kRunning + "CreateInstance E_FAIL The model \"MODEL\" is not changed: the command \"_CmdIFCAddInstance\"" +
+         kRunning +
+         "Close ok\nsend E_FAIL The command \"_CmdIFCAddInstance\" was cancelled (Escape, Cancel, a closed document or "
+         "the "
+         "program's end): its action was not carried out. | The dialog \"Add new instances\" was closed as "
+         "cancelled: its model is being closed.\ncount after close 0\nquit ok\nended True\n"},
+    {"escape", false,
+     "name True\nAdd section shown True\nsend E_FAIL The command \"_CmdViewSection\" was cancelled (Escape, Cancel, a "
+     "closed "
+     "document or the program's end): its action was not carried out.\n"
+     "Add plan shown True\nsend E_FAIL The command \"_CmdViewPlan\" was cancelled (Escape, Cancel, a closed document "
+     "or the "
+     "program's end): its action was not carried out.\n"
+     "Quantities shown True\nsend E_FAIL The command \"_CmdViewQuantity\" was cancelled (Escape, Cancel, a closed "
+     "document "
+     "or the program's end): its action was not carried out.\nquit ok\nended True\n"},
+    {"filedialog", false,
+     "name True\nOpen shown True\nSendCommand E_FAIL The command \"_CmdRedraw\" is not run: the window \"Open\" "
+     "waits for a person's answer. Answer or close it first.\n"
+     "put_Value E_FAIL The model \"MODEL\" is not changed: the window \"Open\" waits for a person's answer. Answer "
+     "or close it first.\n"
+     "CreateInstance E_FAIL The model \"MODEL\" is not changed: the window \"Open\" waits for a person's answer. "
+     "Answer or close it first.\nquit ok\nended True\n"},
+    {"messagebox", false,
+     "name True\nput_Value ok\nCreateInstance ok\n"
+     "SendCommand E_FAIL The command \"_CmdRedraw\" is not run: the window \"Kestrel\" waits for a person's answer. "
+     "Answer or close it first.\n"
+     "put_Value E_FAIL The model \"MODEL\" is not changed: the window \"Kestrel\" waits for a person's answer. Answer "
+     "or close it first.\n"
+     "quit with changes E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save or "
+     "close it first.\nSave ok\nquit ok\nended True\n"},
+};
+
+class ProgramAutomationStates : public AutomationProgramTest {};
+
+TEST_F(ProgramAutomationStates, EveryCallHasOneAnswerInEveryStateAndTheQuitEndsTheProgram) {
+  const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
+  KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
+  KESTREL_REQUIRE(
+      std::system("/usr/bin/python3 -c 'import ctypes; ctypes.CDLL(\"libXtst.so.6\")' >/dev/null 2>&1") == 0,
+      "the X test extension's library libXtst.so.6 (package libxtst6, scripts/setup)");
+  const fs::path model = m_root / "duplex.ifc";
+  CopyModelToEdit(duplex, model);
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    LIBUNITTEST::PrivateBus bus;
+    ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
+    std::vector<std::string> argv{Program().string()};
+    if (row.modelOnCommandLine) argv.push_back(model.string());
+    const fs::path output = m_root / (std::string(row.name) + "-program.txt");
+    Process program(argv, ProgramEnvironment(bus.Address()), output);
+    Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_states_client.py", row.name,
+                    model.string()},
+                   {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)},
+                   m_root / (std::string(row.name) + "-client.txt"));
+    // A client drives a program under the sanitizers on a machine that may be busy: minutes for the model's open;
+    // each call of the table has its own limit of seconds.
+    EXPECT_EQ(0, client.Wait(std::chrono::seconds(480))) << client.Output();
+    std::string said = client.Output();
+    for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))
+      said.replace(at, model.string().size(), "MODEL");
+    EXPECT_EQ(row.expected, said);
+    // The program has ended by itself, with no toolkit assertion on the way.
+    EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+    EXPECT_EQ(std::string::npos, program.Output().find("assert")) << program.Output();
+  }
+}
+
+}  // namespace
+}  // namespace SHELLTEST

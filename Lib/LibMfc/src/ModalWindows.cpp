@@ -1,0 +1,68 @@
+// The modal windows found through the toolkit's own list of windows: a box shown by gtk_dialog_run (every message
+// box) and the file dialog are no top-level windows of wxWidgets' list, so both lists are looked at.
+#include "LibMfc/ModalWindows.h"
+
+#include <gtk/gtk.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+#include "LibMfc/WxText.h"
+
+namespace MFC {
+
+namespace {
+
+// The toolkit's modal windows that are shown, the oldest first (the toolkit lists the newest first).
+std::vector<GtkWindow*> ShownModalWindows() {
+  std::vector<GtkWindow*> windows;
+  GList* list = gtk_window_list_toplevels();
+  for (GList* item = list; item != nullptr; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_modal(window))
+      windows.insert(windows.begin(), window);
+  }
+  g_list_free(list);
+  return windows;
+}
+
+CString TitleOf(GtkWindow* window) {
+  const char* title = gtk_window_get_title(window);
+  return title ? FromWx(wxString::FromUTF8(title)) : CString();
+}
+
+wxDialog* WxDialogOf(GtkWindow* window) {
+  for (wxWindow* top : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(top);
+    if (dialog && dialog->GetHandle() == GTK_WIDGET(window)) return dialog;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<CString> ModalWindowTitles() {
+  std::vector<CString> titles;
+  for (GtkWindow* window : ShownModalWindows()) titles.push_back(TitleOf(window));
+  return titles;
+}
+
+std::vector<CString> EndModalWindows() {
+  std::vector<CString> ended;
+  // The newest first: each ends its own loop, inner loops before the outer ones.
+  std::vector<GtkWindow*> windows = ShownModalWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    GtkWindow* window = *it;
+    if (wxDialog* dialog = WxDialogOf(window); dialog && dialog->IsModal()) {
+      dialog->EndModal(wxID_CANCEL);
+    } else if (GTK_IS_DIALOG(window)) {
+      // A box of gtk_dialog_run, or the file dialog, whose answer wxWidgets turns into its EndModal.
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+    } else {
+      continue;
+    }
+    ended.insert(ended.begin(), TitleOf(window));
+  }
+  return ended;
+}
+
+}  // namespace MFC
