@@ -11,6 +11,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "LibGL/MeshA.h"
 #include "LibMVGL/MVGLView.h"
 
 namespace {
@@ -89,8 +90,9 @@ void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*
   for (VelaMVViewIF* view : GetVelaMVViewIFs()) {
     if (view != source) view->VelaMVViewIF_SetSelectState(instances, state);
   }
-  if (VelaAppContextIF* context = GetVelaAppContext())
-    context->ShowInstanceProperties(instances.size() == 1 ? instances.front() : nullptr);
+  // A deselection leaves the pane to the caller, which knows what is still selected.
+  if (VelaAppContextIF* context = GetVelaAppContext(); context && state == GL3D::MeshA::kStateSelected)
+    context->ShowSelectionProperties(instances);
 }
 
 void RecreateVisualDataAll() {

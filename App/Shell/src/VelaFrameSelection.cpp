@@ -36,10 +36,13 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
       if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
     }
   }
-  if (instances.size() > 1 && state == GL3D::MeshA::kStateSelected) {
-    m_properties.ShowSelectionCount(instances.size());
+  if (state == GL3D::MeshA::kStateSelected) {
+    m_properties.ShowSelection(instances);
+  } else if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+    // Instances deselected: what is still selected.
+    m_properties.ShowSelectionOf(doc);
   } else {
-    m_properties.Show(instances.size() == 1 ? instances.front() : nullptr);
+    m_properties.ShowSelection({});
   }
 }
 
