@@ -6,6 +6,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Base/Assert.h"
@@ -83,6 +84,12 @@ void UpdateChildFrameTitles() {
 void SetSelectStateAll(int state) {
   for (VelaMVViewIF* view : GetVelaMVViewIFs()) view->VelaMVViewIF_SetSelectStateAll(state);
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
+  // The properties pane follows: everything shown selected, or nothing.
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (context && GetActiveVelaMVDoc() && GetVelaMVView3DMain()) {
+    context->ShowSelectionProperties(state == GL3D::MeshA::kStateSelected ? GetSelectedInstances()
+                                                                          : std::vector<STPIF::Instance*>());
+  }
 }
 
 void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state) {

@@ -67,6 +67,11 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
 }
 
 void VelaFramePropertiesPane::Update() {
+  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed.
+  if (!m_shownInstance) {
+    ShowSelectionOf(GetActiveVelaMVDoc());
+    return;
+  }
   if (MFC::DocPaneProperties* pane = Pane()) pane->UpdatePropertySets();
 }
 

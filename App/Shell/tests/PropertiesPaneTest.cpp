@@ -276,6 +276,13 @@ TEST_F(PropertiesPane, ThePaneFollowsEscapeAndTheSelectionOfTheActiveModel) {
   View3DOf(first)->PreTranslateKeyDown(MFC::VK_ESCAPE);
   EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u) << "Escape cleared the selection";
   EXPECT_EQ(Frame()->GetShownInstance(), nullptr);
+  // Everything selected (Ctrl+A): counted; Escape: empty again.
+  Frame()->RunCommand(L"_CmdEditSelectAll");
+  const std::vector<std::string> all = ComboEntries();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NE(all.front().find(" elements are selected."), std::string::npos) << all.front();
+  View3DOf(first)->PreTranslateKeyDown(MFC::VK_ESCAPE);
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u);
 
   Frame()->BroadcastSelection(nullptr, {m_wall, slab}, 2);
   ASSERT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});

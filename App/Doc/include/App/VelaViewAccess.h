@@ -40,7 +40,8 @@ VELA_EXPORT std::vector<VelaMVViewIF*> GetVelaMVViewIFs();
 VELA_EXPORT void DeleteMeshesInViews3D(const std::vector<ABSTRUCT::OBJECT*>& sources);
 // Every view's frame takes its title from the document's title again (the view name stays).
 VELA_EXPORT void UpdateChildFrameTitles();
-// Every application view gives all its meshes the state; then the views redraw.
+// Every application view gives all its meshes the state; then the views redraw and the properties pane shows the
+// selection (VelaAppContextIF::ShowSelectionProperties).
 VELA_EXPORT void SetSelectStateAll(int state);
 // Every application view but the source gives the instances' meshes the state; for a selection the properties pane
 // then shows the instances (VelaAppContextIF::ShowSelectionProperties); a deselection leaves the pane to the caller.
