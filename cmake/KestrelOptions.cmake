@@ -58,14 +58,11 @@ set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 # (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
 # lies over theirs. Every entry sees only the tests' fonts (FONTCONFIG_FILE, cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label "release": checks of whole models that take
 # many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
-# sampled variants); the target kestrel_release_leg builds such executables. The list of suites is read from the executable after each build.
+# sampled variants). The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
   cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS;RELEASE" ${ARGN})
   if(NOT KR_NAME)
     set(KR_NAME ${label})
-  endif()
-  if(KR_RELEASE)
-    set_property(GLOBAL APPEND PROPERTY KESTREL_RELEASE_LEG_TARGETS ${exe})
   endif()
   # Test executables are linked without position independence: a position-independent test binary under the
   # sanitizers carries about two million relative relocations, which every one of its processes applies at start.

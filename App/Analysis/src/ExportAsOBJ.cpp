@@ -73,7 +73,10 @@ void ExportAsOBJ::MesherIfcStepcodeIF_AddInstance(STPIF::Instance* product, STPI
 }
 
 CString ExportAsOBJ::GetOutputFileName() {
-  return m_fileName.IsEmpty() ? GetExportFileName(VelaDlgFile::FILE_OBJ, L"_CmdExportAsOBJ") : m_fileName;
+  if (!m_fileName.IsEmpty()) return m_fileName;
+  // The material file is written too: the dialog asks before it replaces one, as it does for the OBJ file.
+  return GetExportFileName({VelaDlgFile::FILE_OBJ}, L"_CmdExportAsOBJ", CString(),
+                           [](const CString& path) { return std::vector<CString>{OBJ2::MtlPathFor(path)}; });
 }
 
 CString ExportAsOBJ::GetMtlFileName() const { return OBJ2::MtlPathFor(m_fileName); }
@@ -127,9 +130,6 @@ void ExportAsOBJ::WriteExportFile() {
       }
     }
   }
-  OBJ2::FileReadWriterObjAscii2 writer(m_fileName, m_pProgressBar);
-  if (!writer.Write(model)) throw VelaExceptionCanceled();
-
   // One material per shown element, its first colour, in the order of the elements' STEP ids.
   std::map<std::int64_t, const Color*> firstColor;
   for (const Color& color : m_colors) firstColor.try_emplace(color.product->GetId(), &color);
@@ -138,7 +138,9 @@ void ExportAsOBJ::WriteExportFile() {
     if (!IsShownInMainView(color->product)) continue;
     materials.push_back({IdName(color->product), color->red, color->green, color->blue, color->alpha});
   }
-  OBJ2::WriteMtlFile(mtlPath, header, materials);
+  // Both files or neither: a material file that cannot be replaced leaves the OBJ file as it was too.
+  OBJ2::FileReadWriterObjAscii2 writer(m_fileName, m_pProgressBar);
+  if (!writer.WriteWithMaterials(model, mtlPath, header, materials)) throw VelaExceptionCanceled();
 }
 
 void ExportAsOBJ::Execute() {

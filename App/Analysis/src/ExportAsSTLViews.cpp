@@ -38,7 +38,8 @@ CString ExportAsSTL::GetExportFileName(int fileKind, const CString& dialogKey) {
 }
 
 CString ExportAsSTL::GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey,
-                                       const CString& titleSuffix) {
+                                       const CString& titleSuffix,
+                                       const std::function<std::vector<CString>(const CString&)>& companions) {
   CString path;
   if (VelaDbDocument* document = GetCurrentVelaDbDocument()) {
     const VelaMVDoc* doc = document->GetVelaDoc();
@@ -53,6 +54,7 @@ CString ExportAsSTL::GetExportFileName(const std::vector<int>& fileKinds, const 
   for (const int kind : fileKinds) kinds.push_back(static_cast<VelaDlgFile::FILE_>(kind));
   kinds.push_back(VelaDlgFile::FILE_ALL);
   VelaDlgFile dialog(kinds, dialogKey, kinds.front());
+  if (companions) dialog.SetCompanions(companions);
   if (!dialog.GetSaveFileNameW(path)) throw VelaExceptionCanceled();
   return path;
 }

@@ -134,6 +134,22 @@ TEST_F(ExportAsOBJTest, CancelKeepsBothFilesAndResetsTheProgress) {
   EXPECT_EQ(CString(), sink.m_message);
 }
 
+TEST_F(ExportAsOBJTest, AMaterialFileThatCannotBeReplacedLeavesTheObjFileAsItWas) {
+  std::ofstream(PLATFORM::ToNativePath(Out(L"half.obj"))) << "the user's obj";
+  std::ofstream(PLATFORM::ToNativePath(Out(L"half.mtl"))) << "the user's mtl";
+  fs::permissions(PLATFORM::ToNativePath(Out(L"half.mtl")), fs::perms::owner_read | fs::perms::group_read);
+  TestExport exporter(Out(L"half.obj"), {});
+  try {
+    exporter.Execute();
+    ADD_FAILURE() << "exported";
+  } catch (const GE3D::Exception& e) {
+    EXPECT_NE(-1, e.GetMessage().Find(L"read-only")) << Utf8(e.GetMessage());
+    EXPECT_NE(-1, e.GetMessage().Find(Out(L"half.mtl"))) << Utf8(e.GetMessage());
+  }
+  EXPECT_EQ("the user's obj", ReadBytes(Out(L"half.obj")));
+  EXPECT_EQ("the user's mtl", ReadBytes(Out(L"half.mtl")));
+}
+
 TEST(PlaceNormal, InverseTransposeMadeUnit) {
   struct Case {
     const char* what;

@@ -269,9 +269,8 @@ TEST(TakeOffAssemblies, APartIsInTheStoreyOfItsAssembly) {
 // The AC20 house's upper walls are clipped under its roof, each twice: their height and profile are those of the
 // extrusion the clippings cut (3.5 high over trapezoids 0.3 deep), the volume the clipped body's own.
 TEST(TakeOffSharedModel, ClippedWallsOfTheAc20HouseShowTheirExtrusion) {
-  const char* const shared = std::getenv("KESTREL_SHARED_DATA");
   const std::filesystem::path path =
-      std::filesystem::path(shared != nullptr ? shared : KESTREL_SHARED_DATA_DIR) / "ifc" / "AC20-FZK-Haus.ifc";
+      LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / "AC20-FZK-Haus.ifc";
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " << path.string());
   UTIL::GlobalObjects displayObjects;
   GL3D::JoinGlobalObjects(displayObjects);

@@ -59,10 +59,26 @@ bool IsRow(wxPGProperty* row) { return row && !row->IsRoot() && row->GetParent()
 
 }  // namespace
 
+namespace {
+
+// The edits of the rows for the adapter: each row's value with the property it was made from.
+std::vector<LIBIFC::PropertyEdit> EditsOf(const std::vector<wxPGProperty*>& rows) {
+  std::vector<LIBIFC::PropertyEdit> edits;
+  for (wxPGProperty* row : rows) {
+    if (PSET::Property* property = MFC::GetPsetProperty(row))
+      edits.emplace_back(MFC::GetPropertyVariant(row), property);
+  }
+  return edits;
+}
+
+}  // namespace
+
 void CmdPropertyGridModify(std::vector<wxPGProperty*>& items) {
   if (items.empty()) return;
   wxPGProperty* root = MFC::GetRootProperty(items.front());
   GetSTPHelper();  // the current IFC model's VelaException without one
+  // What the schema refuses (a GlobalId of another width) is refused before anything is recorded.
+  LIBIFC::PropertyAdoptDataSource::Imp().Check(EditsOf(items));
   std::vector<wxPGProperty*> normalised;
   for (wxPGProperty* row : items) {
     wxPGProperty* group = row->GetParent();
@@ -117,12 +133,7 @@ void CheckAxis2Placement(wxPGProperty* root) {
 }
 
 std::vector<STPIF::Instance*> WritePropertyGridRows(const std::vector<wxPGProperty*>& rows) {
-  std::vector<LIBIFC::PropertyEdit> edits;
-  for (wxPGProperty* row : rows) {
-    if (PSET::Property* property = MFC::GetPsetProperty(row))
-      edits.emplace_back(MFC::GetPropertyVariant(row), property);
-  }
-  LIBIFC::PropertyAdoptDataSource::Imp().Execute(std::move(edits));
+  LIBIFC::PropertyAdoptDataSource::Imp().Execute(EditsOf(rows));
   std::vector<STPIF::Instance*> changed;
   for (wxPGProperty* row : rows) CollectRowInstances(row, changed);
   return changed;

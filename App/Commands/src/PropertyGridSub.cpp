@@ -5,6 +5,7 @@
 
 #include "App/PropertyGridSubIF.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaDialogAccess.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
@@ -20,6 +21,7 @@
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace {
 
@@ -34,21 +36,13 @@ wxPGProperty* RowParent(wxPGProperty* row) {
 }
 
 // A list grows only up to the upper bound of its type and shrinks only down to the lower one: an edit that would
-// pass a bound is refused before anything changes, with the bound.
+// pass a bound is refused by the schema's check before anything changes, with the bound.
 void CheckListCanGrow(const STPIF::AttrAggr& list) {
-  const std::int64_t upper = list.GetUpperBound();
-  if (upper < 0 || static_cast<std::int64_t>(list.size()) < upper) return;
-  CString text;
-  text.Format(L"The list takes at most %d elements: nothing is added.", static_cast<int>(upper));
-  throw text;
+  STPIF::CheckWrite(list, STPIF::ProposedWrite::Count(list.size() + 1));
 }
 
 void CheckListCanShrink(const STPIF::AttrAggr& list) {
-  const std::int64_t lower = list.GetLowerBound();
-  if (static_cast<std::int64_t>(list.size()) > lower) return;
-  CString text;
-  text.Format(L"The list needs at least %d elements: nothing is removed.", static_cast<int>(lower));
-  throw text;
+  if (list.size() > 0) STPIF::CheckWrite(list, STPIF::ProposedWrite::Count(list.size() - 1));
 }
 
 }  // namespace
@@ -80,6 +74,9 @@ void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/)
     const int id = SelectInstanceIdWithExplorer({typeName});
     if (id >= 0) inst = m_helper->FindInstanceById(id);
   }
+  // The reference takes only what the schema lets it hold, and nothing only when it is optional.
+  if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
+  if (m_c.m_attrSelect) STPIF::CheckWrite(*m_c.m_attrSelect, STPIF::ProposedWrite::Unset());
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrSelect) {
@@ -102,6 +99,7 @@ void PropertyGridSub::CreateNew(const CString& typeName, bool multi) {
       inst = insts.front();
     }
   }
+  if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrAggr && inst) {
@@ -158,27 +156,6 @@ void PropertyGridSub::RemoveFromTheList() {
   RefreshAndSelect(m_p.m_object);
 }
 
-namespace {
-
-// Ends the trial of a deletion once it has been counted.
-struct DeletionCounted {};
-
-// How many instances a deletion of the instance takes with it, found by making the deletion and taking it back.
-// A deletion that is refused throws its refusal.
-std::size_t CountDeletion(STPIF::STPHelper* model, STPIF::Instance* instance) {
-  std::size_t gone = 0;
-  try {
-    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
-                   gone = LIBIFC::DeleteInstances(model, {instance}).deleted.size();
-                   throw DeletionCounted{};
-                 }});
-  } catch (const DeletionCounted&) {
-  }
-  return gone;
-}
-
-}  // namespace
-
 void PropertyGridSub::Delete(int id) {
   // The row goes with the pane's refill during the deletion: its place is read first.
   const unsigned index = m_selected->GetIndexInParent();
@@ -190,11 +167,10 @@ void PropertyGridSub::Delete(int id) {
   if (m_p.m_attrAggr) m_p.m_attrAggr->GetAggrImp()->DeleteByIndices({index}, true);
   STPIF::Instance* deleted = m_helper->FindInstanceById(id);
   if (deleted && !deleted->IsDeleted()) {
-    // Asked first, with what goes in all; an instance still used elsewhere is refused before the question.
-    CString question;
-    question.Format(L"Delete #%d (%s)? %d instances go in all.", id, deleted->GetEntName().GetString(),
-                    static_cast<int>(CountDeletion(m_helper, deleted)));
-    if (PLATFORM::MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) throw VelaExceptionCanceled();
+    // Asked as every delete asks, once the reference is cleared (an instance still used elsewhere is refused
+    // before the question); the delete command then takes the agreed deletion as it is.
+    if (!AgreeToDeletion(m_helper, {deleted})) throw VelaExceptionCanceled();
+    const DeletionAgreed agreed({deleted});
     RunCmdDelete({deleted});
   }
   if (deleted && deleted == m_instance) {

@@ -47,6 +47,21 @@ int VelaCommandIfcHeaders::QueryEnd() {
   return 0;
 }
 
+CString DisplaySettingStoreyLabel(const STPIF::Instance& structure) {
+  if (structure.HasAttr(L"Name") && !structure.IsNull(L"Name")) {
+    const CString name = structure.GetStr(L"Name");
+    if (!name.IsEmpty()) return name;
+  }
+  CString label;
+  label.Format(L"#%lld", static_cast<long long>(structure.GetId()));
+  if (structure.HasAttr(L"Elevation") && !structure.IsNull(L"Elevation")) {
+    CString elevation;
+    elevation.Format(L" (elevation %g)", structure.GetReal(L"Elevation"));
+    label += elevation;
+  }
+  return label;
+}
+
 DisplaySettingNames GetDisplaySettingNames(STPIF::STPHelper& model) {
   DisplaySettingNames names;
   std::vector<STPIF::Instance*> sites;
@@ -59,9 +74,10 @@ DisplaySettingNames GetDisplaySettingNames(STPIF::STPHelper& model) {
   }
   std::sort(sites.begin(), sites.end(),
             [](const STPIF::Instance* a, const STPIF::Instance* b) { return a->GetId() < b->GetId(); });
-  for (const STPIF::Instance* site : sites) names.storeys.push_back(site->GetStr(L"Name"));
+  for (const STPIF::Instance* site : sites) names.storeys.push_back(DisplaySettingStoreyLabel(*site));
   for (const auto& building : LIBIFC::LIBIFCCommon(&model).GetBuildings()) {
-    for (const auto& storey : building->m_storeyProducts) names.storeys.push_back(storey->m_storey->GetStr(L"Name"));
+    for (const auto& storey : building->m_storeyProducts)
+      names.storeys.push_back(DisplaySettingStoreyLabel(*storey->m_storey));
   }
   names.types.assign(elementTypes.begin(), elementTypes.end());
   names.types.insert(names.types.end(), spaceTypes.begin(), spaceTypes.end());
@@ -99,16 +115,44 @@ void ApplyDisplaySetting(STPIF::STPHelper& model, GL3D::Model& display,
     const auto flag = storeyFlags.find(name);
     return flag != storeyFlags.end() && flag->second;
   };
-  // The shown flag of each site and contained product, a later storey's over an earlier one's.
+  // The parts of each whole (a roof's slabs, a window's members and plates), through aggregation and nesting.
+  std::unordered_map<const STPIF::Instance*, std::vector<const STPIF::Instance*>> partsOf;
+  for (const wchar_t* relation : {L"IfcRelAggregates", L"IfcRelNests"}) {
+    for (const STPIF::Instance* decomposition : model.GetDataInstMgr()->FindInstances(relation, true)) {
+      if (!decomposition || decomposition->IsDeleted()) continue;
+      const STPIF::Instance* whole = decomposition->GetInstance(L"RelatingObject");
+      if (!whole) continue;
+      for (const STPIF::Instance* part : decomposition->GetInstances(L"RelatedObjects")) {
+        if (part && !part->IsDeleted()) partsOf[whole].push_back(part);
+      }
+    }
+  }
+  // The shown flag of each site and contained product with its parts (and theirs), a later storey's over an
+  // earlier one's. The parts of a storey or a site are spatial structures of their own, with their own flag.
   std::unordered_map<const ABSTRUCT::OBJECT*, bool> shown;
+  const auto setWithParts = [&](const STPIF::Instance* product, bool flag) {
+    std::vector<const STPIF::Instance*> pending{product};
+    std::unordered_map<const STPIF::Instance*, bool> passed;
+    while (!pending.empty()) {
+      const STPIF::Instance* at = pending.back();
+      pending.pop_back();
+      if (!passed.emplace(at, true).second) continue;
+      shown[at] = flag;
+      const auto parts = partsOf.find(at);
+      if (parts == partsOf.end()) continue;
+      for (const STPIF::Instance* part : parts->second) {
+        if (!part->IsDerivedFrom(L"IfcSpatialStructureElement")) pending.push_back(part);
+      }
+    }
+  };
   for (const auto& [sdai, instance] : model.GetDataInstMgr()->GetInstances()) {
     if (instance && !instance->IsDeleted() && instance->IsDerivedFrom(L"IfcSite"))
-      shown[instance] = flagOf(instance->GetStr(L"Name"));
+      shown[instance] = flagOf(DisplaySettingStoreyLabel(*instance));
   }
   for (const auto& building : LIBIFC::LIBIFCCommon(&model).GetBuildings()) {
     for (const auto& storey : building->m_storeyProducts) {
-      const bool flag = flagOf(storey->m_storey->GetStr(L"Name"));
-      for (const STPIF::Instance* product : storey->m_products) shown[product] = flag;
+      const bool flag = flagOf(DisplaySettingStoreyLabel(*storey->m_storey));
+      for (const STPIF::Instance* product : storey->m_products) setWithParts(product, flag);
     }
   }
   std::vector<CString> hiddenTypes;

@@ -79,7 +79,17 @@ void RunUnitTestSteps(const std::vector<VelaUnitTestStep>& steps) {
 }
 
 int VelaCommandAppUnitTestTestAll::QueryEnd() {
-  RunUnitTestSteps(GetUnitTestSteps());
+  // The run ends with a line that says how it ended; a failed step's error follows its line.
+  const std::vector<VelaUnitTestStep> steps = GetUnitTestSteps();
+  try {
+    RunUnitTestSteps(steps);
+  } catch (...) {
+    PrintMessage(L"The self-tests failed.");
+    throw;
+  }
+  CString passed;
+  passed.Format(L"The self-tests passed (%d steps).", static_cast<int>(steps.size()));
+  PrintMessage(passed);
   return 0;
 }
 

@@ -1,8 +1,11 @@
 // The delete command and its worker.
 #include "App/VelaCommandIfcEditDelete.h"
 
+#include <algorithm>
+
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaModelChange.h"
@@ -12,6 +15,7 @@
 #include "LibCommand/CommandMgrIFDoc.h"
 #include "LibGL/MeshA.h"
 #include "LibIFC/InstanceDeletion.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -26,6 +30,73 @@ void CmdDelete::DeleteInstances(std::vector<STPIF::Instance*> instances) {
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
 }
 
+namespace {
+
+// The list a caller agreed to; empty when none.
+std::vector<STPIF::Instance*>& AgreedList() {
+  static std::vector<STPIF::Instance*> agreed;
+  return agreed;
+}
+
+std::vector<STPIF::Instance*> Sorted(std::vector<STPIF::Instance*> instances) {
+  std::sort(instances.begin(), instances.end());
+  instances.erase(std::unique(instances.begin(), instances.end()), instances.end());
+  return instances;
+}
+
+// Ends the trial of a deletion once it has been counted.
+struct DeletionCounted {};
+
+// How many instances a deletion of the instances takes with it, found by making the deletion and taking it back.
+// A deletion that is refused throws its refusal.
+std::size_t CountDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+  std::size_t gone = 0;
+  try {
+    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
+                   gone = LIBIFC::DeleteInstances(model, instances).deleted.size();
+                   throw DeletionCounted{};
+                 }});
+  } catch (const DeletionCounted&) {
+  }
+  return gone;
+}
+
+}  // namespace
+
+bool ArePlainElements(const std::vector<STPIF::Instance*>& instances) {
+  return std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
+    return instance && instance->IsDerivedFrom(L"IfcElement");
+  });
+}
+
+bool AgreeToDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+  std::vector<STPIF::Instance*> live;
+  for (STPIF::Instance* instance : instances) {
+    if (instance && !instance->IsDeleted() && std::find(live.begin(), live.end(), instance) == live.end())
+      live.push_back(instance);
+  }
+  if (live.empty() || ArePlainElements(live)) return true;
+  const int gone = static_cast<int>(CountDeletion(model, live));
+  CString question;
+  if (live.size() == 1) {
+    question.Format(L"Delete #%d (%s)? %d instances go in all.", static_cast<int>(live.front()->GetId()),
+                    live.front()->GetEntName().GetString(), gone);
+  } else {
+    question.Format(L"Delete %d instances? %d instances go in all.", static_cast<int>(live.size()), gone);
+  }
+  return PLATFORM::MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+DeletionAgreed::DeletionAgreed(std::vector<STPIF::Instance*> instances) : m_previous(AgreedList()) {
+  AgreedList() = Sorted(std::move(instances));
+}
+
+DeletionAgreed::~DeletionAgreed() { AgreedList() = m_previous; }
+
+bool DeletionAgreed::Covers(const std::vector<STPIF::Instance*>& instances) {
+  return !AgreedList().empty() && Sorted(instances) == AgreedList();
+}
+
 VelaCommandIfcModifyDelete::VelaCommandIfcModifyDelete(const std::vector<STPIF::Instance*>& instances)
     : m_query(this, nullptr, L"Select the object to delete in the view.", 0, 0,
               COMMAND::CommandMgrIFDoc::kSelectionMainView) {
@@ -34,11 +105,22 @@ VelaCommandIfcModifyDelete::VelaCommandIfcModifyDelete(const std::vector<STPIF::
   m_query.SetAnswered(true);
 }
 
-std::vector<STPIF::Instance*> VelaCommandIfcModifyDelete::Execute() {
+std::vector<STPIF::Instance*> VelaCommandIfcModifyDelete::Chosen() const {
   std::vector<STPIF::Instance*> list;
   for (ABSTRUCT::OBJECT* object : m_query.GetObjects()) {
     if (auto* instance = dynamic_cast<STPIF::Instance*>(object)) list.push_back(instance);
   }
+  return list;
+}
+
+int VelaCommandIfcModifyDelete::QueryEnd() {
+  const std::vector<STPIF::Instance*> list = Chosen();
+  if (!DeletionAgreed::Covers(list) && !AgreeToDeletion(m_pSTPHelper, list)) throw VelaExceptionCanceled();
+  return VelaCommandIfcModifyA::QueryEnd();
+}
+
+std::vector<STPIF::Instance*> VelaCommandIfcModifyDelete::Execute() {
+  const std::vector<STPIF::Instance*> list = Chosen();
   CmdDelete worker;
   worker.DeleteInstances(list);
   m_reshaped = worker.GetReshaped();
@@ -80,12 +162,18 @@ void UnitTest1() {
   Check(stp->GetInstance(L"IfcColumn") == nullptr, L"IfcColumn == NULL", L"UnitTest1");
 }
 
+// The self-tests delete as a user who said Yes: their deletions of storeys ask nobody.
+void DeleteAgreed(const std::vector<STPIF::Instance*>& instances) {
+  const DeletionAgreed agreed(instances);
+  RunCmdDelete(instances);
+}
+
 // Deletes the first instance of each entity in turn, checking that none is left after each; then saves.
 void DeleteInTurn(const wchar_t* source, const wchar_t* target, const std::vector<const wchar_t*>& entities,
                   const wchar_t* test) {
   STPIF::STPHelper* stp = OpenCopy(source, target);
   for (const wchar_t* entity : entities) {
-    RunCmdDelete({stp->GetInstance(entity)});
+    DeleteAgreed({stp->GetInstance(entity)});
     Check(stp->GetInstance(entity) == nullptr, CString(L"stp->GetInstance(_T(\"") + entity + L"\")) == NULL", test);
   }
   RunCmdFileSave();
@@ -93,7 +181,7 @@ void DeleteInTurn(const wchar_t* source, const wchar_t* target, const std::vecto
 
 void UnitTest7() {
   STPIF::STPHelper* stp = OpenCopy(L"beam.ifc", L"cmdDelete_beam3.ifc");
-  RunCmdDelete({stp->GetInstance(L"IfcBeam"), stp->GetInstance(L"IfcBuildingStorey")});
+  DeleteAgreed({stp->GetInstance(L"IfcBeam"), stp->GetInstance(L"IfcBuildingStorey")});
   Check(stp->GetInstance(L"IfcBeam") == nullptr, L"stp->GetInstance(_T(\"IfcBeam\")) == NULL", L"UnitTest7");
   Check(stp->GetInstance(L"IfcBuildingStorey") == nullptr, L"stp->GetInstance(_T(\"IfcBuildingStorey\")) == NULL",
         L"UnitTest7");

@@ -13,6 +13,7 @@
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/Regex.h"
 #include "LibPlatform/ParallelFor.h"
@@ -205,16 +206,27 @@ bool MatchSearchText(const SearchCriteria& criteria, const CString& text, const 
   return criteria.m_caseSensitive ? text == pattern : Upper(text) == Upper(pattern);
 }
 
-std::optional<CString> PropertyValueAsText(const PSET::Property* property) {
-  if (!property || property->IsNull()) return std::nullopt;
-  if (const auto* enumeration = dynamic_cast<const PSET::PropertyEnum*>(property)) {
-    CString text;
-    for (const CString& value : enumeration->GetValues()) text += value + L" ";
-    text.Trim();
-    return text;
+std::vector<CString> PropertyValueTexts(const PSET::Property* property) {
+  // A set stands for no value (an unset select, a reference): the table shows nothing for it.
+  if (!property || property->IsNull() || dynamic_cast<const PSET::PropertySet*>(property)) return {};
+  std::vector<CString> texts{GetGridCellText(property)};
+  if (dynamic_cast<const PSET::PropertyReal*>(property)) {
+    // The shown "2.500000" is also found as "2.5", "3.000000" as "3".
+    CString shortest = texts.front();
+    if (shortest.Find(L'.') >= 0) {
+      shortest.TrimRight(L'0');
+      shortest.TrimRight(L'.');
+      if (shortest != texts.front()) texts.push_back(shortest);
+    }
   }
-  if (const auto* str = dynamic_cast<const PSET::PropertyStr*>(property)) return str->GetValue();
-  return std::nullopt;
+  return texts;
+}
+
+bool MatchPropertyValue(const SearchCriteria& criteria, const PSET::Property* value) {
+  if (criteria.m_propValue.IsEmpty()) return true;
+  const std::vector<CString> texts = PropertyValueTexts(value);
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const CString& text) { return MatchSearchText(criteria, text, criteria.m_propValue); });
 }
 
 GridHeader SearchTableHeader() {
@@ -237,9 +249,7 @@ std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
         const CString name = NameOf(property);
         if (!MatchSearchText(criteria, name, criteria.m_propName)) continue;
         std::unique_ptr<PSET::Property> value = NominalValue(stp, property);
-        if (const std::optional<CString> text = PropertyValueAsText(value.get())) {
-          if (!MatchSearchText(criteria, *text, criteria.m_propValue)) continue;
-        }
+        if (!MatchPropertyValue(criteria, value.get())) continue;
         const auto holders = index.setsOfProperty.Find(property);
         if (holders.empty()) continue;
         for (const auto& [held, set] : holders) {

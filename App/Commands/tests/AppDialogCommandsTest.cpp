@@ -32,11 +32,12 @@
 namespace {
 
 // The file ids of the fixture's products and storeys.
-constexpr int kWall1 = 70;   // IfcWall in the first "Ground floor"
-constexpr int kSlab1 = 75;   // IfcSlab in the first "Ground floor"
-constexpr int kWall2 = 78;   // IfcWallStandardCase in "First floor"
-constexpr int kColumn = 81;  // IfcColumn in "First floor"
-constexpr int kBeam = 84;    // IfcBeam in the second "Ground floor"
+constexpr int kWall1 = 70;      // IfcWall in the first "Ground floor"
+constexpr int kSlab1 = 75;      // IfcSlab in the first "Ground floor"
+constexpr int kWall2 = 78;      // IfcWallStandardCase in "First floor"
+constexpr int kColumn = 81;     // IfcColumn in "First floor"
+constexpr int kBeam = 84;       // IfcBeam in the second "Ground floor"
+constexpr int kRoofSlab = 107;  // IfcSlab, a part of the IfcRoof in the storey without a name
 constexpr int kFirstFloor = 50;
 
 using CheckItems = std::vector<std::pair<CString, bool>>;
@@ -89,7 +90,7 @@ class DialogCommandsWindow : public IfcCommandsTest {
   // The ids among the fixture's products whose meshes are all shown.
   std::vector<int> Shown() const {
     std::vector<int> shown;
-    for (int id : {kWall1, kSlab1, kWall2, kColumn, kBeam}) {
+    for (int id : {kWall1, kSlab1, kWall2, kColumn, kBeam, kRoofSlab}) {
       const STPIF::Instance* product = m_model->FindInstanceById(id);
       bool any = false, all = true;
       for (const GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) {
@@ -115,8 +116,11 @@ TEST_F(DialogCommandsWindow, TheDisplaySettingShowsAndHidesByStoreyAndTypeAndSta
   Open("display_storeys.ifc");
   GetCurrentDbDatabaseIfc()->CreateVisualData({});
   m_context.ClearCommandPane();
-  const std::vector<int> all = {kWall1, kSlab1, kWall2, kColumn, kBeam};
+  const std::vector<int> all = {kWall1, kSlab1, kWall2, kColumn, kBeam, kRoofSlab};
   ASSERT_EQ(Shown(), all);
+  // The storey without a name is listed by its id and elevation; the roof's slab goes with the roof's storey.
+  const wchar_t* nameless = L"#57 (elevation 9000)";
+  const std::string types = "IfcBeam+ IfcColumn+ IfcRoof+ IfcSlab+ IfcWall+ IfcWallStandardCase+ ";
 
   const struct {
     const char* what;
@@ -126,42 +130,45 @@ TEST_F(DialogCommandsWindow, TheDisplaySettingShowsAndHidesByStoreyAndTypeAndSta
     std::string startStoreys, startTypes;
     std::vector<int> shown;
   } steps[] = {
-      {"first run: everything checked; a storey hidden",
+      {"first run: everything checked; a storey hidden, and the storey without a name with the roof's part",
        {},
-       {{true, L"First floor", false}},
+       {{true, L"First floor", false}, {true, nameless, false}},
        true,
-       "First floor+ Ground floor+ Ground floor+ Site+ ",
-       "IfcBeam+ IfcColumn+ IfcSlab+ IfcWall+ IfcWallStandardCase+ ",
+       "#57 (elevation 9000)+ First floor+ Ground floor+ Ground floor+ Site+ ",
+       types,
        {kWall1, kSlab1, kBeam}},
       {"the second run starts with the first's choices; the first of two storeys of one name rules both, and both "
        "start with its flag next time",
        {},
        {{true, L"Ground floor", false, 0}},
        true,
-       "First floor- Ground floor+ Ground floor+ Site+ ",
-       "IfcBeam+ IfcColumn+ IfcSlab+ IfcWall+ IfcWallStandardCase+ ",
+       "#57 (elevation 9000)- First floor- Ground floor+ Ground floor+ Site+ ",
+       types,
        {}},
       {"the storeys shown again, the walls hidden (the subtype too) on every storey",
        {},
-       {{true, L"Ground floor", true}, {true, L"First floor", true}, {false, L"IfcWall", false}},
+       {{true, L"Ground floor", true},
+        {true, L"First floor", true},
+        {true, nameless, true},
+        {false, L"IfcWall", false}},
        true,
-       "First floor- Ground floor- Ground floor- Site+ ",
-       "IfcBeam+ IfcColumn+ IfcSlab+ IfcWall+ IfcWallStandardCase+ ",
-       {kSlab1, kColumn, kBeam}},
+       "#57 (elevation 9000)- First floor- Ground floor- Ground floor- Site+ ",
+       types,
+       {kSlab1, kColumn, kBeam, kRoofSlab}},
       {"Cancel changes nothing",
        {},
        {{false, L"IfcWall", true}, {false, L"IfcBeam", false}},
        false,
-       "First floor+ Ground floor+ Ground floor+ Site+ ",
-       "IfcBeam+ IfcColumn+ IfcSlab+ IfcWall- IfcWallStandardCase+ ",
-       {kSlab1, kColumn, kBeam}},
+       "#57 (elevation 9000)+ First floor+ Ground floor+ Ground floor+ Site+ ",
+       "IfcBeam+ IfcColumn+ IfcRoof+ IfcSlab+ IfcWall- IfcWallStandardCase+ ",
+       {kSlab1, kColumn, kBeam, kRoofSlab}},
       {"a renamed storey starts shown; the walls shown again only where their storey is",
        [&] { m_model->FindInstanceById(kFirstFloor)->SetStr(L"Name", L"Upper floor"); },
        {{true, L"Upper floor", false}, {false, L"IfcWall", true}},
        true,
-       "Ground floor+ Ground floor+ Site+ Upper floor+ ",
-       "IfcBeam+ IfcColumn+ IfcSlab+ IfcWall- IfcWallStandardCase+ ",
-       {kWall1, kSlab1, kBeam}},
+       "#57 (elevation 9000)+ Ground floor+ Ground floor+ Site+ Upper floor+ ",
+       "IfcBeam+ IfcColumn+ IfcRoof+ IfcSlab+ IfcWall- IfcWallStandardCase+ ",
+       {kWall1, kSlab1, kBeam, kRoofSlab}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

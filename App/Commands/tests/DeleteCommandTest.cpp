@@ -126,6 +126,8 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     std::set<int> deleted;      // every instance that goes
     // Lists that lose an element: instance, attribute, the ids it holds afterwards.
     std::vector<std::tuple<int, const wchar_t*, std::vector<int>>> lists;
+    // The question asked first (answered Yes); null: plain elements go without one.
+    const wchar_t* asked = nullptr;
   };
   const Case cases[] = {
       // Its opening, the voiding and filling relations, the material and property relations it alone held, and
@@ -141,8 +143,22 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
        {{100, L"RelatedElements", {40, 60}}, {112, L"RelatedObjects", {80}}, {122, L"RelatedObjects", {40}}}},
       {"an opening", {50}, {50, 48, 49, 52, 53}, {}},
       // The containment goes with its storey; the walls and the window stay. A tree node's menu names it by id.
-      {"a storey", {25}, {25, 100}, {{32, L"RelatedObjects", {27}}}},
-      {"a storey by its id", {-25}, {25, 100}, {{32, L"RelatedObjects", {27}}}},
+      // A storey is no plain element: the delete asks first, with what goes in all.
+      {"a storey",
+       {25},
+       {25, 100},
+       {{32, L"RelatedObjects", {27}}},
+       L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
+      {"a storey by its id",
+       {-25},
+       {25, 100},
+       {{32, L"RelatedObjects", {27}}},
+       L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
+      {"a storey and a beam",
+       {25, 80},
+       {25, 100, 80, 81, 82, 83},
+       {{32, L"RelatedObjects", {27}}, {101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}},
+       L"Delete 2 instances? 6 instances go in all."},
       {"a beam", {80}, {80, 81, 82, 83}, {{101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}}},
   };
   const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
@@ -153,6 +169,8 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     SCOPED_TRACE(c.name);
     const std::set<int> before = LiveIds();
     m_doc->Modify(false);
+    const std::size_t asked = m_context.GetPrompt().GetAsked().size();
+    if (c.asked) m_context.GetPrompt().Answer(IDYES);
     if (c.selected.front() < 0) {
       Select({});
       PSET::PropertyInt id(nullptr, L"", -c.selected.front());
@@ -160,6 +178,10 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     } else {
       Select(c.selected);
       Run(L"_CmdDelete");
+    }
+    ASSERT_EQ(m_context.GetPrompt().GetAsked().size(), asked + (c.asked ? 1 : 0));
+    if (c.asked) {
+      EXPECT_EQ(m_context.GetPrompt().GetAsked().back().text, CString(c.asked));
     }
     std::set<int> gone;
     std::ranges::set_difference(before, LiveIds(), std::inserter(gone, gone.end()));
@@ -186,6 +208,34 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     Save(folder / "undone.ifc");
     EXPECT_EQ(DataSection(folder / "undone.ifc"), DataSection(folder / "before.ifc"))
         << "every instance, list and relation as it was";
+  }
+}
+
+// A No to the question deletes nothing and leaves no undo step: a storey, a property relation, a resource.
+TEST_F(DeleteCommand, ANoToTheQuestionDeletesNothing) {
+  const struct {
+    const char* name;
+    std::vector<int> selected;
+    const wchar_t* asked;
+  } cases[] = {
+      {"a storey", {25}, L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
+      {"a storey with a wall", {25, 70}, L"Delete 2 instances? 6 instances go in all."},
+      {"a material relation", {112}, L"Delete #112 (IfcRelAssociatesMaterial)? 1 instances go in all."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::set<int> before = LiveIds();
+    const std::size_t units = Units();
+    const bool modified = m_doc->IsModified();
+    m_context.GetPrompt().Answer(IDNO);
+    const std::size_t asked = m_context.GetPrompt().GetAsked().size();
+    Select(c.selected);
+    Run(L"_CmdDelete");
+    ASSERT_EQ(m_context.GetPrompt().GetAsked().size(), asked + 1);
+    EXPECT_EQ(m_context.GetPrompt().GetAsked().back().text, CString(c.asked));
+    EXPECT_EQ(LiveIds(), before);
+    EXPECT_EQ(Units(), units) << "no undo step";
+    EXPECT_EQ(m_doc->IsModified(), modified);
   }
 }
 
@@ -300,7 +350,7 @@ TEST_F(RoundTripOfWholeModels, CreatedAndDeletedElementsSaveValidatedAndReadBack
   const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
   GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);
   const auto roundTrip = [&](const char* name, const std::set<int>& invalidInSource) {
-    const fs::path source = fs::path(KESTREL_SHARED_DATA_DIR) / "ifc" / name;
+    const fs::path source = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / name;
     KESTREL_REQUIRE(fs::exists(source), "the shared model " + source.string());
     ASSERT_NE(m_context.OpenDocument(PLATFORM::FromNativePath(source.string())), nullptr);
     m_model = GetSTPHelper();

@@ -22,6 +22,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 
@@ -154,7 +155,7 @@ TEST_F(IfcEdit, ASaveNamesTheNewInstancesThatLackAMandatoryValue) {
   const std::vector<CString> printed = m_context.GetCommandPane();
   ASSERT_EQ(printed.size(), 1u);
   const CString& text = printed.front();
-  EXPECT_EQ(text.Find(L"Saved with 1 new instances whose mandatory attributes are unset"), 0)
+  EXPECT_EQ(text.Find(L"Saved with 1 instance that edits since the open left with a mandatory value unset"), 0)
       << PLATFORM::WideToUtf8(text.View());
   const int line = text.Find(L"\r\n" + named);
   EXPECT_NE(line, -1) << PLATFORM::WideToUtf8(text.View());
@@ -169,6 +170,65 @@ TEST_F(IfcEdit, ASaveNamesTheNewInstancesThatLackAMandatoryValue) {
   }
   EXPECT_TRUE(refused);
   EXPECT_FALSE(std::filesystem::exists(folder / "validated.ifc"));
+}
+
+// A plain save names, counted, the instances that edits since the open left with a mandatory value unset or referring
+// to a deleted instance, whatever the edit (the STEP layer's delete as a client's DeleteInstance makes it, a
+// reference cleared), the first ten by id and attribute; what the file itself held is not named.
+TEST_F(IfcEdit, ASaveNamesWhatEveryEditLeftIncomplete) {
+  const struct {
+    const char* what;
+    std::int64_t id;                    // the instance the edit takes away (or whose owner history it clears)
+    bool clear;                         // the owner history cleared instead
+    std::vector<const wchar_t*> named;  // among the lines
+  } cases[] = {
+      {"the shared owner history deleted", 5, false, {L"#12 IfcProject: OwnerHistory", L"#21 IfcSite: OwnerHistory"}},
+      {"a storey deleted", 25, false, {L"#100 IfcRelContainedInSpatialStructure: RelatingStructure"}},
+      {"a column's owner history cleared", 90, true, {L"#90 IfcColumn: OwnerHistory"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open("delete.ifc");
+    STPIF::Instance* target = m_model->FindInstanceById(c.id);
+    ASSERT_NE(target, nullptr);
+    std::size_t expected = 1;
+    if (c.clear) {
+      target->SetInstance(L"OwnerHistory", nullptr);
+    } else {
+      const std::vector<STPIF::Reference> referrers = STPIF::FindReferences(*m_model, {target});
+      target->Delete();
+      expected = 0;
+      for (const STPIF::Reference& referrer : referrers)
+        if (!STPIF::GetInvalidAttrs(*referrer.referrer).empty()) ++expected;
+    }
+    const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
+    GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", false);
+    m_context.ClearCommandPane();
+    const std::filesystem::path path =
+        std::filesystem::path(PLATFORM::ToNativePath(m_context.GetFolder())) / "plain.ifc";
+    GetCurrentDbDatabaseIfc()->SaveAs(CString(path.string()));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const std::vector<CString> printed = m_context.GetCommandPane();
+    ASSERT_EQ(printed.size(), 1u);
+    const CString& text = printed.front();
+    CString head;
+    head.Format(L"Saved with %d instance%s that edits since the open left", static_cast<int>(expected),
+                expected == 1 ? L"" : L"s");
+    EXPECT_EQ(text.Find(head), 0) << PLATFORM::WideToUtf8(text.View());
+    for (const wchar_t* line : c.named) EXPECT_NE(text.Find(line), -1) << PLATFORM::WideToUtf8(text.View());
+    if (expected > 10) {
+      CString more;
+      more.Format(L"\r\nand %d more.", static_cast<int>(expected - 10));
+      EXPECT_NE(text.Find(more), -1) << PLATFORM::WideToUtf8(text.View());
+    }
+  }
+  // The file's own problems (walls.ifc leaves every owner history unset) are not the edits': a rename names nothing.
+  Open("walls.ifc");
+  m_model->FindInstanceById(7)->SetStr(L"Name", L"Renamed");
+  m_context.ClearCommandPane();
+  GetCurrentDbDatabaseIfc()->SaveAs(
+      CString((std::filesystem::path(PLATFORM::ToNativePath(m_context.GetFolder())) / "renamed.ifc").string()));
+  EXPECT_TRUE(m_context.GetCommandPane().empty());
 }
 
 }  // namespace

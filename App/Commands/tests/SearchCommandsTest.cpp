@@ -89,17 +89,30 @@ TEST_F(SearchTest, TheHitsOfTheCriteriaInTheirOrder) {
       {"WIDTH with case", L"", L"WIDTH", L"", false, true, Keys{13}},
       {"a regular expression in lower case", L"", L"wid", L"", true, false, Keys{13, 13, 10, 11, 12}},
       {"a regular expression with case", L"", L"^wid", L"", true, true, Keys{13}},
-      // The real 2.5 and the enumerated value (no NominalValue) pass any value pattern; the labels are compared.
-      {"a label value", L"", L"", L"concrete", false, false, Keys{13, 13, 13, 10, 11, 12}},
-      {"a label value with case", L"", L"", L"concrete", false, true, Keys{13, 10, 11, 12}},
-      // \d keeps its meaning without case sensitivity: "Room 12", the real and the enumerated value, not every
-      // text without digits.
-      {"\\d+ without case", L"", L"", L"\\d+", true, false, Keys{13, 13, 10, 11, 12}},
+      // A value pattern is compared with the text the table shows: the labels, the real as "2.500000" (and
+      // "2.5"), the boolean as "TRUE", the integer as "3"; a property without a value (the enumerated one has no
+      // NominalValue, "Empty" a null one) matches no value pattern.
+      {"a label value", L"", L"", L"concrete", false, false, Keys{13, 13}},
+      {"a label value with case", L"", L"", L"concrete", false, true, Keys{}},
+      {"a real as typed", L"", L"", L"2.5", false, false, Keys{10, 11, 12}},
+      {"a real as shown", L"", L"", L"2.500000", false, true, Keys{10, 11, 12}},
+      {"a real found by a regular expression", L"", L"", L"^2\\.5", true, false, Keys{10, 11, 12}},
+      {"a boolean", L"", L"", L"true", false, false, Keys{14}},
+      {"a boolean with case", L"", L"", L"TRUE", false, true, Keys{14}},
+      {"an integer", L"", L"", L"3", false, false, Keys{14}},
+      {"a value nothing has", L"", L"", L"zzqqxx", false, false, Keys{}},
+      {"a value nothing has, as a regular expression", L"", L"", L"zzqqxx", true, false, Keys{}},
+      {"a property without a value and no value pattern", L"", L"Empty", L"", false, false, Keys{14}},
+      {"a property without a value and any value pattern", L"", L"Empty", L".*", true, false, Keys{}},
+      // \d keeps its meaning without case sensitivity: "Room 12", the real and the integer, not every text
+      // without digits.
+      {"\\d+ without case", L"", L"", L"\\d+", true, false, Keys{14, 13, 10, 11, 12}},
       // In two sets: under the first set in model order that passes the set test.
       {"a property in two sets", L"", L"Shared", L"", false, false, Keys{10, 11, 12}},
       {"the second set by name", L"pset_a", L"Shared", L"", false, false, Keys{13}},
-      // No NominalValue: passes the value test.
-      {"an enumerated value", L"", L"Finish", L"anything", false, false, Keys{13}},
+      // No NominalValue: no value pattern passes it.
+      {"an enumerated value", L"", L"Finish", L"anything", false, false, Keys{}},
+      {"an enumerated value without a value pattern", L"", L"Finish", L"", false, false, Keys{13}},
       {"nothing", L"", L"Depth", L"", false, false, Keys{}},
   };
   for (const auto& c : cases) {
@@ -212,9 +225,7 @@ std::vector<Row> LiteralSearch(STPIF::STPHelper* stp, const SearchCriteria& crit
       AttributeMap map = GetAttributeMap(stp, property);
       if (map.count(L"NOMINALVALUE")) value = std::move(map[L"NOMINALVALUE"]);
     }
-    if (const auto text = PropertyValueAsText(value.get())) {
-      if (!MatchSearchText(criteria, *text, criteria.m_propValue)) continue;
-    }
+    if (!MatchPropertyValue(criteria, value.get())) continue;
     for (STPIF::Instance* set : sets) {
       bool holds = false;
       for (STPIF::Instance* held : set->GetInstances(L"HasProperties")) holds = holds || held == property;
@@ -235,11 +246,11 @@ std::vector<Row> LiteralSearch(STPIF::STPHelper* stp, const SearchCriteria& crit
 }
 
 TEST_F(SearchTest, TheIndexedSearchListsWhatTheLiteralOneDoesOnDuplex) {
-  const std::filesystem::path duplex = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
+  const std::filesystem::path duplex = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(std::filesystem::exists(duplex), "the shared model " + duplex.string());
   Open(duplex);
   for (const auto& [name, value, regular] :
-       {std::tuple{L"Reference", L"", false}, std::tuple{L"area|volume", L"", true}}) {
+       {std::tuple{L"Reference", L"", false}, std::tuple{L"area|volume", L"", true}, std::tuple{L"", L"Roof", true}}) {
     SCOPED_TRACE(PLATFORM::WideToUtf8(name));
     SearchCriteria criteria;
     criteria.m_title = NextPropertySearchTitle();
@@ -256,6 +267,12 @@ TEST_F(SearchTest, TheIndexedSearchListsWhatTheLiteralOneDoesOnDuplex) {
       return std::tie(a[0], a[1], a[2]) < std::tie(b[0], b[1], b[2]);
     });
     EXPECT_EQ(literal, indexed);
+    // A value pattern lists only the values that contain it, as the table shows them.
+    for (const Row& row : indexed) {
+      if (*value) {
+        EXPECT_NE(CString(row[3].c_str()).MakeUpper().Find(CString(value).MakeUpper()), -1) << row[3];
+      }
+    }
   }
 }
 

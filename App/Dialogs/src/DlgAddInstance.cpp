@@ -34,16 +34,14 @@ void DlgAddInstance::BuildControls() {
 
   SetContentWithOkCancel(row, 0, [this] { OnOK(); })->SetDefault();
 
-  // Escape is taken by nothing: the dialog stays open; Cancel and the close box end it.
-  SetEscapeId(wxID_NONE);
-  Bind(wxEVT_CHAR_HOOK, &DlgAddInstance::OnCharHook, this);
-  Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOK(); });
+  // Escape ends the dialog as Cancel does (the base's escape id). Enter presses OK only from the dialog's own
+  // fields, while the dialog is shown and modal: nothing typed elsewhere ever adds instances.
+  for (wxWindow* field : {static_cast<wxWindow*>(m_chooser), static_cast<wxWindow*>(m_countEdit)}) {
+    field->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
+      if (IsModal() && (event.GetEventObject() == m_chooser || event.GetEventObject() == m_countEdit)) OnOK();
+    });
+  }
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
-}
-
-void DlgAddInstance::OnCharHook(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE) return;  // swallowed
-  event.Skip();
 }
 
 bool DlgAddInstance::OnInitDialog() {

@@ -38,6 +38,12 @@ bool IsOfferedEntityName(const std::vector<CString>& names, const CString& text)
 
 void DlgAddInstanceLogic::Start() { m_names = GetOfferedEntityNames(m_helper, m_baseTypes); }
 
+CString DlgAddInstanceLogic::CountRefusal() {
+  CString text;
+  text.Format(L"The number of instances must be from %d to %d.", kCountMin, kCountMax);
+  return text;
+}
+
 bool DlgAddInstanceLogic::Ok(const CString& text, double count) {
   if (text.IsEmpty()) {
     VelaMessageBox(GetVelaMsg(L"MSG_THE_PLEASE_SPECIFY_THE_ENTITY_NAME"), MB_OK);
@@ -47,9 +53,16 @@ bool DlgAddInstanceLogic::Ok(const CString& text, double count) {
     VelaMessageBox(GetVelaMsg(L"MSG_THE_THERES_NO_SUCH_AN_ENTITY_NAME"), MB_OK);
     return false;
   }
-  // Enter can press OK before the count's edit has put a typed number back into the range.
+  // Enter can press OK before the count's edit has put a typed number back into the range: a count below one
+  // (an empty edit, "0") makes nothing and says so, a count above the range makes the most the spin offers.
   unsigned instances = 1;
-  if (m_showCount && count >= kCountMin) instances = static_cast<unsigned>(std::min<double>(count, kCountMax));
+  if (m_showCount) {
+    if (!(count >= kCountMin)) {
+      VelaMessageBox(CountRefusal(), MB_OK);
+      return false;
+    }
+    instances = static_cast<unsigned>(std::min<double>(count, kCountMax));
+  }
   try {
     m_result = AddInstancesOfType(text, instances);
   } catch (const GE3D::Exception& refusal) {

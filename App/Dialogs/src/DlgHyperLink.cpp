@@ -18,6 +18,7 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
+#include "LibIFC/InstanceDeletion.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Desktop.h"
 #include "LibPlatform/PlatformError.h"
@@ -152,6 +153,7 @@ std::vector<STPIF::Instance*> DlgHyperLinkLogic::WriteLinks() {
   STPIF::Instance* pset = m_pset ? m_pset : NewInstance(L"IfcPropertySet");
   pset->SetStr(L"Name", kPsetName);
   STPIF::AttrAggr* properties = pset->GetAttrAggr(L"HasProperties");
+  const std::vector<STPIF::Instance*> old = properties->GetValuesAsInst();
   properties->GetAggrImp()->DeleteAll(true);
   for (const HyperLink& link : m_links) {
     STPIF::Instance* value = NewInstance(L"IfcPropertySingleValue");
@@ -162,6 +164,16 @@ std::vector<STPIF::Instance*> DlgHyperLinkLogic::WriteLinks() {
     nominal->SetValueAsStr(L"IfcText", link.address);
     properties->AddValueAsInst(value);
   }
+  // The old values that nothing else uses (no other set, no other instance) go with the write: a single value
+  // shared with another set stays.
+  std::vector<STPIF::Instance*> unused;
+  for (STPIF::Instance* value : old) {
+    if (value && !value->IsDeleted() && std::find(unused.begin(), unused.end(), value) == unused.end())
+      unused.push_back(value);
+  }
+  for (const LIBIFC::InstanceInUse& used : LIBIFC::FindInstancesInUse(*m_stp, unused))
+    unused.erase(std::find(unused.begin(), unused.end(), used.instance));
+  if (!unused.empty()) LIBIFC::DeleteInstances(m_stp, unused);
   STPIF::Instance* rel = m_rel;
   if (!rel) {
     rel = NewInstance(L"IfcRelDefinesByProperties");
@@ -300,6 +312,7 @@ void DlgHyperLink::OnOk() {
   RunEndingOnError([this] {
     m_logic.Write(MFC::FromWx(m_address->GetValue()), MFC::FromWx(m_description->GetValue()));
     m_ok->Disable();
+    EndDialog(wxID_OK);
   });
 }
 

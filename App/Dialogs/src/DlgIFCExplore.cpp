@@ -22,6 +22,7 @@
 #include "App/VelaDialogAccess.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
@@ -31,6 +32,7 @@
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 
 namespace {
@@ -197,9 +199,51 @@ void DlgIFCExplore::BindEvents() {
     RunReportingErrors([&] { OnGridSelectionChanged(event.GetProperty()); });
   });
   m_manager->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &DlgIFCExplore::OnContextMenu, this);
-  // Enter ends nothing: it applies (the picker: selects). Escape presses Close.
+  // Enter ends nothing: it applies (the picker: selects). Escape presses Close, but while a cell's editor has
+  // the keyboard focus it ends only that edit: the editor takes it.
   SetAffirmativeId(wxID_NONE);
   SetEscapeId(wxID_CANCEL);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && IsEditingACell()) {
+      event.DoAllowNextEvent();
+      return;
+    }
+    event.Skip();
+  });
+  // Close (and Escape, the close box) with edits not applied asks first.
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunReportingErrors([&] { CloseAsking(); }); }, wxID_CANCEL);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { RunReportingErrors([&] { CloseAsking(); }); });
+}
+
+bool DlgIFCExplore::IsEditingACell() const {
+  wxWindow* editor = m_manager ? m_manager->GetGrid()->GetEditorControl() : nullptr;
+  for (wxWindow* focus = wxWindow::FindFocus(); editor && focus; focus = focus->GetParent()) {
+    if (focus == editor) return true;
+    if (focus == m_manager->GetGrid()) break;
+  }
+  return false;
+}
+
+bool DlgIFCExplore::HasPendingEdits() const {
+  if (IsPicker()) return false;
+  wxPGProperty* top = GetTopRow();
+  if (!top) return false;
+  const std::vector<wxPGProperty*> rows = MFC::CollectSubItems(top);
+  return std::any_of(rows.begin(), rows.end(), IsModifiedRow);
+}
+
+void DlgIFCExplore::CloseAsking() {
+  if (HasPendingEdits()) {
+    const int answer = VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) {
+      Apply();
+      // An edit the model refused stays to be mended: the explorer stays open.
+      if (HasPendingEdits()) return;
+    }
+  }
+  EndDialog(wxID_CANCEL);
 }
 
 bool DlgIFCExplore::OnInitDialog() {
@@ -344,7 +388,8 @@ void DlgIFCExplore::RunContextCommand(unsigned id) {
 void DlgIFCExplore::AddInstance() {
   // A cancel prints its message through the ladder like any other error; the explorer stays open.
   RunReportingErrors([&] {
-    AddInstancesWithDialog({}, true);
+    // The instances made are one step to undo.
+    ChangeModel({{}, [] { return AddInstancesWithDialog({}, true); }}, [](const std::vector<STPIF::Instance*>&) {});
     Reload();
   });
 }

@@ -61,17 +61,27 @@ TEST_F(AddInstanceLogic, ATypedNameInAnyCaseMakesThatManyInstancesAsTyped) {
   EXPECT_LT(Count(L"IfcWall"), 6u);
 }
 
-TEST_F(AddInstanceLogic, TheCountIsOneWhenHiddenAndKeptInsideTheSpinsRange) {
+TEST_F(AddInstanceLogic, TheCountIsOneWhenHiddenAndACountBelowOneIsRefused) {
   const struct {
     bool shown;
     double typed;
-    size_t made;
-  } cases[] = {{false, 5.0, 1}, {true, 0.0, 1}, {true, -3.0, 1}, {true, 2.0, 2}};
+    size_t made;  // 0: refused with the count's message
+  } cases[] = {{false, 5.0, 1}, {false, 0.0, 1}, {true, 0.0, 0}, {true, -3.0, 0}, {true, 2.0, 2}, {true, 1.0, 1}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shown << " " << c.typed);
+    const size_t columns = Count(L"IfcColumn");
     DlgAddInstanceLogic logic(m_helper, {}, c.shown);
     logic.Start();
-    ASSERT_TRUE(logic.Ok(L"IfcColumn", c.typed));
-    EXPECT_EQ(logic.GetResult().size(), c.made) << c.typed;
+    const size_t asked = m_context.GetPrompt().GetAsked().size();
+    if (c.made == 0) m_context.GetPrompt().Answer(IDOK);
+    EXPECT_EQ(logic.Ok(L"IfcColumn", c.typed), c.made > 0);
+    EXPECT_EQ(logic.GetResult().size(), c.made);
+    EXPECT_EQ(Count(L"IfcColumn"), columns + c.made);
+    ASSERT_EQ(m_context.GetPrompt().GetAsked().size(), asked + (c.made == 0 ? 1 : 0));
+    if (c.made == 0) {
+      EXPECT_EQ(m_context.GetPrompt().GetAsked().back().text,
+                CString(L"The number of instances must be from 1 to 10000."));
+    }
   }
 }
 

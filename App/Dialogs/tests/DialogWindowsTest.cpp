@@ -27,6 +27,8 @@
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/TextConv.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/TempXdg.h"
 
 namespace {
@@ -248,7 +250,7 @@ TEST_F(DialogWindows, TheViewDialogsNumberFieldsTakeSignsAndPointsAndTheOffsetsN
 }
 
 // Escape ends every dialog as Cancel does, the explorer and the picker too (whose Close is their Cancel), the about
-// dialog as its one button OK; only the add-instance dialog takes no Escape (its own test).
+// dialog as its one button OK; the add-instance dialog adds nothing then.
 TEST_F(DialogWindows, EscapeEndsEveryDialogAsCancel) {
   struct Case {
     const char* name;
@@ -263,7 +265,12 @@ TEST_F(DialogWindows, EscapeEndsEveryDialogAsCancel) {
       {"explorer", [](RecordingCreator*) { return std::make_unique<DlgIFCExplore>(nullptr); }},
       {"picker",
        [](RecordingCreator*) { return std::make_unique<DlgIFCExploreSelect>(std::vector<CString>{L"IfcSite"}); }},
+      {"add instance",
+       [](RecordingCreator*) {
+         return std::make_unique<DlgAddInstance>(GetSTPHelper(), std::vector<CString>{}, true);
+       }},
   };
+  const std::size_t live = GetSTPHelper()->GetDataInstMgr()->GetLiveCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<DLG::DlgCommon> dialog = c.make(&m_creator);
@@ -280,6 +287,7 @@ TEST_F(DialogWindows, EscapeEndsEveryDialogAsCancel) {
     EXPECT_EQ(code, c.code);
   }
   EXPECT_TRUE(m_creator.m_calls.empty());
+  EXPECT_EQ(GetSTPHelper()->GetDataInstMgr()->GetLiveCount(), live);
 }
 
 // The explorer's Close ends it, as its Cancel.

@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/gauge.h>
 #include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -23,6 +24,9 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace {
 
@@ -130,6 +134,55 @@ TEST_F(ExplorerWindow, ApplyHandsExactlyTheModifiedRowsToTheOwner) {
     dialog.OnGridSelectionChanged(name);
     EXPECT_EQ(MFC::FromWx(name->GetHelpString()), CString(L"about Name"));
   });
+}
+
+// Escape while a cell is edited ends that edit only; Close (and Escape, the close box) with an edit not applied
+// asks first: Cancel stays, No closes without applying.
+TEST_F(ExplorerWindow, EscapeEndsOnlyACellsEditAndClosingWithEditsAsks) {
+  DlgIFCExplore dialog(&m_owner);
+  const auto escape = [&](wxWindow* from) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(from);
+    from->GetEventHandler()->ProcessEvent(key);
+    MFCTESTING::Pump(50);
+  };
+  const int code = RunModal(dialog, [&] {
+    Choose(dialog, L"IfcSite(2)");
+    wxPropertyGrid* grid = dialog.GetManager()->GetGrid();
+    wxPGProperty* site = dialog.GetTopRow()->Item(0);
+    grid->Expand(site);
+    MFC::ExpandPropertyTree(site, true);
+    wxPGProperty* name = nullptr;
+    for (wxPGProperty* row : MFC::CollectSubItems(site))
+      if (row->GetLabel() == "Name") name = row;
+    ASSERT_NE(name, nullptr);
+    grid->SelectProperty(name, true);
+    MFCTESTING::PumpUntil([&] { return dialog.IsEditingACell(); });
+    ASSERT_TRUE(dialog.IsEditingACell()) << "the cell is being edited";
+    escape(grid->GetEditorControl());
+    EXPECT_TRUE(dialog.IsModal()) << "Escape ended the cell's edit only";
+
+    grid->ChangePropertyValue(name, wxString("Renamed"));
+    dialog.UpdateApplyButton();
+    ASSERT_TRUE(dialog.HasPendingEdits());
+    dialog.GetCloseButton()->SetFocus();
+    MFCTESTING::PumpUntil([&] { return !dialog.IsEditingACell(); });
+    m_context->GetPrompt().Answer(IDCANCEL);
+    Press(&dialog, wxID_CANCEL);
+    EXPECT_TRUE(dialog.IsModal()) << "Cancel stays";
+    m_context->GetPrompt().Answer(IDCANCEL);
+    escape(&dialog);
+    EXPECT_TRUE(dialog.IsModal()) << "Escape asks as Close does";
+    m_context->GetPrompt().Answer(IDNO);
+    Press(&dialog, wxID_CANCEL);
+  });
+  EXPECT_EQ(code, wxID_CANCEL);
+  const auto& asked = m_context->GetPrompt().GetAsked();
+  ASSERT_EQ(asked.size(), 3u);
+  for (const auto& question : asked)
+    EXPECT_EQ(question.text, CString(L"The information is modified. Do you want to modify?"));
+  EXPECT_TRUE(m_owner.m_applied.empty()) << "No applies nothing";
 }
 
 TEST_F(ExplorerWindow, AContextCommandRunsByItsIdAndTheRememberedTypeComesBack) {
@@ -249,20 +302,27 @@ TEST_F(ExplorerWindow, SelectingWithThePickerGivesTheIdAndACancelThrows) {
   EXPECT_THROW(SelectInstanceIdWithExplorer({L"IfcSite"}), VelaExceptionCanceled);
 }
 
-TEST_F(ExplorerWindow, EscapeLeavesTheAddInstanceDialogOpen) {
+// Only the dialog's own OK and Enter in its own fields add: an Enter that reaches the dialog from another window
+// (a command line's) adds nothing, Enter in the chooser adds what it names.
+TEST_F(ExplorerWindow, OnlyTheAddInstanceDialogsOwnEnterAndOkAdd) {
   DlgAddInstance dialog(GetSTPHelper(), {L"IfcWall"}, false);
+  const std::size_t live = GetSTPHelper()->GetDataInstMgr()->GetLiveCount();
   const int code = RunModal(dialog, [&] {
     EXPECT_EQ(MFC::FromWx(dialog.GetTitle()), CString(L"Add new instances"));
     EXPECT_FALSE(dialog.GetCountEdit()->IsShown());
     EXPECT_EQ(MFC::FromWx(dialog.GetChooser()->GetValue()), CString(L"IfcWall"));
-    wxKeyEvent escape(wxEVT_CHAR_HOOK);
-    escape.m_keyCode = WXK_ESCAPE;
-    escape.SetEventObject(&dialog);
-    dialog.GetEventHandler()->ProcessEvent(escape);
+    auto* elsewhere = new wxTextCtrl(dialog.GetParent(), wxID_ANY, "_CmdRedraw");
+    wxCommandEvent foreign(wxEVT_TEXT_ENTER, elsewhere->GetId());
+    foreign.SetEventObject(elsewhere);
+    elsewhere->GetEventHandler()->ProcessEvent(foreign);
+    dialog.GetEventHandler()->ProcessEvent(foreign);
     MFCTESTING::Pump(50);
     EXPECT_TRUE(dialog.IsModal());
+    EXPECT_EQ(GetSTPHelper()->GetDataInstMgr()->GetLiveCount(), live);
     dialog.GetChooser()->SetValue("ifcwallstandardcase");
-    Press(&dialog, wxID_OK);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog.GetChooser()->GetId());
+    enter.SetEventObject(dialog.GetChooser());
+    dialog.GetChooser()->GetEventHandler()->ProcessEvent(enter);
   });
   EXPECT_EQ(code, wxID_OK);
   ASSERT_EQ(dialog.GetResult().size(), 1u);

@@ -64,6 +64,17 @@ class LinkSelect : public ::testing::Test {
     };
   }
   size_t Count(const wchar_t* type) { return InstancesOf(m_db->m_stp, type).size(); }
+  // The live single values that no live property set holds.
+  size_t Unheld() {
+    std::vector<STPIF::Instance*> held;
+    for (STPIF::Instance* set : InstancesOf(m_db->m_stp, L"IfcPropertySet")) {
+      for (STPIF::Instance* value : set->GetInstances(L"HasProperties")) held.push_back(value);
+    }
+    size_t unheld = 0;
+    for (STPIF::Instance* value : InstancesOf(m_db->m_stp, L"IfcPropertySingleValue"))
+      unheld += std::find(held.begin(), held.end(), value) == held.end() ? 1 : 0;
+    return unheld;
+  }
   // The links of the element as a new dialog reads them: "name=address|description" each.
   std::vector<std::string> Links(int id) {
     DlgHyperLinkLogic logic(id);
@@ -161,6 +172,35 @@ TEST_F(LinkLogic, WritesMakeTheSetOnceAreUndoneInOneStepAndSurviveASave) {
   m_db->SaveAs(folder.File("saved.ifc"));
   Open(folder.File("saved.ifc"));
   EXPECT_EQ(Links(21), written);
+}
+
+// A write leaves no single value that no set holds: the old values go unless another set shares them; an undo
+// brings them back.
+TEST_F(LinkLogic, AWriteDeletesTheOldValuesThatNothingElseUses) {
+  const size_t unheld = Unheld();
+  const size_t values = Count(L"IfcPropertySingleValue");
+  DlgHyperLinkLogic logic(20);
+  logic.Load();
+  logic.Add({L"b", L"http://b.example", L""});
+  logic.Write(L"http://b.example", L"");
+  EXPECT_EQ(Unheld(), unheld);
+  const auto live = [&](int id) {
+    const STPIF::Instance* instance = m_db->m_stp->FindInstanceById(id);
+    return instance && !instance->IsDeleted();
+  };
+  EXPECT_FALSE(live(32)) << "held by the links' set only";
+  EXPECT_TRUE(live(31)) << "shared with another set";
+  EXPECT_EQ(Count(L"IfcPropertySingleValue"), values + 3 - 1);
+  logic.Add({L"d", L"http://d.example", L""});
+  logic.Write(L"http://d.example", L"");
+  EXPECT_EQ(Unheld(), unheld);
+  EXPECT_EQ(Count(L"IfcPropertySingleValue"), values + 4 - 1);
+  EXPECT_EQ(Links(20).size(), 4u);
+  m_doc->GetUndoMgr()->Undo();
+  m_doc->GetUndoMgr()->Undo();
+  EXPECT_TRUE(live(32));
+  EXPECT_EQ(Count(L"IfcPropertySingleValue"), values);
+  EXPECT_EQ(Links(20), (std::vector<std::string>{"a=/tmp/x (1)/it's.pdf|about a", "c=http://example.com/c|see c"}));
 }
 
 TEST_F(LinkLogic, AnIdOfNoInstanceWritesNothing) {
@@ -369,6 +409,18 @@ TEST_F(LinkSelectWindow, TheHyperLinkDialogsButtonsFollowTheSelectionAndTheClose
     EXPECT_EQ(Links(20).size(), 2u) << "nothing written";
     EXPECT_FALSE(m_doc->IsModified());
   }
+  const size_t unheld = Unheld();
+  // Adds a link of the name to the dialog through the add dialog.
+  const auto add = [](DlgHyperLink& dialog, const char* name) {
+    const DLG::ModalAnswerScope adding([name](DLG::DlgCommon& shown) {
+      auto& added = dynamic_cast<DlgHyperLinkAdd&>(shown);
+      added.GetNameEdit()->SetValue(name);
+      added.GetAddressEdit()->SetValue(std::string("http://") + name + ".example");
+      added.GetDescriptionEdit()->SetValue("d");
+      return added.PressButton(wxID_OK);
+    });
+    Press(&dialog, DlgHyperLink::kIdAdd);
+  };
   {
     DlgHyperLink dialog(21);
     const int code = RunModal(dialog, [&] {
@@ -377,20 +429,28 @@ TEST_F(LinkSelectWindow, TheHyperLinkDialogsButtonsFollowTheSelectionAndTheClose
       EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
       dialog.GetAddressEdit()->SetValue("http://typed.example");
       EXPECT_TRUE(dialog.GetOkButton()->IsEnabled()) << "an edit typed in";
-      {
-        const DLG::ModalAnswerScope add([](DLG::DlgCommon& shown) {
-          auto& adding = dynamic_cast<DlgHyperLinkAdd&>(shown);
-          adding.GetNameEdit()->SetValue("n");
-          adding.GetAddressEdit()->SetValue("http://n.example");
-          adding.GetDescriptionEdit()->SetValue("d");
-          return adding.PressButton(wxID_OK);
-        });
-        Press(&dialog, DlgHyperLink::kIdAdd);
-      }
+      add(dialog, "n");
       Press(&dialog, DlgHyperLink::kIdOk);
-      EXPECT_TRUE(dialog.IsModal()) << "OK writes and stays open";
-      EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
+    });
+    EXPECT_EQ(code, wxID_OK) << "OK writes and closes";
+    EXPECT_EQ(Links(21), (std::vector<std::string>{"n=http://n.example|d"}));
+  }
+  {
+    // A second link and OK: the set holds both, and no single value is left that no set holds.
+    DlgHyperLink dialog(21);
+    const int code = RunModal(dialog, [&] {
+      add(dialog, "m");
+      Press(&dialog, DlgHyperLink::kIdOk);
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(Links(21), (std::vector<std::string>{"m=http://m.example|d", "n=http://n.example|d"}));
+    EXPECT_EQ(Unheld(), unheld);
+  }
+  {
+    DlgHyperLink dialog(21);
+    const int code = RunModal(dialog, [&] {
       // Deleting the last link leaves OK off.
+      Press(&dialog, DlgHyperLink::kIdDelete);
       Press(&dialog, DlgHyperLink::kIdDelete);
       EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
       EXPECT_FALSE(dialog.GetOpenButton()->IsEnabled());
@@ -401,8 +461,9 @@ TEST_F(LinkSelectWindow, TheHyperLinkDialogsButtonsFollowTheSelectionAndTheClose
     EXPECT_EQ(code, wxID_CANCEL);
     EXPECT_TRUE(Links(21).empty()) << "Yes wrote the empty list";
     EXPECT_EQ(Count(L"IfcPropertySet"), sets + 1);
+    EXPECT_EQ(Unheld(), unheld);
     m_doc->GetUndoMgr()->Undo();
-    EXPECT_EQ(Links(21), (std::vector<std::string>{"n=http://n.example|d"}));
+    EXPECT_EQ(Links(21), (std::vector<std::string>{"m=http://m.example|d", "n=http://n.example|d"}));
   }
 }
 

@@ -34,5 +34,5 @@ bool VelaDbDatabaseA::GetModifiedFlag() const {
 }
 
 void VelaDbDatabaseA::SetModifiedFlag(bool modified) {
-  if (VelaMVDoc* doc = FrameworkDocument(m_document)) doc->SetModifiedFlag(modified ? TRUE : FALSE);
+  if (VelaMVDoc* doc = FrameworkDocument(m_document)) doc->Modify(modified);
 }

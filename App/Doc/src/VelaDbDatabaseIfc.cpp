@@ -56,7 +56,8 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
   if (const std::vector<CString> problems = m_stp->GetReadMessages(); !problems.empty()) {
     ReportErrorsOfFile(path, problems);
   }
-  if (doc && !path.IsEmpty()) doc->SetFileReadProblems(static_cast<int>(m_stp->GetReadIssues().Count()));
+  // The header's problems are told above but not asked about: the writer writes the header anew.
+  if (doc && !path.IsEmpty()) doc->SetFileReadProblems(static_cast<int>(m_stp->GetReadIssues().DataCount()));
   CreateAuxData();
 }
 
@@ -78,34 +79,16 @@ void VelaDbDatabaseIfc::SaveAs(const CString& fileName) {
   const bool validate = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"ValidationAsWritingAIFCFile")->GetValue();
   m_stp->Write(fileName, validate);
   // The validated save refuses instances that break the schema; the plain one writes them and says so for the
-  // instances made since the model was read.
+  // instances the edits since the open left so.
   if (!validate) {
-    const std::vector<CString> incomplete = IncompleteCreatedInstances();
+    const std::vector<CString> incomplete = InstancesLeftIncomplete();
     if (!incomplete.empty()) PrintMessages(incomplete);
   }
 }
 
-std::vector<CString> VelaDbDatabaseIfc::IncompleteCreatedInstances() const {
-  std::vector<CString> lines;
-  if (!m_stp) return lines;
-  std::vector<CString> found;
-  for (STPIF::Instance* created : m_stp->GetDataInstMgr()->GetCreatedInstances()) {
-    const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*created);
-    if (invalid.empty()) continue;
-    CString line;
-    line.Format(L"#%d %s:", static_cast<int>(created->GetId()), created->GetEntName().GetString());
-    for (const CString& name : invalid) line += L" " + name;
-    found.push_back(line);
-  }
-  if (found.empty()) return lines;
-  CString head;
-  head.Format(
-      L"Saved with %d new instances whose mandatory attributes are unset or invalid (a validated save "
-      L"refuses them):",
-      static_cast<int>(found.size()));
-  lines.push_back(head);
-  lines.insert(lines.end(), found.begin(), found.end());
-  return lines;
+std::vector<CString> VelaDbDatabaseIfc::InstancesLeftIncomplete() const {
+  if (!m_stp) return {};
+  return STPIF::DescribeLeftByEdits(STPIF::FindLeftByEdits(*m_stp));
 }
 
 void VelaDbDatabaseIfc::UnitTest() {

@@ -20,6 +20,11 @@ void VelaException::Report() const { PrintMessage(m_msg); }
 
 VelaExceptionCanceled::VelaExceptionCanceled() : VelaException(GetVelaMsg(L"MSG_CANCELED")) {}
 
+CString VelaExceptionCanceled::CallerText() const {
+  return L"The call was cancelled before its action was carried out: an input or a dialog it needed was cancelled "
+         L"(Escape, Cancel, a closed document or the program's end).";
+}
+
 VelaNotFound::VelaNotFound(const wchar_t* name) : VelaException(FormatMsg(L"MSG_NOT_FOUND", name)) {}
 
 VelaNotFoundCommand::VelaNotFoundCommand(const wchar_t* commandName) : VelaNotFound(commandName) {}

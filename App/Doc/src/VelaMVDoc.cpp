@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
@@ -97,9 +99,22 @@ bool VelaMVDoc::OnSaveDocument(const wxString& path) {
     // The title names the file written.
     SetTitleText(UTIL::FileHelper::GetFileName(MFC::FromWx(path)));
     UpdateChildFrameTitles();
-    ShowStatusText(GetVelaMsg(L"MSG_FILE_SAVED"));
   });
   return saved;
+}
+
+void VelaMVDoc::OnSaveEnded(SaveResult result, const CString&) {
+  switch (result) {
+    case SaveResult::kSaved:
+      ShowStatusText(GetVelaMsg(L"MSG_FILE_SAVED"));
+      break;
+    case SaveResult::kCancelled:
+      ShowStatusText(GetVelaMsg(L"MSG_FILE_NOT_SAVED"));
+      break;
+    case SaveResult::kFailed:
+      ShowStatusText(GetVelaMsg(L"MSG_FILE_SAVE_FAILED"));
+      break;
+  }
 }
 
 bool VelaMVDoc::Save() {
@@ -123,7 +138,11 @@ BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
   }
   VelaDlgFile dialog({VelaDlgFile::FILE_IFC}, L"APP");
   CString chosen = proposed;
-  if (!dialog.GetSaveFileNameW(chosen)) return FALSE;
+  if (!dialog.GetSaveFileNameW(chosen)) {
+    OnSaveEnded(SaveResult::kCancelled, CString());
+    return FALSE;
+  }
+  // The file chosen goes through the one save routine: the model's own file (by any name) is a Save.
   return MVGL::MVGLDoc::DoSave(WithIfcExtension(chosen), replace);
 }
 
@@ -288,23 +307,17 @@ bool VelaMVDoc::CoComIF_Save() {
 
 bool VelaMVDoc::CoComIF_SaveAs(const CString& path) {
   VELA_ASSERT_AUTOMATION();
-  // Nobody answers a question over automation: what the program would ask the user about before it saves over
-  // the model's own file fails the call with the reason, and nothing is written.
-  if (IsOwnFile(path)) {
-    if (const std::vector<CString> concerns = DescribeFileConcerns(); !concerns.empty()) {
-      CString text;
-      for (const CString& concern : concerns) text += concern + L" ";
-      text += L"Nothing was written; save the model under another name.";
-      throw VelaException(text.GetString());
-    }
-  }
-  if (PLATFORM::IsReadOnlyFile(path)) {
-    CString text;
-    text.Format(L"The file is read-only, so it is not saved over; save the model under another name.[%s]",
-                path.GetString());
-    throw VelaException(text.GetString());
-  }
-  return OnSaveDocument(MFC::ToWx(path));
+  // The window's save routine, with nobody to answer its questions: what it would ask the user fails the call
+  // with the reasons it gave, and nothing is written. Served for a program, the reasons are noted for its call;
+  // called directly, they make the error thrown.
+  std::optional<PLATFORM::UnattendedCall> served;
+  if (!PLATFORM::IsUnattended()) served.emplace();
+  if (SaveToFile(path)) return true;
+  if (!served) return false;
+  CString text;
+  for (const CString& note : served->GetNotes()) text += (text.IsEmpty() ? L"" : L" ") + note;
+  if (text.IsEmpty()) text.Format(L"The model could not be saved to \"%s\".", path.GetString());
+  throw VelaException(text.GetString());
 }
 
 void VelaMVDoc::CoComIF_SendCommand(const CString& name) {

@@ -47,10 +47,8 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
   VelaMVDoc* doc = GetActiveVelaMVDoc();
   UTIL::DocUndoMgr* undo = doc ? doc->GetUndoMgr() : nullptr;
   const int before = undo ? undo->GetCurrent() : -1;
-  const BOOL modifiedBefore = doc && doc->IsModified() ? TRUE : FALSE;
   auto rollBack = [&] {
-    undo->RollBack(before, modifiedBefore,
-                   [&](int first, int last) { UpdateTreeNodeCaptionsOfUnits(*undo, first, last); });
+    undo->RollBack(before, [&](int first, int last) { UpdateTreeNodeCaptionsOfUnits(*undo, first, last); });
   };
   if (mark) RunCmdUndoMark();
   std::vector<STPIF::Instance*> changed;
@@ -86,7 +84,12 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
     } else {
       doc->UpdateAllViews();
     }
-    doc->Modify(true);
+    // The recorded units mark the model (the undo manager tells it from its position); a change that recorded
+    // nothing can be undone by nobody and marks it until the next save.
+    if (!undo || OnlyMarksAfter(*undo, before))
+      doc->Modify(true);
+    else
+      undo->SyncModifiedFlag();
   }
 }
 

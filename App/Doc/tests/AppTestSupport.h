@@ -24,6 +24,7 @@
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibUnitTest/Prerequisite.h"
 
 // Readable failure messages for the system's text type.
 inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
@@ -44,10 +45,7 @@ inline CString SampleHouse() {
                                       .string());
 }
 
-inline std::filesystem::path SharedData() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
-}
+inline std::filesystem::path SharedData() { return LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR); }
 
 // The shared IFC models, by name.
 inline std::vector<std::filesystem::path> SharedIfcModels() {

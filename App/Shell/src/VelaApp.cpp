@@ -5,6 +5,7 @@
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "App/CChildFrame.h"
@@ -56,6 +58,7 @@
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
 #include "LibPlatform/Unattended.h"
 #include "LibSdai/ReadIssue.h"
 #include "LibStepcode/STPHelper.h"
@@ -84,6 +87,21 @@ VelaDocManager::VelaDocManager(MFC::AppContextIF* context) : MFC::MFCDocManager(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileNew(); }); }, wxID_NEW);
   Bind(
       wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileOpenCommand(); }); }, wxID_OPEN);
+  // Save and Save As act on the model of the active window, wherever the focus is (the framework's own handlers
+  // follow the view that last had the focus, none when the command input has it).
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileSaveCommand(false); }); },
+      wxID_SAVE);
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { RunReportingErrors([] { VelaApp::Get().OnFileSaveCommand(true); }); },
+      wxID_SAVEAS);
+  Bind(
+      wxEVT_UPDATE_UI,
+      [](wxUpdateUIEvent& event) {
+        VelaAppContextIF* context = GetVelaAppContext();
+        event.Enable(context && context->GetActiveVelaMVDoc());
+      },
+      wxID_SAVE, wxID_SAVEAS);
   // A recent file opens as any other file does (the framework's own handler makes only the framework document).
   Bind(
       wxEVT_MENU,
@@ -170,6 +188,7 @@ bool VelaApp::StartUp() {
   frame->Show(true);
 
   for (const CString& report : m_velaAddInMgr->TakeLoadReports()) PrintMessage(report);
+  ShowSettingsWarnings();
   DeleteDurationLogs();
   // The bar starts as every operation leaves it: "Ready".
   { const UTIL::ProgressOperation start(frame); }
@@ -190,6 +209,23 @@ bool VelaApp::StartUp() {
     });
   }
   return true;
+}
+
+void VelaApp::ShowSettingsWarnings() {
+  for (const CString& warning : UTIL::RegHelper::TakeUnhandledWarnings()) PrintMessage(warning);
+  m_settingsWarningsToPane = true;
+  m_previousSettingsWarningHandler = UTIL::RegHelper::SetWarningHandler([this](const CString& text) {
+    std::fprintf(stderr, "%s: %s\n", PLATFORM::WideToUtf8(PLATFORM::GetApplicationName()).c_str(),
+                 PLATFORM::WideToUtf8(text.View()).c_str());
+    // The pane belongs to the user interface's thread: a warning of another thread waits for it.
+    if (wxThread::IsMain()) {
+      if (m_settingsWarningsToPane) PrintMessage(text);
+    } else {
+      CallAfter([this, text] {
+        if (m_settingsWarningsToPane) PrintMessage(text);
+      });
+    }
+  });
 }
 
 void VelaApp::ExitAfterFirstFrame() {
@@ -284,6 +320,10 @@ int VelaApp::OnExit() {
   if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
   PLATFORM::SetFileNoteSink(std::move(m_previousFileNoteSink));
+  if (m_settingsWarningsToPane) {
+    m_settingsWarningsToPane = false;
+    UTIL::RegHelper::SetWarningHandler(std::move(m_previousSettingsWarningHandler));
+  }
   if (UTIL::GetClipboardService() == &g_clipboard) UTIL::SetClipboardService(nullptr);
   m_context.reset();
   return code;
@@ -397,7 +437,10 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   } openingEnds{m_opening};
   // The model's 3D views start drawing once it is read: their OpenGL start then runs while the mesher works.
   HoldDrawing(velaMvDoc, true);
+  // Reading a model is no change of it: nothing the read makes is recorded, so the model is never marked meanwhile.
+  std::optional<UTIL::DocUndoMgr::DisableScope> noUndoWhileRead(std::in_place, *velaMvDoc->GetUndoMgr());
   VelaDbDocument* velaDocument = m_velaDbDocumentMgr->CreateNewDocument(velaMvDoc, path);
+  noUndoWhileRead.reset();
   velaMvDoc->m_velaDocument = velaDocument;
   if (!velaDocument) {
     // The reports stay in the command pane; the window of the model that could not be made goes at once.
@@ -693,6 +736,18 @@ void VelaApp::OnRecentFileCommand(size_t index) {
       if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
     }
   }
+}
+
+void VelaApp::OnFileSaveCommand(bool saveAs) {
+  VelaMVDoc* doc = m_context ? m_context->GetActiveVelaMVDoc() : nullptr;
+  if (!doc) {
+    PrintMessage(L"There is no model to save: open one first.");
+    return;
+  }
+  if (saveAs)
+    doc->SaveAs();
+  else
+    doc->Save();
 }
 
 void VelaApp::OnFileOpenCommand() {

@@ -185,16 +185,16 @@ void VelaFrameKeys::BindKeys() {
     event.Skip();
     KeepKeyboardFocus();
   });
-  // The model's keys hold wherever the focus is in the window, also in a pane whose control keeps keys to itself
-  // (a grid, a tree): they are taken before the focused control sees them. A text field keeps its own.
-  frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) {
-    const int modifiers = event.GetModifiers();
-    const int key = event.GetKeyCode();
-    int id = 0;
-    if (modifiers == wxMOD_CONTROL && (key == 'Z' || key == 'z')) id = Ids::kIdUndo;
-    if (modifiers == wxMOD_CONTROL && (key == 'Y' || key == 'y')) id = Ids::kIdRedo;
-    if (modifiers == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)) id = Ids::kIdDelete;
-    if (id == 0 || FocusedTextEntry()) {
+  // The keys of the table above are taken here first, wherever the focus is in the window: in a pane whose control
+  // keeps keys to itself (a grid, a tree), in the command input, on the empty document area (where no window may
+  // have the focus that the table would reach). Undo and redo are the active model's also from a text field (whose
+  // own lines have no undo). The editing keys (copy, cut, paste, select all) stay with the focused control, and
+  // Delete with a focused text field; the table runs them after it.
+  frame.Bind(wxEVT_CHAR_HOOK, [this, &frame](wxKeyEvent& event) {
+    int id = FrameKeyCommand(event);
+    if (id == Ids::kIdCopy || id == Ids::kIdCut || id == Ids::kIdPaste || id == Ids::kIdSelectAll) id = 0;
+    if (id == Ids::kIdDelete && FocusedTextEntry()) id = 0;
+    if (id == 0) {
       event.Skip();
       return;
     }
@@ -202,6 +202,22 @@ void VelaFrameKeys::BindKeys() {
     command.SetEventObject(&frame);
     frame.GetEventHandler()->ProcessEvent(command);
   });
+}
+
+int VelaFrameKeys::FrameKeyCommand(const wxKeyEvent& event) {
+  const wxAcceleratorTable* table = m_frame.GetAcceleratorTable();
+  if (!table || !table->IsOk()) return 0;
+  // The table reads key-down events; a letter comes in upper case.
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  const int code = event.GetKeyCode();
+  key.m_keyCode = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+  if (key.m_keyCode == WXK_NUMPAD_DELETE) key.m_keyCode = WXK_DELETE;
+  key.m_controlDown = event.ControlDown();
+  key.m_shiftDown = event.ShiftDown();
+  key.m_altDown = event.AltDown();
+  key.m_metaDown = event.MetaDown();
+  const int id = table->GetCommand(key);
+  return id == wxNOT_FOUND ? 0 : id;
 }
 
 void VelaFrameKeys::KeepKeyboardFocus() {

@@ -2,6 +2,8 @@
 // one line under the ribbon that shows the prompt of the running command.
 #pragma once
 
+// wx/event.h before wx/weakref.h, which uses std::is_base_of without including <type_traits> itself.
+#include <wx/event.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -22,8 +24,11 @@ class VelaFrameKeys {
   CString GetMessageBarText() const;
   bool IsMessageBarShown() const;
   void ToggleMessageBar();
-  // The keys of the frame, which hold inside a running command's wait too.
+  // The keys of the frame, which hold inside a running command's wait too, in every pane: Ctrl+N, O, S, P, Q, Z,
+  // Y and the editing keys. Every key press of the window passes FrameKeyCommand first.
   void BindKeys();
+  // The command of the frame's key table that the key press runs, or 0.
+  int FrameKeyCommand(const wxKeyEvent& event);
   // At idle: remembers the window of the frame that has the keyboard focus, and gives it the focus back when the
   // active frame has none (no window has it), the active view's window when that one has gone or none had it yet:
   // keys such as Escape then always reach the program.

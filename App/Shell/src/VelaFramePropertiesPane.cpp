@@ -2,6 +2,7 @@
 #include "VelaFramePropertiesPane.h"
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/textentry.h>
 
 #include <memory>
 #include <unordered_set>
@@ -23,6 +24,7 @@
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
@@ -32,6 +34,22 @@
 
 MFC::DocPaneProperties* VelaFramePropertiesPane::Pane() const {
   return m_frame.UsesPropertiesPane() ? m_frame.GetPropertiesWnd() : nullptr;
+}
+
+void VelaFramePropertiesPane::SettlePendingEdits(const STPIF::Instance* next) {
+  if (next == m_shownInstance || !m_shownInstance || m_shownInstance->IsDeleted()) return;
+  // Only edits of the active model can be applied.
+  if (m_shownInstance->GetSTPHelper() != GetSTPHelper()) return;
+  MFC::DocPaneProperties* pane = Pane();
+  if (!pane || !pane->GetImp().HasModifiedRows()) return;
+  if (VelaCommandMgr* commands = m_frame.GetCommandMgr(); commands && commands->GetCurrentCommand()) return;
+  if (VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  RunReportingErrors([&] { pane->GetImp().Apply(); });
+}
+
+bool VelaFramePropertiesPane::HasPendingEdits() {
+  MFC::DocPaneProperties* pane = Pane();
+  return pane && pane->GetImp().HasModifiedRows();
 }
 
 void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
@@ -195,6 +213,50 @@ std::vector<VelaMVMainFrm::MenuCommand> VelaFramePropertiesPane::MenuItems(wxWin
   add(L"_CmdPropertyGridGroupPropertyCopyDescription",
       params(str(L"description", MFC::FromWx(selected->GetHelpString()))));
   return items;
+}
+
+void VelaFramePropertiesPane::BindKeys() {
+  MFC::DocPaneProperties* pane = Pane();
+  wxWindow* window = pane ? pane->GetWindow() : nullptr;
+  if (!window) return;
+  window->Bind(wxEVT_CHAR_HOOK, [this, window](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() != wxMOD_NONE || (key != WXK_DELETE && key != WXK_NUMPAD_DELETE)) {
+      event.Skip();
+      return;
+    }
+    // A value being typed keeps its Delete.
+    for (wxWindow* focus = wxWindow::FindFocus(); focus && focus != window; focus = focus->GetParent()) {
+      if (dynamic_cast<wxTextEntry*>(focus)) {
+        event.Skip();
+        return;
+      }
+    }
+    DeleteSelectedRow();
+  });
+}
+
+bool VelaFramePropertiesPane::DeleteSelectedRow() {
+  wxPropertyGrid* grid = Grid();
+  wxPGProperty* selected = grid ? grid->GetSelection() : nullptr;
+  if (!selected) return false;
+  std::vector<VelaMVMainFrm::MenuCommand> items;
+  RunReportingErrors([&] { items = MenuItems(&m_frame, selected); });
+  for (VelaMVMainFrm::MenuCommand& item : items) {
+    if (item.command != L"_CmdPropertyGridGroupPropertyDelete") continue;
+    std::vector<PSET::Property*> params;
+    struct Free {
+      std::vector<PSET::Property*>& params;
+      ~Free() {
+        for (PSET::Property* param : params) delete param;
+      }
+    } free{params};
+    for (auto& param : item.params) params.push_back(param.release());
+    m_frame.ClearCancelOfNewOperation();
+    RunReportingErrors([&] { m_frame.RunCommand(item.command, params); });
+    return true;
+  }
+  return false;
 }
 
 CString VelaFramePropertiesPane::Description(wxPGProperty* item) const {

@@ -21,11 +21,22 @@ class VelaFramePropertiesPane {
   void ShowSelection(const std::vector<STPIF::Instance*>& selected);
   // The document's selection (the live instances of its selected meshes), as ShowSelection shows it.
   void ShowSelectionOf(VelaMVDoc* doc);
+  // Before a new selection (a view's, the tree's) replaces the pane's live instance of the active model: when
+  // rows carry edits not applied and no command is running (a command's own selection, a deletion's, is no choice
+  // of the user's), "MSG_APPLY?" asks: Yes applies them as the pane's Apply does, No drops them.
+  void SettlePendingEdits(const STPIF::Instance* next);
+  // Whether some row carries an edit not applied.
+  bool HasPendingEdits();
   void Update();
   // See VelaMVMainFrm::OnDocumentActivated.
   void Follow(VelaMVDoc* doc);
   STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
   std::vector<VelaMVMainFrm::MenuCommand> MenuItems(wxWindow* owner, wxPGProperty* selected) const;
+  // The pane takes the Delete key for itself (before the window's keys see it): outside a text field it does what
+  // the selected row's menu Delete does, and nothing on a row without one.
+  void BindKeys();
+  // The selected row's menu Delete run as the menu runs it; false when the row has none (or none is selected).
+  bool DeleteSelectedRow();
 
   // The answers of MFC::DocPanePropertiesIF and PropertyGridSubIF.
   CString Description(wxPGProperty* item) const;

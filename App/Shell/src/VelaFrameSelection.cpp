@@ -36,7 +36,12 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
       if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
     }
   }
-  if (state == GL3D::MeshA::kStateSelected) {
+  const bool selecting = state == GL3D::MeshA::kStateSelected;
+  STPIF::Instance* next = selecting && instances.size() == 1 ? instances.front() : nullptr;
+  // The element shown already keeps its rows as the user left them.
+  if (next && next == m_properties.GetShownInstance() && m_properties.HasPendingEdits()) return;
+  m_properties.SettlePendingEdits(next);
+  if (selecting) {
     m_properties.ShowSelection(instances);
   } else if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
     // Instances deselected: what is still selected.
@@ -57,7 +62,11 @@ void VelaFrameSelection::OnTreeSelChanged(UTIL::TreeNode* node) {
 void VelaFrameSelection::ShowTreeSelection(UTIL::TreeNode* node) {
   if (auto* instNode = dynamic_cast<TreeNodeInst*>(node)) {
     STPIF::Instance* instance = instNode->GetInstance();
-    m_properties.Show(instance);
+    // The element shown already keeps its rows as the user left them.
+    if (instance != m_properties.GetShownInstance() || !m_properties.HasPendingEdits()) {
+      m_properties.SettlePendingEdits(instance);
+      m_properties.Show(instance);
+    }
     const int state = wxGetKeyState(WXK_SHIFT) ? GL3D::MeshA::kStateNormal : GL3D::MeshA::kStateSelected;
     if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
       for (GL3D::MeshA* mesh : doc->GetModel()->GetMeshes()) {

@@ -124,6 +124,7 @@ int VelaMVMainFrm::OnCreate() {
   m_pKeys->CreateMessageBar();
   ApplyWindowStyle(GLOBAL::SysValHelper::GetInt(L"WindowStyle"));
   m_pKeys->BindKeys();
+  m_pProperties->BindKeys();
   DragAcceptFiles(true);
   // Bound after the framework's own close handler (bound when the window was made), so that it runs first: the
   // framework's closes every document and drops the document templates, which must not happen while a command

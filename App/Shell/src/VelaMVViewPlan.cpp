@@ -39,16 +39,44 @@ std::vector<STPIF::Instance*> VelaMVViewPlan::StoreyGrids(const STPIF::Instance*
   std::vector<STPIF::Instance*> grids;
   if (!storey) return grids;
   STPIF::STPHelper* model = GetSTPHelper();
+  const auto addOnce = [&grids](STPIF::Instance* grid) {
+    if (grid && !grid->IsDeleted() && grid->IsDerivedFrom(L"IfcGrid") &&
+        std::find(grids.begin(), grids.end(), grid) == grids.end())
+      grids.push_back(grid);
+  };
   const LIBIFC::LIBIFCCommon common(model);
-  for (STPIF::Instance* product : common.GetStoreyProducts(storey)) {
-    if (product->IsDerivedFrom(L"IfcGrid")) grids.push_back(product);
+  for (STPIF::Instance* product : common.GetStoreyProducts(storey)) addOnce(product);
+  // The grids of the spatial structures the storey is part of (its building, their site), whatever placement
+  // they take: a common export puts the grids into the building.
+  std::vector<const STPIF::Instance*> owners;
+  const std::vector<STPIF::Instance*> aggregations = model->GetDataInstMgr()->FindInstances(L"IfcRelAggregates", true);
+  for (const STPIF::Instance* part = storey; part;) {
+    const STPIF::Instance* whole = nullptr;
+    for (const STPIF::Instance* aggregation : aggregations) {
+      if (!aggregation || aggregation->IsDeleted()) continue;
+      const std::vector<STPIF::Instance*> related = aggregation->GetInstances(L"RelatedObjects");
+      if (std::find(related.begin(), related.end(), part) == related.end()) continue;
+      whole = aggregation->GetInstance(L"RelatingObject");
+      break;
+    }
+    const bool structure =
+        whole && !whole->IsDeleted() && (whole->IsDerivedFrom(L"IfcBuilding") || whole->IsDerivedFrom(L"IfcSite"));
+    if (!structure || std::find(owners.begin(), owners.end(), whole) != owners.end()) break;
+    owners.push_back(whole);
+    part = whole;
   }
-  // A grid contained elsewhere (the building, the site) but placed on the storey belongs to its plan too.
+  for (const STPIF::Instance* owner : owners) {
+    for (STPIF::Instance* containment :
+         model->GetDataInstMgr()->FindInstances(L"IfcRelContainedInSpatialStructure", true)) {
+      if (!containment || containment->IsDeleted() || containment->GetInstance(L"RelatingStructure") != owner) continue;
+      for (STPIF::Instance* element : containment->GetInstances(L"RelatedElements")) addOnce(element);
+    }
+  }
+  // A grid contained elsewhere but placed on the storey belongs to its plan too.
   const STPIF::Instance* storeyPlacement = storey->GetInstance(L"ObjectPlacement");
   if (!storeyPlacement) return grids;
   for (STPIF::Instance* grid : model->GetDataInstMgr()->FindInstances(L"IfcGrid", true)) {
-    if (!grid || grid->IsDeleted() || std::find(grids.begin(), grids.end(), grid) != grids.end()) continue;
-    if (LIBIFC::IsPlacedRelativeTo(storeyPlacement, grid->GetInstance(L"ObjectPlacement"))) grids.push_back(grid);
+    if (grid && LIBIFC::IsPlacedRelativeTo(storeyPlacement, grid->GetInstance(L"ObjectPlacement"))) addOnce(grid);
   }
   return grids;
 }

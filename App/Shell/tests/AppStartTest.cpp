@@ -1,11 +1,17 @@
-// The application started on the test display: its frame and panes, the status, the title, no document.
+// The application started on the test display: its frame and panes, the status, the title, no document, and the
+// settings warnings in its command pane.
+#include <sys/stat.h>
 #include <wx/imaglist.h>
 #include <wx/statusbr.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "App/VelaApp.h"
 #include "App/VelaMVMainFrm.h"
+#include "Lib3d/Util/RegHelper.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "ShellTestSupport.h"
@@ -52,6 +58,29 @@ TEST_F(AppStart, TheTitleHasABlankBeforeEachPartAndOneAtTheEnd) {
   const CString title = App().GetMainFrameTitle();
   EXPECT_EQ(title, L" " + App().GetProductName() + L" " + App().GetProductVersion() + L" ");
   EXPECT_EQ(MFC::FromWx(App().GetMainFrame()->GetTitle()), title);
+}
+
+// A change of a setting is written at once; when the settings file cannot be written (here a pipe stands where it
+// belongs) the command pane says so, not only the standard error stream, and the value stays for the run.
+TEST_F(AppStart, ASettingsFileThatCannotBeWrittenIsSaidInTheCommandPane) {
+  const CString path = UTIL::GetSettingsFilePath();
+  const std::filesystem::path file(PLATFORM::ToNativePath(path));
+  const std::filesystem::path kept(file.string() + ".test-keep");
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::rename(file, kept, error);  // the run's own file, if there is one, comes back afterwards
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const int before = GLOBAL::SysValHelper::GetInt(L"MakeBackUpFileCount");
+  const int changed = before == 5 ? 6 : 5;
+  GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", changed);
+  EXPECT_EQ(GLOBAL::SysValHelper::GetInt(L"MakeBackUpFileCount"), changed);
+  bool said = false;
+  for (const CString& line : Printed()) said |= line.Find(path) != -1 && line.Find(L"could not be saved") != -1;
+  EXPECT_TRUE(said) << ::testing::PrintToString(Printed());
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  std::filesystem::remove(file);
+  std::filesystem::rename(kept, file, error);
+  GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", before);
 }
 
 TEST(AppArguments, PathsAreTheArgumentsThatAreNoOptionsMadeAbsolute) {

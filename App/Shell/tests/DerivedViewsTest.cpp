@@ -322,7 +322,7 @@ class DerivedViewsGridOnStorey : public DerivedViews {
 
 // A plan draws the grids placed on its storey as well as those it holds: the upper plan at 4000 shows copies of
 // the grid placed on the upper storey, lifted from the storey's 3000 to the plan height; the ground plan shows its
-// own grid and not that one.
+// own grid and that one too, which its building holds.
 TEST_F(DerivedViewsGridOnStorey, APlanDrawsTheGridsPlacedOnItsStorey) {
   const std::vector<GL3D::MeshA*> originals = MeshesOf(kPlacedGrid);
   ASSERT_FALSE(originals.empty()) << "the grid is meshed (its 3D view shows it)";
@@ -339,7 +339,42 @@ TEST_F(DerivedViewsGridOnStorey, APlanDrawsTheGridsPlacedOnItsStorey) {
   }
   std::vector<GL3D::MeshA*> groundCopies;
   ASSERT_NE(OpenPlan(L"Ground plan", 1000.0, kGround, &groundCopies), nullptr);
-  EXPECT_EQ(groundCopies.size(), MeshesOf(kGrid).size()) << "the ground storey's own grid only";
+  EXPECT_EQ(groundCopies.size(), MeshesOf(kGrid).size() + originals.size()) << "its own grid and the building's";
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+class DerivedViewsGridInBuilding : public DerivedViews {
+ protected:
+  CString Model() override { return Fixture("views_grid_in_building.ifc"); }
+};
+
+// A grid the building holds, placed from the building's placement as the storeys are, is drawn in the plan of
+// every storey of the building, at each plan's height (its own height is 0).
+TEST_F(DerivedViewsGridInBuilding, EveryStoreysPlanDrawsTheBuildingsGridsAtItsHeight) {
+  const std::vector<GL3D::MeshA*> originals = MeshesOf(kPlacedGrid);
+  ASSERT_FALSE(originals.empty()) << "the grid is meshed (its 3D view shows it)";
+  const struct {
+    const wchar_t* title;
+    int storey;
+    double z;
+    size_t own;  // the meshes of the storey's own grids
+  } plans[] = {{L"Upper plan", kUpper, 4000.0, 0}, {L"Ground plan", kGround, 1000.0, MeshesOf(kGrid).size()}};
+  for (const auto& plan : plans) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(plan.title));
+    std::vector<GL3D::MeshA*> copies;
+    ASSERT_NE(OpenPlan(plan.title, plan.z, plan.storey, &copies), nullptr);
+    ASSERT_EQ(copies.size(), plan.own + originals.size());
+    size_t lifted = 0;
+    for (const GL3D::MeshA* copy : copies) {
+      const auto* facet = dynamic_cast<const GL3D::Facet*>(copy);
+      if (!facet) continue;
+      for (const GL3D::Triangle& triangle : facet->GetPlacedTriangles()) {
+        for (const GE3D::Point3d& corner : triangle) EXPECT_NEAR(corner.z, plan.z, 1e-3);
+      }
+      ++lifted;
+    }
+    EXPECT_GT(lifted, 0u);
+  }
   EXPECT_FALSE(m_doc->IsModified());
 }
 

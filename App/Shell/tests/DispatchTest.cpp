@@ -45,6 +45,7 @@
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "ShellTestSupport.h"
 #include "TestAddInNames.h"
 
@@ -508,9 +509,8 @@ TEST_F(Dispatch, TheFramesKeysRunTheirCommandsButLeaveATextFieldItsEditingKeys) 
   ASSERT_NE(input, nullptr);
   input->SetValue("abc");
   input->SetFocus();
-  if (!MFCTESTING::PumpUntil([input] { return wxWindow::FindFocus() == input; }, 2000)) {
-    GTEST_SKIP() << "the display gives no window the keyboard focus";
-  }
+  KESTREL_REQUIRE(MFCTESTING::PumpUntil([input] { return wxWindow::FindFocus() == input; }, 2000),
+                  "a display that gives a window the keyboard focus");
   input->SetInsertionPoint(1);
   send(VelaMVMainFrm::kIdDelete);
   EXPECT_EQ(input->GetValue(), "ac");

@@ -10,16 +10,21 @@
 #include <iterator>
 #include <sstream>
 
+#include "App/DlgDisplaySetting.h"
 #include "App/VelaApp.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVView3D.h"
 #include "Lib3d/Ge3d/Extent3d.h"
+#include "LibCtrl/CCheckListBox2.h"
+#include "LibDlg/DlgCommon.h"
+#include "LibFile3d/FileStl.h"
 #include "LibFile3d/StlSolid.h"
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
 #include "LibStepcode/Instance.h"
@@ -136,6 +141,69 @@ TEST_F(ExportWindow, TheCommandWritesTheShownElementsInBothFormsAsThePeersReadTh
 // The OBJ and FBX commands by name: the save dialog, the files as assimp reads them (the four elements with
 // triangles, nothing hidden), "Saved as[...]". (That the
 // FBX export's private folder goes however it ends is shown in the export's own tests.)
+// A storey hidden in the display setting leaves out of the STL export everything it contains, the parts of an
+// aggregate too: the roof's slab on the storey without a name (listed by its id and elevation, at 9000) is neither
+// shown nor written, and the file holds exactly the triangles shown.
+TEST_F(ExportWindow, AStoreyHiddenInTheDisplaySettingLeavesTheAggregatesPartsOutOfTheExport) {
+  const CString model = PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." /
+                                                  "Commands" / "tests" / "data" / "display_storeys.ifc")
+                                                     .lexically_normal()
+                                                     .string());
+  VelaMVDoc* doc = App().OnFileOpen(model);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitForFrame(View3DOf(doc)));
+  GL3D::Model* display = doc->GetModel();
+  const auto roofSlabShown = [&] {
+    bool shown = false;
+    for (const GL3D::Facet* facet : display->m_facets) {
+      const auto* element = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+      if (element && element->GetId() == 107 && facet->IsShown()) shown = true;
+    }
+    return shown;
+  };
+  ASSERT_TRUE(roofSlabShown()) << "the roof's slab is meshed and shown";
+  bool listed = false;
+  {
+    const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) {
+      auto& setting = dynamic_cast<DlgDisplaySetting&>(dialog);
+      CT::CCheckListBox2* storeys = setting.GetStoreysList();
+      for (unsigned i = 0; i < storeys->GetCount(); ++i) {
+        if (MFC::FromWx(storeys->GetString(i)) != CString(L"#57 (elevation 9000)")) continue;
+        storeys->Check(i, false);
+        listed = true;
+      }
+      return dialog.PressButton(wxID_OK);
+    });
+    RunCommand(L"_CmdDispSetting");
+  }
+  ASSERT_TRUE(listed);
+  EXPECT_FALSE(roofSlabShown());
+  std::size_t expected = 0;
+  for (const GL3D::Facet* facet : display->m_facets) {
+    const auto* element = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+    if (!element || !facet->IsShown() || !element->IsDerivedFrom(L"IfcProduct")) continue;
+    for (const GL3D::Triangle& t : facet->GetPlacedTriangles()) {
+      if (STL::Solid::IsSoundTriangle(t[0], t[1], t[2])) ++expected;
+    }
+  }
+  ASSERT_GT(expected, 0u);
+
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kestrel-export-storeys.stl";
+  const CString outText = PLATFORM::FromNativePath(out.string());
+  GLOBAL::SysValHelper::SetInt(L"G_STL_FORMAT", 0);
+  std::filesystem::remove(out);
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(outText);
+    prompt.Answer(IDOK);
+    RunCommand(L"_CmdExportAsSTL");
+  }
+  const std::unique_ptr<STL::Solid> written = STL::FileReadWriterStlBinary::Read(outText, nullptr);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->TriangleCount(), expected);
+  std::filesystem::remove(out);
+}
+
 TEST_F(ExportWindow, TheObjAndFbxCommandsWriteWhatAssimpReads) {
   KESTREL_REQUIRE(std::system("test -x /usr/bin/assimp") == 0, "/usr/bin/assimp (assimp-utils, scripts/setup)");
   const CString model = PLATFORM::FromNativePath(
@@ -173,6 +241,63 @@ TEST_F(ExportWindow, TheObjAndFbxCommandsWriteWhatAssimpReads) {
   EXPECT_EQ(0u, Bytes(folder / "b.fbx").find("Kaydara FBX Binary"));
   EXPECT_EQ(0u, Bytes(folder / "a.fbx").find("; FBX 7.4.0 project file"));
   EXPECT_TRUE(std::filesystem::exists(folder / "m.mtl"));
+  std::filesystem::remove_all(folder);
+}
+
+// The OBJ command writes the material file too: the dialog asks before it replaces one (No asks for another name)
+// and refuses a read-only one; a cancel then leaves both files as they were and says nothing is saved.
+TEST_F(ExportWindow, TheObjCommandAsksAboutTheMaterialFileAndWritesBothOrNone) {
+  const CString model = PLATFORM::FromNativePath(
+      (std::filesystem::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / "Analysis" / "tests" / "data" / "export.ifc")
+          .lexically_normal()
+          .string());
+  VelaMVDoc* doc = App().OnFileOpen(model);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitForFrame(View3DOf(doc)));
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrel-export-window-mtl";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const CString obj = PLATFORM::FromNativePath((folder / "m.obj").string());
+  const CString mtl = PLATFORM::FromNativePath((folder / "m.mtl").string());
+  std::ofstream(folder / "m.obj") << "the user's obj";
+  std::ofstream(folder / "m.mtl") << "the user's mtl";
+  struct Case {
+    const char* name;
+    bool readOnly;
+    int answer;           // to the box about the material file
+    const wchar_t* says;  // in that box
+  };
+  for (const Case& c : {Case{"existing material file kept", false, IDNO, L"already exists"},
+                        Case{"read-only material file", true, IDOK, L"read-only"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly) std::filesystem::permissions(folder / "m.mtl", std::filesystem::perms::owner_read);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(obj);
+    prompt.Answer(c.answer);
+    prompt.AnswerFileName(std::nullopt);  // asked again: cancelled
+    try {
+      RunCommand(L"_CmdExportAsOBJ");
+    } catch (const VelaExceptionCanceled&) {
+    }
+    EXPECT_EQ(0u, prompt.Pending()) << "the question was asked again after the box";
+    ASSERT_EQ(1u, prompt.GetAsked().size());
+    EXPECT_NE(-1, prompt.GetAsked()[0].text.Find(mtl)) << prompt.GetAsked()[0].text.GetString();
+    EXPECT_NE(-1, prompt.GetAsked()[0].text.Find(c.says)) << prompt.GetAsked()[0].text.GetString();
+    EXPECT_EQ("the user's obj", Bytes(folder / "m.obj"));
+    EXPECT_EQ("the user's mtl", Bytes(folder / "m.mtl"));
+  }
+  std::filesystem::permissions(folder / "m.mtl", std::filesystem::perms::owner_all);
+  // Replacing it when the user says so writes both.
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.AnswerFileName(obj);
+  prompt.Answer(IDYES);
+  prompt.Answer(IDOK);
+  RunCommand(L"_CmdExportAsOBJ");
+  ASSERT_EQ(2u, prompt.GetAsked().size());
+  EXPECT_EQ(L"Saved as[" + obj + L"]", prompt.GetAsked()[1].text);
+  EXPECT_NE(std::string::npos, Bytes(folder / "m.obj").find("mtllib m.mtl"));
+  EXPECT_NE(std::string::npos, Bytes(folder / "m.mtl").find("newmtl "));
   std::filesystem::remove_all(folder);
 }
 

@@ -44,8 +44,8 @@ class HyperLinkCommand : public AppWindowTest {
     for (const HyperLink& link : logic.GetLinks()) names.push_back(PLATFORM::WideToUtf8(link.name.View()));
     return names;
   }
-  // Answers the hyperlink dialog: records the element it shows, adds the link "Manual", presses OK when asked,
-  // then closes with Cancel.
+  // Answers the hyperlink dialog: records the element it shows, adds the link "Manual", presses OK (which ends
+  // the dialog) when asked, else closes with Cancel.
   DLG::ModalAnswerer Answer(bool ok, int* shownFor) {
     return [ok, shownFor](DLG::DlgCommon& shown) -> int {
       if (auto* add = dynamic_cast<DlgHyperLinkAdd*>(&shown)) {
@@ -57,7 +57,12 @@ class HyperLinkCommand : public AppWindowTest {
       STPIF::Instance* element = links.GetLogic().GetElement();
       *shownFor = element ? static_cast<int>(element->GetId()) : -1;
       links.PressButton(DlgHyperLink::kIdAdd);
-      if (ok) links.PressButton(DlgHyperLink::kIdOk);
+      if (ok) {
+        // OK writes and ends the dialog.
+        const int code = links.PressButton(DlgHyperLink::kIdOk);
+        EXPECT_EQ(code, wxID_OK);
+        return code;
+      }
       return links.PressButton(wxID_CANCEL);
     };
   }

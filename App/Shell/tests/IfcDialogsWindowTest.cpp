@@ -18,9 +18,11 @@
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "Lib3d/Pset/PropertyKinds.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -110,6 +112,77 @@ TEST_F(IfcDialogsWindow, TheTypedExplorerListsEveryTypeWithItsLiveCountAndApplie
   EXPECT_NE(file.Find(L"SampleHouse.ifc"), -1);
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ(wall->GetStr(L"Name"), CString(L"Renamed in the explorer"));
+}
+
+// Each action of the explorer is a step of its own: two Removes, each on another point's coordinates, are taken
+// back one by one; after a Remove the list shows exactly the elements left (no blank row).
+TEST_F(IfcDialogsWindow, EachExplorerActionIsOneUndoStep) {
+  ASSERT_NE(App().OnFileOpen(SampleHouse()), nullptr);
+  std::vector<STPIF::Instance*> points;
+  std::vector<unsigned> rowsLeft;
+  WhenShown<DlgIFCExplore> user([&](DlgIFCExplore& explorer) {
+    const std::vector<CString>& types = explorer.GetEntityTypeList();
+    const auto entry = std::find_if(types.begin(), types.end(),
+                                    [](const CString& text) { return text.Find(L"IfcCartesianPoint(") == 0; });
+    if (entry == types.end()) {
+      explorer.EndModal(wxID_CANCEL);
+      return;
+    }
+    const int index = static_cast<int>(entry - types.begin());
+    // The coordinates' list row of the type's n-th instance (its rows made); null when none.
+    const auto coordinates = [&](unsigned n, STPIF::Instance** point) -> wxPGProperty* {
+      auto* top = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(explorer.GetTopRow());
+      if (!top) return nullptr;
+      top->CreateSubItems();
+      if (top->GetChildCount() <= n) return nullptr;
+      auto* instance = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top->Item(n));
+      if (!instance) return nullptr;
+      instance->CreateSubItems();
+      *point = static_cast<STPIF::Instance*>(MFC::GetPsetProperty(instance)->GetData());
+      for (unsigned i = 0; i < instance->GetChildCount(); ++i) {
+        if (!instance->Item(i)->GetLabel().StartsWith("Coordinates")) continue;
+        if (auto* list = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(instance->Item(i))) list->CreateSubItems();
+        return instance->Item(i);
+      }
+      return nullptr;
+    };
+    for (unsigned n = 0; n < 2; ++n) {
+      explorer.GetChooser()->SetSelection(index);
+      explorer.ShowType(index);
+      STPIF::Instance* point = nullptr;
+      wxPGProperty* list = coordinates(n, &point);
+      if (!list || list->GetChildCount() < 2) break;
+      points.push_back(point);
+      explorer.GetManager()->GetGrid()->SelectProperty(list->Item(0));
+      std::map<unsigned, MFC::CommandRecord> menu;
+      menu[1u].name = L"_CmdPropertyGridGroupPropertyRemoveFromTheList";
+      menu[1u].params.push_back(new PSET::PropertyPtr(nullptr, L"wnd", &explorer));
+      explorer.SetContextCommands(&menu);
+      explorer.RunContextCommand(1u);
+      explorer.SetContextCommands(nullptr);
+      for (PSET::Property* param : menu[1u].params) delete param;
+      // The list as the grid shows it after the Remove.
+      STPIF::Instance* again = nullptr;
+      wxPGProperty* after = coordinates(n, &again);
+      rowsLeft.push_back(after && again == point ? after->GetChildCount() : 0u);
+    }
+    explorer.EndModal(wxID_CANCEL);
+  });
+  App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdIFCExplore");
+  ASSERT_EQ(user.Shown(), 1);
+  ASSERT_EQ(points.size(), 2u);
+  const auto count = [](STPIF::Instance* point) {
+    return point->GetAttrAggr(L"Coordinates")->GetValuesAsReal().size();
+  };
+  const size_t first = count(points[0]);
+  const size_t second = count(points[1]);
+  EXPECT_EQ(rowsLeft, (std::vector<unsigned>{static_cast<unsigned>(first), static_cast<unsigned>(second)}))
+      << "the list shows exactly the elements left";
+  App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdUndo");
+  EXPECT_EQ(count(points[1]), second + 1) << "the second Remove is taken back";
+  EXPECT_EQ(count(points[0]), first) << "the first stays removed";
+  App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdUndo");
+  EXPECT_EQ(count(points[0]), first + 1);
 }
 
 TEST_F(IfcDialogsWindow, TheTypedAddInstanceAddsTheInstancesAndUndoTakesThemBack) {

@@ -1065,8 +1065,10 @@ TEST_F(ModelView, TheDeleteCommandTakesTheSelectedWallAndOneUndoBringsItBack) {
   EXPECT_FALSE(m_doc->IsModified());
 }
 
-// The delete from the storey's tree node: the storey and its node go, and with them the relation that contained the
-// wall and the slab, which stay shown; one undo brings back the storey, its node and the relation.
+// The delete from the storey's tree node asks first, as every delete of more than plain elements does, with the
+// number of instances that go: No changes nothing. After Yes the storey and its node go, and with them the
+// relation that contained the wall and the slab, which stay shown; one undo brings back the storey, its node and
+// the relation.
 TEST_F(ModelView, TheDeleteFromATreeNodeTakesTheStoreyAndOneUndoBringsItBack) {
   STPIF::Instance* storey = InstanceById(kStoreyId);
   ASSERT_NE(storey, nullptr);
@@ -1080,8 +1082,21 @@ TEST_F(ModelView, TheDeleteFromATreeNodeTakesTheStoreyAndOneUndoBringsItBack) {
   TreeNodeInst* node = database->FindTreeNodeInst(storey);
   ASSERT_NE(node, nullptr);
   VelaMVMainFrm* frame = App().GetMainFrame();
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDNO);
+  prompt.Answer(IDYES);
   static_cast<MFC::DocPaneTreeIF*>(frame)->DocPaneTreeIF_OnCommand(L"_CmdDelete", node);
   MFCTESTING::Pump(20);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  CString question;
+  question.Format(L"Delete #%d (IfcBuildingStorey)? ", kStoreyId);
+  EXPECT_EQ(prompt.GetAsked()[0].text.Find(question), 0) << PLATFORM::WideToUtf8(prompt.GetAsked()[0].text.View());
+  EXPECT_NE(prompt.GetAsked()[0].text.Find(L" instances go in all."), -1);
+  EXPECT_FALSE(storey->IsDeleted()) << "No keeps it";
+  EXPECT_FALSE(m_doc->IsModified());
+  static_cast<MFC::DocPaneTreeIF*>(frame)->DocPaneTreeIF_OnCommand(L"_CmdDelete", node);
+  MFCTESTING::Pump(20);
+  EXPECT_EQ(prompt.GetAsked().size(), 2u);
   EXPECT_TRUE(storey->IsDeleted());
   EXPECT_EQ(database->FindTreeNodeInst(storey), nullptr);
   for (STPIF::Instance* relation : containing) EXPECT_TRUE(relation->IsDeleted());

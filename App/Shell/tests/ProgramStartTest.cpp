@@ -5,8 +5,9 @@
 // the good add-in's kind and the sample house, prints its command pane to its output and ends after the first
 // frame; at exit the add-in's database goes before the add-in. Opened with a shared model, resized small and large
 // and closed, it leaves no toolkit critical or warning on its standard error; so it does on screens of the common
-// sizes under a window manager, as a user starts it.
+// sizes under a window manager, as a user starts it. A settings file it cannot use is said in its command pane.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +257,61 @@ TEST_F(ProgramStart, RegisterAndUnregisterTheBusServiceFileOnly) {
   EXPECT_NE(outcome.output.find("Kestrel --register: Cannot create the folder [" + (m_root / "blocked").string()),
             std::string::npos)
       << outcome.output;
+}
+
+// A settings file that holds no settings (binary data) is kept aside under a name of its own, and one that cannot
+// be read (a pipe where the file belongs) is left alone: either way the program starts and says so in its command
+// pane (the echoed pane's line, not only the standard error stream's "Kestrel: ..." line).
+TEST_F(ProgramStart, ASettingsFileThatCannotBeUsedIsSaidInTheCommandPane) {
+  std::string garbage;
+  for (unsigned x = 7, i = 0; i < 2048; ++i) {
+    x = x * 1103515245u + 12345u;
+    garbage.push_back(static_cast<char>(x >> 16));
+  }
+  const struct {
+    const char* name;
+    bool pipe;
+    const char* said;  // the start of the pane's line
+  } cases[] = {{"binary data", false, "The settings file ["}, {"a pipe", true, "The settings file cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    const fs::path bin = m_root / "bin";
+    fs::create_directories(bin / "addins");
+    std::error_code linked;
+    fs::create_hard_link(KESTREL_PROGRAM, bin / "Kestrel", linked);
+    if (linked) fs::copy_file(KESTREL_PROGRAM, bin / "Kestrel");
+    const fs::path settings = m_root / "config" / "Kestrel" / "Kestrel.ini";
+    fs::create_directories(settings.parent_path());
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    } else {
+      std::ofstream(settings, std::ios::binary) << garbage;
+    }
+    const Outcome outcome =
+        RunProgram(bin / "Kestrel", {PLATFORM::ToNativePath(SampleHouse())},
+                   {"XDG_CONFIG_HOME=" + (m_root / "config").string(), "XDG_STATE_HOME=" + (m_root / "state").string(),
+                    "XDG_CACHE_HOME=" + (m_root / "cache").string(), "KESTREL_ECHO_COMMAND_PANE=1",
+                    "KESTREL_EXIT_AFTER_FIRST_FRAME=1", "LIBGL_ALWAYS_SOFTWARE=1"},
+                   m_root / "output.txt");
+    SCOPED_TRACE(outcome.output);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(HasLine(outcome.output, "first frame drawn"));
+    std::istringstream lines(outcome.output);
+    bool said = false;
+    for (std::string line; std::getline(lines, line);) {
+      said |= line.rfind(c.said, 0) == 0 && line.find(settings.string()) != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+    if (c.pipe) {
+      EXPECT_TRUE(fs::is_fifo(settings));
+    } else {
+      const fs::path aside = settings.string() + ".unreadable-1";
+      std::ifstream in(aside, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+      EXPECT_NE(outcome.output.find("kept as [" + aside.string() + "]"), std::string::npos);
+    }
+  }
 }
 
 // The program opens duplex.ifc, its window is made small and large as a user drags its edge, and it is closed as

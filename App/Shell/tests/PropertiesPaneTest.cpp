@@ -355,6 +355,49 @@ TEST_F(PropertiesPane, AnEditReachesTheModelOnApplyAndOneUndoTakesItBack) {
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
 }
 
+// An edit typed but not applied is not dropped without a word when another element is chosen (in a view, in the
+// tree): the pane asks; No drops it, Yes applies it as one undo step; without edits, or with the same element
+// chosen again, nothing is asked.
+TEST_F(PropertiesPane, ChoosingAnotherElementAsksAboutAnEditNotApplied) {
+  STPIF::Instance* slab = Model()->FindInstanceById(87);
+  ASSERT_NE(slab, nullptr);
+  PLATFORM::ScriptedPrompt prompt;
+  const CString question = L"The information is modified. Do you want to modify?";
+  // No edit: nothing asked.
+  Frame()->BroadcastSelection(nullptr, {slab}, 2);
+  EXPECT_EQ(Frame()->GetShownInstance(), slab);
+  EXPECT_TRUE(prompt.GetAsked().empty());
+  Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+  ShowSet("IfcWall");
+
+  // The same element again keeps the edit and asks nothing; another one asks, and No drops the edit.
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+  EXPECT_TRUE(prompt.GetAsked().empty());
+  prompt.Answer(IDNO);
+  Frame()->BroadcastSelection(nullptr, {slab}, 2);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(prompt.GetAsked()[0].text, question);
+  EXPECT_EQ(Frame()->GetShownInstance(), slab);
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+  EXPECT_FALSE(m_doc->IsModified());
+
+  // Yes applies it, then the other element is shown.
+  Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+  ShowSet("IfcWall");
+  Edit(Row({"Name"}), wxVariant("Wall B"));
+  prompt.Answer(IDYES);
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  ASSERT_NE(database, nullptr);
+  static_cast<MFC::DocPaneTreeIF*>(Frame())->DocPaneTreeIF_OnSelChanged(database->FindTreeNodeInst(slab));
+  ASSERT_EQ(prompt.GetAsked().size(), 2u);
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall B"));
+  EXPECT_EQ(Frame()->GetShownInstance(), slab);
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1")) << "one step";
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
 // The wall's node in the tree pane follows its name: after an Apply, after the undo and redo of that Apply, and
 // after a change made by other means than the pane (the model's listener), and its undo. Taking the wall out of
 // its storey's containment takes its node out of the tree; undo puts it back.
@@ -1233,13 +1276,13 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
     const int position = UndoPosition();
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 0, 1}));
-    EXPECT_TRUE(PrintedContains(L"The list takes at most 3 elements: nothing is added."));
+    EXPECT_TRUE(PrintedContains(L"\"DirectionRatios\" of #21 (IfcDirection) takes 2 to 3 elements; it was given 4"));
     EXPECT_EQ(UndoPosition(), position) << "no undo step";
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
     RunOnRow(WallRow(window, second), L"_CmdPropertyGridGroupPropertyRemoveFromTheList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1}));
-    EXPECT_TRUE(PrintedContains(L"The list needs at least 2 elements: nothing is removed."));
+    EXPECT_TRUE(PrintedContains(L"\"DirectionRatios\" of #21 (IfcDirection) takes 2 to 3 elements; it was given 1"));
     RunOnRow(WallRow(window, axis), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
     EXPECT_EQ(Ratios(21), (std::vector<double>{0, 1, 0}));
     Frame()->RunCommand(L"_CmdUndo");
@@ -1258,6 +1301,28 @@ TEST_F(GroupCommands, AddAndRemoveListElementsAreUndoneInOneStep) {
   ASSERT_NE(selected, nullptr);
   EXPECT_TRUE(selected->GetLabel().StartsWith("Axis"));
   EXPECT_TRUE(selected->IsExpanded());
+}
+
+// Set NULL on a mandatory attribute (the wall's placement's RelativePlacement) is refused by the schema's check in
+// either grid, with the attribute, what it takes and what it was given; nothing is written and no undo step is left.
+TEST_F(GroupCommands, SetNullOnAMandatoryAttributeIsRefusedWithoutAnUndoStep) {
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    m_printedBefore = App().GetPrintedLines().size();
+    STPIF::Instance* relative = Placement()->GetInstance(L"RelativePlacement");
+    ASSERT_NE(relative, nullptr);
+    const int position = UndoPosition();
+    RunOnRow(WallRow(window, {"ObjectPlacement", "RelativePlacement"}), L"_CmdPropertyGridGroupPropertySelectNULL",
+             {Str(L"name", L"RelativePlacement")}, window);
+    EXPECT_TRUE(PrintedContains(L"The attribute \"RelativePlacement\" of #69 (IfcLocalPlacement) is not optional"))
+        << ::testing::PrintToString(Printed());
+    EXPECT_TRUE(PrintedContains(L"it was given none (an unset value): nothing was written."));
+    EXPECT_EQ(Placement()->GetInstance(L"RelativePlacement"), relative);
+    EXPECT_EQ(UndoPosition(), position);
+    EXPECT_FALSE(m_doc->IsModified());
+    m_explorer.reset();
+  }
 }
 
 // A list of lists (a point list's coordinates): Add appends nothing, leaves no undo step and no modified flag, and
@@ -1391,9 +1456,11 @@ TEST_F(GroupCommands, DeleteOfAReferencedInstanceIsOneUndoStep) {
   }
   Frame()->ShowInstanceProperties(m_wall);
   ShowSet("IfcWall");
-  prompt.Answer(IDYES);
+  // A plain element goes without a question, as from every other pane.
+  const std::size_t asked = prompt.GetAsked().size();
   RunOnRow(Row({}), L"_CmdPropertyGridGroupPropertyDelete", {new PSET::PropertyInt(nullptr, L"id", 70)},
            static_cast<wxWindow*>(Frame()));
+  EXPECT_EQ(prompt.GetAsked().size(), asked);
   EXPECT_TRUE(m_wall->IsDeleted());
   EXPECT_EQ(Frame()->GetShownInstance(), nullptr);
   EXPECT_EQ(Pane().GetTopRow(), nullptr) << "the pane shows nothing";
@@ -1495,6 +1562,60 @@ TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
     EXPECT_FALSE(m_doc->IsModified());
     m_explorer.reset();
   }
+}
+
+// The Delete key in the properties pane does what the selected row's menu Delete does, and only that: on the
+// placement row it asks about the placement (No keeps it and the wall, Yes deletes the placement only); on the
+// name row, whose menu deletes the wall it belongs to, the wall goes as a plain element does, without a question.
+TEST_F(GroupCommands, TheDeleteKeyInThePaneDoesWhatTheRowsMenuDeleteDoes) {
+  STPIF::Instance* placement = Placement();
+  ASSERT_NE(placement, nullptr);
+  const int position = UndoPosition();
+  const auto pressDelete = [&](wxPGProperty* row) {
+    ASSERT_NE(row, nullptr);
+    wxPropertyGrid* grid = row->GetGrid();
+    grid->SelectProperty(row);
+    // The grid has the keyboard focus, not the row's value field (which keeps its Delete for its text).
+    grid->SetFocus();
+    MFCTESTING::PumpUntil([grid] { return wxWindow::FindFocus() == grid; });
+    ASSERT_EQ(wxWindow::FindFocus(), grid);
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(key);
+    MFCTESTING::Pump(20);
+  };
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDNO);
+    pressDelete(WallRow(Frame(), {"ObjectPlacement"}));
+    ASSERT_EQ(prompt.GetAsked().size(), 1u);
+    EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"Delete #69 (IfcLocalPlacement)? 1 instances go in all."));
+  }
+  EXPECT_EQ(Placement(), placement);
+  EXPECT_FALSE(placement->IsDeleted());
+  EXPECT_FALSE(m_wall->IsDeleted());
+  EXPECT_EQ(UndoPosition(), position) << "no undo step";
+  EXPECT_FALSE(m_doc->IsModified());
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDYES);
+    pressDelete(WallRow(Frame(), {"ObjectPlacement"}));
+    EXPECT_EQ(prompt.GetAsked().size(), 1u);
+  }
+  EXPECT_TRUE(placement->IsDeleted());
+  EXPECT_FALSE(m_wall->IsDeleted()) << "the placement's delete takes the placement only";
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_FALSE(placement->IsDeleted());
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    pressDelete(WallRow(Frame(), {"Name"}));
+    EXPECT_TRUE(prompt.GetAsked().empty()) << "a plain element goes without a question";
+  }
+  EXPECT_TRUE(m_wall->IsDeleted());
+  Frame()->RunCommand(L"_CmdUndo");
+  EXPECT_FALSE(m_wall->IsDeleted());
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // In either grid: set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes

@@ -162,10 +162,7 @@ CString SampleHouse() {
                                       .string());
 }
 
-std::filesystem::path SharedData() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
-}
+std::filesystem::path SharedData() { return LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR); }
 
 std::vector<std::filesystem::path> SharedFiles(const char* folder) {
   std::vector<std::filesystem::path> files;

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "Lib3d/Base/Assert.h"
-#include "LibPlatform/Environment.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "LibPlatform/Environment.h"
 
 namespace fs = std::filesystem;
 using UTIL::FileHelper;
@@ -144,8 +144,8 @@ TEST_F(FileHelperDir, FindFilesListsEveryEntry) {
   Touch("noext");
   fs::create_directory(m_dir / "sub");
   const auto all = FileHelper::FindFiles(Folder() + L"*.*");
-  std::vector<CString> expected{Folder() + L".", Folder() + L"..", Folder() + L"a.ifc", Folder() + L"b.txt",
-                                Folder() + L"noext", Folder() + L"sub"};
+  std::vector<CString> expected{Folder() + L".",     Folder() + L"..",    Folder() + L"a.ifc",
+                                Folder() + L"b.txt", Folder() + L"noext", Folder() + L"sub"};
   EXPECT_EQ(expected, all);
   const auto ifc = FileHelper::FindFiles(Folder() + L"*.ifc");
   ASSERT_EQ(1u, ifc.size());
@@ -155,12 +155,44 @@ TEST_F(FileHelperDir, FindFilesListsEveryEntry) {
 }
 
 TEST_F(FileHelperDir, BackupsAreOnlyNumberedTildeCopies) {
-  for (const char* name : {"a.ifc", "a.ifc.1~", "a.ifc.2~", "a.ifc.10~", "b.ifc.1~", "a.ifc.bak", "a.ifc.7",
-                           "a.ifc.x~", "a.ifc.~", "xa.ifc.4~", "a.ifc.3~.old", "a.ifc.-5~"})
+  for (const char* name : {"a.ifc", "a.ifc.1~", "a.ifc.2~", "a.ifc.10~", "b.ifc.1~", "a.ifc.bak", "a.ifc.7", "a.ifc.x~",
+                           "a.ifc.~", "xa.ifc.4~", "a.ifc.3~.old", "a.ifc.-5~"})
     Touch(name);
   const auto backups = FileHelper::GetBackupFiles(Path("a.ifc"));
   std::map<int, CString> expected{{1, Path("a.ifc.1~")}, {2, Path("a.ifc.2~")}, {10, Path("a.ifc.10~")}};
   EXPECT_EQ(expected, backups);
+}
+
+// A name too long for "<name>.<n>~" keeps its backups under the name cut to fit (at a letter's start), and they are
+// found again as its backups; a shorter name keeps the plain form.
+TEST_F(FileHelperDir, BackupsOfANameOfUpTo255BytesFitTheFolder) {
+  struct Case {
+    std::string name;
+    std::string first;  // the first backup's name
+  };
+  const std::string long255 = std::string(251, 'n') + ".ifc";
+  const std::string wide254 = "ab" + [] {  // 2 + 84 * 3 bytes: letters of three bytes, one across byte 252
+    std::string letters;
+    for (int i = 0; i < 84; ++i) letters += "\xE5\xAE\xB6";
+    return letters;
+  }();
+  const Case cases[] = {
+      {"short.ifc", "short.ifc.1~"},
+      {std::string(248, 's') + ".ifc", std::string(248, 's') + ".ifc.1~"},  // 252 + 3 bytes: fits
+      {long255, long255.substr(0, 252) + ".1~"},
+      {wide254, wide254.substr(0, 251) + ".1~"},  // 252 would cut a letter: cut before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    Touch(c.name, "v1");
+    const CString first = FileHelper::MakeBackup(Path(c.name));
+    EXPECT_EQ(Path(c.first), first);
+    EXPECT_EQ("v1", Read(c.first));
+    const CString second = FileHelper::MakeBackup(Path(c.name));
+    EXPECT_LE(PLATFORM::ToNativePath(FileHelper::GetFileName(second)).size(), 255u);
+    const auto backups = FileHelper::GetBackupFiles(Path(c.name));
+    EXPECT_EQ((std::map<int, CString>{{1, first}, {2, second}}), backups);
+  }
 }
 
 TEST_F(FileHelperDir, CreateFoldersMakesTheChain) {

@@ -118,14 +118,16 @@ TEST_F(UndoHistory, RecordingAfterUndoDropsTheRedoableUnits) {
   EXPECT_EQ((std::vector<std::string>{"uD"}), TakeJournal());
 }
 
-TEST_F(UndoHistory, RollBackUndoesAndDropsWhatCameAfterThePositionAndSetsTheFlagGiven) {
+TEST_F(UndoHistory, RollBackUndoesAndDropsWhatCameAfterThePositionAndTheFlagFollowsThePosition) {
   m_mgr.Add(Unit("A"));
   const int before = m_mgr.GetCurrent();
+  m_mgr.MarkSaved();  // saved after A: the rollback comes back onto the saved state
   m_mgr.Add(new UTIL::UndoUnitMark);
   m_mgr.Add(Unit("B"));
   m_mgr.Add(Unit("C"));
+  EXPECT_TRUE(m_doc.m_modified);
   std::pair<int, int> told{-9, -9};
-  m_mgr.RollBack(before, FALSE, [&](int first, int last) {
+  m_mgr.RollBack(before, [&](int first, int last) {
     told = {first, last};
     EXPECT_EQ(4u, m_mgr.GetUnits().size());  // still there while told
   });
@@ -139,11 +141,77 @@ TEST_F(UndoHistory, RollBackUndoesAndDropsWhatCameAfterThePositionAndSetsTheFlag
   m_mgr.Undo();
   EXPECT_EQ((std::vector<std::string>{"uA"}), TakeJournal());
   // Nothing done after the position: the redoable units stay.
-  m_mgr.RollBack(-1, TRUE);
+  m_mgr.RollBack(-1);
   EXPECT_TRUE(TakeJournal().empty());
   EXPECT_EQ(1u, m_mgr.GetUnits().size());
   m_mgr.Redo();
   EXPECT_EQ((std::vector<std::string>{"rA"}), TakeJournal());
+}
+
+// The one definition of "modified": the state differs from the one last opened or saved. Each case records A, a
+// mark, B and C, saves at a point, then takes steps; the flag after each step.
+struct ModifiedCase {
+  const char* name;
+  const char* saveAfter;  // steps before the save ("" saves right after the recording)
+  const char* steps;      // u: undo, r: redo, m: a mark, D: a new unit D, o: a change outside the history
+  const char* flags;      // the flag after each step: 1 modified, 0 not
+};
+
+class UndoModified : public UndoHistory, public ::testing::WithParamInterface<ModifiedCase> {};
+
+TEST_P(UndoModified, FollowsTheDistanceFromTheSavedState) {
+  const ModifiedCase& c = GetParam();
+  RecordAMarkBC();
+  auto step = [&](char s) {
+    switch (s) {
+      case 'u':
+        m_mgr.Undo();
+        break;
+      case 'r':
+        m_mgr.Redo();
+        break;
+      case 'm':
+        m_mgr.Add(new UTIL::UndoUnitMark);
+        break;
+      case 'D':
+        m_mgr.Add(Unit("D"));
+        break;
+      case 'o':
+        m_mgr.MarkChangedOutsideHistory();
+        break;
+    }
+  };
+  for (const char* s = c.saveAfter; *s; ++s) step(*s);
+  m_mgr.MarkSaved();
+  EXPECT_FALSE(m_doc.m_modified) << c.name;
+  std::string flags;
+  for (const char* s = c.steps; *s; ++s) {
+    step(*s);
+    flags += m_doc.m_modified ? '1' : '0';
+    EXPECT_EQ(m_mgr.IsAwayFromSaved(), m_doc.m_modified) << c.name;
+  }
+  EXPECT_EQ(flags, c.flags) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoModified,
+    ::testing::Values(ModifiedCase{"undo away and redo back", "", "urur", "1010"},
+                      ModifiedCase{"saved in the middle: undo back and forth", "u", "rurruu", "101101"},
+                      ModifiedCase{"saved with nothing done", "uu", "ruu", "100"},
+                      ModifiedCase{"a mark changes nothing", "", "mm", "00"},
+                      ModifiedCase{"a mark after undo drops the saved state with the redoable units", "", "umu", "111"},
+                      ModifiedCase{"saved before a new step: undo comes back onto it", "u", "mDur", "0101"},
+                      ModifiedCase{"a new unit after undo leaves the saved state behind", "", "uDuu", "1111"},
+                      ModifiedCase{"a change outside the history stays until the save", "", "ourm", "1111"}));
+
+TEST_F(UndoHistory, ClearIsTheStateOfAModelJustOpened) {
+  RecordAMarkBC();
+  m_mgr.Clear();
+  EXPECT_FALSE(m_doc.m_modified);
+  m_mgr.Add(Unit("D"));
+  EXPECT_TRUE(m_doc.m_modified);
+  m_mgr.Undo();
+  EXPECT_FALSE(m_doc.m_modified);
 }
 
 TEST_F(UndoHistory, DisabledManagerDeletesTheUnitAndChangesNothing) {

@@ -97,6 +97,7 @@ HRESULT RheaApplication::SetVariable(BSTR name, const VARIANT& value) {
     GLOBAL::SysVal* sysVal = CheckedVariable(name);
     RefuseNumberOfNoItem(sysVal, value);
     sysVal->SetValue(value);
+    GLOBAL::StoreChangedSysVals();
     return S_OK;
   });
 }

@@ -143,6 +143,10 @@ HRESULT RheaDocument::Save() {
 HRESULT RheaDocument::SaveAs(BSTR name) {
   return Guard([&] {
     const CString path = UTIL::ConvBstrToStr(name);
+    if (path.IsEmpty())
+      throw GE3D::Exception(
+          L"The model was not saved: SaveAs was given no file name. Give the path of the file to "
+          L"write.");
     if (!Bound().CoComIF_SaveAs(path)) throw GE3D::Exception(L"The model could not be saved to \"" + path + L"\".");
     return S_OK;
   });

@@ -12,6 +12,7 @@
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace LibComServer {
 
@@ -68,6 +69,11 @@ template class TSTEPAttribute<ISTEPAttributeAggregate, STPIF::AttrAggr>;
 HRESULT RefuseComArgument(REFIID iid, const CString& message) {
   ReportComError(iid, message);
   return E_INVALIDARG;
+}
+
+HRESULT RefuseAgainstSchema(REFIID iid, const STPIF::Attr& attr, const STPIF::ProposedWrite& write) {
+  const CString refused = STPIF::WriteRefusal(attr, write);
+  return refused.IsEmpty() ? S_OK : RefuseComArgument(iid, refused);
 }
 
 // ---- BOOLEAN ----
@@ -148,6 +154,9 @@ HRESULT STEPAttributeStr::get_Value(BSTR* value) {
 HRESULT STEPAttributeStr::put_Value(BSTR value) {
   return Guard([&] {
     const CString text = UTIL::ConvBstrToStr(value);
+    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeStr, Bound(), STPIF::ProposedWrite::Text(text));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrStr& attr) { attr.SetValue(text); });
     return S_OK;
   });
@@ -200,6 +209,10 @@ HRESULT STEPAttributeInst::put_Value(ISTEPInstance* value) {
         return RefuseComArgument(IID_ISTEPAttributeInst, L"The value is no instance of this attribute's model.");
       }
     }
+    if (const HRESULT refused =
+            RefuseAgainstSchema(IID_ISTEPAttributeInst, attr, STPIF::ProposedWrite::Reference(target));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrInst& held) { held.SetValue(target); });
     return S_OK;
   });

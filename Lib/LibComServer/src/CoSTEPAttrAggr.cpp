@@ -15,6 +15,7 @@
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/SelectText.h"
 #include "LibStepcode/SelectValue.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace LibComServer {
 
@@ -247,6 +248,10 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
     const STPIF::ATTRTYPE element = imp.GetSubItemType();
     const VARTYPE type = values.vt & ~(VT_ARRAY | VT_BYREF);
     const auto otherKind = [&] { return Fail(L"The elements of this aggregate are not of the values' kind."); };
+    // The list's bounds, before anything is removed.
+    const auto refuseCount = [&](std::size_t count) {
+      return RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, STPIF::ProposedWrite::Count(count));
+    };
     // Removes every element without a notice, appends by append, one notice at the end.
     const auto replace = [&](const std::function<void(AggrImp&)>& append) {
       WriteValue([&](STPIF::AttrAggr& held) {
@@ -262,6 +267,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (element != STPIF::ATTRTYPE_INT && element != STPIF::ATTRTYPE_LOGICAL) return otherKind();
         std::vector<std::int32_t> ints;
         if (FAILED(UTIL::ConvAsInts(values, ints))) return Refuse(L"The values are no readable array.");
+        if (const HRESULT refused = refuseCount(ints.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_INT) {
           return replace([&](AggrImp& held) {
             for (const std::int32_t v : ints) held.AddNode(new IntNode(v));
@@ -282,6 +288,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (element != STPIF::ATTRTYPE_REAL) return otherKind();
         std::vector<double> reals;
         if (FAILED(UTIL::ConvAsReals(values, reals))) return Refuse(L"The values are no readable array.");
+        if (const HRESULT refused = refuseCount(reals.size()); refused != S_OK) return refused;
         WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsReal(reals); });
         return S_OK;
       }
@@ -289,6 +296,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (element != STPIF::ATTRTYPE_STR && element != STPIF::ATTRTYPE_ENUM) return otherKind();
         std::vector<CString> texts;
         if (FAILED(UTIL::ConvAsStrs(values, texts))) return Refuse(L"The values are no readable array.");
+        if (const HRESULT refused = refuseCount(texts.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_STR) {
           return replace([&](AggrImp& held) {
             for (const CString& text : texts) held.AddValueAsStr(text, false);
@@ -316,6 +324,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (element != STPIF::ATTRTYPE_BOOL) return otherKind();
         std::vector<bool> flags;
         if (FAILED(UTIL::ConvAsBools(values, flags))) return Refuse(L"The values are no readable array.");
+        if (const HRESULT refused = refuseCount(flags.size()); refused != S_OK) return refused;
         WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsBool(flags); });
         return S_OK;
       }
@@ -333,6 +342,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
     if (element == STPIF::ATTRTYPE_BINARY && type == VT_VARIANT) {
       std::vector<std::vector<BYTE>> lists;
       if (FAILED(UTIL::ConvAsByteArrays(values, lists))) return Refuse(L"The values are no array of byte arrays.");
+      if (const HRESULT refused = refuseCount(lists.size()); refused != S_OK) return refused;
       return replace([&](AggrImp& held) {
         for (const std::vector<BYTE>& list : lists)
           held.AddValueAsBinary(std::vector<std::uint8_t>(list.begin(), list.end()), false);
@@ -358,6 +368,11 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
       const HRESULT refused = LiveInstancesOf(elements, model, IID_ISTEPAttributeAggregate, targets);
       for (VARIANT& v : elements) VariantClear(&v);
       if (refused != S_OK) return refused;
+      const std::vector<const STPIF::Instance*> proposed(targets.begin(), targets.end());
+      if (const HRESULT wrong =
+              RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, STPIF::ProposedWrite::References(proposed));
+          wrong != S_OK)
+        return wrong;
       WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsInst(targets); });
       return S_OK;
     }
@@ -406,6 +421,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
       for (VARIANT& v : row) VariantClear(&v);
     }
     if (refused != S_OK) return refused;
+    if (const HRESULT wrong = refuseCount(carriers.size()); wrong != S_OK) return wrong;
     std::vector<STPIF::SelectValueA*> list;
     for (const auto& carrier : carriers) list.push_back(carrier.get());
     WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetSelectValues(list); });
@@ -417,6 +433,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
 
 VARIANT_BOOL STEPAttributeAggregate::DeleteAll() {
   return Answer([&] {
+    STPIF::CheckWrite(Bound(), STPIF::ProposedWrite::Count(0));
     WriteValue([](STPIF::AttrAggr& held) { held.GetAggrImp()->DeleteAll(true); });
     return VARIANT_TRUE;
   });
@@ -446,6 +463,10 @@ HRESULT STEPAttributeAggregate::DeleteByIndices(const VARIANT& indices) {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     if (positions.empty()) return S_OK;
+    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeAggregate, Bound(),
+                                                    STPIF::ProposedWrite::Count(count - positions.size()));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->DeleteByIndices(positions, true); });
     return S_OK;
   });

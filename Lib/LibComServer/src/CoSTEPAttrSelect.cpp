@@ -6,6 +6,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/SelectText.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace LibComServer {
 
@@ -351,6 +352,10 @@ HRESULT STEPAttributeSelect::SetValueAsInst(ISTEPInstance* value) {
       target = LiveInstanceOf(value, holder ? holder->GetSTPHelper() : nullptr);
       if (target == nullptr) return Refuse(L"The value is no instance of this attribute's model.");
     }
+    if (const HRESULT refused =
+            RefuseAgainstSchema(IID_ISTEPAttributeSelect, attr, STPIF::ProposedWrite::Reference(target));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrSelect& held) { held.SetValueAsInst(target); });
     return S_OK;
   });

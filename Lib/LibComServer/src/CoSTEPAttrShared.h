@@ -12,6 +12,7 @@ namespace STPIF {
 class Attr;
 class Instance;
 class STPHelper;
+struct ProposedWrite;
 }  // namespace STPIF
 
 namespace LibComServer {
@@ -31,6 +32,10 @@ STPIF::Instance* LiveInstanceOf(IUnknown* object, const STPIF::STPHelper* model)
 // model: "The element %d is no instance of this attribute's model.", E_INVALIDARG; both for the interface iid.
 HRESULT LiveInstancesOf(const std::vector<VARIANT>& elements, const STPIF::STPHelper* model, REFIID iid,
                         std::vector<STPIF::Instance*>& instances);
+
+// The schema's refusal of the write into the attribute (STPIF::WriteRefusal) as a refused argument of the interface
+// iid, before anything is recorded; S_OK when the schema takes it.
+HRESULT RefuseAgainstSchema(REFIID iid, const STPIF::Attr& attr, const STPIF::ProposedWrite& write);
 
 // The failure of a read of an attribute that has no value, naming the attribute and its instance:
 // "The attribute "RasterCode" of the instance #2 (IFCBLOBTEXTURE) has no value.".

@@ -65,6 +65,8 @@ CString CurrentErrorMessage() {
     throw;
   } catch (const EXCEPTION::ExceptionAssert& e) {
     return WordsOfAssertion(e.GetMessage());
+  } catch (const CallerTextIF& e) {
+    return e.CallerText();
   } catch (const EXCEPTION::ExceptionA& e) {
     return e.GetMessage();
   } catch (const PLATFORM::ComError& e) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/UtilComCommon.h"
 #include "LibComServer/CoRheaDocument.h"
 #include "LibComServer/Collection.h"
+#include "LibComServer/ComError.h"
 #include "PaneApplication.h"
 #include "VariantValues.h"
 
@@ -283,6 +285,27 @@ TEST_F(Documents, AFailedSaveIsAnErrorNamingThePath) {
   EXPECT_EQ(S_OK, m_first.object.Save());
   EXPECT_EQ(S_OK, m_first.object.SaveAs(name));
   SysFreeString(name);
+}
+
+// SaveAs without a file name fails with the reason before the document is asked (which would save nowhere); a
+// cancel over automation says what was cancelled, not the person's short mark.
+TEST_F(Documents, FailuresAClientGetsAreSentencesOfWhatFailedAndWhy) {
+  m_first.saves = true;
+  BSTR empty = SysAllocString(L"");
+  EXPECT_EQ(E_FAIL, m_first.object.SaveAs(empty));
+  SysFreeString(empty);
+  EXPECT_EQ(CString(L"The model was not saved: SaveAs was given no file name. Give the path of the file to write."),
+            Description());
+
+  struct Cancel : GE3D::Exception, CallerTextIF {
+    Cancel() : GE3D::Exception(L"*Cancel*") {}
+    CString CallerText() const override { return L"The call was cancelled."; }
+  };
+  try {
+    throw Cancel();
+  } catch (...) {
+    EXPECT_EQ(CString(L"The call was cancelled."), CurrentErrorMessage());
+  }
 }
 
 TEST_F(Documents, ObjectsAClientMadeAreNeverBoundAndSaySo) {

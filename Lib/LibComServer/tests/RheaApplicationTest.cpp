@@ -2,15 +2,23 @@
 // refusals with their texts in the error object and the command pane (the old value kept), existence, Quit, and
 // the object made through the published class object by the program's factory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
+#include "Lib3d/Util/RegHelper.h"
 #include "LibComServer/CoRheaApplication.h"
 #include "LibComServer/ComRegistry.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/SysValInt.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/TextConv.h"
 #include "LibUnitTest/TempXdg.h"
 #include "PaneApplication.h"
 #include "RegistryEnvironment.h"
@@ -52,6 +60,19 @@ TEST_F(Application, ReadsAndSetsSystemVariablesByName) {
   ASSERT_EQ(S_OK, m_app.GetVariable(Name(L"MakeBackUpFileCount"), &value));
   EXPECT_EQ(VT_I4, value.vt);
   EXPECT_EQ(7, value.lVal);
+  // Stored at once, not only at the exit; the same value again writes nothing.
+  const std::filesystem::path settings(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
+  const auto onDisk = [&] {
+    std::ifstream in(settings, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_NE(onDisk().find("\nMakeBackUpFileCount=7.00000000000\n"), std::string::npos) << onDisk();
+  struct stat before {};
+  ASSERT_EQ(::stat(settings.c_str(), &before), 0);
+  ASSERT_EQ(S_OK, m_app.SetVariable(Name(L"MakeBackUpFileCount"), Long(7)));
+  struct stat after {};
+  ASSERT_EQ(::stat(settings.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "the file was written again";
 
   VARIANT_BOOL exists = VARIANT_FALSE;
   EXPECT_EQ(S_OK, m_app.IsExistVariable(Name(L"Font_PropertyWindow"), &exists));

@@ -23,6 +23,7 @@
 #include "LibComServer/Collection.h"
 #include "LibComServer/ComModelWrite.h"
 #include "LibComServer/TypeLibrary.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -676,6 +677,124 @@ TEST_F(STEPObjects, RefusedValuesKeepTheAttribute) {
   EXPECT_NE(items.end(), std::find(items.begin(), items.end(), CString(L"STANDARD")));
 }
 
+// Every write of a client is checked against the schema before anything is recorded: a reference of another type,
+// nothing in a mandatory attribute, a list past its bounds and a GlobalId of another width or alphabet are refused
+// with a sentence naming the attribute, what it takes and what it was given; nothing reaches the model's writer
+// and no undo unit is recorded. What the schema takes is written.
+TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
+  std::unique_ptr<STPIF::STPHelper> model = Open("writes_ifc2x3.ifc");
+  ASSERT_NE(nullptr, model);
+  const auto twin = [&](std::int64_t id) {
+    return dynamic_cast<ISTEPInstance*>(model->FindInstanceById(id)->ComGetComInstance());
+  };
+  const auto reals = [](std::size_t count) { return UTIL::ConvRealsToVariant(std::vector<double>(count, 1.0)); };
+  const auto putReals = [&](std::size_t count) {
+    VARIANT values = reals(count);
+    const HRESULT hr = AttrTwin<STEPAttributeAggregate>(*model, 5, L"Coordinates")->put_values(values);
+    VariantClear(&values);
+    return hr;
+  };
+  const struct {
+    const char* what;
+    std::function<HRESULT()> write;
+    const wchar_t* refusal;  // null: taken; "*": refused with a sentence of the attribute
+  } cases[] = {
+      {"ExtrudedDirection given an owner history",
+       [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"ExtrudedDirection")->put_Value(twin(1)); },
+       L"The attribute \"ExtrudedDirection\" of #11 (IfcExtrudedAreaSolid) takes an instance of IfcDirection; it was "
+       L"given #1 (IfcOwnerHistory): nothing was written."},
+      {"ExtrudedDirection given a direction",
+       [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"ExtrudedDirection")->put_Value(twin(6)); }, nullptr},
+      {"SweptArea given the null object",
+       [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"SweptArea")->put_Value(nullptr); },
+       L"The attribute \"SweptArea\" of #11 (IfcExtrudedAreaSolid) is not optional: it takes an instance of "
+       L"IfcProfileDef; it was given none (an unset value): nothing was written."},
+      {"the optional PlacementRelTo given the null object",
+       [&] { return AttrTwin<STEPAttributeInst>(*model, 12, L"PlacementRelTo")->put_Value(nullptr); }, nullptr},
+      {"the select RelativePlacement given an owner history",
+       [&] { return AttrTwin<STEPAttributeSelect>(*model, 12, L"RelativePlacement")->SetValueAsInst(twin(1)); }, L"*"},
+      {"the select RelativePlacement given the null object",
+       [&] { return AttrTwin<STEPAttributeSelect>(*model, 12, L"RelativePlacement")->SetValueAsInst(nullptr); }, L"*"},
+      {"the select RelativePlacement given a 2D placement",
+       [&] { return AttrTwin<STEPAttributeSelect>(*model, 12, L"RelativePlacement")->SetValueAsInst(twin(9)); },
+       nullptr},
+      {"a point given no coordinates", [&] { return putReals(0); },
+       L"The attribute \"Coordinates\" of #5 (IfcCartesianPoint) takes 1 to 3 elements; it was given 0: nothing was "
+       L"written."},
+      {"a point given 4 coordinates", [&] { return putReals(4); }, L"*"},
+      {"a point given 1,000,000 coordinates", [&] { return putReals(1000000); }, L"*"},
+      {"a point given 2 coordinates", [&] { return putReals(2); }, nullptr},
+      {"a point's coordinates all deleted",
+       [&] {
+         return AttrTwin<STEPAttributeAggregate>(*model, 5, L"Coordinates")->DeleteAll() == VARIANT_TRUE ? S_OK
+                                                                                                         : E_INVALIDARG;
+       },
+       L"*"},
+      {"a polyline left with one point",
+       [&] { return AttrTwin<STEPAttributeAggregate>(*model, 15, L"Points")->DeleteByIndex(0); },
+       L"The attribute \"Points\" of #15 (IfcPolyline) takes at least 2 elements; it was given 1: nothing was "
+       L"written."},
+      {"a polyline given an owner history among its points",
+       [&] {
+         VARIANT values;
+         VariantInit(&values);
+         UTIL::ConvDispatchesToVariant({twin(5), twin(1)}, &values);
+         const HRESULT hr = AttrTwin<STEPAttributeAggregate>(*model, 15, L"Points")->put_values(values);
+         VariantClear(&values);
+         return hr;
+       },
+       L"An element of the attribute \"Points\" of #15 (IfcPolyline) takes an instance of IfcCartesianPoint; it was "
+       L"given #1 (IfcOwnerHistory): nothing was written."},
+      {"an element of a list of products given an owner history",
+       [&] {
+         STPIF::Attr* element = model->FindInstanceById(16)->GetAttrAggr(L"RelatedElements")->GetAttrs()[0];
+         return dynamic_cast<STEPAttributeInst*>(element->ComGetComObject())->put_Value(twin(1));
+       },
+       L"An element of the attribute \"RelatedElements\" of #16 (IfcRelContainedInSpatialStructure) takes an "
+       L"instance of IfcProduct; it was given #1 (IfcOwnerHistory): nothing was written."},
+      {"GlobalId given the empty text",
+       [&] { return AttrTwin<STEPAttributeStr>(*model, 13, L"GlobalId")->put_Value(BstrArg(L"")); },
+       L"The attribute \"GlobalId\" of #13 (IfcWall) takes a text of exactly 22 characters (IfcGloballyUniqueId); it "
+       L"was given \"\" (0 characters): nothing was written."},
+      {"GlobalId given 'short'",
+       [&] { return AttrTwin<STEPAttributeStr>(*model, 13, L"GlobalId")->put_Value(BstrArg(L"short")); }, L"*"},
+      {"GlobalId given 22 characters of which one is no base-64 digit",
+       [&] {
+         return AttrTwin<STEPAttributeStr>(*model, 13, L"GlobalId")->put_Value(BstrArg(L"3vB2YO$MX4xv5uCqZZG0 x"));
+       },
+       L"*"},
+      {"GlobalId given a compressed GUID",
+       [&] {
+         return AttrTwin<STEPAttributeStr>(*model, 13, L"GlobalId")->put_Value(BstrArg(L"3vB2YO$MX4xv5uCqZZG05x"));
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetComErrorInfo();
+    const int writes = g_writes;
+    const int units = static_cast<int>(m_undo.GetUnits().size());
+    const HRESULT hr = c.write();
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(S_OK, hr) << Description().GetString();
+      EXPECT_EQ(writes + 1, g_writes);
+      continue;
+    }
+    EXPECT_EQ(E_INVALIDARG, hr);
+    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
+    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
+    const CString description = Description();
+    if (CString(c.refusal) == L"*") {
+      EXPECT_NE(-1, description.Find(L"\" of #")) << PLATFORM::WideToUtf8(description.View());
+      EXPECT_EQ(description.Right(22), CString(L": nothing was written.")) << PLATFORM::WideToUtf8(description.View());
+    } else {
+      EXPECT_EQ(CString(c.refusal), description) << PLATFORM::WideToUtf8(description.View());
+    }
+  }
+  EXPECT_EQ(2u, model->FindInstanceById(5)->GetAttrAggr(L"Coordinates")->size());
+  EXPECT_EQ(CString(L"3vB2YO$MX4xv5uCqZZG05x"), model->FindInstanceById(13)->GetStr(L"GlobalId"));
+}
+
 TEST_F(STEPObjects, AnInstancesAttributesAreListedInOrderAndFoundByNameAndKind) {
   std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC2X3);
   STPIF::Instance* wall = model->CreateInstance(L"IfcWall");
@@ -1164,11 +1283,15 @@ TEST_F(SelectAndAggregateObjects, AnAggregateIsReadAndReplacedWholeInTheFormOfIt
   }
   EXPECT_EQ(writes, g_writes);
 
-  // A replacing put after the client's mark, taken back by one undo.
-  Mark();
+  // A list shorter than its type's lower bound is refused; a replacing put after the client's mark, taken back by
+  // one undo.
   Held single(UTIL::ConvIntsToVariant(std::vector<std::int32_t>{9}));
-  ASSERT_EQ(S_OK, knots->put_values(single.v));
-  EXPECT_EQ(CString(L"9"), Values(knots));
+  EXPECT_EQ(E_INVALIDARG, knots->put_values(single.v));
+  EXPECT_EQ(CString(L"2 1 2"), Values(knots));
+  Mark();
+  Held pair(UTIL::ConvIntsToVariant(std::vector<std::int32_t>{9, 9}));
+  ASSERT_EQ(S_OK, knots->put_values(pair.v));
+  EXPECT_EQ(CString(L"9 9"), Values(knots));
   m_undo.Undo();
   EXPECT_EQ(CString(L"2 1 2"), Values(knots));
 }
@@ -1202,12 +1325,14 @@ TEST_F(SelectAndAggregateObjects, ElementsAreDeletedByPositionOverTheLiveOnesAnd
   ASSERT_EQ(S_OK, points->DeleteByIndex(4));
   EXPECT_EQ(CString(L"#11 #12 #13 #14"), Values(points));
 
-  // The last element of a one-element list: the aggregate reads VT_EMPTY; DeleteAll answers VARIANT_TRUE.
+  // The last element of a set of at least one, and every point of a polyline of at least two: refused with the
+  // bound, the lists kept.
   STEPAttributeAggregate* related = Aggregate(5, L"RelatedObjects");
-  ASSERT_EQ(S_OK, related->DeleteByIndex(0));
-  EXPECT_EQ(CString(L"VT_EMPTY"), Values(related));
-  EXPECT_EQ(VARIANT_TRUE, points->DeleteAll());
-  EXPECT_EQ(CString(L"VT_EMPTY"), Values(points));
+  EXPECT_EQ(E_INVALIDARG, related->DeleteByIndex(0));
+  EXPECT_NE(-1, Description().Find(L"takes at least 1 element; it was given 0"));
+  EXPECT_NE(CString(L"VT_EMPTY"), Values(related));
+  EXPECT_EQ(VARIANT_FALSE, points->DeleteAll());
+  EXPECT_EQ(CString(L"#11 #12 #13 #14"), Values(points));
 }
 
 TEST_F(SelectAndAggregateObjects, TheCollectionHandsOutSelectAndAggregateObjectsUnderTheirOwnInterfaces) {
@@ -1257,7 +1382,7 @@ TEST_F(SelectAndAggregateObjects, EverySelectAndAggregateOfRealModelsIsReadAndWr
   std::set<int> selectKinds;
   for (const char* file : {"duplex.ifc", "IfcOpenHouse_IFC4.ifc"}) {
     SCOPED_TRACE(file);
-    const std::filesystem::path path = std::filesystem::path(KESTREL_SHARED_DATA_DIR) / "ifc" / file;
+    const std::filesystem::path path = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR) / "ifc" / file;
     KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " + path.string());
     std::unique_ptr<STPIF::STPHelper> model(
         STPIF::STPHelper::Open(CString(path.c_str()), &m_listener, &m_undo, nullptr));

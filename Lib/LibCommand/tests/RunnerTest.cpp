@@ -210,6 +210,35 @@ TEST_F(Runner, ACommandStartedWhileAnotherWaitsGivesTheFloorBack) {
   ExpectCleanedUp();
 }
 
+// A command's action that lets the user start operations of his own (a modal window's) runs them in a
+// UserOperations scope: each counts as started from outside any action, and the depth is the action's again after.
+TEST_F(Runner, UserOperationsStartedInAnActionRunAsOutermostCommands) {
+  CommandOutcome innerOutcome;
+  CommandOutcome innermostOutcome;
+  std::vector<int> depths;  // outer, inner, innermost, outer again
+  command->m_onQueryEnd = [&] {
+    depths.push_back(fixture.mgr.GetActionDepth());
+    {
+      const CommandMgr::UserOperations operations(fixture.mgr);
+      auto inner = fixture.MakeCommand(innerOutcome);
+      inner->m_onQueryEnd = [&] {
+        depths.push_back(fixture.mgr.GetActionDepth());
+        auto innermost = fixture.MakeCommand(innermostOutcome);
+        innermost->m_onQueryEnd = [&] { depths.push_back(fixture.mgr.GetActionDepth()); };
+        fixture.mgr.RunCommandObject(std::move(innermost), {});
+      };
+      fixture.mgr.RunCommandObject(std::move(inner), {});
+    }
+    depths.push_back(fixture.mgr.GetActionDepth());
+  };
+  Run();
+  EXPECT_EQ(innerOutcome.queryEndCount, 1);
+  EXPECT_EQ(innermostOutcome.queryEndCount, 1);
+  EXPECT_EQ(depths, (std::vector<int>{1, 1, 2, 1}));
+  EXPECT_EQ(fixture.mgr.GetActionDepth(), 0);
+  ExpectCleanedUp();
+}
+
 TEST_F(Runner, ACommandRunFromAnActionLeavesTheOuterCommandCurrent) {
   CommandOutcome innerOutcome;
   CommandOutcome innermostOutcome;

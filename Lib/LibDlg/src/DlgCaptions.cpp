@@ -1,5 +1,5 @@
 // Captions of the library's dialogs.
-#include "LibDlg/DlgCaptions.h"
+#include "DlgCaptions.h"
 
 #include <wx/window.h>
 

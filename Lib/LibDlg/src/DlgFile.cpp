@@ -103,23 +103,36 @@ bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::Fil
   const auto writable = [](const CString& name) {
     if (!PLATFORM::IsReadOnlyFile(name)) return true;
     CString text;
-    text.Format(L"The file is read-only, so it is not saved over; choose another name.[%s]", name.GetString());
+    text.Format(L"The file \"%s\" is read-only, so it is not saved over; choose another name.", name.GetString());
     PLATFORM::MessageBox(text, CString(), MB_OK | MB_ICONWARNING);
     return false;
   };
-  if (HasExtension(path)) return writable(path);
+  const auto replaceable = [](const CString& name) {
+    std::error_code error;
+    if (!std::filesystem::exists(PLATFORM::ToNativePath(name), error)) return true;
+    CString text;
+    text.Format(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_FILE_REPLACE").GetString(), name.GetString());
+    return PLATFORM::MessageBox(text, CString(), MB_YESNO | MB_ICONWARNING) == IDYES;
+  };
+  // The files written beside the one named: each read-only one keeps the question open, each existing one is
+  // replaced only when the user says so (the dialog itself asked about the name it gave back).
+  const auto companionsAccepted = [&](const CString& name) {
+    if (!m_companions) return true;
+    for (const CString& companion : m_companions(name)) {
+      if (companion == name) continue;
+      if (!writable(companion) || !replaceable(companion)) return false;
+    }
+    return true;
+  };
+  if (HasExtension(path)) return writable(path) && companionsAccepted(path);
   // As the system's save dialog does: the selected filter's extension, or the default one under "All files".
   CString extension = ExtensionOfFilter(question.filter, filterIndex);
   if (extension.IsEmpty()) extension = question.defaultExtension;
-  if (extension.IsEmpty()) return writable(path);
+  if (extension.IsEmpty()) return writable(path) && companionsAccepted(path);
   const CString completed = path + L"." + extension;
   if (!writable(completed)) return false;
-  std::error_code error;
-  if (std::filesystem::exists(PLATFORM::ToNativePath(completed), error)) {
-    CString text;
-    text.Format(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_FILE_REPLACE").GetString(), completed.GetString());
-    if (PLATFORM::MessageBox(text, CString(), MB_YESNO | MB_ICONWARNING) != IDYES) return false;
-  }
+  if (!replaceable(completed)) return false;
+  if (!companionsAccepted(completed)) return false;
   path = completed;
   return true;
 }

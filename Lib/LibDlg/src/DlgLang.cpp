@@ -4,8 +4,9 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 
-#include "LibDlg/DlgCaptions.h"
+#include "DlgCaptions.h"
 #include "LibGlobal/Global.h"
+#include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibMfc/WxText.h"
 
@@ -45,6 +46,7 @@ void DlgLangImp::OnOK() {
   // The languages' values are 0, 1, ... in list order, so the index is the value; the variable refuses any other.
   const int index = m_list->GetSelection();
   if (index != wxNOT_FOUND) Language()->SetValue(index);
+  GLOBAL::StoreChangedSysVals();
   EndDialog(wxID_OK);
 }
 

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
+#include "DlgCaptions.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/XmlIFXml/Element.h"
-#include "LibDlg/DlgCaptions.h"
 #include "LibGlobal/Captions.h"
+#include "LibGlobal/GlobalSysValContainer.h"
 #include "LibMfc/PropertyGridCtrlForSysval.h"
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
@@ -165,6 +166,8 @@ void DlgOptionImp::OnOK() {
     wxPGProperty* root = page->GetRoot();
     for (unsigned i = 0; i < root->GetChildCount(); ++i) grid->SaveSysValSub(root->Item(i));
   }
+  // Written now, not only at the exit: a crash or a kill keeps what the user confirmed.
+  GLOBAL::StoreChangedSysVals();
   ApplyFonts();
   EndDialog(wxID_OK);
 }

@@ -246,6 +246,47 @@ TEST_F(DlgFileTest, AReadOnlyFileIsRefusedAndTheQuestionStaysOpen) {
   }
 }
 
+// A save that also writes other files (an OBJ file's material file) asks before it replaces any of them and keeps
+// a read-only one from being chosen, whether the name was typed with its extension or completed.
+TEST_F(DlgFileTest, TheOtherFilesASaveWritesAreConfirmedLikeTheFileItself) {
+  std::ofstream(m_dir / "both.obj") << "obj";
+  std::ofstream(m_dir / "both.mtl") << "mtl";
+  std::ofstream(m_dir / "ro.mtl") << "mtl";
+  std::filesystem::permissions(m_dir / "ro.mtl", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* name;
+    const char* typed;
+    std::vector<int> answers;        // to the boxes, in order
+    const char* chosen;              // the name given back (the question asked again answers "other.obj")
+    std::vector<const char*> asked;  // the files the boxes name
+  };
+  const Case cases[] = {
+      {"typed, material file replaced", "both.obj", {IDYES}, "both.obj", {"both.mtl"}},
+      {"typed, material file kept", "both.obj", {IDNO}, "other.obj", {"both.mtl"}},
+      {"completed, both replaced", "both", {IDYES, IDYES}, "both.obj", {"both.obj", "both.mtl"}},
+      {"completed, the OBJ file kept", "both", {IDNO}, "other.obj", {"both.obj"}},
+      {"no material file yet", "new.obj", {}, "new.obj", {}},
+      {"read-only material file", "ro.obj", {IDOK}, "other.obj", {"ro.mtl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DlgFile dialog({DlgFile::FILE_OBJ}, L"OBJ");
+    dialog.SetCompanions(
+        [](const CString& path) { return std::vector<CString>{path.Left(path.ReverseFind(L'.')) + L".mtl"}; });
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(In(c.typed), 1);
+    for (const int answer : c.answers) prompt.Answer(answer);
+    prompt.AnswerFileName(In("other.obj"), 1);
+    CString path;
+    ASSERT_TRUE(dialog.GetFileNameSub(false, path));
+    EXPECT_EQ(path, In(c.chosen));
+    ASSERT_EQ(prompt.GetAsked().size(), c.asked.size());
+    for (std::size_t k = 0; k < c.asked.size(); ++k)
+      EXPECT_NE(prompt.GetAsked()[k].text.Find(In(c.asked[k]).GetString()), -1)
+          << prompt.GetAsked()[k].text.GetString();
+  }
+}
+
 TEST(DlgFileKinds, ExtensionsMapToKindsWithoutRegardToCase) {
   EXPECT_EQ(DlgFile::KindOfPath(L"/a/photo.JPG"), DlgFile::FILE_JPEG);
   EXPECT_EQ(DlgFile::KindOfPath(L"a.tif"), DlgFile::FILE_TIFF);

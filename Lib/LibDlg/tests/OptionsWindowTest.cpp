@@ -4,6 +4,7 @@
 // dialog.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -21,7 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -38,6 +41,7 @@
 #include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValFont.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
@@ -47,6 +51,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxPrompt.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/TextConv.h"
 #include "LibPlatform/Variant.h"
@@ -590,6 +595,67 @@ TEST_F(OptionsWindow, CaptionsFollowTheLanguage) {
       return dialog.PressButton(wxID_CANCEL);
     });
     option.DoModal();
+  }
+  Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
+}
+
+// The settings file as it stands on disk: its identity (a write replaces it) and its text; no file: inode 0.
+struct FileState {
+  ino_t inode = 0;
+  std::string text;
+  bool operator==(const FileState&) const = default;
+};
+FileState SettingsOnDisk() {
+  FileState state;
+  const std::string path = PLATFORM::ToNativePath(UTIL::GetSettingsFilePath());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return state;
+  state.inode = st.st_ino;
+  std::ifstream in(path, std::ios::binary);
+  state.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return state;
+}
+
+// Whatever changes a variable for the user writes the settings file at once, not only at the exit, so that a crash
+// or a kill keeps it; the same again, which changes nothing, writes nothing.
+TEST_F(OptionsWindow, EveryConfirmedChangeIsStoredAtOnceAndNoChangeWritesNothing) {
+  const auto optionsOk = [&](int value) {
+    DLG::DlgOption option(Groups({L"TAll", L"TRange"}));
+    DLG::DlgOptionImp& dialog = option.GetImp();
+    Answer answer([&](DLG::DlgCommon&) -> int {
+      MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+      grid->GetGrid()->ChangePropertyValue(grid->FindItem(L"TO_Int"), static_cast<long>(value));
+      return dialog.PressButton(wxID_OK);
+    });
+    EXPECT_EQ(option.DoModal(), wxID_OK);
+  };
+  const auto languageOk = [&](int value) {
+    DLG::DlgLang lang;
+    Answer answer([&](DLG::DlgCommon& dialog) -> int {
+      dynamic_cast<wxChoice*>(dialog.FindWindow(DLG::DlgLangImp::kIdList))->SetSelection(value);
+      return dialog.PressButton(wxID_OK);
+    });
+    EXPECT_EQ(lang.DoModal(), wxID_OK);
+  };
+  const auto addIn = [](int value) { GLOBAL::SysValHelper::SetInt(L"TO_Int", value); };
+  const struct {
+    const char* entry;
+    std::function<void(int)> set;
+    const char* stored;  // the line the file holds afterwards
+    int value;
+  } cases[] = {
+      {"options dialog", optionsOk, "TO_Int=42.00000000000", 42},
+      {"language dialog", languageOk, "Language=1.00000000000", 1},
+      {"add-in setter", addIn, "TO_Int=43.00000000000", 43},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    c.set(c.value);
+    const FileState stored = SettingsOnDisk();
+    EXPECT_NE(stored.text.find(std::string("\n") + c.stored + "\n"), std::string::npos) << stored.text;
+    EXPECT_EQ(stored.text.find("TO_Str"), std::string::npos) << "unchanged values are not written\n" << stored.text;
+    c.set(c.value);
+    EXPECT_EQ(SettingsOnDisk(), stored);
   }
   Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
 }

@@ -63,6 +63,9 @@ void AppendText(std::string& out, std::string_view text) {
 
 }  // namespace
 
+// The material file's text into out.
+void FillMtl(STL::BufferedFileOut& out, const std::string& header, const std::vector<MtlMaterial>& materials);
+
 class FileReadWriterObjAscii2::Imp : public FileReadWriterObjA, public UTIL::ProgressBar1 {
  public:
   Imp(UTIL::ProgressBarIF1* progress, const CString& fileName) : UTIL::ProgressBar1(progress), m_fileName(fileName) {}
@@ -70,10 +73,28 @@ class FileReadWriterObjAscii2::Imp : public FileReadWriterObjA, public UTIL::Pro
 
   bool Write(const ObjModel& model) {
     Check(model);
+    STL::BufferedFileOut out(m_fileName);
+    if (!Fill(out, model)) return false;
+    out.Commit();
+    return true;
+  }
+
+  bool WriteWithMaterials(const ObjModel& model, const CString& mtlPath, const std::string& mtlHeader,
+                          const std::vector<MtlMaterial>& materials) {
+    Check(model);
+    // Both targets are taken (and refused when they cannot be replaced) before a byte is written.
+    STL::BufferedFileOut out(m_fileName);
+    STL::BufferedFileOut mtl(mtlPath);
+    if (!Fill(out, model)) return false;
+    FillMtl(mtl, mtlHeader, materials);
+    STL::BufferedFileOut::CommitTogether({&out, &mtl});
+    return true;
+  }
+
+  // The OBJ text into out; false when cancelled.
+  bool Fill(STL::BufferedFileOut& out, const ObjModel& model) {
     STL::ProgressTicker ticker(m_pProgressBar, kProgressInterval);
     ticker.Start(L"Write obj file...");
-
-    STL::BufferedFileOut out(m_fileName);
     std::string& buf = out.Buffer();
     AppendText(buf, model.m_header);
     buf += "#\r\n";
@@ -126,7 +147,6 @@ class FileReadWriterObjAscii2::Imp : public FileReadWriterObjA, public UTIL::Pro
         if (ticker.Cancelled(k++, triangles)) return false;
       }
     }
-    out.Commit();
     return true;
   }
 
@@ -139,6 +159,12 @@ FileReadWriterObjAscii2::FileReadWriterObjAscii2(const CString& fileName, UTIL::
 FileReadWriterObjAscii2::~FileReadWriterObjAscii2() { delete m_imp; }
 
 bool FileReadWriterObjAscii2::Write(const ObjModel& model) { return m_imp->Write(model); }
+
+bool FileReadWriterObjAscii2::WriteWithMaterials(const ObjModel& model, const CString& mtlPath,
+                                                 const std::string& mtlHeader,
+                                                 const std::vector<MtlMaterial>& materials) {
+  return m_imp->WriteWithMaterials(model, mtlPath, mtlHeader, materials);
+}
 
 void FileReadWriterObjAscii2::Check(const ObjModel& model) {
   if (model.m_v.size() % 3 || model.m_vt.size() % 3 || model.m_vn.size() % 3) {
@@ -166,8 +192,7 @@ void FileReadWriterObjAscii2::Check(const ObjModel& model) {
   }
 }
 
-void WriteMtlFile(const CString& fileName, const std::string& header, const std::vector<MtlMaterial>& materials) {
-  STL::BufferedFileOut out(fileName);
+void FillMtl(STL::BufferedFileOut& out, const std::string& header, const std::vector<MtlMaterial>& materials) {
   std::string& buf = out.Buffer();
   AppendText(buf, header);
   for (const MtlMaterial& m : materials) {
@@ -182,6 +207,11 @@ void WriteMtlFile(const CString& fileName, const std::string& header, const std:
     }
     out.FlushIfFull();
   }
+}
+
+void WriteMtlFile(const CString& fileName, const std::string& header, const std::vector<MtlMaterial>& materials) {
+  STL::BufferedFileOut out(fileName);
+  FillMtl(out, header, materials);
   out.Commit();
 }
 

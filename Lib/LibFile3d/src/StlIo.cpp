@@ -49,6 +49,19 @@ void BufferedFileOut::Flush() {
   m_buffer.clear();
 }
 
+void BufferedFileOut::CommitTogether(const std::vector<BufferedFileOut*>& files) {
+  std::vector<PLATFORM::AtomicFileWriter*> writers;
+  for (BufferedFileOut* file : files) {
+    file->Flush();
+    writers.push_back(&file->m_writer);
+  }
+  try {
+    PLATFORM::CommitTogether(writers);
+  } catch (const PLATFORM::PlatformError& e) {
+    throw GE3D::Exception(e.Message());
+  }
+}
+
 void BufferedFileOut::Commit() {
   Flush();
   try {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibPlatform/CString.h"
@@ -27,6 +28,8 @@ class BufferedFileOut {
     if (m_buffer.size() >= kFlushSize) Flush();
   }
   void Commit();
+  // Commits the files together, all or none (PLATFORM::CommitTogether).
+  static void CommitTogether(const std::vector<BufferedFileOut*>& files);
 
   static constexpr std::size_t kFlushSize = 1u << 20;
 

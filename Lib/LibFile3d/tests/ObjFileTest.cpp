@@ -2,10 +2,16 @@
 // cancel, the material file's name, and the reader that takes back exactly what the writers wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
 #include "Lib3d/Base/Exception.h"
 #include "LibFile3d/FileObj.h"
+#include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/WriteTargets.h"
 #include "StlTestSupport.h"
 
 namespace {
@@ -126,6 +132,85 @@ TEST(ObjWrite, PathsThatCannotBeWrittenFailWithThePathAndCreateNothing) {
     }
     EXPECT_THROW(OBJ2::WriteMtlFile(dir.Path(name), "", {}), GE3D::Exception);
     EXPECT_EQ(std::vector<std::string>{"plain.txt"}, dir.Entries());
+  }
+}
+
+TEST(ObjWrite, EveryKindOfTargetGetsItsMaterialFileOrNothingIsWritten) {
+  TempDir dir;
+  LIBUNITTEST::WriteTargets targets(dir.Native("targets"), ".obj");
+  for (const std::string& skipped : targets.Skipped())
+    std::printf("[   NOTE   ] not tried here: %s\n", skipped.c_str());
+  const OBJ2::ObjModel model = Triangles(1, {{L"a", L"m", 0}});
+  const std::vector<OBJ2::MtlMaterial> materials{{L"m", 1.0, 0.0, 0.0, 1.0}};
+  for (const LIBUNITTEST::WriteTarget& c : targets.Cases()) {
+    SCOPED_TRACE(c.name);
+    const CString obj = PLATFORM::FromNativePath(c.path.string());
+    const CString mtl = OBJ2::MtlPathFor(obj);
+    const std::filesystem::path mtlNative = PLATFORM::ToNativePath(mtl);
+    // The material file lies beside the OBJ file as named, where a reader of that name looks for it: in a
+    // read-only folder it cannot be made, and then the OBJ file is not written either.
+    const bool mtlRefused = c.name == "link in a read-only folder";
+    if (mtlRefused && !targets.ReadOnlyFolderHolds()) continue;
+    const std::map<std::string, std::string> before = targets.Listing();
+    CString message;
+    bool written = false;
+    try {
+      OBJ2::FileReadWriterObjAscii2 writer(obj, nullptr);
+      written = writer.WriteWithMaterials(model, mtl, "# h\n", materials);
+    } catch (const GE3D::Exception& e) {
+      message = e.GetMessage();
+    }
+    if (c.refusal.empty() && !mtlRefused) {
+      EXPECT_TRUE(written) << PLATFORM::WideToUtf8(message.View());
+      EXPECT_EQ(0u, ReadBytes(c.file.string()).find("# h\r\n#\r\ng \r\nv "));
+      EXPECT_NE(std::string::npos, ReadBytes(mtlNative.string()).find("newmtl m\r\n"));
+      std::map<std::string, std::string> expected = before;
+      const std::string file = targets.Key(c.file);
+      expected[file] = LIBUNITTEST::WriteTargets::WithContent(before.at(file), ReadBytes(c.file.string()));
+      expected[targets.Key(mtlNative)] = LIBUNITTEST::WriteTargets::Describe(mtlNative);
+      EXPECT_EQ(targets.Listing(), expected);
+      std::filesystem::remove(mtlNative);
+    } else {
+      EXPECT_FALSE(written);
+      EXPECT_NE(-1, message.Find(c.refusal.empty() ? mtl : obj)) << PLATFORM::WideToUtf8(message.View());
+      if (!c.refusal.empty()) {
+        EXPECT_NE(-1, message.Find(CString(c.refusal))) << PLATFORM::WideToUtf8(message.View());
+      }
+      EXPECT_EQ(targets.Listing(), before) << "nothing is written";
+    }
+  }
+}
+
+TEST(ObjWrite, TheObjFileAndItsMaterialFileAreWrittenAllOrNone) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::string& mtl);
+  };
+  const Case cases[] = {
+      {"read-only material file",
+       [](const std::string& mtl) {
+         STLTEST::WriteBytes(mtl, "the user's materials");
+         std::filesystem::permissions(mtl, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+       }},
+      {"material file that is a pipe", [](const std::string& mtl) { ASSERT_EQ(0, ::mkfifo(mtl.c_str(), 0600)); }},
+      {"material file that is a folder", [](const std::string& mtl) { std::filesystem::create_directory(mtl); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    STLTEST::WriteBytes(dir.Native("m.obj"), "the user's own file");
+    c.prepare(dir.Native("m.mtl"));
+    OBJ2::FileReadWriterObjAscii2 writer(dir.Path("m.obj"), nullptr);
+    try {
+      writer.WriteWithMaterials(Triangles(1, {{L"a", L"m", 0}}), dir.Path("m.mtl"), "", {{L"m", 1.0, 0.0, 0.0, 1.0}});
+      ADD_FAILURE() << "written";
+    } catch (const GE3D::Exception& e) {
+      EXPECT_NE(-1, e.GetMessage().Find(dir.Path("m.mtl"))) << PLATFORM::WideToUtf8(e.GetMessage().View());
+    }
+    EXPECT_EQ("the user's own file", ReadBytes(dir.Native("m.obj")));
+    std::vector<std::string> entries = dir.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ((std::vector<std::string>{"m.mtl", "m.obj"}), entries);
   }
 }
 

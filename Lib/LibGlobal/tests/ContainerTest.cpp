@@ -1,19 +1,24 @@
 // The system-variable container: defaults, stored values, lookups, removed documents and write-back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "GlobalFixture.h"
+#include "Lib3d/Util/ColorUtils.h"
 #include "LibGlobal/GlobalSysValContainer.h"
 #include "LibGlobal/LibraryResources.h"
 #include "LibGlobal/SysValBool.h"
+#include "LibGlobal/SysValFont.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
-#include "GlobalFixture.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
-#include "Lib3d/Util/ColorUtils.h"
+#include "LibPlatform/TextConv.h"
 
 namespace {
 
@@ -145,6 +150,72 @@ TEST_F(ContainerTest, DestructionWritesEveryVariable) {
   EXPECT_EQ(CString(L"3.00000000000"), Stored(L"MakeBackUpFileCount"));
   EXPECT_EQ(CString(L"1.00000000000,2.00000000000,3.00000000000"), Stored(L"DebugUnitTest_Point3d"));
   EXPECT_EQ(CString(L"ruvane"), Stored(L"AddInExtension"));
+}
+
+// The settings file as it stands on disk: its identity (a write replaces it) and its text; no file: inode 0.
+struct FileState {
+  ino_t inode = 0;
+  std::string text;
+  bool operator==(const FileState&) const = default;
+};
+FileState SettingsOnDisk() {
+  FileState state;
+  const std::string path = PLATFORM::ToNativePath(UTIL::GetSettingsFilePath());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return state;
+  state.inode = st.st_ino;
+  std::ifstream in(path, std::ios::binary);
+  state.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return state;
+}
+
+// What changed since the values were loaded is stored at once, and only that; a store with nothing changed writes
+// nothing, also after a value was set to what it was, or a font was read (its short text becomes the full one).
+TEST_F(ContainerTest, StoreChangedValuesWritesWhatChangedAndNothingElse) {
+  Store(L"Language", L"1.00000000000");
+  auto& c = Make();
+  GLOBALTEST::AddAppDef(c, 301);
+  const FileState loaded = SettingsOnDisk();
+  c.StoreChangedValues();
+  EXPECT_EQ(SettingsOnDisk(), loaded);
+
+  Get<SysValInt>(c, L"MakeBackUpFileCount")->SetValue(7);
+  Get<SysValPt3d>(c, L"DebugUnitTest_Point3d")->SetValue(GE3D::Point3d(4, 5, 6));
+  c.StoreChangedValues();
+  const std::string text = SettingsOnDisk().text;
+  EXPECT_NE(text.find("\nMakeBackUpFileCount=7.00000000000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nDebugUnitTest_Point3d=4.00000000000,5.00000000000,6.00000000000\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nLanguage=1.00000000000\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AddInExtension"), std::string::npos) << text;  // unchanged: not written
+
+  const FileState stored = SettingsOnDisk();
+  Get<SysValInt>(c, L"MakeBackUpFileCount")->SetValue(7);
+  Get<SysValInt>(c, L"Language")->SetValue(0);
+  Get<SysValInt>(c, L"Language")->SetValue(1);
+  LOGFONTW font;
+  int colour = 0;
+  Get<SysValFont>(c, L"Font_ComamndPane")->GetFont(font, colour);
+  c.StoreChangedValues();
+  EXPECT_EQ(SettingsOnDisk(), stored);
+  EXPECT_TRUE(m_warnings.empty());
+}
+
+// A settings file that cannot be written is said through the warning handler, and the value stays.
+TEST_F(ContainerTest, AStoreThatCannotBeWrittenIsSaid) {
+  auto& c = Make();
+  const std::filesystem::path file(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  m_warnings.clear();
+  Get<SysValInt>(c, L"MakeBackUpFileCount")->SetValue(6);
+  c.StoreChangedValues();
+  bool said = false;
+  for (const CString& w : m_warnings) said |= w.Find(UTIL::GetSettingsFilePath()) != -1;
+  EXPECT_TRUE(said) << m_warnings.size();
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  EXPECT_EQ(6, Get<SysValInt>(c, L"MakeBackUpFileCount")->GetValue());
+  std::filesystem::remove(file);
 }
 
 TEST_F(ContainerTest, RemovedDocumentKeepsItsVariablesAndTheirDefinitions) {

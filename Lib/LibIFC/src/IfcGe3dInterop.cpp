@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Converter.h"
+#include "ErrorMessage.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/CompositeCurve2d.h"
-#include "LibIFC/ErrorMessage.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"

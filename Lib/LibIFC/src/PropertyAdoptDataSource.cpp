@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "ErrorMessage.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Ge3d/Logical.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "LibIFC/ErrorMessage.h"
 #include "LibIFC/VariantText.h"
 #include "LibPlatform/ComError.h"
 #include "LibStepcode/Attr.h"
@@ -19,6 +19,7 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/SelectText.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace LIBIFC {
 
@@ -120,7 +121,12 @@ GE3D::LOGICAL ToLogical(const VARIANT& value) {
 // The text inside parentheses, as the typed select values hold their numbers: the STEP layer reads the leading
 // number of that in the C locale, as the C library's text-to-number functions read the text.
 std::string Parenthesised(const VARIANT& value) {
-  return "(" + std::string(CStringA(ConvVariantAsStr(value)).GetString()) + ")";
+  // Appended in place: GCC 12 reports a false overlap (-Wrestrict) for a chain of std::string + in an optimised
+  // build.
+  std::string text(1, '(');
+  text += CStringA(ConvVariantAsStr(value)).GetString();
+  text += ')';
+  return text;
 }
 
 int ToInt(const VARIANT& value) {
@@ -292,7 +298,22 @@ PropertyAdoptDataSource::~PropertyAdoptDataSource() = default;
 
 PropertyAdoptDataSource::Imp::~Imp() = default;
 
+void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits) const {
+  for (const auto& [value, p] : edits) {
+    if (p == nullptr || KindOf(p) != Kind::kStr) continue;
+    STPIF::Attr* attr = nullptr;
+    if (dynamic_cast<const PSET::PropertyAggr*>(p->m_pParent) != nullptr) {
+      attr = dynamic_cast<STPIF::Attr*>(StepObjectOf(p));  // the element's own wrapper
+    } else if (Instance* target = TargetOf(p)) {
+      attr = target->GetAttr(AttributeName(p));
+    }
+    if (attr != nullptr && attr->GetType() == STPIF::ATTRTYPE_STR)
+      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Text(ConvVariantAsStr(value)));
+  }
+}
+
 void PropertyAdoptDataSource::Imp::Execute(std::vector<PropertyEdit> edits) {
+  Check(edits);
   for (const auto& [value, p] : edits) {
     GE3D_ASSERT(p);
     const CString name = AttributeName(p);

@@ -19,6 +19,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrScalar.h"
 #include "LibStepcode/AttrSelect.h"
@@ -173,9 +174,13 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   const auto model = LIBIFCTEST::Open(path);
   MesherIfcStepcode sequential(model.get(), false, nullptr, nullptr);
   const std::vector<STPIF::Instance*> products = ProductsToMesh(sequential, GetParam().products);
+  const std::size_t offeredBefore = PLATFORM::PoolLoopsOffered();
   const MesherRecords first(sequential.CreateMeshInstances(products));
+  const std::size_t offeredBySequential = PLATFORM::PoolLoopsOffered() - offeredBefore;
   MesherIfcStepcode parallel(model.get(), true, nullptr, nullptr);
+  const std::size_t offeredBetween = PLATFORM::PoolLoopsOffered();
   const MesherRecords second(parallel.CreateMeshInstances(products));
+  const std::size_t offeredByParallel = PLATFORM::PoolLoopsOffered() - offeredBetween;
 
   const Canonical a(first.List());
   const Canonical b(second.List());
@@ -189,9 +194,14 @@ TEST_P(MesherThreads, ParallelGivesTheRecordsOfSequential) {
   std::sort(linesA.begin(), linesA.end());
   std::sort(linesB.begin(), linesB.end());
   EXPECT_EQ(linesA, linesB);
+  // The sequential run stays on its thread; the parallel one hands its items to the pool whenever the machine has
+  // more than one thread. How many workers then took part depends on how busy the machine was, and is not asked.
   EXPECT_EQ(1u, sequential.GetRunFigures().threads);
-  if (std::thread::hardware_concurrency() > 1) {
-    EXPECT_GT(parallel.GetRunFigures().threads, 1u);
+  EXPECT_EQ(0u, offeredBySequential);
+  EXPECT_GE(parallel.GetRunFigures().threads, 1u);
+  EXPECT_LE(parallel.GetRunFigures().threads, PLATFORM::ParallelThreads());
+  if (PLATFORM::ParallelThreads() > 1) {
+    EXPECT_GT(offeredByParallel, 0u);
   }
 }
 

@@ -212,6 +212,38 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Text(L"O'Neil \u00e9"); },
                  1,
                  "#1=IFCWALL('1WallWallWallWallWall1',$,'O''Neil \\X2\\00E9\\X0\\',$,$,$,$,$);"},
+        // A GlobalId keeps its 22 characters of the compressed form: the schema's check refuses any other.
+        EditCase{"GlobalId of 22 characters",
+                 1,
+                 {"GlobalId"},
+                 [] { return Text(L"3vB2YO$MX4xv5uCqZZG05x"); },
+                 1,
+                 "#1=IFCWALL('3vB2YO$MX4xv5uCqZZG05x',$,'Wall',$,$,$,$,$);"},
+        EditCase{"GlobalId empty",
+                 1,
+                 {"GlobalId"},
+                 [] { return Text(L""); },
+                 1,
+                 kWall,
+                 "error: The attribute \"GlobalId\" of #1 (IfcWall) takes a text of exactly 22 characters "
+                 "(IfcGloballyUniqueId); it was given \"\" (0 characters): nothing was written."},
+        EditCase{"GlobalId short",
+                 1,
+                 {"GlobalId"},
+                 [] { return Text(L"short"); },
+                 1,
+                 kWall,
+                 "error: The attribute \"GlobalId\" of #1 (IfcWall) takes a text of exactly 22 characters "
+                 "(IfcGloballyUniqueId); it was given \"short\" (5 characters): nothing was written."},
+        EditCase{"GlobalId with a space",
+                 1,
+                 {"GlobalId"},
+                 [] { return Text(L"3vB2YO$MX4xv5uCqZZG0 x"); },
+                 1,
+                 kWall,
+                 "error: The attribute \"GlobalId\" of #1 (IfcWall) takes only the characters 0-9, A-Z, a-z, _ and $ "
+                 "(IfcGloballyUniqueId); it was given \"3vB2YO$MX4xv5uCqZZG0 x\", whose character 21 (' ') is none "
+                 "of them: nothing was written."},
         EditCase{"enumeration",
                  201,
                  {"CompositionType"},
@@ -452,6 +484,21 @@ TEST(PropertyEditsFailing, EditsBeforeTheFailureStayWritten) {
   EXPECT_TRUE(model->FindInstanceById(212)->GetBool(L"SameSense"));
   model.Undo().Undo();
   EXPECT_EQ(wallInstance->GetStr(L"Name"), CString(L"Wall"));
+}
+
+// A value the schema refuses writes nothing at all, not even the edits before it.
+TEST(PropertyEditsFailing, ARefusalOfTheSchemaWritesNothing) {
+  EditedModel model("psets.ifc");
+  std::unique_ptr<PSET::PropertySet> wall(STPIF::AttributesGet(model.Get()).GetPropertySet(model->FindInstanceById(1)));
+  const std::size_t units = model.Undo().GetUnits().size();
+  LIBIFC::PropertyAdoptDataSource adopt(new LIBIFC::PropertyAdoptDataSource::Imp());
+  std::vector<LIBIFC::PropertyEdit> edits;
+  edits.emplace_back(Text(L"First"), Find(*wall, {"Name"}));
+  edits.emplace_back(Text(L"short"), Find(*wall, {"GlobalId"}));
+  EXPECT_THROW(adopt.GetImp()->Check(edits), GE3D::Exception);
+  EXPECT_THROW(adopt.GetImp()->Execute(std::move(edits)), GE3D::Exception);
+  EXPECT_EQ(model->FindInstanceById(1)->GetSdaiInstance()->STEPwrite(), kWall);
+  EXPECT_EQ(model.Undo().GetUnits().size(), units);
 }
 
 TEST(ConvVariantAsStr, TextOfEachKind) {

@@ -41,10 +41,7 @@ inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(KESTREL_TEST_DATA_DIR) / name;
 }
 
-inline std::filesystem::path SharedData() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
-}
+inline std::filesystem::path SharedData() { return LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR); }
 
 inline std::unique_ptr<STPIF::STPHelper> Open(const std::filesystem::path& path) {
   return std::unique_ptr<STPIF::STPHelper>(STPIF::STPHelper::Open(CString(path.string()), nullptr, nullptr, nullptr));

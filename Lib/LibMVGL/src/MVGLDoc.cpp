@@ -32,6 +32,16 @@ MVGLDoc::~MVGLDoc() {
   PLATFORM::ReturnFreeMemory();
 }
 
+void MVGLDoc::Modify(bool modified) {
+  if (!m_pUndoMgr) {
+    MFC::MFCDoc::Modify(modified);
+  } else if (modified) {
+    m_pUndoMgr->MarkChangedOutsideHistory();
+  } else {
+    m_pUndoMgr->MarkSaved();
+  }
+}
+
 bool MVGLDoc::OnOpenDocument(const wxString& path) {
   if (!MFC::MFCDoc::OnOpenDocument(path)) return false;
   // The path is the document's now; it goes to the top of the list again.

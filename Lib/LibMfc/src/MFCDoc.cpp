@@ -24,6 +24,7 @@
 #include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MFC::MFCDoc, wxDocument);
 
@@ -123,17 +124,17 @@ std::vector<CString> MFCDoc::DescribeFileConcerns() const {
   if (FileChangedOnDisk()) {
     CString text;
     text.Format(
-        L"The file was changed on disk after it was opened or last saved; saving over it replaces those "
-        L"changes.[%s]",
+        L"The file \"%s\" was changed on disk after it was opened or last saved; saving over it replaces those "
+        L"changes.",
         path);
     concerns.push_back(text);
   }
   if (m_fileReadProblems > 0) {
     CString text;
     text.Format(
-        L"The read of the file reported %d problem(s): what the reader could not keep is not in the model, "
-        L"and saving writes the file as it was read, without it.[%s]",
-        m_fileReadProblems, path);
+        L"The read of the file \"%s\" reported %d problem(s): what the reader could not keep is not in the "
+        L"model, and saving writes the file as it was read, without it.",
+        path, m_fileReadProblems);
     concerns.push_back(text);
   }
   return concerns;
@@ -163,7 +164,7 @@ bool MFCDoc::OnCloseDocument() {
 bool MFCDoc::Save() {
   const CString path = FromWx(GetFilename());
   if (!GetDocumentSaved() || path.IsEmpty() || !UTIL::FileHelper::IsFileExist(path)) return SaveAs();
-  return DoFileSave() != FALSE;
+  return SaveToFile(path) != FALSE;
 }
 
 bool MFCDoc::OnSaveModified() {
@@ -183,93 +184,120 @@ bool MFCDoc::OnSaveModified() {
   }
 }
 
-BOOL MFCDoc::DoSave(const CString& path, bool replace) {
+BOOL MFCDoc::DoSave(const CString& path, bool /*replace*/) {
   if (path.IsEmpty()) return SaveAs() ? TRUE : FALSE;
-  if (!OnSaveDocument(ToWx(path))) return FALSE;
-  if (replace) SetDocumentSaved(true);
-  return TRUE;
+  return SaveToFile(path);
 }
 
-BOOL MFCDoc::DoFileSave() {
-  const CString path = FromWx(GetFilename());
-  if (PLATFORM::IsReadOnlyFile(path)) {
+BOOL MFCDoc::DoFileSave() { return SaveToFile(FromWx(GetFilename())); }
+
+std::vector<CString> MFCDoc::DescribeOtherDocumentsOfFile(const CString& path) const {
+  std::vector<CString> concerns;
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager) return concerns;
+  for (wxDocument* document : manager->GetDocumentsVector()) {
+    auto* other = dynamic_cast<MFCDoc*>(document);
+    if (!other || other == this || !other->IsOwnFile(path)) continue;
+    CString title = other->GetTitleText();
+    if (title.GetLength() > 2 && title.Right(2) == kModifiedMarker) title = title.Left(title.GetLength() - 2);
     CString text;
     text.Format(
-        L"The file is read-only, so it is not saved over; save the model under another name with Save "
-        L"As.[%s]",
-        path);
-    ReportException(GetAppContext(), GE3D::Exception(text));
-    return FALSE;
+        L"The model of the window \"%s\" was read from the file \"%s\"; saving over it leaves two windows on one "
+        L"file, and a save in either replaces what the other wrote.",
+        title.GetString(), path.GetString());
+    concerns.push_back(text);
   }
-  // A file changed on disk, or one whose read lost content, is saved over only when the user says so, and then
-  // its backup is kept whatever the backup settings say.
-  bool backupAnyway = false;
-  if (const std::vector<CString> concerns = DescribeFileConcerns(); !concerns.empty()) {
+  return concerns;
+}
+
+BOOL MFCDoc::SaveToFile(const CString& requested) {
+  if (requested.IsEmpty()) return SaveAs() ? TRUE : FALSE;
+  // The model's own file, by whatever name it is given ("..", links): what Save asks, Save asks here too, and the
+  // file is written under the document's own path.
+  const bool ownFile = IsOwnFile(requested);
+  const CString path = ownFile ? FromWx(GetFilename()) : PLATFORM::AbsolutePath(requested);
+  const bool replaces = UTIL::FileHelper::IsFileExist(path);
+  auto refuse = [&](const CString& text) {
+    ReportException(GetAppContext(), GE3D::Exception(text));
+    OnSaveEnded(SaveResult::kFailed, path);
+    return FALSE;
+  };
+  if (replaces && PLATFORM::IsReadOnlyFile(path)) {
     CString text;
+    text.Format(
+        L"The file \"%s\" is read-only, so it is not saved over; save the model under another name with Save "
+        L"As.",
+        path);
+    return refuse(text);
+  }
+  // What stands against replacing the file: changes on disk and a read with problems (its own file), another
+  // window's model read from it. The user decides; a program's call, which nobody answers, is refused.
+  std::vector<CString> concerns = ownFile ? DescribeFileConcerns() : std::vector<CString>{};
+  for (const CString& concern : DescribeOtherDocumentsOfFile(path)) concerns.push_back(concern);
+  bool backupAnyway = false;
+  if (!concerns.empty()) {
+    CString text;
+    if (PLATFORM::IsUnattended()) {
+      for (const CString& concern : concerns) text += concern + L" ";
+      text += L"Nothing was written; save the model under another name.";
+      return refuse(text);
+    }
     for (const CString& concern : concerns) text += concern + L"\r\n\r\n";
     text +=
         L"Save over the file? Yes saves over it and keeps a backup copy of it, No saves the model under another "
         L"name, Cancel saves nothing.";
     switch (PLATFORM::MessageBox(text, CString(), MB_YESNOCANCEL | MB_ICONWARNING)) {
       case IDYES:
-        backupAnyway = true;
+        backupAnyway = replaces;
         break;
       case IDNO:
         return SaveAs() ? TRUE : FALSE;
       default:
+        OnSaveEnded(SaveResult::kCancelled, path);
         return FALSE;
     }
   }
-  const bool backups = GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
+  // A file replaced keeps backups as "MakeBackUpFile" says (and one in any case when the user saved over a
+  // concern). The write itself replaces the file in one step, so no other copy of it is made: a save needs room
+  // for the new file and the backups only.
+  const bool backups = replaces && GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
   CString newBackup;                          // made by this save
-  CString copy;                               // the file as it was, beside it, when no backup holds it
-  std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the copies are made
+  std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the backup is made
   std::map<int, CString> olderBackups;
   int keep = 0;
   try {
     if (backups || backupAnyway) {
-      olderBackups = UTIL::FileHelper::GetBackupFiles(path);
-      const int number = olderBackups.empty() ? 1 : olderBackups.rbegin()->first + 1;
-      CString backup;
-      backup.Format(L"%s.%d~", path, number);
-      UTIL::FileHelper::Copy(path, backup, false);
-      newBackup = backup;
+      newBackup = UTIL::FileHelper::MakeBackup(path, &olderBackups);
       // A backup kept only for this save takes none of the others away.
       if (backups)
         keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
       else
         olderBackups.clear();
-    } else {
-      const int slash = path.ReverseFind(L'/');
-      copy = PLATFORM::MakeTempFile(path.Left(slash + 1), L"." + path.Mid(slash + 1) + L".tmp");
-      UTIL::FileHelper::Copy(path, copy, true);
     }
-    before = PLATFORM::StampOfFile(path);
-    if (!DoSave(path, true)) {
+    if (replaces) before = PLATFORM::StampOfFile(path);
+    if (!OnSaveDocument(ToWx(path))) {
       CString text;
-      text.Format(L"The document could not be saved.[%s]", path);
+      text.Format(L"The document could not be saved to \"%s\".", path);
       throw GE3D::Exception(text);
     }
+    SetDocumentSaved(true);
   } catch (...) {
     CString text = DescribeCurrentException();
-    const CString& previous = newBackup.IsEmpty() ? copy : newBackup;
-    bool keepPrevious = false;
-    // Put the file back only when the save touched it: a file replaced in one step by a failed save is intact.
-    if (before && PLATFORM::StampOfFile(path) != *before) {
+    bool keepBackup = false;
+    // A write that touched the file before it failed is put back from the new backup.
+    if (!newBackup.IsEmpty() && before && PLATFORM::StampOfFile(path) != *before) {
       try {
-        UTIL::FileHelper::Copy(previous, path, true);
+        UTIL::FileHelper::Copy(newBackup, path, true);
       } catch (...) {
-        keepPrevious = true;
-        text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in [%s].", previous);
+        keepBackup = true;
+        text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in \"%s\".",
+                          newBackup.GetString());
       }
     }
-    if (!keepPrevious && !newBackup.IsEmpty() && !RemoveQuietly(newBackup))
-      text.AppendFormat(L"\r\nThe new backup could not be removed.[%s]", newBackup);
-    if (!keepPrevious && !copy.IsEmpty()) RemoveQuietly(copy);
-    ReportException(GetAppContext(), GE3D::Exception(text));
-    return FALSE;
+    if (!keepBackup && !newBackup.IsEmpty() && !RemoveQuietly(newBackup))
+      text.AppendFormat(L"\r\nThe new backup \"%s\" could not be removed.", newBackup.GetString());
+    return refuse(text);
   }
-  if (!copy.IsEmpty()) RemoveQuietly(copy);
   // The save stands: of the older backups keep the newest keep - 1, beside the new one.
   try {
     int position = 0;
@@ -279,6 +307,7 @@ BOOL MFCDoc::DoFileSave() {
   } catch (...) {
     ReportCurrentException(GetAppContext() ? GetAppContext()->AppContextIF_GetMainFrame() : nullptr);
   }
+  OnSaveEnded(SaveResult::kSaved, path);
   return TRUE;
 }
 
@@ -288,7 +317,7 @@ bool MFCDoc::DoSaveDocument(const wxString& path) {
   std::ostringstream out(std::ios::binary);
   if (!SaveObject(out)) {
     CString text;
-    text.Format(L"The document could not be saved.[%s]", FromWx(path));
+    text.Format(L"The document could not be saved to \"%s\".", FromWx(path));
     throw GE3D::Exception(text);
   }
   try {

@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
+#include "LibUnitTest/WriteTargets.h"
 #include "MfcTestSupport.h"
 
 namespace {
@@ -37,6 +39,7 @@ enum class SaveMode {
 class TestDoc : public MFC::MFCDoc {
  public:
   bool OnSaveDocument(const wxString& path) override {
+    if (m_beforeWrite) m_beforeWrite();
     switch (m_mode) {
       case SaveMode::kWrite:
         return MFC::MFCDoc::OnSaveDocument(path);
@@ -66,6 +69,7 @@ class TestDoc : public MFC::MFCDoc {
 
   SaveMode m_mode = SaveMode::kWrite;
   int m_saveAsCalls = 0;
+  std::function<void()> m_beforeWrite;
   std::function<void()> m_lockFolder;
 };
 
@@ -208,15 +212,14 @@ TEST_P(DocSaveFailures, LeaveFileAndBackupsAsTheyWereWithOneReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocSaveFailures,
-    ::testing::Values(FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
-                      FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false,
-                                  L"The disk is full."},
-                      FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt,
-                                  true, false, L"An unexpected error occurred."},
-                      FailureCase{"the same without backups", SaveMode::kWriteInPlaceThrowInt, false, false,
-                                  L"An unexpected error occurred."},
-                      FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
-                      FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
+    ::testing::Values(
+        FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
+        FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false, L"The disk is full."},
+        FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt, true, false,
+                    L"An unexpected error occurred."},
+        FailureCase{"the system's error without backups", SaveMode::kThrowError, false, false, L"The disk is full."},
+        FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
+        FailureCase{"read-only folder without backups", SaveMode::kWrite, false, true, nullptr}));
 
 TEST_F(DocSave, ModifiedDocumentAsksBeforeItCloses) {
   SetBackups(false, 5);
@@ -246,7 +249,7 @@ TEST_F(DocSave, FalseReportNamesTheFile) {
   m_prompt.Answer(IDOK);
   EXPECT_EQ(m_doc.DoFileSave(), FALSE);
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
-  EXPECT_EQ(m_prompt.GetAsked()[0].text, L"The document could not be saved.[" + Wide(m_path) + L"]");
+  EXPECT_EQ(m_prompt.GetAsked()[0].text, L"The document could not be saved to \"" + Wide(m_path) + L"\".");
 }
 
 TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
@@ -264,10 +267,10 @@ TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
             L"File exists already and can not overrite it.[" + Wide(Backup(1000000000)) + L"]");
 }
 
-TEST_F(DocSave, FileThatCannotBePutBackKeepsItsCopyBesideItAndNamesIt) {
-  SetBackups(false, 5);
+TEST_F(DocSave, FileThatCannotBePutBackKeepsItsBackupAndNamesIt) {
+  SetBackups(true, 5);
   m_doc.m_mode = SaveMode::kWriteInPlaceLockFolderThrow;
-  // The folder refuses writes only once the copy beside the file is made and the file half written.
+  // The folder refuses writes only once the backup is made and the file half written.
   std::optional<ScopedOtherUser> otherUser;
   m_doc.m_lockFolder = [&] {
     fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove);
@@ -279,16 +282,22 @@ TEST_F(DocSave, FileThatCannotBePutBackKeepsItsCopyBesideItAndNamesIt) {
   fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(result, FALSE);
   EXPECT_TRUE(TestFolder::Names(m_folder.Tmp()).empty()) << "nothing goes into the temporary folder";
-  std::vector<std::string> copies;
-  for (const auto& name : TestFolder::Names(m_folder.Work()))
-    if (name != "model.ifc") copies.push_back(name);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0].rfind(".model.ifc.tmp", 0), 0u) << copies[0];
-  EXPECT_EQ(ReadFile(m_folder.Work() / copies[0]), "old");
+  EXPECT_EQ(ReadFile(Backup(1)), "old");
   ASSERT_EQ(m_prompt.GetAsked().size(), 1u);
   const CString text = m_prompt.GetAsked()[0].text;
   EXPECT_NE(text.Find(L"An unexpected error occurred."), -1) << text.GetString();
-  EXPECT_NE(text.Find(Wide(m_folder.Work() / copies[0]).GetString()), -1) << text.GetString();
+  EXPECT_NE(text.Find(Wide(Backup(1)).GetString()), -1) << text.GetString();
+}
+
+// The write replaces the file in one step: with backups off, nothing but the file is beside it while the save
+// writes (no hidden copy of the old file that would need its room on the disk).
+TEST_F(DocSave, WithoutBackupsTheSaveMakesNoCopyOfTheFile) {
+  SetBackups(false, 5);
+  std::vector<std::string> during;
+  m_doc.m_beforeWrite = [&] { during = TestFolder::Names(m_folder.Work()); };
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(during, std::vector<std::string>{"model.ifc"});
+  EXPECT_EQ(ReadFile(m_path), "new");
 }
 
 TEST_F(DocSave, BackupsHaveTheModeOfTheFile) {
@@ -353,8 +362,89 @@ TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
   EXPECT_TRUE(fs::is_symlink(m_path));
   EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc"), "new");
-  EXPECT_EQ(ReadFile(Backup(1)), "old");
-  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), std::vector<std::string>{"real.ifc"});
+  // The backup lies beside the file, where the next save finds it, not beside the link.
+  EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc.1~"), "old");
+  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), (std::vector<std::string>{"real.ifc", "real.ifc.1~"}));
+  EXPECT_FALSE(fs::exists(Backup(1)));
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"),
+            (std::vector<std::string>{"real.ifc", "real.ifc.1~", "real.ifc.2~"}));
+}
+
+TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
+  // Over each target: the save over the model's own file (backups off, then on) and the write of a Save As.
+  const fs::path folder = m_folder.Work() / "targets";
+  fs::create_directories(folder);
+  LIBUNITTEST::WriteTargets targets(folder, ".ifc");
+  for (const std::string& skipped : targets.Skipped())
+    std::printf("[   NOTE   ] not tried here: %s\n", skipped.c_str());
+  enum class Entry { kSave, kSaveWithBackups, kSaveAsWrite };
+  for (const LIBUNITTEST::WriteTarget& c : targets.Cases()) {
+    for (const Entry entry : {Entry::kSave, Entry::kSaveAsWrite, Entry::kSaveWithBackups}) {
+      SCOPED_TRACE(c.name + (entry == Entry::kSave          ? ", save"
+                             : entry == Entry::kSaveAsWrite ? ", save as"
+                                                            : ", save with backups"));
+      const CString path = Wide(c.path);
+      const bool backups = entry == Entry::kSaveWithBackups;
+      SetBackups(backups, 5);
+      const std::map<std::string, std::string> before = targets.Listing();
+      std::map<std::string, std::string> expected = before;
+      if (c.refusal.empty()) {
+        const std::string file = targets.Key(c.file);
+        expected[file] = LIBUNITTEST::WriteTargets::WithContent(before.at(file), "new");
+        if (backups) {
+          // A backup is named "<name>.1~", the name cut to fit 255 bytes (at a letter's start) where it must be.
+          const size_t slash = file.rfind('/') + 1;
+          std::string name = file.substr(slash);
+          if (name.size() + 3 > 255) {
+            size_t cut = 252;
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+            name.resize(cut);
+          }
+          expected[file.substr(0, slash) + name + ".1~"] = before.at(file);
+        }
+      }
+      CString message;
+      bool saved = false;
+      if (entry == Entry::kSaveAsWrite) {
+        try {
+          saved = m_doc.OnSaveDocument(MFC::ToWx(path));
+        } catch (const GE3D::Exception& e) {
+          message = e.GetMessage();
+        }
+      } else {
+        m_doc.SetFilename(MFC::ToWx(path));
+        m_doc.RememberFileStamp();  // as opened: nothing changed on disk since
+        m_prompt.Answer(IDOK);
+        saved = m_doc.DoFileSave() == TRUE;
+        if (!saved && !m_prompt.GetAsked().empty()) message = m_prompt.GetAsked().back().text;
+      }
+      EXPECT_EQ(saved, c.refusal.empty()) << message.GetString();
+      if (!c.refusal.empty()) {
+        EXPECT_NE(message.Find(CString(c.refusal)), -1) << message.GetString();
+        EXPECT_NE(message.Find(path), -1) << message.GetString();
+      }
+      EXPECT_EQ(targets.Listing(), expected);
+      // The next entry starts from the file as it was.
+      if (c.refusal.empty()) WriteFile(c.file, "old");
+    }
+  }
+}
+
+TEST_F(DocSave, TheFileAndItsBackupsKeepTheirOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another user";
+  SetBackups(true, 5);
+  ASSERT_EQ(0, ::chown(m_path.c_str(), 65534, 65534));
+  ASSERT_EQ(0, ::chmod(m_path.c_str(), 0600));
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  for (const fs::path& path : {m_path, Backup(1), Backup(2)}) {
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &st)) << path;
+    EXPECT_EQ(st.st_uid, 65534u) << path;
+    EXPECT_EQ(st.st_gid, 65534u) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+  }
 }
 
 // What the user answers when the file changed on disk or its read had problems, and what is on disk afterwards.
@@ -399,6 +489,7 @@ TEST_P(DocSaveConcerns, AskBeforeSavingOverTheFile) {
   problems.Format(L"reported %d problem(s)", c.readProblems);
   EXPECT_EQ(asked.text.Find(problems) != -1, c.readProblems > 0) << asked.text.GetString();
   EXPECT_NE(asked.text.Find(Wide(m_path)), -1) << asked.text.GetString();
+  EXPECT_EQ(asked.text.Find(L".["), -1) << "the file is named in the sentence: " << asked.text.GetString();
   // A save that wrote the file takes its new stamp and leaves the read's problems behind: the next asks nothing.
   if (c.result == TRUE && c.saveAs == 0) {
     EXPECT_FALSE(m_doc.FileChangedOnDisk()) << c.name;

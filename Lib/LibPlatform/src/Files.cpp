@@ -36,10 +36,25 @@ CString AbsolutePath(const CString& path) {
   return FromNativePath(absolute.lexically_normal().string());
 }
 
+namespace {
+// The longest name a folder entry may have on the file systems the program writes to (NAME_MAX).
+constexpr size_t kNameMax = 255;
+
+// The first bytes of a name, at most limit of them, cut where a UTF-8 letter begins so that it stays readable.
+std::string CutName(std::string name, size_t limit) {
+  if (name.size() <= limit) return name;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  name.resize(cut);
+  return name;
+}
+}  // namespace
+
 CString MakeTempFile(const CString& folder, const CString& prefix) {
   CString dir = folder;
   if (!dir.IsEmpty() && dir[dir.GetLength() - 1] != L'/') dir += L'/';
-  std::string pattern = ToNativePath(dir + prefix) + "XXXXXX";
+  // A prefix too long for a name with the six unique letters gives up its end.
+  std::string pattern = ToNativePath(dir) + CutName(ToNativePath(prefix), kNameMax - 6) + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
@@ -99,6 +114,22 @@ bool IsTempFileName(std::string_view name) {
     if (!alnum) return false;
   }
   return true;
+}
+
+// The pattern of a temporary file for the named file, beside it: ".<name>.tmpXXXXXX". A name too long for that
+// gives up the end of its stem, which keeps the pattern within the limit; mkostemp's six letters keep it unique.
+std::string TempPattern(const CString& folder, const CString& name) {
+  constexpr size_t kAround = 1 + 4 + 6;  // ".", ".tmp" and "XXXXXX"
+  return ToNativePath(folder) + "." + CutName(ToNativePath(name), kNameMax - kAround) + ".tmpXXXXXX";
+}
+
+int MakeTempIn(const CString& folder, const CString& name, CString& path) {
+  const std::string pattern = TempPattern(folder, name);
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd >= 0) path = FromNativePath(buf.data());
+  return fd;
 }
 
 bool Before(const timespec& a, const timespec& b) {
@@ -167,7 +198,14 @@ FileStamp StampOfFile(const CString& path) {
 
 int OpenRegularFileToRead(const CString& path) {
   const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw PlatformError(DescribeSystemError(L"Cannot open", path, errno));
+  if (fd < 0) {
+    const int err = errno;
+    // A socket cannot be opened at all: say what it is rather than the system's "No such device or address".
+    struct stat st {};
+    if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      throw PlatformError(CString(L"Cannot open [") + path + L"]: " + DescribeNotRegularFile(st.st_mode));
+    throw PlatformError(DescribeSystemError(L"Cannot open", path, err));
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
@@ -248,18 +286,28 @@ std::vector<CString> RemoveStaleTempFiles(const CString& folder) {
   return removed;
 }
 
+namespace {
+void RefuseNonRegularTarget(const CString& path) {
+  struct stat st {};
+  if (::stat(ToNativePath(path).c_str(), &st) != 0) return;  // a new file, or a path the write itself refuses
+  if (S_ISREG(st.st_mode)) return;
+  throw PlatformError(CString(L"Cannot save [") + path + L"]: " + DescribeNotRegularFile(st.st_mode));
+}
+}  // namespace
+
 AtomicFileWriter::AtomicFileWriter(const CString& target) : m_target(ResolveLinks(target)) {
+  // Only a regular file is replaced: a rename over a device, a pipe or a socket would put the data in place of
+  // the node, and a folder cannot take it.
+  RefuseNonRegularTarget(target);
   if (IsReadOnlyFile(m_target))
     throw PlatformError(CString(L"Cannot save [") + target +
                         L"]: the file is read-only (its permissions allow no writing)");
-  RemoveStaleTempFiles(FolderOf(m_target));
-  // The temporary file lives beside the target so that the final rename never crosses file systems.
-  const std::string pattern = ToNativePath(FolderOf(target) + L"." + NameOf(target)) + ".tmpXXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  m_fd = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (m_fd < 0) throw PlatformError(DescribeSystemError(L"Cannot create a file in the folder of", target, errno));
-  m_tempPath = FromNativePath(buf.data());
+  const CString folder = FolderOf(m_target);
+  RemoveStaleTempFiles(folder);
+  // The temporary file lives beside the file replaced (the links followed) so that the final rename never
+  // crosses file systems.
+  m_fd = MakeTempIn(folder, NameOf(m_target), m_tempPath);
+  if (m_fd < 0) throw PlatformError(DescribeSystemError(L"Cannot create a file in the folder of", m_target, errno));
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -294,30 +342,53 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   }
 }
 
-void AtomicFileWriter::Commit() {
+void AtomicFileWriter::Finish() {
   if (m_fd < 0) throw PlatformError(CString(L"The file is closed [") + m_target + L"]");
   const std::string target = ToNativePath(m_target);
   struct stat st {};
+  const bool replaces = ::stat(target.c_str(), &st) == 0;
   mode_t mode = 0;
   if (m_mode >= 0) {
     mode = static_cast<mode_t>(m_mode);
-  } else if (::stat(target.c_str(), &st) == 0) {
+  } else if (replaces) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
+  // The file keeps its owner and group (a copy those of the file it copies) where this process may give them:
+  // the superuser any, another user a group of its own. What cannot be given stays this process's own.
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+  if (m_owner) {
+    owner = static_cast<uid_t>(m_owner->first);
+    group = static_cast<gid_t>(m_owner->second);
+  } else if (replaces) {
+    owner = st.st_uid;
+    group = st.st_gid;
+  }
+  if (owner != static_cast<uid_t>(-1) && ::fchown(m_fd, owner, group) != 0)
+    ::fchown(m_fd, static_cast<uid_t>(-1), group);
   int err = 0;
+  // After the owner: changing it takes the set-user and set-group bits away.
   if (::fchmod(m_fd, mode) != 0) err = errno;
   if (!err && ::fsync(m_fd) != 0) err = errno;
   if (::close(m_fd) != 0 && !err) err = errno;
   m_fd = -1;
-  if (!err && ::rename(ToNativePath(m_tempPath).c_str(), target.c_str()) != 0) err = errno;
   if (err) {
     Discard();
     throw PlatformError(DescribeSystemError(L"Cannot save", m_target, err));
   }
+}
+
+void AtomicFileWriter::Rename() {
+  if (::rename(ToNativePath(m_tempPath).c_str(), ToNativePath(m_target).c_str()) != 0) {
+    const int err = errno;
+    Discard();
+    throw PlatformError(DescribeSystemError(L"Cannot save", m_target, err));
+  }
+  m_tempPath.Empty();
   m_committed = true;
   // Make the rename itself durable.
   const int dirFd = ::open(ToNativePath(FolderOf(m_target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -325,6 +396,75 @@ void AtomicFileWriter::Commit() {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+void AtomicFileWriter::Commit() {
+  Finish();
+  Rename();
+}
+
+namespace {
+// The file a commit of several files replaces, held under a temporary name (a second link to it) until every
+// file of the commit is in place, so that a rename that fails can put the earlier ones back.
+struct HeldFile {
+  CString target;
+  bool existed = false;
+  CString hold;  // empty: the target did not exist, or no second link could be made
+};
+
+CString HoldName(const CString& target) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    CString hold;
+    const int fd = MakeTempIn(FolderOf(target), NameOf(target), hold);
+    if (fd < 0) return CString();
+    ::close(fd);
+    ::unlink(ToNativePath(hold).c_str());
+    if (::link(ToNativePath(target).c_str(), ToNativePath(hold).c_str()) == 0) return hold;
+    if (errno != EEXIST) return CString();
+  }
+  return CString();
+}
+HeldFile HoldFile(const CString& target) {
+  HeldFile file{target, false, CString()};
+  struct stat st {};
+  if (::stat(ToNativePath(target).c_str(), &st) != 0) return file;
+  file.existed = true;
+  file.hold = HoldName(target);
+  return file;
+}
+
+}  // namespace
+
+void CommitTogether(const std::vector<AtomicFileWriter*>& writers) {
+  // First every file complete on disk: a failure here leaves every target as it was.
+  try {
+    for (AtomicFileWriter* writer : writers) writer->Finish();
+  } catch (...) {
+    for (AtomicFileWriter* writer : writers) writer->Discard();
+    throw;
+  }
+  std::vector<HeldFile> held;
+  for (AtomicFileWriter* writer : writers) held.push_back(HoldFile(writer->Target()));
+  size_t done = 0;
+  try {
+    for (; done < writers.size(); ++done) writers[done]->Rename();
+  } catch (...) {
+    // Put back the files already replaced, then drop what is left of the new ones.
+    for (size_t k = 0; k < done; ++k) {
+      if (!held[k].existed) {
+        ::unlink(ToNativePath(held[k].target).c_str());
+      } else if (!held[k].hold.IsEmpty()) {
+        ::rename(ToNativePath(held[k].hold).c_str(), ToNativePath(held[k].target).c_str());
+        held[k].hold.Empty();
+      }
+    }
+    for (AtomicFileWriter* writer : writers) writer->Discard();
+    for (const HeldFile& file : held)
+      if (!file.hold.IsEmpty()) ::unlink(ToNativePath(file.hold).c_str());
+    throw;
+  }
+  for (const HeldFile& file : held)
+    if (!file.hold.IsEmpty()) ::unlink(ToNativePath(file.hold).c_str());
 }
 
 void WriteFileAtomically(const CString& target, std::string_view bytes) {

@@ -21,6 +21,8 @@ thread_local bool t_inParallelWork = false;
 // Set once the pool has been destroyed (at exit): later loops run on their caller alone.
 constinit std::atomic<bool> g_poolGone{false};
 
+constinit std::atomic<std::size_t> g_loopsOffered{0};
+
 class Pool {
  public:
   Pool() {
@@ -144,6 +146,8 @@ unsigned ParallelThreads() {
   return hw == 0 ? 1 : std::min(hw, 16u);
 }
 
+std::size_t PoolLoopsOffered() { return g_loopsOffered.load(std::memory_order_relaxed); }
+
 namespace detail {
 
 void RunOnPool(unsigned helpers, void (*body)(void*), void* context) {
@@ -152,6 +156,7 @@ void RunOnPool(unsigned helpers, void (*body)(void*), void* context) {
     body(context);
     return;
   }
+  g_loopsOffered.fetch_add(1, std::memory_order_relaxed);
   pool->Run(helpers, body, context);
 }
 

@@ -3,10 +3,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
@@ -102,6 +104,46 @@ bool IsBlankLine(std::wstring_view line) {
   return std::all_of(line.begin(), line.end(), [](wchar_t c) { return c == L' ' || c == L'\t'; });
 }
 
+// Whether the bytes can be a settings file: text in UTF-8 without NUL bytes. The writer never writes anything else
+// (a NUL of a value is written as \0, every text as UTF-8), so a file that is not is someone else's, or damaged.
+bool IsSettingsText(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t more = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if ((c & 0xE0) == 0xC0) {
+      more = 1;
+      code = c & 0x1F;
+      least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2;
+      code = c & 0x0F;
+      least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3;
+      code = c & 0x07;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + more >= bytes.size()) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
 // Creates the missing folders of a path; the ones created are private to the user.
 void CreateFoldersPrivate(const std::string& folder) {
   for (size_t pos = 1; pos <= folder.size(); ++pos) {
@@ -191,8 +233,20 @@ std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
 void SettingsFile::RefreshLocked() {
   const FileStamp now = StampOfFile(m_path);
   if (m_loaded && now == m_stamp) return;
-  // Changes not yet written (deferred or failed) are not thrown away by a reload.
-  if (m_loaded && m_dirty) return;
+  // Changes not yet written (deferred or failed) are not thrown away by a reload. Those made while the file could
+  // not be read (a pipe stood there) are put on top of what it holds once it can be read: the run stores again.
+  if (m_loaded && m_dirty && !m_unreadable) return;
+  std::vector<Section> pending;
+  if (m_loaded && m_dirty) pending = std::move(m_sections);
+  LoadLocked(now);
+  for (const Section& section : pending) {
+    for (const Entry& e : section.entries) {
+      if (e.isValue) PutLocked(section.name, e.key, e.value);
+    }
+  }
+}
+
+void SettingsFile::LoadLocked(const FileStamp& now) {
   m_loaded = true;
   m_stamp = now;
   m_sections.clear();
@@ -241,8 +295,46 @@ void SettingsFile::RefreshLocked() {
     m_warnings.push_back(DescribeSystemError(L"The settings file cannot be read; it is left as it is", m_path, err));
     return;
   }
+  if (!IsSettingsText(bytes)) {
+    KeepAsideLocked();
+    return;
+  }
   m_sections = Parse(bytes);
   m_diskText = std::move(bytes);
+}
+
+void SettingsFile::KeepAsideLocked() {
+  // Under the first free name "<file>.unreadable-<n>", never over another file: the settings then start afresh.
+  const std::string from = ToNativePath(m_path);
+  int err = 0;
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string to = from + ".unreadable-" + std::to_string(n);
+    bool moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (!moved && errno == EINVAL) {
+      // A file system that cannot rename without replacing: a second link, then the first one goes.
+      moved = ::link(from.c_str(), to.c_str()) == 0;
+      if (moved && ::unlink(from.c_str()) != 0) {
+        const int unlinkError = errno;
+        ::unlink(to.c_str());
+        errno = unlinkError;
+        moved = false;
+      }
+    }
+    if (moved) {
+      m_stamp = StampOfFile(m_path);
+      m_warnings.push_back(CString(L"The settings file [") + m_path +
+                           L"] holds no settings (it is not text); it was kept as [" + FromNativePath(to) +
+                           L"] and the settings start from their defaults.");
+      return;
+    }
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  m_unreadable = true;
+  m_warnings.push_back(DescribeSystemError(
+      L"The settings file holds no settings (it is not text) and could not be kept under a name of its own; it is "
+      L"left as it is and not overwritten",
+      m_path, err));
 }
 
 void SettingsFile::SaveLocked() {
@@ -291,6 +383,10 @@ std::optional<CString> SettingsFile::Get(const CString& section, const CString& 
 void SettingsFile::Set(const CString& section, const CString& key, const CString& value) {
   std::lock_guard lock(m_mutex);
   RefreshLocked();
+  if (PutLocked(section, key, value) || m_dirty) ChangedLocked();
+}
+
+bool SettingsFile::PutLocked(const CString& section, const CString& key, const CString& value) {
   Section* s = FindSectionLocked(section);
   if (!s) {
     m_sections.push_back(Section{section, {}});
@@ -299,7 +395,7 @@ void SettingsFile::Set(const CString& section, const CString& key, const CString
   auto it = std::find_if(s->entries.begin(), s->entries.end(),
                          [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), key.View()); });
   if (it != s->entries.end()) {
-    if (it->value == value && !m_dirty) return;
+    if (it->value == value) return false;
     it->value = value;
   } else {
     Entry e;
@@ -312,7 +408,7 @@ void SettingsFile::Set(const CString& section, const CString& key, const CString
     if (pos == s->entries.begin()) pos = s->entries.end();
     s->entries.insert(pos, std::move(e));
   }
-  ChangedLocked();
+  return true;
 }
 
 bool SettingsFile::RemoveKey(const CString& section, const CString& key) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "LibPlatform/Prompt.h"
 #include "LibUnitTest/FifoFixture.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/WriteTargets.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,112 @@ TEST_F(TempDir, WriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
   fs::create_symlink("loop-b", m_dir / "loop-a");
   fs::create_symlink("loop-a", m_dir / "loop-b");
   EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("loop-a"), "x"), PLATFORM::PlatformError);
+}
+
+TEST_F(TempDir, EveryKindOfTargetIsReplacedBesideItsFileOrRefusedWithWhatItIs) {
+  LIBUNITTEST::WriteTargets targets(m_dir, ".ifc");
+  for (const std::string& skipped : targets.Skipped())
+    std::printf("[   NOTE   ] not tried here: %s\n", skipped.c_str());
+  for (const LIBUNITTEST::WriteTarget& c : targets.Cases()) {
+    SCOPED_TRACE(c.name);
+    const CString path = PLATFORM::FromNativePath(c.path.string());
+    const std::map<std::string, std::string> before = targets.Listing();
+    if (c.refusal.empty()) {
+      {
+        // The temporary file lies beside the file the links name, its name within the 255 bytes a name may have.
+        PLATFORM::AtomicFileWriter writer(path);
+        const fs::path temp = PLATFORM::ToNativePath(writer.TempPath());
+        EXPECT_TRUE(fs::equivalent(temp.parent_path(), c.file.parent_path())) << temp;
+        EXPECT_LE(temp.filename().string().size(), 255u);
+        EXPECT_TRUE(fs::equivalent(PLATFORM::ToNativePath(writer.Target()), c.file));
+      }  // abandoned: nothing is left of it
+      EXPECT_EQ(targets.Listing(), before);
+      PLATFORM::WriteFileAtomically(path, "new");
+      std::map<std::string, std::string> expected = before;
+      expected[targets.Key(c.file)] = LIBUNITTEST::WriteTargets::WithContent(before.at(targets.Key(c.file)), "new");
+      EXPECT_EQ(targets.Listing(), expected) << "only the file's content changes, its mode and owner stay";
+    } else {
+      CString message;
+      try {
+        PLATFORM::WriteFileAtomically(path, "new");
+        ADD_FAILURE() << "written";
+      } catch (const PLATFORM::PlatformError& e) {
+        message = e.Message();
+      }
+      EXPECT_NE(message.Find(CString(c.refusal)), -1) << message.GetString();
+      EXPECT_NE(message.Find(path), -1) << message.GetString();
+      EXPECT_EQ(targets.Listing(), before) << "nothing is written";
+    }
+  }
+}
+
+TEST_F(TempDir, TheOwnerAndGroupOfTheFileReplacedStay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another user";
+  { std::ofstream(m_dir / "theirs.ifc") << "old"; }
+  ASSERT_EQ(0, ::chown((m_dir / "theirs.ifc").c_str(), 65534, 65534));
+  ASSERT_EQ(0, ::chmod((m_dir / "theirs.ifc").c_str(), 0600));
+  PLATFORM::WriteFileAtomically(Path("theirs.ifc"), "new");
+  struct stat st {};
+  ASSERT_EQ(0, ::stat((m_dir / "theirs.ifc").c_str(), &st));
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(m_dir / "theirs.ifc"), "new");
+  // A copy made for another user's file (its backup) is theirs too; a new file is the process's.
+  {
+    PLATFORM::AtomicFileWriter writer(Path("theirs.ifc.1~"));
+    writer.SetOwner(65534, 65534);
+    writer.Write("old");
+    writer.Commit();
+  }
+  ASSERT_EQ(0, ::stat((m_dir / "theirs.ifc.1~").c_str(), &st));
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  PLATFORM::WriteFileAtomically(Path("mine.ifc"), "new");
+  ASSERT_EQ(0, ::stat((m_dir / "mine.ifc").c_str(), &st));
+  EXPECT_EQ(st.st_uid, 0u);
+}
+
+TEST_F(TempDir, FilesCommittedTogetherReplaceAllOrNone) {
+  struct Case {
+    const char* name;
+    bool firstExists;
+    bool secondBecomesAFolder;  // after the writers took it: its rename fails, after the first file's
+  };
+  for (const Case& c : {Case{"both written", true, false}, Case{"second fails, first put back", true, true},
+                        Case{"second fails, new first removed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(m_dir / "a.obj");
+    fs::remove_all(m_dir / "a.mtl");
+    if (c.firstExists) std::ofstream(m_dir / "a.obj") << "old obj";
+    std::ofstream(m_dir / "a.mtl") << "old mtl";
+    {
+      PLATFORM::AtomicFileWriter obj(Path("a.obj"));
+      PLATFORM::AtomicFileWriter mtl(Path("a.mtl"));
+      obj.Write("new obj");
+      mtl.Write("new mtl");
+      if (c.secondBecomesAFolder) {
+        fs::remove(m_dir / "a.mtl");
+        fs::create_directories(m_dir / "a.mtl" / "inside");
+        EXPECT_THROW(PLATFORM::CommitTogether({&obj, &mtl}), PLATFORM::PlatformError);
+      } else {
+        PLATFORM::CommitTogether({&obj, &mtl});
+      }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (!c.secondBecomesAFolder) {
+      EXPECT_EQ(ReadFile(m_dir / "a.obj"), "new obj");
+      EXPECT_EQ(ReadFile(m_dir / "a.mtl"), "new mtl");
+      EXPECT_EQ(names, (std::vector<std::string>{"a.mtl", "a.obj"}));
+    } else if (c.firstExists) {
+      EXPECT_EQ(ReadFile(m_dir / "a.obj"), "old obj");
+      EXPECT_EQ(names, (std::vector<std::string>{"a.mtl", "a.obj"}));
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"a.mtl"}));
+    }
+  }
 }
 
 TEST_F(TempDir, ReadOnlyFileIsRefusedAlsoForTheSuperuser) {

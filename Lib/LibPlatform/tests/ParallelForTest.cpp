@@ -1,6 +1,6 @@
-// The parallel loop over its pool of workers: every index once, exceptions brought back to the caller from any
-// thread, loops inside loops, many small loops on the same workers, loops from several threads at once, and the
-// pool's end with the process.
+// The parallel loop over its pool of workers: every index once, the loops handed to the pool, exceptions brought
+// back to the caller from any thread, loops inside loops, many small loops on the same workers, loops from several
+// threads at once, and the pool's end with the process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +57,50 @@ TEST(ParallelFor, OneThreadRunsInOrderOnTheCaller) {
   ASSERT_EQ(20u, order.size());
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(i, order[i]);
   EXPECT_FALSE(elsewhere);
+}
+
+// Which loops are handed to the pool: counted whether or not a worker was free to take part, so the same on an idle
+// machine and on a busy one.
+TEST(ParallelFor, CountsTheLoopsHandedToThePool) {
+  const bool pool = PLATFORM::ParallelThreads() > 1;
+  struct Case {
+    const char* what;
+    std::size_t count;
+    unsigned threads;
+    bool nested;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"no index", 0, 0, false, false},
+      {"one index", 1, 0, false, false},
+      {"one thread asked for", 100, 1, false, false},
+      {"threads from the machine", 100, 0, false, pool},
+      {"two threads asked for", 2, 2, false, pool},
+      {"more threads than the pool", 3, 64, false, pool},
+      {"inside another loop's work", 100, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    std::atomic<std::size_t> runs{0};
+    std::size_t offered = 0;
+    const auto loop = [&] {
+      const std::size_t before = PLATFORM::PoolLoopsOffered();
+      PLATFORM::ParallelFor(
+          c.count, [&](std::size_t) { ++runs; }, c.threads);
+      offered = PLATFORM::PoolLoopsOffered() - before;
+    };
+    if (c.nested) {
+      PLATFORM::ParallelFor(
+          2,
+          [&](std::size_t i) {
+            if (i == 0) loop();
+          },
+          2);
+    } else {
+      loop();
+    }
+    EXPECT_EQ(c.count, runs.load()) << c.what;
+    EXPECT_EQ(c.offered ? 1u : 0u, offered) << c.what;
+  }
 }
 
 TEST(ParallelFor, SpreadsOverThePoolAndNeverBeyondIt) {

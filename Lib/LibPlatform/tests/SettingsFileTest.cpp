@@ -174,6 +174,77 @@ TEST_F(SettingsFileTest, APipeWhereTheFileBelongsIsRefusedWithoutWaiting) {
   EXPECT_TRUE(fs::is_fifo(m_dir / "Kestrel.ini"));
 }
 
+// A file that is no settings text (binary data, text of another encoding) is moved aside under a name of its own,
+// with its bytes, and said so; the settings start afresh and the next change writes a new file. Text in UTF-8 is
+// read as settings, whatever it holds.
+struct AsideCase {
+  const char* name;
+  std::string bytes;
+  bool keptAside;
+};
+
+class SettingsFileAside : public SettingsFileTest, public ::testing::WithParamInterface<AsideCase> {};
+
+TEST_P(SettingsFileAside, KeepsAFileOfNoSettingsUnderANameOfItsOwn) {
+  const AsideCase& c = GetParam();
+  const CString path = PathOf("Kestrel.ini");
+  WriteAll(path, c.bytes);
+  WriteAll(PathOf("Kestrel.ini.unreadable-1"), "an earlier one");  // taken: the next number is used
+  SettingsFile file(path);
+  const std::optional<CString> value = file.Get(L"S", L"K");
+  const std::vector<CString> warnings = file.TakeWarnings();
+  EXPECT_EQ(ReadAll(PathOf("Kestrel.ini.unreadable-1")), "an earlier one");
+  if (!c.keptAside) {
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(value.value_or(L"<none>"), CString(L"v"));
+    EXPECT_FALSE(fs::exists(m_dir / "Kestrel.ini.unreadable-2"));
+    return;
+  }
+  EXPECT_FALSE(value.has_value());
+  EXPECT_FALSE(fs::exists(m_dir / "Kestrel.ini"));
+  EXPECT_EQ(ReadAll(PathOf("Kestrel.ini.unreadable-2")), c.bytes);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].Find(path + L"]"), -1) << warnings[0].GetString();
+  EXPECT_NE(warnings[0].Find(PathOf("Kestrel.ini.unreadable-2")), -1) << warnings[0].GetString();
+  file.Set(L"S", L"K", L"new");
+  EXPECT_EQ(ReadAll(path), "[S]\nK=new\n");
+  EXPECT_EQ(ReadAll(PathOf("Kestrel.ini.unreadable-2")), c.bytes);
+}
+
+std::string Garbage() {
+  std::string bytes;
+  unsigned x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(x >> 16));
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileAside,
+    ::testing::Values(
+        AsideCase{"BinaryData", Garbage(), true}, AsideCase{"ANulByteInAValue", std::string("[S]\nK=v\0w\n", 10), true},
+        AsideCase{"Utf16", std::string("\xFF\xFE[\0S\0]\0\n\0", 10), true},
+        AsideCase{"Latin1", "[S]\nK=v\n; caf\xE9\n", true}, AsideCase{"AUtf8CutShort", "[S]\nK=v\n; caf\xC3", true},
+        AsideCase{"Utf8WithAMark", "\xEF\xBB\xBF[S]\nK=v\n; caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80\n", false},
+        AsideCase{"ControlCharactersInAValue", "[S]\nK=v\n[T]\nX=a\x01\x1B\x7F\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once a file stands where the pipe stood, the changes made meanwhile are stored on top of what the file holds.
+TEST_F(SettingsFileTest, ChangesMadeWhileThePipeStoodAreStoredOnceAFileIsThere) {
+  SettingsFile file(PathOf("Kestrel.ini"));
+  {
+    LIBUNITTEST::FifoFixture fifo(m_dir / "Kestrel.ini");
+    EXPECT_THROW(file.Set(L"S", L"Mine", L"1"), PLATFORM::PlatformError);
+    EXPECT_THROW(file.Set(L"S", L"Mine", L"2"), PLATFORM::PlatformError);
+  }
+  WriteAll(PathOf("Kestrel.ini"), "; kept\n[S]\nTheirs=3\n");
+  file.Set(L"T", L"Later", L"4");
+  EXPECT_EQ(ReadAll(PathOf("Kestrel.ini")), "; kept\n[S]\nTheirs=3\nMine=2\n[T]\nLater=4\n");
+  EXPECT_EQ(file.Get(L"S", L"Theirs").value_or(L"<none>"), CString(L"3"));
+}
+
 TEST_F(SettingsFileTest, DeferredChangesAreWrittenOnceAtTheEnd) {
   const CString path = PathOf("a.ini");
   SettingsFile file(path);

@@ -200,6 +200,7 @@ bool P21Scanner::ScanString(RawValue& out) {
   const std::uint64_t startLine = m_lines;
   const char* p = m_p + 1;
   bool badEscape = false;
+  std::size_t nuls = 0;
   for (;;) {
     if (p >= m_end) {
       m_p = m_end;
@@ -217,6 +218,8 @@ bool P21Scanner::ScanString(RawValue& out) {
     }
     if (c == '\n') {
       ++m_lines;
+    } else if (c == '\0') {
+      ++nuls;
     } else if (c == '\\' && p + 1 < m_end && p[1] == '\\') {
       p += 2;  // a backslash of the text itself: what follows it is no escape
       continue;
@@ -257,6 +260,18 @@ bool P21Scanner::ScanString(RawValue& out) {
   out.kind = RawKind::String;
   out.text = start;
   out.size = static_cast<std::uint32_t>(length);
+  if (nuls != 0) {
+    // NUL bytes inside a string are no characters of the text any more than between instances: passed over and
+    // reported as there, so that the model never holds them and no write gives them back.
+    Note(IssueSeverity::kWarning, "NUL bytes stand in the file (passed over)");
+    char* kept = static_cast<char*>(m_scratch.Allocate(length - nuls, 1));
+    std::size_t k = 0;
+    for (const char* q = start; q < m_p; ++q) {
+      if (*q != '\0') kept[k++] = *q;
+    }
+    out.text = kept;
+    out.size = static_cast<std::uint32_t>(k);
+  }
   return true;
 }
 

@@ -8,7 +8,8 @@ namespace SDAI {
 void IssueList::Add(int severity, std::uint64_t id, std::uint64_t line, std::string message) {
   ++m_count;
   if (severity < m_worst) m_worst = severity;
-  if (m_items.size() < m_kept) m_items.push_back(ReadIssue{severity, id, line, std::move(message)});
+  if (m_items.size() < m_kept)
+    m_items.push_back(ReadIssue{severity, id, line, std::move(message), false, std::string()});
 }
 
 void IssueList::Append(const IssueList& other, std::uint64_t lineBase) {
@@ -19,6 +20,7 @@ void IssueList::Append(const IssueList& other, std::uint64_t lineBase) {
     m_items.push_back(std::move(copy));
   }
   m_count += other.m_count;
+  m_headerCount += other.m_headerCount;
   if (other.m_worst < m_worst) m_worst = other.m_worst;
 }
 
@@ -33,6 +35,7 @@ void IssueList::SortByLine() {
 void IssueList::Clear() {
   m_items.clear();
   m_count = 0;
+  m_headerCount = 0;
   m_worst = IssueSeverity::kNone;
 }
 

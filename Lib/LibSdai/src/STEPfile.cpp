@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "InputFile.h"
@@ -339,6 +341,7 @@ bool STEPfile::ReadHeader(ReadPass& pass) {
     pass.local.Add(IssueSeverity::kWarning, 0, sc.Lines() + 1, "ISO-10303-21 is not followed by ';'");
   sc.SkipSpace();
   const std::size_t beforeHeader = sc.Pos();
+  std::vector<std::string> headerNames;  // of the header's instances by their place, from 1
   if (sc.ReadKeyword() != "HEADER") {
     pass.local.Add(IssueSeverity::kInputError, 0, sc.Lines() + 1, "The HEADER section is missing");
     sc.Seek(beforeHeader);
@@ -354,6 +357,7 @@ bool STEPfile::ReadHeader(ReadPass& pass) {
       switch (sc.NextHeaderEntity(raw)) {
         case SDAI::P21Scanner::Result::Instance:
           raw.id = ++headerId;
+          headerNames.emplace_back(raw.name);
           binder.OnInstance(raw, pass.local);
           pass.scratch.Reset();
           break;
@@ -377,6 +381,12 @@ bool STEPfile::ReadHeader(ReadPass& pass) {
   }
   pass.pos = sc.Pos();
   pass.lineBase = sc.Lines();
+  // The header's instances are numbered by their place only: a problem names the entity, not that number.
+  pass.local.MarkAsHeader([&](std::uint64_t id) {
+    std::string name = id <= headerNames.size() ? headerNames[id - 1] : std::string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.empty() ? std::string("a header entity") : name;
+  });
   pass.FlushLocal(m_issues, 0);
   return true;
 }

@@ -34,6 +34,7 @@ inline std::string IssueLine(const ReadIssue& issue) {
   std::string line;
   if (issue.line != 0) line += std::string("Line ") + std::to_string(issue.line);
   if (issue.id != 0) line += (line.empty() ? "#" : ", #") + std::to_string(issue.id);
+  if (!issue.headerEntity.empty()) line += (line.empty() ? "" : ", ") + issue.headerEntity;
   if (!line.empty()) line += ": ";
   return line + issue.message;
 }

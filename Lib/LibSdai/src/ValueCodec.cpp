@@ -629,10 +629,12 @@ void WriteStringValue(std::string& out, std::string_view text) {
   std::string_view inner = text;
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') inner = text.substr(1, text.size() - 2);
   out.push_back('\'');
-  if (std::memchr(inner.data(), '\'', inner.size()) == nullptr) {
+  if (std::memchr(inner.data(), '\'', inner.size()) == nullptr &&
+      std::memchr(inner.data(), '\0', inner.size()) == nullptr) {
     out.append(inner);
   } else {
     for (std::size_t i = 0; i < inner.size(); ++i) {
+      if (inner[i] == '\0') continue;  // no exchange file holds a NUL byte
       out.push_back(inner[i]);
       if (inner[i] == '\'') {
         if (i + 1 < inner.size() && inner[i + 1] == '\'') ++i;

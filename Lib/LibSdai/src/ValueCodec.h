@@ -90,7 +90,8 @@ void WriteAggregate(std::string& out, const STEPaggregate& aggregate, WriteState
 bool NodeIsCut(const SingleLinkNode& node, WriteState* ws);
 void WriteNode(std::string& out, const SingleLinkNode& node, WriteState* ws);
 void WriteInstanceRef(std::string& out, const SDAI_Application_instance* instance, WriteState* ws);
-// A string value with its apostrophes, repaired so that it reads back: a lone apostrophe inside is doubled.
+// A string value with its apostrophes, repaired so that it reads back: a lone apostrophe inside is doubled, and NUL
+// bytes (which no exchange file holds) are left out.
 void WriteStringValue(std::string& out, std::string_view text);
 void WriteInteger(std::string& out, std::int64_t value);
 void WriteUpper(std::string& out, std::string_view name);

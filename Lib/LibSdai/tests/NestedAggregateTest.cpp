@@ -2,13 +2,12 @@
 // references inside resolved, deletion marks honoured at every depth, snapshots deep, and the text round-trips.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <filesystem>
 #include <string>
 
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/STEPaggregate.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "SdaiTestModels.h"
 
 namespace {
@@ -33,7 +32,7 @@ struct NestedCase {
   std::int64_t id;
   const char* attr;
   const char* text;
-  int outer;                      // elements of the outer list
+  int outer;                       // elements of the outer list
   SingleLinkNode::Kind innerKind;  // kind of the inner lists' elements
 };
 
@@ -61,14 +60,14 @@ TEST_P(NestedLists, ReadWholeWithEveryInnerListAnAggregateNode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NestedLists,
-    ::testing::Values(
-        NestedCase{10, "ControlPointsList", "((#1,#2),(#3,#4))", 2, SingleLinkNode::Kind::Entity},
-        NestedCase{11, "ControlPointsList", "((#1,#2),(#3,#4))", 2, SingleLinkNode::Kind::Entity},
-        NestedCase{11, "WeightsData", "((1.,0.5),(0.5,1.))", 2, SingleLinkNode::Kind::Real},
-        NestedCase{20, "CoordList", "((0.,0.,0.),(1.,0.,0.),(1.,1.,0.),(0.,1.,0.5))", 4, SingleLinkNode::Kind::Real},
-        NestedCase{21, "CoordIndex", "((1,2,3),(1,3,4))", 2, SingleLinkNode::Kind::Integer},
-        NestedCase{22, "Normals", "((0.,0.,1.),(0.,0.,1.))", 2, SingleLinkNode::Kind::Real},
-        NestedCase{22, "NormalIndex", "((1,1,1),(2,2,2))", 2, SingleLinkNode::Kind::Integer}));
+    ::testing::Values(NestedCase{10, "ControlPointsList", "((#1,#2),(#3,#4))", 2, SingleLinkNode::Kind::Entity},
+                      NestedCase{11, "ControlPointsList", "((#1,#2),(#3,#4))", 2, SingleLinkNode::Kind::Entity},
+                      NestedCase{11, "WeightsData", "((1.,0.5),(0.5,1.))", 2, SingleLinkNode::Kind::Real},
+                      NestedCase{20, "CoordList", "((0.,0.,0.),(1.,0.,0.),(1.,1.,0.),(0.,1.,0.5))", 4,
+                                 SingleLinkNode::Kind::Real},
+                      NestedCase{21, "CoordIndex", "((1,2,3),(1,3,4))", 2, SingleLinkNode::Kind::Integer},
+                      NestedCase{22, "Normals", "((0.,0.,1.),(0.,0.,1.))", 2, SingleLinkNode::Kind::Real},
+                      NestedCase{22, "NormalIndex", "((1,1,1),(2,2,2))", 2, SingleLinkNode::Kind::Integer}));
 
 TEST(NestedLists, ReferencesInsideInnerListsAreResolved) {
   const Model& m = Nested();
@@ -165,8 +164,7 @@ TEST(NestedLists, AWholeAttributeOfListsReadsFromText) {
 // Every AP214 shared model, and the IFC4 model of swept surfaces, hold nested lists that read whole.
 TEST(NestedLists, SharedModelsHoldWholeNestedLists) {
   namespace fs = std::filesystem;
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  const fs::path root = env != nullptr ? env : KESTREL_SHARED_DATA_DIR;
+  const fs::path root = LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR);
   struct File {
     fs::path path;
     Registry* registry;

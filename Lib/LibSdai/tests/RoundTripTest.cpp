@@ -21,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SharedData() {
-  if (const char* env = std::getenv("KESTREL_SHARED_DATA")) return env;
-  return KESTREL_SHARED_DATA_DIR;
-}
+std::string SharedData() { return LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR).string(); }
 
 // The registry of the schema a file declares, made once per schema.
 Registry* RegistryFor(const std::string& text) {

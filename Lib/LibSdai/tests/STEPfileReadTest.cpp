@@ -179,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Wrap("#1=IFCDIRECTION((1.,0.));\n" + std::string(3, '\0') + "\n#2=IFCDIRECTION((0.,1.));" +
                       std::string(2, '\0') + "\n"),
                  Schema::Ifc2x3, SEVERITY_WARNING, "Line 9: NUL bytes stand in the file",
-                 "#1=IFCDIRECTION((1.,0.));\n#2=IFCDIRECTION((0.,1.));\n"}),
+                 "#1=IFCDIRECTION((1.,0.));\n#2=IFCDIRECTION((0.,1.));\n"},
+        ReadCase{"NUL bytes inside a string, passed over as between instances",
+                 Wrap("#1=IFCPERSON($,'Str" + std::string(2, '\0') + "',$,$,$,$,$,$);\n#2=IFCPERSON($,'" +
+                      std::string(1, '\0') + "a''b',$,$,$,$,$,$);\n"),
+                 Schema::Ifc2x3, SEVERITY_WARNING, "Line 8, #1: NUL bytes stand in the file",
+                 "#1=IFCPERSON($,'Str',$,$,$,$,$,$);\n#2=IFCPERSON($,'a''b',$,$,$,$,$,$);\n"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -360,6 +365,9 @@ struct HeaderTypeCase {
   const char* attribute;    // its attribute, named in the message
 };
 
+// The header entity on the line of the case's wrong value.
+std::string HeaderEntityOf(const HeaderTypeCase& c) { return c.line == 3 ? "FILE_DESCRIPTION" : "FILE_NAME"; }
+
 void PrintTo(const HeaderTypeCase& c, std::ostream* os) { *os << c.name; }
 
 class HeaderValueTypes : public ::testing::TestWithParam<HeaderTypeCase> {};
@@ -377,6 +385,16 @@ TEST_P(HeaderValueTypes, AreReadProblemsWithTheirLine) {
   EXPECT_EQ(issue.severity, SDAI::IssueSeverity::kWarning);
   EXPECT_NE(issue.message.find(c.attribute), std::string::npos) << issue.message;
   EXPECT_EQ(m->file->Error().severity(), SEVERITY_WARNING);
+  // A problem of the header, named by its entity: the header's instances have no ids of the file, and the writer
+  // writes the header anew, so the model lost nothing a save would have to ask about.
+  EXPECT_TRUE(issue.header);
+  EXPECT_EQ(issue.id, 0u);
+  EXPECT_EQ(issue.headerEntity, HeaderEntityOf(c));
+  EXPECT_EQ(issues.DataCount(), 0u);
+  const std::string detail = m->file->Error().DetailMsg();
+  EXPECT_NE(detail.find("Line " + std::to_string(c.line) + ", " + HeaderEntityOf(c) + ": "), std::string::npos)
+      << detail;
+  EXPECT_EQ(detail.find('#'), std::string::npos) << detail;
   // The data and the header's other values are there.
   EXPECT_EQ(m->instances.InstanceCount(), 1);
   InstMgr* header = m->file->HeaderInstances();
@@ -388,6 +406,23 @@ TEST_P(HeaderValueTypes, AreReadProblemsWithTheirLine) {
     EXPECT_EQ(header->GetSTEPentity(1)->GetSTEPattribute("time_stamp")->asStr(), "'t'");
   }
   EXPECT_EQ(header->GetSTEPentity(2)->GetSTEPattribute("schema_identifiers")->asStr(), "('IFC2X3')");
+}
+
+// The header's problems and the data's are counted apart: only the data's are what the reader could not keep of
+// the model.
+TEST(ReadFile, HeaderProblemsAreCountedApartFromTheDatas) {
+  auto m = SdaiTest::Read(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('d'),$);\nFILE_NAME('n',$,('a'),('o'),'p','s','');\n"
+      "FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n#1=IFCCARTESIANPOINT((0.,0.,0.));\n#1=IFCCARTESIANPOINT((1.,0.,0.));\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n");
+  const SDAI::IssueList& issues = m->file->Issues();
+  ASSERT_EQ(issues.Count(), 3u) << m->file->Error().DetailMsg();
+  EXPECT_EQ(issues.DataCount(), 1u) << m->file->Error().DetailMsg();
+  std::vector<std::string> entities;
+  for (const SDAI::ReadIssue& issue : issues.Items()) {
+    if (issue.header) entities.push_back(issue.headerEntity);
+  }
+  EXPECT_EQ(entities, (std::vector<std::string>{"FILE_DESCRIPTION", "FILE_NAME"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

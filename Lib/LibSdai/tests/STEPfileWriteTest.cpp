@@ -74,6 +74,17 @@ TEST(WriteFile, WritesNewInstancesWithTheirIds) {
       << data;
 }
 
+// No exchange file holds a NUL byte: a string that a program left with some is written without them, whether it is
+// an attribute's string, a select's or a string of an instance kept as read.
+TEST(WriteFile, NulBytesOfAStringAreNeverWritten) {
+  auto m = SdaiTest::ReadData("#1=IFCPERSON($,$,$,$,$,$,$,$);\n#2=IFCPERSON($,'a''b',$,$,$,$,$,$);\n");
+  *m->Attr(1, "FamilyName").String() = std::string("'Str\0\0'", 7);
+  *m->Attr(2, "FamilyName").String() = std::string("'a''\0b'", 7);
+  const std::string data = m->WrittenData();
+  EXPECT_EQ(data, "#1=IFCPERSON($,'Str',$,$,$,$,$,$);\n#2=IFCPERSON($,'a''b',$,$,$,$,$,$);\n");
+  EXPECT_EQ(data.find('\0'), std::string::npos);
+}
+
 TEST(WriteFile, RealsThatAreNotNumbersAreWrittenUnsetAndReported) {
   auto m = SdaiTest::ReadData("#1=IFCVECTOR($,1.);\n#2=IFCVECTOR($,2.);\n");
   *m->Attr(1, "Magnitude").Real() = std::numeric_limits<double>::infinity();

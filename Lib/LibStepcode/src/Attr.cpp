@@ -72,6 +72,8 @@ CString Attr::Imp::GetName() const {
 }
 
 void Attr::Imp::AddUndoUnit(UTIL::UndoUnit* unit) const {
+  // Every write records its unit before it changes the value: the instance is noted as it was before.
+  if (m_inst != nullptr) m_inst->AttrOwnerIF_NoteWrite();
   if (m_undoMgr == nullptr) {
     delete unit;
     return;

@@ -159,6 +159,14 @@ InstMgr* Instance::Imp::AttrOwnerIF_GetInstMgr() const {
   return m_document != nullptr ? &m_document->GetDataInstMgr()->GetSdaiInstMgr() : nullptr;
 }
 
+void Instance::Imp::AttrOwnerIF_NoteWrite() const {
+  // Header instances (schema 0) are written anew by every save: they are not the edits'.
+  if (AttrOwnerIF_GetSchemaId() == 0) return;
+  STPInstMgr* data = m_document != nullptr ? m_document->GetDataInstMgr() : nullptr;
+  Instance* wrapper = GetWrapper();
+  if (data != nullptr && data->FindInstance(m_sdaiInstance) == wrapper) data->NoteWritten(wrapper);
+}
+
 void Instance::Imp::AttrOwnerIF_CheckInfiniteLoops(Instance* start) const {
   if (start != nullptr) CheckInfiniteLoops(start->GetImp(), this);
 }

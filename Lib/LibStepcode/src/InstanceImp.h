@@ -70,6 +70,8 @@ class Instance::Imp : public AttrOwnerIF {
   SDAI_Application_instance* AttrOwnerIF_GetSdaiInstance(const Instance* instance) const override;
   InstMgr* AttrOwnerIF_GetInstMgr() const override;
   void AttrOwnerIF_CheckInfiniteLoops(Instance* start) const override;
+  // Notes the instance with the document's data instances (header instances are not noted).
+  void AttrOwnerIF_NoteWrite() const override;
 
   // The reference-cycle guard: throws GE3D::Exception "There are infinite loops." when the owner's instance can
   // be reached from start (start itself included) by following set references: entity references, SELECT values

@@ -2,6 +2,8 @@
 #include "LibStepcode/References.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -125,6 +127,74 @@ std::vector<CString> GetInvalidAttrs(const Instance& instance) {
   for (const STEPattribute& attr : instance.GetSdaiInstance()->attributes)
     if (!SDAI::AttributeProblem(attr).empty()) names.push_back(NameOf(attr));
   return names;
+}
+
+std::vector<LeftByEdits> FindLeftByEdits(const STPHelper& model) {
+  const STPInstMgr& list = *model.GetDataInstMgr();
+  std::unordered_set<const Instance*> created;
+  for (const Instance* instance : list.GetCreatedInstances()) created.insert(instance);
+  const bool deletions = list.GetLiveCount() < list.GetInstances().size();
+  std::vector<LeftByEdits> found;
+  if (created.empty() && !list.AnyWritten() && !deletions) return found;
+  const auto isDeleted = [](const SDAI_Application_instance* target) { return target->IsDeleted(); };
+  const auto visit = [&](std::vector<LeftByEdits>& block, const SDAI_Application_instance& sdai, Instance* wrapper) {
+    const bool made = created.contains(wrapper);
+    const STPInstMgr::AttrProblems* before = made ? nullptr : list.ProblemsBeforeFirstWrite(wrapper);
+    if (!made && before == nullptr && !deletions) return;
+    std::vector<CString> names;
+    for (const STEPattribute& attr : sdai.attributes) {
+      // Only what refers to a deleted instance can be wrong with an instance no edit touched.
+      if (!made && before == nullptr && !SDAI::AnyReference(attr, isDeleted)) continue;
+      const std::string problem = SDAI::AttributeProblem(attr);
+      if (problem.empty()) continue;
+      if (before != nullptr) {
+        const CString name = NameOf(attr);
+        const bool had = std::any_of(before->begin(), before->end(),
+                                     [&](const auto& old) { return old.first == name && old.second == problem; });
+        if (had) continue;
+      }
+      names.push_back(NameOf(attr));
+    }
+    if (!names.empty()) block.push_back({wrapper, std::move(names)});
+  };
+  if (deletions) {
+    for (std::vector<LeftByEdits>& block : ForEachInstance<std::vector<LeftByEdits>>(model, visit))
+      found.insert(found.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    return found;
+  }
+  // Without deletions only the instances made or written can be concerned: those alone, in model order.
+  std::vector<std::pair<std::size_t, Instance*>> touched;
+  const std::vector<STPInstMgr::Pair>& instances = list.GetInstances();
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const auto& [sdai, wrapper] = instances[i];
+    if (sdai == nullptr || wrapper == nullptr || sdai->IsDeleted()) continue;
+    if (created.contains(wrapper) || list.ProblemsBeforeFirstWrite(wrapper) != nullptr) visit(found, *sdai, wrapper);
+  }
+  return found;
+}
+
+std::vector<CString> DescribeLeftByEdits(const std::vector<LeftByEdits>& found, std::size_t shown) {
+  std::vector<CString> lines;
+  if (found.empty()) return lines;
+  CString head;
+  head.Format(
+      L"Saved with %d instance%s that edits since the open left with a mandatory value unset or referring to a "
+      L"deleted instance (a validated save refuses them):",
+      static_cast<int>(found.size()), found.size() == 1 ? L"" : L"s");
+  lines.push_back(head);
+  for (std::size_t i = 0; i < found.size() && i < shown; ++i) {
+    CString line;
+    line.Format(L"#%lld %s:", static_cast<long long>(found[i].instance->GetId()),
+                found[i].instance->GetEntName().GetString());
+    for (const CString& name : found[i].attrs) line += L" " + name;
+    lines.push_back(line);
+  }
+  if (found.size() > shown) {
+    CString more;
+    more.Format(L"and %d more.", static_cast<int>(found.size() - shown));
+    lines.push_back(more);
+  }
+  return lines;
 }
 
 }  // namespace STPIF

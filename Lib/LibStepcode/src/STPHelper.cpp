@@ -219,16 +219,28 @@ void STPHelper::Read(const CString& fileName) {
   imp.SetMessage(CString());
 }
 
+CString WriteFailureText(const CString& fileName, const CString& detail) {
+  // The writer's reasons, each on a line of its own (as the writer gives them) below the sentence of what failed.
+  CString reasons;
+  int from = 0;
+  while (from <= detail.GetLength()) {
+    int end = detail.Find(L'\n', from);
+    if (end < 0) end = detail.GetLength();
+    CString line = detail.Mid(from, end - from);
+    from = end + 1;
+    line.Trim();
+    if (!line.IsEmpty()) reasons += L"\n" + line;
+  }
+  if (reasons.IsEmpty()) reasons = L" The writer gave no reason.";
+  return L"The model was not written to \"" + fileName + L"\":" + reasons;
+}
+
 void STPHelper::Write(const wchar_t* fileName, bool validation) {
   Imp& imp = *m_imp;
   GE3D_ASSERT(imp.m_file);
   const Severity severity =
       imp.m_file->WriteExchangeFile(PLATFORM::ToNativePath(CString(fileName)), validation ? 1 : 0, 1, 1);
-  if (severity < SEVERITY_USERMSG) {
-    CString text;
-    text.Format(L"Severity[%d]Error[%s]", static_cast<int>(severity), CString(imp.m_file->Error().DetailMsg()));
-    throw text;
-  }
+  if (severity < SEVERITY_USERMSG) throw WriteFailureText(fileName, CString(imp.m_file->Error().DetailMsg()));
 }
 
 std::vector<Header*> STPHelper::GetHeaders() const {
@@ -276,7 +288,7 @@ std::vector<CString> STPHelper::GetReadMessages() const {
   std::vector<const SDAI::ReadIssue*> ordered;
   for (const SDAI::ReadIssue& issue : issues.Items()) ordered.push_back(&issue);
   std::stable_partition(ordered.begin(), ordered.end(), [](const SDAI::ReadIssue* issue) {
-    return issue->id == 0 && issue->severity <= SDAI::IssueSeverity::kInputError;
+    return issue->id == 0 && issue->headerEntity.empty() && issue->severity <= SDAI::IssueSeverity::kInputError;
   });
   for (const SDAI::ReadIssue* pointer : ordered) {
     const SDAI::ReadIssue& issue = *pointer;
@@ -284,6 +296,10 @@ std::vector<CString> STPHelper::GetReadMessages() const {
     if (issue.line != 0) where.Format(L"Line %I64u", static_cast<unsigned long long>(issue.line));
     if (issue.id != 0)
       where.AppendFormat(where.IsEmpty() ? L"#%I64u" : L", #%I64u", static_cast<unsigned long long>(issue.id));
+    if (!issue.headerEntity.empty()) {
+      if (!where.IsEmpty()) where += L", ";
+      where += CString(issue.headerEntity);
+    }
     if (!where.IsEmpty()) where += L": ";
     lines.push_back(where + CString(issue.message));
   }

@@ -13,7 +13,9 @@
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
+#include "LibSdai/References.h"
 #include "LibSdai/SDAI_Application_instance.h"
+#include "LibSdai/STEPattribute.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/RegFacade.h"
@@ -111,8 +113,9 @@ class STPInstMgr::Imp : public UTIL::ProgressBar1 {
   std::unique_ptr<InstMgr> m_ownList;  // null once a borrowed list replaced it
   InstMgr* m_list;
   std::vector<Pair> m_instances;
-  std::vector<Instance*> m_created;  // what CreateInstance made, in order
-  WrapperIndex m_index;              // positions in m_instances by STEP id
+  std::vector<Instance*> m_created;                             // what CreateInstance made, in order
+  std::unordered_map<const Instance*, AttrProblems> m_written;  // NoteWritten's
+  WrapperIndex m_index;                                         // positions in m_instances by STEP id
   mutable std::unordered_map<const Entity*, std::vector<std::uint32_t>> m_byEntity;
   mutable std::atomic<bool> m_byEntityBuilt{false};
   mutable std::mutex m_byEntityMutex;
@@ -230,6 +233,23 @@ std::vector<Instance*> STPInstMgr::GetCreatedInstances() const {
     if (!created->IsDeleted()) live.push_back(created);
   return live;
 }
+
+void STPInstMgr::NoteWritten(const Instance* instance) {
+  if (instance == nullptr || m_imp->m_written.contains(instance)) return;
+  AttrProblems problems;
+  for (const STEPattribute& attr : instance->GetSdaiInstance()->attributes) {
+    std::string problem = SDAI::AttributeProblem(attr);
+    if (!problem.empty()) problems.emplace_back(CString(attr.Name()), std::move(problem));
+  }
+  m_imp->m_written.emplace(instance, std::move(problems));
+}
+
+const STPInstMgr::AttrProblems* STPInstMgr::ProblemsBeforeFirstWrite(const Instance* instance) const {
+  const auto found = m_imp->m_written.find(instance);
+  return found == m_imp->m_written.end() ? nullptr : &found->second;
+}
+
+bool STPInstMgr::AnyWritten() const { return !m_imp->m_written.empty(); }
 
 Instance* STPInstMgr::FindInstance(const SDAI_Application_instance* instance) const {
   if (instance == nullptr) return nullptr;

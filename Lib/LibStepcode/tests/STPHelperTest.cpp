@@ -487,13 +487,23 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
+// A failed write says so in a sentence naming the file, the writer's reasons on the lines below; no internal form
+// ("Severity[-3]Error[...").
+void ExpectWriteFailure(const std::string& thrown, const std::filesystem::path& target, const std::string& reason) {
+  const std::string head = "The model was not written to \"" + target.string() + "\":\n";
+  EXPECT_EQ(thrown.rfind(head, 0), 0u) << thrown;
+  EXPECT_GT(thrown.size(), head.size()) << thrown;
+  EXPECT_EQ(thrown.find("Severity["), std::string::npos) << thrown;
+  EXPECT_NE(thrown.find(reason), std::string::npos) << thrown;
+}
+
 TEST(STPHelperWrite, FailingSeverityLeavesTheTarget) {
   TempFolder folder;
   const auto target = folder.Write("target.ifc", "old content");
   std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
   document->CreateInstance(L"IfcProject");  // its GlobalId is not optional and unset
   const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), true); });
-  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  ExpectWriteFailure(thrown, target, "is not optional but unset");
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
 }
@@ -513,7 +523,7 @@ TEST(STPHelperWrite, FullDiskLeavesTheTarget) {
   const std::string thrown = ThrownText([&] { document->Write(ToCString(target).GetString(), false); });
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  ExpectWriteFailure(thrown, target, "");
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"target.ifc"});
 }
@@ -525,7 +535,7 @@ TEST(STPHelperWrite, AFolderThatIsAFileRefusesTheWriteAndLeavesIt) {
   const auto blocker = folder.Write("blocker", "old content");
   std::unique_ptr<STPHelper> document(STPHelper::CreateNew(2, nullptr, nullptr, nullptr));
   const std::string thrown = ThrownText([&] { document->Write(ToCString(blocker / "target.ifc").GetString(), false); });
-  EXPECT_EQ(thrown.rfind("Severity[", 0), 0u) << thrown;
+  ExpectWriteFailure(thrown, blocker / "target.ifc", "Not a directory");
   EXPECT_EQ(ReadBytes(blocker), "old content");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"blocker"});
 }

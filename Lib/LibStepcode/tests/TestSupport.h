@@ -9,6 +9,7 @@
 
 #include "Lib3d/Base/Assert.h"
 #include "LibPlatform/Environment.h"
+#include "LibUnitTest/Prerequisite.h"
 
 // Readable failure messages for the system's text type.
 inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << PLATFORM::WideToUtf8(text.View()) << '"'; }
@@ -59,9 +60,6 @@ AssertFailure CaptureAssert(Call&& call) {
   return failure;
 }
 
-inline std::filesystem::path SharedData() {
-  const char* env = std::getenv("KESTREL_SHARED_DATA");
-  return std::filesystem::path(env != nullptr ? env : KESTREL_SHARED_DATA_DIR);
-}
+inline std::filesystem::path SharedData() { return LIBUNITTEST::SharedDataFolder(KESTREL_SHARED_DATA_DIR); }
 
 }  // namespace STPIFTEST

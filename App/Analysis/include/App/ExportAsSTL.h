@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -76,9 +77,12 @@ class VELA_EXPORT ExportAsSTL : public UTIL::LoggerIF {
   // kind's extension and offering the kind's filter first; VelaExceptionCanceled when cancelled.
   static CString GetExportFileName(int fileKind, const CString& dialogKey);
   // The same with several kinds offered, the first chosen at first; the suffix follows the file title in the
-  // proposed name ("House" "(Walls)" ".csv"). A model without a file of its own proposes no name.
+  // proposed name ("House" "(Walls)" ".csv"). A model without a file of its own proposes no name. An export that
+  // writes more files than the one named gives them as companions: the dialog asks before it replaces any of them
+  // and keeps a read-only one from being chosen, as it does for the file named.
   static CString GetExportFileName(const std::vector<int>& fileKinds, const CString& dialogKey,
-                                   const CString& titleSuffix = CString());
+                                   const CString& titleSuffix = CString(),
+                                   const std::function<std::vector<CString>(const CString&)>& companions = {});
 
   STPIF::STPHelper* m_stp;
   UTIL::ProgressBarIF1* m_pProgressBar;

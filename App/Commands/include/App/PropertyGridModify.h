@@ -12,7 +12,9 @@ namespace STPIF {
 class Instance;
 }
 
-// Checks the edited rows (changed in place) of one grid. An edited IfcDirection is normalised
+// Checks the edited rows (changed in place) of one grid. First the schema's check of the values (the adapter's
+// LIBIFC::PropertyAdoptDataSource::Imp::Check: a GlobalId keeps its width and characters), its refusal thrown on. An
+// edited IfcDirection is normalised
 // (LIBIFC::NormaliseDirection; its refusal as a VelaException with the same text); its components change in the
 // grid and join the list. Then CheckAxis2Placement over the edited rows' top row. Without a current IFC model, the
 // model's VelaException.

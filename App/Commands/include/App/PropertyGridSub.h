@@ -42,7 +42,7 @@ class VELA_EXPORT PropertyGridSub {
   // The selected element taken out of its list (assertion "m_p.attrAggr"); only marked deleted, for undo.
   void RemoveFromTheList();
   // The selected reference (or select) cleared, the element taken out of its list, and the instance of the STEP
-  // file id deleted with "_CmdDelete" once the user agreed to the number of instances that go. An instance that
+  // file id deleted with "_CmdDelete" once AgreeToDeletion let it go (asking unless a plain element). An instance that
   // others still use is refused (a CString), a "No" throws VelaExceptionCanceled; the caller's edit then takes
   // back the cleared reference. When the deleted instance is the one the grid shows, the grid shows none.
   void Delete(int id);

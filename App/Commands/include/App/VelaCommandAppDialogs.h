@@ -14,8 +14,9 @@ namespace GL3D {
 class Model;
 }
 namespace STPIF {
+class Instance;
 class STPHelper;
-}
+}  // namespace STPIF
 
 // Shows the add-in manager dialog over the application's add-ins (the dialog itself tells of a changed order).
 class VELA_EXPORT VelaCommandManageAddInManager : public VelaCommandManageA {
@@ -38,7 +39,10 @@ class VELA_EXPORT VelaCommandIfcHeaders : public VelaCommandIfcA {
   int QueryEnd() override;
 };
 
-// What the display setting lists of a model: the names of the sites (in file order), then of the storeys of each
+// The display setting's label of a site or storey: its name, or, for one without a name, "#<id>" followed by
+// " (elevation <level>)" when it has an elevation, so that storeys without names can be told apart.
+VELA_EXPORT CString DisplaySettingStoreyLabel(const STPIF::Instance& structure);
+// What the display setting lists of a model: the labels of the sites (in file order), then of the storeys of each
 // building in order; and the entity names of the building elements, then of the spaces, present in the model.
 struct VELA_EXPORT DisplaySettingNames {
   std::vector<CString> storeys;
@@ -47,8 +51,9 @@ struct VELA_EXPORT DisplaySettingNames {
 VELA_EXPORT DisplaySettingNames GetDisplaySettingNames(STPIF::STPHelper& model);
 
 // Applies a display setting to the display model of the model, in one walk over its meshes: the meshes of each site,
-// and of each product contained in a storey, are shown or hidden by the flag of its name (the first entry of a name
-// counts; a name missing counts as hidden); then the meshes of every live instance of a type not shown (subtypes
+// and of each product contained in a storey with its parts (aggregated or nested, and theirs: a roof's slabs, a
+// window's members), are shown or hidden by the flag of the storey's label (the first entry of a label counts; a
+// label missing counts as hidden); then the meshes of every live instance of a type not shown (subtypes
 // included) are hidden, so types only hide.
 VELA_EXPORT void ApplyDisplaySetting(STPIF::STPHelper& model, GL3D::Model& display,
                                      const std::vector<std::pair<CString, bool>>& storeys,

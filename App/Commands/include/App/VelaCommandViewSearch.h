@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "App/GridData.h"
 #include "App/VelaCommandFamilies.h"
@@ -25,7 +26,7 @@ class Regex;
 struct VELA_EXPORT SearchCriteria {
   CString m_psetName;                // the property set's Name; empty matches every set
   CString m_propName;                // the property's Name; empty matches every property
-  CString m_propValue;               // the property's NominalValue as text; empty matches every value
+  CString m_propValue;               // the property's NominalValue as shown; empty matches every value
   bool m_regularExpression = false;  // patterns are regular expressions found anywhere in the text
   bool m_caseSensitive = false;      // false: letters match without regard to case
   CString m_title;                   // the name of the table
@@ -49,9 +50,14 @@ VELA_EXPORT SearchCriteria MakeHyperLinkSearchCriteria();
 // the texts are equal (without case sensitivity, their upper-case forms). A pattern that does not compile throws
 // its CString "[%s]\r\n%s"; a search that reaches the engine's bound throws UTIL::RegexLimitReached.
 VELA_EXPORT bool MatchSearchText(const SearchCriteria& criteria, const CString& text, const CString& pattern);
-// The text a value pattern is compared with: an enumeration's values each followed by a blank, trimmed; a text;
-// nothing for every other kind and for a null or missing value.
-VELA_EXPORT std::optional<CString> PropertyValueAsText(const PSET::Property* property);
+// The texts a value pattern is compared with: the text the search's table shows for the value (GetGridCellText:
+// "TRUE", "3", "2.500000", a text, an enumeration's values), and for a real also that text without its trailing
+// zeros ("2.5", "3"); none for a null or missing value, nor for a value that is a set (an unset select, a
+// reference to an instance).
+VELA_EXPORT std::vector<CString> PropertyValueTexts(const PSET::Property* property);
+// Whether the property's value passes the criteria's value pattern: an empty pattern passes every property, a
+// value without texts (null, missing) passes no other, else one of its texts must match (MatchSearchText).
+VELA_EXPORT bool MatchPropertyValue(const SearchCriteria& criteria, const PSET::Property* value);
 
 // The columns of a search's table: related object type name, property-set name, property name, value and the
 // three STEP ids.

@@ -1,5 +1,6 @@
 // The add-instance dialog: an editable chooser of entity type names (its list sorted) and, when shown, the
-// number of instances with a spin. OK creates the instances; Escape does not close the dialog, Cancel does.
+// number of instances with a spin. OK (or Enter in the chooser or the count) creates the instances; Escape and Cancel
+// end the dialog.
 #pragma once
 
 #include <vector>
@@ -10,7 +11,6 @@
 #include "LibCtrl/AutoSpin.h"
 
 class wxComboBox;
-class wxKeyEvent;
 
 class VELA_EXPORT DlgAddInstance : public DlgVelaA {
  public:
@@ -37,8 +37,6 @@ class VELA_EXPORT DlgAddInstance : public DlgVelaA {
   void BuildControls() override;
 
  private:
-  void OnCharHook(wxKeyEvent& event);
-
   DlgAddInstanceLogic m_logic;
   CT::AutoEdit m_edit;
   CT::AutoSpin m_spin{&m_edit};

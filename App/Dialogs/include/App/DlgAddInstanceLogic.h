@@ -36,13 +36,16 @@ class VELA_EXPORT DlgAddInstanceLogic {
   // OK with the chooser's text and the count edit's number. An empty text or one that matches no offered name
   // (compared without regard to case) shows "MSG_THE_PLEASE_SPECIFY_THE_ENTITY_NAME" or
   // "MSG_THE_THERES_NO_SUCH_AN_ENTITY_NAME" in a message box (when message boxes are on) and answers false: the
-  // dialog stays open. Otherwise the count, put into the spin's range (1 with the count hidden), new instances of
+  // dialog stays open. A shown count below 1 (an empty edit, "0") is refused the same way with CountRefusal's text
+  // and nothing is made. Otherwise the count (at most the spin's maximum; 1 with the count hidden), new instances of
   // the type as typed are created (AddInstancesOfType) and kept as the result, and the answer is true. A refusal of
   // the STEP layer (GE3D::Exception: an ABSTRACT entity type) is shown in a message box and answered false, the
   // dialog open; anything else the creation throws reaches the caller.
   bool Ok(const CString& text, double count);
 
   const std::vector<STPIF::Instance*>& GetResult() const { return m_result; }
+  // The message that refuses a count outside the spin's range.
+  static CString CountRefusal();
 
  private:
   STPIF::STPHelper* m_helper;

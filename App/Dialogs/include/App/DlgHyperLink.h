@@ -48,8 +48,9 @@ class VELA_EXPORT DlgHyperLinkLogic {
   void Delete();
   // OK: with a selection, the address and description given become the selected link's; then the links written
   // to the element as one change of the model (ChangeModel): the set made with its relationship when the element
-  // has none, its old elements taken out (the old single values stay in the model: they may be shared), one single
-  // value per link appended. An id that names no instance is refused with "There's no #id." and nothing written.
+  // has none, its old elements taken out (and deleted unless another instance, such as another set, still uses
+  // them), one single value per link appended. An id that names no instance is refused with "There's no #id." and
+  // nothing written.
   void Write(const CString& address, const CString& description);
   // Open: the selected link's address after the user said Yes to "Open <address>?", only through the desktop
   // launcher (PLATFORM::OpenWithDesktop). A missing local file is told "The specified file was not found.", any
@@ -105,7 +106,7 @@ class VELA_EXPORT DlgHyperLink : public DlgVelaA {
   void OnOpen();
   void OnAdd();
   void OnDelete();
-  // OK: written to the model; the dialog stays open and OK is disabled.
+  // OK: written to the model, and the dialog ends with wxID_OK.
   void OnOk();
   // The close box: with OK enabled, "The information is modified. Do you want to modify?": Yes writes and
   // closes, No closes, Cancel stays. With OK disabled it closes.

@@ -73,6 +73,14 @@ class VELA_EXPORT DlgIFCExplore : public DlgVelaResizeableA, public UTIL::Progre
   virtual void Apply();
   // Apply enabled when some row below the first top-level row carries the modified mark.
   void UpdateApplyButton();
+  // Whether the keyboard focus is in the editor of a cell of the grid.
+  bool IsEditingACell() const;
+  // Whether some row below the first top-level row carries the modified mark (never in the picker).
+  bool HasPendingEdits() const;
+  // Close (also Escape outside a cell's editor, and the close box): with edits not applied, "MSG_APPLY?" asks
+  // first: Yes applies them (an edit the model refuses keeps the explorer open), No drops them, Cancel stays.
+  // Then the explorer ends with wxID_CANCEL.
+  void CloseAsking();
   // A command of the owner's context menu: the current type remembered, then the command of the id run with a
   // copy of its parameters. An id the table does not hold does nothing; a cancel prints the cancel message and
   // other errors are reported; the explorer stays open.

@@ -50,12 +50,13 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   void CreateAuxData() override;
   // Writes the model to the path unchanged (no extension is added), validating first when the system variable
   // "ValidationAsWritingAIFCFile" is on; an empty path fails the assertion "fileName != _T(\"\")". A plain save
-  // prints the lines of IncompleteCreatedInstances when there are any.
+  // prints the lines of InstancesLeftIncomplete when there are any.
   void SaveAs(const CString& path) override;
-  // The instances made since the model was read whose mandatory attributes are unset or otherwise keep the
-  // validated save from writing them: a heading line, then one line per instance ("#id Entity: attributes").
-  // Empty when there is none.
-  std::vector<CString> IncompleteCreatedInstances() const;
+  // The instances that edits since the model was read left with a mandatory value unset, referring to a deleted
+  // instance or otherwise keeping the validated save from writing them (made, written or referring to a deleted
+  // one: STPIF::FindLeftByEdits): a heading line with their count, a line for each of the first ten ("#id Entity:
+  // attributes") and one with how many more. Empty when there is none.
+  std::vector<CString> InstancesLeftIncomplete() const;
 
   // (Re)builds the visual data of the listed products (empty: the whole model): meshes first, and only when the
   // run was not cancelled the old meshes are marked deleted (DeleteVisualData) and the new ones made; a

@@ -3,6 +3,7 @@
 // dialog's logic is the dialog library's (DLG::DlgFile), which this exported wrapper owns.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ class VELA_EXPORT VelaDlgFile {
   // it replaces a file. Through the prompt service.
   bool GetOpenFileNameW(CString& path);
   bool GetSaveFileNameW(CString& path);
+  // The other files a save under the chosen name also writes: asked about before they are replaced, as the
+  // chosen file is (DLG::DlgFile::SetCompanions).
+  void SetCompanions(std::function<std::vector<CString>(const CString& path)> companions) {
+    m_dialog->SetCompanions(std::move(companions));
+  }
 
   // The kind whose extensions include the path's (ignoring case); FILE_ALL for any other.
   static FILE_ KindOfPath(const CString& path);

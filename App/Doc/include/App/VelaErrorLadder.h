@@ -10,9 +10,9 @@
 
 // Runs the work and reports what it throws, in this order: a CString message (error report), a
 // VelaNotFoundCommand and any other VelaException (printed to the command pane as they stand),
-// GE3D::Exception, an assertion failure, a wide C string (error report), anything else (error report
-// "An unexpected error occurred."). True when the work ended without an exception. The report itself never
-// throws.
+// GE3D::Exception, an assertion failure, a wide C string (error report), a PLATFORM::PlatformError (its message,
+// error report), anything else (error report "An unexpected error occurred."). True when the work ended without an
+// exception. The report itself never throws.
 VELA_EXPORT bool RunReportingErrors(const std::function<void()>& work);
 
 // The report for an exception already caught (std::current_exception() inside a catch block), by the same ladder.

@@ -4,6 +4,7 @@
 
 #include "App/VelaExport.h"
 #include "Lib3d/Base/Exception.h"
+#include "LibComServer/ComError.h"
 #include "LibPlatform/CString.h"
 
 class VELA_EXPORT VelaException : public GE3D::Exception {
@@ -18,9 +19,13 @@ class VELA_EXPORT VelaException : public GE3D::Exception {
 };
 
 // The user cancelled an input: "MSG_CANCELED".
-class VELA_EXPORT VelaExceptionCanceled : public VelaException {
+class VELA_EXPORT VelaExceptionCanceled : public VelaException, public LibComServer::CallerTextIF {
  public:
   VelaExceptionCanceled();
+  // A program's caller reads a sentence of what was cancelled: "The call was cancelled before its action was
+  // carried out: an input or a dialog it needed was cancelled (Escape, Cancel, a closed document or the program's
+  // end)."
+  CString CallerText() const override;
 };
 
 // A named thing does not exist: "MSG_NOT_FOUND" with the name.

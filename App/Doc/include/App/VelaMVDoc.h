@@ -64,9 +64,12 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   bool DoOpenDocument(const wxString& path) override;
   // Writes the model to the path through the application document. The file is replaced in one step only
   // after the whole model was written; the path name, the title and the modified flag change only then. On
-  // success the child frames' titles follow and "The file was saved." shows in the status bar; any error is
-  // reported (the path of the model first) and false returned.
+  // success the child frames' titles follow; any error is reported (the path of the model first) and false
+  // returned. Every save reaches it through SaveToFile.
   bool OnSaveDocument(const wxString& path) override;
+  // The status bar tells how a save ended: "The file was saved.", "The file was not saved." (cancelled) or "The
+  // file could not be saved." (refused or failed).
+  void OnSaveEnded(SaveResult result, const CString& path) override;
   // Save: a model without a file (untitled, never saved, or its file gone since) asks for a name first.
   bool Save() override;
   bool SaveAs() override;
@@ -125,9 +128,11 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   void CoComIF_Activate() override;
   // Guarded: CoComIF_SaveAs of the path name; a model without a file of its own is not saved (false, reported).
   bool CoComIF_Save() override;
-  // Guarded: writes exactly the path (no question, no extension added) and takes it as the path name. Over the
-  // model's own file, what the program would ask about first (the file changed on disk, its read reported
-  // problems) raises a VelaException with the reason instead, as does a read-only target; nothing is written.
+  // Guarded: the window's save routine (SaveToFile) of exactly the path (no extension added), which becomes the
+  // path name; backups as the settings say. What the window would ask first (the file changed on disk, its read
+  // reported problems, another window's model read from the file) and what it refuses (a read-only target) fail it
+  // instead, and nothing is written: while a program's call is served the reasons are noted for that call and false
+  // returned (as for a write that failed); called otherwise, a VelaException carries them.
   bool CoComIF_SaveAs(const CString& path) override;
   // Guarded: runs the command by name without parameters, on this document (ActivateForCommand); a name that
   // nothing runs raises VelaNotFoundCommand. Refused at once while another command runs

@@ -95,6 +95,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   VelaMVDoc* OnFileNew();
   // The pending path when there is one, otherwise the path the user chooses; then an empty undo history.
   void OnFileOpenCommand();
+  // Save (Ctrl+S, the ribbon, "_CmdFileSave") and Save As of the model of the active window, whatever window or
+  // pane has the focus (a table tab, the command input): through the document's one save routine. Without a model
+  // the command pane says so.
+  void OnFileSaveCommand(bool saveAs);
   // The recent file of that place in the list (0 the newest), opened as OnFileOpenCommand opens a chosen file. A
   // file that no longer exists is reported and taken off the list.
   void OnRecentFileCommand(size_t index);
@@ -132,6 +136,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // no view (it could not be opened); without any model "no model was opened".
   void ExitAfterFirstFrame();
   void DeleteDurationLogs();
+  // From the frame's showing on: the settings warnings given so far, then every later one, in the command pane.
+  void ShowSettingsWarnings();
   void CloseDocument(wxDocument* document);
   // Holds or releases the drawing of the document's 3D views (see MVGL::MVGLView::HoldDrawing).
   static void HoldDrawing(VelaMVDoc* doc, bool hold);
@@ -164,6 +170,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   CString m_debugLogPath;
   // The file layer's notes go to the debug log while the application runs; the sink before it comes back at exit.
   std::function<void(const CString&)> m_previousFileNoteSink;
+  // The settings store's warnings (a settings file kept aside, a value that could not be stored) go to the command
+  // pane as well as to the standard error stream once the frame is shown; the handler before it comes back at exit.
+  std::function<void(const CString&)> m_previousSettingsWarningHandler;
+  bool m_settingsWarningsToPane = false;
   bool m_servingAutomation = false;
   // Documents an automation client closed while a command waited for input: closed once it has ended.
   std::vector<VelaMVDoc*> m_closeAfterCommand;

@@ -107,8 +107,7 @@ print("delete 1 1", ids(points.get_values()))
 print("delete 7", code_of(points.DeleteByIndices, dbus.Array([7], signature="i")),
       code_of(points.DeleteByIndices, dbus.Array([0], signature="n")), ids(points.get_values()))
 single = attribute(5, "RelatedObjects", "Aggregate")
-single.DeleteByIndex(0)
-print("last deleted", plain(single.get_values()))
+print("last refused", error_of(single.DeleteByIndex, 0), len(single.get_values()))
 print("not an array", code_of(coordinates.put_values, dbus.Double(1.0)),
       code_of(coordinates.put_values, dbus.Array([1], signature="n")), plain(coordinates.get_values()))
 list_values = attribute(30, "ListValues", "Aggregate")

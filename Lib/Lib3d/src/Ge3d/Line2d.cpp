@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "Ge3d/LineRoutines.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
 #include "Lib3d/Ge3d/Line3d.h"
-#include "Lib3d/Ge3d/LineRoutines.h"
 #include "Lib3d/Ge3d/LocalPlacement2d.h"
 #include "Lib3d/Ge3d/PointList.h"
 #include "Lib3d/Ge3d/Ray2d.h"
@@ -129,7 +129,9 @@ void Line2d::GetIntPt(const Curve2d* ptrOther, std::vector<Point2d>& pts) const 
   RemoveDuplicatePts(pts);
 }
 
-double Line2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const { return _Line2d3dGetDistanceToRayT(*this, ray, nf); }
+double Line2d::GetDistanceToRay(const Ray2d& ray, NEARFAR nf) const {
+  return _Line2d3dGetDistanceToRayT(*this, ray, nf);
+}
 
 bool Line2d::IsOn(const Point2d& pt) const { return IsOnSegment(m_pt1, m_pt2, pt); }
 

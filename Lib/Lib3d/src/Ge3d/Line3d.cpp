@@ -2,12 +2,12 @@
 // transformation, dump, archive and property set.
 #include "Lib3d/Ge3d/Line3d.h"
 
+#include "Ge3d/LineRoutines.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Common.h"
 #include "Lib3d/Ge3d/CompositeCurve3d.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
 #include "Lib3d/Ge3d/Helix3d.h"
-#include "Lib3d/Ge3d/LineRoutines.h"
 #include "Lib3d/Ge3d/LineSegments3d.h"
 #include "Lib3d/Ge3d/LocalPlacement3d.h"
 #include "Lib3d/Ge3d/PCurveA.h"
@@ -124,37 +124,34 @@ void Line3d::GetIntPt(const Curve3d* ptrOther, std::vector<Point3d>& pts) const 
     Point3d p;
     double t1 = 0.0;
     double t2 = 0.0;
-    if (GetIntPtLineAndLine(m_pt1, UnitVector3d(m_pt2 - m_pt1), line->m_pt1, UnitVector3d(line->m_pt2 - line->m_pt1),
-                            p, t1, t2) &&
+    if (GetIntPtLineAndLine(m_pt1, UnitVector3d(m_pt2 - m_pt1), line->m_pt1, UnitVector3d(line->m_pt2 - line->m_pt1), p,
+                            t1, t2) &&
         line->IsOn(p) && IsOn(p))
       pts.push_back(p);
   } else if (const auto* ray = dynamic_cast<const Ray3d*>(ptrOther)) {  // ray: its own row
     ray->GetIntPt(this, pts);
-  }
-  else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // handed over
+  } else if (const auto* polyline = dynamic_cast<const LineSegments3d*>(ptrOther)) {  // handed over
     polyline->GetIntPt(this, pts);
   } else if (const auto* chain = dynamic_cast<const CompositeCurve3d*>(ptrOther)) {  // handed over
     chain->GetIntPt(this, pts);
-  }
-  else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
+  } else if (const auto* helix = dynamic_cast<const Helix3d*>(ptrOther)) {  // handed over to the helix
     helix->GetIntPt(this, pts);
-  }
-  else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // the points on this segment
+  } else if (const auto* planer = dynamic_cast<const PlanerCurve3d*>(ptrOther)) {  // the points on this segment
     std::vector<Point3d> linePts;
     planer->GetIntPtWithRay(Ray3d(m_pt1, UnitVector3d(m_pt2 - m_pt1)), linePts);
     for (const Point3d& p : linePts) {
       if (IsOn(p)) pts.push_back(p);
     }
-  }
-  else if (const auto* pcurve = dynamic_cast<const PCurveA*>(ptrOther)) {  // handed over (adds nothing)
+  } else if (const auto* pcurve = dynamic_cast<const PCurveA*>(ptrOther)) {  // handed over (adds nothing)
     pcurve->GetIntPt(this, pts);
-  }
-  else {
+  } else {
     GE3D_ASSERT_FALSE();
   }
 }
 
-double Line3d::GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const { return _Line2d3dGetDistanceToRayT(*this, ray, nf); }
+double Line3d::GetDistanceToRay(const Ray3d& ray, NEARFAR nf) const {
+  return _Line2d3dGetDistanceToRayT(*this, ray, nf);
+}
 
 bool Line3d::IsOn(const Point3d& pt) const { return IsOnSegment(m_pt1, m_pt2, pt); }
 

@@ -49,8 +49,8 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
     throw GE3D::Exception(text);
   }
   try {
-    const int in = ::open(ToNativePath(fileNameOrg).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
+    // Never waits on a pipe named where the file was: only a regular file is copied.
+    const int in = PLATFORM::OpenRegularFileToRead(fileNameOrg);
     struct Closer {
       int fd;
       ~Closer() { ::close(fd); }
@@ -59,8 +59,10 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
     if (::fstat(in, &source) != 0)
       throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
     PLATFORM::AtomicFileWriter writer(target);
-    // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file.
+    // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file,
+    // and belongs to the same user and group where this process may say so.
     writer.SetMode(source.st_mode & 07777);
+    writer.SetOwner(source.st_uid, source.st_gid);
     std::vector<char> buffer(1 << 16);
     for (;;) {
       const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -165,25 +167,67 @@ std::vector<CString> FileHelper::FindFiles(const CString& pattern) {
   return found;
 }
 
+namespace {
+
+// The name of a file's backup copy number n: "<name>.<n>~". A name too long for a folder entry with that ending
+// (NAME_MAX, 255 bytes) gives up its end, cut where a UTF-8 letter begins, so that a file of any name that can be
+// saved can also keep its backups.
+CString BackupName(const CString& name, int number) {
+  constexpr size_t kNameMax = 255;
+  const std::string ending = "." + std::to_string(number) + "~";
+  std::string stem = ToNativePath(name);
+  if (stem.size() + ending.size() > kNameMax) {
+    size_t cut = kNameMax - ending.size();
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
+  return PLATFORM::FromNativePath(stem + ending);
+}
+
+}  // namespace
+
 std::map<int, CString> FileHelper::GetBackupFiles(const CString& path) {
   std::map<int, CString> backups;
-  const CString folder = GetFolder(path);
-  const CString name = GetFileName(path);
+  CString file = path;
+  try {
+    file = PLATFORM::ResolveLinks(path);
+  } catch (const PLATFORM::PlatformError&) {
+    return backups;  // a loop of links names no file
+  }
+  const CString folder = GetFolder(file);
+  const CString name = GetFileName(file);
   if (name.IsEmpty()) return backups;
   for (const CString& entry : FindFiles(folder + L"*.*")) {
     const CString entryName = GetFileName(entry);
-    // Only "<name>.<digits>~" is a backup copy: anything else beside the file is the user's.
-    if (entryName.GetLength() < name.GetLength() + 3 || entryName.Left(name.GetLength()) != name) continue;
-    const CString rest = entryName.Mid(name.GetLength());
-    if (rest[0] != L'.' || rest[rest.GetLength() - 1] != L'~') continue;
-    const CString digits = rest.Mid(1, rest.GetLength() - 2);
+    // Only "<name>.<digits>~" is a backup copy (with the name shortened as BackupName shortens it): anything else
+    // beside the file is the user's.
+    if (entryName.GetLength() < 3 || entryName[entryName.GetLength() - 1] != L'~') continue;
+    const int dot = entryName.ReverseFind(L'.');
+    if (dot < 0) continue;
+    const CString digits = entryName.Mid(dot + 1, entryName.GetLength() - dot - 2);
     if (digits.IsEmpty() || digits.GetLength() > 9) continue;
     if (!std::all_of(digits.Str().begin(), digits.Str().end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
       continue;
     const int number = static_cast<int>(std::wcstol(digits.GetString(), nullptr, 10));
+    if (entryName != BackupName(name, number)) continue;
     backups.emplace(number, entry);  // the first entry with a number keeps it
   }
   return backups;
+}
+
+CString FileHelper::MakeBackup(const CString& path, std::map<int, CString>* older) {
+  std::map<int, CString> backups = GetBackupFiles(path);
+  const int number = backups.empty() ? 1 : backups.rbegin()->first + 1;
+  CString file = path;
+  try {
+    file = PLATFORM::ResolveLinks(path);
+  } catch (const PLATFORM::PlatformError& e) {
+    throw GE3D::Exception(e.Message());
+  }
+  const CString backup = GetFolder(file) + BackupName(GetFileName(file), number);
+  Copy(path, backup, false);
+  if (older) *older = std::move(backups);
+  return backup;
 }
 
 bool FileHelper::CreateFolders(const CString& path) {

@@ -26,6 +26,7 @@ struct StoreState {
   CString registryKey;
   CString profileName;
   RegHelper::WarningHandler warningHandler;
+  std::vector<CString> unhandled;  // warnings given while there was no handler, up to kKeptUnhandled
   // One object per path, alive for the whole process; a path seen once stays in the map.
   std::map<CString, std::unique_ptr<PLATFORM::SettingsFile>> files;
 };
@@ -35,11 +36,14 @@ StoreState& State() {
   return *state;
 }
 
+constexpr std::size_t kKeptUnhandled = 100;
+
 void Warn(const CString& text) {
   RegHelper::WarningHandler handler;
   {
     std::lock_guard lock(State().mutex);
     handler = State().warningHandler;
+    if (!handler && State().unhandled.size() < kKeptUnhandled) State().unhandled.push_back(text);
   }
   if (handler) {
     handler(text);
@@ -290,6 +294,13 @@ void RegHelper::SetRect(const CString& section, const CString& key, const CRect&
 }
 
 void RegHelper::Warn(const CString& text) { UTIL::Warn(text); }
+
+std::vector<CString> RegHelper::TakeUnhandledWarnings() {
+  std::lock_guard lock(State().mutex);
+  std::vector<CString> warnings;
+  warnings.swap(State().unhandled);
+  return warnings;
+}
 
 RegHelper::WarningHandler RegHelper::SetWarningHandler(WarningHandler handler) {
   std::lock_guard lock(State().mutex);

@@ -56,6 +56,7 @@ class RheaDocument final : public TCoClass<IRheaDocument>, public ComObjectHeld 
   HRESULT Activate() override;
   // A save that fails is an error naming the path (the reasons are in the command pane).
   HRESULT Save() override;
+  // An empty name fails with the reason ("The model was not saved: SaveAs was given no file name. ...").
   HRESULT SaveAs(BSTR name) override;
   // Runs the command in this document; the reply waits while the command waits for input.
   HRESULT SendCommand(BSTR command) override;

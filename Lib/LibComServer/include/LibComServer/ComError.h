@@ -14,6 +14,16 @@ namespace LibComServer {
 
 class ComRheaApplication;
 
+// An error whose message is a short mark for a person who knows what they just did (a cancel's "*Cancel*") gives a
+// calling program a sentence of its own as well: CurrentErrorMessage answers it instead of the message.
+class CallerTextIF {
+ public:
+  virtual CString CallerText() const = 0;
+
+ protected:
+  ~CallerTextIF() = default;
+};
+
 inline constexpr IID IID_ISupportErrorInfo{
     0xDF0B3D60u, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 
@@ -54,7 +64,8 @@ HRESULT ReportComError(REFIID iid, const CString& message);
 CString WordsOfAssertion(const CString& text);
 
 // The message of the error being handled (inside a catch block): failed assertions in the words of
-// WordsOfAssertion, the program's other errors by their message, the
+// WordsOfAssertion, an error with a text of its own for callers (CallerTextIF: a cancel says what was cancelled) by
+// that text, the program's other errors by their message, the
 // errors of automation values by their description, other standard errors and the range errors of system variables (a
 // thrown text) by their text, anything else "An unexpected error occurred.".
 CString CurrentErrorMessage();

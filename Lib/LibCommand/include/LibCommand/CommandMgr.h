@@ -74,10 +74,25 @@ class CommandMgr {
 
   Query* GetCurrentQuery() const { return m_pCurrentQuery; }
   CommandA* GetCurrentCommand() const { return m_pCurrentCommand; }
-  // How deep the current command runs inside the actions of others: 0 when no command runs, 1 for a command
-  // started from outside any command's action (a button, a typed line, also one typed while another command
-  // waits for an answer), 2 for a command that the action of such a command runs, and so on.
+  // How deep the current command runs inside the actions of others: 0 when no command runs (and in a
+  // UserOperations scope), 1 for a command started from outside any command's action (a button, a typed line,
+  // also one typed while another command waits for an answer), 2 for a command that the action of such a command
+  // runs, and so on.
   int GetActionDepth() const { return m_actionDepth; }
+  // While it lives, the commands started count as started from outside any command's action (depth 1): a
+  // command whose action shows a modal window in which the user starts operations of his own (the instance
+  // explorer) runs the window in this scope, so that each of those operations is a step of its own.
+  class UserOperations {
+   public:
+    explicit UserOperations(CommandMgr& mgr) : m_mgr(mgr), m_depth(mgr.m_actionDepth) { mgr.m_actionDepth = 0; }
+    ~UserOperations() { m_mgr.m_actionDepth = m_depth; }
+    UserOperations(const UserOperations&) = delete;
+    UserOperations& operator=(const UserOperations&) = delete;
+
+   private:
+    CommandMgr& m_mgr;
+    int m_depth;
+  };
   // Deactivates the current query, makes query current (null for none), answers a selection query at once
   // from the document's selection, and activates it.
   void SetCurrentQuery(Query* query);

@@ -4,6 +4,7 @@
 // the completed name is replaced), and remembers folder and kind for the next time.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -52,6 +53,12 @@ class DlgFile {
   // path when the user confirmed, false (path and remembered values unchanged) when cancelled. Through the
   // prompt service (PLATFORM::AskFileName).
   bool GetFileNameSub(bool open, CString& path);
+  // The other files a save under a name also writes (an OBJ file's material file). The save dialog treats them as
+  // the name itself: a read-only one keeps the question open, an existing one is replaced only when the user says
+  // so (No keeps the question open too).
+  void SetCompanions(std::function<std::vector<CString>(const CString& path)> companions) {
+    m_companions = std::move(companions);
+  }
 
   // The kinds in their present order: the remembered kind first after a use.
   const std::vector<int>& GetKinds() const { return m_kinds; }
@@ -70,6 +77,7 @@ class DlgFile {
   std::vector<int> m_kinds;
   CString m_key;
   int m_firstKind;
+  std::function<std::vector<CString>(const CString& path)> m_companions;
 };
 
 }  // namespace DLG

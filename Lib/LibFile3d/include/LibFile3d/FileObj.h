@@ -39,6 +39,15 @@ struct ObjModel {
   std::vector<int> m_vnIdx;  // 0-based, parallel to m_vIdx
 };
 
+// One entry of a material file.
+struct MtlMaterial {
+  CString m_name;
+  double m_red = 0.0;
+  double m_green = 0.0;
+  double m_blue = 0.0;
+  double m_alpha = 1.0;  // "d" is written only below 0.99
+};
+
 // The base of the OBJ file workers.
 class FileReadWriterObjA {
  public:
@@ -58,20 +67,17 @@ class FileReadWriterObjAscii2 {
 
   // True when written; false when cancelled (the target untouched).
   bool Write(const ObjModel& model);
+  // The OBJ file and its material file, written all or none: both targets are taken first (a target that cannot
+  // be replaced is refused before anything is written), both files are completed on disk, and only then do they
+  // replace their targets together (PLATFORM::CommitTogether). True when written; false when cancelled (both
+  // targets untouched).
+  bool WriteWithMaterials(const ObjModel& model, const CString& mtlPath, const std::string& mtlHeader,
+                          const std::vector<MtlMaterial>& materials);
   // The first broken invariant of the model as a GE3D::Exception; nothing when the model is sound.
   static void Check(const ObjModel& model);
 
  private:
   Imp* m_imp;
-};
-
-// One entry of a material file.
-struct MtlMaterial {
-  CString m_name;
-  double m_red = 0.0;
-  double m_green = 0.0;
-  double m_blue = 0.0;
-  double m_alpha = 1.0;  // "d" is written only below 0.99
 };
 
 // The material file: the header, then per material "newmtl", "Kd" and, for an alpha below 0.99, "d".

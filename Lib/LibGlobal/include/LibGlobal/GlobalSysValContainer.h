@@ -41,6 +41,14 @@ class GlobalSysValContainer : public GlobalDefA {
   void WriteReg(App app);
   // Stores one value (assertion "ptr" for null). Nothing is stored while all settings are being cleared.
   void WriteReg(const SysVal* ptr);
+  // Stores, in one write of the settings file, the values that changed since they were loaded or last stored; with
+  // none changed nothing is written. Whatever changes variables for the user (the options dialog's OK, the language
+  // dialog, automation and add-ins) calls it, so that a change outlives a crash or a kill. A file that cannot be
+  // written is reported as a settings warning (UTIL::RegHelper::Warn); the values stay and are stored at the exit.
+  void StoreChangedValues();
+
+  // The text a variable's value is stored as.
+  static CString StoredText(const SysVal& sysVal);
 
  private:
   static std::vector<const XMLIF::Element*> CollectSysValElements(const XMLIF::Element* root);
@@ -48,6 +56,11 @@ class GlobalSysValContainer : public GlobalDefA {
   // Declared first so that it goes last: the variables of removed documents read their elements.
   std::vector<std::unique_ptr<XMLIF::Element>> m_removedRoots;
   std::map<CString, std::unique_ptr<SysVal>> m_sysVals;
+  // By name, the text of each value as it was last loaded or stored.
+  std::map<CString, CString> m_storedTexts;
 };
+
+// StoreChangedValues of the current definitions object's container; nothing when there is none.
+void StoreChangedSysVals();
 
 }  // namespace GLOBAL

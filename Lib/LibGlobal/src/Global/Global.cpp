@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "LibGlobal/GlobalAppInterface.h"
-#include "LibGlobal/GlobalDocDef.h"
-#include "LibGlobal/GlobalGdiPlus.h"
-#include "LibGlobal/GlobalGuiDef.h"
-#include "LibGlobal/GlobalMsgDef.h"
-#include "LibGlobal/LibraryResources.h"
+#include "GlobalGdiPlus.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/Resources.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibGlobal/GlobalAppInterface.h"
+#include "LibGlobal/GlobalDocDef.h"
+#include "LibGlobal/GlobalGuiDef.h"
+#include "LibGlobal/GlobalMsgDef.h"
+#include "LibGlobal/LibraryResources.h"
 
 namespace GLOBAL {
 

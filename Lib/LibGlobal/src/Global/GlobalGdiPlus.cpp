@@ -1,5 +1,5 @@
 // Keeps the picture codecs of the user interface started for the life of the definitions object.
-#include "LibGlobal/GlobalGdiPlus.h"
+#include "GlobalGdiPlus.h"
 
 #include <utility>
 

@@ -1,21 +1,24 @@
 // The holder of all system variables, their definition documents and their stored values.
 #include "LibGlobal/GlobalSysValContainer.h"
 
-#include <cstdio>
+#include <memory>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/Resources.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibGlobal/Global.h"
 #include "LibGlobal/LibraryResources.h"
 #include "LibGlobal/SysValBool.h"
 #include "LibGlobal/SysValDef.h"
+#include "LibGlobal/SysValFont.h"
 #include "LibGlobal/SysValInt.h"
 #include "LibGlobal/SysValPoint.h"
 #include "LibGlobal/SysValReal.h"
 #include "LibGlobal/SysValStr.h"
-#include "LibPlatform/Application.h"
 
 namespace GLOBAL {
 
@@ -24,16 +27,7 @@ namespace {
 constexpr int kLibrarySysValResource = 4002;
 
 // Reports through the settings store's warning handler, where unreadable settings are reported.
-void Warn(const CString& text) {
-  UTIL::RegHelper::WarningHandler handler = UTIL::RegHelper::SetWarningHandler({});
-  UTIL::RegHelper::SetWarningHandler(handler);
-  if (handler) {
-    handler(text);
-  } else {
-    std::fprintf(stderr, "%s: %s\n", PLATFORM::WideToUtf8(PLATFORM::GetApplicationName()).c_str(),
-                 PLATFORM::WideToUtf8(text.View()).c_str());
-  }
-}
+void Warn(const CString& text) { UTIL::RegHelper::Warn(text); }
 
 std::vector<double> Entries(const double* first, size_t count) { return std::vector<double>(first, first + count); }
 
@@ -77,7 +71,72 @@ void LoadValue(SysVal* v) {
   }
 }
 
+// A store of the section that keeps the text it is given instead of writing it.
+class TextOfValue : public UTIL::RegHelper {
+ public:
+  TextOfValue() : UTIL::RegHelper(kSysValSection) {}
+  void Write(const CString&, const CString& text) override { m_text = text; }
+  CString m_text;
+};
+
+// The value written through the store, as the settings layout has it.
+void WriteValue(UTIL::RegHelper& store, const SysVal* ptr) {
+  const CString& name = ptr->GetName();
+  if (auto* b = dynamic_cast<const SysValBool*>(ptr)) {
+    store.WriteInt(name, b->GetValue() ? 1 : 0);
+  } else if (auto* i = dynamic_cast<const SysValInt*>(ptr)) {
+    store.WriteInt(name, i->GetValue());
+  } else if (auto* r = dynamic_cast<const SysValReal*>(ptr)) {
+    store.WriteReal(name, r->GetValue());
+  } else if (auto* s = dynamic_cast<const SysValStr*>(ptr)) {
+    store.Write(name, s->GetValue());
+  } else if (auto* p3 = dynamic_cast<const SysValPt3d*>(ptr)) {
+    const auto& p = p3->GetValue();
+    const double n[3] = {p.x, p.y, p.z};
+    store.WriteReals(name, n);
+  } else if (auto* p2 = dynamic_cast<const SysValPt2d*>(ptr)) {
+    const auto& p = p2->GetValue();
+    const double n[2] = {p.x, p.y};
+    store.WriteReals(name, n);
+  } else if (auto* m3 = dynamic_cast<const SysValMatrix3d*>(ptr)) {
+    store.WriteReals(name, std::span<const double>(&m3->GetValue().entry[0][0], 16));
+  } else if (auto* m2 = dynamic_cast<const SysValMatrix2d*>(ptr)) {
+    store.WriteReals(name, std::span<const double>(&m2->GetValue().entry[0][0], 9));
+  } else {
+    GE3D_ASSERT_FALSE();
+  }
+}
+
+// Whether the variable still has the value whose text was stored. A font's text is compared as the font it gives:
+// a height alone ("21") becomes the full text of the font the first time the font is read, which is no change.
+bool StillAsStored(const SysVal& sysVal, const CString& stored) {
+  const CString now = GlobalSysValContainer::StoredText(sysVal);
+  if (now == stored) return true;
+  if (dynamic_cast<const SysValFont*>(&sysVal) == nullptr) return false;
+  const auto fullText = [](const SysVal& font, const CString* text) {
+    std::unique_ptr<SysVal> copy = font.Clone();
+    auto& fontCopy = static_cast<SysValFont&>(*copy);
+    if (text != nullptr) fontCopy.SetValue(text->GetString());
+    LOGFONTW parsed;
+    int colour = 0;
+    fontCopy.GetFont(parsed, colour);
+    return fontCopy.GetValue();
+  };
+  return fullText(sysVal, &stored) == fullText(sysVal, nullptr);
+}
+
 }  // namespace
+
+void StoreChangedSysVals() {
+  Global* global = Global::Current();
+  if (global && global->m_pSysValContainer) global->m_pSysValContainer->StoreChangedValues();
+}
+
+CString GlobalSysValContainer::StoredText(const SysVal& sysVal) {
+  TextOfValue text;
+  WriteValue(text, &sysVal);
+  return text.m_text;
+}
 
 GlobalSysValContainer::GlobalSysValContainer() {
   RegisterLibraryResources();
@@ -147,6 +206,7 @@ void GlobalSysValContainer::ReadReg(const std::vector<SysVal*>& sysVals) {
       // stored) must not stop the program: the variable keeps its default.
       Warn(CString(L"The stored value of the system variable ") + v->GetName() + L" is not used: " + refused);
     }
+    m_storedTexts[v->GetName()] = StoredText(*v);
   }
 }
 
@@ -162,31 +222,20 @@ void GlobalSysValContainer::WriteReg(App app) {
 
 void GlobalSysValContainer::WriteReg(const SysVal* ptr) {
   GE3D_ASSERT(ptr);
-  UTIL::RegHelper store(kSysValSection);
-  const CString& name = ptr->GetName();
-  if (auto* b = dynamic_cast<const SysValBool*>(ptr)) {
-    store.WriteInt(name, b->GetValue() ? 1 : 0);
-  } else if (auto* i = dynamic_cast<const SysValInt*>(ptr)) {
-    store.WriteInt(name, i->GetValue());
-  } else if (auto* r = dynamic_cast<const SysValReal*>(ptr)) {
-    store.WriteReal(name, r->GetValue());
-  } else if (auto* s = dynamic_cast<const SysValStr*>(ptr)) {
-    store.Write(name, s->GetValue());
-  } else if (auto* p3 = dynamic_cast<const SysValPt3d*>(ptr)) {
-    const auto& p = p3->GetValue();
-    const double n[3] = {p.x, p.y, p.z};
-    store.WriteReals(name, n);
-  } else if (auto* p2 = dynamic_cast<const SysValPt2d*>(ptr)) {
-    const auto& p = p2->GetValue();
-    const double n[2] = {p.x, p.y};
-    store.WriteReals(name, n);
-  } else if (auto* m3 = dynamic_cast<const SysValMatrix3d*>(ptr)) {
-    store.WriteReals(name, std::span<const double>(&m3->GetValue().entry[0][0], 16));
-  } else if (auto* m2 = dynamic_cast<const SysValMatrix2d*>(ptr)) {
-    store.WriteReals(name, std::span<const double>(&m2->GetValue().entry[0][0], 9));
-  } else {
-    GE3D_ASSERT_FALSE();
+  const CString text = StoredText(*ptr);
+  UTIL::RegHelper(kSysValSection).Write(ptr->GetName(), text);
+  m_storedTexts[ptr->GetName()] = text;
+}
+
+void GlobalSysValContainer::StoreChangedValues() {
+  std::vector<const SysVal*> changed;
+  for (const auto& [name, sysVal] : m_sysVals) {
+    const auto stored = m_storedTexts.find(name);
+    if (stored == m_storedTexts.end() || !StillAsStored(*sysVal, stored->second)) changed.push_back(sysVal.get());
   }
+  if (changed.empty()) return;
+  UTIL::RegHelper::Batch batch;  // one write of the settings file for all of them
+  for (const SysVal* sysVal : changed) WriteReg(sysVal);
 }
 
 }  // namespace GLOBAL

@@ -1,6 +1,9 @@
 // The rules every edit of an IFC model keeps, over the STEP layer's instances, whoever makes the edit (the
 // properties pane, a command, an automation object): a direction's components, the two directions of a 3D
-// placement, and the products whose meshes depend on a changed instance.
+// placement, and the products whose meshes depend on a changed instance. What the schema itself asks of a value
+// written (a reference of the declared type, no unset value where one is mandatory, a list within its bounds, a text
+// within its width) is the STEP layer's STPIF::WriteRefusal (LibStepcode/WriteCheck.h), which the properties pane's
+// adapter (PropertyAdoptDataSource::Imp::Check), its structural edits and the automation objects ask alike.
 #pragma once
 
 #include <memory>

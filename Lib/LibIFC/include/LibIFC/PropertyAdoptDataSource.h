@@ -55,8 +55,13 @@ class PropertyAdoptDataSource::Imp {
   // A SELECT keeps the type of the value it holds. An edit fails and writes nothing when the property has no
   // instance (assertion "inst"), names an attribute the instance lacks (GE3D::Exception), or its kind does not
   // fit the attribute (assertion "FALSE"); a value that does not become text throws PLATFORM::ComError. The
-  // edits before a failing one stay written; the rest are not made.
+  // edits before a failing one stay written; the rest are not made. Check runs first: a value the schema refuses
+  // writes nothing at all.
   void Execute(std::vector<PropertyEdit> edits);
+  // The schema's word on the edits before anything is recorded (STPIF::CheckWrite): a text written into a STRING
+  // attribute or element keeps the width of its type (a GlobalId its 22 characters of the compressed form). The
+  // first refusal is thrown as GE3D::Exception with its sentence.
+  void Check(const std::vector<PropertyEdit>& edits) const;
 };
 
 }  // namespace LIBIFC

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "ErrorMessage.h"
 #include "IfcNames.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValReal.h"
-#include "LibIFC/ErrorMessage.h"
 #include "LibIFC/Exception.h"
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"

@@ -22,6 +22,11 @@ class MVGLDoc : public MFC::MFCDoc, public GL3D::ModelIF {
   MVGLDoc(const MVGLDoc&) = delete;
   MVGLDoc& operator=(const MVGLDoc&) = delete;
 
+  // The modified flag follows the undo manager (UTIL::TUndoMgr: modified exactly when the state differs from the
+  // one last opened or saved). Modify(false) says the state now is the file's (an open or a save: MarkSaved);
+  // Modify(true) says the model changed where no undo unit recorded it (MarkChangedOutsideHistory).
+  void Modify(bool modified) override;
+
   // Opening adds the path to the recent-file list first, also when the file then fails to open.
   bool OnOpenDocument(const wxString& path) override;
 

@@ -47,27 +47,44 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // Whether the document has closed (OnCloseDocument ran): its contents are gone and its views are on their way
   // out, so that a view of it that becomes active while another one is deleted is nothing for the panes to follow.
   bool IsClosing() const { return m_closing; }
-  // Saves over the document's file with backups (DoFileSave) when the file exists, else asks for a path.
+  // Saves over the document's file (SaveToFile) when the file exists, else asks for a path.
   bool Save() override;
   // A modified document asks "Save changes to <title>?" through the prompt service (Yes, No, Cancel): Yes
   // saves, No drops the changes, Cancel keeps the document open.
   bool OnSaveModified() override;
 
-  // Saves to the path (an empty path asks for one); with replace the document takes the path.
+  // Saves to the path through SaveToFile (an empty path asks for one); the document takes the path.
   virtual BOOL DoSave(const CString& path, bool replace);
-  // Saves the document over its file, which must exist, in this order: a read-only file (PLATFORM::IsReadOnlyFile)
-  // is refused with the reason, so that only Save As remains; when the file changed on disk since it was read or
-  // last written, or its read reported problems (DescribeFileConcerns), the user is asked (Yes: save over it,
-  // with a backup kept even when backups are off; No: Save As; Cancel: nothing); with "MakeBackUpFile" on, a
-  // new backup "<path>.<n>~" numbered one above the highest one, with the mode of the file; without a backup a
-  // copy of the file beside it (a hidden temporary file of the atomic writer's pattern, so that a killed save's
-  // copy goes at the next save); the save. After a save that succeeds, only the newest "MakeBackUpFileCount"
-  // backups are kept and the copy is removed. A save that fails or throws puts the file back from the new backup
-  // or the copy (when the save touched it) and removes both, so the file and its backups are as they were; what
-  // could not be put back keeps its copy, and the error names it. Any error is reported once (through the main
-  // frame's ShowException) and FALSE returned. Nothing is copied into the temporary folder: a save needs room
-  // only beside the file.
+  // SaveToFile of the document's own file.
   virtual BOOL DoFileSave();
+
+  // The one routine every save of the document goes through (Save, Save As with its Replace, the commands, a
+  // program's Save and SaveAs), in this order:
+  // - the target: a path that names the document's own file (IsOwnFile: by name, "..", or links) is a save over
+  //   that file and is written under the document's own path; any other path is taken as an absolute path;
+  // - an existing target that is read-only (PLATFORM::IsReadOnlyFile) is refused with the reason;
+  // - the questions: over its own file, the file changed on disk or a read with problems (DescribeFileConcerns);
+  //   over any file, another open document read from it (DescribeOtherDocumentsOfFile). The user answers Yes (save
+  //   over it, keeping a backup even when backups are off), No (Save As) or Cancel (nothing); while a program's
+  //   call is served (PLATFORM::IsUnattended) nobody is asked and the save is refused with the reasons;
+  // - a replaced file gets a new backup "<path>.<n>~" (numbered one above the highest, with the file's mode) when
+  //   "MakeBackUpFile" is on; no other copy is made, since the write replaces the file in one step;
+  // - the write (OnSaveDocument), after which the document takes the path, its flag clears and only the newest
+  //   "MakeBackUpFileCount" backups stay. A write that fails or throws removes the new backup (putting the file
+  //   back from it when the write touched the file), so the file and its backups are as they were; what could not
+  //   be put back keeps its backup, and the error names it;
+  // - every error is reported once (through the main frame's ShowException), and OnSaveEnded tells how it ended.
+  // TRUE when the file was written.
+  BOOL SaveToFile(const CString& path);
+
+  // How a save ended, for OnSaveEnded.
+  enum class SaveResult { kSaved, kCancelled, kFailed };
+  // Told at the end of every SaveToFile (except one that went on as Save As, which tells its own): the document's
+  // place to show the outcome. Nothing by default.
+  virtual void OnSaveEnded(SaveResult /*result*/, const CString& /*path*/) {}
+
+  // The other open documents read from the file at the path (IsOwnFile), a sentence each naming its window.
+  std::vector<CString> DescribeOtherDocumentsOfFile(const CString& path) const;
 
   // The document's file as it was when the document last read or wrote it (its identity, size and modification
   // time), taken when the document is opened (before its content is read) and after every save.

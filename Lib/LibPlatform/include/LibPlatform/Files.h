@@ -2,15 +2,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LibPlatform/CString.h"
 
 namespace PLATFORM {
 
-// Creates a new empty file with a unique name "<folder><prefix>XXXXXX" (mode 0600) and returns its path.
-// Throws PlatformError when the folder does not take it.
+// Creates a new empty file with a unique name "<folder><prefix>XXXXXX" (mode 0600) and returns its path; a prefix
+// too long for a name of 255 bytes gives up its end. Throws PlatformError when the folder does not take it.
 CString MakeTempFile(const CString& folder, const CString& prefix);
 
 // The path as the file system names it: absolute (against the working folder), without "." and ".." steps; the
@@ -61,11 +63,16 @@ std::vector<CString> RemoveStaleTempFiles(const CString& folder);
 
 // Writes a file that replaces its target only when the whole content is safely on disk:
 // the bytes go into a unique temporary file in the target's folder, which is flushed, synced,
-// given the target's permissions and renamed over the target. Until Commit succeeds the target
+// given the target's permissions, owner and group and renamed over the target. Until Commit succeeds the target
 // is untouched; a writer destroyed without Commit removes its temporary file.
-// A target that is a symbolic link is written through: the file it names is replaced, in that file's folder,
-// and the link stays. A read-only target (IsReadOnlyFile) is refused. Before its own temporary file is made,
-// the writer removes the stale temporary files a killed write left in that folder (RemoveStaleTempFiles).
+// A target that is a symbolic link (or a chain of them) is written through: the file it names is replaced, the
+// temporary file made in that file's folder, and the link stays. Only a regular file is replaced: a target that
+// is a folder, a pipe, a socket or a device (directly or through links) is refused with what it is ("Cannot save
+// [<path>]: it is a device, not a regular file") before anything is written, and so is a read-only target
+// (IsReadOnlyFile). The owner and group are kept where the process may set them (the superuser always, another
+// user the group when it is one of its own). The temporary name, ".<name>.tmp" and six letters, stays within the
+// 255 bytes a name may have: a long name gives up the end of its stem there. Before its own temporary file is
+// made, the writer removes the stale temporary files a killed write left in that folder (RemoveStaleTempFiles).
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const CString& target);  // throws PlatformError
@@ -77,19 +84,31 @@ class AtomicFileWriter {
   void Commit();                       // throws PlatformError
   // Permissions of the committed file (for example 0600 for a private file) in place of the target's own.
   void SetMode(unsigned mode) { m_mode = static_cast<int>(mode & 07777); }
+  // Owner and group of the committed file (a copy takes those of the file it copies) in place of the target's.
+  void SetOwner(unsigned user, unsigned group) { m_owner = std::make_pair(user, group); }
   const CString& TempPath() const { return m_tempPath; }
   // The file replaced: the target with its links followed.
   const CString& Target() const { return m_target; }
 
  private:
+  friend void CommitTogether(const std::vector<AtomicFileWriter*>& writers);
+  // Commit in two steps: the temporary file completed (permissions, owner, synced, closed), then renamed.
+  void Finish();
+  void Rename();
   void Discard() noexcept;
 
   CString m_target;
   CString m_tempPath;
   int m_fd = -1;
   int m_mode = -1;  // -1: keep the target's permissions (or the umask's for a new file)
+  std::optional<std::pair<unsigned, unsigned>> m_owner;  // none: keep the target's (or the process's)
   bool m_committed = false;
 };
+
+// Commits the writers of files that belong together (an OBJ file and its material file) all or none: every file
+// is completed on disk first, and only then are they renamed over their targets; when one cannot be completed
+// or renamed, the files already replaced are put back as they were and every temporary file goes.
+void CommitTogether(const std::vector<AtomicFileWriter*>& writers);  // throws PlatformError
 
 // One-call form of AtomicFileWriter.
 void WriteFileAtomically(const CString& target, std::string_view bytes);

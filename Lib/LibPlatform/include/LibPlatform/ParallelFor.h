@@ -16,6 +16,11 @@ namespace PLATFORM {
 // The threads a loop with threads 0 runs on: the pool's workers and the caller; at most 16, at least 1.
 unsigned ParallelThreads();
 
+// How many loops the process has handed to the pool so far: loops of more than one index with more than one thread,
+// started outside other loops' work. Whether a worker then took part depends on how busy the machine was; the count
+// does not.
+std::size_t PoolLoopsOffered();
+
 namespace detail {
 
 // Calls body(context) on the calling thread and at the same time on up to `helpers` workers of the pool (fewer

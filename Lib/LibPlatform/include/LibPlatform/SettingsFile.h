@@ -14,6 +14,9 @@
 // characters, a backslash before any other character stands for that character (\\ for a backslash,
 // \= for '=' in a key, \] for ']' in a section name, "\ " for a blank that would otherwise be trimmed).
 // Lines that are neither (comments, blank lines, anything else) are kept as they are and written back.
+// A file that is no such text (it holds a NUL byte or is not UTF-8: binary data) is moved aside, to the first free
+// name "<file>.unreadable-<n>", with a warning, and the settings start from nothing; when it cannot be moved it is
+// left alone and never overwritten, as a file that cannot be read.
 #pragma once
 
 #include <sys/types.h>
@@ -78,6 +81,12 @@ class SettingsFile {
 
  private:
   void RefreshLocked();
+  // Reads the file as it stands now (its stamp given).
+  void LoadLocked(const FileStamp& now);
+  // Stores the text in memory only; false when the key held it already.
+  bool PutLocked(const CString& section, const CString& key, const CString& value);
+  // Moves a file that holds no settings out of the way, with a warning.
+  void KeepAsideLocked();
   void SaveLocked();
   void ChangedLocked();
   Section* FindSectionLocked(const CString& name);

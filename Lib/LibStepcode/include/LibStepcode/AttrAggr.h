@@ -231,6 +231,7 @@ class AttrAggrNode : public AttrAggr::Imp, public AttrNodeA {
   const TypeDescriptor* ElementTypeDescriptor() const override;
   const AggrTypeDescriptor* AggregateTypeDescriptor() const override;
   Attr* NoticeWrapper() const override;
+  Attr::Imp* GetAggregateImp() const override { return m_aggr; }
 
   Attr::Imp* m_aggr;        // the outer aggregate's implementation; not owned
   GenericAggrNode* m_node;  // not owned: it belongs to the library's aggregate

@@ -15,6 +15,8 @@ namespace STPIF {
 class AttrNodeA {
  public:
   virtual SingleLinkNode* GetNode() const = 0;
+  // The implementation of the aggregate the element belongs to (an inner list for the elements of a list of lists).
+  virtual Attr::Imp* GetAggregateImp() const = 0;
 
  protected:
   ~AttrNodeA() = default;
@@ -33,6 +35,7 @@ class AttrNodeT : public TImp, public AttrNodeA {
       : TImp(aggrAttr, owner), m_aggr(aggr), m_node(node) {}
   bool IsNull() const override { return _IsNull(m_node); }
   SingleLinkNode* GetNode() const override { return m_node; }
+  Attr::Imp* GetAggregateImp() const override { return m_aggr; }
 
   Attr::Imp* m_aggr;  // the aggregate's implementation; not owned
   TNode* m_node;      // not owned: it belongs to the library's aggregate

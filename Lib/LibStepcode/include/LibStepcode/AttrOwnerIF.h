@@ -39,6 +39,9 @@ class AttrOwnerIF {
   // The reference-cycle guard: throws GE3D::Exception "There are infinite loops." when the owner can be reached
   // from start by following set references (start being the owner included), before anything changes.
   virtual void AttrOwnerIF_CheckInfiniteLoops(Instance* start) const = 0;
+  // Told before every write of an attribute of the owner that records an undo unit, so that the document knows
+  // which instances edits changed since it was read (STPInstMgr::NoteWritten). Nothing by default.
+  virtual void AttrOwnerIF_NoteWrite() const {}
 
  protected:
   ~AttrOwnerIF() = default;

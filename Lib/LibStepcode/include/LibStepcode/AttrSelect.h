@@ -147,6 +147,7 @@ class AttrSelectNode : public AttrSelect::Imp, public AttrNodeA {
   ATTRTYPE GetCurrentSelectTypeChecked() const;
   UTIL::UndoUnit* MakeUndoUnit() override;
   Severity WriteText(const std::string& text, InstMgr* instances) override;
+  Attr::Imp* GetAggregateImp() const override { return m_aggr; }
 
   Attr::Imp* m_aggr;   // the aggregate's implementation; not owned
   SelectNode* m_node;  // not owned

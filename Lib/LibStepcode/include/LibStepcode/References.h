@@ -39,4 +39,23 @@ std::size_t RemoveDeletedElements(Instance& instance, const CString& name);
 // its type asks for), in attribute order.
 std::vector<CString> GetInvalidAttrs(const Instance& instance);
 
+// A live data instance that edits since the document was read left unfit for a validated save, with the names of
+// the attributes that keep it so.
+struct LeftByEdits {
+  Instance* instance;
+  std::vector<CString> attrs;
+};
+// The instances that edits since the document was read left with a mandatory attribute unset, referring to a
+// deleted instance, or with a list shorter than its type asks for, in model order: every invalid attribute of an
+// instance made since (STPInstMgr::CreateInstance); of an instance written since (STPInstMgr::NoteWritten), the
+// attributes whose problem is not the one they had before the first write; of any other instance, the attributes
+// that are invalid through a reference to a deleted instance. One pass over the model when instances were deleted,
+// none otherwise.
+std::vector<LeftByEdits> FindLeftByEdits(const STPHelper& model);
+// What a plain save says of them: empty for none; else a first line with their count ("Saved with 3 instances that
+// edits since the open left with a mandatory value unset or referring to a deleted instance (a validated save
+// refuses them):"), a line for each of the first `shown` ("#12 IfcWall: OwnerHistory") and a last one with how
+// many more there are.
+std::vector<CString> DescribeLeftByEdits(const std::vector<LeftByEdits>& found, std::size_t shown = 10);
+
 }  // namespace STPIF

@@ -26,6 +26,10 @@ class STPInstMgr;
 // Schema names by schema id: "HEADER", "IFC2X3", "IFC4", "AP214".
 extern const wchar_t* const s_schemaNames[4];
 
+// What a failed write says: "The model was not written to "<file>":" and the writer's reasons, each on a line of its
+// own (what kept the model from being written, that the file is left as it was), or " The writer gave no reason."
+CString WriteFailureText(const CString& fileName, const CString& detail);
+
 class STPHelper : public LibComServer::ComSTEPDocument {
  public:
   class Imp;
@@ -51,7 +55,7 @@ class STPHelper : public LibComServer::ComSTEPDocument {
   // holds what could be read and GetReadIssues tells the rest.
   void Read(const CString& fileName);
   // Writes the model. The target is replaced only by a complete file; on an error or a severity below
-  // "user message" it is left as it was and a CString "Severity[%d]Error[%s]" is thrown.
+  // "user message" it is left as it was and the sentence of WriteFailureText is thrown as a CString.
   void Write(const wchar_t* fileName, bool validation);
 
   // The header snapshot taken by Read (the objects stay the document's).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,17 @@ class STPInstMgr {
   void CheckCreatable(const CString& entityName) const;
   // The live instances CreateInstance made, in the order made.
   std::vector<Instance*> GetCreatedInstances() const;
+  // What kept the attributes of an instance from being written validly (attribute name, the validated save's words)
+  // before its first write since the list was read or made.
+  using AttrProblems = std::vector<std::pair<CString, std::string>>;
+  // Notes an instance of this list before the first write of one of its attributes (the attribute wrappers tell
+  // every write that records undo), with what was already wrong with it then, so that a save tells what the
+  // edits left apart from what the file held. Later writes note nothing more. On the thread that changes the model.
+  void NoteWritten(const Instance* instance);
+  // The problems a noted instance had before its first write; null for an instance no write has changed.
+  const AttrProblems* ProblemsBeforeFirstWrite(const Instance* instance) const;
+  // Whether any instance was noted.
+  bool AnyWritten() const;
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;

@@ -29,8 +29,9 @@ class FileHelper {
   // True when the path exists; otherwise throws the CString "There is no file or folder such as '1%s'.".
   static bool CheckFileExist(const CString& path);
   // Copies source to target. The source must exist (assertion); an existing target without overwrite throws
-  // GE3D::Exception. The target is replaced in one step and gets the permissions of the source (a backup of a
-  // private file stays private), and a copy that fails throws GE3D::Exception.
+  // GE3D::Exception. The target is replaced in one step and gets the permissions, owner and group of the source
+  // (a backup of a private file stays private and its user's), and a copy that fails throws GE3D::Exception, as
+  // does a source that is no regular file (a pipe is never waited on).
   static void Copy(const CString& source, const CString& target, bool overwrite);
   // Deletes a file; a failure throws a new FileHelperExceptionDeleteFile by pointer.
   static void DeleteFile(const CString& path);
@@ -47,8 +48,12 @@ class FileHelper {
   // Entries of the pattern's folder that match its name part ('*' and '?'; "*.*" matches every name,
   // "." and ".." included), as folder + name, sorted by name.
   static std::vector<CString> FindFiles(const CString& pattern);
-  // The numbered backup copies "<name>.<number>~" beside path, by number.
+  // The numbered backup copies "<name>.<number>~" beside the file path names (its links followed), by number.
   static std::map<int, CString> GetBackupFiles(const CString& path);
+  // Copies the file path names (its links followed) to the next numbered backup "<file>.<number>~" beside it,
+  // one above the highest there, with the file's permissions, owner and group; returns the backup's path and
+  // gives the backups that were there before in older. Throws GE3D::Exception when the copy fails.
+  static CString MakeBackup(const CString& path, std::map<int, CString>* older = nullptr);
   // Creates every missing folder of the chain; true when the whole path is a folder afterwards.
   static bool CreateFolders(const CString& path);
   // The settings file used when the settings are kept in a file: in the application's configuration folder,

@@ -91,6 +91,9 @@ class RegHelper {
   static WarningHandler SetWarningHandler(WarningHandler handler);
   // Reports a settings warning to the handler, for readers that refuse a stored value on grounds of their own.
   static void Warn(const CString& text);
+  // The warnings given while no handler was set (the first 100, each also written to the standard error stream),
+  // taken: a program shows them once it has where to, as the settings are read before its window is there.
+  static std::vector<CString> TakeUnhandledWarnings();
 
   // Defers the writes of the current settings file to the end of its scope, so that code writing many
   // values (the display settings, the system variables at shutdown) replaces the file once.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,6 +15,13 @@
 namespace UTIL {
 
 // TDoc is the owning document: anything with SetModifiedFlag(BOOL).
+//
+// The one definition of "modified": a document is modified exactly when its state differs from the one last opened
+// or saved (MarkSaved). The state is the last unit done that is not a mark (marks only bound user steps), so an undo
+// or redo back onto the saved state clears the flag and one away from it sets it; a unit that a new recording drops
+// takes the saved state with it (it can no longer be reached), and a change that no unit records
+// (MarkChangedOutsideHistory) keeps the document modified until the next save. The manager sets the document's flag
+// from this whenever the position or the saved state changes.
 //
 // Threads: Add may be called from any thread (worker threads record units while they hold their own lock);
 // it serialises on the manager's mutex. Undo, Redo, Clear, the flags and SyncModifiedFlag belong to the
@@ -40,16 +49,14 @@ class TUndoMgr {
     std::unique_ptr<UndoUnit> owned(unit);
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_bEnabled || m_bBusy) return;
-    while (static_cast<int>(m_units.size()) > m_current + 1) {
-      delete m_units.back();
-      m_units.pop_back();
-    }
+    DropUnitsAfter(m_current);
     m_units.push_back(owned.get());
+    m_serials.push_back(owned->IsMark() ? 0 : ++m_lastSerial);
     owned.release();
     m_current = static_cast<int>(m_units.size()) - 1;
     if (IsUiThread()) {
       m_bModifiedPending = false;
-      m_pDoc->SetModifiedFlag(TRUE);
+      ApplyModifiedFlag();
     } else {
       m_bModifiedPending = true;
     }
@@ -84,10 +91,10 @@ class TUndoMgr {
 
   // Takes back what was recorded after the position `to` (an earlier GetCurrent()), as a failed edit must: the
   // units after it are undone, the last first, then undone(to + 1, the last of them) is told (while the units
-  // still exist), then they and the redoable units behind them are deleted and the modified flag becomes
-  // `modified`. Nothing at all when no unit after `to` is done (redoable units then stay).
+  // still exist), then they and the redoable units behind them are deleted and the modified flag follows the
+  // position reached. Nothing at all when no unit after `to` is done (redoable units then stay).
   template <class Undone>
-  void RollBack(int to, BOOL modified, Undone undone) {
+  void RollBack(int to, Undone undone) {
     if (to < -1) to = -1;
     if (m_current <= to) return;
     const int last = m_current;
@@ -100,27 +107,54 @@ class TUndoMgr {
     }
     undone(to + 1, last);
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    while (static_cast<int>(m_units.size()) > to + 1) {
-      delete m_units.back();
-      m_units.pop_back();
-    }
+    DropUnitsAfter(to);
     m_bModifiedPending = false;
-    m_pDoc->SetModifiedFlag(modified);
+    ApplyModifiedFlag();
   }
-  void RollBack(int to, BOOL modified) {
-    RollBack(to, modified, [](int, int) {});
+  void RollBack(int to) {
+    RollBack(to, [](int, int) {});
   }
-  // Deletes every unit; the document becomes unmodified.
+  // Deletes every unit; the document becomes unmodified (its state is the one saved: a model just opened).
   void Clear() {
-    DeleteUndoUnits(m_units);
-    m_current = -1;
+    {
+      const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      DeleteUndoUnits(m_units);
+      m_serials.clear();
+      m_current = -1;
+      m_savedState = 0;
+      m_changedOutsideHistory = false;
+    }
     m_bModifiedPending = false;
     m_pDoc->SetModifiedFlag(FALSE);
   }
 
-  // Applies a modified flag that a unit recorded on a worker thread left pending. User-interface thread.
+  // The document's state now is the one in its file (opened or saved): the flag clears, and undo or redo away
+  // from here sets it again. User-interface thread.
+  void MarkSaved() {
+    {
+      const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      m_savedState = CurrentState();
+      m_changedOutsideHistory = false;
+    }
+    m_bModifiedPending = false;
+    m_pDoc->SetModifiedFlag(FALSE);
+  }
+  // A change that no unit records (made while recording was off): the document differs from its file whatever the
+  // position, until the next MarkSaved or Clear. User-interface thread.
+  void MarkChangedOutsideHistory() {
+    m_changedOutsideHistory = true;
+    m_bModifiedPending = false;
+    m_pDoc->SetModifiedFlag(TRUE);
+  }
+  // Whether the state differs from the one last opened or saved.
+  bool IsAwayFromSaved() const {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_changedOutsideHistory || CurrentState() != m_savedState;
+  }
+
+  // Applies the modified flag that a unit recorded on a worker thread left pending. User-interface thread.
   void SyncModifiedFlag() {
-    if (m_bModifiedPending.exchange(false)) m_pDoc->SetModifiedFlag(TRUE);
+    if (m_bModifiedPending.exchange(false)) ApplyModifiedFlag();
   }
   bool IsModifiedPending() const { return m_bModifiedPending; }
 
@@ -157,15 +191,36 @@ class TUndoMgr {
  private:
   bool IsUiThread() const { return std::this_thread::get_id() == m_uiThread; }
 
+  // The saved state that no position can reach any more (its unit was dropped).
+  static constexpr std::uint64_t kUnreachable = std::numeric_limits<std::uint64_t>::max();
+
+  // The serial of the last unit done that is not a mark; 0 for the state before every unit. Under the mutex.
+  std::uint64_t CurrentState() const {
+    for (int i = m_current; i >= 0; --i) {
+      if (m_serials[static_cast<std::size_t>(i)] != 0) return m_serials[static_cast<std::size_t>(i)];
+    }
+    return 0;
+  }
+  // Deletes the units after the index (the last first); the saved state goes when its unit does. Under the mutex.
+  void DropUnitsAfter(int index) {
+    while (static_cast<int>(m_units.size()) > index + 1) {
+      if (m_serials.back() != 0 && m_serials.back() == m_savedState) m_savedState = kUnreachable;
+      delete m_units.back();
+      m_units.pop_back();
+      m_serials.pop_back();
+    }
+  }
+  void ApplyModifiedFlag() { m_pDoc->SetModifiedFlag(IsAwayFromSaved() ? TRUE : FALSE); }
+
   // Marks the manager busy while units replay, so that the units the replayed operations record are
   // dropped; on every exit (a unit's failure included) it clears busy and sets the modified flag from the
-  // position reached.
+  // position reached (against the saved state).
   class Replay {
    public:
     explicit Replay(TUndoMgr& mgr) : m_mgr(mgr) { m_mgr.m_bBusy = true; }
     ~Replay() {
       m_mgr.m_bModifiedPending = false;
-      m_mgr.m_pDoc->SetModifiedFlag(m_mgr.m_current >= 0 ? TRUE : FALSE);
+      m_mgr.ApplyModifiedFlag();
       m_mgr.m_bBusy = false;
     }
     Replay(const Replay&) = delete;
@@ -175,13 +230,17 @@ class TUndoMgr {
     TUndoMgr& m_mgr;
   };
 
-  std::vector<UndoUnit*> m_units;  // oldest first; owned
+  std::vector<UndoUnit*> m_units;        // oldest first; owned
+  std::vector<std::uint64_t> m_serials;  // per unit: 0 for a mark, else a number no other unit had
+  std::uint64_t m_lastSerial = 0;
+  std::uint64_t m_savedState = 0;  // CurrentState() when last opened or saved, or kUnreachable
+  bool m_changedOutsideHistory = false;
   int m_current = -1;
   TDoc* m_pDoc;  // not owned
   // Written on the user-interface thread, read by Add on any thread.
   std::atomic<bool> m_bBusy{false};
   std::atomic<bool> m_bEnabled{true};
-  std::recursive_mutex m_mutex;  // guards Add
+  mutable std::recursive_mutex m_mutex;  // guards Add and the saved state
   std::thread::id m_uiThread;
   std::atomic<bool> m_bModifiedPending{false};
 };

@@ -1,0 +1,378 @@
+// Every save of a model, by every road a user or a program takes, follows one rule: window Save and Save As (with
+// its Replace, by the model's own name, through ".." or a link), Ctrl+S from a table tab and from the command input,
+// the typed command, automation Save and SaveAs, and the command a program sends. The modified mark says whether the
+// model differs from its file, and the frame's keys hold in every pane.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App/TakeOff.h"
+#include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
+#include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
+#include "App/VelaMVDoc.h"
+#include "App/VelaMVMainFrm.h"
+#include "App/VelaMVViewGrid2.h"
+#include "LibCtrl/CommandPromptWnd.h"
+#include "LibGlobal/SysValHelper.h"
+#include "LibMfc/DocPaneCommand.h"
+#include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "ShellTestSupport.h"
+
+namespace SHELLTEST {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CString Text(const fs::path& path) { return PLATFORM::FromNativePath(path.string()); }
+
+constexpr int kWallId = 70;  // a wall of the sample house
+
+class SaveEntryPoints : public AppWindowTest {
+ protected:
+  // One road to a save over the model's own file. A program's road is served as the automation server serves a
+  // call (nobody answers a question); its refusal is caught.
+  struct EntryPoint {
+    const char* name;
+    bool program;
+    std::function<void(VelaMVDoc*, const fs::path&)> save;
+  };
+
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    // After the application's start, which installs the prompt of the windows.
+    m_scripted.emplace();
+    m_frame = App().GetMainFrame();
+    ASSERT_NE(m_frame, nullptr);
+    m_folder = fs::path(::testing::TempDir()) / ("save_entry_points_" + std::to_string(::getpid()));
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    m_backups = GLOBAL::SysValHelper::GetBool(L"MakeBackUpFile");
+    m_backupCount = GLOBAL::SysValHelper::GetInt(L"MakeBackUpFileCount");
+    m_server = GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer");
+    GLOBAL::SysValHelper::SetBool(L"MakeBackUpFile", true);
+    GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", 5);
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", true);
+  }
+  void TearDown() override {
+    m_scripted.reset();
+    AppWindowTest::TearDown();
+    GLOBAL::SysValHelper::SetBool(L"MakeBackUpFile", m_backups);
+    GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", m_backupCount);
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", m_server);
+    std::error_code ignored;
+    fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_folder, ignored);
+  }
+
+  // A copy of the source in a folder of its own, opened; null when it did not open.
+  VelaMVDoc* OpenCopy(const CString& source, const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    fs::copy_file(PLATFORM::ToNativePath(source), file, fs::copy_options::overwrite_existing);
+    return App().OnFileOpen(Text(file));
+  }
+
+  void Menu(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->GetEventHandler()->ProcessEvent(event);
+  }
+  // A key as the toolkit hands it to the window first, pressed in the window.
+  void Press(wxWindow* where, int key) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_controlDown = true;
+    event.SetEventObject(where);
+    m_frame->GetEventHandler()->ProcessEvent(event);
+  }
+  wxTextCtrl* CommandInput() { return m_frame->GetCommandPaneWnd()->GetPromptWnd()->GetInputCtrl(); }
+  // The window of the model's table tab (made first).
+  wxWindow* TableWindow(VelaMVDoc* doc) {
+    TakeOffElementType(L"Wall");
+    MFCTESTING::Pump(20);
+    for (wxView* view : doc->GetViewsVector()) {
+      if (auto* table = dynamic_cast<VelaMVViewGrid2*>(view)) return table->GetViewWindow();
+    }
+    return nullptr;
+  }
+  CString StatusText() { return MFC::FromWx(m_frame->GetStatusBar()->GetStatusText()); }
+
+  std::vector<EntryPoint> EntryPoints() {
+    auto program = [](const std::function<void()>& call) {
+      PLATFORM::UnattendedCall served;
+      try {
+        call();
+      } catch (const VelaException&) {
+        // A refusal: what the test looks at is the file and the model.
+      }
+    };
+    return {
+        {"window Save", false, [this](VelaMVDoc*, const fs::path&) { Menu(wxID_SAVE); }},
+        {"window Save As, its own name, Replace", false,
+         [this](VelaMVDoc*, const fs::path& file) {
+           m_scripted->AnswerFileName(Text(file));
+           Menu(wxID_SAVEAS);
+         }},
+        {"window Save As through \"..\"", false,
+         [this](VelaMVDoc*, const fs::path& file) {
+           fs::create_directories(file.parent_path() / "sub");
+           m_scripted->AnswerFileName(Text(file.parent_path() / "sub" / ".." / file.filename()));
+           Menu(wxID_SAVEAS);
+         }},
+        {"window Save As through a link", false,
+         [this](VelaMVDoc*, const fs::path& file) {
+           const fs::path link = file.parent_path() / "link.ifc";
+           fs::create_symlink(file.filename(), link);
+           m_scripted->AnswerFileName(Text(link));
+           Menu(wxID_SAVEAS);
+         }},
+        {"Ctrl+S in a table tab", false,
+         [this](VelaMVDoc* doc, const fs::path&) {
+           wxWindow* table = TableWindow(doc);
+           ASSERT_NE(table, nullptr);
+           Press(table, 'S');
+         }},
+        {"Ctrl+S in the command input", false,
+         [this](VelaMVDoc*, const fs::path&) {
+           CommandInput()->SetFocus();
+           MFCTESTING::Pump(5);
+           Press(CommandInput(), 'S');
+         }},
+        {"typed command", false,
+         [this](VelaMVDoc*, const fs::path&) { m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileSave"); }},
+        {"automation Save", true,
+         [program](VelaMVDoc* doc, const fs::path&) { program([&] { doc->CoComIF_Save(); }); }},
+        {"automation SaveAs of its own path", true,
+         [program](VelaMVDoc* doc, const fs::path& file) { program([&] { doc->CoComIF_SaveAs(Text(file)); }); }},
+        {"SendCommand _CmdFileSave", true,
+         [program](VelaMVDoc* doc, const fs::path&) { program([&] { doc->CoComIF_SendCommand(L"_CmdFileSave"); }); }},
+    };
+  }
+
+  size_t Questions() const {
+    size_t count = 0;
+    for (const auto& asked : m_scripted->GetAsked()) count += (asked.type & MB_YESNOCANCEL) == MB_YESNOCANCEL ? 1 : 0;
+    return count;
+  }
+
+  std::optional<PLATFORM::ScriptedPrompt> m_scripted;
+  VelaMVMainFrm* m_frame = nullptr;
+  fs::path m_folder;
+  bool m_backups = false;
+  int m_backupCount = 0;
+  bool m_server = false;
+};
+
+// A changed model saved by any road: the file holds the model, the file as it was is the new backup (backups on,
+// as automation Save did not keep), the mark goes; an Undo afterwards takes the model away from what was saved and
+// marks it again, a Redo back onto it clears the mark.
+TEST_F(SaveEntryPoints, EveryRoadSavesWithItsBackupAndTheMarkFollowsUndoAfterwards) {
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    SCOPED_TRACE(entry.name);
+    const fs::path file = m_folder / std::to_string(index++) / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    const std::string original = Bytes(file);
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+    STPIF::Instance* wall = database->m_stp->FindInstanceById(kWallId);
+    ASSERT_NE(wall, nullptr);
+    RunCmdDelete({wall});
+    ASSERT_TRUE(doc->IsModified());
+
+    entry.save(doc, file);
+    MFCTESTING::Pump(5);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->GetUserReadableName().EndsWith(" *")) << doc->GetUserReadableName();
+    EXPECT_EQ(doc->GetPathName(), Text(file));
+    EXPECT_TRUE(Bytes(file) != original) << "the file holds the model as it is";
+    EXPECT_TRUE(Bytes(file.string() + ".1~") == original) << "the file as it was is kept as the backup";
+    EXPECT_EQ(Questions(), 0u);
+
+    m_frame->RunCommand(L"_CmdUndo");
+    EXPECT_FALSE(wall->IsDeleted());
+    EXPECT_TRUE(doc->IsModified()) << "the model differs from its file again";
+    EXPECT_TRUE(doc->GetUserReadableName().EndsWith(" *")) << doc->GetUserReadableName();
+    m_frame->RunCommand(L"_CmdRedo");
+    EXPECT_FALSE(doc->IsModified()) << "back as saved";
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// The read of the file had problems: a save over it asks what Save asks by every road of the window (the own file
+// chosen in Save As included), and a program's road is refused; Cancel, or the refusal, writes nothing.
+TEST_F(SaveEntryPoints, OverAFileReadWithProblemsEveryWindowRoadAsksAndEveryProgramRoadIsRefused) {
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    SCOPED_TRACE(entry.name);
+    const fs::path file = m_folder / std::to_string(index++) / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(Fixture("cut_off.ifc"), file);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GT(doc->GetFileReadProblems(), 0);
+    doc->Modify(true);
+    const std::string original = Bytes(file);
+    const size_t before = Questions();
+    if (!entry.program) m_scripted->Answer(IDCANCEL);
+    entry.save(doc, file);
+    MFCTESTING::Pump(5);
+    EXPECT_TRUE(Bytes(file) == original);
+    EXPECT_FALSE(fs::exists(file.string() + ".1~"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Questions() - before, entry.program ? 0u : 1u);
+    if (!entry.program) {
+      EXPECT_NE(m_scripted->GetAsked().back().text.Find(L"problem(s)"), -1)
+          << m_scripted->GetAsked().back().text.GetString();
+      EXPECT_NE(StatusText(), CString(L"The file was saved."));
+    }
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// Save As onto the file that another open model was read from asks first, naming that model's window (the window)
+// or is refused with its name (a program); nothing is written.
+TEST_F(SaveEntryPoints, SaveAsOntoAnotherOpenModelsFileAsksNamingItsWindow) {
+  const fs::path first = m_folder / "first.ifc";
+  const fs::path second = m_folder / "second.ifc";
+  VelaMVDoc* other = OpenCopy(SampleHouse(), second);
+  ASSERT_NE(other, nullptr);
+  VelaMVDoc* doc = OpenCopy(SampleHouse(), first);
+  ASSERT_NE(doc, nullptr);
+  doc->Modify(true);
+  const std::string before = Bytes(second);
+
+  m_scripted->AnswerFileName(Text(second));
+  m_scripted->Answer(IDCANCEL);
+  Menu(wxID_SAVEAS);
+  ASSERT_EQ(Questions(), 1u);
+  EXPECT_NE(m_scripted->GetAsked().back().text.Find(L"\"second.ifc\""), -1)
+      << m_scripted->GetAsked().back().text.GetString();
+  EXPECT_EQ(doc->GetPathName(), Text(first));
+
+  {
+    PLATFORM::UnattendedCall served;
+    EXPECT_FALSE(doc->CoComIF_SaveAs(Text(second)));
+    CString reasons;
+    for (const CString& note : served.GetNotes()) reasons += note + L"\n";
+    EXPECT_NE(reasons.Find(L"\"second.ifc\""), -1) << reasons.GetString();
+  }
+  EXPECT_TRUE(Bytes(second) == before);
+  EXPECT_EQ(doc->GetPathName(), Text(first));
+  EXPECT_EQ(Questions(), 1u);
+}
+
+// The status bar tells how the last save ended: after a save that failed it no longer says the file was saved.
+TEST_F(SaveEntryPoints, AFailedSaveSaysSoInTheStatusBar) {
+  const fs::path file = m_folder / "plan.ifc";
+  VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+  ASSERT_NE(doc, nullptr);
+  doc->Modify(true);
+  Menu(wxID_SAVE);
+  EXPECT_EQ(StatusText(), CString(L"The file was saved."));
+  doc->Modify(true);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Menu(wxID_SAVE);
+  EXPECT_EQ(StatusText(), CString(L"The file could not be saved."));
+  EXPECT_TRUE(doc->IsModified());
+}
+
+// Reading a model is no change of it: it is never marked while it opens (the events go on meanwhile, and an
+// automation Quit then must not be refused). A command that leaves only its undo mark (a dialog closed without OK)
+// changes nothing either.
+TEST_F(SaveEntryPoints, NeitherTheOpenNorAnUnconfirmedCommandMarksTheModel) {
+  int samples = 0;
+  int marked = 0;
+  wxTimer sampler;
+  sampler.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (VelaMVDoc* open : ModelDocs()) {
+      ++samples;
+      if (open->IsModified() || open->GetUserReadableName().EndsWith(" *")) ++marked;
+    }
+  });
+  sampler.Start(1);
+  VelaMVDoc* doc = OpenCopy(SampleHouse(), m_folder / "plan.ifc");
+  sampler.Stop();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(marked, 0) << "of " << samples << " looks during the open";
+  EXPECT_TRUE(doc->GetUndoMgr()->GetUnits().empty()) << "reading the model recorded nothing";
+  m_frame->RunCommand(L"_CmdUndoMark");
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_FALSE(doc->GetUserReadableName().EndsWith(" *"));
+}
+
+// The editing keys act on the active model wherever the focus is: Ctrl+Z and Ctrl+Y from the command input; Ctrl+Q
+// from the empty document area with no model open.
+TEST_F(SaveEntryPoints, TheFramesKeysHoldInTheCommandInputAndOnTheEmptyDocumentArea) {
+  VelaMVDoc* doc = OpenCopy(SampleHouse(), m_folder / "plan.ifc");
+  ASSERT_NE(doc, nullptr);
+  auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+  STPIF::Instance* wall = database->m_stp->FindInstanceById(kWallId);
+  ASSERT_NE(wall, nullptr);
+  RunCmdDelete({wall});
+  ASSERT_TRUE(wall->IsDeleted());
+  CommandInput()->SetFocus();
+  MFCTESTING::Pump(5);
+  Press(CommandInput(), 'Z');
+  EXPECT_FALSE(wall->IsDeleted()) << "Ctrl+Z undid the delete";
+  EXPECT_FALSE(doc->IsModified());
+  Press(CommandInput(), 'Y');
+  EXPECT_TRUE(wall->IsDeleted()) << "Ctrl+Y redid it";
+  GetVelaAppContext()->CloseVelaMVDoc(doc);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([this] { return ModelDocs().empty(); }));
+
+  int exits = 0;
+  auto exit = [&exits](wxCommandEvent&) { ++exits; };
+  m_frame->Bind(wxEVT_MENU, exit, wxID_EXIT);
+  Press(m_frame->GetClientWindow(), 'Q');
+  m_frame->Unbind(wxEVT_MENU, exit, wxID_EXIT);
+  EXPECT_EQ(exits, 1);
+}
+
+// As the window system hands them over: a click on the empty document area with no model open, then Ctrl+Q,
+// exits as the application menu's Exit does (the exit is only counted here).
+TEST_F(SaveEntryPoints, CtrlQAfterAClickOnTheEmptyDocumentAreaExits) {
+  ASSERT_TRUE(ModelDocs().empty());
+  m_frame->Raise();
+  MFCTESTING::Pump(50);
+  int exits = 0;
+  auto exit = [&exits](wxCommandEvent&) { ++exits; };
+  m_frame->Bind(wxEVT_MENU, exit, wxID_EXIT);
+  wxUIActionSimulator input;
+  const wxRect area = m_frame->GetClientWindow()->GetScreenRect();
+  input.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+  MFCTESTING::Pump(50);
+  input.MouseClick();
+  MFCTESTING::Pump(100);
+  input.Char('q', wxMOD_CONTROL);
+  MFCTESTING::PumpUntil([&] { return exits > 0; }, 2000);
+  m_frame->Unbind(wxEVT_MENU, exit, wxID_EXIT);
+  EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+}  // namespace SHELLTEST

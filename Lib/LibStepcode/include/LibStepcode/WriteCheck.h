@@ -1,0 +1,75 @@
+// The schema's answer to a value about to be written into an attribute: one routine that every road taking a value
+// from a person or a program asks before it records or writes anything (the automation objects, the properties
+// pane and the instance explorer alike). The internal edits of the program (a creation filling a new instance, a
+// deletion clearing references) do not ask: they keep the model's rules themselves.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "LibPlatform/CString.h"
+
+namespace STPIF {
+
+class Attr;
+class Instance;
+
+// What a write would leave in an attribute (or, for the wrapper of one element of a list, in that element).
+struct ProposedWrite {
+  enum class Kind {
+    kUnset,       // no value: an unset attribute, a cleared reference
+    kReference,   // an instance (null stands for kUnset)
+    kText,        // a STRING value
+    kCount,       // a list attribute left with that many elements
+    kReferences,  // a list attribute's new elements, all of them instances
+  };
+  Kind kind = Kind::kUnset;
+  const Instance* reference = nullptr;
+  CString text;
+  std::size_t count = 0;
+  std::vector<const Instance*> references;
+
+  static ProposedWrite Unset() { return {}; }
+  static ProposedWrite Reference(const Instance* target) {
+    ProposedWrite write;
+    write.kind = target ? Kind::kReference : Kind::kUnset;
+    write.reference = target;
+    return write;
+  }
+  static ProposedWrite Text(const CString& value) {
+    ProposedWrite write;
+    write.kind = Kind::kText;
+    write.text = value;
+    return write;
+  }
+  static ProposedWrite Count(std::size_t elements) {
+    ProposedWrite write;
+    write.kind = Kind::kCount;
+    write.count = elements;
+    return write;
+  }
+  static ProposedWrite References(std::vector<const Instance*> targets) {
+    ProposedWrite write;
+    write.kind = Kind::kReferences;
+    write.count = targets.size();
+    write.references = std::move(targets);
+    return write;
+  }
+};
+
+// Why the schema refuses the write, as a sentence that names the attribute (and its instance), what it takes and
+// what it was given, ending "nothing was written."; empty when the schema takes it. The rules, from the attribute's
+// declared type (for an element, its list's element type):
+// - no value into an attribute that is not OPTIONAL (or into an element of a list whose elements are not optional);
+// - a reference only to an instance of the declared entity type or a subtype, or, for a SELECT, of an entity type
+//   the select names (through nested selects too); no instance into an attribute of any other type;
+// - a list keeps the bounds its type gives (IfcCartesianPoint's Coordinates: 1 to 3 elements); bounds worked out
+//   per instance are not checked;
+// - a text keeps the width its type gives (exactly that many characters for a FIXED width, at most that many
+//   otherwise), and an IfcGloballyUniqueId only the 64 characters of the compressed form (0-9, A-Z, a-z, _, $).
+// A proposal of a kind that does not fit the attribute's kind (a text for a reference) is left to the writer.
+CString WriteRefusal(const Attr& attr, const ProposedWrite& write);
+// Throws WriteRefusal's sentence as a GE3D::Exception when it is not empty.
+void CheckWrite(const Attr& attr, const ProposedWrite& write);
+
+}  // namespace STPIF

@@ -1,0 +1,241 @@
+// Writes checked against the schema before anything is recorded (a reference of the declared type, no unset value
+// in a mandatory attribute, a list within its bounds, a text within its width), and what a plain save names: the
+// instances that edits since the open left with a mandatory value unset or referring to a deleted instance.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocumentSupport.h"
+#include "Lib3d/Base/Exception.h"
+#include "LibPlatform/TextConv.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/Instance.h"
+#include "LibStepcode/References.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
+#include "LibStepcode/WriteCheck.h"
+
+using namespace STPIFDOCTEST;
+
+namespace {
+
+std::string Utf8(const CString& text) { return PLATFORM::WideToUtf8(text.View()); }
+
+struct Model {
+  UndoSetup undo;
+  std::unique_ptr<STPIF::STPHelper> stp;
+  Model() {
+    const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/writes_ifc2x3.ifc");
+    stp.reset(STPIF::STPHelper::Open(path, nullptr, &undo.mgr, nullptr));
+  }
+  STPIF::Instance* operator[](std::int64_t id) const { return stp->FindInstanceById(id); }
+  STPIF::Attr* Attr(std::int64_t id, const wchar_t* name) const { return (*this)[id]->GetAttr(name); }
+};
+
+// One write: the attribute (an element of a list with element >= 0), what it is given, and the refusal expected
+// (empty: taken). A refusal of "*" is checked for its beginning only: the attribute and its instance.
+struct WriteCase {
+  const char* what;
+  std::int64_t id;
+  const wchar_t* attr;
+  int element;
+  std::function<STPIF::ProposedWrite(const Model&)> value;
+  const char* refusal;
+};
+
+STPIF::ProposedWrite Ref(const Model& m, std::int64_t id) { return STPIF::ProposedWrite::Reference(m[id]); }
+
+const std::vector<WriteCase>& WriteCases() {
+  using W = STPIF::ProposedWrite;
+  static const std::vector<WriteCase> cases = {
+      {"a direction where a direction belongs", 11, L"ExtrudedDirection", -1, [](const Model& m) { return Ref(m, 6); },
+       ""},
+      {"an owner history where a direction belongs", 11, L"ExtrudedDirection", -1,
+       [](const Model& m) { return Ref(m, 1); },
+       "The attribute \"ExtrudedDirection\" of #11 (IfcExtrudedAreaSolid) takes an instance of IfcDirection; it was "
+       "given #1 (IfcOwnerHistory): nothing was written."},
+      {"no profile in the mandatory SweptArea", 11, L"SweptArea", -1, [](const Model&) { return W::Unset(); },
+       "The attribute \"SweptArea\" of #11 (IfcExtrudedAreaSolid) is not optional: it takes an instance of "
+       "IfcProfileDef; it was given none (an unset value): nothing was written."},
+      {"a null reference into SweptArea", 11, L"SweptArea", -1, [](const Model&) { return W::Reference(nullptr); },
+       "*"},
+      {"a subtype of the declared type", 11, L"SweptArea", -1, [](const Model& m) { return Ref(m, 10); }, ""},
+      {"a 3D placement in the select of placements", 12, L"RelativePlacement", -1,
+       [](const Model& m) { return Ref(m, 7); }, ""},
+      {"a 2D placement in the select of placements", 12, L"RelativePlacement", -1,
+       [](const Model& m) { return Ref(m, 9); }, ""},
+      {"an owner history in the select of placements", 12, L"RelativePlacement", -1,
+       [](const Model& m) { return Ref(m, 1); },
+       "The attribute \"RelativePlacement\" of #12 (IfcLocalPlacement) takes a value of IfcAxis2Placement (an "
+       "instance of IfcAxis2Placement2D, IfcAxis2Placement3D, or a typed value); it was given #1 (IfcOwnerHistory): "
+       "nothing was written."},
+      {"the optional PlacementRelTo cleared", 12, L"PlacementRelTo", -1, [](const Model&) { return W::Unset(); }, ""},
+      {"an instance into a text", 13, L"Name", -1, [](const Model& m) { return Ref(m, 1); },
+       "The attribute \"Name\" of #13 (IfcWall) takes a value of IfcLabel, no instance; it was given #1 "
+       "(IfcOwnerHistory): nothing was written."},
+      {"the mandatory OwnerHistory cleared (IFC2X3)", 14, L"OwnerHistory", -1, [](const Model&) { return W::Unset(); },
+       "*"},
+      {"one coordinate", 5, L"Coordinates", -1, [](const Model&) { return W::Count(1); }, ""},
+      {"three coordinates", 5, L"Coordinates", -1, [](const Model&) { return W::Count(3); }, ""},
+      {"no coordinate", 5, L"Coordinates", -1, [](const Model&) { return W::Count(0); },
+       "The attribute \"Coordinates\" of #5 (IfcCartesianPoint) takes 1 to 3 elements; it was given 0: nothing was "
+       "written."},
+      {"four coordinates", 5, L"Coordinates", -1, [](const Model&) { return W::Count(4); }, "*"},
+      {"a million coordinates", 5, L"Coordinates", -1, [](const Model&) { return W::Count(1000000); }, "*"},
+      {"a polyline of two points", 15, L"Points", -1,
+       [](const Model& m) {
+         return W::References({m[5], m[8]});
+       },
+       ""},
+      {"a polyline of one point", 15, L"Points", -1, [](const Model& m) { return W::References({m[5]}); },
+       "The attribute \"Points\" of #15 (IfcPolyline) takes at least 2 elements; it was given 1: nothing was "
+       "written."},
+      {"a polyline with an owner history among its points", 15, L"Points", -1,
+       [](const Model& m) {
+         return W::References({m[5], m[1]});
+       },
+       "An element of the attribute \"Points\" of #15 (IfcPolyline) takes an instance of IfcCartesianPoint; it was "
+       "given #1 (IfcOwnerHistory): nothing was written."},
+      {"an element of a list of products given an owner history", 16, L"RelatedElements", 0,
+       [](const Model& m) { return Ref(m, 1); },
+       "An element of the attribute \"RelatedElements\" of #16 (IfcRelContainedInSpatialStructure) takes an "
+       "instance of IfcProduct; it was given #1 (IfcOwnerHistory): nothing was written."},
+      {"an element of a list of products given a footing", 16, L"RelatedElements", 0,
+       [](const Model& m) { return Ref(m, 14); }, ""},
+      {"an element of a list cleared", 16, L"RelatedElements", 0, [](const Model&) { return W::Unset(); }, "*"},
+      {"a GlobalId of 22 characters", 13, L"GlobalId", -1,
+       [](const Model&) { return W::Text(L"3vB2YO$MX4xv5uCqZZG05x"); }, ""},
+      {"an empty GlobalId", 13, L"GlobalId", -1, [](const Model&) { return W::Text(L""); },
+       "The attribute \"GlobalId\" of #13 (IfcWall) takes a text of exactly 22 characters (IfcGloballyUniqueId); it "
+       "was given \"\" (0 characters): nothing was written."},
+      {"a short GlobalId", 13, L"GlobalId", -1, [](const Model&) { return W::Text(L"short"); },
+       "The attribute \"GlobalId\" of #13 (IfcWall) takes a text of exactly 22 characters (IfcGloballyUniqueId); it "
+       "was given \"short\" (5 characters): nothing was written."},
+      {"a GlobalId of 23 characters", 13, L"GlobalId", -1,
+       [](const Model&) { return W::Text(L"3vB2YO$MX4xv5uCqZZG05xA"); }, "*"},
+      {"a GlobalId with a character of no base-64 digit", 13, L"GlobalId", -1,
+       [](const Model&) { return W::Text(L"3vB2YO$MX4xv5uCqZZG05!"); },
+       "The attribute \"GlobalId\" of #13 (IfcWall) takes only the characters 0-9, A-Z, a-z, _ and $ "
+       "(IfcGloballyUniqueId); it was given \"3vB2YO$MX4xv5uCqZZG05!\", whose character 22 ('!') is none of them: "
+       "nothing was written."},
+      {"any name", 13, L"Name", -1, [](const Model&) { return W::Text(CString(L'x', 300)); }, ""},
+  };
+  return cases;
+}
+
+TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
+  const Model model;
+  ASSERT_TRUE(model.stp);
+  for (const WriteCase& c : WriteCases()) {
+    SCOPED_TRACE(c.what);
+    STPIF::Attr* attr = model.Attr(c.id, c.attr);
+    ASSERT_TRUE(attr);
+    if (c.element >= 0) {
+      auto* list = dynamic_cast<STPIF::AttrAggr*>(attr);
+      ASSERT_TRUE(list);
+      attr = list->GetAttrs().at(static_cast<std::size_t>(c.element));
+    }
+    const std::string refusal = Utf8(STPIF::WriteRefusal(*attr, c.value(model)));
+    if (std::string(c.refusal) == "*") {
+      EXPECT_FALSE(refusal.empty());
+      const std::string subject = std::string(c.element >= 0 ? "An element of the attribute \"" : "The attribute \"") +
+                                  Utf8(CString(c.attr)) + "\" of #" + std::to_string(c.id) + " (";
+      EXPECT_EQ(refusal.rfind(subject, 0), 0u) << refusal;
+      EXPECT_NE(refusal.find(": nothing was written."), std::string::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+}
+
+TEST(WriteCheck, CheckWriteThrowsTheRefusalAndPassesWhatTheSchemaTakes) {
+  const Model model;
+  ASSERT_TRUE(model.stp);
+  STPIF::Attr* direction = model.Attr(11, L"ExtrudedDirection");
+  EXPECT_NO_THROW(STPIF::CheckWrite(*direction, STPIF::ProposedWrite::Reference(model[6])));
+  try {
+    STPIF::CheckWrite(*direction, STPIF::ProposedWrite::Reference(model[1]));
+    ADD_FAILURE() << "not refused";
+  } catch (const GE3D::Exception& e) {
+    EXPECT_EQ(e.m_msg, STPIF::WriteRefusal(*direction, STPIF::ProposedWrite::Reference(model[1])));
+  }
+}
+
+// ---- what a plain save names
+
+std::vector<std::string> Left(const STPIF::STPHelper& model) {
+  std::vector<std::string> texts;
+  for (const STPIF::LeftByEdits& left : STPIF::FindLeftByEdits(model)) {
+    std::string text = "#" + std::to_string(left.instance->GetId());
+    for (const CString& name : left.attrs) text += " " + Utf8(name);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+struct EditCase {
+  const char* what;
+  std::function<void(Model&)> edit;
+  std::vector<std::string> left;
+};
+
+TEST(LeftByEdits, ASaveNamesWhatTheEditsLeftAndNothingTheFileHeld) {
+  const std::vector<EditCase> cases = {
+      {"nothing edited", [](Model&) {}, {}},
+      {"the shared owner history deleted",
+       [](Model& m) { m[1]->Delete(); },
+       {"#2 OwnerHistory", "#3 OwnerHistory", "#4 OwnerHistory", "#13 OwnerHistory", "#14 OwnerHistory",
+        "#16 OwnerHistory"}},
+      {"the storey deleted", [](Model& m) { m[3]->Delete(); }, {"#4 RelatedObjects", "#16 RelatingStructure"}},
+      {"the project deleted", [](Model& m) { m[2]->Delete(); }, {"#4 RelatingObject"}},
+      {"a wall deleted: its list keeps the footing", [](Model& m) { m[13]->Delete(); }, {}},
+      {"the footing's owner history set to nothing",
+       [](Model& m) { m[14]->SetInstance(L"OwnerHistory", nullptr); },
+       {"#14 OwnerHistory"}},
+      {"a wall whose owner history the file left unset renamed",
+       [](Model& m) { m[17]->SetStr(L"Name", L"Renamed"); },
+       {}},
+      {"a new extruded solid",
+       [](Model& m) { m.stp->CreateInstance(L"IfcExtrudedAreaSolid"); },
+       {"#18 SweptArea Position ExtrudedDirection Depth"}},
+      {"a deletion taken back",
+       [](Model& m) {
+         m.undo.mgr.Add(new UTIL::UndoUnitMark());
+         m[1]->Delete();
+         m.undo.mgr.Undo();
+       },
+       {}},
+      {"a reference set and set back",
+       [](Model& m) {
+         m[14]->SetInstance(L"OwnerHistory", nullptr);
+         m[14]->SetInstance(L"OwnerHistory", m[1]);
+       },
+       {}},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model model;
+    ASSERT_TRUE(model.stp);
+    c.edit(model);
+    EXPECT_EQ(Left(*model.stp), c.left);
+  }
+}
+
+TEST(LeftByEdits, TheTextCountsThemAndNamesTheFirstFew) {
+  Model model;
+  ASSERT_TRUE(model.stp);
+  model[1]->Delete();
+  const std::vector<CString> lines = STPIF::DescribeLeftByEdits(STPIF::FindLeftByEdits(*model.stp), 2);
+  std::vector<std::string> texts;
+  for (const CString& line : lines) texts.push_back(Utf8(line));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Saved with 6 instances that edits since the open left with a mandatory value unset or "
+                       "referring to a deleted instance (a validated save refuses them):",
+                       "#2 IfcProject: OwnerHistory", "#3 IfcBuildingStorey: OwnerHistory", "and 4 more."}));
+  EXPECT_TRUE(STPIF::DescribeLeftByEdits({}).empty());
+}
+
+}  // namespace
