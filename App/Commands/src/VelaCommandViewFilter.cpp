@@ -64,15 +64,14 @@ void CmdFilter::Execute(const std::vector<STPIF::Instance*>& selected) {
     if (!keptTypes.count(Upper(instance->GetEntName()))) deselect(instance);
   }
   BroadcastSelection(nullptr, deselected, GL3D::MeshA::kStateNormal);
-  // The pane follows what is still selected: the one instance left, or nothing.
+  // The pane follows what is still selected: nothing, the one instance left, or how many are left.
   std::vector<STPIF::Instance*> left;
   for (STPIF::Instance* instance : selected) {
     if (std::find(deselected.begin(), deselected.end(), instance) == deselected.end() &&
         std::find(left.begin(), left.end(), instance) == left.end())
       left.push_back(instance);
   }
-  if (VelaAppContextIF* context = GetVelaAppContext())
-    context->ShowInstanceProperties(left.size() == 1 ? left.front() : nullptr);
+  if (VelaAppContextIF* context = GetVelaAppContext()) context->ShowSelectionProperties(left);
 }
 
 VelaCommandViewViewFilter::VelaCommandViewViewFilter()

@@ -15,7 +15,10 @@
 #include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Ge3d/Line3d.h"
 #include "Lib3d/Ge3d/UnitVector3d.h"
+#include "LibCommand/CommandMgr.h"
+#include "LibCommand/CommandMgrIFFrm.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLView3d.h"
 #include "LibGL/MeshA.h"
@@ -32,11 +35,6 @@ MVGL::MVGLView* Active3DView() {
   wxView* view = GetActiveMVView();
   auto* glView = dynamic_cast<MVGL::MVGLView*>(view);
   return glView && dynamic_cast<VelaMVViewIF*>(view) ? glView : nullptr;
-}
-
-// The range check of an integer answer, before anything changes.
-void CheckRange(bool inRange, const wchar_t* expression, const CString& message, const wchar_t* function) {
-  GE3D_ASSERT_AT(inRange, expression, message, function);
 }
 
 CString BetweenZeroAnd(int last) {
@@ -76,13 +74,12 @@ int ElevationViewDirection(const GE3D::Vector3d& z) {
   return best->first;
 }
 
-VelaCommandViewViewDirection::VelaCommandViewViewDirection() : m_query(this, nullptr, L"Input the view direction.") {}
+VelaCommandViewViewDirection::VelaCommandViewViewDirection() : m_query(this, nullptr, L"Input the view direction.") {
+  m_query.SetAllowed(0, kViewDirectionEnd - 1, BetweenZeroAnd(kViewDirectionEnd - 1));
+}
 
 int VelaCommandViewViewDirection::QueryEnd() {
   int code = m_query.GetValue();
-  CheckRange(-1 < code && code < kViewDirectionEnd,
-             L"-1 < iViewDirection && iViewDirection < (int)GL3D::VIEW_DIRECTION_END",
-             BetweenZeroAnd(kViewDirectionEnd - 1), L"QueryEnd");
   wxView* active = GetActiveMVView();
   MVGL::MVGLView* view = Active3DView();
   if (!view) return 0;
@@ -110,12 +107,12 @@ int VelaCommandViewViewDirection::QueryEnd() {
   return 0;
 }
 
-VelaCommandViewViewProjection::VelaCommandViewViewProjection() : m_query(this, nullptr, L"Input the view direction.") {}
+VelaCommandViewViewProjection::VelaCommandViewViewProjection() : m_query(this, nullptr, L"Input the view direction.") {
+  m_query.SetAllowed(0, kProjectionEnd - 1, BetweenZeroAnd(kProjectionEnd - 1));
+}
 
 int VelaCommandViewViewProjection::QueryEnd() {
   const int projection = m_query.GetValue();
-  CheckRange(-1 < projection && projection < kProjectionEnd, L"-1 < iProjection && iProjection < (int)GL3D::PROJ_END",
-             BetweenZeroAnd(kProjectionEnd - 1), L"QueryEnd");
   MVGL::MVGLView* view = Active3DView();
   WithoutAnimation([&] {
     if (!view) return;
@@ -125,12 +122,12 @@ int VelaCommandViewViewProjection::QueryEnd() {
   return 0;
 }
 
-VelaCommandViewViewShadeMode::VelaCommandViewViewShadeMode() : m_query(this, nullptr, L"Input the shade mode.") {}
+VelaCommandViewViewShadeMode::VelaCommandViewViewShadeMode() : m_query(this, nullptr, L"Input the shade mode.") {
+  m_query.SetAllowed(0, kShadeModeEnd - 1, L"The input number must be between zero and two.");
+}
 
 int VelaCommandViewViewShadeMode::QueryEnd() {
   const int mode = m_query.GetValue();
-  CheckRange(-1 < mode && mode < kShadeModeEnd, L"-1 < iShadeMode && iShadeMode < (int)GL3D::SHADEMODE_END",
-             L"The input number must be between zero and two.", L"QueryEnd");
   if (MVGL::MVGLView* view = Active3DView()) {
     view->GetEngine()->SetShadeMode(&mode);
     view->GLView3dIF_Redraw();
@@ -139,13 +136,13 @@ int VelaCommandViewViewShadeMode::QueryEnd() {
 }
 
 VelaCommandViewViewDivideViewPort::VelaCommandViewViewDivideViewPort()
-    : m_query(this, nullptr, L"Input the number of views.") {}
+    : m_query(this, nullptr, L"Input the number of views.") {
+  // The engine lays out one to four ports.
+  m_query.SetAllowed(1, 4, L"The number of viewports must be between one and four.");
+}
 
 int VelaCommandViewViewDivideViewPort::QueryEnd() {
   const int count = m_query.GetValue();
-  // The engine lays out one to four ports.
-  CheckRange(0 < count && count < 5, L"0 < iViewNum && iViewNum < 5",
-             L"The number of viewports must be between one and four.", L"_CmdDivideViewPort");
   if (MVGL::MVGLView* view = Active3DView()) {
     const std::int64_t ports = count;
     view->GetEngine()->DivideViewPort(&ports);
@@ -187,9 +184,20 @@ VelaCommandViewViewClipPlaneAdd::VelaCommandViewViewClipPlaneAdd()
     : m_origin(this, nullptr, L"Input the origin of the clip plane."),
       m_direction(new COMMAND::QueryPoint3d(this, &m_origin, L"Input the direction of the clip plane.")) {}
 
+int VelaCommandViewViewClipPlaneAdd::SetQueryPoint3d(COMMAND::QueryPoint3d* query, const GE3D::Point3d& value,
+                                                     const std::vector<ABSTRUCT::OBJECT*>& picked) {
+  // The normal points from the second point back to the origin: a second point on the origin gives none.
+  if (query == m_direction && !GE3D::Line3d::SanityCheck(m_origin.GetValue(), value)) {
+    if (COMMAND::CommandMgrIFFrm* frame = m_pCommandMgr ? m_pCommandMgr->GetFrame() : nullptr)
+      frame->PrintMessage(GetVelaMsg(L"MSG_CLIP_PLANE_POINTS_DIFFER"));
+    return kRefused;
+  }
+  return VelaCommandViewViewA::SetQueryPoint3d(query, value, picked);
+}
+
 int VelaCommandViewViewClipPlaneAdd::QueryEnd() {
   const GE3D::Point3d origin = m_origin.GetValue();
-  // The normal points from the second point back to the origin; equal points fail its normalisation.
+  // The normal points from the second point back to the origin (the second point was refused on the origin).
   const GE3D::UnitVector3d normal(origin - m_direction->GetValue());
   if (MVGL::MVGLView* view = Active3DView()) view->AddClipPlane(origin, normal);
   return 0;

@@ -20,7 +20,7 @@ int VelaCommandSelRectA::SetQueryPoint3d(COMMAND::QueryPoint3d* query, const GE3
     const GE3D::Point3d& first = m_first->GetValue();
     if (!GE3D::Line3d::SanityCheck(first, value) || !m_pCommandMgr->GetView()->IsWindowRect(first, value)) {
       m_pCommandMgr->GetFrame()->PrintMessage(GetVelaMsg(L"COMMAND_SPECIFY_OTHER"));
-      return 0;
+      return kRefused;
     }
   }
   return VelaCommandDispA::SetQueryPoint3d(query, value, picked);

@@ -1,7 +1,8 @@
-// The view commands' checks of their answers, refused with their texts before anything changes, and their quiet
-// end without a 3D view; the side an elevation turns to; the guard that puts a boolean setting back.
+// The view commands' checks of their answers, refused with sentences and asked again before anything changes, and
+// their quiet end without a 3D view; the side an elevation turns to; the guard that puts a boolean setting back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "App/VelaMVDoc.h"
 #include "CommandsTestSupport.h"
 #include "Lib3d/Base/Exception.h"
+#include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/GlobalObjects.h"
 #include "LibGL/GLGlobals.h"
@@ -35,9 +37,15 @@ class ViewCommands : public ::testing::Test {
   UTIL::GlobalObjects m_gl;
 };
 
-// Out of range: the assertion with the command's text, nothing else. In range without an active 3D view (a table
-// view, or none): nothing happens after the check.
-TEST_F(ViewCommands, CheckTheirAnswersAndDoNothingWithoutA3DView) {
+// How many lines of the log are the message.
+size_t Count(const COMMAND::HostLog& log, const CString& message) {
+  return static_cast<size_t>(std::count(log.begin(), log.end(), L"PrintMessage " + message.Str()));
+}
+
+// An answer out of range, given as a parameter or typed: refused with the command's sentence, which says what is
+// allowed, never an assertion; the command asks again (here answered by Escape) and nothing else happens. In range
+// without an active 3D view (a table view, or none): nothing happens after the check.
+TEST_F(ViewCommands, RefuseAnAnswerOutOfRangeWithASentenceAndAskAgain) {
   const struct {
     const wchar_t* command;
     int answer;
@@ -55,18 +63,48 @@ TEST_F(ViewCommands, CheckTheirAnswersAndDoNothingWithoutA3DView) {
       {L"_CmdViewDiv", 4, nullptr},
   };
   for (const auto& c : cases) {
-    PSET::PropertyInt answer(nullptr, L"", c.answer);
-    if (c.refusal) {
-      try {
-        m_mgr.RunCommand(c.command, {&answer});
-        ADD_FAILURE() << "accepted " << c.answer << " for " << c.command;
-      } catch (const EXCEPTION::ExceptionAssert& e) {
-        EXPECT_NE(std::wstring(e.GetMessage().GetString()).find(c.refusal), std::wstring::npos)
-            << c.command << " " << c.answer;
+    for (const bool typed : {false, true}) {
+      SCOPED_TRACE(std::wstring(c.command) + L" " + std::to_wstring(c.answer) + (typed ? L" typed" : L" given"));
+      m_hosts.log.clear();
+      PSET::PropertyInt answer(nullptr, L"", c.answer);
+      std::vector<PSET::Property*> params;
+      if (typed) {
+        m_input.Type(CString(std::to_wstring(c.answer).c_str()));
+      } else {
+        params.push_back(&answer);
       }
-    } else {
-      EXPECT_NO_THROW(m_mgr.RunCommand(c.command, {&answer})) << c.command << " " << c.answer;
+      if (c.refusal) m_input.Escape();
+      bool ran = false;
+      EXPECT_NO_THROW(ran = m_mgr.RunCommand(c.command, params));
+      if (c.refusal) {
+        EXPECT_EQ(Count(m_hosts.log, c.refusal), 1u);
+      }
+      EXPECT_EQ(m_mgr.GetCurrentCommand(), nullptr);
+      EXPECT_EQ(ran, c.refusal == nullptr) << "a refused answer is asked again (and Escape ends the question)";
     }
+  }
+}
+
+// A clip plane's second point on its origin, typed or given: refused with a sentence and asked again; the next
+// point apart from the origin ends the command (which, without a 3D view, adds nothing).
+TEST_F(ViewCommands, AClipPlanesSecondPointOnItsOriginIsRefusedAndAskedAgain) {
+  const CString refusal = L"The direction point must lie apart from the origin of the clip plane.";
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "given");
+    m_hosts.log.clear();
+    PSET::PropertyPoint3d origin(nullptr, L"", GE3D::Point3d(1, 2, 3));
+    PSET::PropertyPoint3d same(nullptr, L"", GE3D::Point3d(1, 2, 3));
+    std::vector<PSET::Property*> params;
+    if (typed) {
+      m_input.Type(L"1,2,3").Type(L"1,2,3");
+    } else {
+      params = {&origin, &same};
+    }
+    m_input.Type(L"1,2,4");
+    bool ran = false;
+    EXPECT_NO_THROW(ran = m_mgr.RunCommand(L"_CmdClipPlaneAdd", params));
+    EXPECT_EQ(Count(m_hosts.log, refusal), 1u);
+    EXPECT_TRUE(ran);
     EXPECT_EQ(m_mgr.GetCurrentCommand(), nullptr);
   }
 }

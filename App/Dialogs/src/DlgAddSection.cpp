@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "App/DlgCaptions.h"
+#include "App/VelaIfcAccess.h"
 #include "LibMfc/WxText.h"
 
 namespace {
@@ -70,7 +71,7 @@ void DlgAddSection::BuildControls() {
   wxWindow* wpParent = workPlane->GetStaticBox();
   auto* grid = new wxFlexGridSizer(5, wxSize(6, 4));
   grid->Add(0, 0);
-  const int columnLabels[4] = {565, 569, 579, 583};
+  const int columnLabels[4] = {565, 569, 579, kIdOriginLabel};
   const char* columnTexts[4] = {"Axis X", "Axis Y", "Axis Z(Eye)", "Origin"};
   for (int c = 0; c < 4; ++c) grid->Add(new wxStaticText(wpParent, columnLabels[c], columnTexts[c]), 0, wxALIGN_CENTER);
   const int rowLabels[3] = {550, 552, 554};
@@ -100,6 +101,8 @@ void DlgAddSection::BuildControls() {
 bool DlgAddSection::OnInitDialog() {
   DlgVelaA::OnInitDialog();
   SetDialogCaptions(this, L"IDD_ADDSECTION", kCaptions);
+  // The origin is a length in the model's unit; the offsets say their millimetres beside their fields.
+  FindWindow(kIdOriginLabel)->SetLabel(MFC::ToWx(L"Origin (" + GetCurrentLengthUnit().name + L")"));
   m_logic.ReadRemembered();
   using L = DlgAddSectionLogic;
   InitSpin(GetFrontSpin(), m_logic.m_frontOffset, L::kOffsetMin, L::kOffsetMax, L::kOffsetDigits, L::kOffsetStep);

@@ -5,11 +5,13 @@
 
 #include "App/DlgRememberedLengths.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
 #include "App/VelaException.h"
 #include "Lib3d/Ge3d/GeomFunctions.h"
 #include "Lib3d/Ge3d/Point3d.h"
 #include "Lib3d/Ge3d/UnitVector3d.h"
 #include "Lib3d/Util/RegHelper.h"
+#include "LibPlatform/Prompt.h"
 
 namespace {
 
@@ -79,6 +81,11 @@ GE3D::Matrix3d DlgAddSectionLogic::WorkPlane() const {
 }
 
 bool DlgAddSectionLogic::Ok() {
+  // The name labels the view's tab and its node in the tree: a blank one would leave both without a label.
+  if (CString(m_name).Trim().IsEmpty()) {
+    VelaMessageBox(GetVelaMsg(L"MSG_SECTION_NAME_EMPTY"), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   const GE3D::Matrix3d plane = WorkPlane();
   try {
     m_callback->DlgAddSection_Execute(m_name, m_frontOn, m_frontOffset, m_backOn, m_backOffset, plane, m_viewType == 0,

@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "LibCtrl/DigitsFilter.h"
+#include "App/VelaIfcAccess.h"
 #include "LibMfc/WxText.h"
 
 DlgAddSpatialA::DlgAddSpatialA(DlgAddSpatialLogic logic)
@@ -38,8 +38,10 @@ void DlgAddSpatialA::BuildControls() {
     row->Add(m_numberEdit, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(row);
-    CT::AllowDigitsOnly(m_numberEdit);
+    // A level has decimals and may lie below 0: what can make a number of the spin is typed (its range and
+    // decimals follow the model's unit).
     m_edit.Attach(m_numberEdit);
+    m_edit.AcceptNumbersOnly();
     m_spin.Attach(spin);
   }
   m_logic.m_parents.Attach(m_parentChooser);
@@ -48,11 +50,12 @@ void DlgAddSpatialA::BuildControls() {
 }
 
 void DlgAddSpatialA::SetSpin() {
+  const DlgAddSpatialLogic::NumberSpin spin = DlgAddSpatialLogic::GetNumberSpin(GetCurrentLengthUnit());
   m_spin.m_fValue = m_logic.m_number;
-  m_spin.m_fMin = DlgAddSpatialLogic::kSpinMin;
-  m_spin.m_fMax = DlgAddSpatialLogic::kSpinMax;
-  m_spin.m_iDigit = DlgAddSpatialLogic::kSpinDigits;
-  m_spin.m_fIncr = DlgAddSpatialLogic::kSpinStep;
+  m_spin.m_fMin = spin.min;
+  m_spin.m_fMax = spin.max;
+  m_spin.m_iDigit = spin.digits;
+  m_spin.m_fIncr = spin.step;
   m_spin.Init();
 }
 

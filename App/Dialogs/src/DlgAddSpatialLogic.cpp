@@ -1,6 +1,9 @@
 // The inputs of the site, building and storey dialogs.
 #include "App/DlgAddSpatialLogic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "App/DlgRememberedLengths.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -76,6 +79,13 @@ DlgAddSpatialLogic DlgAddSpatialLogic::ForStorey(DlgAddStoreyIF* callback, int b
   return DlgAddSpatialLogic(kStorey, buildingId, [callback](int parentId, const CString& name, double number) {
     return callback->DlgAddStoreyIF_Execute(parentId, number, name);
   });
+}
+
+DlgAddSpatialLogic::NumberSpin DlgAddSpatialLogic::GetNumberSpin(const LIBIFC::ModelLengthUnit& unit) {
+  // A millimetre in the unit needs this many decimals; one at least.
+  const double places = std::log10(unit.millimetres);
+  const int digits = std::isfinite(places) ? std::clamp(static_cast<int>(std::ceil(places - 1e-9)), 1, 6) : 1;
+  return {unit.FromMillimetres(kLevelMinMillimetres), unit.FromMillimetres(kLevelMaxMillimetres), digits, kSpinStep};
 }
 
 std::vector<int> DlgAddSpatialLogic::GetLengthCaptionIds() const {

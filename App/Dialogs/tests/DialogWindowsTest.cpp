@@ -26,6 +26,7 @@
 #include "Lib3d/Util/RegHelper.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/TempXdg.h"
@@ -108,21 +109,71 @@ TEST_F(DialogWindows, TheLevelSpinStepsByOneAndStopsAtItsLimits) {
   DlgAddStorey dialog(&m_creator, 0);
   RunModal(dialog, [&] {
     CT::AutoSpin& spin = dialog.GetSpin();
-    dialog.GetNumberEdit()->ChangeValue("9998.0");
+    dialog.GetNumberEdit()->ChangeValue("999998.0");
     spin.DeltaPos(true);
-    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"9999.0"));
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"999999.0"));
     spin.DeltaPos(true);  // a step that would pass the limit is not taken
-    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"9999.0"));
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"999999.0"));
     dialog.GetNumberEdit()->ChangeValue("0.5");
     spin.DeltaPos(false);
-    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.5"));
-    dialog.GetNumberEdit()->ChangeValue("1.0");
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"-0.5")) << "a basement lies below 0";
+    dialog.GetNumberEdit()->ChangeValue("-999999.0");
     spin.DeltaPos(false);
-    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.0"));
-    spin.DeltaPos(false);
-    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"0.0"));
+    EXPECT_EQ(Text(dialog.GetNumberEdit()), CString(L"-999999.0"));
     Press(&dialog, wxID_CANCEL);
   });
+}
+
+// The level (and the ground level) is in the model's unit: its field takes the decimals and the sign a level
+// needs, typed key by key, and its range and decimals follow the unit (a kilometre either way), so that the
+// default level converted into metres can be typed back and OK hands on the number typed.
+TEST_F(DialogWindows, TheLevelFieldTakesDecimalsAndASignAndItsRangeFollowsTheModelsUnit) {
+  const struct {
+    const char* name;
+    const wchar_t* prefix;
+    const wchar_t* shown;  // the storey's default level
+    double max;
+    int digits;
+  } units[] = {{"metres", L"", L"4.000", 999.999, 3}, {"millimetres", L"MILLI", L"4000.0", 999999.0, 1}};
+  for (const auto& unit : units) {
+    SetModelLengthPrefix(GetSTPHelper(), unit.prefix);
+    for (const bool storey : {true, false}) {
+      SCOPED_TRACE(std::string(unit.name) + (storey ? ", storey" : ", building"));
+      const LIBUNITTEST::TempXdg folders("level-field");
+      m_creator.m_calls.clear();
+      std::unique_ptr<DlgAddSpatialA> dialog;
+      if (storey) {
+        dialog = std::make_unique<DlgAddStorey>(&m_creator, 0);
+      } else {
+        dialog = std::make_unique<DlgAddBuilding>(&m_creator, 0);
+      }
+      RunModal(*dialog, [&] {
+        wxTextCtrl* field = dialog->GetNumberEdit();
+        CT::AutoSpin& spin = dialog->GetSpin();
+        if (storey) {
+          EXPECT_EQ(Text(field), CString(unit.shown));
+        }
+        EXPECT_DOUBLE_EQ(spin.m_fMax, unit.max);
+        EXPECT_DOUBLE_EQ(spin.m_fMin, -unit.max);
+        EXPECT_EQ(spin.m_iDigit, unit.digits);
+        // Typed key by key into the emptied field: each key the field takes goes in as the toolkit would put it.
+        for (const wchar_t* typed : {L"-3.1", L"2.5"}) {
+          field->ChangeValue("");
+          for (const wchar_t* c = typed; *c; ++c) {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_uniChar = *c;
+            key.m_keyCode = *c;
+            key.SetEventObject(field);
+            if (!field->GetEventHandler()->ProcessEvent(key)) field->WriteText(wxString(*c));
+          }
+          EXPECT_EQ(Text(field), CString(typed));
+        }
+        Press(dialog.get(), wxID_OK);
+      });
+      ASSERT_EQ(m_creator.m_calls.size(), 1u);
+      EXPECT_NE(m_creator.m_calls.front().Find(L" 2.5"), -1) << PLATFORM::WideToUtf8(m_creator.m_calls.front().View());
+    }
+  }
 }
 
 TEST_F(DialogWindows, AboutShowsTheSameTitleAndFirstLine) {

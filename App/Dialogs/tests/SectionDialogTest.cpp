@@ -12,10 +12,13 @@
 #include "App/DlgAddSection.h"
 #include "App/DlgAddSectionLogic.h"
 #include "App/VelaException.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaTestContext.h"
+#include "DialogsTestSupport.h"
 #include "DialogsWindowTestSupport.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibUnitTest/TempXdg.h"
 
 namespace {
@@ -182,6 +185,7 @@ TEST_F(SectionLogic, TheRememberedOriginIsShownInTheCurrentModelsUnit) {
 TEST_F(SectionLogic, ACallbacksVelaExceptionIsPrintedAndNothingStoredAnotherErrorReachesTheCaller) {
   DlgAddSectionLogic logic(&m_callback);
   logic.ReadRemembered();
+  logic.m_name = L"S1";
   logic.m_frontOffset = 7.0;
   m_callback.m_velaError = L"Open a ifc file.";
   EXPECT_FALSE(logic.Ok());
@@ -190,6 +194,25 @@ TEST_F(SectionLogic, ACallbacksVelaExceptionIsPrintedAndNothingStoredAnotherErro
   m_callback.m_velaError.Empty();
   m_callback.m_otherError = true;
   EXPECT_THROW(logic.Ok(), GE3D::Exception);
+  EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"), CString(L"unset"));
+}
+
+// The name labels the view's tab and its tree node: an empty or blank one is refused in a message box that says
+// so, before anything is made or remembered, and the dialog stays open for a name.
+TEST_F(SectionLogic, ABlankNameIsRefusedWithAMessageAndNothingIsMadeOrStored) {
+  for (const wchar_t* name : {L"", L"   ", L"\t"}) {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDOK);
+    DlgAddSectionLogic logic(&m_callback);
+    logic.ReadRemembered();
+    logic.m_name = name;
+    logic.m_frontOffset = 7.0;
+    EXPECT_FALSE(logic.Ok());
+    ASSERT_EQ(prompt.GetAsked().size(), 1u);
+    EXPECT_EQ(prompt.GetAsked().front().text,
+              CString(L"Please enter a name for the section: it names its tab and its node in the tree."));
+  }
+  EXPECT_TRUE(m_callback.m_calls.empty());
   EXPECT_EQ(UTIL::RegHelper::GetStr(DlgAddSectionLogic::kSection, L"m_spinOffsetFront", L"unset"), CString(L"unset"));
 }
 
@@ -235,6 +258,7 @@ TEST_F(SectionWindow, AVelaExceptionKeepsTheDialogOpenAndCancelEndsIt) {
   DlgAddSection dialog(&m_callback);
   int okCode = -1;
   const int code = RunModal(dialog, [&] {
+    dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddSection::kIdName))->ChangeValue("S1");
     okCode = dialog.PressButton(wxID_OK);
     EXPECT_TRUE(dialog.IsModal());
     dialog.PressButton(DlgAddSection::kIdCancel);
@@ -247,7 +271,38 @@ TEST_F(SectionWindow, AVelaExceptionKeepsTheDialogOpenAndCancelEndsIt) {
 TEST_F(SectionWindow, AnotherErrorEndsTheDialogAndReachesTheOpener) {
   m_callback.m_otherError = true;
   DlgAddSection dialog(&m_callback);
-  EXPECT_THROW(RunModal(dialog, [&] { dialog.PressButton(wxID_OK); }), GE3D::Exception);
+  EXPECT_THROW(RunModal(dialog,
+                        [&] {
+                          dynamic_cast<wxTextCtrl*>(dialog.FindWindow(DlgAddSection::kIdName))->ChangeValue("S1");
+                          dialog.PressButton(wxID_OK);
+                        }),
+               GE3D::Exception);
+}
+
+// The origin's fields are lengths in the model's unit, and their column says which (the offsets say "mm"); OK
+// without a name keeps the dialog open.
+TEST_F(SectionWindow, TheOriginNamesTheModelsUnitAndOkWithoutANameKeepsTheDialogOpen) {
+  const struct {
+    const wchar_t* prefix;
+    const char* caption;
+  } units[] = {{L"MILLI", "Origin (mm)"}, {L"", "Origin (m)"}};
+  for (const auto& unit : units) {
+    SCOPED_TRACE(unit.caption);
+    SetModelLengthPrefix(GetSTPHelper(), unit.prefix);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDOK);
+    DlgAddSection dialog(&m_callback);
+    int okCode = -1;
+    RunModal(dialog, [&] {
+      EXPECT_EQ(dialog.FindWindow(DlgAddSection::kIdOriginLabel)->GetLabel(), unit.caption);
+      okCode = dialog.PressButton(wxID_OK);
+      EXPECT_TRUE(dialog.IsModal());
+      dialog.PressButton(DlgAddSection::kIdCancel);
+    });
+    EXPECT_EQ(okCode, 0);
+    EXPECT_EQ(prompt.GetAsked().size(), 1u);
+  }
+  EXPECT_TRUE(m_callback.m_calls.empty());
 }
 
 }  // namespace

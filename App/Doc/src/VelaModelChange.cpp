@@ -2,11 +2,13 @@
 #include "App/VelaModelChange.h"
 
 #include "App/VelaAppAccess.h"
+#include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreeAccess.h"
 #include "Lib3d/Util/DocUndoMgr.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibIFC/EditRules.h"
 #include "LibMVGL/MVGLView.h"
@@ -93,7 +95,12 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
 
 }  // namespace
 
-void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) { ChangeModelSub(edit, remesh, true); }
+void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
+  // The user's edit is an operation of its own: the meshing it starts ends its progress with it.
+  VelaAppContextIF* context = GetVelaAppContext();
+  const UTIL::ProgressOperation operation(context ? context->GetProgressBar() : nullptr);
+  ChangeModelSub(edit, remesh, true);
+}
 
 void ChangeModelUnmarked(const VelaModelEdit& edit) { ChangeModelSub(edit, {}, false); }
 

@@ -6,11 +6,13 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "LibGL/MeshA.h"
 #include "LibMVGL/MVGLView.h"
 
 namespace {
@@ -82,6 +84,12 @@ void UpdateChildFrameTitles() {
 void SetSelectStateAll(int state) {
   for (VelaMVViewIF* view : GetVelaMVViewIFs()) view->VelaMVViewIF_SetSelectStateAll(state);
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
+  // The properties pane follows: everything shown selected, or nothing.
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (context && GetActiveVelaMVDoc() && GetVelaMVView3DMain()) {
+    context->ShowSelectionProperties(state == GL3D::MeshA::kStateSelected ? GetSelectedInstances()
+                                                                          : std::vector<STPIF::Instance*>());
+  }
 }
 
 void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state) {
@@ -89,8 +97,9 @@ void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*
   for (VelaMVViewIF* view : GetVelaMVViewIFs()) {
     if (view != source) view->VelaMVViewIF_SetSelectState(instances, state);
   }
-  if (VelaAppContextIF* context = GetVelaAppContext())
-    context->ShowInstanceProperties(instances.size() == 1 ? instances.front() : nullptr);
+  // A deselection leaves the pane to the caller, which knows what is still selected.
+  if (VelaAppContextIF* context = GetVelaAppContext(); context && state == GL3D::MeshA::kStateSelected)
+    context->ShowSelectionProperties(instances);
 }
 
 void RecreateVisualDataAll() {

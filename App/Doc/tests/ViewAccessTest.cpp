@@ -262,7 +262,8 @@ TEST(ViewAccess, DeletingInstancesSelectsExactlyThemThenRunsTheDelete) {
   walls[0]->Delete();
   RunCmdDelete({nullptr, walls[0]});
   EXPECT_EQ(context.m_commandsRun, std::vector<CString>{L"_CmdDelete"});
-  EXPECT_EQ(context.m_propertiesShown, std::vector<STPIF::Instance*>{nullptr});
+  // The pane follows the views: cleared with them, then the two selected (no one instance to show).
+  EXPECT_EQ(context.m_propertiesShown, (std::vector<STPIF::Instance*>{nullptr, nullptr}));
 }
 
 TEST(ViewAccess, ZoomInstancesPassesOneUnnamedIdEach) {

@@ -40,6 +40,7 @@
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/Clipboard.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/Timer.h"
 #include "LibComServer/CoRheaApplication.h"
@@ -80,13 +81,6 @@ class WxClipboard : public UTIL::ClipboardIF {
 };
 
 WxClipboard g_clipboard;
-
-void SetReady(VelaMVMainFrm* frame) {
-  if (!frame) return;
-  frame->ProgressBarIF1_SetMessage(GetReadyText());
-  double zero = 0.0;
-  frame->ProgressBarIF1_SetPos(zero);
-}
 
 }  // namespace
 
@@ -199,7 +193,8 @@ bool VelaApp::StartUp() {
   for (const CString& report : m_velaAddInMgr->TakeLoadReports()) PrintMessage(report);
   ShowSettingsWarnings();
   DeleteDurationLogs();
-  SetReady(frame);
+  // The bar starts as every operation leaves it: "Ready".
+  { const UTIL::ProgressOperation start(frame); }
   if (IsUseAsComExeServer()) StartAutomationServer();
 
   // The files of the command line open once the frame is on the screen, in order; each failure is reported and
@@ -415,6 +410,8 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   const CString path = PLATFORM::AbsolutePath(pathIn);
   WriteDebugLog(L"VelaApp::OnFileOpen()Start[" + path + L"]");
   if (VelaMVMainFrm* frame = GetMainFrame()) frame->ClearCancelOfNewOperation();
+  // However the open ends (opened, refused, failed, cancelled), the status bar is "Ready" afterwards.
+  const UTIL::ProgressOperation operation(GetMainFrame());
   MFC::MFCDocManager* manager = GetDocManager();
   if (!manager) return nullptr;
 
@@ -508,7 +505,6 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   elapsed.Format(GetVelaMsg(L"MSG_ELAPSE_TIME").GetString(), static_cast<int>(stopwatch.GetElapsed()));
   PrintMessage(elapsed);
   if (!drawn) PrintMessage(GLOBAL::Global::GetMsgOfLibrary(L"GMSG_CANCELED"));
-  SetReady(GetMainFrame());
   return velaMvDoc;
 }
 

@@ -140,6 +140,10 @@ void VelaAppContextGui::ShowInstanceProperties(STPIF::Instance* instance) {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowInstanceProperties(instance);
 }
 
+void VelaAppContextGui::ShowSelectionProperties(const std::vector<STPIF::Instance*>& selected) {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->ShowSelectionProperties(selected);
+}
+
 void VelaAppContextGui::UpdatePropertiesPane() {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->UpdatePropertiesPane();
 }

@@ -63,6 +63,7 @@ void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
     }
     // The pane keeps what it showed when reading the sets failed.
     m_shownInstance = instance;
+    m_shownCount = 0;
     if (MFC::DocPaneProperties* pane = Pane()) {
       std::vector<PSET::PropertySet*> owned;
       for (auto& set : sets) owned.push_back(set.release());
@@ -76,6 +77,7 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
     CString text;
     text.Format(GetVelaMsg(L"MSG_ELEMENTS_SELECTED").GetString(), static_cast<int>(count));
     m_shownInstance = nullptr;
+    m_shownCount = count;
     // One set of that name and no rows: the pane's list of sets says it.
     if (MFC::DocPaneProperties* pane = Pane())
       pane->SetPropertySets({new PSET::PropertySet(nullptr, text.GetString(), {})});
@@ -83,6 +85,11 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
 }
 
 void VelaFramePropertiesPane::Update() {
+  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed.
+  if (!m_shownInstance) {
+    ShowSelectionOf(GetActiveVelaMVDoc());
+    return;
+  }
   if (MFC::DocPaneProperties* pane = Pane()) pane->UpdatePropertySets();
 }
 
@@ -102,13 +109,25 @@ std::vector<STPIF::Instance*> SelectedInstancesOf(VelaMVDoc* doc) {
 
 }  // namespace
 
-void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {
+void VelaFramePropertiesPane::ShowSelection(const std::vector<STPIF::Instance*>& selected) {
+  if (selected.size() > 1) {
+    if (m_shownCount != selected.size()) ShowSelectionCount(selected.size());
+    return;
+  }
+  STPIF::Instance* instance = selected.empty() ? nullptr : selected.front();
+  // An empty pane stays as it is; an instance is shown afresh (its sets may have changed).
+  if (instance || m_shownInstance || m_shownCount > 0) Show(instance);
+}
+
+void VelaFramePropertiesPane::ShowSelectionOf(VelaMVDoc* doc) {
   // A closed document's meshes may still name the instances of its model, which has gone.
   if (!doc || doc->IsClosed() || !doc->GetModel()) return;
+  ShowSelection(SelectedInstancesOf(doc));
+}
+
+void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {
   if (m_shownInstance && GetVelaMVDocOfModel(m_shownInstance->GetSTPHelper()) == doc) return;
-  const std::vector<STPIF::Instance*> selected = SelectedInstancesOf(doc);
-  STPIF::Instance* instance = selected.size() == 1 ? selected.front() : nullptr;
-  if (instance || m_shownInstance) Show(instance);
+  ShowSelectionOf(doc);
 }
 
 std::vector<VelaMVMainFrm::MenuCommand> VelaFramePropertiesPane::MenuItems(wxWindow* owner,

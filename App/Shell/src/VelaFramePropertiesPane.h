@@ -16,6 +16,11 @@ class VelaFramePropertiesPane {
   void Show(STPIF::Instance* instance);
   // Several elements selected: the pane shows no rows and says how many ("MSG_ELEMENTS_SELECTED").
   void ShowSelectionCount(size_t count);
+  // The one rule of what a selection shows: none, empty; one, the instance; several, their count. Nothing is shown
+  // again when the pane already shows that.
+  void ShowSelection(const std::vector<STPIF::Instance*>& selected);
+  // The document's selection (the live instances of its selected meshes), as ShowSelection shows it.
+  void ShowSelectionOf(VelaMVDoc* doc);
   // Before a new selection (a view's, the tree's) replaces the pane's live instance of the active model: when
   // rows carry edits not applied and no command is running (a command's own selection, a deletion's, is no choice
   // of the user's), "MSG_APPLY?" asks: Yes applies them as the pane's Apply does, No drops them.
@@ -47,4 +52,5 @@ class VelaFramePropertiesPane {
 
   VelaMVMainFrm& m_frame;
   STPIF::Instance* m_shownInstance = nullptr;  // not owned
+  size_t m_shownCount = 0;                     // the count shown for several selected elements; 0 otherwise
 };

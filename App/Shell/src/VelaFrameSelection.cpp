@@ -36,15 +36,18 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
       if (target && target != source) target->VelaMVViewIF_SetSelectState(instances, state);
     }
   }
-  const bool several = instances.size() > 1 && state == GL3D::MeshA::kStateSelected;
-  STPIF::Instance* next = several || instances.size() != 1 ? nullptr : instances.front();
+  const bool selecting = state == GL3D::MeshA::kStateSelected;
+  STPIF::Instance* next = selecting && instances.size() == 1 ? instances.front() : nullptr;
   // The element shown already keeps its rows as the user left them.
   if (next && next == m_properties.GetShownInstance() && m_properties.HasPendingEdits()) return;
   m_properties.SettlePendingEdits(next);
-  if (several) {
-    m_properties.ShowSelectionCount(instances.size());
+  if (selecting) {
+    m_properties.ShowSelection(instances);
+  } else if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
+    // Instances deselected: what is still selected.
+    m_properties.ShowSelectionOf(doc);
   } else {
-    m_properties.Show(instances.size() == 1 ? instances.front() : nullptr);
+    m_properties.ShowSelection({});
   }
 }
 

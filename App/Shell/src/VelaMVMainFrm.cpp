@@ -2,6 +2,7 @@
 #include "App/VelaMVMainFrm.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -29,7 +30,9 @@
 #include "LibCommand/Query.h"
 #include "LibGL/Config.h"
 #include "LibGL/GLView3d.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/WxText.h"
@@ -127,7 +130,26 @@ int VelaMVMainFrm::OnCreate() {
   // framework's closes every document and drops the document templates, which must not happen while a command
   // waits.
   Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    MFC::CatchAtEventBoundary(this, [this] { FollowViewDirection(); });
+    event.Skip();
+  });
   return 0;
+}
+
+void VelaMVMainFrm::FollowViewDirection() {
+  wxChoice* box = nullptr;
+  for (const auto& [id, record] : m_commands) {
+    if (record.element && !record.params.empty() && record.name.CompareNoCase(L"_CmdViewChange") == 0)
+      box = dynamic_cast<wxChoice*>(FindWindow(static_cast<int>(id)));
+  }
+  auto* view = dynamic_cast<MVGL::MVGLView*>(GetActiveView());
+  GL3D::GLViewPortA* port = view && view->GetEngine() ? view->GetEngine()->GetCurrentViewPort() : nullptr;
+  if (!box || !port || port->IsAnimating()) return;
+  // The box's entries are the command's codes: Fit (0) is an action, never a direction the view keeps.
+  const int code = port->GetViewDirection();
+  const int shown = code > 0 && static_cast<unsigned>(code) < box->GetCount() ? code : wxNOT_FOUND;
+  if (box->GetSelection() != shown) box->SetSelection(shown);
 }
 
 void VelaMVMainFrm::ApplyWindowStyle(int style) {
@@ -215,8 +237,11 @@ void VelaMVMainFrm::ClearCancelOfNewOperation() {
   if (!inAction) ClearCancelFlag();
 }
 
+CString VelaMVMainFrm::GetIdleStatusText() const { return GetReadyText(); }
+
 bool VelaMVMainFrm::RunCommand(const CString& name, std::vector<PSET::Property*>& params, VelaCommandMgr::Echo echo) {
   ClearCancelOfNewOperation();
+  const UTIL::ProgressOperation operation(this);
   try {
     return m_pCommandMgr->RunCommand(name, params, echo);
   } catch (const VelaCommandNotOpenDocument& e) {
@@ -258,6 +283,10 @@ void VelaMVMainFrm::BroadcastSelection(VelaMVViewIF* source, const std::vector<S
 }
 
 void VelaMVMainFrm::ShowInstanceProperties(STPIF::Instance* instance) { m_pProperties->Show(instance); }
+
+void VelaMVMainFrm::ShowSelectionProperties(const std::vector<STPIF::Instance*>& selected) {
+  m_pProperties->ShowSelection(selected);
+}
 
 STPIF::Instance* VelaMVMainFrm::GetShownInstance() const { return m_pProperties->GetShownInstance(); }
 
@@ -362,7 +391,7 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
   ClearCancelFlag();
   const CString name = it->second.name;
   const std::vector<PSET::Property*> own = it->second.params;
-  const bool ran = RunReportingErrors([&] {
+  RunReportingErrors([&] {
     CheckComboIndex(name, own);
     // The run gets copies; the entry keeps its parameters for the next time.
     std::vector<PSET::Property*> params;
@@ -377,17 +406,13 @@ void VelaMVMainFrm::RunCommandId(unsigned id) {
     }
     RunCommand(name, params);
   });
-  if (ran) {
-    ProgressBarIF1_SetMessage(GetReadyText());
-    double zero = 0.0;
-    ProgressBarIF1_SetPos(zero);
-  }
 }
 
 void VelaMVMainFrm::CommandPromptWndIF_OnEnter(const CString& line) {
   RunReportingErrors([&] {
-    // The waiting query reads the line first; a line it does not take is a command.
-    if (m_pCommandMgr->GetCurrentQuery() && m_pCommandMgr->SetQueryValueFromText(line) == 1) return;
+    // The waiting query reads the line first (an answer it refused with its message is used up too); a line it
+    // does not take is a command.
+    if (m_pCommandMgr->GetCurrentQuery() && m_pCommandMgr->SetQueryValueFromText(line) != 0) return;
     CString name = line;
     name.Trim();
     if (name.IsEmpty()) return;

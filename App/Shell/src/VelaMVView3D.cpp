@@ -32,6 +32,7 @@
 #include "LibGlobal/SysValHelper.h"
 #include "LibMVGL/MVGLDoc.h"
 #include "LibMfc/CatchAtEventBoundary.h"
+#include "LibMfc/VirtualKeys.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -368,6 +369,12 @@ void VelaMVView3D::OnButtonUp(int button, unsigned, GL3D::ClientPoint point) {
     const std::vector<STPIF::Instance*> instances = CollectSelectedInstances();
     if (instances.size() == 1) frame->ShowInstanceContextMenu(instances.front());
   }
+}
+
+void VelaMVView3D::OnKeyHandled(unsigned key) {
+  if (key != MFC::VK_ESCAPE) return;
+  if (auto* frame = dynamic_cast<VelaMVMainFrm*>(GetMainFrame()))
+    frame->BroadcastSelection(nullptr, CollectSelectedInstances(), GL3D::MeshA::kStateSelected);
 }
 
 bool VelaMVView3D::OnClose(bool deleteWindow) {

@@ -962,7 +962,11 @@ TEST_F(DerivedViews, TheCommandsOpenTheViewsFromTheRibbonAndTheTreesViewGroups) 
   const DLG::ModalAnswerScope answer([&](DLG::DlgCommon& dialog) -> int {
     ++shown;
     if (auto* plan = dynamic_cast<DlgAddPlan*>(&dialog)) plan->OnOK();
-    if (auto* section = dynamic_cast<DlgAddSection*>(&dialog)) section->OnOK();
+    if (auto* section = dynamic_cast<DlgAddSection*>(&dialog)) {
+      // A section view needs a name: it labels the tab and the node.
+      dynamic_cast<wxTextCtrl*>(section->FindWindow(DlgAddSection::kIdName))->ChangeValue("S1");
+      section->OnOK();
+    }
     return wxID_OK;
   });
   VelaMVMainFrm* frame = App().GetMainFrame();
@@ -1423,6 +1427,7 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
     CString height;
     height.Format(L"%.3f", cut);
     Type(&dialog, DlgAddSection::kIdMatrixEdit[2][3], height);
+    Type(&dialog, DlgAddSection::kIdName, L"S1");
     dynamic_cast<wxCheckBox*>(dialog.FindWindow(DlgAddSection::kIdBackOn))->SetValue(false);
     return dialog.PressButton(wxID_OK);
   });

@@ -27,8 +27,10 @@
 #include "App/VelaCommandMgr.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
+#include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/QueryKinds.h"
 #include "LibCtrl/CommandPromptLogic.h"
@@ -108,6 +110,7 @@ class Dispatch : public AppWindowTest {
     for (const wchar_t* name : {L"_CmdDelete", L"_CmdUndo", L"_CmdRedo", L"_CmdEditSelectAll", L"_CmdViewChange",
                                 L"_CmdViewTreeNodesExpand", L"_CmdZoom"}) {
       rows.push_back({name, [this](VelaCommandFactory::Call& call) -> std::unique_ptr<COMMAND::CommandA> {
+                        if (m_undoAction && call.GetName() == L"_CmdUndo") return m_undoAction();
                         CString run = call.GetName();
                         for (const PSET::Property* param : call.GetParameters()) {
                           if (auto* number = dynamic_cast<const PSET::PropertyInt*>(param)) {
@@ -150,6 +153,8 @@ class Dispatch : public AppWindowTest {
   VelaMVMainFrm* m_frame = nullptr;
   Outcome m_outcome;
   std::vector<CString> m_runs;
+  // What "_CmdUndo" does instead of noting its run, when set: the command it builds (null: it acted at once).
+  std::function<std::unique_ptr<COMMAND::CommandA>()> m_undoAction;
   VelaCommandFactory m_factory{Rows()};
 };
 
@@ -378,6 +383,85 @@ TEST_F(Dispatch, ADocumentCommandWithoutAModelPrintsItsMessageAndTheStatusIsRead
   EXPECT_GE(Printed().size(), 2u);  // the echo, then the message that a model must be open
   ASSERT_NE(m_frame->GetRibbonStatusBar(), nullptr);
   EXPECT_EQ(m_frame->GetRibbonStatusBar()->GetMessage(), L"Ready");
+}
+
+// However a command ends (done, refused, an assertion, cancelled in its wait) and wherever it came from (the
+// ribbon, a typed line, the frame's keys), the status bar is "Ready" at position 0 afterwards, never the gauge the
+// command's work left; a command that the action of another runs leaves the bar to the outer one.
+TEST_F(Dispatch, EveryCommandEndsItsProgressHoweverItEndsAndWhereverItCameFrom) {
+  ASSERT_NE(OpenSampleHouse(), nullptr);
+  MFC::RibbonStatusBar* bar = m_frame->GetRibbonStatusBar();
+  ASSERT_NE(bar, nullptr);
+  enum class End { kDone, kRefused, kAssertion, kCancelled, kNested };
+  const struct {
+    End end;
+    const char* name;
+  } ends[] = {{End::kDone, "done"},
+              {End::kRefused, "refused"},
+              {End::kAssertion, "assertion"},
+              {End::kCancelled, "cancelled"},
+              {End::kNested, "nested"}};
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } roads[] = {
+      {"ribbon", [this] { m_frame->RunCommandId(IdOf(L"_CmdUndo")); }},
+      {"typed line", [this] { m_frame->CommandPromptWndIF_OnEnter(L"_CmdUndo"); }},
+      {"key",
+       [this] {
+         wxCommandEvent key(wxEVT_MENU, VelaMVMainFrm::kIdUndo);
+         key.SetEventObject(m_frame);
+         m_frame->GetEventHandler()->ProcessEvent(key);
+       }},
+  };
+  int ran = 0;
+  for (const auto& road : roads) {
+    for (const auto& end : ends) {
+      SCOPED_TRACE(std::string(road.name) + ", " + end.name);
+      CString duringNested;
+      m_undoAction = [&]() -> std::unique_ptr<COMMAND::CommandA> {
+        ++ran;
+        // The work of the command: a message, then the gauge at 40 %, Cancel shown.
+        m_frame->ProgressBarIF1_SetMessage(L"Undoing");
+        m_frame->ProgressBarIF1_SetMessage(CString());
+        double part = 0.4;
+        m_frame->ProgressBarIF1_SetPos(part);
+        switch (end.end) {
+          case End::kRefused:
+            throw VelaException(L"Nothing to undo.");
+          case End::kAssertion:
+            GE3D_ASSERT_FALSE();
+            return nullptr;
+          case End::kCancelled:
+            Later([this] {
+              wxKeyEvent escape(wxEVT_CHAR_HOOK);
+              escape.m_keyCode = WXK_ESCAPE;
+              escape.SetEventObject(m_frame);
+              m_frame->GetEventHandler()->ProcessEvent(escape);
+            });
+            return std::make_unique<AskPoint>(m_outcome);
+          case End::kNested:
+            m_frame->RunCommand(L"_CmdRedo");
+            duringNested = bar->GetMessage();
+            duringNested.AppendFormat(L" %d", bar->GetPercent());
+            return nullptr;
+          case End::kDone:
+            return nullptr;
+        }
+        return nullptr;
+      };
+      road.run();
+      m_undoAction = nullptr;
+      EXPECT_EQ(bar->GetMessage(), L"Ready");
+      EXPECT_EQ(bar->GetPercent(), 0);
+      EXPECT_EQ(m_frame->GetOperationDepth(), 0);
+      if (end.end == End::kNested) {
+        EXPECT_EQ(duringNested, CString(L" 40")) << "the inner command's end kept the bar";
+      }
+    }
+  }
+  EXPECT_EQ(ran, 15) << "every road ran the command each time";
+  EXPECT_EQ(m_outcome.cancelled, 3);
 }
 
 TEST_F(Dispatch, RibbonButtonsRunTheirCommandsWithAModel) {

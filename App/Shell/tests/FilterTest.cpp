@@ -8,9 +8,11 @@
 #include "App/DlgFilter.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVMainFrm.h"
+#include "Lib3d/Pset/PropertySet.h"
 #include "LibCtrl/CCheckListBox2.h"
 #include "LibDlg/DlgCommon.h"
 #include "LibGL/MeshA.h"
+#include "LibMfc/DocPaneProperties.h"
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -67,7 +69,7 @@ TEST_F(Filter, TheSelectionIsNarrowedByTypeAndStoreyAndThePaneFollowsWhatIsLeft)
     std::vector<std::string> storeys;  // unticked
     bool ok;
     std::vector<int> left;
-    int shown;  // the instance the pane shows afterwards; 0: none
+    int shown;  // the instance the pane shows afterwards; 0: none (several left: the pane counts them)
   } cases[] = {
       {"nothing unticked", {}, {}, true, {kWall1, kSlab1, kWall2, kBeam}, 0},
       {"two types unticked", {"IfcWall", "IfcBeam"}, {}, true, {kSlab1}, kSlab1},
@@ -111,6 +113,15 @@ TEST_F(Filter, TheSelectionIsNarrowedByTypeAndStoreyAndThePaneFollowsWhatIsLeft)
     EXPECT_EQ(SelectedIds(), c.left);
     if (c.shown >= 0) {
       EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), c.shown ? Inst(c.shown) : nullptr);
+      // Several left: the pane says how many, as for any selection of several.
+      const std::vector<PSET::PropertySet*>& sets =
+          App().GetMainFrame()->GetPropertiesWnd()->GetImp().GetPropertySets();
+      if (c.left.size() > 1) {
+        ASSERT_EQ(sets.size(), 1u);
+        CString said;
+        said.Format(L"%d elements are selected.", static_cast<int>(c.left.size()));
+        EXPECT_EQ(sets.front()->GetName(), said);
+      }
     } else {
       EXPECT_EQ(App().GetMainFrame()->GetShownInstance(), shownBefore);
     }

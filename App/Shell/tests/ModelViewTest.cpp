@@ -15,10 +15,12 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,6 +58,7 @@
 #include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLView3dImp.h"
+#include "LibGL/GLViewPortA.h"
 #include "LibGL/GLViewPortIso.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
@@ -311,6 +314,49 @@ TEST_F(ModelView, TheViewsCommandsDivideItAndChangeItsProjection) {
   EXPECT_FALSE(m_view->RunViewCommand(20014));
 }
 
+// The ribbon's view-direction box shows the direction the view looks from: "+Z" after the view was turned to the
+// top, "Home" once a projection change has turned it back to the isometric overview (so that "+Z" can be chosen
+// again, and turns the view), nothing after a turn to no named direction.
+TEST_F(ModelView, TheViewDirectionBoxFollowsTheView) {
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  wxChoice* box = nullptr;
+  unsigned boxId = 0;
+  for (const auto& [id, record] : frame->GetCommandMap()) {
+    if (record.element && record.name == L"_CmdViewChange") {
+      boxId = id;
+      box = dynamic_cast<wxChoice*>(frame->FindWindow(static_cast<int>(id)));
+    }
+  }
+  ASSERT_NE(box, nullptr);
+  GL3D::GLView3d* engine = m_view->GetEngine();
+  auto run = [frame](const CString& name, int value) {
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", value)};
+    frame->RunCommand(name, params);
+    delete params.front();
+  };
+  constexpr int kHome = 1, kTop = 6;
+  run(L"_CmdViewChange", kTop);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([box] { return box->GetSelection() == kTop; }, 2000)) << box->GetSelection();
+  run(L"_CmdProjChange", 1);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([box] { return box->GetSelection() == kHome; }, 2000)) << box->GetSelection();
+  // "+Z" chosen in the box: the view turns to the top again.
+  box->SetSelection(kTop);
+  wxCommandEvent chosen(wxEVT_CHOICE, static_cast<int>(boxId));
+  chosen.SetEventObject(box);
+  chosen.SetInt(kTop);
+  box->GetEventHandler()->ProcessEvent(chosen);
+  EXPECT_TRUE(
+      MFCTESTING::PumpUntil([engine] { return engine->GetCurrentViewPort()->GetViewDirection() == kTop; }, 2000));
+  // A view turned by a quarter of a radian about z from the top looks from no named direction: the box shows none.
+  GE3D::Matrix3d turned;
+  turned.entry[0][0] = std::cos(0.25);
+  turned.entry[0][1] = -std::sin(0.25);
+  turned.entry[1][0] = std::sin(0.25);
+  turned.entry[1][1] = std::cos(0.25);
+  engine->SetViewMatrix(turned);
+  EXPECT_TRUE(MFCTESTING::PumpUntil([box] { return box->GetSelection() == wxNOT_FOUND; }, 2000));
+}
+
 // Section planes: made anew after the model's meshes are (the caps cut from the new meshes, the per-view lists
 // without deleted meshes), and all removed at once by the view's command 20015, caps with them, nothing recorded
 // to undo.
@@ -433,8 +479,21 @@ TEST_F(ModelView, TheViewCommandsActOnTheActiveView) {
   EXPECT_NEAR(plane.GetOrigin().z, 1000.0, 1e-9);
   // The plane's z axis is the reverse of the normal given: the side the normal points to is cut away.
   EXPECT_NEAR(plane.normal.z, -1.0, 1e-9);
-  EXPECT_THROW(run(L"_CmdClipPlaneAdd", {point(0, 0, 0), point(0, 0, 0)}), EXCEPTION::ExceptionAssert);
+  // A second point on the origin is refused with a sentence and asked again (here ended by Escape): no plane, no
+  // assertion.
+  wxTheApp->CallAfter([frame] {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(escape);
+  });
+  const size_t printedBefore = App().GetPrintedLines().size();
+  EXPECT_NO_THROW(run(L"_CmdClipPlaneAdd", {point(0, 0, 0), point(0, 0, 0)}));
   EXPECT_EQ(planes->GetPlanes().size(), 1u);
+  const std::vector<CString> printed = App().GetPrintedLines();
+  EXPECT_TRUE(std::any_of(
+      printed.begin() + static_cast<std::ptrdiff_t>(printedBefore), printed.end(),
+      [](const CString& line) { return line.Find(L"The direction point must lie apart from the origin") != -1; }));
   EXPECT_TRUE(m_view->RunViewCommand(VelaMVView3D::kIdDeleteClipPlanes));
 
   run(L"_CmdZoom", {integer(kWallId)});
@@ -994,7 +1053,8 @@ TEST_F(ModelView, TheDeleteCommandTakesTheSelectedWallAndOneUndoBringsItBack) {
   for (GL3D::Facet* facet : slabFacets) EXPECT_TRUE(facet->IsShown());
   EXPECT_EQ(database->FindTreeNodeInst(wall), nullptr);
   EXPECT_EQ(frame->GetShownInstance(), nullptr);
-  EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"The Command Finished."));
+  // The delete's end: the status bar is ready for the next operation.
+  EXPECT_EQ(MFC::FromWx(frame->GetStatusBar()->GetStatusText()), CString(L"Ready"));
   EXPECT_TRUE(m_doc->IsModified());
 
   frame->RunCommand(L"_CmdUndo");

@@ -57,6 +57,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibMfc/VirtualKeys.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
@@ -261,6 +262,39 @@ TEST_F(PropertiesPane, SeveralSelectedElementsAreCountedInThePane) {
   EXPECT_EQ(Frame()->GetShownInstance(), slab);
   EXPECT_EQ(ComboEntries().size(), 1u);
   EXPECT_NE(Row({"Name"}), nullptr);
+}
+
+// The pane follows the selection whatever changed it: Escape in the view clears the selection and the pane (no
+// count left behind); another model's window shows that model's selection, counted when several are selected, and
+// back again.
+TEST_F(PropertiesPane, ThePaneFollowsEscapeAndTheSelectionOfTheActiveModel) {
+  STPIF::Instance* slab = Model()->FindInstanceById(87);
+  ASSERT_NE(slab, nullptr);
+  VelaMVDoc* first = m_doc;
+  Frame()->BroadcastSelection(nullptr, {m_wall, slab}, 2);
+  ASSERT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});
+  View3DOf(first)->PreTranslateKeyDown(MFC::VK_ESCAPE);
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u) << "Escape cleared the selection";
+  EXPECT_EQ(Frame()->GetShownInstance(), nullptr);
+  // Everything selected (Ctrl+A): counted; Escape: empty again.
+  Frame()->RunCommand(L"_CmdEditSelectAll");
+  const std::vector<std::string> all = ComboEntries();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NE(all.front().find(" elements are selected."), std::string::npos) << all.front();
+  View3DOf(first)->PreTranslateKeyDown(MFC::VK_ESCAPE);
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u);
+
+  Frame()->BroadcastSelection(nullptr, {m_wall, slab}, 2);
+  ASSERT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});
+  VelaMVDoc* second = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(second, nullptr);
+  MFCTESTING::Pump(20);
+  ASSERT_EQ(GetActiveVelaMVDoc(), second);
+  EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u) << "nothing is selected in the second model";
+  View3DOf(first)->VelaMVViewIF_ActivateFrame(false);
+  MFCTESTING::Pump(20);
+  ASSERT_EQ(GetActiveVelaMVDoc(), first);
+  EXPECT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."}) << "the first model's selection";
 }
 
 // The description of a row: an instance row's entity name, an attribute's type text, nothing for a row made from

@@ -42,7 +42,14 @@ int CommandA::SetQueryOption(QueryOption* query, const CString& word) { return q
 int CommandA::SetQueryStr(QueryStr* query, const CString& value) { return query->SetValue(value); }
 int CommandA::SetQueryBool(QueryBool* query, bool value) { return query->SetValue(value); }
 int CommandA::SetQueryPtr(QueryPtr* query, void* value) { return query->SetValue(value); }
-int CommandA::SetQueryInt(QueryInt* query, int value) { return query->SetValue(value); }
+int CommandA::SetQueryInt(QueryInt* query, int value) {
+  if (!query->IsAllowed(value)) {
+    if (CommandMgrIFFrm* frame = m_pCommandMgr ? m_pCommandMgr->GetFrame() : nullptr)
+      frame->PrintMessage(query->GetRefusal());
+    return kRefused;
+  }
+  return query->SetValue(value);
+}
 int CommandA::SetQueryReal(QueryReal* query, double value) { return query->SetValue(value); }
 int CommandA::SetQueryMatrix3d(QueryHandle* query, const GE3D::Matrix3d& value) { return query->SetValue(value); }
 int CommandA::SetQueryMatrix2d(QueryMatrix2d* query, const GE3D::Matrix2d& value) { return query->SetValue(value); }

@@ -15,10 +15,10 @@ namespace COMMAND {
 
 namespace {
 
-// Refuses a typed number that no value of the query's type can hold: the query stays open.
+// Refuses a typed number that no value of the query's type can hold: the query stays open and the line is used up.
 int RefuseNumber(const CommandMgr& mgr) {
   if (CommandMgrIFFrm* frame = mgr.GetFrame()) frame->PrintMessage(L"The number is out of range.");
-  return 0;
+  return CommandA::kRefused;
 }
 
 bool AllFinite(const std::vector<double>& values) {
@@ -71,7 +71,10 @@ int CommandMgr::SetQueryValueFromText(const CString& text) {
     number.TrimLeft();
     if (!number.IsEmpty() && number[0] == L'#') number = number.Mid(1);
     const std::optional<int> value = UTIL::ReadLeadingIntInRange(number);
-    return value ? query->SetValue(*value) : RefuseNumber(*this);
+    if (!value) return RefuseNumber(*this);
+    // Through the asking command's setter, as a parameter goes: a number the query does not allow is refused.
+    CommandA* owner = query->GetOwner();
+    return owner != nullptr ? owner->SetQueryInt(query, *value) : query->SetValue(*value);
   }
   // A typed number is never taken as an object address: pointers come only as parameters.
   if (dynamic_cast<QueryPtr*>(current) != nullptr) return 0;

@@ -38,6 +38,15 @@ MakeQuery Single() {
   return [](TestCommand& command) -> Query* { return command.Add<Q>(L"Input."); };
 }
 
+// An integer query that allows one to four only, refusing other numbers with its sentence.
+MakeQuery OneToFour() {
+  return [](TestCommand& command) -> Query* {
+    auto* query = command.Add<QueryInt>(L"Input.");
+    query->SetAllowed(1, 4, L"The number must be between one and four.");
+    return query;
+  };
+}
+
 // A second point query behind an answered first one, with the cursor set.
 template <class Q, class P>
 MakeQuery SecondPoint(P first, P cursor) {
@@ -109,6 +118,8 @@ TEST_P(TypedText, AnswersOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TypedText,
                          ::testing::Values(
+                             TextCase{"int allowed", OneToFour(), L"4", 1, ValueIs<QueryInt>(4)},
+                             TextCase{"int not allowed", OneToFour(), L"5", CommandA::kRefused, kNothing},
                              TextCase{"point xy", Single<QueryPoint3d>(), L"10,20", 1, Point3dIs(10, 20, 0)},
                              TextCase{"point xyz trimmed", Single<QueryPoint3d>(), L"10, 20 ,30", 1,
                                       Point3dIs(10, 20, 30)},
@@ -154,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TypedText,
                              TextCase{"matrix2d sixteen", Single<QueryMatrix2d>(), kSixteen, 0, kNothing},
                              TextCase{"selection", Single<QuerySelect>(), L"1", 0, kNothing}));
 
-// A number beyond the range of the query's type is refused with a message and the query stays open: never
-// 0, infinity or the nearest value of the type.
+// A number beyond the range of the query's type is refused with a message, the line is used up (not run as a
+// command) and the query stays open: never 0, infinity or the nearest value of the type.
 struct OutOfRangeCase {
   const char* name;
   MakeQuery make;
@@ -169,7 +180,7 @@ class TypedNumberOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {}
 TEST_P(TypedNumberOutOfRange, IsRefusedWithAMessage) {
   const OutOfRangeCase& c = GetParam();
   Typing typing(c.make);
-  EXPECT_EQ(typing.Type(c.text), 0);
+  EXPECT_EQ(typing.Type(c.text), CommandA::kRefused);
   EXPECT_FALSE(typing.query->IsAnswered());
   EXPECT_EQ(typing.fixture.hosts.log, HostLog{L"PrintMessage The number is out of range."});
 }

@@ -2,6 +2,7 @@
 #include "LibDlg/DlgCommon.h"
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -12,6 +13,19 @@
 namespace DLG {
 
 namespace {
+
+// Closes the drop-down list that is open in the window or below it (a combo box's, a property grid editor's);
+// false when none is open.
+bool CloseOpenDropDown(wxWindow* window) {
+  if (auto* combo = dynamic_cast<wxComboCtrl*>(window); combo && combo->IsPopupShown()) {
+    combo->Dismiss();
+    return true;
+  }
+  for (wxWindow* child : window->GetChildren()) {
+    if (!child->IsTopLevel() && CloseOpenDropDown(child)) return true;
+  }
+  return false;
+}
 
 ModalAnswerer& Answerer() {
   static ModalAnswerer answerer;
@@ -40,6 +54,11 @@ DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_tak
   // Cancel closes without change in every dialog.
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, wxID_CANCEL);
+  // Escape on an open drop-down list closes the list only: the dialog and what was entered in it stay.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && CloseOpenDropDown(this)) return;
+    event.Skip();
+  });
 }
 
 DlgCommon::~DlgCommon() {

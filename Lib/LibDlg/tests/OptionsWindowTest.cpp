@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -303,6 +304,61 @@ TEST_F(OptionsWindow, TypedValuesAreStoredAlsoWhenOkEndsTheEditAndTheColourListI
   EXPECT_EQ(Var<GLOBAL::SysValColor>(L"TO_Color")->GetValue(), 200 | (220 << 8) | (255 << 16));
   EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Int")->GetValue(), 77) << "the open edit is taken before the dialog closes";
   EXPECT_EQ(labels, (std::vector<std::string>{"Default", "Other..."}));
+}
+
+// Escape on the colour row's open list closes the list only: the dialog stays and a number committed before (as
+// Enter commits it) is stored by OK. Escape without an open list still cancels the dialog.
+TEST_F(OptionsWindow, EscapeOnAnOpenListClosesTheListOnlyAndKeepsWhatWasEntered) {
+  const auto escape = [](wxWindow* target) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(key);
+  };
+  {
+    DLG::DlgOption option(Groups({L"TAll"}));
+    DLG::DlgOptionImp& dialog = option.GetImp();
+    bool listShown = false;
+    bool listClosed = false;
+    bool dialogStayed = false;
+    Answer answer([&](DLG::DlgCommon&) -> int {
+      dialog.Show();
+      MFCTESTING::PumpUntil([&] { return dialog.IsShownOnScreen(); });
+      MFC::PropertyGridCtrlForOptionDlg* grid = ShownGrid(dialog);
+      wxPropertyGrid* page = grid->GetGrid();
+      page->SelectProperty(grid->FindItem(L"TO_Int"), true);
+      if (auto* field = dynamic_cast<wxTextEntry*>(page->GetEditorControl())) {
+        field->ChangeValue("460");
+        page->EditorsValueWasModified();
+        page->CommitChangesFromEditor();
+      }
+      page->SelectProperty(grid->FindItem(L"TO_Color"), true);
+      auto* combo = dynamic_cast<wxComboCtrl*>(page->GetEditorControl());
+      if (!combo) return wxID_ABORT;
+      combo->Popup();
+      listShown = MFCTESTING::PumpUntil([combo] { return combo->IsPopupShown(); }, 2000);
+      // The key as the combo's field gets it: it goes up to the dialog.
+      escape(combo->GetTextCtrl() ? static_cast<wxWindow*>(combo->GetTextCtrl()) : combo);
+      MFCTESTING::Pump(50);
+      listClosed = !combo->IsPopupShown();
+      dialogStayed = dialog.IsShown();
+      return dialog.PressButton(wxID_OK);
+    });
+    EXPECT_EQ(option.DoModal(), wxID_OK);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_EQ(Var<GLOBAL::SysValInt>(L"TO_Int")->GetValue(), 460);
+  }
+  DLG::DlgOption option(Groups({L"TAll"}));
+  DLG::DlgOptionImp& dialog = option.GetImp();
+  Answer answer([&](DLG::DlgCommon&) -> int {
+    dialog.Show();
+    MFCTESTING::PumpUntil([&] { return dialog.IsShownOnScreen(); });
+    escape(&dialog);
+    return dialog.IsShown() ? wxID_ABORT : dialog.GetReturnCode();
+  });
+  EXPECT_EQ(option.DoModal(), wxID_CANCEL);
 }
 
 // The toolkit's own dialogs (the font chooser, the file chooser) are not among wx's top windows: they are found

@@ -90,6 +90,20 @@ GE3D::Matrix3d GLViewPortA::ViewRotation(int code) {
   return q.getMatrix3d();
 }
 
+int GLViewPortA::GetViewDirection() const {
+  constexpr double kTolerance = 1e-6;
+  for (int code = 1; code <= 7; ++code) {
+    const GE3D::Matrix3d rotation = ViewRotation(code);
+    bool same = true;
+    for (int r = 0; r < 3 && same; ++r) {
+      for (int c = 0; c < 3 && same; ++c)
+        same = std::fabs(m_viewMatrix.entry[r][c] - rotation.entry[r][c]) <= kTolerance;
+    }
+    if (same) return code;
+  }
+  return -1;
+}
+
 namespace {
 
 // The two corners of an extent, or of the box from -10 to 10 when it holds nothing.

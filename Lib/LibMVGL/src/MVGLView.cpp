@@ -146,6 +146,7 @@ wxStockCursor MVGLView::StockCursorOfKind(int kind) {
 bool MVGLView::PreTranslateKeyDown(unsigned keyCode) {
   // No key event here: the modifiers are read as they are now.
   ENGINEINPUT::KeyDown(*m_pEngine, keyCode, KeyFlags(wxGetMouseState()));
+  OnKeyHandled(keyCode);
   return false;
 }
 
@@ -192,6 +193,8 @@ void MVGLView::OnButtonDown(int, unsigned, GL3D::ClientPoint) {}
 
 void MVGLView::OnButtonUp(int, unsigned, GL3D::ClientPoint) {}
 
+void MVGLView::OnKeyHandled(unsigned) {}
+
 void MVGLView::OnCanvasPaint(wxPaintEvent&) {
   wxPaintDC dc(m_pCanvas.get());
   if (m_bDrawingHeld) return;
@@ -230,7 +233,10 @@ void MVGLView::OnCanvasSetCursor(wxSetCursorEvent& event) {
 void MVGLView::OnCanvasKeyDown(wxKeyEvent& event) {
   const unsigned key = KeyCode(event);
   if (key != 0) {
-    MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ENGINEINPUT::KeyDown(*m_pEngine, key, KeyFlags(event)); });
+    MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
+      ENGINEINPUT::KeyDown(*m_pEngine, key, KeyFlags(event));
+      OnKeyHandled(key);
+    });
   }
   event.Skip();
 }

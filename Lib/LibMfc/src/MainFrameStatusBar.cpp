@@ -38,4 +38,17 @@ void MFCMainFrameMDI::ProgressBarIF1_SetFlag() {
   if (m_pStatusBar) m_pStatusBar->SetCancel();
 }
 
+void MFCMainFrameMDI::ProgressBarIF1_BeginOperation() {
+  GE3D_ASSERT(wxIsMainThread());
+  ++m_operationDepth;
+}
+
+void MFCMainFrameMDI::ProgressBarIF1_EndOperation() {
+  GE3D_ASSERT(wxIsMainThread());
+  if (m_operationDepth > 0) --m_operationDepth;
+  // An operation inside another (a command that an action runs) leaves the bar to the outer one.
+  if (m_operationDepth > 0 || !m_pStatusBar) return;
+  m_pStatusBar->ShowIdle(GetIdleStatusText());
+}
+
 }  // namespace MFC

@@ -68,6 +68,14 @@ void RibbonStatusBar::SetMessage(const CString& text) {
   YieldIfDue();
 }
 
+void RibbonStatusBar::ShowIdle(const CString& text) {
+  m_message = text;
+  m_percent = 0;
+  m_pGauge->SetValue(0);
+  UpdateLayout();
+  Repaint();
+}
+
 void RibbonStatusBar::SetCancel() {
   m_bCancel = true;
   m_pCancel->Disable();

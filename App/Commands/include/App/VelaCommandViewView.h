@@ -80,6 +80,8 @@ class VELA_EXPORT VelaCommandViewViewShadeMode : public VelaCommandViewViewA {
 };
 
 // "_CmdViewDiv": the active 3D view is laid out in one to four ports.
+// These four commands refuse a number outside their range, typed or given, with a sentence that names the range,
+// and ask again.
 class VELA_EXPORT VelaCommandViewViewDivideViewPort : public VelaCommandViewViewA {
  public:
   VelaCommandViewViewDivideViewPort();
@@ -104,11 +106,14 @@ class VELA_EXPORT VelaCommandViewViewZoom : public VelaCommandViewViewA {
 };
 
 // "_CmdClipPlaneAdd": a section plane in the active 3D view through the first point, its normal from the second
-// point back to the first, with its handle shown. Equal points fail the normal's assertion.
+// point back to the first, with its handle shown. A second point on the first is refused with a sentence and
+// asked again.
 class VELA_EXPORT VelaCommandViewViewClipPlaneAdd : public VelaCommandViewViewA {
  public:
   VelaCommandViewViewClipPlaneAdd();
   COMMAND::Query* GetFirstQuery() override { return &m_origin; }
+  int SetQueryPoint3d(COMMAND::QueryPoint3d* query, const GE3D::Point3d& value,
+                      const std::vector<ABSTRUCT::OBJECT*>& picked) override;
   int QueryEnd() override;
 
  private:

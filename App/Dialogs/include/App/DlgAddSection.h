@@ -25,6 +25,7 @@ class VELA_EXPORT DlgAddSection : public DlgVelaA {
   static constexpr int kIdNegate = 590;
   static constexpr int kIdOrthographic = 588, kIdPerspective = 587;
   static constexpr int kIdCancel = 591;
+  static constexpr int kIdOriginLabel = 583;  // the origin column's caption, with the model's length unit
   // The work plane's edits and spins by [row x, y, z][column axis X, Y, Z, origin].
   static constexpr int kIdMatrixEdit[3][4] = {{556, 558, 560, 562}, {413, 417, 419, 421}, {416, 418, 420, 422}};
   static constexpr int kIdMatrixSpin[3][4] = {{619, 616, 613, 604}, {620, 617, 614, 607}, {622, 618, 615, 610}};

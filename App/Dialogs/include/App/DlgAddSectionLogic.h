@@ -46,9 +46,10 @@ class VELA_EXPORT DlgAddSectionLogic {
   // The remembered inputs, or the first use's: identity placement, front 0.0 and back -1000.0 both on,
   // orthographic, not negated. The name is not remembered.
   void ReadRemembered();
-  // OK with the inputs in the members: the frame made orthonormal, the callback called. A VelaException out of
-  // it is printed and false returned (nothing remembered, the dialog stays open); any other error reaches the
-  // caller. Otherwise the inputs and the corrected frame are remembered and true returned.
+  // OK with the inputs in the members: a blank name is refused in a message box ("MSG_SECTION_NAME_EMPTY"; false,
+  // nothing called or remembered, the dialog stays open); the frame made orthonormal, the callback called. A
+  // VelaException out of it is printed and false returned (nothing remembered, the dialog stays open); any other error
+  // reaches the caller. Otherwise the inputs and the corrected frame are remembered and true returned.
   bool Ok();
   // The work plane of the members (corrected frame and origin).
   GE3D::Matrix3d WorkPlane() const;

@@ -7,6 +7,7 @@
 #include "App/CtIfcInstComboBox.h"
 #include "App/DlgCaptions.h"
 #include "App/VelaExport.h"
+#include "LibIFC/ModelLengthUnit.h"
 #include "LibPlatform/CString.h"
 
 // The callbacks that the creation commands implement; each answers the file id of the instance it created.
@@ -50,11 +51,21 @@ struct DlgAddSpatialKind {
 
 class VELA_EXPORT DlgAddSpatialLogic {
  public:
-  // The spin of the number: the range and step of the ground level and of the storey level.
-  static constexpr double kSpinMin = 0.0;
-  static constexpr double kSpinMax = 9999.0;
-  static constexpr int kSpinDigits = 1;
+  // The range of the ground level and of the storey level in millimetres (a basement lies below 0), shown in the
+  // model's length unit; the spin's step is one unit of the model.
+  static constexpr double kLevelMinMillimetres = -999999.0;
+  static constexpr double kLevelMaxMillimetres = 999999.0;
   static constexpr double kSpinStep = 1.0;
+
+  // The spin of the number in a model of the length unit: the range in that unit, and decimals down to a
+  // millimetre, one at least (1 in millimetres, 3 in metres).
+  struct NumberSpin {
+    double min;
+    double max;
+    int digits;
+    double step;
+  };
+  static NumberSpin GetNumberSpin(const LIBIFC::ModelLengthUnit& unit);
 
   static const DlgAddSpatialKind kSite;
   static const DlgAddSpatialKind kBuilding;

@@ -82,6 +82,11 @@ class VELA_EXPORT VelaAppContextIF {
   // The properties pane shows the instance's attributes and property sets; null clears it. Nothing happens
   // without a pane.
   virtual void ShowInstanceProperties(STPIF::Instance* /*instance*/) {}
+  // The properties pane shows a selection: nothing for none, the one instance, or how many elements are selected
+  // for several. Here (without a pane that says counts) the one instance, else nothing.
+  virtual void ShowSelectionProperties(const std::vector<STPIF::Instance*>& selected) {
+    ShowInstanceProperties(selected.size() == 1 ? selected.front() : nullptr);
+  }
   // The properties pane made again from fresh sets of the objects it shows (after undo and redo). Nothing happens
   // without a pane.
   virtual void UpdatePropertiesPane() {}

@@ -40,10 +40,11 @@ VELA_EXPORT std::vector<VelaMVViewIF*> GetVelaMVViewIFs();
 VELA_EXPORT void DeleteMeshesInViews3D(const std::vector<ABSTRUCT::OBJECT*>& sources);
 // Every view's frame takes its title from the document's title again (the view name stays).
 VELA_EXPORT void UpdateChildFrameTitles();
-// Every application view gives all its meshes the state; then the views redraw.
+// Every application view gives all its meshes the state; then the views redraw and the properties pane shows the
+// selection (VelaAppContextIF::ShowSelectionProperties).
 VELA_EXPORT void SetSelectStateAll(int state);
-// Every application view but the source gives the instances' meshes the state; the properties pane then shows
-// the instance when exactly one is listed and is cleared otherwise.
+// Every application view but the source gives the instances' meshes the state; for a selection the properties pane
+// then shows the instances (VelaAppContextIF::ShowSelectionProperties); a deselection leaves the pane to the caller.
 VELA_EXPORT void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state);
 // The whole model's visual data again, then "_CmdRedraw".
 VELA_EXPORT void RecreateVisualDataAll();

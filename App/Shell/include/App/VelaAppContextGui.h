@@ -35,6 +35,7 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   VelaTreePaneIF* GetTreePane() override;
   // The main frame's properties pane.
   void ShowInstanceProperties(STPIF::Instance* instance) override;
+  void ShowSelectionProperties(const std::vector<STPIF::Instance*>& selected) override;
   void UpdatePropertiesPane() override;
   MFC::DocPanePropertiesIF* GetPropertiesPaneOwner() override;
   wxWindow* GetMainFrameWindow() override;

@@ -94,12 +94,15 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   // An operation the user starts (a command from any source, an open, an Apply) begins without the Cancel of an
   // earlier one; a command or open that another command's action runs keeps the flag, so that a Cancel pressed
   // during that action still ends it. Returns false when the command did not run to its end (it was cancelled, or
-  // refused without a document), else true.
+  // refused without a document), else true. However the command ends (done, cancelled, refused, thrown), the status
+  // bar shows "Ready" once the outermost operation has ended (UTIL::ProgressOperation).
   virtual bool RunCommand(const CString& name, std::vector<PSET::Property*>& params,
                           VelaCommandMgr::Echo echo = VelaCommandMgr::Echo::kPrint);
   void RunCommand(const CString& name) override;
   // Clears the Cancel flag unless a command's action is running (see RunCommand).
   void ClearCancelOfNewOperation();
+  // "Ready" in the current language: what the status bar shows once an operation has ended.
+  CString GetIdleStatusText() const override;
 
   // How the document windows are arranged (system variable "WindowStyle", read when the frame is made): 1, the
   // plain tabbed client; 2, tabbed groups with a close button on the active tab and the tabs' list button. In
@@ -120,15 +123,19 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void ToggleMessageBar();
 
   // The instances selected with the state in every view of the active document but the source view, then the
-  // properties of the one instance when exactly one is listed; the properties pane is emptied otherwise.
+  // properties pane follows (ShowSelectionProperties): a selection shows the instances given, a deselection what is
+  // still selected in the active document.
   void BroadcastSelection(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state);
+  // What the properties pane shows for a selection: nothing for none, the one instance's properties, or how many
+  // elements are selected ("MSG_ELEMENTS_SELECTED").
+  void ShowSelectionProperties(const std::vector<STPIF::Instance*>& selected);
   // The attribute set of the instance, then its IFC property sets, in the properties pane; null empties the
   // pane. Errors are reported and the pane keeps what it showed.
   void ShowInstanceProperties(STPIF::Instance* instance);
   // The properties pane made again from fresh sets of the objects it shows (after undo and redo).
   void UpdatePropertiesPane();
   // A window of another model became active: the properties pane follows it. It keeps an instance of that model;
-  // otherwise it shows the model's one selected instance, and is empty when none or several are selected.
+  // otherwise it shows the model's selection (ShowSelectionProperties).
   void OnDocumentActivated(MFC::MFCDoc* doc) override;
   // The context menu of the instance at the cursor: for every entry of the IFC context-menu table whose entity
   // type the instance is or derives from, its items, each run with the parameter "id" (the instance's file id).
@@ -239,6 +246,10 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   bool PopupCommands(std::vector<MenuCommand>& items, wxWindow* dialog = nullptr);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnClose(wxCloseEvent& event);
+  // The ribbon's view-direction box shows the direction the active 3D view looks from (none when it looks from
+  // another one, as after a turn with the mouse; not while it moves), so that every direction can be chosen
+  // again; it is left as it is without an active 3D view. Checked whenever the program is idle.
+  void FollowViewDirection();
   // The display engine of the active view when it is a 3D view, else null.
   COMMAND::CommandMgrIFView* ActiveViewEngine() const;
   // The active document's answers to the command manager, or null.

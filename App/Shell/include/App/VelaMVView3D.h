@@ -127,6 +127,8 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   void OnInitialUpdate() override;
   void OnButtonDown(int button, unsigned flags, GL3D::ClientPoint point) override;
   void OnButtonUp(int button, unsigned flags, GL3D::ClientPoint point) override;
+  // Escape cleared the view's selection: the properties pane follows.
+  void OnKeyHandled(unsigned key) override;
 
  private:
   void OnCanvasChar(wxKeyEvent& event);

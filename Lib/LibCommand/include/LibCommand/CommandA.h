@@ -46,8 +46,12 @@ class CommandA {
   // Replaces the query's objects by the document's selection for the query's arguments and mode; answered
   // and 1 only when at least one object came back, else 0.
   virtual int SetQuerySelect(QuerySelect* query);
+  // A setter that refuses a value prints why, in a sentence that says what is allowed, and returns kRefused: the
+  // query stays open and is asked again (a refused parameter leaves it to be asked).
+  static constexpr int kRefused = -1;
   // The setters below store the answer, mark the query answered and return 1, except SetQueryOption, which
-  // answers as QueryOption::SetKeyword does.
+  // answers as QueryOption::SetKeyword does, and SetQueryInt, which refuses a number its query does not allow
+  // (QueryInt::SetAllowed).
   virtual int SetQueryMatrix3d(QueryMatrix3d* query, const GE3D::Matrix3d& value);
   virtual int SetQueryOption(QueryOption* query, const CString& word);
   virtual int SetQueryStr(QueryStr* query, const CString& value);

@@ -98,7 +98,9 @@ class CommandMgr {
   void SetCurrentQuery(Query* query);
 
   // Answers the current query from a line typed in the command pane; 1 when answered. 0 when no query is
-  // current or the text does not fit its kind: the caller then runs the line as a command.
+  // current or the text does not fit its kind: the caller then runs the line as a command. CommandA::kRefused
+  // when the text fits but its value was refused with a message (out of the type's range, or not allowed by the
+  // asking command): the line is used up and the query stays open.
   int SetQueryValueFromText(const CString& text);
   // Answers a current point query with a picked point through the current command; 0 when none is current.
   int SetQueryPoint3d(const GE3D::Point3d& point, const std::vector<ABSTRUCT::OBJECT*>& picked);

@@ -2,6 +2,8 @@
 // matrices. A command reads an answer only after its query is answered.
 #pragma once
 
+#include <limits>
+
 #include "Lib3d/Ge3d/Matrix2d.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Ge3d/Point2d.h"
@@ -32,6 +34,20 @@ class QueryValue : public Query {
 class QueryInt : public QueryValue<int> {
  public:
   using QueryValue::QueryValue;
+  // Only the numbers from min to max answer the query: another is refused with the sentence, which says what is
+  // allowed (CommandA::SetQueryInt), and the query stays open. Without it every int answers.
+  void SetAllowed(int min, int max, const CString& refusal) {
+    m_min = min;
+    m_max = max;
+    m_refusal = refusal;
+  }
+  bool IsAllowed(int value) const { return m_min <= value && value <= m_max; }
+  const CString& GetRefusal() const { return m_refusal; }
+
+ private:
+  int m_min = std::numeric_limits<int>::min();
+  int m_max = std::numeric_limits<int>::max();
+  CString m_refusal;
 };
 
 class QueryReal : public QueryValue<double> {

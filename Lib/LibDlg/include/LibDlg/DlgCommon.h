@@ -38,6 +38,7 @@ bool CanRunModal();
 class DlgCommon : public wxDialog {
  public:
   // Not yet a window: DoModal (or CreateDialog) makes it. takeIcons: the dialog shows the main window's icons.
+  // Cancel closes without change; Escape while a drop-down list of the dialog is open closes only that list.
   explicit DlgCommon(int dialogId, bool takeIcons = true);
   ~DlgCommon() override;
   DlgCommon(const DlgCommon&) = delete;

@@ -102,6 +102,8 @@ class GLViewPortA : public GLViewPortNodeA,
   // The rotation of a standard view direction (1 isometric, 2 right, 3 left, 4 front, 5 back, 6 top,
   // 7 bottom); other codes fail "FALSE".
   static GE3D::Matrix3d ViewRotation(int code);
+  // The direction code (1 to 7) whose rotation the view has now, or -1 when it looks from no such direction.
+  int GetViewDirection() const;
   // The view transform of a view matrix: translation column, rotation of the upper-left block, zoom scale.
   static GE3D::Transform3d ViewTransform(const GE3D::Matrix3d& matrix);
   // Lines of text from a window position (absolute window pixels), each |size| pixels below the one before:

@@ -112,6 +112,9 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // inside the same event boundary; nothing in this base.
   virtual void OnButtonDown(int button, unsigned flags, GL3D::ClientPoint point);
   virtual void OnButtonUp(int button, unsigned flags, GL3D::ClientPoint point);
+  // After the engine took a key (MFC::VK_ codes), from the canvas or handed on by the frame (Escape), inside the
+  // same event boundary; nothing in this base.
+  virtual void OnKeyHandled(unsigned key);
 
  private:
   void BindCanvas(ViewCanvas* canvas);

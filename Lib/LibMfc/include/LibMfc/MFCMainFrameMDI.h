@@ -150,6 +150,14 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   void ProgressBarIF1_SetMessage(const CString& text) override;
   bool ProgressBarIF1_IsFlagSet() override;
   void ProgressBarIF1_SetFlag() override;
+  // Operations are counted; when the outermost one ends the status bar shows the idle text (GetIdleStatusText) at
+  // position 0, without gauge or Cancel, whatever the operation left there.
+  void ProgressBarIF1_BeginOperation() override;
+  void ProgressBarIF1_EndOperation() override;
+  // The status text between operations; empty in this base.
+  virtual CString GetIdleStatusText() const { return CString(); }
+  // How many operations are running, nested ones included.
+  int GetOperationDepth() const { return m_operationDepth; }
 
  protected:
   // Escape, before any window sees it: cancels the command pane's input and goes to the active view.
@@ -187,6 +195,7 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
   void SaveWindowRect();
   void SendFrameCommand(int id);
   bool m_bTextOutputInstalled = false;
+  int m_operationDepth = 0;
 };
 
 }  // namespace MFC

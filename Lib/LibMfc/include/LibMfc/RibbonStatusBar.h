@@ -34,6 +34,10 @@ class RibbonStatusBar : public wxStatusBar {
   void SetMessage(const CString& text);
   const CString& GetMessage() const { return m_message; }
 
+  // The bar between operations: the text at position 0, laid out and painted at once and never yielding, so that
+  // the end of an operation lets no other event (a call of an automation client) run inside it.
+  void ShowIdle(const CString& text);
+
   bool IsCancelSet() const { return m_bCancel; }
   // Sets the flag as a click on Cancel does: the button stays disabled until the flag is cleared.
   void SetCancel();

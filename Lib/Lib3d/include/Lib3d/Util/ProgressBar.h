@@ -17,6 +17,24 @@ class ProgressBarIF1 {
   // Whether the implementer's flag is set; for the main frame, whether the user pressed Cancel.
   virtual bool ProgressBarIF1_IsFlagSet() = 0;
   virtual void ProgressBarIF1_SetFlag() = 0;
+  // An operation the user started begins and ends (ProgressOperation): a sink that counts them shows its idle
+  // state when the outermost one ends, however it ended. Nothing here.
+  virtual void ProgressBarIF1_BeginOperation() {}
+  virtual void ProgressBarIF1_EndOperation() {}
+};
+
+// One operation on the sink for the life of the object: begun at construction and ended at destruction, so that
+// an operation that returns, is cancelled or throws ends its progress alike. A null sink: nothing.
+class ProgressOperation {
+ public:
+  explicit ProgressOperation(ProgressBarIF1* sink);
+  // Never throws: what the sink's end throws is dropped.
+  ~ProgressOperation();
+  ProgressOperation(const ProgressOperation&) = delete;
+  ProgressOperation& operator=(const ProgressOperation&) = delete;
+
+ private:
+  ProgressBarIF1* m_sink;  // not owned; outlives the operation
 };
 
 // Base of every worker that reports progress. The sink is borrowed: its owner outlives the worker.
