@@ -90,8 +90,21 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
     // GTK keeps its overlay scroll indicators' state then without their windows, and a new width that scrolls the
     // text reaches an indicator without a scroll bar (a row of GTK and GDK criticals). It is laid out again when it
     // is realized.
-    if (!m_outputShown || gtk_widget_get_realized(static_cast<GtkWidget*>(m_pOutput->GetHandle())))
-      m_pOutput->SetSize(0, 0, size.x, std::max(0, size.y - height));
+    auto* output = static_cast<GtkWidget*>(m_pOutput->GetHandle());
+    if (!m_outputShown || gtk_widget_get_realized(output)) {
+      // The output is shown only where its scroll bar fits: a pane dragged down to a line and a half gave it less
+      // than the scroll bar's least height, and GTK printed a critical at every line added. Hidden, it keeps its
+      // lines and comes back with them when the pane is high enough again.
+      const int room = std::max(0, size.y - height);
+      int least = 0;
+      gtk_widget_get_preferred_height(output, &least, nullptr);
+      const bool fits = room > 0 && room >= least;
+      if (fits) m_pOutput->SetSize(0, 0, size.x, room);
+      if (fits != m_pOutput->IsShown()) {
+        m_pOutput->Show(fits);
+        if (fits) m_pOutput->ShowPosition(m_pOutput->GetLastPosition());
+      }
+    }
     m_pInput->SetSize(0, size.y - height, size.x, height);
   }
 

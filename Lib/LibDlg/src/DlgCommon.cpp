@@ -35,7 +35,7 @@ ModalAnswerScope::ModalAnswerScope(ModalAnswerer answerer)
 
 ModalAnswerScope::~ModalAnswerScope() { SetModalAnswerer(std::move(m_previous)); }
 
-bool CanRunModal() { return Answerer() || (wxTheApp && wxTheApp->IsGUI()); }
+bool CanRunModal() { return wxTheApp && wxTheApp->IsGUI(); }
 
 DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {
   // Cancel closes without change in every dialog.
