@@ -92,18 +92,15 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
     // is realized.
     auto* output = static_cast<GtkWidget*>(m_pOutput->GetHandle());
     if (!m_outputShown || gtk_widget_get_realized(output)) {
-      // The output is shown only where its scroll bar fits: a pane dragged down to a line and a half gave it less
-      // than the scroll bar's least height, and GTK printed a critical at every line added. Hidden, it keeps its
-      // lines and comes back with them when the pane is high enough again.
+      // The output is never made lower than its scroll bar needs: a pane dragged down to a line and a half gave it
+      // less, and GTK printed a critical at every line added. With less room it keeps that least height and reaches
+      // up past the top of the pane, which shows its lowest part (it is neither hidden nor shown again: mapping it
+      // anew wakes the scroll bar's overlay indicator without its window).
       const int room = std::max(0, size.y - height);
       int least = 0;
       gtk_widget_get_preferred_height(output, &least, nullptr);
-      const bool fits = room > 0 && room >= least;
-      if (fits) m_pOutput->SetSize(0, 0, size.x, room);
-      if (fits != m_pOutput->IsShown()) {
-        m_pOutput->Show(fits);
-        if (fits) m_pOutput->ShowPosition(m_pOutput->GetLastPosition());
-      }
+      const int outputHeight = std::max(room, least);
+      m_pOutput->SetSize(0, room - outputHeight, size.x, outputHeight);
     }
     m_pInput->SetSize(0, size.y - height, size.x, height);
   }

@@ -199,9 +199,10 @@ class ErrorsToFile {
   int m_saved = -1;
 };
 
-// The pane made about a line and a half high, as a user drags its edge down, then lines printed and the pane made
-// high again: while the output has no room for its scroll bar it is not laid out (GTK printed a critical about the
-// scroll bar at every line), the input line stays in sight, and the output comes back with its lines.
+// The pane made about a line and a half high and lower, as a user drags its edge down, lines printed at each height,
+// then the pane made high again: the output is never given less than its scroll bar needs (GTK printed a critical
+// about the scroll bar at every line), the input line stays in sight, and the output has its lines when the pane is
+// high again.
 TEST_F(CommandPane, APaneTooLowForItsOutputPrintsWithoutToolkitLines) {
   LineFrame* frame = MakeFrame();
   for (int line = 0; line < 40; ++line) m_pPrompt->Print(CString(L"a line of the command pane"));
