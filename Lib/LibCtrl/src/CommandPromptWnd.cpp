@@ -95,11 +95,12 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
       // The output is never made lower than its scroll bar needs: a pane dragged down to a line and a half gave it
       // less, and GTK printed a critical at every line added. With less room it keeps that least height and reaches
       // up past the top of the pane, which shows its lowest part (it is neither hidden nor shown again: mapping it
-      // anew wakes the scroll bar's overlay indicator without its window).
+      // anew wakes the scroll bar's overlay indicator without its window). With no room at all (the window's first
+      // passing size) it has no height, which GTK lays out as nothing.
       const int room = std::max(0, size.y - height);
       int least = 0;
       gtk_widget_get_preferred_height(output, &least, nullptr);
-      const int outputHeight = std::max(room, least);
+      const int outputHeight = room > 0 ? std::max(room, least) : 0;
       m_pOutput->SetSize(0, room - outputHeight, size.x, outputHeight);
     }
     m_pInput->SetSize(0, size.y - height, size.x, height);
