@@ -208,6 +208,35 @@ class DerivedViews : public AppWindowTest {
     ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
   }
 
+  // Whether every corner of every mesh the view shows (its model with its own aids, the caps, the labels) projects
+  // into the view port: nothing the view draws is cut off.
+  static ::testing::AssertionResult AllInSight(VelaMVView3D* view) {
+    GL3D::GLView3d* engine = view->GetEngine();
+    GL3D::GLViewPortA* port = engine->GetCurrentViewPort();
+    if (!port || !view->GLView3dIF_MakeCurrent()) return ::testing::AssertionFailure() << "no view port";
+    view->GLView3dIF_GetModel();  // the view's own meshes shown, as when it draws
+    const GL3D::GLTransform transform(port);
+    int x = 0, y = 0, w = 0, h = 0;
+    port->GetDim(x, y, w, h);
+    size_t corners = 0;
+    for (int group = 0; group < 4; ++group) {
+      for (GL3D::Model* model : engine->GetImp().GLViewPortAIF_GetModels(group)) {
+        for (GL3D::MeshA* mesh : model->GetMeshes()) {
+          if (!mesh->IsShown() || !mesh->m_extent.IsValid()) continue;
+          for (const GE3D::Point3d& corner : mesh->m_extent.GetCornerPts()) {
+            const GE3D::Point3d at = transform._ObjectToWindow(corner);
+            ++corners;
+            if (at.x < x - 2 || at.x > x + w + 2 || at.y < y - 2 || at.y > y + h + 2)
+              return ::testing::AssertionFailure()
+                     << "a corner at (" << at.x << ", " << at.y << ") outside the port " << w << " x " << h;
+          }
+        }
+      }
+    }
+    if (corners == 0) return ::testing::AssertionFailure() << "nothing drawn";
+    return ::testing::AssertionSuccess();
+  }
+
   VelaMVDoc* m_doc = nullptr;
   VelaMVView3D* m_view = nullptr;
   bool m_info = false;
@@ -1052,34 +1081,7 @@ TEST_F(DerivedViews, NewViewsAndTheFitCommandShowEverythingTheViewDraws) {
   CreateElevationViewAndAddTreeNode elevations;
   AddSection sections;
   const GE3D::Matrix3d level = At(1500);
-  // Whether every corner of every mesh the view shows (its model with its own aids, the caps, the labels) projects
-  // into the view port: nothing the view draws is cut off.
-  const auto allInSight = [](VelaMVView3D* view) -> ::testing::AssertionResult {
-    GL3D::GLView3d* engine = view->GetEngine();
-    GL3D::GLViewPortA* port = engine->GetCurrentViewPort();
-    if (!port || !view->GLView3dIF_MakeCurrent()) return ::testing::AssertionFailure() << "no view port";
-    view->GLView3dIF_GetModel();  // the view's own meshes shown, as when it draws
-    const GL3D::GLTransform transform(port);
-    int x = 0, y = 0, w = 0, h = 0;
-    port->GetDim(x, y, w, h);
-    size_t corners = 0;
-    for (int group = 0; group < 4; ++group) {
-      for (GL3D::Model* model : engine->GetImp().GLViewPortAIF_GetModels(group)) {
-        for (GL3D::MeshA* mesh : model->GetMeshes()) {
-          if (!mesh->IsShown() || !mesh->m_extent.IsValid()) continue;
-          for (const GE3D::Point3d& corner : mesh->m_extent.GetCornerPts()) {
-            const GE3D::Point3d at = transform._ObjectToWindow(corner);
-            ++corners;
-            if (at.x < x - 2 || at.x > x + w + 2 || at.y < y - 2 || at.y > y + h + 2)
-              return ::testing::AssertionFailure()
-                     << "a corner at (" << at.x << ", " << at.y << ") outside the port " << w << " x " << h;
-          }
-        }
-      }
-    }
-    if (corners == 0) return ::testing::AssertionFailure() << "nothing drawn";
-    return ::testing::AssertionSuccess();
-  };
+  const auto allInSight = [](VelaMVView3D* view) { return AllInSight(view); };
   const struct {
     const char* what;
     std::function<void()> open;
@@ -1129,6 +1131,23 @@ TEST_F(DerivedViews, NewViewsAndTheFitCommandShowEverythingTheViewDraws) {
     EXPECT_TRUE(allInSight(view)) << "fitted";
   }
   GL3D::Config::ReadSysVal();
+}
+
+// The model's 3D view in four ports: "+Z" and each other standard direction from the command in the current port
+// shows the whole model there (the turn alone kept the isometric centre and zoom, off-centre and cut off).
+TEST_F(DerivedViews, EveryStandardDirectionInANewPortOfFourShowsTheWholeModel) {
+  m_view->VelaMVViewIF_ActivateFrame(false);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([this] { return GetActiveMVView() == m_view; }));
+  const std::int64_t four = 4;
+  m_view->GetEngine()->DivideViewPort(&four);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  for (const int direction : {6, 2, 3, 4, 5, 7}) {
+    SCOPED_TRACE(direction);
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", direction)};
+    App().GetMainFrame()->RunCommand(L"_CmdViewChange", params);
+    delete params.front();
+    EXPECT_TRUE(AllInSight(m_view));
+  }
 }
 
 // "_CmdZoom" fits the view in front to the instances: a plan or an elevation in front zooms, the main 3D view

@@ -129,10 +129,7 @@ void GLViewPortA::CheangeViewDirection(const int* code, bool immediate) {
       target = FitToPoints(GetConfig().m_pUCS->m_matUCS, FitCorners(m_pEngine->GLViewPortAIF_GetSelectedExtent()));
       break;
     default:
-      // A standard direction shows everything, as the isometric one does: the rotation alone kept the centre and
-      // the zoom of the direction before, which left a new port's "+Z" off-centre with the model cut off.
       ReplaceRotation(target, ViewRotation(*code));
-      target = FitToPoints(target, FitCorners(m_pEngine->GLViewPortAIF_GetExtent()));
       break;
   }
   MoveViewTo(target, immediate);

@@ -529,34 +529,6 @@ TEST_F(NavTest, ThreePortsLayOutLeftAndTwoRightWithTheLeftCurrent) {
   EXPECT_EQ(leaves, m_engine->GetLeaves());
 }
 
-// Each port of four turned to each standard direction shows the whole model, away from the origin and higher than
-// wide: the turn fits as the isometric one does (a new port's "+Z" kept the isometric centre and zoom, off-centre
-// with the model cut off).
-TEST_F(NavTest, EveryStandardDirectionOfEveryPortShowsTheWholeModel) {
-  KESTREL_REQUIRE(Make(800, 600), GL3D::TESTING::ContextError());
-  m_wnd->m_model->CreateFacetFromTriangles(Square(1000, 2000, 1600, 2300, 0));
-  m_wnd->m_model->CreateFacetFromTriangles(Square(1000, 2000, 1100, 2100, 3000));
-  const std::int64_t four = 4;
-  m_engine->DivideViewPort(&four);
-  const GE3D::Extent3d extent = m_engine->GetImp().GLViewPortAIF_GetExtent();
-  for (GL3D::GLViewPortA* port : m_engine->GetLeaves()) {
-    for (int code = 2; code <= 7; ++code) {
-      SCOPED_TRACE(code);
-      port->CheangeViewDirection(&code, true);
-      const GL3D::GLTransform transform(port);
-      int x = 0, y = 0, w = 0, h = 0;
-      port->GetDim(x, y, w, h);
-      for (const Point3d& corner : extent.GetCornerPts()) {
-        const Point3d at = transform._ObjectToWindow(corner);
-        EXPECT_GE(at.x, x - 1.0);
-        EXPECT_LE(at.x, x + w + 1.0);
-        EXPECT_GE(at.y, y - 1.0);
-        EXPECT_LE(at.y, y + h + 1.0);
-      }
-    }
-  }
-}
-
 TEST_F(NavTest, SplitterDragMovesTheRatioWithinItsClamps) {
   KESTREL_REQUIRE(Make(800, 600), GL3D::TESTING::ContextError());
   const std::int64_t four = 4;
