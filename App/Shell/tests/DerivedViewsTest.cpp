@@ -1134,7 +1134,8 @@ TEST_F(DerivedViews, NewViewsAndTheFitCommandShowEverythingTheViewDraws) {
 }
 
 // The model's 3D view in four ports: "+Z" and each other standard direction from the command in the current port
-// shows the whole model there (the turn alone kept the isometric centre and zoom, off-centre and cut off).
+// shows the whole model there, also after a pan (the turn alone kept the centre and zoom it found, off-centre and
+// cut off).
 TEST_F(DerivedViews, EveryStandardDirectionInANewPortOfFourShowsTheWholeModel) {
   m_view->VelaMVViewIF_ActivateFrame(false);
   ASSERT_TRUE(MFCTESTING::PumpUntil([this] { return GetActiveMVView() == m_view; }));
@@ -1143,6 +1144,9 @@ TEST_F(DerivedViews, EveryStandardDirectionInANewPortOfFourShowsTheWholeModel) {
   ASSERT_TRUE(WaitForFrame(m_view));
   for (const int direction : {6, 2, 3, 4, 5, 7}) {
     SCOPED_TRACE(direction);
+    // The port panned far to one side first, as a user leaves it.
+    GL3D::GLViewPortA* port = m_view->GetEngine()->GetCurrentViewPort();
+    port->m_viewMatrix.entry[0][3] += 100000.0;
     std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", direction)};
     App().GetMainFrame()->RunCommand(L"_CmdViewChange", params);
     delete params.front();
