@@ -93,7 +93,11 @@ void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, con
     section->VelaMVViewSectionIF_SetProjection(orthographic ? 1 : 0);
     if (work) section->VelaMVViewSectionIF_SetSectionMatrix(*work);
     section->VelaMVViewSectionIF_SetClipPlanes(frames);
-    if (aids) section->VelaMVViewSectionIF_AddAids(*aids);
+    if (aids) {
+      section->VelaMVViewSectionIF_AddAids(*aids);
+      // Fitted again with the aids: the grid lines and tags reach past the model.
+      section->VelaMVViewSectionIF_SetProjection(orthographic ? 1 : 0);
+    }
   } catch (...) {
     // No window the tree does not know: the view goes again, then the error goes on.
     if (auto* opened = dynamic_cast<wxView*>(view); opened && opened->GetFrame()) opened->GetFrame()->Close(true);

@@ -102,7 +102,16 @@ int VelaCommandViewViewDirection::QueryEnd() {
         break;
     }
   }
-  view->GetEngine()->CheangeViewDirection(&code);
+  if (code > kViewDirectionIsometric && code < kViewDirectionEnd - 1) {
+    // A standard direction (+X to -Z) shows the whole model, as the isometric one does: the turn alone kept the
+    // centre and the zoom of the direction before, which left "+Z" in a new port of four off-centre and cut off.
+    WithoutAnimation([&] {
+      view->GetEngine()->CheangeViewDirection(&code);
+      view->GetEngine()->ZoomAll();
+    });
+  } else {
+    view->GetEngine()->CheangeViewDirection(&code);
+  }
   view->GLView3dIF_Redraw();
   return 0;
 }

@@ -22,7 +22,8 @@ VelaDbDocumentMgr::~VelaDbDocumentMgr() { DeleteDocumentsAll(); }
 
 VelaDbDocument* VelaDbDocumentMgr::CreateNewDocument(VelaMVDoc* velaMvDoc, const CString& path) {
   VelaDbDocument* document = nullptr;
-  RunReportingErrors([&] { document = CreateNewDocumentSub(velaMvDoc, path); });
+  // Whatever stops the open is told with the file's path: no other model is current while it opens.
+  RunReportingErrorsOfFile(path, [&] { document = CreateNewDocumentSub(velaMvDoc, path); });
   return document;
 }
 

@@ -134,7 +134,8 @@ const FailureCase kFailures[] = {
 
 class CreateDocumentFailure : public ::testing::TestWithParam<FailureCase> {};
 
-// Whatever the failure, nothing is registered, the tree pane keeps nothing and the database is deleted.
+// Whatever the failure, it is told with the file's path first, nothing is registered, the tree pane keeps nothing
+// and the database is deleted.
 TEST_P(CreateDocumentFailure, IsReportedAndLeavesNothing) {
   for (const bool dispErrorDlg : {false, true}) {
     SCOPED_TRACE(std::string(GetParam().name) + (dispErrorDlg ? ", DispErrorDlg on" : ", DispErrorDlg off"));
@@ -151,7 +152,9 @@ TEST_P(CreateDocumentFailure, IsReportedAndLeavesNothing) {
     EXPECT_EQ(addIn->m_deleted, 1);
     EXPECT_EQ(context.GetTreePaneModel().GetItemCount(), 0u);
     ASSERT_EQ(context.GetCommandPane().size(), 1u);
-    EXPECT_EQ(context.GetCommandPane()[0].Find(GetParam().text), 0) << Utf8(context.GetCommandPane()[0]);
+    // The file's path first: no other model is current while it opens.
+    EXPECT_EQ(context.GetCommandPane()[0].Find(CString(L"/x/plan.x\r\n") + GetParam().text), 0)
+        << Utf8(context.GetCommandPane()[0]);
     EXPECT_EQ(context.GetPrompt().GetAsked().size(), box ? 1u : 0u);
   }
 }

@@ -115,8 +115,9 @@ class CatchLadder : public ::testing::TestWithParam<LadderCase> {
   std::optional<CString> m_devTest;
 };
 
-// Each rung prints its text; the error report puts the current model's path in front and opens the log dialog
-// with the same lines when "DispErrorDlg" is on, while the application's own errors only print.
+// Each rung prints its text; the error report puts the current model's path in front and shows the same lines when
+// "DispErrorDlg" is on, while the application's own errors only print. Without the user interface (this process) no
+// log dialog is made, even with an answerer in place: the lines go to the prompt service's message box.
 TEST_P(CatchLadder, ReportsEachKindAsItsRungSays) {
   const LadderCase& ladderCase = GetParam();
   for (const bool withDocument : {false, true}) {
@@ -131,11 +132,12 @@ TEST_P(CatchLadder, ReportsEachKindAsItsRungSays) {
         context.ClearCommandPane();
       }
       GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"DispErrorDlg")->SetValue(dispErrorDlg);
-      // The log dialogs opened, answered without a window.
-      std::vector<std::vector<CString>> logs;
-      const DLG::ModalAnswerer previous = DLG::SetModalAnswerer([&logs](DLG::DlgCommon& dialog) {
-        const auto* log = dynamic_cast<DLG::DlgLogSub*>(&dialog);
-        logs.push_back(log ? log->GetLines() : std::vector<CString>{L"another dialog"});
+      const bool box = ladderCase.reported && dispErrorDlg;
+      if (box) context.GetPrompt().Answer(IDOK);
+      // Dialogs that would be opened, answered.
+      int dialogs = 0;
+      const DLG::ModalAnswerer previous = DLG::SetModalAnswerer([&dialogs](DLG::DlgCommon&) {
+        ++dialogs;
         return wxID_OK;
       });
 
@@ -147,14 +149,15 @@ TEST_P(CatchLadder, ReportsEachKindAsItsRungSays) {
       for (const wchar_t* line : ladderCase.lines) printed.AppendFormat(L"%s\r\n", line);
       ASSERT_EQ(context.GetCommandPane().size(), 1u);
       EXPECT_EQ(context.GetCommandPane()[0], ladderCase.reported ? printed : CString(ladderCase.lines[0]));
-      EXPECT_TRUE(context.GetPrompt().GetAsked().empty());
-      if (ladderCase.reported && dispErrorDlg) {
+      EXPECT_EQ(dialogs, 0);
+      if (box) {
         std::vector<CString> lines;
         if (withDocument) lines.push_back(path);
         for (const wchar_t* line : ladderCase.lines) lines.emplace_back(line);
-        EXPECT_EQ(logs, std::vector<std::vector<CString>>{lines});
+        ASSERT_EQ(context.GetPrompt().GetAsked().size(), 1u);
+        EXPECT_EQ(context.GetPrompt().GetAsked()[0].text, DLG::JoinLogLines(lines));
       } else {
-        EXPECT_TRUE(logs.empty());
+        EXPECT_TRUE(context.GetPrompt().GetAsked().empty());
       }
     }
   }

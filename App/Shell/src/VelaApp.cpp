@@ -199,17 +199,9 @@ bool VelaApp::StartUp() {
 
   // The files of the command line open once the frame is on the screen, in order; each failure is reported and
   // the next file is opened all the same.
-  const std::vector<CString> paths = PathsOfArguments(GetCommandLineArgs());
-  if (!paths.empty()) {
-    CallAfter([this, paths] {
-      const bool report = std::getenv("KESTREL_EXIT_AFTER_FIRST_FRAME") != nullptr;
-      for (std::size_t i = 0; i < paths.size(); ++i) {
-        m_reportFirstFrame = report && i + 1 == paths.size();
-        RunReportingErrors([&] { OnFileOpen(paths[i]); });
-      }
-      if (m_reportFirstFrame) ExitAfterFirstFrame();
-      m_reportFirstFrame = false;
-    });
+  const CommandLine line = ReadCommandLine(GetCommandLineArgs());
+  if (!line.paths.empty() || !line.unknownOptions.empty()) {
+    CallAfter([this, line] { OpenCommandLine(line, std::getenv("KESTREL_EXIT_AFTER_FIRST_FRAME") != nullptr); });
   }
   return true;
 }
@@ -229,6 +221,20 @@ void VelaApp::ShowSettingsWarnings() {
       });
     }
   });
+}
+
+void VelaApp::OpenCommandLine(const CommandLine& line, bool exitAfterFirstFrame) {
+  for (const CString& option : line.unknownOptions) {
+    PrintMessage(L"The option \"" + option +
+                 L"\" is not known and is left out. A model whose name starts with \"-\" is opened when it is named "
+                 L"after \"--\".");
+  }
+  for (std::size_t i = 0; i < line.paths.size(); ++i) {
+    m_reportFirstFrame = exitAfterFirstFrame && i + 1 == line.paths.size();
+    RunReportingErrorsOfFile(line.paths[i], [&] { OnFileOpen(line.paths[i]); });
+  }
+  if (m_reportFirstFrame) ExitAfterFirstFrame();
+  m_reportFirstFrame = false;
 }
 
 void VelaApp::ExitAfterFirstFrame() {
@@ -348,13 +354,24 @@ COMMAND::CommandMgr* VelaApp::AppContextIF_GetCommandMgr() {
   return frame ? frame->GetCommandMgr() : nullptr;
 }
 
-std::vector<CString> VelaApp::PathsOfArguments(const std::vector<CString>& args) {
-  std::vector<CString> paths;
+VelaApp::CommandLine VelaApp::ReadCommandLine(const std::vector<CString>& args) {
+  CommandLine line;
+  bool optionsEnded = false;
   for (const CString& arg : args) {
-    if (arg.IsEmpty() || arg[0] == L'-') continue;
-    paths.push_back(PLATFORM::AbsolutePath(arg));
+    if (arg.IsEmpty()) continue;
+    if (!optionsEnded && arg == L"--") {
+      optionsEnded = true;
+      continue;
+    }
+    const CString path = PLATFORM::AbsolutePath(arg);
+    // A file whose name starts with "-" is a model all the same: the program has no option that could be one.
+    if (!optionsEnded && arg[0] == L'-' && !UTIL::FileHelper::IsFileExist(path)) {
+      line.unknownOptions.push_back(arg);
+      continue;
+    }
+    line.paths.push_back(path);
   }
-  return paths;
+  return line;
 }
 
 CString VelaApp::GetMainFrameTitle() {
@@ -464,7 +481,7 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
     // Building the first meshes is no step to undo. A display build that fails is reported and the model stays
     // open as read, unmodified.
     UTIL::DocUndoMgr::DisableScope noUndo(*velaMvDoc->GetUndoMgr());
-    RunReportingErrors([&] {
+    RunReportingErrorsOfFile(path, [&] {
       if (!m_openMeshSampler) {
         drawn = database->CreateVisualData({});
       } else if (database->m_stp) {

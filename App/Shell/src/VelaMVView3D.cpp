@@ -210,6 +210,13 @@ void VelaMVView3D::OnCanvasPaint(wxPaintEvent& event) {
   MFC::CatchAtEventBoundary(GetMainFrame(), [&] { ShowOwnMeshesOnly(); });
 }
 
+GL3D::Model* VelaMVView3D::GLView3dIF_GetModel() {
+  // What the engine reads of the model (to draw, to fit, to pick) is what this view shows: its own meshes, not those
+  // of the view that drew last. A fit run by a command measured the other view's aids and missed its own.
+  ShowOwnMeshesOnly();
+  return MVGL::MVGLView::GLView3dIF_GetModel();
+}
+
 void VelaMVView3D::ShowOwnMeshesOnly() {
   VelaMVDoc* doc = GetVelaMVDoc();
   if (!doc) return;

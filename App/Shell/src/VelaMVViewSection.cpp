@@ -77,8 +77,8 @@ void VelaMVViewSection::SetProjection(int mode) {
     GL3D::Config::ReadSysVal();
     GetEngine()->ChangeProjection(&m_projection);
     if (const std::optional<GE3D::Matrix3d> view = PlaneView()) GetEngine()->SetViewMatrix(*view);
-    const int fit = 0;
-    GetEngine()->CheangeViewDirection(&fit);
+    // Everything the view draws, whatever is selected in the model's other views.
+    GetEngine()->ZoomAll();
     GL3D::Config::ReadSysVal();
   }
   GL3D::Config::ReadSysVal();

@@ -5,6 +5,8 @@
 #include <wx/statusbr.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -83,15 +85,46 @@ TEST_F(AppStart, ASettingsFileThatCannotBeWrittenIsSaidInTheCommandPane) {
   GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", before);
 }
 
-TEST(AppArguments, PathsAreTheArgumentsThatAreNoOptionsMadeAbsolute) {
-  const CString working = PLATFORM::FromNativePath(std::filesystem::current_path().string());
-  const std::vector<CString> paths =
-      VelaApp::PathsOfArguments({L"--sync", L"a.ifc", L"/tmp/b c.ifc", L"-x", L"sub/../d.ifc"});
-  ASSERT_EQ(paths.size(), 3u);
-  EXPECT_EQ(paths[0], working + L"/a.ifc");
-  EXPECT_EQ(paths[1], CString(L"/tmp/b c.ifc"));
-  EXPECT_EQ(paths[2], working + L"/d.ifc");
+// The command line read in a folder that holds "-dash.ifc" and "m.ifc": paths made absolute, an argument that starts
+// with "-" a model when a file has that name and an unknown option otherwise, every argument after the first "--"
+// a model.
+struct ArgumentsCase {
+  const char* name;
+  std::vector<CString> args;
+  std::vector<CString> paths;  // relative to the folder
+  std::vector<CString> unknownOptions;
+};
+
+class AppArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(AppArguments, AreModelsUnlessTheyAreOptionsThatNameNoFile) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kestrel-arguments";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"-dash.ifc", "m.ifc"}) std::ofstream(folder / name) << "ISO-10303-21;\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const VelaApp::CommandLine line = VelaApp::ReadCommandLine(GetParam().args);
+  std::filesystem::current_path(before);
+  const CString working = PLATFORM::FromNativePath(std::filesystem::canonical(folder).string());
+  std::vector<CString> paths;
+  for (const CString& path : GetParam().paths) paths.push_back(path[0] == L'/' ? path : working + L"/" + path);
+  EXPECT_EQ(line.paths, paths);
+  EXPECT_EQ(line.unknownOptions, GetParam().unknownOptions);
+  std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppArguments,
+    ::testing::Values(
+        ArgumentsCase{"Plain", {L"a.ifc", L"/tmp/b c.ifc", L"sub/../d.ifc"}, {L"a.ifc", L"/tmp/b c.ifc", L"d.ifc"}, {}},
+        ArgumentsCase{"UnknownOptions", {L"--sync", L"m.ifc", L"-x"}, {L"m.ifc"}, {L"--sync", L"-x"}},
+        ArgumentsCase{"ADashedModelThatIsThere", {L"-dash.ifc", L"m.ifc"}, {L"-dash.ifc", L"m.ifc"}, {}},
+        ArgumentsCase{"ADashedModelThatIsNot", {L"-gone.ifc"}, {}, {L"-gone.ifc"}},
+        ArgumentsCase{"AfterTheEndOfOptions",
+                      {L"-x", L"--", L"-gone.ifc", L"--", L"-dash.ifc"},
+                      {L"-gone.ifc", L"--", L"-dash.ifc"},
+                      {L"-x"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace SHELLTEST

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -52,6 +53,7 @@
 #include "LibGL/ClipPlaneMgr.h"
 #include "LibGL/Config.h"
 #include "LibGL/Facet.h"
+#include "LibGL/GLTransform.h"
 #include "LibGL/GLView3d.h"
 #include "LibGL/GLView3dImp.h"
 #include "LibGL/GLViewPortA.h"
@@ -59,7 +61,9 @@
 #include "LibGL/GLViewPortParse.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/Global.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibGlobal/SysValInt.h"
 #include "LibMfc/MFCChildFrame.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Environment.h"
@@ -202,6 +206,35 @@ class DerivedViews : public AppWindowTest {
     wxWeakRef<wxWindow> frame = view->GetChildFrame();
     frame->Close(true);
     ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !frame; }));
+  }
+
+  // Whether every corner of every mesh the view shows (its model with its own aids, the caps, the labels) projects
+  // into the view port: nothing the view draws is cut off.
+  static ::testing::AssertionResult AllInSight(VelaMVView3D* view) {
+    GL3D::GLView3d* engine = view->GetEngine();
+    GL3D::GLViewPortA* port = engine->GetCurrentViewPort();
+    if (!port || !view->GLView3dIF_MakeCurrent()) return ::testing::AssertionFailure() << "no view port";
+    view->GLView3dIF_GetModel();  // the view's own meshes shown, as when it draws
+    const GL3D::GLTransform transform(port);
+    int x = 0, y = 0, w = 0, h = 0;
+    port->GetDim(x, y, w, h);
+    size_t corners = 0;
+    for (int group = 0; group < 4; ++group) {
+      for (GL3D::Model* model : engine->GetImp().GLViewPortAIF_GetModels(group)) {
+        for (GL3D::MeshA* mesh : model->GetMeshes()) {
+          if (!mesh->IsShown() || !mesh->m_extent.IsValid()) continue;
+          for (const GE3D::Point3d& corner : mesh->m_extent.GetCornerPts()) {
+            const GE3D::Point3d at = transform._ObjectToWindow(corner);
+            ++corners;
+            if (at.x < x - 2 || at.x > x + w + 2 || at.y < y - 2 || at.y > y + h + 2)
+              return ::testing::AssertionFailure()
+                     << "a corner at (" << at.x << ", " << at.y << ") outside the port " << w << " x " << h;
+          }
+        }
+      }
+    }
+    if (corners == 0) return ::testing::AssertionFailure() << "nothing drawn";
+    return ::testing::AssertionSuccess();
   }
 
   VelaMVDoc* m_doc = nullptr;
@@ -1075,6 +1108,89 @@ TEST_F(DerivedViews, TheIsometricViewCommandTurnsPlansAndElevationsToTheirOwnDir
     EXPECT_TRUE(changed) << "not the isometric view";
   }
   GL3D::Config::ReadSysVal();
+}
+
+// A new plan, elevation or section opens with everything it draws in sight, its grid lines and tags included, and
+// so does the Fit command after a zoom to one element, also when another view drew last.
+TEST_F(DerivedViews, NewViewsAndTheFitCommandShowEverythingTheViewDraws) {
+  const SysValBoolRestorer animation(L"DisplayAnimation");
+  GLOBAL::SysValHelper::SetBool(L"DisplayAnimation", false);
+  GL3D::Config::ReadSysVal();
+  CreatePlanViewAndAddTreeNode plans;
+  CreateElevationViewAndAddTreeNode elevations;
+  AddSection sections;
+  const GE3D::Matrix3d level = At(1500);
+  const auto allInSight = [](VelaMVView3D* view) { return AllInSight(view); };
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    std::function<std::vector<TreeNodeView*>()> nodes;
+    bool aids;  // drawing aids that reach past the wall
+  } cases[] = {
+      {"plan with its grid",
+       [&] {
+         plans.DlgAddPlanIF_Execute(L"Ground plan", true, kGround, 1200.0, kGround, 0.0, true, kGround, -200.0, false,
+                                    true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupPlan>(); }, true},
+      {"elevation with its levels and tags",
+       [&] {
+         elevations.DlgAddPlanIF_Execute(L"Elevation 1", true, kAxis1, -500.0, kAxis1, -500.0, false, kAxis1, 0.0,
+                                         false, true);
+       },
+       [&] { return NodesOf<TreeNodeViewGroupElevation>(); }, true},
+      {"section", [&] { sections.DlgAddSection_Execute(L"Section", true, 0.0, false, 0.0, level, true, false); },
+       [&] { return NodesOf<TreeNodeViewGroupSection>(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_FALSE(c.nodes().empty());
+    auto* view = dynamic_cast<VelaMVViewSection*>(c.nodes().back()->GetView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitForFrame(view));
+    MFCTESTING::Pump(200);
+    EXPECT_TRUE(allInSight(view)) << "opened";
+    // Zoomed to the wall, nothing selected then, the main 3D view drawn last; then the Fit command with the view in
+    // front.
+    view->VelaMVViewIF_ActivateFrame(false);
+    ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return GetActiveMVView() == view; }));
+    std::vector<PSET::Property*> wall{new PSET::PropertyInt(nullptr, L"", kWall)};
+    App().GetMainFrame()->RunCommand(L"_CmdZoom", wall);
+    delete wall.front();
+    view->VelaMVViewIF_SetSelectStateAll(GL3D::MeshA::kStateNormal);
+    m_view->GetCanvas()->Refresh();
+    MFCTESTING::Pump(100);
+    if (c.aids) {
+      EXPECT_FALSE(allInSight(view)) << "zoomed to the wall, the aids beyond it";
+    }
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", 0)};
+    App().GetMainFrame()->RunCommand(L"_CmdViewChange", params);
+    delete params.front();
+    EXPECT_TRUE(allInSight(view)) << "fitted";
+  }
+  GL3D::Config::ReadSysVal();
+}
+
+// The model's 3D view in four ports: "+Z" and each other standard direction from the command in the current port
+// shows the whole model there, also after a pan (the turn alone kept the centre and zoom it found, off-centre and
+// cut off).
+TEST_F(DerivedViews, EveryStandardDirectionInANewPortOfFourShowsTheWholeModel) {
+  m_view->VelaMVViewIF_ActivateFrame(false);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([this] { return GetActiveMVView() == m_view; }));
+  const std::int64_t four = 4;
+  m_view->GetEngine()->DivideViewPort(&four);
+  ASSERT_TRUE(WaitForFrame(m_view));
+  for (const int direction : {6, 2, 3, 4, 5, 7}) {
+    SCOPED_TRACE(direction);
+    // The port panned far to one side first, as a user leaves it.
+    GL3D::GLViewPortA* port = m_view->GetEngine()->GetCurrentViewPort();
+    port->m_viewMatrix.entry[0][3] += 100000.0;
+    std::vector<PSET::Property*> params{new PSET::PropertyInt(nullptr, L"", direction)};
+    App().GetMainFrame()->RunCommand(L"_CmdViewChange", params);
+    delete params.front();
+    EXPECT_TRUE(AllInSight(m_view));
+  }
 }
 
 // "_CmdZoom" fits the view in front to the instances: a plan or an elevation in front zooms, the main 3D view

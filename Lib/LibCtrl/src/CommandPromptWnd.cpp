@@ -90,8 +90,19 @@ class CommandPromptWnd::Prompt : public wxPanel, public CommandPromptEditsIF {
     // GTK keeps its overlay scroll indicators' state then without their windows, and a new width that scrolls the
     // text reaches an indicator without a scroll bar (a row of GTK and GDK criticals). It is laid out again when it
     // is realized.
-    if (!m_outputShown || gtk_widget_get_realized(static_cast<GtkWidget*>(m_pOutput->GetHandle())))
-      m_pOutput->SetSize(0, 0, size.x, std::max(0, size.y - height));
+    auto* output = static_cast<GtkWidget*>(m_pOutput->GetHandle());
+    if (!m_outputShown || gtk_widget_get_realized(output)) {
+      // The output is never made lower than its scroll bar needs: a pane dragged down to a line and a half gave it
+      // less, and GTK printed a critical at every line added. With less room it keeps that least height and reaches
+      // up past the top of the pane, which shows its lowest part (it is neither hidden nor shown again: mapping it
+      // anew wakes the scroll bar's overlay indicator without its window). With no room at all (the window's first
+      // passing size) it has no height, which GTK lays out as nothing.
+      const int room = std::max(0, size.y - height);
+      int least = 0;
+      gtk_widget_get_preferred_height(output, &least, nullptr);
+      const int outputHeight = room > 0 ? std::max(room, least) : 0;
+      m_pOutput->SetSize(0, room - outputHeight, size.x, outputHeight);
+    }
     m_pInput->SetSize(0, size.y - height, size.x, height);
   }
 

@@ -8,6 +8,7 @@
 
 #include "LibDlg/DlgPlacement.h"
 #include "LibMfc/MFCApp.h"
+#include "LibMfc/WorkArea.h"
 #include "LibMfc/WxText.h"
 
 namespace DLG {
@@ -48,7 +49,7 @@ ModalAnswerScope::ModalAnswerScope(ModalAnswerer answerer)
 
 ModalAnswerScope::~ModalAnswerScope() { SetModalAnswerer(std::move(m_previous)); }
 
-bool CanRunModal() { return Answerer() || (wxTheApp && wxTheApp->IsGUI()); }
+bool CanRunModal() { return wxTheApp && wxTheApp->IsGUI(); }
 
 DlgCommon::DlgCommon(int dialogId, bool takeIcons) : m_dialogId(dialogId), m_takeIcons(takeIcons) {
   // Cancel closes without change in every dialog.
@@ -161,11 +162,12 @@ void DlgCommon::RestorePlacement() {
   // toolkit places the window itself and only the size applies.
   const int index = wxDisplay::GetFromWindow(this);
   const wxRect area = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
-  const DlgRect rect = FitToScreen(*saved, area.width, area.height, area.x, area.y);
-  // A dialog of fixed size keeps the size its controls need; only a resizable one takes the remembered size.
+  // A dialog of fixed size keeps the size its controls need; only a resizable one takes the remembered size, made
+  // no larger than the work area.
   if (HasFlag(wxRESIZE_BORDER)) {
-    SetSize(rect.left, rect.top, rect.width, rect.height);
+    SetSize(MFC::FitIntoArea(wxRect(saved->left, saved->top, saved->width, saved->height), area));
   } else {
+    const DlgRect rect = FitToScreen(*saved, area.width, area.height, area.x, area.y);
     Move(rect.left, rect.top);
   }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "LibMfc/WorkArea.h"
 #include "LibMfc/WxText.h"
 
 namespace DLG {
@@ -39,12 +40,7 @@ void DlgLogSub::BuildControls() {
 void DlgLogSub::FitIntoWorkArea() {
   const int index = wxDisplay::GetFromWindow(this);
   const wxRect work = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-  if (work.IsEmpty()) return;
-  wxRect rect = GetRect();
-  rect.width = std::min(rect.width, work.width);
-  rect.height = std::min(rect.height, work.height);
-  rect.x = std::clamp(rect.x, work.x, work.GetRight() + 1 - rect.width);
-  rect.y = std::clamp(rect.y, work.y, work.GetBottom() + 1 - rect.height);
+  const wxRect rect = MFC::FitIntoArea(GetRect(), work);
   if (rect != GetRect()) SetSize(rect);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Lib3d/Util/RegHelper.h"
+#include "LibMfc/WorkArea.h"
 
 namespace DLG {
 
@@ -43,11 +44,12 @@ void WritePlacement(int dialogId, const DlgRect& rect) {
 }
 
 DlgRect FitToScreen(DlgRect rect, int screenWidth, int screenHeight, int areaLeft, int areaTop) {
-  // Both directions are mended: a dialog moved left only could still hide its buttons below the screen.
-  if (rect.left + rect.width > areaLeft + screenWidth) rect.left = areaLeft + screenWidth - rect.width;
-  if (rect.top + rect.height > areaTop + screenHeight) rect.top = areaTop + screenHeight - rect.height;
-  rect.left = std::max(rect.left, areaLeft);
-  rect.top = std::max(rect.top, areaTop);
+  // Both directions are mended: a dialog moved left only could still hide its buttons below the screen. The
+  // position is the one every window takes into the work area; the size is the caller's to keep or not.
+  const wxRect fitted = MFC::FitIntoArea(wxRect(rect.left, rect.top, rect.width, rect.height),
+                                         wxRect(areaLeft, areaTop, screenWidth, screenHeight));
+  rect.left = fitted.x;
+  rect.top = fitted.y;
   return rect;
 }
 

@@ -107,7 +107,9 @@ bool MVGLView::GetPicture(wxImage& picture) {
 
 void MVGLView::OnDraw(wxDC* dc) {
   // Printing and its preview: the view's picture (drawn apart from the window, so a covered canvas prints the
-  // same), fitted into the page and centred.
+  // same), fitted into the page and centred. The printout scales the page's device context to the printer's
+  // resolution (wxDocPrintout): the picture is placed in the page's device pixels, whatever that scale, and drawn
+  // at a scale of its own (placed in logical units, it landed far past the page and the page stayed blank).
   if (!dc) return;
   MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
     wxImage picture;
@@ -115,13 +117,21 @@ void MVGLView::OnDraw(wxDC* dc) {
     int width = 0;
     int height = 0;
     dc->GetSize(&width, &height);
-    if (width <= 0 || height <= 0) return;
     const wxSize size = picture.GetSize();
-    const double scale = std::min(static_cast<double>(width) / size.x, static_cast<double>(height) / size.y);
-    const int w = std::max(1, static_cast<int>(size.x * scale));
-    const int h = std::max(1, static_cast<int>(size.y * scale));
-    if (w != size.x || h != size.y) picture.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
-    dc->DrawBitmap(wxBitmap(picture), (width - w) / 2, (height - h) / 2);
+    if (width <= 0 || height <= 0 || size.x <= 0 || size.y <= 0) return;
+    const double fit = std::min(static_cast<double>(width) / size.x, static_cast<double>(height) / size.y);
+    const int left = static_cast<int>((width - size.x * fit) / 2);
+    const int top = static_cast<int>((height - size.y * fit) / 2);
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    dc->GetUserScale(&scaleX, &scaleY);
+    double logicalX = 1.0;
+    double logicalY = 1.0;
+    dc->GetLogicalScale(&logicalX, &logicalY);
+    // One picture pixel is fit device pixels; the origins stay as the printout set them.
+    dc->SetUserScale(fit / logicalX, fit / logicalY);
+    dc->DrawBitmap(wxBitmap(picture), dc->DeviceToLogicalX(left), dc->DeviceToLogicalY(top));
+    dc->SetUserScale(scaleX, scaleY);
   });
 }
 

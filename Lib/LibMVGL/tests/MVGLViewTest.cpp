@@ -5,9 +5,12 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
+#include <wx/print.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "Lib3d/Base/Exception.h"
 #include "LibGL/ClipPlaneMgr.h"
@@ -107,6 +110,63 @@ TEST_F(MVGLView, APrintedPageShowsTheViewsPictureFittedAndCentred) {
   const wxImage held = print(wxSize(300, 600));
   EXPECT_EQ(held.GetRed(150, 300), 255);
   view->HoldDrawing(false);
+}
+
+// The document manager's printout (what Ctrl+P prints and its preview shows) scales the page's device context to the
+// printer's resolution; the page still shows the picture across its width (the canvas is wider than high), centred
+// from top to bottom. Before, the picture was placed in the scaled units and the page stayed white.
+TEST_F(MVGLView, ThePrintoutShowsThePictureFittedAndCentredAtThePrintersScale) {
+  GLOBAL::_GetSysVal<GLOBAL::SysValColor>(L"ColorBackground")->SetValue(0x00402010);
+  TwoFacetDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  MVGL::MVGLView* view = ViewOf(document);
+  const wxSize canvas = view->GetCanvas()->GetClientSize();
+  ASSERT_GT(canvas.x, canvas.y) << "a canvas wider than high";
+  const struct {
+    const char* name;
+    int printerPpi;
+    wxSize pagePixels;  // the page at the printer's resolution
+    wxSize dc;          // the device context drawn on: the page, or the preview's smaller picture of it
+  } cases[] = {
+      {"printer at 600 dots per inch", 600, wxSize(400, 566), wxSize(400, 566)},
+      {"preview of a page at 600 dots per inch", 600, wxSize(4960, 7016), wxSize(400, 566)},
+      {"printer at the screen's resolution", 96, wxSize(400, 566), wxSize(400, 566)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    ASSERT_NE(printout, nullptr);
+    wxBitmap bitmap(c.dc.x, c.dc.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      printout->SetDC(&dc);
+      printout->SetPPIScreen(96, 96);
+      printout->SetPPIPrinter(c.printerPpi, c.printerPpi);
+      printout->SetPageSizePixels(c.pagePixels.x, c.pagePixels.y);
+      printout->SetPaperRectPixels(wxRect(c.pagePixels));
+      printout->OnPrintPage(1);
+      printout->SetDC(nullptr);
+    }
+    const wxImage page = bitmap.ConvertToImage();
+    // The rows and columns that are not the page's white.
+    int top = page.GetHeight(), bottom = -1, left = page.GetWidth(), right = -1;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+      for (int x = 0; x < page.GetWidth(); ++x) {
+        if (page.GetRed(x, y) == 255 && page.GetGreen(x, y) == 255 && page.GetBlue(x, y) == 255) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    ASSERT_GE(bottom, 0) << "the page is blank";
+    EXPECT_LE(left, 1);
+    EXPECT_GE(right, page.GetWidth() - 2);
+    EXPECT_NEAR(bottom - top + 1, page.GetWidth() * canvas.y / canvas.x, 3);
+    EXPECT_NEAR(top, page.GetHeight() - 1 - bottom, 3);
+  }
 }
 
 // The view's picture is what the window shows, at the canvas's size; a printed page of that size draws the same

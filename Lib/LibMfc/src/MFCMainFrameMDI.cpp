@@ -25,6 +25,7 @@
 #include "LibMfc/MFCView.h"
 #include "LibMfc/RibbonBuilder.h"
 #include "LibMfc/VirtualKeys.h"
+#include "LibMfc/WorkArea.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
 
@@ -343,14 +344,16 @@ void MFCMainFrameMDI::RestoreWindowRect() {
   const CRect stored = UTIL::RegHelper::GetRect(m_sectionName, m_entryName, fallback);
   if (stored == fallback || stored.IsRectEmpty()) return;
   const wxRect rect(stored.left, stored.top, stored.Width(), stored.Height());
-  // The compositor places windows under Wayland: only the size is ours to give.
+  // The compositor places windows under Wayland: only the size is ours to give, kept within the work area.
   if (IsWayland()) {
-    SetSize(rect.GetSize());
+    SetSize(FitIntoArea(wxRect(current.GetPosition(), rect.GetSize()), WorkAreaFor(current)).GetSize());
     return;
   }
   // A rectangle on a display that is no longer there would open the window out of sight.
   if (!IsOnSomeDisplay(rect)) return;
-  SetSize(rect);
+  // One remembered on a larger screen (or with a display since moved) would run past the work area's edges, with
+  // the panes, Apply and the status bar's Cancel out of reach: it is made to fit.
+  SetSize(FitIntoArea(rect, WorkAreaFor(rect)));
 }
 
 void MFCMainFrameMDI::SaveWindowRect() {

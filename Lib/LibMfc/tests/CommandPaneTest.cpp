@@ -1,12 +1,20 @@
 // The command pane docked in the main frame, on a display: its notebook page and edits, lines printed and
 // entered, keys typed where the input line is not, Escape from the frame in both languages, the clipboard keys,
 // and the height of the input line for fonts given by cell or character height.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/aui/framemanager.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "FrameTestSupport.h"
@@ -158,6 +166,87 @@ TEST_F(CommandPane, CtrlVInTheOutputPastesIntoTheInputLine) {
   // Ctrl+Z gives the input line back its text before the paste.
   SendKey(Output(), 'Z', wxMOD_CONTROL);
   EXPECT_EQ(Input()->GetValue(), "");
+}
+
+// The process's standard error sent to a file of its own while the object lives; Text is what was written.
+class ErrorsToFile {
+ public:
+  ErrorsToFile() : m_path(std::filesystem::temp_directory_path() / ("kestrel-pane-" + std::to_string(::getpid()))) {
+    std::fflush(stderr);
+    m_saved = ::dup(2);
+    const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 2);
+    ::close(file);
+  }
+  ~ErrorsToFile() {
+    Restore();
+    std::filesystem::remove(m_path);
+  }
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+    m_saved = -1;
+  }
+  std::string Text() const {
+    std::ifstream in(m_path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path m_path;
+  int m_saved = -1;
+};
+
+// The pane made about a line and a half high and lower, as a user drags its edge down, lines printed at each height,
+// then the pane made high again: the output is never given less than its scroll bar needs (GTK printed a critical
+// about the scroll bar at every line), the input line stays in sight, and the output has its lines when the pane is
+// high again.
+TEST_F(CommandPane, APaneTooLowForItsOutputPrintsWithoutToolkitLines) {
+  LineFrame* frame = MakeFrame();
+  for (int line = 0; line < 40; ++line) m_pPrompt->Print(CString(L"a line of the command pane"));
+  MFCTESTING::Pump(100);
+  wxAuiManager& manager = frame->GetAuiManager();
+  const wxAuiPaneInfo& pane = manager.GetPane(frame->GetCommandPaneWnd()->GetWindow());
+  ASSERT_TRUE(pane.IsOk());
+  ASSERT_EQ(pane.dock_direction, wxAUI_DOCK_BOTTOM);
+  // The bottom dock's size as the sash leaves it, in the manager's perspective.
+  const wxString key = wxString::Format("dock_size(%d,%d,%d)=", pane.dock_direction, pane.dock_layer, pane.dock_row);
+  const auto setDockSize = [&](int size) {
+    wxString perspective = manager.SavePerspective();
+    const int at = perspective.Find(key);
+    ASSERT_NE(at, wxNOT_FOUND) << perspective;
+    const size_t start = static_cast<size_t>(at) + key.length();
+    size_t end = start;
+    while (end < perspective.length() && wxIsdigit(perspective[end])) ++end;
+    perspective.replace(start, end - start, wxString::Format("%d", size));
+    manager.LoadPerspective(perspective, true);
+  };
+  wxWindow* page = Input()->GetParent();
+  const int around = frame->GetCommandPaneWnd()->GetWindow()->GetSize().y - page->GetSize().y;
+  const int line = Input()->GetSize().y;
+  ErrorsToFile errors;
+  // From a line and a half down to less than the input line: the output between none and less than its scroll bar
+  // needs.
+  for (int height = line * 3 / 2 + 16; height >= line / 2; height -= 4) {
+    setDockSize(around + height);
+    MFCTESTING::Pump(100);
+    for (int printed = 0; printed < 5; ++printed) m_pPrompt->Print(CString(L"_CmdRedraw"));
+    MFCTESTING::Pump(100);
+    EXPECT_LE(Input()->GetRect().GetBottom(), page->GetSize().y - 1);
+  }
+  setDockSize(around + line * 8);
+  MFCTESTING::Pump(100);
+  m_pPrompt->Print(CString(L"the last line"));
+  MFCTESTING::Pump(100);
+  errors.Restore();
+  const std::string text = errors.Text();
+  EXPECT_EQ(text.find("CRITICAL"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WARNING"), std::string::npos) << text;
+  EXPECT_TRUE(Output()->IsShown());
+  EXPECT_GT(Output()->GetSize().y, Input()->GetSize().y);
+  EXPECT_TRUE(Output()->GetValue().EndsWith("the last line\n"));
 }
 
 // The font setting as a cell height (positive), a character height (negative, as font dialogs give it) or the

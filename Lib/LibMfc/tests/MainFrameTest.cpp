@@ -25,6 +25,7 @@
 #include "LibMfc/MFCView.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/VirtualKeys.h"
+#include "LibMfc/WorkArea.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -276,6 +277,32 @@ TEST_F(MainFrame, WithoutARememberedRectangleTheWindowTakesMostOfTheWorkArea) {
   EXPECT_EQ(rect.GetSize(), wxSize(area.width * 9 / 10, area.height * 9 / 10));
   EXPECT_NEAR(rect.GetLeft() - area.GetLeft(), area.GetRight() - rect.GetRight(), 1);
   EXPECT_NEAR(rect.GetTop() - area.GetTop(), area.GetBottom() - rect.GetBottom(), 1);
+}
+
+// A rectangle remembered on a larger screen, or reaching past the work area's edges, is made to fit the work area of
+// this one: smaller where it is larger, moved in where it runs off.
+TEST_F(MainFrame, RememberedRectangleIsKeptInsideTheWorkArea) {
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  const struct {
+    const char* name;
+    wxRect stored;
+  } cases[] = {
+      {"larger both ways", wxRect(area.x + 20, area.y + 10, area.width + 158, area.height + 40)},
+      {"wider only", wxRect(area.x, area.y, area.width + 300, area.height / 2)},
+      {"past the right and the bottom", wxRect(area.GetRight() - 300, area.GetBottom() - 200, 700, 500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UTIL::RegHelper::SetRect(MFC::MFCMainFrameMDI::kSectionName, MFC::MFCMainFrameMDI::kEntryName,
+                             CRect(c.stored.x, c.stored.y, c.stored.GetRight() + 1, c.stored.GetBottom() + 1));
+    MFC::MFCMainFrameMDI* frame = ShowFrame(MakeFrame());
+    const wxRect expected = MFC::FitIntoArea(c.stored, area);
+    EXPECT_TRUE(area.Contains(expected));
+    EXPECT_TRUE(PumpUntil([frame, expected] { return frame->GetRect() == expected; }))
+        << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+        << frame->GetRect().height;
+    DestroyAndWait(frame);
+  }
 }
 
 TEST_F(MainFrame, RectangleOnNoDisplayIsNotUsed) {

@@ -27,7 +27,8 @@ class VELA_EXPORT VelaDbDocumentMgr {
       L"STEP files of AP214 (.stp, .step) are not opened as documents: this version opens IFC files (.ifc).";
 
   // Makes, registers and returns the document of a framework document the framework has just opened for the
-  // path; null when that fails. Never throws: every failure is reported. A file no add-in accepts is printed to
+  // path; null when that fails. Never throws: every failure is reported with the path first
+  // (RunReportingErrorsOfFile). A file no add-in accepts is printed to
   // the command pane, its path first, then "unknown file type." (and kStepFileNotOpened for a STEP file), and
   // the same text shown in a message box (during a program's call the lines after the path are noted for the
   // caller instead, PLATFORM::UnattendedCall).

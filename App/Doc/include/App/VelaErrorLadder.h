@@ -16,4 +16,9 @@
 VELA_EXPORT bool RunReportingErrors(const std::function<void()>& work);
 
 // The report for an exception already caught (std::current_exception() inside a catch block), by the same ladder.
-VELA_EXPORT void ReportException(std::exception_ptr error);
+// With a path (the file being opened or written), the file's path stands first in every report and printed line,
+// in place of the current model's (ReportErrorsOfFile).
+VELA_EXPORT void ReportException(std::exception_ptr error, const CString& path = CString());
+
+// RunReportingErrors for work on the file at the path: every failure is reported with the file's path first.
+VELA_EXPORT bool RunReportingErrorsOfFile(const CString& path, const std::function<void()>& work);

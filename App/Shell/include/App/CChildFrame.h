@@ -9,6 +9,8 @@
 class VELA_EXPORT CChildFrame : public MFC::MFCChildFrame, public VelaChildFrameIF {
  public:
   CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, const CString& viewName);
+  // The main window's title follows the pages left (VelaMVMainFrm::UpdateFrameTitle, once this page is gone).
+  ~CChildFrame() override;
 
   // Keeps the view name and sets the title "<file name of the document of the frame's view>[<view name>]", with
   // " *" after it while the document is modified; a document without a path shows "[<view>]". Only this sets the

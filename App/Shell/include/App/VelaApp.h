@@ -124,9 +124,20 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // The lines printed to the command pane since start-up, in order.
   const std::vector<CString>& GetPrintedLines() const;
 
-  // Paths of the command line: every argument that is not an option ("-..."), relative ones taken from the
-  // working folder.
-  static std::vector<CString> PathsOfArguments(const std::vector<CString>& args);
+  // The command line after the options the program reads before it starts (main.cpp) and those the toolkit took:
+  // the models' paths, in order, relative ones taken from the working folder, and the arguments that look like
+  // options but are none. An argument that starts with "-" is a model when a file has that name, and every argument
+  // after "--" is one.
+  struct CommandLine {
+    std::vector<CString> paths;
+    std::vector<CString> unknownOptions;
+  };
+  static CommandLine ReadCommandLine(const std::vector<CString>& args);
+  // The start's opening of the command line's models, in order: each unknown option is printed with a line that
+  // says how to name a model whose name starts with "-", each model is opened (OnFileOpen), a failure reported
+  // with the file's path and the next one opened all the same. With exitAfterFirstFrame the program ends once the
+  // last model's view has drawn its first frame (bench/app_open), or at once when no model opened.
+  void OpenCommandLine(const CommandLine& line, bool exitAfterFirstFrame);
 
  protected:
   MFC::MFCDocManager* CreateDocManager() override;

@@ -70,6 +70,9 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // One line mesh of the points as one strip in the document's model, shown in this view only.
   GL3D::LineSegs* AddViewPolyline(const std::vector<GE3D::Point3d>& points);
 
+  // The document's model with this view's own meshes shown and those of other views hidden (ShowOwnMeshesOnly):
+  // the engine draws, fits and picks what this view shows.
+  GL3D::Model* GLView3dIF_GetModel() override;
   // Object snap: the solids behind a pre-selected or selected mesh that is shown (those of its element, else
   // that of its representation item, and the mesh's own source when that is a solid), and, as guides, the solids
   // of the grids of the view's model.

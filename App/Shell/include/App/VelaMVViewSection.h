@@ -41,8 +41,9 @@ class VELA_EXPORT VelaMVViewSection : public VelaMVView3D, public VelaMVViewSect
   const std::vector<GE3D::Matrix3d>& GetClipPlaneFrames() const { return m_frames; }
   // Keeps the mode (0 perspective, 1 orthographic; others fail "FALSE" in the engine) and applies it without
   // animation ("DisplayAnimation" keeps its value): the view along the view's plane (PlaneView; as it was without
-  // one), fitted to the selection or everything. A view fed before its window first draws has no view port yet to take
-  // it: it is applied again when the view first draws (OnInitialUpdate).
+  // one), fitted to everything the view draws (its own aids included, whatever is selected). A view fed before its
+  // window first draws has no view port yet to take it: it is applied again when the view first draws
+  // (OnInitialUpdate).
   void SetProjection(int mode);
   int GetProjection() const { return m_projection; }
   // The section planes made anew (their caps follow the document's meshes), then the labels and the projection

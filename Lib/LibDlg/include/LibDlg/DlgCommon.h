@@ -31,8 +31,9 @@ class ModalAnswerScope {
  private:
   ModalAnswerer m_previous;
 };
-// Whether a modal run can take place: an answerer is installed or the user interface is running (a process
-// without it, such as a headless test, has no windows to show).
+// Whether a modal run can take place: the user interface is running. An answerer stands in for the person, not for
+// the toolkit: a process without the user interface (a headless test) makes no dialog window, whose end would reach
+// a toolkit that was never started (a GLib critical for each).
 bool CanRunModal();
 
 class DlgCommon : public wxDialog {
