@@ -587,6 +587,7 @@ TEST_F(Dispatch, TheModelKeysHoldInEveryPaneAndDeleteActsOnWhatIsSelectedWhereIt
     event.m_keyCode = key;
     event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
     wxWindow* target = wxWindow::FindFocus();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard focus";
     event.SetEventObject(target);
     target->GetEventHandler()->ProcessEvent(event);
   };
