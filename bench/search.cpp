@@ -36,8 +36,9 @@ CString FirstTextValue(STPIF::STPHelper* stp) {
     AttributeMap attributes = GetAttributeMap(stp, instance);
     const auto found = attributes.find(L"NOMINALVALUE");
     if (found == attributes.end()) continue;
-    if (const std::optional<CString> text = PropertyValueAsText(found->second.get()); text && !text->IsEmpty())
-      return *text;
+    for (const CString& text : PropertyValueTexts(found->second.get())) {
+      if (!text.IsEmpty()) return text;
+    }
   }
   return CString();
 }
