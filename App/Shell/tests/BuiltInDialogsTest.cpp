@@ -1,6 +1,7 @@
 // The frame's own commands in the running program, their dialogs answered through the modal answerer: "Option"
 // changes a display colour that the next frame of a view shows, "ChangeLangage" switches later texts to Japanese,
 // "OpenHelpFile" hands the user manual to the desktop.
+#include <wx/aui/aui.h>  // first: the other AUI headers test wxUSE_AUI before they include anything
 #include <wx/aui/dockart.h>
 #include <wx/aui/floatpane.h>
 #include <wx/aui/framemanager.h>

@@ -4,6 +4,7 @@
 // model differs from its file, and the frame's keys hold in every pane.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
 #include <wx/aui/tabmdi.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
