@@ -244,14 +244,9 @@ bool VelaFramePropertiesPane::DeleteSelectedRow() {
   RunReportingErrors([&] { items = MenuItems(&m_frame, selected); });
   for (VelaMVMainFrm::MenuCommand& item : items) {
     if (item.command != L"_CmdPropertyGridGroupPropertyDelete") continue;
+    // The item keeps its parameters; the run reads them.
     std::vector<PSET::Property*> params;
-    struct Free {
-      std::vector<PSET::Property*>& params;
-      ~Free() {
-        for (PSET::Property* param : params) delete param;
-      }
-    } free{params};
-    for (auto& param : item.params) params.push_back(param.release());
+    for (auto& param : item.params) params.push_back(param.get());
     m_frame.ClearCancelOfNewOperation();
     RunReportingErrors([&] { m_frame.RunCommand(item.command, params); });
     return true;

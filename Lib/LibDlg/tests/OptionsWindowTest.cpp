@@ -56,6 +56,7 @@
 #include "LibPlatform/TextConv.h"
 #include "LibPlatform/Variant.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/SettingsOnDisk.h"
 #include "LibUnitTest/TempXdg.h"
 
 namespace {
@@ -599,22 +600,7 @@ TEST_F(OptionsWindow, CaptionsFollowTheLanguage) {
   Var<GLOBAL::SysValFlg>(L"Language")->SetValue(0);
 }
 
-// The settings file as it stands on disk: its identity (a write replaces it) and its text; no file: inode 0.
-struct FileState {
-  ino_t inode = 0;
-  std::string text;
-  bool operator==(const FileState&) const = default;
-};
-FileState SettingsOnDisk() {
-  FileState state;
-  const std::string path = PLATFORM::ToNativePath(UTIL::GetSettingsFilePath());
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return state;
-  state.inode = st.st_ino;
-  std::ifstream in(path, std::ios::binary);
-  state.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return state;
-}
+using LIBUNITTEST::SettingsOnDisk;
 
 // Whatever changes a variable for the user writes the settings file at once, not only at the exit, so that a crash
 // or a kill keeps it; the same again, which changes nothing, writes nothing.
@@ -651,7 +637,7 @@ TEST_F(OptionsWindow, EveryConfirmedChangeIsStoredAtOnceAndNoChangeWritesNothing
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     c.set(c.value);
-    const FileState stored = SettingsOnDisk();
+    const LIBUNITTEST::SettingsFileState stored = SettingsOnDisk();
     EXPECT_NE(stored.text.find(std::string("\n") + c.stored + "\n"), std::string::npos) << stored.text;
     EXPECT_EQ(stored.text.find("TO_Str"), std::string::npos) << "unchanged values are not written\n" << stored.text;
     c.set(c.value);

@@ -19,6 +19,7 @@
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
 #include "LibPlatform/TextConv.h"
+#include "LibUnitTest/SettingsOnDisk.h"
 
 namespace {
 
@@ -152,22 +153,7 @@ TEST_F(ContainerTest, DestructionWritesEveryVariable) {
   EXPECT_EQ(CString(L"ruvane"), Stored(L"AddInExtension"));
 }
 
-// The settings file as it stands on disk: its identity (a write replaces it) and its text; no file: inode 0.
-struct FileState {
-  ino_t inode = 0;
-  std::string text;
-  bool operator==(const FileState&) const = default;
-};
-FileState SettingsOnDisk() {
-  FileState state;
-  const std::string path = PLATFORM::ToNativePath(UTIL::GetSettingsFilePath());
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return state;
-  state.inode = st.st_ino;
-  std::ifstream in(path, std::ios::binary);
-  state.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return state;
-}
+using LIBUNITTEST::SettingsOnDisk;
 
 // What changed since the values were loaded is stored at once, and only that; a store with nothing changed writes
 // nothing, also after a value was set to what it was, or a font was read (its short text becomes the full one).
@@ -175,7 +161,7 @@ TEST_F(ContainerTest, StoreChangedValuesWritesWhatChangedAndNothingElse) {
   Store(L"Language", L"1.00000000000");
   auto& c = Make();
   GLOBALTEST::AddAppDef(c, 301);
-  const FileState loaded = SettingsOnDisk();
+  const LIBUNITTEST::SettingsFileState loaded = SettingsOnDisk();
   c.StoreChangedValues();
   EXPECT_EQ(SettingsOnDisk(), loaded);
 
@@ -189,7 +175,7 @@ TEST_F(ContainerTest, StoreChangedValuesWritesWhatChangedAndNothingElse) {
   EXPECT_NE(text.find("\nLanguage=1.00000000000\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("AddInExtension"), std::string::npos) << text;  // unchanged: not written
 
-  const FileState stored = SettingsOnDisk();
+  const LIBUNITTEST::SettingsFileState stored = SettingsOnDisk();
   Get<SysValInt>(c, L"MakeBackUpFileCount")->SetValue(7);
   Get<SysValInt>(c, L"Language")->SetValue(0);
   Get<SysValInt>(c, L"Language")->SetValue(1);
