@@ -1297,8 +1297,14 @@ TEST_F(DeleteOfAWholeModel, SelectAllThenDeleteOnTheDuplexTakesTheShownProductsO
         << PLATFORM::WideToUtf8(instance->GetEntName().View());
   }
 
+  // The selection holds spaces, which take what they contain along: the delete asks first, with the count.
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDYES);
   App().GetMainFrame()->RunCommand(L"_CmdDelete");
   MFCTESTING::Pump(100);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_NE(prompt.GetAsked()[0].text.Find(L" instances go in all."), -1)
+      << PLATFORM::WideToUtf8(prompt.GetAsked()[0].text.View());
   for (const STPIF::Instance* instance : selected) EXPECT_TRUE(instance->IsDeleted()) << instance->GetId();
   EXPECT_LT(live(), before);
   EXPECT_EQ(shownMeshes(), 0u);
