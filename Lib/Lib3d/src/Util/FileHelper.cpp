@@ -174,7 +174,9 @@ namespace {
 // saved can also keep its backups.
 CString BackupName(const CString& name, int number) {
   constexpr size_t kNameMax = 255;
-  const std::string ending = "." + std::to_string(number) + "~";
+  std::string ending = ".";  // appended in place: GCC 12 takes "." + text + "~" for an overlapping copy
+  ending += std::to_string(number);
+  ending += '~';
   std::string stem = ToNativePath(name);
   if (stem.size() + ending.size() > kNameMax) {
     size_t cut = kNameMax - ending.size();
