@@ -50,13 +50,17 @@ if(KESTREL_TESTS OR KESTREL_BENCH)
 endif()
 
 set(KESTREL_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
+# The start of every CTest entry's command (tests and benchmarks' smoke runs): folders of the process's own, and an X
+# server of its own for a window suite (scripts/test-process --display).
+set(KESTREL_TEST_RUNNER "${PROJECT_SOURCE_DIR}/scripts/test-process")
 
 # kestrel_register_suites(EXE LABEL [NAME prefix] [SOLO suites...] [WINDOWS suites...] [RELEASE suites...])
 # Registers one CTest entry per GoogleTest suite of the executable (named "<prefix>/<Suite>", labelled LABEL);
-# the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour)
-# and keep one entry per test. The suites listed in WINDOWS show windows on the test display and read them back
-# (screenshots, focus): CTest runs them one at a time (resource lock "display"), so that no other test's window
-# lies over theirs. Every entry sees only the tests' fonts (FONTCONFIG_FILE, cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label "release": checks of whole models that take
+# the suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour, or
+# long tables whose rows are better run side by side) and keep one entry per test. Every entry runs through
+# KESTREL_TEST_RUNNER, with settings, state, data and temporary folders of its own. The suites listed in WINDOWS show
+# windows and read them back (screenshots, focus): each of their entries gets an X server of its own, so that they
+# run side by side and no other test's window lies over theirs. Every entry sees only the tests' fonts (FONTCONFIG_FILE, cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label "release": checks of whole models that take
 # many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
 # sampled variants). The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
@@ -84,7 +88,7 @@ function(kestrel_register_suites exe label)
     COMMAND "${CMAKE_COMMAND}" -D "EXE=$<TARGET_FILE:${exe}>" -D "OUT=${out}" -D "LABEL=${label}"
             -D "PREFIX=${KR_NAME}" -D "SOLO=${solo}" -D "WINDOWS=${windows}" -D "RELEASE=${release}"
             -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -D "FONTCONFIG=${KESTREL_TEST_FONTCONFIG}"
-            -P "${KESTREL_SUITES_SCRIPT}"
+            -D "RUNNER=${KESTREL_TEST_RUNNER}" -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
     VERBATIM)
   # CTest reads the list through a wrapper: an executable not built yet shows as one failing "..._NOT_BUILT" entry.
@@ -97,6 +101,20 @@ function(kestrel_register_suites exe label)
     "  set_tests_properties([==[${KR_NAME}/${exe}_NOT_BUILT]==] PROPERTIES LABELS [==[${label}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
+endfunction()
+
+# kestrel_test_process_checks(): the CTest entries that prove the runner's isolation: "TestProcess/OwnFolders" (what
+# processes write stays in folders of their own, each display is the process's own) and "TestProcess/EveryEntry"
+# (every entry of the build runs through the runner); see cmake/TestProcessCheck.cmake.
+function(kestrel_test_process_checks)
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestProcessCheck.cmake")
+  add_test(NAME TestProcess/OwnFolders
+    COMMAND "${KESTREL_TEST_RUNNER}" -- "${CMAKE_COMMAND}" -D CHECK=folders -D "RUNNER=${KESTREL_TEST_RUNNER}"
+            -D "WATCHED=${PROJECT_BINARY_DIR}/test-process-check" -P "${script}")
+  add_test(NAME TestProcess/EveryEntry
+    COMMAND "${KESTREL_TEST_RUNNER}" -- "${CMAKE_COMMAND}" -D CHECK=entries -D "RUNNER=${KESTREL_TEST_RUNNER}"
+            -D "BUILD=${PROJECT_BINARY_DIR}" -D "CTEST=${CMAKE_CTEST_COMMAND}" -P "${script}")
+  set_tests_properties(TestProcess/OwnFolders TestProcess/EveryEntry PROPERTIES LABELS TestProcess)
 endfunction()
 
 # kestrel_unity_sources(OUT_VAR EXE sources...): the sources in batches of KESTREL_UNITY_BATCH files, each batch a

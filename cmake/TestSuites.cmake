@@ -2,27 +2,35 @@ cmake_minimum_required(VERSION 3.25)
 # Script mode (cmake -P), run after a test executable is built: lists its GoogleTest suites and writes the
 # CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
 # Suites named in SOLO keep one entry, and one process, per test.
-# Suites named in WINDOWS hold the test display while they run (resource lock "display").
+# Every entry's command starts with RUNNER (scripts/test-process): the process gets settings, state, data and
+# temporary folders of its own; suites named in WINDOWS also get an X server of their own, so that window suites run
+# side by side.
 # Suites named in RELEASE carry the label "release" besides LABEL (whole-model checks, run by the Release leg).
 # Every entry runs with FONTCONFIG_FILE set to FONTCONFIG: the tests' own font configuration (cmake/TestFonts.cmake).
 # Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO, WINDOWS and RELEASE (';'-separated suite
-# names), WORKDIR, FONTCONFIG.
+# names), WORKDIR, FONTCONFIG, RUNNER.
 
 # The lists arrive with their separators escaped, so that the build command kept each one argument.
 string(REPLACE "\\;" ";" SOLO "${SOLO}")
 string(REPLACE "\\;" ";" WINDOWS "${WINDOWS}")
 string(REPLACE "\\;" ";" RELEASE "${RELEASE}")
 
-# A suite's CTest properties: the labels, the working folder, the fonts, and the display lock of a window suite.
+# The start of an entry's command: the runner, with a display of its own for a window suite.
+function(suite_runner suite)
+  set(runner "[==[${RUNNER}]==]")
+  if(suite IN_LIST WINDOWS)
+    string(APPEND runner " --display")
+  endif()
+  set(runner "${runner} --" PARENT_SCOPE)
+endfunction()
+
+# A suite's CTest properties: the labels, the working folder and the fonts.
 function(suite_properties suite name)
   set(labels "${LABEL}")
   if(suite IN_LIST RELEASE)
     string(APPEND labels ";release")
   endif()
   string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[FONTCONFIG_FILE=${FONTCONFIG}]==])\n")
-  if(suite IN_LIST WINDOWS)
-    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK display)\n")
-  endif()
   set(content "${content}" PARENT_SCOPE)
 endfunction()
 
@@ -55,19 +63,21 @@ foreach(line IN LISTS lines)
   elseif(line MATCHES "^[ ]" AND suite IN_LIST SOLO)
     string(STRIP "${line}" test)
     set(name "${PREFIX}/${suite}.${test}")
-    string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n")
+    suite_runner("${suite}")
+    string(APPEND content "add_test([==[${name}]==] ${runner} [==[${EXE}]==] [==[--gtest_filter=${suite}.${test}]==])\n")
     suite_properties("${suite}" "${name}")
   endif()
 endforeach()
 
 foreach(suite IN LISTS suites)
   set(name "${PREFIX}/${suite}")
-  string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
+  suite_runner("${suite}")
+  string(APPEND content "add_test([==[${name}]==] ${runner} [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
   suite_properties("${suite}" "${name}")
 endforeach()
 
 # A release suite that the executable does not hold is a misspelt name: its tests would run in the sanitizer leg.
-# So is such a window suite: its windows would be shown without the display lock, over other tests' windows.
+# So is such a window suite: its windows would be shown without a display of their own.
 foreach(list RELEASE WINDOWS)
   foreach(suite IN LISTS ${list})
     if(NOT suite IN_LIST listed)

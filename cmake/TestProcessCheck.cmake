@@ -1,0 +1,104 @@
+cmake_minimum_required(VERSION 3.25)
+# Script mode (cmake -P), the checks of the tests' own folders and displays (CTest entries "TestProcess/...", see
+# kestrel_test_process_checks in KestrelOptions.cmake):
+#   cmake -D CHECK=folders -D RUNNER=<scripts/test-process> -D WATCHED=<folder> -P TestProcessCheck.cmake
+#     runs processes through the runner with HOME, the XDG folders and TMPDIR pointing into WATCHED, each writing a
+#     settings file, a state file, a data file, a cache file, a temporary file and a file in HOME, one of them on a
+#     display of its own; fails unless WATCHED holds no file afterwards (the runner's own folder is gone too), the
+#     two displays differ and the exit status came through.
+#   cmake -D CHECK=entries -D RUNNER=<scripts/test-process> -D BUILD=<build folder> -D CTEST=<ctest> -P ...
+#     fails unless every CTest entry of BUILD starts its command with the runner, so that none reads or writes the
+#     user's folders or shows its windows on another's display (the placeholders of an executable not built and of a
+#     benchmark without a smoke run, which only fail, are left out).
+
+if(CHECK STREQUAL "folders")
+  file(REMOVE_RECURSE "${WATCHED}")
+  set(env HOME=${WATCHED}/home XDG_CONFIG_HOME=${WATCHED}/config XDG_STATE_HOME=${WATCHED}/state
+          XDG_DATA_HOME=${WATCHED}/data XDG_CACHE_HOME=${WATCHED}/cache TMPDIR=${WATCHED}/tmp)
+  foreach(folder home config state data cache tmp)
+    file(MAKE_DIRECTORY "${WATCHED}/${folder}")
+  endforeach()
+  # What a test or a benchmark writes: the program's settings and state files, a file in HOME's folders (where
+  # the XDG folders fall back to), a temporary file named by the test.
+  set(writes [[
+    set -e
+    mkdir -p "$XDG_CONFIG_HOME/Kestrel" "$XDG_STATE_HOME/Kestrel" "$XDG_DATA_HOME/Kestrel" "$XDG_CACHE_HOME/Kestrel" \
+      "$HOME/.config/Kestrel"
+    echo x >"$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
+    echo x >"$XDG_STATE_HOME/Kestrel/Kestrel.log"
+    echo x >"$XDG_DATA_HOME/Kestrel/data"
+    echo x >"$XDG_CACHE_HOME/Kestrel/cache"
+    echo x >"$HOME/.config/Kestrel/AppShellTests.ini"
+    echo x >"$TMPDIR/kestrel-export-window.stl"
+    echo "display=${DISPLAY:-}"
+    exit 7
+  ]])
+  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c "${writes}"
+    RESULT_VARIABLE plain OUTPUT_VARIABLE plain_out ERROR_VARIABLE plain_err)
+  # Two processes with a display each, alive at the same time (each keeps its server for two seconds).
+  set(out "${WATCHED}-out")
+  file(REMOVE_RECURSE "${out}")
+  file(MAKE_DIRECTORY "${out}")
+  execute_process(COMMAND env ${env} sh -c [[
+      "$0" --display -- sh -c "sleep 2; $1" >"$2/a" 2>&1 & first=$!
+      "$0" --display -- sh -c "sleep 2; $1" >"$2/b" 2>&1; second=$?
+      wait $first; echo "$?;$second"]] "${RUNNER}" "${writes}" "${out}"
+    OUTPUT_VARIABLE shown OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE shown_err)
+  file(READ "${out}/a" shown_out)
+  file(READ "${out}/b" second_out)
+  string(APPEND shown_out "${second_out}")
+  file(REMOVE_RECURSE "${out}")
+  set(failures "")
+  if(NOT plain EQUAL 7)
+    string(APPEND failures "the runner's exit status was ${plain}, not the process's 7: ${plain_err}\n")
+  endif()
+  if(NOT shown STREQUAL "7;7")
+    string(APPEND failures "the runners with a display ended with ${shown}, not 7 and 7: ${shown_out}${shown_err}\n")
+  endif()
+  string(REGEX MATCHALL "display=[^\n]*" displays "${shown_out}")
+  list(LENGTH displays count)
+  list(REMOVE_DUPLICATES displays)
+  list(LENGTH displays distinct)
+  if(NOT count EQUAL 2 OR NOT distinct EQUAL 2 OR "display=" IN_LIST displays)
+    string(APPEND failures "two processes side by side did not get two displays of their own: ${shown_out}\n")
+  endif()
+  file(GLOB_RECURSE left LIST_DIRECTORIES false "${WATCHED}/*")
+  file(GLOB private LIST_DIRECTORIES true "${WATCHED}/tmp/*")
+  if(left OR private)
+    list(JOIN left "\n  " left)
+    list(JOIN private "\n  " private)
+    string(APPEND failures "written outside the processes' own folders:\n  ${left}\n  ${private}\n")
+  endif()
+  if(failures)
+    message(FATAL_ERROR "${failures}")
+  endif()
+  file(REMOVE_RECURSE "${WATCHED}")
+elseif(CHECK STREQUAL "entries")
+  execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${BUILD}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ctest --show-only=json-v1 failed (${status}): ${errors}")
+  endif()
+  string(JSON count LENGTH "${listing}" tests)
+  set(outside "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${listing}" tests ${i} name)
+      if(name MATCHES "(_NOT_BUILT|_NO_SMOKE_RUN)$")
+        continue()
+      endif()
+      string(JSON first ERROR_VARIABLE none GET "${listing}" tests ${i} command 0)
+      if(NOT first STREQUAL RUNNER)
+        list(APPEND outside "${name} (${first})")
+      endif()
+    endforeach()
+  endif()
+  if(count LESS 1 OR outside)
+    list(JOIN outside "\n  " outside)
+    message(FATAL_ERROR "${count} entries; these do not run through ${RUNNER}:\n  ${outside}")
+  endif()
+  message(STATUS "${count} entries, each through ${RUNNER}")
+else()
+  message(FATAL_ERROR "TestProcessCheck.cmake: CHECK must be folders or entries, not '${CHECK}'")
+endif()
