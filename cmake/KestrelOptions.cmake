@@ -91,15 +91,24 @@ function(kestrel_register_suites exe label)
             -D "RUNNER=${KESTREL_TEST_RUNNER}" -P "${KESTREL_SUITES_SCRIPT}"
     BYPRODUCTS "${out}"
     VERBATIM)
-  # CTest reads the list through a wrapper: an executable not built yet shows as one failing "..._NOT_BUILT" entry.
+  # CTest reads the list through a wrapper: an executable not built yet shows as one failing "..._NOT_BUILT" entry;
+  # a list older than the script that writes it is written again first (the script changed, the executable did not).
   set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake")
-  file(WRITE "${wrapper}"
+  string(CONCAT content
     "if(EXISTS [==[${out}]==])\n"
+    "  if([==[${KESTREL_SUITES_SCRIPT}]==] IS_NEWER_THAN [==[${out}]==])\n"
+    "    execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[EXE=$<TARGET_FILE:${exe}>]==] -D [==[OUT=${out}]==]\n"
+    "      -D [==[LABEL=${label}]==] -D [==[PREFIX=${KR_NAME}]==] -D [==[SOLO=${solo}]==] -D [==[WINDOWS=${windows}]==]\n"
+    "      -D [==[RELEASE=${release}]==] -D [==[WORKDIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "      -D [==[FONTCONFIG=${KESTREL_TEST_FONTCONFIG}]==] -D [==[RUNNER=${KESTREL_TEST_RUNNER}]==]\n"
+    "      -P [==[${KESTREL_SUITES_SCRIPT}]==])\n"
+    "  endif()\n"
     "  include([==[${out}]==])\n"
     "else()\n"
     "  add_test([==[${KR_NAME}/${exe}_NOT_BUILT]==] [==[${exe}_NOT_BUILT]==])\n"
     "  set_tests_properties([==[${KR_NAME}/${exe}_NOT_BUILT]==] PROPERTIES LABELS [==[${label}]==])\n"
     "endif()\n")
+  file(GENERATE OUTPUT "${wrapper}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${wrapper}")
 endfunction()
 

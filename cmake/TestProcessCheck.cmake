@@ -3,13 +3,13 @@ cmake_minimum_required(VERSION 3.25)
 # kestrel_test_process_checks in KestrelOptions.cmake):
 #   cmake -D CHECK=folders -D RUNNER=<scripts/test-process> -D WATCHED=<folder> -P TestProcessCheck.cmake
 #     runs processes through the runner with HOME, the XDG folders and TMPDIR pointing into WATCHED, each writing a
-#     settings file, a state file, a data file, a cache file, a temporary file and a file in HOME, one of them on a
-#     display of its own; fails unless WATCHED holds no file afterwards (the runner's own folder is gone too), the
+#     settings file, a state file, a data file, a cache file, a temporary file and a file in HOME, two of them side
+#     by side on a display each; fails unless WATCHED holds no file afterwards (the runner's own folder is gone too), the
 #     two displays differ and the exit status came through.
 #   cmake -D CHECK=entries -D RUNNER=<scripts/test-process> -D BUILD=<build folder> -D CTEST=<ctest> -P ...
-#     fails unless every CTest entry of BUILD starts its command with the runner, so that none reads or writes the
-#     user's folders or shows its windows on another's display (the placeholders of an executable not built and of a
-#     benchmark without a smoke run, which only fail, are left out).
+#     fails unless every CTest entry of BUILD (ctest -N -V) starts its command with the runner, so that none reads
+#     or writes the user's folders or shows its windows on another's display (the placeholders of an executable not
+#     built and of a benchmark without a smoke run, which only fail, are left out).
 
 if(CHECK STREQUAL "folders")
   file(REMOVE_RECURSE "${WATCHED}")
@@ -74,26 +74,31 @@ if(CHECK STREQUAL "folders")
   endif()
   file(REMOVE_RECURSE "${WATCHED}")
 elseif(CHECK STREQUAL "entries")
-  execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${BUILD}"
+  # The verbose listing names each entry's command ("<n>: Test command: <command> ...") before the entry itself
+  # ("  Test #<n>: <name>").
+  execute_process(COMMAND "${CTEST}" -N -V WORKING_DIRECTORY "${BUILD}"
     RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "ctest --show-only=json-v1 failed (${status}): ${errors}")
+    message(FATAL_ERROR "ctest -N -V failed (${status}): ${errors}")
   endif()
-  string(JSON count LENGTH "${listing}" tests)
+  string(REPLACE ";" "," listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(count 0)
   set(outside "")
-  if(count GREATER 0)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-      string(JSON name GET "${listing}" tests ${i} name)
-      if(name MATCHES "(_NOT_BUILT|_NO_SMOKE_RUN)$")
-        continue()
+  set(command "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9]+: Test command: (.*)$")
+      set(command "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^ *Test +#[0-9]+: (.*)$")
+      set(name "${CMAKE_MATCH_1}")
+      math(EXPR count "${count} + 1")
+      string(FIND "${command}" "${RUNNER} " at)
+      if(NOT at EQUAL 0 AND NOT name MATCHES "(_NOT_BUILT|_NO_SMOKE_RUN)$")
+        list(APPEND outside "${name} (${command})")
       endif()
-      string(JSON first ERROR_VARIABLE none GET "${listing}" tests ${i} command 0)
-      if(NOT first STREQUAL RUNNER)
-        list(APPEND outside "${name} (${first})")
-      endif()
-    endforeach()
-  endif()
+      set(command "")
+    endif()
+  endforeach()
   if(count LESS 1 OR outside)
     list(JOIN outside "\n  " outside)
     message(FATAL_ERROR "${count} entries; these do not run through ${RUNNER}:\n  ${outside}")

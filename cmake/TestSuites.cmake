@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # Suites named in SOLO keep one entry, and one process, per test.
 # Every entry's command starts with RUNNER (scripts/test-process): the process gets settings, state, data and
 # temporary folders of its own; suites named in WINDOWS also get an X server of their own, so that window suites run
-# side by side.
+# side by side; their entries carry the label "window" besides LABEL.
 # Suites named in RELEASE carry the label "release" besides LABEL (whole-model checks, run by the Release leg).
 # Every entry runs with FONTCONFIG_FILE set to FONTCONFIG: the tests' own font configuration (cmake/TestFonts.cmake).
 # Inputs: EXE, OUT, LABEL, PREFIX (entry names start with it), SOLO, WINDOWS and RELEASE (';'-separated suite
@@ -29,6 +29,9 @@ function(suite_properties suite name)
   set(labels "${LABEL}")
   if(suite IN_LIST RELEASE)
     string(APPEND labels ";release")
+  endif()
+  if(suite IN_LIST WINDOWS)
+    string(APPEND labels ";window")
   endif()
   string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[FONTCONFIG_FILE=${FONTCONFIG}]==])\n")
   set(content "${content}" PARENT_SCOPE)
@@ -91,6 +94,8 @@ endforeach()
 if(EXISTS "${OUT}")
   file(READ "${OUT}" old)
   if(old STREQUAL content)
+    # Newer than the script again, so that CTest does not write it anew at every run.
+    file(TOUCH_NOCREATE "${OUT}")
     return()
   endif()
 endif()
