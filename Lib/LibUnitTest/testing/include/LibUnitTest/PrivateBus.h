@@ -20,8 +20,9 @@ namespace LIBUNITTEST {
 
 class PrivateBus {
  public:
-  // Starts the bus daemon with the session configuration; extraEnvironment ("NAME=value" entries) is added to
-  // the environment it starts services in. Started() is false when dbus-daemon cannot be run.
+  // Starts the bus daemon with the session configuration; extraEnvironment ("NAME=value" entries) takes the place
+  // of the variables it names in the environment it starts services in. Started() is false when dbus-daemon cannot
+  // be run.
   explicit PrivateBus(const std::vector<std::string>& extraEnvironment = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
@@ -31,9 +32,14 @@ class PrivateBus {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_adddup2(&actions, out[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<std::string> env(extraEnvironment.begin(), extraEnvironment.end());
+    for (char** e = environ; *e; ++e) {
+      const std::string entry(*e);
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& extra : extraEnvironment) replaced = replaced || extra.rfind(name, 0) == 0;
+      if (!replaced) env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
