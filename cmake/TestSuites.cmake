@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Script mode (cmake -P), run after a test executable is built: lists its GoogleTest suites and writes the
 # CTest file that registers one entry per suite (its tests run in one process with --gtest_filter=Suite.*).
-# Suites named in SOLO keep one entry, and one process, per test.
+# Suites named in SOLO keep one entry, and one process, per test; a long window suite is run in parts (below).
 # Every entry's command starts with RUNNER (scripts/test-process): the process gets settings, state, data and
 # temporary folders of its own; suites named in WINDOWS also get an X server of their own, so that window suites run
 # side by side; their entries carry the label "window" besides LABEL.
@@ -63,6 +63,10 @@ foreach(line IN LISTS lines)
     if(NOT suite IN_LIST SOLO)
       list(APPEND suites "${suite}")
     endif()
+    set("tests_${suite}" "")
+  elseif(line MATCHES "^[ ]" AND NOT suite IN_LIST SOLO)
+    string(STRIP "${line}" test)
+    list(APPEND "tests_${suite}" "${test}")
   elseif(line MATCHES "^[ ]" AND suite IN_LIST SOLO)
     string(STRIP "${line}" test)
     set(name "${PREFIX}/${suite}.${test}")
@@ -72,7 +76,31 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# A window suite of more than WINDOW_PART tests runs in parts of about equal counts, consecutive tests each, as
+# entries "<prefix>/<Suite>/part<i>of<n>": a process each, side by side, so that no entry of a long suite holds the
+# end of a run.
+set(WINDOW_PART 5)
 foreach(suite IN LISTS suites)
+  list(LENGTH "tests_${suite}" count)
+  if(suite IN_LIST WINDOWS AND count GREATER WINDOW_PART)
+    math(EXPR parts "(${count} + ${WINDOW_PART} - 1) / ${WINDOW_PART}")
+    set(taken 0)
+    foreach(part RANGE 1 ${parts})
+      math(EXPR end "${count} * ${part} / ${parts}")
+      set(filter "")
+      while(taken LESS end)
+        list(GET "tests_${suite}" ${taken} test)
+        list(APPEND filter "${suite}.${test}")
+        math(EXPR taken "${taken} + 1")
+      endwhile()
+      list(JOIN filter ":" filter)
+      set(name "${PREFIX}/${suite}/part${part}of${parts}")
+      suite_runner("${suite}")
+      string(APPEND content "add_test([==[${name}]==] ${runner} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+      suite_properties("${suite}" "${name}")
+    endforeach()
+    continue()
+  endif()
   set(name "${PREFIX}/${suite}")
   suite_runner("${suite}")
   string(APPEND content "add_test([==[${name}]==] ${runner} [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
