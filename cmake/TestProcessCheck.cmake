@@ -4,8 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -D CHECK=folders -D RUNNER=<scripts/test-process> -D WATCHED=<folder> -P TestProcessCheck.cmake
 #     runs processes through the runner with HOME, the XDG folders and TMPDIR pointing into WATCHED, each writing a
 #     settings file, a state file, a data file, a cache file, a temporary file and a file in HOME, two of them side
-#     by side on a display each; fails unless WATCHED holds no file afterwards (the runner's own folder is gone too), the
-#     two displays differ and the exit status came through.
+#     by side on a display each; fails unless WATCHED holds no file afterwards (the runner's own folder is gone
+#     too), the two displays differ and the exit status came through.
 #   cmake -D CHECK=entries -D RUNNER=<scripts/test-process> -D BUILD=<build folder> -D CTEST=<ctest> -P ...
 #     fails unless every CTest entry of BUILD (ctest -N -V) starts its command with the runner, so that none reads
 #     or writes the user's folders or shows its windows on another's display (the placeholders of an executable not
