@@ -25,6 +25,9 @@
 #include "LibUnitTest/PrivateBus.h"
 #include "ShellTestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace SHELLTEST {
 namespace {
 
@@ -120,3 +123,5 @@ TEST_F(ProgramAutomationOfValues, NoValueAModelCannotHoldIsWrittenAndSavedFilesN
 
 }  // namespace
 }  // namespace SHELLTEST
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

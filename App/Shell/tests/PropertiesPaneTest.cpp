@@ -288,12 +288,11 @@ TEST_F(PropertiesPane, ThePaneFollowsEscapeAndTheSelectionOfTheActiveModel) {
   ASSERT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."});
   VelaMVDoc* second = App().OnFileOpen(SampleHouse());
   ASSERT_NE(second, nullptr);
-  MFCTESTING::Pump(20);
-  ASSERT_EQ(GetActiveVelaMVDoc(), second);
+  // The activation of a window may come with the toolkit's events: waited for, not a fixed time.
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return GetActiveVelaMVDoc() == second; }));
   EXPECT_EQ(Pane().GetCombo()->GetCount(), 0u) << "nothing is selected in the second model";
   View3DOf(first)->VelaMVViewIF_ActivateFrame(false);
-  MFCTESTING::Pump(20);
-  ASSERT_EQ(GetActiveVelaMVDoc(), first);
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return GetActiveVelaMVDoc() == first; }));
   EXPECT_EQ(ComboEntries(), std::vector<std::string>{"2 elements are selected."}) << "the first model's selection";
 }
 

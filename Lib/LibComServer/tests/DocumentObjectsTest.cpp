@@ -17,6 +17,9 @@
 #include "PaneApplication.h"
 #include "VariantValues.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using namespace LibComServer;
@@ -392,3 +395,5 @@ TEST_F(Documents, TheViewSelectsZoomsAndRefusesMatricesThatAreNoCoordinateSystem
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

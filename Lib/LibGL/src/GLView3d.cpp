@@ -646,18 +646,19 @@ BOOL GLView3d::OnMouseWheel(unsigned flags, short delta, ClientPoint point) {
 }
 
 void GLView3d::OnKeyDown(unsigned key, unsigned flags) {
-  if (!Imp::CapabilityOk()) return;
   Imp& m = *m_imp;
-  if (!m.m_currentViewPort) return;
-  const Config::SystemConfig& keys = *GetConfig().m_pSystem;
   constexpr unsigned kEnter = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-  if (key == kEnter) {
-    m.m_currentViewPort->m_pWnd->GLView3dIF_SetQuerySelectFromPick();
-    return;
-  }
+  // Escape before the capability check and the ports: see Cancel.
   if (key == kEscape) {
     m.m_modes[0] = kMouseSelect;
     Cancel();
+    return;
+  }
+  if (!Imp::CapabilityOk()) return;
+  if (!m.m_currentViewPort) return;
+  const Config::SystemConfig& keys = *GetConfig().m_pSystem;
+  if (key == kEnter) {
+    m.m_currentViewPort->m_pWnd->GLView3dIF_SetQuerySelectFromPick();
     return;
   }
   if (key >= kLeft && key <= kDown) {
@@ -696,21 +697,24 @@ void GLView3d::OnKeyDown(unsigned key, unsigned flags) {
 }
 
 void GLView3d::Cancel() {
-  if (!Imp::CapabilityOk()) return;
   Imp& m = *m_imp;
+  // The selection and the pre-selection are states of the models' facets, which need neither ports nor drawing:
+  // they are cleared before the first frame too. The engine gets its ports when its window is first painted, and
+  // the capability answer needs a current context; a window not painted yet (a model just opened, a busy
+  // machine) kept the selection that the tree and the properties pane show, and Escape cleared nothing.
+  for (int group = 0; group < 4; ++group) {
+    for (Model* model : m.GLViewPortAIF_GetModels(group)) {
+      for (Facet* f : model->m_facets) f->m_state = MeshA::kStateNormal;
+    }
+  }
+  m.m_preSelected.clear();
+  m.m_snapMgr->Clear();
   if (GLViewPortA* port = m.m_currentViewPort) {
     port->ReleaseCapture();
-    m.m_snapMgr->Clear();
-    for (int group = 0; group < 4; ++group) {
-      for (Model* model : m.GLViewPortAIF_GetModels(group)) {
-        for (Facet* f : model->m_facets) f->m_state = MeshA::kStateNormal;
-      }
-    }
-    m.m_preSelected.clear();
-    m.m_pWnd->GLView3dIF_Redraw();
     port->m_bDragging = false;
   }
   m.m_modes[0] = m.m_modes[3];
+  m.m_pWnd->GLView3dIF_Redraw();
 }
 
 // ----- layouts -----

@@ -337,6 +337,35 @@ TEST_F(EngineTest, OperationsOnTheCurrentPortWaitForTheFirstLayout) {
   EXPECT_EQ(0, wnd.m_swaps);
 }
 
+// Escape clears the selected and pre-selected facets and restores the left button's mode whatever the engine
+// has drawn: before its first layout (its window not painted yet), and where the capability check fails.
+TEST_F(EngineTest, EscapeClearsTheSelectionBeforeTheFirstLayoutAndWithoutCapabilities) {
+  KESTREL_REQUIRE_GL_CONTEXT(context, 64, 64);
+  struct Failing : GL3D::GLCapabilitySourceIF {
+    const char* GetExtensions() override { return "GL_EXT_nothing"; }
+    bool HasEntryPoint(const char*) override { return false; }
+  };
+  for (const bool capable : {true, false}) {
+    if (!capable) GL3D::GetGLInfo().SetSource(std::make_unique<Failing>());
+    GL3D::OffscreenViewWindow wnd(context, 64, 64);
+    {
+      GL3D::GLView3d engine(&wnd);
+      GL3D::Facet* selected = wnd.m_model->CreateFacetFromTriangles(Triangles(2));
+      GL3D::Facet* preSelected = wnd.m_model->CreateFacetFromTriangles(Triangles(1));
+      selected->m_state = GL3D::MeshA::kStateSelected;
+      preSelected->m_state = GL3D::MeshA::kStatePreSelected;
+      engine.GetImp().m_modes[0] = GL3D::kMouseZoomWindow;
+      ASSERT_EQ(nullptr, engine.GetImp().m_currentViewPort) << capable;
+      engine.OnKeyDown(27);
+      EXPECT_EQ(GL3D::MeshA::kStateNormal, selected->m_state) << capable;
+      EXPECT_EQ(GL3D::MeshA::kStateNormal, preSelected->m_state) << capable;
+      EXPECT_EQ(GL3D::kMouseSelect, engine.GetImp().m_modes[0]) << capable;
+      EXPECT_EQ(0, wnd.m_releases) << "no port, no capture to release";
+    }
+    GL3D::GetGLInfo().SetSource(nullptr);
+  }
+}
+
 TEST_F(EngineTest, DestroyedInOrderWithUnitsLeftInTheDocument) {
   KESTREL_REQUIRE_GL_CONTEXT(context, 64, 64);
   GL3D::OffscreenViewWindow wnd(context, 64, 64);

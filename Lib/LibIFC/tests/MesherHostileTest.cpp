@@ -29,6 +29,9 @@
 #include "MesherRecords.h"
 #include "TestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using LIBIFC::MesherIfcStepcode;
@@ -714,3 +717,5 @@ TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

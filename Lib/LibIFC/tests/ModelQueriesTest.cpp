@@ -7,6 +7,9 @@
 #include "LibStepcode/STPInstMgr.h"
 #include "TestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using LIBIFC::LIBIFCCommon;
@@ -267,3 +270,5 @@ TEST_F(Colours, ManyThreadsAskAtOnce) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

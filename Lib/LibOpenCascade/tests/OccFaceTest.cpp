@@ -245,11 +245,14 @@ TEST(OccSurface, CylinderFeetAndRayHitsWithinTheFace) {
 }
 
 TEST(OccSurface, FreeFormSurfaceHasNoFeetAndNoParameters) {
-  TColgp_Array2OfPnt poles(1, 2, 1, 2);
-  poles.SetValue(1, 1, gp_Pnt(0, 0, 0));
-  poles.SetValue(1, 2, gp_Pnt(0, 1, 0));
-  poles.SetValue(2, 1, gp_Pnt(1, 0, 0));
-  poles.SetValue(2, 2, gp_Pnt(1, 1, 1));
+  // Rows and columns from 0: OpenCASCADE's two-dimensional array reaches a row through a table that its pointer
+  // addresses from the lower bound, before the table's start when that bound is 1, which GCC 12's bounds check
+  // at -O2 reads as an access past the table's end.
+  TColgp_Array2OfPnt poles(0, 1, 0, 1);
+  poles.SetValue(0, 0, gp_Pnt(0, 0, 0));
+  poles.SetValue(0, 1, gp_Pnt(0, 1, 0));
+  poles.SetValue(1, 0, gp_Pnt(1, 0, 0));
+  poles.SetValue(1, 1, gp_Pnt(1, 1, 1));
   TColStd_Array1OfReal knots(1, 2);
   knots.SetValue(1, 0.0);
   knots.SetValue(2, 1.0);

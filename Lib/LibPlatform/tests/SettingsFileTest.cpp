@@ -11,6 +11,9 @@
 #include "LibPlatform/SettingsFile.h"
 #include "LibUnitTest/FifoFixture.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -315,3 +318,5 @@ TEST(SettingsFileText, InvalidUtf8BecomesReplacementCharacters) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -14,6 +14,9 @@
 #include "DataSectionReader.h"
 #include "InputFile.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using SDAI::DataSectionReader;
@@ -211,3 +214,5 @@ TEST(InputFile, ReportsAMissingFile) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -12,6 +12,9 @@
 #include "P21Scanner.h"
 #include "SdaiTestModels.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 // "(first,first+1,...)" of count numbers, written as reals ("1.") or integers.
@@ -171,3 +174,5 @@ TEST(PackedNumbersScanner, MalformedListsAreReportedByTheGeneralParser) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

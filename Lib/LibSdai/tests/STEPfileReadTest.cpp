@@ -12,6 +12,9 @@
 #include "LibUnitTest/FifoFixture.h"
 #include "SdaiTestModels.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using SdaiTest::Wrap;
@@ -442,3 +445,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -18,6 +18,9 @@
 #include "LibUnitTest/Prerequisite.h"
 #include "TestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 using namespace STPIFTEST;
 using namespace STPIFDOCTEST;
 
@@ -106,3 +109,5 @@ TEST(References, ReadInBlocksAnswerAsOnePassInModelOrder) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -27,6 +27,9 @@
 #include "SchemaNames.h"
 #include "TestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 using namespace STPIFTEST;
 using namespace STPIFDOCTEST;
 using STPIF::STPHelper;
@@ -780,3 +783,5 @@ TEST(RealWrites, NoNumberThatIsNotFiniteIsWritten) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -18,6 +18,9 @@
 #include "LibStepcode/STPInstMgr.h"
 #include "LibStepcode/WriteCheck.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 using namespace STPIFDOCTEST;
 
 namespace {
@@ -239,3 +242,5 @@ TEST(LeftByEdits, TheTextCountsThemAndNamesTheFirstFew) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -2,8 +2,6 @@
 // matches the committed tables of LibStepcode.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <filesystem>
 #include <string>
 
@@ -11,7 +9,11 @@
 #include "ExpressGen/ExpressParser.h"
 #include "ExpressGen/NameTableWriter.h"
 #include "ExpressGen/SchemaSet.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "SchemaFiles.h"
+
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
 
 namespace EXPRESSGEN {
 namespace {
@@ -138,3 +140,5 @@ TEST(NameTableWriter, CommittedTablesAreUpToDate) {
 
 }  // namespace
 }  // namespace EXPRESSGEN
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

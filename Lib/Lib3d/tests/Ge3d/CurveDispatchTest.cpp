@@ -30,6 +30,9 @@
 #include "Lib3d/Ge3d/Rect2d.h"
 #include "TestSupport.h"
 
+// Strings built from short literals, which GCC 12 reports falsely (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
+
 namespace {
 
 using GE3D::Point2d;
@@ -46,24 +49,76 @@ struct Sample2d {
 std::vector<Sample2d> Samples2d() {
   using namespace GE3D;
   return {
-      {"Line2d", [] { return new Line2d({-3, 0.3}, {3, 0.5}); }, [] { return new Line2d({-2.5, -1.7}, {2.7, 1.9}); }},
-      {"Ray2d", [] { return new Ray2d({0.2, -3}, UnitVector2d(0.1, 1)); },
-       [] { return new Ray2d({-3, -0.4}, UnitVector2d(1, 0.2)); }},
-      {"Rect2d", [] { return new Rect2d({0.1, 0}, 0.2, 3.2, 1.9); }, [] { return new Rect2d({-0.1, 0.1}, -0.3, 2.1, 2.9); }},
-      {"Circle2d", [] { return new Circle2d({0.1, -0.15}, 1.3); }, [] { return new Circle2d({-0.3, 0.2}, 1.15); }},
-      {"Arc2d", [] { return new Arc2d({0.1, -0.1}, 1.4, 0.2, 4.5, true); },
-       [] { return new Arc2d({-0.2, 0.2}, 1.2, 2.0, 6.0, true); }},
-      {"Ellipse2d", [] { return new Ellipse2d({0.1, 0.05}, {2, 0}, {0, 1.1}); },
-       [] { return new Ellipse2d({-0.2, 0.1}, {0.3, 1.6}, {-0.9, 0.16875}); }},
-      {"EllipseArc2d", [] { return new EllipseArc2d({0.2, 0.1}, {1.6, 0}, {0, -1.2}, 0.3, 4.4, true); },
-       [] { return new EllipseArc2d({-0.1, -0.2}, {0, 0.9}, {1.8, 0}, 5.5, 0.5, false); }},
-      {"Bezier2d", [] { return new Bezier2d({{-2, -1}, {-1, 2}, {1, -2}, {2, 1}}); },
-       [] { return new Bezier2d({{-1.5, 1.5}, {0, -2.5}, {0.5, 2.5}, {1.8, -1.2}}); }},
-      {"LineSegments2d", [] { return new LineSegments2d({{-2.5, -1.3}, {0.3, 1.9}, {2.6, -1.1}}); },
-       [] { return new LineSegments2d({{-2.2, 1.2}, {0.1, -1.9}, {2.4, 1.4}}); }},
+      {"Line2d",
+       [] {
+         return new Line2d({-3, 0.3}, {3, 0.5});
+       },
+       [] {
+         return new Line2d({-2.5, -1.7}, {2.7, 1.9});
+       }},
+      {"Ray2d",
+       [] {
+         return new Ray2d({0.2, -3}, UnitVector2d(0.1, 1));
+       },
+       [] {
+         return new Ray2d({-3, -0.4}, UnitVector2d(1, 0.2));
+       }},
+      {"Rect2d",
+       [] {
+         return new Rect2d({0.1, 0}, 0.2, 3.2, 1.9);
+       },
+       [] {
+         return new Rect2d({-0.1, 0.1}, -0.3, 2.1, 2.9);
+       }},
+      {"Circle2d",
+       [] {
+         return new Circle2d({0.1, -0.15}, 1.3);
+       },
+       [] {
+         return new Circle2d({-0.3, 0.2}, 1.15);
+       }},
+      {"Arc2d",
+       [] {
+         return new Arc2d({0.1, -0.1}, 1.4, 0.2, 4.5, true);
+       },
+       [] {
+         return new Arc2d({-0.2, 0.2}, 1.2, 2.0, 6.0, true);
+       }},
+      {"Ellipse2d",
+       [] {
+         return new Ellipse2d({0.1, 0.05}, {2, 0}, {0, 1.1});
+       },
+       [] {
+         return new Ellipse2d({-0.2, 0.1}, {0.3, 1.6}, {-0.9, 0.16875});
+       }},
+      {"EllipseArc2d",
+       [] {
+         return new EllipseArc2d({0.2, 0.1}, {1.6, 0}, {0, -1.2}, 0.3, 4.4, true);
+       },
+       [] {
+         return new EllipseArc2d({-0.1, -0.2}, {0, 0.9}, {1.8, 0}, 5.5, 0.5, false);
+       }},
+      {"Bezier2d",
+       [] {
+         return new Bezier2d({{-2, -1}, {-1, 2}, {1, -2}, {2, 1}});
+       },
+       [] {
+         return new Bezier2d({{-1.5, 1.5}, {0, -2.5}, {0.5, 2.5}, {1.8, -1.2}});
+       }},
+      {"LineSegments2d",
+       [] {
+         return new LineSegments2d({{-2.5, -1.3}, {0.3, 1.9}, {2.6, -1.1}});
+       },
+       [] {
+         return new LineSegments2d({{-2.2, 1.2}, {0.1, -1.9}, {2.4, 1.4}});
+       }},
       {"CompositeCurve2d",
-       [] { return new CompositeCurve2d({new Line2d({-2.3, -0.9}, {0.4, 1.7}), new Line2d({0.4, 1.7}, {2.5, -0.6})}); },
-       [] { return new CompositeCurve2d({new Line2d({-2.1, 0.8}, {0.3, -1.6}), new Line2d({0.3, -1.6}, {2.2, 0.9})}); }},
+       [] {
+         return new CompositeCurve2d({new Line2d({-2.3, -0.9}, {0.4, 1.7}), new Line2d({0.4, 1.7}, {2.5, -0.6})});
+       },
+       [] {
+         return new CompositeCurve2d({new Line2d({-2.1, 0.8}, {0.3, -1.6}), new Line2d({0.3, -1.6}, {2.2, 0.9})});
+       }},
   };
 }
 
@@ -161,18 +216,45 @@ std::vector<Sample3d> Samples3d() {
   using namespace GE3D;
   // A helix of radius 1 about the z axis rising 2 over one turn; the straight samples pass through it.
   return {
-      {"Line3d", [] { return new Line3d({-1, -3, 1}, {-1, 3, 1}); }, [] { return new Line3d({-1, 0, -2}, {-1, 0, 4}); }},
-      {"Ray3d", [] { return new Ray3d({-3, 1, 0.5}, UnitVector3d(1, 0, 0)); },
-       [] { return new Ray3d({1, -4, 0}, UnitVector3d(0, 1, 0)); }},
+      {"Line3d",
+       [] {
+         return new Line3d({-1, -3, 1}, {-1, 3, 1});
+       },
+       [] {
+         return new Line3d({-1, 0, -2}, {-1, 0, 4});
+       }},
+      {"Ray3d",
+       [] {
+         return new Ray3d({-3, 1, 0.5}, UnitVector3d(1, 0, 0));
+       },
+       [] {
+         return new Ray3d({1, -4, 0}, UnitVector3d(0, 1, 0));
+       }},
       {"Helix3d", [] { return new Helix3d(Matrix3d(), 1, 2, 0, k2Pi); },
-       [] { return new Helix3d(Matrix3d().setOrigin({0, 0, 2}), 1, -2, 0, k2Pi); }},
-      {"LineSegments3d", [] { return new LineSegments3d({{-1, -3, 1}, {-1, 3, 1}, {2, 3, 1}}); },
-       [] { return new LineSegments3d({{0, 1, -1}, {0, 1, 3}, {3, 1, 3}}); }},
+       [] {
+         return new Helix3d(Matrix3d().setOrigin({0, 0, 2}), 1, -2, 0, k2Pi);
+       }},
+      {"LineSegments3d",
+       [] {
+         return new LineSegments3d({{-1, -3, 1}, {-1, 3, 1}, {2, 3, 1}});
+       },
+       [] {
+         return new LineSegments3d({{0, 1, -1}, {0, 1, 3}, {3, 1, 3}});
+       }},
       {"CompositeCurve3d",
-       [] { return new CompositeCurve3d({new Line3d({-1, -3, 1}, {-1, 3, 1}), new Line3d({-1, 3, 1}, {2, 3, 1})}); },
-       [] { return new CompositeCurve3d({new Line3d({0, 1, -1}, {0, 1, 3}), new Line3d({0, 1, 3}, {3, 1, 3})}); }},
-      {"PlanerCurve3d", [] { return new PlanerCurve3d(new Circle2d({0, 0}, 1), Matrix3d().setOrigin({0, 0, 0.7}), 1); },
-       [] { return new PlanerCurve3d(new Circle2d({0, 0}, 1), Matrix3d().setOrigin({0, 0, 1.2}), 1); }},
+       [] {
+         return new CompositeCurve3d({new Line3d({-1, -3, 1}, {-1, 3, 1}), new Line3d({-1, 3, 1}, {2, 3, 1})});
+       },
+       [] {
+         return new CompositeCurve3d({new Line3d({0, 1, -1}, {0, 1, 3}), new Line3d({0, 1, 3}, {3, 1, 3})});
+       }},
+      {"PlanerCurve3d",
+       [] {
+         return new PlanerCurve3d(new Circle2d({0, 0}, 1), Matrix3d().setOrigin({0, 0, 0.7}), 1);
+       },
+       [] {
+         return new PlanerCurve3d(new Circle2d({0, 0}, 1), Matrix3d().setOrigin({0, 0, 1.2}), 1);
+       }},
       {"PCurveA", [] { return new SampleEdge(); }, [] { return new SampleEdge(); }},
   };
 }
@@ -227,3 +309,5 @@ TEST(CurveDispatch, EveryPairOfSpaceClasses) {
 }
 
 }  // namespace
+
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"

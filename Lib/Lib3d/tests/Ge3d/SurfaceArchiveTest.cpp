@@ -46,6 +46,7 @@ struct FormCase {
 
 Bytes WithCode(std::int32_t code, const Bytes& body) {
   Bytes bytes;
+  bytes.reserve(4 + body.size());
   AppendInt(bytes, code);
   AppendBytes(bytes, body);
   return bytes;

@@ -35,7 +35,9 @@ std::string AssertExpression(F&& call) {
   return "(none)";
 }
 
-// The dump text with every identifying number of a header ("Point3d[-123] start") replaced by N.
+// The dump text with every identifying number of a header ("Point3d[-123] start") replaced by N. Its replace by a
+// short literal is reported falsely by GCC 12 (GCC bug 105329).
+#include "LibUnitTest/Gcc12StringCopiesBegin.h"
 inline std::string MaskIds(std::string text) {
   const std::string key = "] start";
   for (auto end = text.find(key); end != std::string::npos; end = text.find(key, end + 1)) {
@@ -46,6 +48,7 @@ inline std::string MaskIds(std::string text) {
   }
   return text;
 }
+#include "LibUnitTest/Gcc12StringCopiesEnd.h"
 
 // The whole message of a failed assertion, or empty.
 template <class F>

@@ -77,7 +77,8 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   // A key: its virtual-key code (13 Enter, 27 Escape, 37 to 40 the arrows, letters as upper-case codes) and the
   // modifiers held at the time of the key (kFlagShift, kFlagControl).
   void OnKeyDown(unsigned key, unsigned flags = 0);
-  // Escape's cancel: no drag, no snaps, no selected or pre-selected facet, the left button's default mode.
+  // Escape's cancel: no drag, no snaps, no selected or pre-selected facet, the left button's default mode. The
+  // facets are cleared before the first layout and without the drawing capability too: they are the models' state.
   void Cancel();
   // The press handling of the left and right buttons: the port under the point becomes current; true when the
   // press starts a splitter drag.
