@@ -541,13 +541,18 @@ LibComServer::ComObjectA* ActiveDocumentObject() {
 std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
   VELA_ASSERT_AUTOMATION();
   std::vector<LibComServer::ComObjectA*> objects;
-  for (VelaMVDoc* doc : GetVelaMVDocs()) objects.push_back(ObjectOf(doc));
+  // A document whose close was granted has left the collection, though its window may wait for a command.
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (!doc->IsCloseGranted()) objects.push_back(ObjectOf(doc));
+  }
   return objects;
 }
 
 LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
   VELA_ASSERT_AUTOMATION();
-  return ActiveDocumentObject();
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* active = context ? context->GetActiveVelaMVDoc() : nullptr;
+  return active && !active->IsCloseGranted() ? ObjectOf(active) : nullptr;
 }
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
@@ -580,9 +585,13 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
   RefuseWhileOpening(*found);
-  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
-  // command has ended, so that the command never reaches a closed document.
   VelaMVDoc* const doc = *found;
+  // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
+  RefuseWithChanges({doc}, L"The model is not closed");
+  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
+  // command has ended, so that the command never reaches a closed document. From now on the document is closed for
+  // programs: its objects refuse every call, it has left the collection, and it is never saved.
+  doc->MarkCloseGranted();
   RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
   return true;
 }
@@ -668,6 +677,11 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
       RefuseWhileOpening(doc);
+      // The model's 3D view, or its last view, takes the model with it: a close of the model.
+      if (dynamic_cast<VelaMVView3D*>(candidate) || doc->GetViewsVector().size() == 1) {
+        RefuseWithChanges({doc}, L"The view is not closed");
+        doc->MarkCloseGranted();
+      }
       wxWeakRef<wxWindow> frame = candidate->GetFrame();
       RunWhenNoCommandWorks(
           [frame] {
@@ -688,10 +702,12 @@ void VelaApp::ComQuit() {
   CallAfter([this] { QuitWhenNothingWaits(); });
 }
 
-void VelaApp::RefuseQuitWithChanges() const {
+void VelaApp::RefuseQuitWithChanges() const { RefuseWithChanges(GetVelaMVDocs(), L"The program does not quit"); }
+
+void VelaApp::RefuseWithChanges(const std::vector<VelaMVDoc*>& docs, const CString& refused) const {
   CString names;
   int count = 0;
-  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+  for (VelaMVDoc* doc : docs) {
     // A model being read holds no change of anybody's: its open stops with the quit.
     if (!doc->IsModified() || std::find(m_opening.begin(), m_opening.end(), doc) != m_opening.end()) continue;
     if (count++ > 0) names += L", ";
@@ -701,9 +717,9 @@ void VelaApp::RefuseQuitWithChanges() const {
     names += L"\"" + name + L"\"";
   }
   if (count == 0) return;
-  throw VelaException((L"The program does not quit: " + CString(count == 1 ? L"the model " : L"the models ") + names +
-                       (count == 1 ? L" has" : L" have") + L" changes that are not saved. Save or close " +
-                       (count == 1 ? L"it" : L"them") + L" first.")
+  throw VelaException((refused + L": " + CString(count == 1 ? L"the model " : L"the models ") + names +
+                       (count == 1 ? L" has" : L" have") + L" changes that are not saved. Save " +
+                       (count == 1 ? L"it" : L"them") + L", or undo back to the saved state, first.")
                           .GetString());
 }
 

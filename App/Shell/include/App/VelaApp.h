@@ -183,6 +183,11 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
   // there is none.
   void RefuseQuitWithChanges() const;
+  // The one answer of a program's close and quit to unsaved changes (nobody is asked during a program's call, and
+  // nothing is thrown away): a VelaException that begins with the refused text and names each of the documents
+  // with changes that are not saved (a model being opened has none), telling the client to save them, or to undo
+  // back to the saved state, first; nothing when none of them has any.
+  void RefuseWithChanges(const std::vector<VelaMVDoc*>& docs, const CString& refused) const;
 
  public:
   // The state the program is in for an automation call: the one decision every automation entry's answer

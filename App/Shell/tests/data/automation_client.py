@@ -617,8 +617,11 @@ if mode == "nowait":
     added_step = proxy(added.get_STEPDocument(), "ISTEPDocument")
     project = proxy(proxy(added_step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcProject", True)[0],
                     "ISTEPInstance")
+    added.UndoMark()
     proxy(proxy(project.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr").put_Value("P")
     print("quit new changed", error_of(app.Quit, timeout=PROMPT))
+    # Undone back to the state it was made in, it closes (a changed model is never closed by a program).
+    added.Undo()
     added.Close()
     # A command that waits for input: others are refused at once, the quit cancels it and ends the program.
     sender, answer = sending(document_path, "_CmdZoom")
