@@ -292,7 +292,8 @@ void VelaApp::StartAutomationServer() {
   // Every call from the bus starts as a command does: with the cancel flag cleared.
   LibComServer::SetComBusCallHook([] {
     if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) {
-      if (VelaMVMainFrm* frame = app->GetMainFrame()) frame->ClearCancelFlag();
+      // Except while the program ends: the quit's Cancel of an open must hold whatever calls come meanwhile.
+      if (VelaMVMainFrm* frame = app->GetMainFrame(); frame && !app->m_quitting) frame->ClearCancelFlag();
     }
   });
   // A client that leaves while its command waits: the command is cancelled.
@@ -699,7 +700,15 @@ void VelaApp::ComQuit() {
   RefuseQuitWithChanges();
   // From here every call that would run or change something is refused: the program is ending.
   m_quitting = true;
+  // A model being opened stops at once (its read and its meshing threads honour the Cancel as they report
+  // progress), not only once the loop that runs the quit comes round.
+  CancelOpening();
   CallAfter([this] { QuitWhenNothingWaits(); });
+}
+
+void VelaApp::CancelOpening() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (!m_opening.empty() && frame && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
 }
 
 void VelaApp::RefuseQuitWithChanges() const { RefuseWithChanges(GetVelaMVDocs(), L"The program does not quit"); }
@@ -738,7 +747,7 @@ void VelaApp::QuitWhenNothingWaits() {
   const std::vector<CString> ended = MFC::EndModalWindows();
   for (const CString& title : ended)
     PLATFORM::NoteForCaller(L"The dialog \"" + title + L"\" was closed as cancelled: the program is ending.");
-  if (!m_opening.empty() && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
+  CancelOpening();
   if (!ended.empty() || !m_opening.empty() || !m_afterCommand.empty() || !MFC::ModalWindowTitles().empty() ||
       (m_context && m_context->IsCommandRunning())) {
     if (!m_quitAgain) {

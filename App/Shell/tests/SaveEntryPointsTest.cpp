@@ -339,8 +339,8 @@ TEST_F(SaveEntryPoints, WhileTheModelOpensOrOnceItsCloseWasGrantedEveryRoadIsRef
       if (std::string(state) == "opening") {
         fs::create_directories(file.parent_path());
         fs::copy_file(PLATFORM::ToNativePath(SampleHouse()), file);
-        reason = L"The model \"" + Text(file) + L"\" is not saved: the model \"" + Text(file) +
-                 L"\" is still being opened. Wait for its end first.";
+        // The save's own refusal, or (a command a program sends) the refusal of every call while a model opens.
+        reason = L"the model \"" + Text(file) + L"\" is still being opened. Wait for its end first.";
         // The save comes while the model is meshed, within the open.
         App().SetOpenMeshSampler([&](STPIF::STPHelper&) {
           for (VelaMVDoc* doc : ModelDocs()) {

@@ -180,6 +180,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // later, from the loop that runs then); then the main window closes. A model changed in the meantime keeps the
   // program running, with the reason in the command pane.
   void QuitWhenNothingWaits();
+  // The status bar's Cancel while a model is being opened: its read and its meshing stop, and the open ends as
+  // cancelled.
+  void CancelOpening();
   // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
   // there is none.
   void RefuseQuitWithChanges() const;

@@ -114,10 +114,11 @@ if row == "saveopening":
             copies = copies or bool(backups()) or os.path.exists(model + ".copy.ifc")
         time.sleep(0.02)
     print("saved after the open", said)
-    refused = ("E_FAIL The model \"MODEL\" is not saved: the model \"MODEL\" is still being opened. Wait for its end "
-               "first.")
+    why = "The model \"MODEL\" is not saved: the model \"MODEL\" is still being opened. Wait for its end first."
+    refused = ("E_FAIL The model could not be saved to \"MODEL\". | " + why + " / SaveAs E_FAIL The model could not be "
+               "saved to \"MODEL.copy.ifc\". | " + why)
     # Whether the open was still going on when a save came depends on the machine: each that came was refused.
-    print("refused while opening", refusals <= {refused + " / SaveAs " + refused} or refusals)
+    print("refused while opening", refusals <= {refused} or refusals)
     print("no copy for a refused save", not copies)
     quit_and_wait(app)
     sys.exit(0)
