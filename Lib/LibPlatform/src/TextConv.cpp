@@ -1,6 +1,8 @@
 // Conversions between UTF-8, UTF-16 and wide (UTF-32) text.
 #include "LibPlatform/TextConv.h"
 
+#include "LibPlatform/ValidUnicode.h"
+
 namespace PLATFORM {
 
 namespace {

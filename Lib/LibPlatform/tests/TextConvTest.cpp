@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibPlatform/TextConv.h"
+#include "LibPlatform/ValidUnicode.h"
 
 namespace {
 

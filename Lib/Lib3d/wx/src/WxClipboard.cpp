@@ -3,7 +3,7 @@
 
 #include <wx/clipbrd.h>
 
-#include "LibPlatform/TextConv.h"
+#include "LibPlatform/ValidUnicode.h"
 
 namespace UTIL {
 

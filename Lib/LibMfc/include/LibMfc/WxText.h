@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 #include "LibPlatform/CString.h"
-#include "LibPlatform/TextConv.h"
+#include "LibPlatform/ValidUnicode.h"
 
 namespace MFC {
 

@@ -17,11 +17,4 @@ std::u16string WideToUtf16(std::wstring_view text);
 // Appends one code point as UTF-8 (an invalid code point is written as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
-// Wide text as every consumer of Unicode takes it (the toolkit, file names, UTF-8 and UTF-16): a high surrogate
-// followed by a low one (UTF-16 code units held in wide text) becomes the one code point they encode; any other
-// surrogate, and any value beyond U+10FFFF (negative ones included), becomes U+FFFD. IsValidUnicode: whether the
-// text is unchanged by it.
-bool IsValidUnicode(std::wstring_view text);
-std::wstring ValidUnicode(std::wstring_view text);
-
 }  // namespace PLATFORM
