@@ -293,11 +293,16 @@ TEST_F(SaveEntryPoints, SaveAsOntoAnotherOpenModelsFileAsksNamingItsWindow) {
 TEST_F(SaveEntryPoints, WhileTheModelOpensOrOnceItsCloseWasGrantedEveryRoadIsRefusedBeforeAnyCopy) {
   std::vector<EntryPoint> roads;
   for (EntryPoint& entry : EntryPoints()) {
-    // The table tab needs a model that is open; every other road is taken.
-    if (std::string(entry.name) != "Ctrl+S in a table tab") roads.push_back(std::move(entry));
+    // The table tab needs a model that is open; a program's roads come below, their errors kept.
+    if (!entry.program && std::string(entry.name) != "Ctrl+S in a table tab") roads.push_back(std::move(entry));
   }
   roads.push_back(
       {"window Save As, nothing answered", false, [this](VelaMVDoc*, const fs::path&) { Menu(wxID_SAVEAS); }});
+  roads.push_back({"automation Save", true, [](VelaMVDoc* doc, const fs::path&) { doc->CoComIF_Save(); }});
+  roads.push_back({"automation SaveAs of its own path", true,
+                   [](VelaMVDoc* doc, const fs::path& file) { doc->CoComIF_SaveAs(Text(file)); }});
+  roads.push_back({"SendCommand _CmdFileSave", true,
+                   [](VelaMVDoc* doc, const fs::path&) { doc->CoComIF_SendCommand(L"_CmdFileSave"); }});
   // What the road said: the pane's lines and the program's call's error since the mark.
   size_t printedBefore = 0;
   CString thrown;
@@ -323,7 +328,7 @@ TEST_F(SaveEntryPoints, WhileTheModelOpensOrOnceItsCloseWasGrantedEveryRoadIsRef
           PLATFORM::UnattendedCall served;
           try {
             entry.save(doc, file);
-          } catch (const VelaException& e) {
+          } catch (const GE3D::Exception& e) {
             thrown = e.m_msg;
           }
           for (const CString& note : served.GetNotes()) thrown += L"\n" + note;

@@ -538,6 +538,9 @@ if mode == "twomodels":
           "ids in variants", error_of(second_view.Zoom, dbus.Array([wall_id], signature="v")).split(" ")[0])
     print("select all", error_of(second_view.Select, empty), "select object", error_of(second_view.Select, wall_path))
     print("first's view kept", matrix_of(first_view) == first_matrix, "first unchanged", made()[0])
+    # A changed model is never closed by a program: saved (the test's own copies), they close.
+    first.Save()
+    second.Save()
     documents.Close()
     print("count after close all", wait_for_count(documents, 0))
     end_program()
