@@ -103,7 +103,10 @@ void _CmdSaveAsImage(MVGL::MVGLView* view, const CString& path) {
 
 VelaCommandAppFileExportImage::VelaCommandAppFileExportImage()
     : m_view(this, nullptr, L"Input the pointer of the View3D."),
-      m_path(new COMMAND::QueryStr(this, &m_view, L"Input the file name.")) {}
+      m_path(new COMMAND::QueryStr(this, &m_view, L"Input the file name.")) {
+  // Started without a view (its ribbon button): the active model's view.
+  m_view.AllowNull();
+}
 
 int VelaCommandAppFileExportImage::QueryEnd() {
   MVGL::MVGLView* view = nullptr;

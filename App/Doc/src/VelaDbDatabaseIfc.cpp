@@ -7,6 +7,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAux.h"
 #include "App/VelaDbDocument.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "EntityCache.h"
@@ -44,7 +45,12 @@ void VelaDbDatabaseIfc::Open(const CString& path) {
   UTIL::DocUndoMgr* undoMgr = doc ? doc->GetUndoMgr() : nullptr;
   std::unique_ptr<STPIF::STPHelper> stp;
   if (!path.IsEmpty()) {
-    stp.reset(STPIF::STPHelper::Open(path, listener, undoMgr, progress));
+    try {
+      stp.reset(STPIF::STPHelper::Open(path, listener, undoMgr, progress));
+    } catch (const STPIF::ReadCancelled&) {
+      // Cancel (the status bar's, or the quit's) stopped the read: the open ends as cancelled.
+      throw VelaExceptionCanceled();
+    }
   } else {
     const int schema = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"IFC_SCHEMA")->GetValue();
     GE3D_ASSERT(-1 < schema && schema < 3);

@@ -85,7 +85,7 @@ bool VelaMVDoc::DoOpenDocument(const wxString& path) {
 }
 
 bool VelaMVDoc::DoSaveDocument(const wxString& path) {
-  GE3D_ASSERT(m_velaDocument);
+  if (!m_velaDocument) throw VelaException(DescribeSaveRefusal().GetString());
   m_velaDocument->SaveAs(MFC::FromWx(path));
   return true;
 }
@@ -124,7 +124,25 @@ bool VelaMVDoc::Save() {
 
 bool VelaMVDoc::SaveAs() { return DoSave(CString(), true) != FALSE; }
 
+CString VelaMVDoc::DescribeSaveRefusal() const {
+  if (CString refusal = MVGL::MVGLDoc::DescribeSaveRefusal(); !refusal.IsEmpty()) return refusal;
+  const CString refused = L"The model \"" + GetSaveRefusalName() + L"\" is not saved";
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (const VelaProgramState state = context ? context->GetProgramState() : VelaProgramState{};
+      state.kind == VelaProgramState::kOpening)
+    return DescribeProgramHold(refused, state);
+  if (!m_velaDocument) return refused + L": it holds no model.";
+  return CString();
+}
+
+CString VelaMVDoc::CoComIF_DescribeClosed() {
+  if (!IsCloseGranted() && !m_closed) return CString();
+  return L"The model \"" + GetSaveRefusalName() + L"\" has been closed: its automation objects answer no more calls.";
+}
+
 BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
+  // Refused (by the one save routine, which refuses first) before a file name is asked for.
+  if (path.IsEmpty() && !DescribeSaveRefusal().IsEmpty()) return SaveToFile(CString());
   if (!path.IsEmpty()) return MVGL::MVGLDoc::DoSave(path, replace);
   CString proposed = IsUntitled() ? CString() : GetPathName();
   if (proposed.IsEmpty()) {
@@ -255,14 +273,18 @@ void VelaMVDoc::ActivateForCommand() {
 void RefuseWhileProgramIsHeld(const CString& refused) {
   VelaAppContextIF* context = GetVelaAppContext();
   if (!context) return;
-  const VelaProgramState state = context->GetProgramState();
+  const CString refusal = DescribeProgramHold(refused, context->GetProgramState());
+  if (!refusal.IsEmpty()) throw VelaException(refusal.GetString());
+}
+
+CString DescribeProgramHold(const CString& refused, const VelaProgramState& state) {
   const auto quoted = [](const CString& name, const wchar_t* without) {
     return name.IsEmpty() ? CString(without) : L"\"" + name + L"\"";
   };
   CString reason;
   switch (state.kind) {
     case VelaProgramState::kIdle:
-      return;
+      return CString();
     case VelaProgramState::kQuitting:
       reason = L"the program is ending.";
       break;
@@ -284,7 +306,7 @@ void RefuseWhileProgramIsHeld(const CString& refused) {
       break;
   }
   reason.Replace(L"model  is", L"model is");
-  throw VelaException((refused + L": " + reason).GetString());
+  return refused + L": " + reason;
 }
 
 void RefuseCommandWhileOneRuns(const CString& name) {

@@ -292,7 +292,8 @@ void VelaApp::StartAutomationServer() {
   // Every call from the bus starts as a command does: with the cancel flag cleared.
   LibComServer::SetComBusCallHook([] {
     if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) {
-      if (VelaMVMainFrm* frame = app->GetMainFrame()) frame->ClearCancelFlag();
+      // Except while the program ends: the quit's Cancel of an open must hold whatever calls come meanwhile.
+      if (VelaMVMainFrm* frame = app->GetMainFrame(); frame && !app->m_quitting) frame->ClearCancelFlag();
     }
   });
   // A client that leaves while its command waits: the command is cancelled.
@@ -541,13 +542,18 @@ LibComServer::ComObjectA* ActiveDocumentObject() {
 std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
   VELA_ASSERT_AUTOMATION();
   std::vector<LibComServer::ComObjectA*> objects;
-  for (VelaMVDoc* doc : GetVelaMVDocs()) objects.push_back(ObjectOf(doc));
+  // A document whose close was granted has left the collection, though its window may wait for a command.
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (!doc->IsCloseGranted()) objects.push_back(ObjectOf(doc));
+  }
   return objects;
 }
 
 LibComServer::ComObjectA* VelaApp::ComGetActiveDocument() {
   VELA_ASSERT_AUTOMATION();
-  return ActiveDocumentObject();
+  VelaAppContextIF* context = GetVelaAppContext();
+  VelaMVDoc* active = context ? context->GetActiveVelaMVDoc() : nullptr;
+  return active && !active->IsCloseGranted() ? ObjectOf(active) : nullptr;
 }
 
 LibComServer::ComObjectA* VelaApp::ComOpenDocument(const CString& path) {
@@ -580,9 +586,13 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
   RefuseWhileOpening(*found);
-  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
-  // command has ended, so that the command never reaches a closed document.
   VelaMVDoc* const doc = *found;
+  // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
+  RefuseWithChanges({doc}, L"The model is not closed");
+  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
+  // command has ended, so that the command never reaches a closed document. From now on the document is closed for
+  // programs: its objects refuse every call, it has left the collection, and it is never saved.
+  doc->MarkCloseGranted();
   RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
   return true;
 }
@@ -668,6 +678,11 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
       RefuseWhileOpening(doc);
+      // The model's 3D view, or its last view, takes the model with it: a close of the model.
+      if (dynamic_cast<VelaMVView3D*>(candidate) || doc->GetViewsVector().size() == 1) {
+        RefuseWithChanges({doc}, L"The view is not closed");
+        doc->MarkCloseGranted();
+      }
       wxWeakRef<wxWindow> frame = candidate->GetFrame();
       RunWhenNoCommandWorks(
           [frame] {
@@ -685,13 +700,23 @@ void VelaApp::ComQuit() {
   RefuseQuitWithChanges();
   // From here every call that would run or change something is refused: the program is ending.
   m_quitting = true;
+  // A model being opened stops at once (its read and its meshing threads honour the Cancel as they report
+  // progress), not only once the loop that runs the quit comes round.
+  CancelOpening();
   CallAfter([this] { QuitWhenNothingWaits(); });
 }
 
-void VelaApp::RefuseQuitWithChanges() const {
+void VelaApp::CancelOpening() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (!m_opening.empty() && frame && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
+}
+
+void VelaApp::RefuseQuitWithChanges() const { RefuseWithChanges(GetVelaMVDocs(), L"The program does not quit"); }
+
+void VelaApp::RefuseWithChanges(const std::vector<VelaMVDoc*>& docs, const CString& refused) const {
   CString names;
   int count = 0;
-  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+  for (VelaMVDoc* doc : docs) {
     // A model being read holds no change of anybody's: its open stops with the quit.
     if (!doc->IsModified() || std::find(m_opening.begin(), m_opening.end(), doc) != m_opening.end()) continue;
     if (count++ > 0) names += L", ";
@@ -701,9 +726,9 @@ void VelaApp::RefuseQuitWithChanges() const {
     names += L"\"" + name + L"\"";
   }
   if (count == 0) return;
-  throw VelaException((L"The program does not quit: " + CString(count == 1 ? L"the model " : L"the models ") + names +
-                       (count == 1 ? L" has" : L" have") + L" changes that are not saved. Save or close " +
-                       (count == 1 ? L"it" : L"them") + L" first.")
+  throw VelaException((refused + L": " + CString(count == 1 ? L"the model " : L"the models ") + names +
+                       (count == 1 ? L" has" : L" have") + L" changes that are not saved. Save " +
+                       (count == 1 ? L"it" : L"them") + L", or undo back to the saved state, first.")
                           .GetString());
 }
 
@@ -722,7 +747,7 @@ void VelaApp::QuitWhenNothingWaits() {
   const std::vector<CString> ended = MFC::EndModalWindows();
   for (const CString& title : ended)
     PLATFORM::NoteForCaller(L"The dialog \"" + title + L"\" was closed as cancelled: the program is ending.");
-  if (!m_opening.empty() && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
+  CancelOpening();
   if (!ended.empty() || !m_opening.empty() || !m_afterCommand.empty() || !MFC::ModalWindowTitles().empty() ||
       (m_context && m_context->IsCommandRunning())) {
     if (!m_quitAgain) {

@@ -120,6 +120,11 @@ bool VelaMVView3D::RunViewCommand(int id) {
   }
 }
 
+CString VelaMVView3D::CoComIF_DescribeClosed() {
+  auto* doc = dynamic_cast<VelaMVDoc*>(GetDocument());
+  return doc ? doc->CoComIF_DescribeClosed() : CString();
+}
+
 void VelaMVView3D::CoComIF_Activate() {
   VELA_ASSERT_AUTOMATION();
   if (MFC::MFCChildFrame* frame = GetChildFrame()) frame->Activate();

@@ -71,8 +71,8 @@ const Row kRows[] = {
      "Answer or close it first.\n"
      "put_Value E_FAIL The model \"MODEL\" is not changed: the window \"Kestrel\" waits for a person's answer. Answer "
      "or close it first.\n"
-     "quit with changes E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save or "
-     "close it first.\nSave ok\nquit ok\nended True\n"},
+     "quit with changes E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save "
+     "it, or undo back to the saved state, first.\nSave ok\nquit ok\nended True\n"},
 };
 
 class ProgramAutomationStates : public AutomationProgramTest, public ::testing::WithParamInterface<Row> {};

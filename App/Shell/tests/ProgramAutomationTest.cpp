@@ -336,14 +336,14 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
       "count 0\n"
       "item text E_FAIL The documents are found by their number, not by a name (\"abc\"): there are none.\n"
       "item 3 E_INVALIDARG There is no element 3 of the documents: there are none.\n"
-      "quit changed E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save or "
-      "close it first.\n"
+      "quit changed E_FAIL The program does not quit: the model \"MODEL\" has changes that are not saved. Save it, "
+      "or undo back to the saved state, first.\n"
       "file question E_FAIL The command \"_CmdExportAsSTL\" was cancelled (Escape, Cancel, a closed document or the "
       "program's end): its action was not carried out. | No file name is asked for while a program's call is served: "
       "save under a path.\n"
       "save ok\n"
       "quit new changed E_FAIL The program does not quit: the model \"*untitled*\" has changes that are not saved. "
-      "Save or close it first.\n"
+      "Save it, or undo back to the saved state, first.\n"
       "while waiting E_FAIL The command \"_CmdRedraw\"" +
           refused + "_CmdViewSection E_FAIL The command \"_CmdViewSection\"" + refused +
           "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\"" + refused + "undo mark E_FAIL The command \"_CmdUndoMark\"" +

@@ -287,6 +287,92 @@ TEST_F(SaveEntryPoints, SaveAsOntoAnotherOpenModelsFileAsksNamingItsWindow) {
   EXPECT_EQ(Questions(), 1u);
 }
 
+// A model that may not be saved now is refused by every road before anything is asked, copied or written: while a
+// model is being opened (the save comes from within the open, as an event handled meanwhile does) with the answer
+// every other call gets then, and once its close was granted. The refusal names the model and says why.
+TEST_F(SaveEntryPoints, WhileTheModelOpensOrOnceItsCloseWasGrantedEveryRoadIsRefusedBeforeAnyCopy) {
+  std::vector<EntryPoint> roads;
+  for (EntryPoint& entry : EntryPoints()) {
+    // The table tab needs a model that is open; a program's roads come below, their errors kept.
+    if (!entry.program && std::string(entry.name) != "Ctrl+S in a table tab") roads.push_back(std::move(entry));
+  }
+  roads.push_back(
+      {"window Save As, nothing answered", false, [this](VelaMVDoc*, const fs::path&) { Menu(wxID_SAVEAS); }});
+  roads.push_back({"automation Save", true, [](VelaMVDoc* doc, const fs::path&) { doc->CoComIF_Save(); }});
+  roads.push_back({"automation SaveAs of its own path", true,
+                   [](VelaMVDoc* doc, const fs::path& file) { doc->CoComIF_SaveAs(Text(file)); }});
+  roads.push_back({"SendCommand _CmdFileSave", true,
+                   [](VelaMVDoc* doc, const fs::path&) { doc->CoComIF_SendCommand(L"_CmdFileSave"); }});
+  // What the road said: the pane's lines and the program's call's error since the mark.
+  size_t printedBefore = 0;
+  CString thrown;
+  const auto said = [&] {
+    CString text = thrown;
+    const std::vector<CString>& printed = App().GetPrintedLines();
+    for (size_t i = printedBefore; i < printed.size(); ++i) text += L"\n" + printed[i];
+    return text;
+  };
+  int index = 0;
+  for (const char* state : {"opening", "close granted"}) {
+    for (const EntryPoint& entry : roads) {
+      SCOPED_TRACE(std::string(state) + ": " + entry.name);
+      const fs::path file = m_folder / std::to_string(index++) / "plan.ifc";
+      std::string original;
+      CString reason;
+      const auto take = [&](VelaMVDoc* doc) {
+        original = Bytes(file);
+        printedBefore = App().GetPrintedLines().size();
+        thrown.Empty();
+        const size_t questions = Questions();
+        if (entry.program) {
+          PLATFORM::UnattendedCall served;
+          try {
+            entry.save(doc, file);
+          } catch (const GE3D::Exception& e) {
+            thrown = e.m_msg;
+          }
+          for (const CString& note : served.GetNotes()) thrown += L"\n" + note;
+        } else {
+          entry.save(doc, file);
+        }
+        EXPECT_EQ(Questions(), questions) << "nothing is asked";
+        EXPECT_TRUE(m_scripted->GetFileQuestions().empty()) << "no file name is asked for";
+        EXPECT_TRUE(Bytes(file) == original) << "nothing is written";
+        EXPECT_FALSE(fs::exists(file.string() + ".1~")) << "no copy is made";
+        EXPECT_NE(said().Find(reason), -1) << said().GetString();
+      };
+      if (std::string(state) == "opening") {
+        fs::create_directories(file.parent_path());
+        fs::copy_file(PLATFORM::ToNativePath(SampleHouse()), file);
+        // The save's own refusal, or (a command a program sends) the refusal of every call while a model opens.
+        reason = L"the model \"" + Text(file) + L"\" is still being opened. Wait for its end first.";
+        // The save comes while the model is meshed, within the open.
+        App().SetOpenMeshSampler([&](STPIF::STPHelper&) {
+          for (VelaMVDoc* doc : ModelDocs()) {
+            if (doc->GetPathName() == Text(file)) take(doc);
+          }
+          return std::vector<STPIF::Instance*>{};
+        });
+        VelaMVDoc* doc = App().OnFileOpen(Text(file));
+        App().SetOpenMeshSampler(nullptr);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(original.empty()) << "the save came within the open";
+        GetVelaAppContext()->CloseVelaMVDoc(doc);
+      } else {
+        VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+        ASSERT_NE(doc, nullptr);
+        doc->Modify(true);
+        reason = L"The model \"" + Text(file) + L"\" is not saved: it has been closed.";
+        doc->MarkCloseGranted();
+        take(doc);
+        doc->Modify(false);
+        GetVelaAppContext()->CloseVelaMVDoc(doc);
+      }
+      MFCTESTING::Pump(5);
+    }
+  }
+}
+
 // The status bar tells how the last save ended: after a save that failed it no longer says the file was saved.
 TEST_F(SaveEntryPoints, AFailedSaveSaysSoInTheStatusBar) {
   const fs::path file = m_folder / "plan.ifc";

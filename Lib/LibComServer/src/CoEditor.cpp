@@ -17,6 +17,7 @@ HRESULT NumberOut(double stored, DOUBLE* value) {
 
 UtilityIF& Utility::Bound() const {
   if (m_utility == nullptr) throw GE3D::Exception(L"This object is not bound to a document.");
+  if (const CString closed = m_utility->CoComIF_DescribeClosed(); !closed.IsEmpty()) throw GE3D::Exception(closed);
   return *m_utility;
 }
 
@@ -52,6 +53,7 @@ HRESULT Utility::ProgressBarClear() {
 
 EditorIF& Editor::Bound() const {
   if (m_editor == nullptr) throw GE3D::Exception(L"This object is not bound to a document.");
+  if (const CString closed = m_editor->CoComIF_DescribeClosed(); !closed.IsEmpty()) throw GE3D::Exception(closed);
   return *m_editor;
 }
 

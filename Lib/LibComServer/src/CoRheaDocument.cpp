@@ -67,6 +67,7 @@ HRESULT RheaViews::Item(const VARIANT& index, IRheaView** item) {
 
 RheaDocumentIF& RheaDocument::Bound() const {
   if (m_document == nullptr) throw GE3D::Exception(L"This object is not bound to a document.");
+  if (const CString closed = m_document->CoComIF_DescribeClosed(); !closed.IsEmpty()) throw GE3D::Exception(closed);
   return *m_document;
 }
 
@@ -161,8 +162,12 @@ HRESULT RheaDocument::SendCommand(BSTR command) {
 
 HRESULT RheaDocument::get_Views(IRheaViews** views) {
   if (views == nullptr) return E_POINTER;
-  *views = &m_views;  // held: no reference added
-  return S_OK;
+  *views = nullptr;
+  return Guard([&] {
+    Bound();
+    *views = &m_views;  // held: no reference added
+    return S_OK;
+  });
 }
 
 HRESULT RheaDocument::get_Editor(IEditor** editor) {
@@ -235,6 +240,7 @@ HRESULT RheaDocuments::Close() {
 
 RheaView3DIF& RheaView3D::Bound() const {
   if (m_view == nullptr) throw GE3D::Exception(L"This object is not bound to a view.");
+  if (const CString closed = m_view->CoComIF_DescribeClosed(); !closed.IsEmpty()) throw GE3D::Exception(closed);
   return *m_view;
 }
 

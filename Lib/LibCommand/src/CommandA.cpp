@@ -3,6 +3,7 @@
 #include "LibCommand/CommandA.h"
 
 #include "Lib3d/Base/Assert.h"
+#include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/CommandInputIF.h"
@@ -98,6 +99,19 @@ int CommandA::Run(std::vector<PSET::Property*> parameters) {
 
   Query* first = GetFirstQuery();
   SetQueriesFromProperties(first, parameters);
+  // A command that needs what only its caller gives (an object's address: a menu's window) and was not given it
+  // would wait for an answer nobody can type: it is refused at once, before anything is asked.
+  for (Query* query = first; query != nullptr; query = query->GetNext()) {
+    auto* pointer = dynamic_cast<QueryPtr*>(query);
+    if (pointer == nullptr || pointer->IsAnswered()) continue;
+    if (pointer->IsNullAllowed()) {
+      pointer->SetValue(nullptr);
+      continue;
+    }
+    throw GE3D::Exception(L"The command is not run: it needs \"" + pointer->GetPrompt() +
+                          L"\", an object that only the menu or program starting it can give, and was not given "
+                          L"it. Start it from its menu.");
+  }
   // Leading queries that parameters answered are not asked; a later one is asked even when answered.
   if (first != nullptr && first->IsAnswered()) {
     first = first->GetNext() != nullptr ? Query::FindFirstUnanswered(first->GetNext()) : nullptr;

@@ -267,5 +267,55 @@ TEST_F(Runner, ACommandRunFromAnActionLeavesTheOuterCommandCurrent) {
   ExpectCleanedUp();
 }
 
+// A pointer query is never asked (nobody can type an address): given by a parameter it is answered; not given, it
+// is answered null when its command allows that, else the command is refused before any prompt or wait.
+TEST(RunnerPointers, APointerNobodyGaveIsNullWhereAllowedElseTheCommandIsRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    bool given;
+    bool nullAllowed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"given", true, false, false},
+      {"not given, null allowed", false, true, false},
+      {"not given, needed", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandFixture fixture;
+    CommandOutcome outcome;
+    std::unique_ptr<TestCommand> command = fixture.MakeCommand(outcome);
+    command->Add<QueryBool>(L"Expand?");
+    auto* window = command->Add<QueryPtr>(L"Window?");
+    if (c.nullAllowed) window->AllowNull();
+    void* seen = &fixture;
+    command->m_onQueryEnd = [&] { seen = window->GetValue(); };
+    int target = 0;
+    PSET::PropertyBool expand(nullptr, L"", true);
+    PSET::PropertyPtr pointer(nullptr, L"", &target);
+    std::vector<PSET::Property*> parameters{&expand};
+    if (c.given) parameters.push_back(&pointer);
+    if (c.refused) {
+      try {
+        fixture.mgr.RunCommandObject(std::move(command), parameters);
+        ADD_FAILURE() << "not refused";
+      } catch (const GE3D::Exception& e) {
+        EXPECT_EQ(e.GetMessage(),
+                  CString(L"The command is not run: it needs \"Window?\", an object that only the menu or program "
+                          L"starting it can give, and was not given it. Start it from its menu."));
+      }
+      EXPECT_EQ(outcome.queryEndCount, 0);
+    } else {
+      fixture.mgr.RunCommandObject(std::move(command), parameters);
+      EXPECT_EQ(outcome.queryEndCount, 1);
+      EXPECT_EQ(seen, c.given ? static_cast<void*>(&target) : nullptr);
+    }
+    EXPECT_EQ(fixture.input.GetWaitCount(), 0) << "nothing waits for a person";
+    EXPECT_TRUE(outcome.destroyed);
+    EXPECT_EQ(fixture.mgr.GetCurrentCommand(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace COMMAND

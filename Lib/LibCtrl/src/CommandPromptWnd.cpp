@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "CtText.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibCtrl/CommandPromptLogic.h"
@@ -19,7 +20,6 @@ namespace CT {
 
 namespace {
 
-wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
 CString FromWxText(const wxString& text) { return CString(text.ToStdWstring()); }
 
 // Keys that keep their meaning for the frame after they were redirected to the input line.

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "CtText.h"
 #include "Lib3d/Base/Exception.h"
 
 namespace CT {
@@ -14,8 +15,7 @@ void LogCurrentException() noexcept {
     try {
       throw;
     } catch (const EXCEPTION::ExceptionA& error) {
-      const CString& text = error.GetMessage();
-      wxLogError("%s", wxString(text.GetString(), static_cast<size_t>(text.GetLength())));
+      wxLogError("%s", ToWxText(error.GetMessage()));
     } catch (const std::exception& error) {
       wxLogError("%s", wxString::FromUTF8(error.what()));
     } catch (...) {

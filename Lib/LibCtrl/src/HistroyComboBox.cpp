@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CtText.h"
 #include "Lib3d/Util/RegHelper.h"
 
 namespace CT {
@@ -14,8 +15,6 @@ CString EntryName(const CString& prefix, int index) {
   name.Format(L"%s%d", prefix.GetString(), index);
   return name;
 }
-
-wxString ToWxText(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 

@@ -210,7 +210,28 @@ std::vector<CString> MFCDoc::DescribeOtherDocumentsOfFile(const CString& path) c
   return concerns;
 }
 
+CString MFCDoc::DescribeSaveRefusal() const {
+  if (!IsCloseGranted()) return CString();
+  CString text;
+  text.Format(L"The model \"%s\" is not saved: it has been closed.", GetSaveRefusalName().GetString());
+  return text;
+}
+
+CString MFCDoc::GetSaveRefusalName() const {
+  const CString path = FromWx(GetFilename());
+  if (!path.IsEmpty()) return path;
+  CString title = GetTitleText();
+  if (title.GetLength() > 2 && title.Right(2) == kModifiedMarker) title = title.Left(title.GetLength() - 2);
+  return title;
+}
+
 BOOL MFCDoc::SaveToFile(const CString& requested) {
+  // A document that may not be saved now: refused before any question, backup or write.
+  if (const CString refusal = DescribeSaveRefusal(); !refusal.IsEmpty()) {
+    ReportException(GetAppContext(), GE3D::Exception(refusal));
+    OnSaveEnded(SaveResult::kFailed, requested);
+    return FALSE;
+  }
   if (requested.IsEmpty()) return SaveAs() ? TRUE : FALSE;
   // The model's own file, by whatever name it is given ("..", links): what Save asks, Save asks here too, and the
   // file is written under the document's own path.

@@ -8,6 +8,7 @@
 
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValFont.h"
+#include "LibMfc/WxText.h"
 
 namespace MFC {
 
@@ -25,7 +26,7 @@ wxFont FontFromLogFont(const LOGFONTW& logFont) {
   // wxFontInfo hands the face to the toolkit without checking that it is installed: fontconfig picks the
   // nearest face it knows.
   const CString face(logFont.lfFaceName);
-  info.FaceName(face.IsEmpty() ? defaultFont.GetFaceName() : wxString(face.GetString()));
+  info.FaceName(face.IsEmpty() ? defaultFont.GetFaceName() : ToWx(face));
   info.Weight(logFont.lfWeight > 0 ? static_cast<int>(logFont.lfWeight) : wxFONTWEIGHT_NORMAL);
   info.Italic(logFont.lfItalic != 0).Underlined(logFont.lfUnderline != 0).Strikethrough(logFont.lfStrikeOut != 0);
   wxFont font(info);

@@ -1,13 +1,46 @@
 // Conversions between UTF-8, UTF-16 and wide (UTF-32) text.
 #include "LibPlatform/TextConv.h"
 
+#include "LibPlatform/ValidUnicode.h"
+
 namespace PLATFORM {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidCodePoint(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code points of wide text by the rule of ValidUnicode, each handed to take.
+template <class Take>
+void ForEachCodePoint(std::wstring_view text, Take take) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<char32_t>(text[i]);
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(static_cast<char32_t>(text[i + 1]))) {
+      take(0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+      ++i;
+      continue;
+    }
+    take(IsValidCodePoint(c) ? c : kReplacement);
+  }
+}
 }  // namespace
+
+bool IsValidUnicode(std::wstring_view text) {
+  for (const wchar_t w : text) {
+    if (!IsValidCodePoint(static_cast<char32_t>(w))) return false;
+  }
+  return true;
+}
+
+std::wstring ValidUnicode(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&out](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+  return out;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (!IsValidCodePoint(c)) c = kReplacement;
@@ -79,7 +112,7 @@ std::wstring Utf8ToWide(std::string_view text) {
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t w : text) AppendUtf8(out, static_cast<char32_t>(w));
+  ForEachCodePoint(text, [&out](char32_t c) { AppendUtf8(out, c); });
   return out;
 }
 
@@ -108,9 +141,7 @@ std::wstring Utf16ToWide(std::u16string_view text) {
 std::u16string WideToUtf16(std::wstring_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (wchar_t w : text) {
-    char32_t c = static_cast<char32_t>(w);
-    if (!IsValidCodePoint(c)) c = kReplacement;
+  ForEachCodePoint(text, [&out](char32_t c) {
     if (c >= 0x10000) {
       c -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
@@ -118,7 +149,7 @@ std::u16string WideToUtf16(std::wstring_view text) {
     } else {
       out.push_back(static_cast<char16_t>(c));
     }
-  }
+  });
   return out;
 }
 

@@ -49,10 +49,13 @@ class STPHelper::Imp : public UTIL::ProgressBar1, public STEPfileIF {
     m_headers.clear();
   }
 
-  // STEPfileIF: the library's progress and messages go to the sink; a read is never cancelled from here.
+  // STEPfileIF: the library's progress and messages go to the sink, and the sink's Cancel stops the read.
   void Progress(double fraction) override { SetPos(fraction); }
   void Message(std::string text) override { SetMessage(CString(text)); }
-  bool IsCancel() override { return false; }
+  bool IsCancel() override {
+    if (m_pProgressBar != nullptr && m_pProgressBar->ProgressBarIF1_IsFlagSet()) m_readCancelled = true;
+    return m_readCancelled;
+  }
   void Done() override {}
 
   void SetPos(double fraction) {
@@ -78,6 +81,7 @@ class STPHelper::Imp : public UTIL::ProgressBar1, public STEPfileIF {
   STPInstMgr* m_currentMgr;
   std::vector<std::unique_ptr<Header>> m_headers;
   SDAI::IssueList m_readIssues;
+  bool m_readCancelled = false;
 };
 
 namespace {
@@ -207,6 +211,8 @@ void STPHelper::Read(const CString& fileName) {
   imp.m_file = std::make_unique<STEPfile>(&imp, &RegFacadeManager::GetReg(kSchemaHeader)->GetRegistry(),
                                           RegFacadeManager::GetReg(imp.m_currentMgr->GetSchema())->GetRegistry(),
                                           imp.m_dataMgr->GetSdaiInstMgr(), PLATFORM::ToNativePath(fileName), false);
+  // A read stopped by Cancel makes no model of the part read.
+  if (imp.m_readCancelled) throw ReadCancelled();
   if (!fileName.IsEmpty()) imp.CheckReadResult(fileName);
   imp.m_headerMgr->ReplaceSdaiInstMgr(imp.m_file->HeaderInstances());
   {

@@ -281,6 +281,39 @@ TEST(STPHelperRead, CleanFileHasNoProblems) {
   EXPECT_TRUE(document->GetReadMessages().empty());
 }
 
+// The progress sink's Cancel (the status bar's, or the quit's) stops the read, and the part read makes no model; a
+// sink without it lets the read end.
+TEST(STPHelperRead, TheSinksCancelStopsTheReadAndMakesNoModel) {
+  struct Sink : UTIL::ProgressBarIF1 {
+    bool cancel = false;
+    int asked = 0;
+    void ProgressBarIF1_SetPos(double&) override {}
+    void ProgressBarIF1_SetMessage(const CString&) override {}
+    bool ProgressBarIF1_IsFlagSet() override {
+      ++asked;
+      return cancel;
+    }
+    void ProgressBarIF1_SetFlag() override { cancel = true; }
+  };
+  TempFolder folder;
+  const auto path = folder.Write("model.ifc", ExchangeFile("IFC4", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n"));
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "not cancelled");
+    Sink sink;
+    sink.cancel = cancel;
+    std::unique_ptr<STPHelper> document;
+    bool stopped = false;
+    try {
+      document = OpenFile(path, nullptr, nullptr, &sink);
+    } catch (const STPIF::ReadCancelled&) {
+      stopped = true;
+    }
+    EXPECT_GT(sink.asked, 0) << "the read asks the sink";
+    EXPECT_EQ(stopped, cancel);
+    EXPECT_EQ(document == nullptr, cancel);
+  }
+}
+
 TEST(STPHelperCreateNew, DefaultHeaderOfAnIfc4Model) {
   UndoSetup undo;
   RecordingListener listener;

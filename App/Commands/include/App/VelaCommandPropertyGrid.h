@@ -34,7 +34,8 @@ class VelaCommandAppPropertyGridGroupPropertyA : public VelaCommandAppA {
 };
 
 // "_CmdPropertyGridNodesExpand" and "_CmdPropertyGridNodesCollapse": asks "Expand?", then the window that holds
-// the grid ("PropertyGridSubIF?"); expands (or collapses) the grid's selected row and every row below it.
+// the grid ("PropertyGridSubIF?"); expands (or collapses) the grid's selected row and every row below it. Only the
+// grid's menu gives the window: started without it (typed, or sent by a program), it is refused before it asks.
 class VelaCommandPropertyGridNodesExpand : public VelaCommandPropertyGridA {
  public:
   VelaCommandPropertyGridNodesExpand();

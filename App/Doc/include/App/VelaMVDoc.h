@@ -25,6 +25,7 @@ class MeshA;
 }  // namespace GL3D
 
 class VelaDbDocument;
+struct VelaProgramState;
 
 class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
                               public COMMAND::CommandMgrIFDoc,
@@ -76,6 +77,14 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // With a path: saves there. Without: asks for a file name (proposed: the path name, or the title with
   // ".ifc"), adds ".ifc" unless the name ends so (in any case), and saves there; false when cancelled.
   BOOL DoSave(const CString& path, bool replace) override;
+  // Beside a closed model and one whose close was granted (the base's): while a model is being opened (this one
+  // or another) the answer every call gets then (DescribeProgramHold), so that nothing saves inside an open; and
+  // a document that holds no model.
+  CString DescribeSaveRefusal() const override;
+  // For the automation objects of the document (its own, its editor's and utility's, its views'): a sentence
+  // naming the model once it has been closed or its close was granted, which every call of them then fails with;
+  // empty while it is open.
+  CString CoComIF_DescribeClosed() override;
   // The last window went: the tree pane lets go of the document's tree, the undo history goes, and the
   // document manager deletes the application document with its database (the STEP model, the tree and the
   // measured values), so that a closed model holds no memory; the file can be opened again at once. While a
@@ -201,6 +210,9 @@ VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
 // text given, "The command \"_CmdZoom\" is not run"), then what holds the program and what to do. Nothing waits
 // and nothing runs nested in another's loop. Reads, a close and the quit have answers of their own.
 VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused);
+// The sentence of that refusal for the state ("<refused>: <what holds the program and what to do>"); empty when
+// the state is idle.
+VELA_EXPORT CString DescribeProgramHold(const CString& refused, const VelaProgramState& state);
 // RefuseWhileProgramIsHeld for the command of the name: "The command \"<name>\" is not run: ...".
 VELA_EXPORT void RefuseCommandWhileOneRuns(const CString& name);
 // Adds ".ifc" to a chosen file name unless its extension is ".ifc" in any case: plan.IFC stays, plan becomes

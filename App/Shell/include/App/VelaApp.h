@@ -180,9 +180,17 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // later, from the loop that runs then); then the main window closes. A model changed in the meantime keeps the
   // program running, with the reason in the command pane.
   void QuitWhenNothingWaits();
+  // The status bar's Cancel while a model is being opened: its read and its meshing stop, and the open ends as
+  // cancelled.
+  void CancelOpening();
   // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
   // there is none.
   void RefuseQuitWithChanges() const;
+  // The one answer of a program's close and quit to unsaved changes (nobody is asked during a program's call, and
+  // nothing is thrown away): a VelaException that begins with the refused text and names each of the documents
+  // with changes that are not saved (a model being opened has none), telling the client to save them, or to undo
+  // back to the saved state, first; nothing when none of them has any.
+  void RefuseWithChanges(const std::vector<VelaMVDoc*>& docs, const CString& refused) const;
 
  public:
   // The state the program is in for an automation call: the one decision every automation entry's answer

@@ -94,6 +94,8 @@ class VELA_EXPORT VelaMVView3D : public MVGL::MVGLView,
   // (ZoomAll through Zoom); the view matrix is read and set without it. Identifiers are STEP file ids.
   void CoComIF_Activate() override;
   void CoComIF_Redraw() override;
+  // Its model's (VelaMVDoc::CoComIF_DescribeClosed): a view of a closed model answers no more calls.
+  CString CoComIF_DescribeClosed() override;
   // Vectorise, Select, SelectAll and Zoom act on this view's model: the view is made the active one first
   // (ActivateForCommand).
   // The display meshes of the instances with those ids made again (RegenInstancesByIds).

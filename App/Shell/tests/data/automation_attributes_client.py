@@ -142,5 +142,7 @@ enumerator = Proxy(wall_attributes.get__NewEnum(), "IEnumVARIANT")
 walked, hr = enumerator.Next(20)
 print("enum", [str(p) for p in walked] == [str(p) for p in items], int(hr))
 
+# A changed model is never closed by a program: saved (the test's own copy), it closes.
+document.Save()
 documents.Close()
 quit_program(app)

@@ -538,6 +538,9 @@ if mode == "twomodels":
           "ids in variants", error_of(second_view.Zoom, dbus.Array([wall_id], signature="v")).split(" ")[0])
     print("select all", error_of(second_view.Select, empty), "select object", error_of(second_view.Select, wall_path))
     print("first's view kept", matrix_of(first_view) == first_matrix, "first unchanged", made()[0])
+    # A changed model is never closed by a program: saved (the test's own copies), they close.
+    first.Save()
+    second.Save()
     documents.Close()
     print("count after close all", wait_for_count(documents, 0))
     end_program()
@@ -617,8 +620,11 @@ if mode == "nowait":
     added_step = proxy(added.get_STEPDocument(), "ISTEPDocument")
     project = proxy(proxy(added_step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcProject", True)[0],
                     "ISTEPInstance")
+    added.UndoMark()
     proxy(proxy(project.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr").put_Value("P")
     print("quit new changed", error_of(app.Quit, timeout=PROMPT))
+    # Undone back to the state it was made in, it closes (a changed model is never closed by a program).
+    added.Undo()
     added.Close()
     # A command that waits for input: others are refused at once, the quit cancels it and ends the program.
     sender, answer = sending(document_path, "_CmdZoom")

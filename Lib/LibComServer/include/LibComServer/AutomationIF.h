@@ -19,6 +19,9 @@ namespace LibComServer {
 class RheaDocumentIF {
  public:
   virtual ~RheaDocumentIF() = default;
+  // Why the object answers no more calls (its document was closed, or its close was granted), in a sentence that
+  // every call then fails with; empty while it serves them.
+  virtual CString CoComIF_DescribeClosed() { return CString(); }
   virtual void CoComIF_UndoMark() = 0;
   virtual void CoComIF_Undo() = 0;
   virtual void CoComIF_Redo() = 0;
@@ -38,6 +41,9 @@ class RheaDocumentIF {
 class EditorIF {
  public:
   virtual ~EditorIF() = default;
+  // Why the object answers no more calls (its document was closed, or its close was granted), in a sentence that
+  // every call then fails with; empty while it serves them.
+  virtual CString CoComIF_DescribeClosed() { return CString(); }
   virtual std::unique_ptr<PromptIntegerAnswer> CoComIF_GetInteger(const CString& prompt) = 0;
   virtual std::unique_ptr<PromptPointAnswer> CoComIF_GetPoint(const CString& prompt) = 0;
   virtual std::unique_ptr<PromptDoubleAnswer> CoComIF_GetDouble(const CString& prompt) = 0;
@@ -49,6 +55,9 @@ class EditorIF {
 class UtilityIF {
  public:
   virtual ~UtilityIF() = default;
+  // Why the object answers no more calls (its document was closed, or its close was granted), in a sentence that
+  // every call then fails with; empty while it serves them.
+  virtual CString CoComIF_DescribeClosed() { return CString(); }
   virtual void CoComIF_Prompt(const CString& message) = 0;
   virtual void CoComIF_ProgressBarSetMessage(const CString& message) = 0;
   virtual void CoComIF_ProgressBarSetPos(std::int32_t position, std::int32_t count) = 0;
@@ -58,6 +67,9 @@ class UtilityIF {
 class RheaViewIF {
  public:
   virtual ~RheaViewIF() = default;
+  // Why the object answers no more calls (its document was closed, or its close was granted), in a sentence that
+  // every call then fails with; empty while it serves them.
+  virtual CString CoComIF_DescribeClosed() { return CString(); }
   virtual void CoComIF_Activate() = 0;
   virtual void CoComIF_Redraw() = 0;
 };

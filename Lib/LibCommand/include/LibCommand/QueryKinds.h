@@ -56,9 +56,17 @@ class QueryReal : public QueryValue<double> {
 };
 
 // A pointer to an object of the kind the command expects. Only parameters answer it, never typed text.
+// Nobody can type one, so a pointer query is never asked (CommandA::Run): one that the parameters did not answer is
+// answered null when the command takes null as a meaning of its own (AllowNull), else the command is refused before
+// anything is asked.
 class QueryPtr : public QueryValue<void*> {
  public:
   using QueryValue::QueryValue;
+  void AllowNull() { m_nullAllowed = true; }
+  bool IsNullAllowed() const { return m_nullAllowed; }
+
+ private:
+  bool m_nullAllowed = false;
 };
 
 class QueryBool : public QueryValue<bool> {

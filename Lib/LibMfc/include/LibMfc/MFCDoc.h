@@ -47,6 +47,10 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // Whether the document has closed (OnCloseDocument ran): its contents are gone and its views are on their way
   // out, so that a view of it that becomes active while another one is deleted is nothing for the panes to follow.
   bool IsClosing() const { return m_closing; }
+  // A close was granted (to a program's call) and waits for what still works on the document (a command) to end:
+  // from now on the document is closing for the program and for saves, though its windows are still there.
+  void MarkCloseGranted() { m_closeGranted = true; }
+  bool IsCloseGranted() const { return m_closeGranted || m_closing; }
   // Saves over the document's file (SaveToFile) when the file exists, else asks for a path.
   bool Save() override;
   // A modified document asks "Save changes to <title>?" through the prompt service (Yes, No, Cancel): Yes
@@ -60,6 +64,8 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
 
   // The one routine every save of the document goes through (Save, Save As with its Replace, the commands, a
   // program's Save and SaveAs), in this order:
+  // - a document that may not be saved now (DescribeSaveRefusal: closed, closing, still being opened) is refused
+  //   with the reason before anything else, and no copy is made;
   // - the target: a path that names the document's own file (IsOwnFile: by name, "..", or links) is a save over
   //   that file and is written under the document's own path; any other path is taken as an absolute path;
   // - an existing target that is read-only (PLATFORM::IsReadOnlyFile) is refused with the reason;
@@ -76,6 +82,12 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // - every error is reported once (through the main frame's ShowException), and OnSaveEnded tells how it ended.
   // TRUE when the file was written.
   BOOL SaveToFile(const CString& path);
+
+  // Why the document may not be saved now, in a sentence; empty when it may. Here: a document closed, or whose
+  // close was granted (IsCloseGranted). Asked first by SaveToFile and before Save As asks for a name.
+  virtual CString DescribeSaveRefusal() const;
+  // The model's name in such a sentence: its path, or its title (without the modified mark) while it has none.
+  CString GetSaveRefusalName() const;
 
   // How a save ended, for OnSaveEnded.
   enum class SaveResult { kSaved, kCancelled, kFailed };
@@ -112,6 +124,7 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
 
  private:
   bool m_closing = false;
+  bool m_closeGranted = false;
 
   // The document's file at its last read or write; none taken yet while m_fileStamped is false.
   PLATFORM::FileStamp m_fileStamp;

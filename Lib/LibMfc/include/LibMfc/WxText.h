@@ -4,10 +4,18 @@
 #include <wx/string.h>
 
 #include "LibPlatform/CString.h"
+#include "LibPlatform/ValidUnicode.h"
 
 namespace MFC {
 
-inline wxString ToWx(const CString& text) { return wxString(text.GetString(), static_cast<size_t>(text.GetLength())); }
+// Every text for the toolkit goes through here: what no encoder takes (a lone surrogate, a value beyond U+10FFFF)
+// arrives as U+FFFD (PLATFORM::ValidUnicode), never as an assertion of the toolkit's conversion to UTF-8.
+inline wxString ToWx(const CString& text) {
+  const std::wstring_view view = text.View();
+  if (PLATFORM::IsValidUnicode(view)) return wxString(view.data(), view.size());
+  const std::wstring valid = PLATFORM::ValidUnicode(view);
+  return wxString(valid.data(), valid.size());
+}
 inline CString FromWx(const wxString& text) { return CString(text.ToStdWstring()); }
 
 }  // namespace MFC

@@ -30,6 +30,10 @@ extern const wchar_t* const s_schemaNames[4];
 // own (what kept the model from being written, that the file is left as it was), or " The writer gave no reason."
 CString WriteFailureText(const CString& fileName, const CString& detail);
 
+// Thrown by STPHelper::Open when the progress sink's Cancel (ProgressBarIF1_IsFlagSet) stopped the read: no model
+// is made of the part read.
+struct ReadCancelled {};
+
 class STPHelper : public LibComServer::ComSTEPDocument {
  public:
   class Imp;
@@ -42,7 +46,8 @@ class STPHelper : public LibComServer::ComSTEPDocument {
   STPHelper& operator=(const STPHelper&) = delete;
 
   // Detects the schema from the header and reads the file; the caller owns the result. Throws a CString
-  // message when the schema is not supported or the file cannot be read.
+  // message when the schema is not supported or the file cannot be read, and ReadCancelled when the progress
+  // sink's Cancel stopped the read (asked as the read reports its progress).
   static STPHelper* Open(const CString& fileName, STPHelperIF* listener, UTIL::DocUndoMgr* undoMgr,
                          UTIL::ProgressBarIF1* progress);
   // A new model of the schema id with the default header; the caller owns it.
