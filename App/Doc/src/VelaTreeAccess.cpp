@@ -124,16 +124,29 @@ NoticeBatches& Batches() {
 // documents' views, the current IFC database's nodes follow every instance of its model, then the captions of the
 // changed instances that have a node, each with its undo unit.
 void FollowNotices(const std::vector<Notice>& notices) {
-  std::vector<std::pair<VelaMVDoc*, std::vector<ABSTRUCT::OBJECT*>>> meshesOf;
+  // The deleted instances by model (a deletion of a whole model notes hundreds of thousands of one model).
+  struct OfModel {
+    const STPIF::STPHelper* model;
+    std::vector<ABSTRUCT::OBJECT*> sources;
+  };
+  std::vector<OfModel> deletedOf;
   for (const Notice& notice : notices) {
     if (notice.kind != NoticeKind::kDeleted || !notice.instance->IsDeleted()) continue;
-    VelaMVDoc* doc = GetVelaMVDocOfModel(notice.instance->GetSTPHelper());
-    if (!doc) continue;
-    auto found = std::find_if(meshesOf.begin(), meshesOf.end(), [&](const auto& entry) { return entry.first == doc; });
-    if (found == meshesOf.end()) found = meshesOf.insert(meshesOf.end(), {doc, {}});
-    found->second.push_back(notice.instance);
+    const STPIF::STPHelper* model = notice.instance->GetSTPHelper();
+    if (deletedOf.empty() || deletedOf.back().model != model) {
+      auto found =
+          std::find_if(deletedOf.begin(), deletedOf.end(), [&](const OfModel& entry) { return entry.model == model; });
+      if (found == deletedOf.end()) {
+        deletedOf.push_back({model, {}});
+      } else {
+        // Kept last, so that the next notice of the model finds it at once.
+        std::rotate(found, found + 1, deletedOf.end());
+      }
+    }
+    deletedOf.back().sources.push_back(notice.instance);
   }
-  for (auto& [doc, sources] : meshesOf) doc->OnMeshesDeleted(sources);
+  for (OfModel& entry : deletedOf)
+    if (VelaMVDoc* doc = GetVelaMVDocOfModel(entry.model)) doc->OnMeshesDeleted(entry.sources);
 
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   // A change in a model whose tree is not the current one (or a header instance's) leaves the tree alone.
