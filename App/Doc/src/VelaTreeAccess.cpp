@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
@@ -191,26 +192,26 @@ void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) { NoteOrFollow(
 VelaModelNoticeBatch::VelaModelNoticeBatch() : m_start(Batches().notices.size()) { ++Batches().depth; }
 
 VelaModelNoticeBatch::~VelaModelNoticeBatch() {
-  if (Batches().depth == 1) {
-    try {
-      Follow();
-    } catch (...) {
-      Batches().notices.clear();
-    }
+  try {
+    Follow();
+  } catch (...) {
+    Drop();
   }
   --Batches().depth;
 }
 
 void VelaModelNoticeBatch::Follow() {
   NoticeBatches& batches = Batches();
-  if (batches.depth != 1 || batches.notices.empty()) return;
+  if (batches.notices.size() <= m_start) return;
   // Taken first: what following them writes is told at once, as outside a batch.
-  const std::vector<Notice> notices = std::move(batches.notices);
-  batches.notices.clear();
-  --batches.depth;
+  const std::vector<Notice> notices(batches.notices.begin() + static_cast<std::ptrdiff_t>(m_start),
+                                    batches.notices.end());
+  batches.notices.resize(m_start);
+  const int depth = std::exchange(batches.depth, 0);
   struct Again {
-    ~Again() { ++Batches().depth; }
-  } again;
+    int depth;
+    ~Again() { Batches().depth = depth; }
+  } again{depth};
   FollowNotices(notices);
 }
 

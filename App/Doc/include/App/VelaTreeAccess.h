@@ -41,16 +41,16 @@ VELA_EXPORT void FollowCreatedInstance(STPIF::Instance* instance);
 // UpdateTreeNodesOfChangedInstance only note their instance; Follow then does for all of them at once what each
 // would have done: the meshes of the deleted instances leave the views in one walk over the meshes, the nodes
 // follow in one pass over the model, the captions and their undo units follow. An edit's time thus grows with what
-// it changed, not with that times the model. Batches nest: only the outermost one follows. Used on the user-interface
-// thread only.
+// it changed, not with that times the model. Batches nest (an edit inside a command's edit, the self-tests' edits of
+// other models): each follows what was noted since it began, at its end. Used on the user-interface thread only.
 class VELA_EXPORT VelaModelNoticeBatch {
  public:
   VelaModelNoticeBatch();
-  // The outermost batch follows what is still noted (an error of that is dropped: nothing escapes a destructor).
+  // Follows what is still noted since it began (an error of that is dropped: nothing escapes a destructor).
   ~VelaModelNoticeBatch();
   VelaModelNoticeBatch(const VelaModelNoticeBatch&) = delete;
   VelaModelNoticeBatch& operator=(const VelaModelNoticeBatch&) = delete;
-  // The outermost batch follows what was noted and forgets it; an inner one leaves it to the outer.
+  // Follows what was noted since the batch began and forgets it.
   void Follow();
   // Forgets what was noted since this batch began: its writes were taken back and the model is as it was then.
   void Drop();
