@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -450,7 +449,17 @@ TEST_F(ProjectTreeUpdate, NoticesFollowedAtTheEndOfABatchLeaveTheTreeAsEachAtOnc
     }
   };
   // The tree, with the id of the wall added (a new one each time) left out.
-  const auto dump = [&] { return std::regex_replace(DumpProjects(*m_db), std::regex(R"(\(#[0-9]+\) A0)"), "(#) A0"); };
+  const auto dump = [&] {
+    std::string text = DumpProjects(*m_db);
+    for (std::size_t at = text.find(") A0"); at != std::string::npos; at = text.find(") A0", at + 1)) {
+      const std::size_t id = text.rfind("(#", at);
+      if (id != std::string::npos) {
+        text.erase(id + 2, at - id - 2);
+        at = id + 2;
+      }
+    }
+    return text;
+  };
   const std::string opened = dump();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
