@@ -2,6 +2,7 @@
 #include "App/VelaCommandIfcEditDelete.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
@@ -12,6 +13,7 @@
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibCommand/CommandMgrIFDoc.h"
 #include "LibGL/MeshA.h"
 #include "LibIFC/InstanceDeletion.h"
@@ -23,8 +25,27 @@
 CmdDelete::CmdDelete() : m_pSTPHelper(GetSTPHelper()) {}
 CmdDelete::~CmdDelete() = default;
 
+namespace {
+
+// The frame's progress bar, when there is a frame.
+UTIL::ProgressBarIF1* FrameProgress() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  return context ? context->GetProgressBar() : nullptr;
+}
+
+// LIBIFC::DeleteInstances with the frame's progress: the user's Cancel is VelaExceptionCanceled.
+LIBIFC::Deletion DeleteWithProgress(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+  try {
+    return LIBIFC::DeleteInstances(model, instances, FrameProgress());
+  } catch (const LIBIFC::DeletionCanceled&) {
+    throw VelaExceptionCanceled();
+  }
+}
+
+}  // namespace
+
 void CmdDelete::DeleteInstances(std::vector<STPIF::Instance*> instances) {
-  m_reshaped = LIBIFC::DeleteInstances(m_pSTPHelper, instances).reshaped;
+  m_reshaped = DeleteWithProgress(m_pSTPHelper, instances).reshaped;
   if (VelaAppContextIF* context = GetVelaAppContext()) context->ShowInstanceProperties(nullptr);
   SetStatusMessage(L"MSG_FINISHED");
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
@@ -47,13 +68,14 @@ std::vector<STPIF::Instance*> Sorted(std::vector<STPIF::Instance*> instances) {
 // Ends the trial of a deletion once it has been counted.
 struct DeletionCounted {};
 
-// How many instances a deletion of the instances takes with it, found by making the deletion and taking it back.
-// A deletion that is refused throws its refusal.
+// How many instances a deletion of the instances takes with it, found by making the deletion and taking it back
+// (the views and the tree never see it). A deletion that is refused throws its refusal; the user's Cancel,
+// VelaExceptionCanceled.
 std::size_t CountDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
   std::size_t gone = 0;
   try {
     ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
-                   gone = LIBIFC::DeleteInstances(model, instances).deleted.size();
+                   gone = DeleteWithProgress(model, instances).deleted.size();
                    throw DeletionCounted{};
                  }});
   } catch (const DeletionCounted&) {
@@ -71,9 +93,9 @@ bool ArePlainElements(const std::vector<STPIF::Instance*>& instances) {
 
 bool AgreeToDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
   std::vector<STPIF::Instance*> live;
+  std::unordered_set<const STPIF::Instance*> seen;
   for (STPIF::Instance* instance : instances) {
-    if (instance && !instance->IsDeleted() && std::find(live.begin(), live.end(), instance) == live.end())
-      live.push_back(instance);
+    if (instance && !instance->IsDeleted() && seen.insert(instance).second) live.push_back(instance);
   }
   if (live.empty() || ArePlainElements(live)) return true;
   const int gone = static_cast<int>(CountDeletion(model, live));

@@ -29,6 +29,7 @@
 #include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/GlobalObjects.h"
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibGL/Facet.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
@@ -208,6 +209,74 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     Save(folder / "undone.ifc");
     EXPECT_EQ(DataSection(folder / "undone.ifc"), DataSection(folder / "before.ifc"))
         << "every instance, list and relation as it was";
+  }
+}
+
+// The question's count is what a Yes deletes, also for every element the view shows with a storey (what Ctrl+A
+// and Delete ask), and one undo brings all of it back.
+TEST_F(DeleteCommand, TheQuestionsCountIsWhatAYesDeletesForEverythingShown) {
+  std::vector<int> shown{25};
+  for (const GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+    const auto* product = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+    const int id = product ? static_cast<int>(product->GetId()) : 0;
+    if (facet->IsShown() && id != 0 && std::find(shown.begin(), shown.end(), id) == shown.end()) shown.push_back(id);
+  }
+  ASSERT_GE(shown.size(), 6u);
+  const std::set<int> before = LiveIds();
+  m_context.GetPrompt().Answer(IDYES);
+  const std::size_t asked = m_context.GetPrompt().GetAsked().size();
+  Select(shown);
+  Run(L"_CmdDelete");
+  ASSERT_EQ(m_context.GetPrompt().GetAsked().size(), asked + 1);
+  const CString question = m_context.GetPrompt().GetAsked().back().text;
+  const std::size_t gone = before.size() - LiveIds().size();
+  CString expected;
+  expected.Format(L"Delete %d instances? %d instances go in all.", static_cast<int>(shown.size()),
+                  static_cast<int>(gone));
+  EXPECT_EQ(question, expected);
+  EXPECT_GT(gone, shown.size());
+  for (int id : shown) EXPECT_TRUE(ShownFacets(id).empty()) << "#" << id << " is no longer shown";
+  Run(L"_CmdUndo");
+  EXPECT_EQ(LiveIds(), before);
+}
+
+// The user's Cancel on the progress while the question's count or the deletion runs: nothing is deleted, no question
+// is asked, no undo step is left, the display and the modified flag stay as they were.
+TEST_F(DeleteCommand, ACancelWhileCountingOrDeletingLeavesTheModelAsItWas) {
+  // The frame's progress after the user pressed Cancel.
+  class CancelledProgress : public UTIL::ProgressBarIF1 {
+   public:
+    void ProgressBarIF1_SetPos(double&) override {}
+    void ProgressBarIF1_SetMessage(const CString&) override {}
+    bool ProgressBarIF1_IsFlagSet() override {
+      ++m_read;
+      return true;
+    }
+    void ProgressBarIF1_SetFlag() override {}
+    int m_read = 0;
+  } cancelled;
+  const struct {
+    const char* name;
+    std::vector<int> selected;
+  } cases[] = {{"the count of a storey's deletion", {25}}, {"the deletion of two walls", {40, 70}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::set<int> before = LiveIds();
+    const std::map<int, std::size_t> shown = ShownTriangles();
+    const std::size_t units = Units();
+    const bool modified = m_doc->IsModified();
+    const std::size_t asked = m_context.GetPrompt().GetAsked().size();
+    cancelled.m_read = 0;
+    m_context.m_progressBar = &cancelled;
+    Select(c.selected);
+    Run(L"_CmdDelete");
+    m_context.m_progressBar = nullptr;
+    EXPECT_GT(cancelled.m_read, 0) << "the Cancel was read";
+    EXPECT_EQ(m_context.GetPrompt().GetAsked().size(), asked);
+    EXPECT_EQ(LiveIds(), before);
+    EXPECT_EQ(ShownTriangles(), shown);
+    EXPECT_EQ(Units(), units) << "no undo step";
+    EXPECT_EQ(m_doc->IsModified(), modified);
   }
 }
 

@@ -96,26 +96,6 @@ bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& pr
   return false;
 }
 
-// Puts nodes of one tree in the order in which a walk of it visits them: each before its children, siblings in
-// the order of their parent's list.
-void SortInWalkOrder(std::vector<TreeNodeInst*>& nodes) {
-  if (nodes.size() < 2) return;
-  // A node's place: the positions among their siblings of its ancestors from the top, and of itself.
-  std::vector<std::pair<std::vector<std::size_t>, TreeNodeInst*>> places;
-  places.reserve(nodes.size());
-  for (TreeNodeInst* node : nodes) {
-    std::vector<std::size_t> place;
-    for (const UTIL::TreeNode* at = node; at->GetParent(); at = at->GetParent()) {
-      const std::vector<UTIL::TreeNode*>& siblings = at->GetParent()->GetChildren();
-      place.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-    }
-    std::reverse(place.begin(), place.end());
-    places.emplace_back(std::move(place), node);
-  }
-  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = places[i].second;
-}
-
 }  // namespace
 
 const VelaDbDatabaseIfc::EntityCache::Info& VelaDbDatabaseIfc::EntityCache::Get(const STPIF::Entity* entity) {
@@ -353,14 +333,19 @@ std::vector<TreeNodeInst*> VelaDbDatabaseIfc::FindTreeNodeInstByType(const CStri
 }
 
 void VelaDbDatabaseIfc::TreeNodeUpdate(const std::vector<STPIF::Instance*>& instances) {
+  // Each instance once, relationships first: an update reads the model and the tree as they are, so that a second
+  // update of the same node changes nothing, and the relationships' own updates may make the nodes the others look
+  // for.
+  std::unordered_set<const STPIF::Instance*> seen;
+  std::vector<STPIF::Instance*> others;
   for (STPIF::Instance* instance : instances) {
-    if (!instance) continue;
-    if (m_entityCache->Get(instance->GetEntity()).m_relationship) {
+    if (!instance || !seen.insert(instance).second) continue;
+    if (m_entityCache->Get(instance->GetEntity()).m_relationship)
       TreeNodeUpdateRel(instance);
-    } else {
-      TreeNodeUpdateNotRel(instance);
-    }
+    else
+      others.push_back(instance);
   }
+  TreeNodeUpdateNotRel(others);
 }
 
 void VelaDbDatabaseIfc::TreeNodeUpdateRel(STPIF::Instance* relationship) {
@@ -383,30 +368,28 @@ void VelaDbDatabaseIfc::TreeNodeUpdateRel(STPIF::Instance* relationship) {
   }
 
   const std::vector<STPIF::Instance*> related = GetRelatedInstances(relationship, attrs);
-  const auto isRelated = [&](std::int64_t id) {
-    return std::any_of(related.begin(), related.end(),
-                       [&](const STPIF::Instance* r) { return IsLive(r) && r->GetId() == id; });
-  };
-  const auto shownChildren = [&] {
-    std::vector<TreeNodeInst*> children;
-    for (UTIL::TreeNode* child : relationshipNode->GetChildren()) {
-      auto* instNode = dynamic_cast<TreeNodeInst*>(child);
-      if (instNode && !instNode->IsDeleted()) children.push_back(instNode);
-    }
-    return children;
-  };
-
-  for (TreeNodeInst* child : shownChildren()) {
-    if (!isRelated(child->GetInstance()->GetId()) && pane) pane->DeleteTreeNode(child);
+  std::unordered_set<std::int64_t> relatedIds;
+  for (const STPIF::Instance* instance : related)
+    if (IsLive(instance)) relatedIds.insert(instance->GetId());
+  // The children shown, by id: those no longer related go; each related instance not shown gets a node.
+  std::unordered_set<std::int64_t> shownIds;
+  std::vector<TreeNodeInst*> children;
+  for (UTIL::TreeNode* child : relationshipNode->GetChildren()) {
+    auto* instNode = dynamic_cast<TreeNodeInst*>(child);
+    if (instNode && !instNode->IsDeleted()) children.push_back(instNode);
+  }
+  for (TreeNodeInst* child : children) {
+    const std::int64_t id = child->GetInstance()->GetId();
+    if (relatedIds.contains(id))
+      shownIds.insert(id);
+    else if (pane)
+      pane->DeleteTreeNode(child);
+    else
+      shownIds.insert(id);
   }
   bool added = false;
   for (STPIF::Instance* instance : related) {
-    if (!IsLive(instance)) continue;
-    const std::vector<TreeNodeInst*> children = shownChildren();
-    const bool shown = std::any_of(children.begin(), children.end(), [&](const TreeNodeInst* child) {
-      return child->GetInstance()->GetId() == instance->GetId();
-    });
-    if (shown) continue;
+    if (!IsLive(instance) || !shownIds.insert(instance->GetId()).second) continue;
     TreeNodeInst* node = MakeNode(instance, relationshipNode);
     if (pane) pane->AddTreeNode(node);
     added = true;
@@ -414,57 +397,65 @@ void VelaDbDatabaseIfc::TreeNodeUpdateRel(STPIF::Instance* relationship) {
   if (added && pane) pane->SortChildren(relationshipNode);
 }
 
-void VelaDbDatabaseIfc::TreeNodeUpdateNotRel(STPIF::Instance* instance) {
-  const STPIF::Entity* entity = instance->GetEntity();
-  if (!entity || !entity->GetFacade()) return;
-  // The relationship types on the other side of the instance's inverse attributes, each with its shown nodes in
-  // the walk's order.
+void VelaDbDatabaseIfc::TreeNodeUpdateNotRel(const std::vector<STPIF::Instance*>& instances) {
+  if (!m_stp) return;
+  // The relationship types on the other side of an entity's inverse attributes, with those attributes' names.
   struct Kind {
     const STPIF::Entity* entity;
     std::vector<CString> attrNames;
-    std::vector<TreeNodeInst*> nodes;
   };
-  std::vector<Kind> kinds;
-  for (auto& [relationshipType, attrNames] : entity->GetInverseAttrs()) {
-    const STPIF::Entity* relationshipEntity = entity->GetFacade()->FindEntity(relationshipType);
-    if (!relationshipEntity || !m_entityCache->Get(relationshipEntity).m_relationship) continue;
-    kinds.push_back({relationshipEntity, std::move(attrNames), {}});
+  std::unordered_map<const STPIF::Entity*, std::vector<Kind>> kindsOf;
+  const auto kinds = [&](const STPIF::Entity* entity) -> const std::vector<Kind>& {
+    const auto [it, inserted] = kindsOf.try_emplace(entity);
+    if (!inserted || !entity || !entity->GetFacade()) return it->second;
+    for (auto& [relationshipType, attrNames] : entity->GetInverseAttrs()) {
+      const STPIF::Entity* relationshipEntity = entity->GetFacade()->FindEntity(relationshipType);
+      if (!relationshipEntity || !m_entityCache->Get(relationshipEntity).m_relationship) continue;
+      it->second.push_back({relationshipEntity, attrNames});
+    }
+    return it->second;
+  };
+  // Only a relationship that refers to one of the instances can be updated below: the instances that refer to them
+  // (deleted ones too) are the candidates, found in one pass over the model for all of them, and their shown nodes
+  // come from the index by instance. A big tree is not walked.
+  std::unordered_map<std::int64_t, std::vector<STPIF::Instance*>> byId;
+  std::unordered_set<std::int64_t> ids;
+  for (STPIF::Instance* instance : instances) {
+    if (kinds(instance->GetEntity()).empty()) continue;
+    byId[instance->GetId()].push_back(instance);
+    ids.insert(instance->GetId());
   }
-  // Only a relationship that refers to the instance can be updated below: the instances that refer to it (deleted
-  // ones too; one pass over the model) are the candidates, and their shown nodes, in the walk's order, come from the
-  // index by instance. A big tree is not walked. An update may flag nodes deleted (a kind's list then drops them,
-  // as a walk made then would) or make nodes (then the next kinds look again).
-  if (kinds.empty() || !m_stp) return;
-  const std::vector<STPIF::Instance*> referrers = STPIF::FindReferrersOfId(*m_stp, instance->GetId());
-  std::size_t nodesMade = 0;
-  const auto findNodes = [&](std::size_t first) {
-    for (std::size_t k = first; k < kinds.size(); ++k) kinds[k].nodes.clear();
-    for (STPIF::Instance* referrer : referrers) {
-      const STPIF::Entity* referrerEntity = referrer->GetEntity();
-      const std::vector<TreeNodeInst*>* nodes = referrerEntity ? FindNodesOfInstance(referrer) : nullptr;
-      if (!nodes) continue;
-      for (std::size_t k = first; k < kinds.size(); ++k) {
-        if (!referrerEntity->IsDerivedFrom(*kinds[k].entity)) continue;
-        for (TreeNodeInst* node : *nodes)
-          if (IsShownUnder(*node, m_projectNodes)) kinds[k].nodes.push_back(node);
+  if (ids.empty()) return;
+  const std::vector<STPIF::ReferrerOfIds> referrers = STPIF::FindReferrersOfIds(*m_stp, ids);
+  // Whether the relationship refers to one of the instances through an inverse attribute of that instance.
+  const auto refersThroughInverse = [&](const STPIF::ReferrerOfIds& candidate) {
+    const STPIF::Entity* entity = candidate.referrer->GetEntity();
+    if (!entity) return false;
+    for (const std::int64_t id : candidate.ids) {
+      for (const STPIF::Instance* instance : byId[id]) {
+        for (const Kind& kind : kinds(instance->GetEntity())) {
+          if (!entity->IsDerivedFrom(*kind.entity)) continue;
+          for (const CString& name : kind.attrNames)
+            if (RefersTo(candidate.referrer, name, id)) return true;
+        }
       }
     }
-    for (std::size_t k = first; k < kinds.size(); ++k) SortInWalkOrder(kinds[k].nodes);
-    nodesMade = m_nodesMade;
+    return false;
   };
-  findNodes(0);
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    if (k > 0 && m_nodesMade != nodesMade) {
-      findNodes(k);
-    } else if (k > 0) {
-      std::erase_if(kinds[k].nodes, [&](const TreeNodeInst* node) { return !IsShownUnder(*node, m_projectNodes); });
+  // An update may make nodes: then the relationships not shown before are looked at again.
+  std::unordered_set<const STPIF::Instance*> updated;
+  for (;;) {
+    const std::size_t nodesMade = m_nodesMade;
+    for (const STPIF::ReferrerOfIds& candidate : referrers) {
+      if (updated.contains(candidate.referrer)) continue;
+      const std::vector<TreeNodeInst*>* nodes = FindNodesOfInstance(candidate.referrer);
+      if (!nodes || std::none_of(nodes->begin(), nodes->end(),
+                                 [&](const TreeNodeInst* node) { return IsShownUnder(*node, m_projectNodes); }))
+        continue;
+      if (!refersThroughInverse(candidate)) continue;
+      updated.insert(candidate.referrer);
+      TreeNodeUpdateRel(candidate.referrer);
     }
-    for (TreeNodeInst* node : kinds[k].nodes) {
-      STPIF::Instance* relationship = node->GetInstance();
-      const bool refers = std::any_of(kinds[k].attrNames.begin(), kinds[k].attrNames.end(), [&](const CString& name) {
-        return RefersTo(relationship, name, instance->GetId());
-      });
-      if (refers) TreeNodeUpdateRel(relationship);
-    }
+    if (m_nodesMade == nodesMade) break;
   }
 }

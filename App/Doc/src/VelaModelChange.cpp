@@ -52,14 +52,21 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
   };
   if (mark) RunCmdUndoMark();
   std::vector<STPIF::Instance*> changed;
-  try {
-    changed = edit.write();
-  } catch (...) {
-    if (undo) {
-      rollBack();
-      doc->UpdateAllViews();
+  {
+    // The meshes and the tree follow the writes once they all are made, not once per write.
+    VelaModelNoticeBatch notices;
+    try {
+      changed = edit.write();
+    } catch (...) {
+      if (undo) {
+        // Taken back: nothing the writes did is left to follow.
+        notices.Drop();
+        rollBack();
+        doc->UpdateAllViews();
+      }
+      throw;
     }
-    throw;
+    notices.Follow();
   }
   if (changed.empty() && undo && OnlyMarksAfter(*undo, before)) {
     rollBack();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
@@ -13,6 +14,7 @@
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
+#include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
@@ -100,16 +102,122 @@ void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances) {
   }
 }
 
-void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) {
+namespace {
+
+// What the model's listener was told, noted while a batch lives.
+enum class NoticeKind { kDeleted, kCreated, kChanged };
+struct Notice {
+  NoticeKind kind;
+  STPIF::Instance* instance;
+};
+
+struct NoticeBatches {
+  int depth = 0;
+  std::vector<Notice> notices;
+};
+
+NoticeBatches& Batches() {
+  static NoticeBatches batches;
+  return batches;
+}
+
+// The one routine that follows notices, one or many: the meshes of the instances still deleted leave their
+// documents' views, the current IFC database's nodes follow every instance of its model, then the captions of the
+// changed instances that have a node, each with its undo unit.
+void FollowNotices(const std::vector<Notice>& notices) {
+  // The deleted instances by model (a deletion of a whole model notes hundreds of thousands of one model).
+  struct OfModel {
+    const STPIF::STPHelper* model;
+    std::vector<ABSTRUCT::OBJECT*> sources;
+  };
+  std::vector<OfModel> deletedOf;
+  for (const Notice& notice : notices) {
+    if (notice.kind != NoticeKind::kDeleted || !notice.instance->IsDeleted()) continue;
+    const STPIF::STPHelper* model = notice.instance->GetSTPHelper();
+    if (deletedOf.empty() || deletedOf.back().model != model) {
+      auto found =
+          std::find_if(deletedOf.begin(), deletedOf.end(), [&](const OfModel& entry) { return entry.model == model; });
+      if (found == deletedOf.end()) {
+        deletedOf.push_back({model, {}});
+      } else {
+        // Kept last, so that the next notice of the model finds it at once.
+        std::rotate(found, found + 1, deletedOf.end());
+      }
+    }
+    deletedOf.back().sources.push_back(notice.instance);
+  }
+  for (OfModel& entry : deletedOf)
+    if (VelaMVDoc* doc = GetVelaMVDocOfModel(entry.model)) doc->OnMeshesDeleted(entry.sources);
+
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   // A change in a model whose tree is not the current one (or a header instance's) leaves the tree alone.
-  if (!instance || !database || !database->m_stp || instance->GetSTPHelper() != database->m_stp) return;
-  database->TreeNodeUpdate({instance});
-  if (database->GetProjectNodes().empty() || !database->FindTreeNodeInst(instance)) return;
-  UpdateTreeNodeCaptions({instance});
+  if (!database || !database->m_stp) return;
+  std::vector<STPIF::Instance*> instances;
+  std::vector<STPIF::Instance*> changed;
+  std::unordered_set<const STPIF::Instance*> seen;
+  std::unordered_set<const STPIF::Instance*> seenChanged;
+  for (const Notice& notice : notices) {
+    if (notice.instance->GetSTPHelper() != database->m_stp) continue;
+    if (seen.insert(notice.instance).second) instances.push_back(notice.instance);
+    if (notice.kind == NoticeKind::kChanged && seenChanged.insert(notice.instance).second)
+      changed.push_back(notice.instance);
+  }
+  if (instances.empty()) return;
+  database->TreeNodeUpdate(instances);
+  if (changed.empty() || database->GetProjectNodes().empty()) return;
+  std::erase_if(changed, [&](const STPIF::Instance* instance) { return !database->FindTreeNodeInst(instance); });
+  if (changed.empty()) return;
+  UpdateTreeNodeCaptions(changed);
   VelaDbDocument* document = GetCurrentVelaDbDocument();
   if (UTIL::DocUndoMgr* undo = document ? document->GetUndoMgr() : nullptr)
-    undo->Add(new UndoUnitTreeCaption(instance));
+    for (STPIF::Instance* instance : changed) undo->Add(new UndoUnitTreeCaption(instance));
+}
+
+void NoteOrFollow(NoticeKind kind, STPIF::Instance* instance) {
+  if (!instance) return;
+  if (Batches().depth > 0)
+    Batches().notices.push_back({kind, instance});
+  else
+    FollowNotices({{kind, instance}});
+}
+
+}  // namespace
+
+void FollowDeletedInstance(STPIF::Instance* instance) { NoteOrFollow(NoticeKind::kDeleted, instance); }
+
+void FollowCreatedInstance(STPIF::Instance* instance) { NoteOrFollow(NoticeKind::kCreated, instance); }
+
+void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance) { NoteOrFollow(NoticeKind::kChanged, instance); }
+
+VelaModelNoticeBatch::VelaModelNoticeBatch() : m_start(Batches().notices.size()) { ++Batches().depth; }
+
+VelaModelNoticeBatch::~VelaModelNoticeBatch() {
+  try {
+    Follow();
+  } catch (...) {
+    Drop();
+  }
+  --Batches().depth;
+}
+
+void VelaModelNoticeBatch::Follow() {
+  NoticeBatches& batches = Batches();
+  if (batches.notices.size() <= m_start) return;
+  // Taken first: what following them writes is told at once, as outside a batch.
+  const std::vector<Notice> notices(batches.notices.begin() + static_cast<std::ptrdiff_t>(m_start),
+                                    batches.notices.end());
+  batches.notices.resize(m_start);
+  const int depth = std::exchange(batches.depth, 0);
+  struct Again {
+    int depth;
+    ~Again() { Batches().depth = depth; }
+  } again{depth};
+  FollowNotices(notices);
+}
+
+void VelaModelNoticeBatch::Drop() {
+  std::vector<Notice>& notices = Batches().notices;
+  if (notices.size() > m_start) notices.resize(m_start);
 }
 
 bool IsTreeCaptionUnit(const UTIL::UndoUnit* unit) { return dynamic_cast<const UndoUnitTreeCaption*>(unit) != nullptr; }

@@ -15,6 +15,7 @@
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTestContext.h"
+#include "App/VelaTreeAccess.h"
 #include "AppTestSupport.h"
 #include "Lib3d/Util/UndoUnit.h"
 #include "LibGlobal/Global.h"
@@ -414,6 +415,81 @@ TEST_F(ProjectTreeUpdate, ANewRelationshipJoinsUnderItsRelatingInstance) {
   STPIF::Instance* loose = m_db->m_stp->CreateInstance(L"IfcRelAggregates");
   m_db->TreeNodeUpdate({loose});
   EXPECT_EQ(m_db->FindTreeNodeInst(loose), nullptr);
+}
+
+// The notices of an edit's writes followed once for all at the end of a batch (as the writes of an edit are) leave
+// the tree as following each at once does: deletions of elements, of a containment with its element, of a storey's
+// relationship, and an element added to a containment (created, then the containment's list changed). A batch
+// whose writes are taken back and dropped leaves the tree as it was.
+TEST_F(ProjectTreeUpdate, NoticesFollowedAtTheEndOfABatchLeaveTheTreeAsEachAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> deleted;
+    bool addWall;
+  };
+  const Case cases[] = {
+      {"two elements of one containment", {21, 20}, false}, {"a containment and its element", {32, 22}, false},
+      {"the aggregation of the storeys", {12}, false},      {"an element added to a containment", {}, true},
+      {"a wall deleted and another added", {23}, true},
+  };
+  const auto edit = [&](const Case& c) {
+    for (const std::int64_t id : c.deleted) {
+      STPIF::Instance* instance = InstanceById(*m_db, id);
+      instance->Delete();
+      FollowDeletedInstance(instance);
+    }
+    if (c.addWall) {
+      STPIF::Instance* wall = m_db->m_stp->CreateInstance(L"IfcWall");
+      FollowCreatedInstance(wall);
+      wall->SetStr(L"Name", L"A0");
+      UpdateTreeNodesOfChangedInstance(wall);
+      STPIF::Instance* containment = InstanceById(*m_db, 30);
+      containment->GetAttrAggr(L"RelatedElements")->AddValueAsInst(wall);
+      UpdateTreeNodesOfChangedInstance(containment);
+    }
+  };
+  // The tree, with the id of the wall added (a new one each time) left out.
+  const auto dump = [&] {
+    std::string text = DumpProjects(*m_db);
+    for (std::size_t at = text.find(") A0"); at != std::string::npos; at = text.find(") A0", at + 1)) {
+      const std::size_t id = text.rfind("(#", at);
+      if (id != std::string::npos) {
+        text.erase(id + 2, at - id - 2);
+        at = id + 2;
+      }
+    }
+    return text;
+  };
+  const std::string opened = dump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit(c);
+    const std::string atOnce = dump();
+    EXPECT_NE(atOnce, opened);
+    m_undo->Undo();
+    ASSERT_EQ(dump(), opened);
+    m_undo->Add(new UTIL::UndoUnitMark());
+
+    {
+      VelaModelNoticeBatch batch;
+      edit(c);
+      EXPECT_EQ(dump(), opened) << "nothing is followed before the batch ends";
+      batch.Follow();
+    }
+    EXPECT_EQ(dump(), atOnce);
+    m_undo->Undo();
+    ASSERT_EQ(dump(), opened);
+    m_undo->Add(new UTIL::UndoUnitMark());
+
+    {
+      VelaModelNoticeBatch batch;
+      const int before = m_undo->GetCurrent();
+      edit(c);
+      batch.Drop();
+      m_undo->RollBack(before);
+    }
+    EXPECT_EQ(dump(), opened) << "taken back and dropped";
+  }
 }
 
 // The first node of the instance that the walk over the projects' trees reaches, skipping flagged subtrees: what

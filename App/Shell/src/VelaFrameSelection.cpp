@@ -19,16 +19,6 @@
 #include "LibStepcode/Instance.h"
 #include "VelaFramePropertiesPane.h"
 
-namespace {
-
-// The IFC database of the document, when its tree is the one the tree pane shows (the current document's).
-VelaDbDatabaseIfc* TreeDatabaseOf(VelaMVDoc* doc) {
-  VelaDbDatabaseIfc* current = GetCurrentDbDatabaseIfc();
-  return doc && current && current->GetDocument() == doc->m_velaDocument ? current : nullptr;
-}
-
-}  // namespace
-
 void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF::Instance*>& instances, int state) {
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
     for (wxView* view : doc->GetViewsVector()) {
@@ -82,17 +72,9 @@ void VelaFrameSelection::ShowTreeSelection(UTIL::TreeNode* node) {
   m_properties.Show(nullptr);
 }
 
-void VelaFrameSelection::OnInstanceDeleted(STPIF::Instance* instance) {
-  VelaMVDoc* doc = instance ? GetVelaMVDocOfModel(instance->GetSTPHelper()) : nullptr;
-  if (!doc) return;
-  doc->OnMeshesDeleted({instance});
-  if (VelaDbDatabaseIfc* database = TreeDatabaseOf(doc)) database->TreeNodeUpdate({instance});
-}
+void VelaFrameSelection::OnInstanceDeleted(STPIF::Instance* instance) { FollowDeletedInstance(instance); }
 
-void VelaFrameSelection::OnInstanceCreated(STPIF::Instance* instance) {
-  VelaMVDoc* doc = instance ? GetVelaMVDocOfModel(instance->GetSTPHelper()) : nullptr;
-  if (VelaDbDatabaseIfc* database = TreeDatabaseOf(doc)) database->TreeNodeUpdate({instance});
-}
+void VelaFrameSelection::OnInstanceCreated(STPIF::Instance* instance) { FollowCreatedInstance(instance); }
 
 void VelaFrameSelection::OnAttrChanged(STPIF::Attr* attr) {
   // The tree follows the instance that holds the attribute (an element's: the one holding its aggregate).

@@ -22,6 +22,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Prompt.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -200,6 +201,41 @@ TEST_F(IfcDialogsWindow, TheTypedAddInstanceAddsTheInstancesAndUndoTakesThemBack
   // Undo typed takes them back (a user step ends at a mark; none was set since the model opened).
   App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdUndo");
   EXPECT_EQ(LiveCounts(helper)[L"IfcWall"], walls);
+}
+
+// A count below 1 typed into the count and OK clicked (the click takes the focus from the count first): OK refuses it
+// with the count's message, as it refuses a bad name, the dialog stays open and nothing is added; a count in range
+// typed then adds that many.
+TEST_F(IfcDialogsWindow, ACountBelowOneTypedIsRefusedAtOkAndNothingIsAdded) {
+  ASSERT_NE(App().OnFileOpen(SampleHouse()), nullptr);
+  STPIF::STPHelper* helper = GetSTPHelper();
+  const std::size_t live = helper->GetDataInstMgr()->GetLiveCount();
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDOK);
+  prompt.Answer(IDOK);
+  std::vector<bool> openAfterOk;
+  WhenShown<DlgAddInstance> user([&](DlgAddInstance& dialog) {
+    dialog.GetChooser()->SetValue("Ifc2DCompositeCurve");
+    for (const char* typed : {"0", ""}) {
+      dialog.GetCountEdit()->SetValue(typed);
+      wxFocusEvent leaving(wxEVT_KILL_FOCUS, dialog.GetCountEdit()->GetId());
+      leaving.SetEventObject(dialog.GetCountEdit());
+      dialog.GetCountEdit()->GetEventHandler()->ProcessEvent(leaving);
+      dialog.OnOK();
+      openAfterOk.push_back(dialog.IsModal());
+    }
+    dialog.GetCountEdit()->SetValue("2");
+    dialog.OnOK();
+  });
+  App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdIFCAddInstance");
+  ASSERT_EQ(user.Shown(), 1);
+  EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true}));
+  ASSERT_EQ(prompt.GetAsked().size(), 2u);
+  for (const auto& asked : prompt.GetAsked()) EXPECT_EQ(asked.text, DlgAddInstanceLogic::CountRefusal());
+  EXPECT_EQ(LiveCounts(helper)[L"Ifc2DCompositeCurve"], 2);
+  EXPECT_EQ(helper->GetDataInstMgr()->GetLiveCount(), live + 2);
+  App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdUndo");
+  EXPECT_EQ(helper->GetDataInstMgr()->GetLiveCount(), live);
 }
 
 }  // namespace

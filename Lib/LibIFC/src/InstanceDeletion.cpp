@@ -2,9 +2,12 @@
 #include "LibIFC/InstanceDeletion.h"
 
 #include <algorithm>
+#include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "Lib3d/Util/ProgressBar.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/References.h"
@@ -31,13 +34,42 @@ class DeletionRecord {
   std::unordered_set<const STPIF::Instance*> m_done;
 };
 
-bool Contains(const std::vector<STPIF::Instance*>& list, const STPIF::Instance* instance) {
-  return instance && std::find(list.begin(), list.end(), instance) != list.end();
-}
+using InstanceSet = std::unordered_set<const STPIF::Instance*>;
 
-void AddOnce(std::vector<STPIF::Instance*>& list, STPIF::Instance* instance) {
-  if (instance && !Contains(list, instance)) list.push_back(instance);
-}
+// A list of instances, each once, in the order they were added: a deletion of a whole model gathers hundreds of
+// thousands.
+class OrderedSet {
+ public:
+  OrderedSet() = default;
+  explicit OrderedSet(const std::vector<STPIF::Instance*>& instances) {
+    for (STPIF::Instance* instance : instances) Add(instance);
+  }
+  bool Add(STPIF::Instance* instance) {
+    if (!instance || !m_set.insert(instance).second) return false;
+    m_list.push_back(instance);
+    return true;
+  }
+  bool Contains(const STPIF::Instance* instance) const { return instance && m_set.contains(instance); }
+  const std::vector<STPIF::Instance*>& List() const { return m_list; }
+  std::size_t size() const { return m_list.size(); }
+  bool empty() const { return m_list.empty(); }
+  // Keeps the instances for which keep answers true, in order.
+  template <class Keep>
+  void KeepIf(Keep keep) {
+    std::vector<STPIF::Instance*> kept;
+    for (STPIF::Instance* instance : m_list) {
+      if (keep(instance))
+        kept.push_back(instance);
+      else
+        m_set.erase(instance);
+    }
+    m_list = std::move(kept);
+  }
+
+ private:
+  std::vector<STPIF::Instance*> m_list;
+  InstanceSet m_set;
+};
 
 // A relationship that links an object: a deletion of the object takes it out of the relationship.
 bool FollowsDeletion(const STPIF::Instance& referrer, const STPIF::Instance& referred) {
@@ -56,30 +88,64 @@ CString InUseMessage(const InstanceInUse& inUse) {
 
 namespace {
 
-// FindInstancesInUse with the references to the instances already found.
+// FindInstancesInUse with the references to the instances already found (every live instance that refers to one of
+// them): each referrer's own references tell which of the instances it uses, so that the count takes no further pass
+// over the model.
 std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
                                           const std::vector<STPIF::Reference>& references) {
   std::vector<InstanceInUse> inUse;
-  // The usual deletion of objects, which only relationships refer to, is answered from the references; the count
-  // per instance takes a pass over the model each.
+  const InstanceSet listed(instances.begin(), instances.end());
+  // The usual deletion of objects, which only relationships refer to, is answered from the references alone.
   const bool allObjects = std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
     return !instance || instance->IsDeleted() || instance->IsDerivedFrom(L"IfcRoot");
   });
   const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
-    return !Contains(instances, reference.referrer) &&
+    return !listed.contains(reference.referrer) &&
            !(allObjects && reference.referrer->IsDerivedFrom(L"IfcRelationship"));
   });
   if (!anyUser) return inUse;
-  for (STPIF::Instance* instance : instances) {
-    if (!instance || instance->IsDeleted()) continue;
-    std::size_t users = 0;
-    for (const STPIF::Reference& reference : STPIF::FindReferences(model, {instance})) {
-      if (!Contains(instances, reference.referrer) && !FollowsDeletion(*reference.referrer, *instance)) ++users;
+  std::unordered_map<const STPIF::Instance*, std::size_t> users;
+  for (const STPIF::Reference& reference : references) {
+    if (listed.contains(reference.referrer)) continue;
+    for (const STPIF::Instance* used : STPIF::FindReferredBy(model, *reference.referrer)) {
+      if (listed.contains(used) && !FollowsDeletion(*reference.referrer, *used)) ++users[used];
     }
-    if (users > 0) inUse.push_back({instance, users});
+  }
+  InstanceSet reported;
+  for (STPIF::Instance* instance : instances) {
+    if (!instance || instance->IsDeleted() || !reported.insert(instance).second) continue;
+    if (const auto found = users.find(instance); found != users.end()) inUse.push_back({instance, found->second});
   }
   return inUse;
 }
+
+// The progress of one deletion: the phases' share of the bar, shown once the deletion has taken longer than a
+// moment (a small one does not flash the bar), and the user's Cancel between steps.
+class DeletionProgress {
+ public:
+  explicit DeletionProgress(UTIL::ProgressBarIF1* sink) : m_sink(sink) {}
+  // The position within the phase [from, to) at done of total; throws DeletionCanceled once the user cancelled.
+  void Step(double from, double to, std::size_t done, std::size_t total) {
+    if (!m_sink) return;
+    if (++m_calls % kEvery == 0) {
+      if (!m_shown) m_shown = std::chrono::steady_clock::now() - m_start >= kShowAfter;
+      if (m_shown) {
+        double fraction =
+            from + (to - from) * (total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total));
+        m_sink->ProgressBarIF1_SetPos(fraction);
+      }
+    }
+    if (m_sink->ProgressBarIF1_IsFlagSet()) throw DeletionCanceled{};
+  }
+
+ private:
+  static constexpr std::size_t kEvery = 256;
+  static constexpr std::chrono::milliseconds kShowAfter{300};
+  UTIL::ProgressBarIF1* m_sink;
+  std::size_t m_calls = 0;
+  bool m_shown = false;
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 }  // namespace
 
@@ -88,48 +154,59 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
   return InstancesInUse(model, instances, STPIF::FindReferences(model, instances));
 }
 
-Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
+                         UTIL::ProgressBarIF1* progress) {
   Deletion result;
   DeletionRecord record(result);
-  std::vector<STPIF::Instance*> asked;
+  DeletionProgress steps(progress);
+  OrderedSet asked;
   for (STPIF::Instance* instance : instances) {
-    if (instance && !instance->IsDeleted()) AddOnce(asked, instance);
+    if (instance && !instance->IsDeleted()) asked.Add(instance);
   }
   if (asked.empty()) return result;
+  steps.Step(0.0, 0.1, 0, 1);
   // The openings that exist for an element asked for.
-  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked);
-  std::vector<STPIF::Instance*> openings;
+  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked.List());
+  OrderedSet openings;
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
     if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
-        Contains(asked, relation->GetInstance(L"RelatingBuildingElement")))
-      AddOnce(openings, relation->GetInstance(L"RelatedOpeningElement"));
+        asked.Contains(relation->GetInstance(L"RelatingBuildingElement")))
+      openings.Add(relation->GetInstance(L"RelatedOpeningElement"));
   }
   // Nothing goes while an instance that would go is used by one that would stay.
-  std::vector<STPIF::Instance*> going = asked;
-  for (STPIF::Instance* opening : openings) AddOnce(going, opening);
-  if (going.size() > asked.size()) {
-    std::vector<STPIF::Reference> toOpenings =
-        STPIF::FindReferences(*model, std::vector<STPIF::Instance*>(going.begin() + asked.size(), going.end()));
+  OrderedSet going = asked;
+  std::vector<STPIF::Instance*> added;
+  for (STPIF::Instance* opening : openings.List())
+    if (going.Add(opening)) added.push_back(opening);
+  if (!added.empty()) {
+    std::vector<STPIF::Reference> toOpenings = STPIF::FindReferences(*model, added);
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
-  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going, references); !inUse.empty())
+  steps.Step(0.1, 0.2, 0, 1);
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references); !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
-  for (STPIF::Instance* instance : asked)
+  const std::size_t first = asked.size() + openings.size();
+  for (STPIF::Instance* instance : asked.List()) {
+    steps.Step(0.2, 0.4, batch.size(), first);
     if (record.Delete(instance)) batch.push_back(instance);
-  for (STPIF::Instance* opening : openings)
+  }
+  for (STPIF::Instance* opening : openings.List())
     if (record.Delete(opening)) batch.push_back(opening);
 
   // What refers to the deleted ones: references taken out of lists; a relationship left invalid by them goes too,
   // and then the relationships that refer to it. Anything else was refused above.
   // The first batch is the instances checked above: their references are known.
-  bool first = true;
+  bool firstBatch = true;
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
-    const std::vector<STPIF::Reference> found = first ? std::move(references) : STPIF::FindReferences(*model, batch);
-    first = false;
+    const std::vector<STPIF::Reference> found =
+        firstBatch ? std::move(references) : STPIF::FindReferences(*model, batch);
+    firstBatch = false;
+    std::size_t done = 0;
     for (const STPIF::Reference& reference : found) {
+      steps.Step(0.4, 0.7, done++, found.size());
       STPIF::Instance* referrer = reference.referrer;
       for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
@@ -143,36 +220,39 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
 
   // The placements and shapes that existed only for a deleted product: a placement that another deleted
   // placement was relative to is free once that one went, a shape's representations once the shape went.
-  std::vector<STPIF::Instance*> owned;
+  OrderedSet owned;
   for (STPIF::Instance* instance : result.deleted) {
     if (!instance->IsDerivedFrom(L"IfcProduct")) continue;
-    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) {
-      AddOnce(owned, instance->GetInstance(name));
-    }
+    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(instance->GetInstance(name));
   }
   for (;;) {
-    std::erase_if(owned, [](const STPIF::Instance* part) { return part->IsDeleted(); });
-    const std::vector<STPIF::Instance*> used = STPIF::FindReferenced(*model, owned);
+    owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
+    const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(*model, owned.List());
+    const InstanceSet used(usedList.begin(), usedList.end());
     std::vector<STPIF::Instance*> free;
-    for (STPIF::Instance* part : owned)
-      if (!Contains(used, part)) free.push_back(part);
+    for (STPIF::Instance* part : owned.List())
+      if (!used.contains(part)) free.push_back(part);
     if (free.empty()) break;
+    std::size_t done = 0;
     for (STPIF::Instance* part : free) {
+      steps.Step(0.7, 1.0, done++, free.size());
       record.Delete(part);
       if (part->IsDerivedFrom(L"IfcProductRepresentation"))
-        for (STPIF::Instance* representation : part->GetInstances(L"Representations")) AddOnce(owned, representation);
+        for (STPIF::Instance* representation : part->GetInstances(L"Representations")) owned.Add(representation);
     }
   }
 
   // The shapes that change: the elements whose opening went, the openings whose filling went.
+  OrderedSet reshaped;
   for (STPIF::Instance* instance : result.deleted) {
     STPIF::Instance* product = nullptr;
     if (instance->IsDerivedFrom(L"IfcRelVoidsElement"))
       product = instance->GetInstance(L"RelatingBuildingElement");
     else if (instance->IsDerivedFrom(L"IfcRelFillsElement"))
       product = instance->GetInstance(L"RelatingOpeningElement");
-    if (product && !product->IsDeleted()) AddOnce(result.reshaped, product);
+    if (product && !product->IsDeleted()) reshaped.Add(product);
   }
+  result.reshaped = reshaped.List();
   return result;
 }
 

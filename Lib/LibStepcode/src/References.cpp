@@ -91,6 +91,20 @@ std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<
   return found;
 }
 
+std::vector<Instance*> FindReferredBy(const STPHelper& model, const Instance& referrer) {
+  std::vector<Instance*> found;
+  std::unordered_set<const SDAI_Application_instance*> seen;
+  const STPInstMgr& list = *model.GetDataInstMgr();
+  auto note = [&](const SDAI_Application_instance* target) {
+    if (seen.insert(target).second) {
+      if (Instance* wrapper = list.FindInstance(target)) found.push_back(wrapper);
+    }
+    return false;
+  };
+  for (const STEPattribute& attr : referrer.GetSdaiInstance()->attributes) SDAI::AnyReference(attr, note);
+  return found;
+}
+
 std::vector<Instance*> FindReferrersOfId(const STPHelper& model, std::int64_t id) {
   const std::vector<std::vector<Instance*>> blocks = ForEachInstance<std::vector<Instance*>>(
       model,
@@ -103,6 +117,29 @@ std::vector<Instance*> FindReferrersOfId(const STPHelper& model, std::int64_t id
       true);
   std::vector<Instance*> found;
   for (const std::vector<Instance*>& block : blocks) found.insert(found.end(), block.begin(), block.end());
+  return found;
+}
+
+std::vector<ReferrerOfIds> FindReferrersOfIds(const STPHelper& model, const std::unordered_set<std::int64_t>& ids) {
+  std::vector<ReferrerOfIds> found;
+  if (ids.empty()) return found;
+  std::vector<std::vector<ReferrerOfIds>> blocks = ForEachInstance<std::vector<ReferrerOfIds>>(
+      model,
+      [&](std::vector<ReferrerOfIds>& block, const SDAI_Application_instance& sdai, Instance* wrapper) {
+        std::vector<std::int64_t> referred;
+        auto note = [&](const SDAI_Application_instance* target) {
+          if (const std::int64_t id = target->StepFileId(); ids.contains(id)) referred.push_back(id);
+          return false;
+        };
+        for (const STEPattribute& attr : sdai.attributes) SDAI::AnyReference(attr, note);
+        if (referred.empty()) return;
+        std::sort(referred.begin(), referred.end());
+        referred.erase(std::unique(referred.begin(), referred.end()), referred.end());
+        block.push_back({wrapper, std::move(referred)});
+      },
+      true);
+  for (std::vector<ReferrerOfIds>& block : blocks)
+    found.insert(found.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
   return found;
 }
 

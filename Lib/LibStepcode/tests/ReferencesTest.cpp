@@ -2,6 +2,7 @@
 // answer equal to a plain pass over the model in one thread, in model order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -106,6 +107,34 @@ TEST(References, ReadInBlocksAnswerAsOnePassInModelOrder) {
   EXPECT_EQ(referrers.size() - 1, live.size());
   for (const STPIF::Reference& reference : live) EXPECT_NE(referrers.back().referrer, reference.referrer);
   EXPECT_TRUE(STPIF::FindReferrersOfId(*model, -5).empty());
+
+  // The referrers of several ids in one pass: each referrer of any of them, deleted ones too, in model order, with
+  // the ids it refers to; each id's referrers are those of FindReferrersOfId.
+  std::unordered_set<std::int64_t> ids{id, -5};
+  for (const STPIF::Instance* target : targets) ids.insert(target->GetId());
+  const std::vector<STPIF::ReferrerOfIds> ofIds = STPIF::FindReferrersOfIds(*model, ids);
+  for (const std::int64_t one : ids) {
+    std::vector<STPIF::Instance*> referrersOfOne;
+    for (const STPIF::ReferrerOfIds& found : ofIds) {
+      EXPECT_TRUE(std::is_sorted(found.ids.begin(), found.ids.end()));
+      EXPECT_EQ(std::adjacent_find(found.ids.begin(), found.ids.end()), found.ids.end()) << "each id once";
+      if (std::find(found.ids.begin(), found.ids.end(), one) != found.ids.end())
+        referrersOfOne.push_back(found.referrer);
+    }
+    EXPECT_EQ(referrersOfOne, STPIF::FindReferrersOfId(*model, one)) << "#" << one;
+  }
+  EXPECT_TRUE(STPIF::FindReferrersOfIds(*model, {}).empty());
+
+  // What one instance refers to, each once in attribute order: a referrer of the storey names it.
+  for (const STPIF::Reference& reference : live) {
+    const std::vector<STPIF::Instance*> referred = STPIF::FindReferredBy(*model, *reference.referrer);
+    EXPECT_EQ(std::count(referred.begin(), referred.end(), storey), 1);
+    EXPECT_EQ(std::unordered_set<STPIF::Instance*>(referred.begin(), referred.end()).size(), referred.size());
+  }
+  // A cartesian point refers to nothing.
+  const std::vector<STPIF::Instance*> points = model->GetDataInstMgr()->FindInstances(L"IfcCartesianPoint", true);
+  ASSERT_FALSE(points.empty());
+  EXPECT_TRUE(STPIF::FindReferredBy(*model, *points.front()).empty());
 }
 
 }  // namespace

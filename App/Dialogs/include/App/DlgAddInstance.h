@@ -1,6 +1,6 @@
 // The add-instance dialog: an editable chooser of entity type names (its list sorted) and, when shown, the
-// number of instances with a spin. OK (or Enter in the chooser or the count) creates the instances; Escape and Cancel
-// end the dialog.
+// number of instances with a spin. OK (or Enter in the chooser or the count) creates the instances, or refuses the
+// name or the count as typed (DlgAddInstanceLogic::Ok); Escape and Cancel end the dialog.
 #pragma once
 
 #include <vector>
@@ -37,8 +37,15 @@ class VELA_EXPORT DlgAddInstance : public DlgVelaA {
   void BuildControls() override;
 
  private:
+  // The count's field: a number out of the spin's range stays as typed when the field loses focus (clicking OK takes
+  // the focus first), so that OK sees it: a count below 1 is refused there, as the other bad values are.
+  class CountEdit : public CT::AutoEdit {
+   public:
+    void OnKillfocus() override {}
+  };
+
   DlgAddInstanceLogic m_logic;
-  CT::AutoEdit m_edit;
+  CountEdit m_edit;
   CT::AutoSpin m_spin{&m_edit};
   wxComboBox* m_chooser = nullptr;
   wxTextCtrl* m_countEdit = nullptr;

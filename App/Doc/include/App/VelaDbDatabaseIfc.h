@@ -95,12 +95,14 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // kNodesPerInstance nodes per instance of the model (with a line in the command pane).
   virtual std::vector<TreeNodeInst*> CreateTreeNodeIFC(UTIL::TreeNode* root);
 
-  // Brings the tree in step with the model after the instances changed (created, deleted or changed).
+  // Brings the tree in step with the model after the instances changed (created, deleted or changed): each once,
+  // with one pass over the model for all of them.
   void TreeNodeUpdate(const std::vector<STPIF::Instance*>& instances);
   // A relationship: its node follows its deletion, its relating instance and its related instances.
   void TreeNodeUpdateRel(STPIF::Instance* relationship);
-  // Another instance: every shown relationship that refers to it through an inverse attribute is updated.
-  void TreeNodeUpdateNotRel(STPIF::Instance* instance);
+  // Other instances: every shown relationship that refers to one of them through an inverse attribute of it is
+  // updated, once.
+  void TreeNodeUpdateNotRel(const std::vector<STPIF::Instance*>& instances);
 
   // The first node bound to the instance, depth first over the projects' trees; nodes flagged deleted are skipped
   // with their subtrees. Null when none. With a project node, only that project's tree is searched.

@@ -31,6 +31,34 @@ VELA_EXPORT void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& ins
 // the current document's undo manager that names it, so that undo and redo of the change refresh its captions
 // (UpdateTreeNodeCaptionsOfUnits).
 VELA_EXPORT void UpdateTreeNodesOfChangedInstance(STPIF::Instance* instance);
+// What the model-change listener does after an instance was deleted: its meshes leave the views of the document
+// that holds its model, and the current IFC database's instance nodes follow it when that database holds the model.
+VELA_EXPORT void FollowDeletedInstance(STPIF::Instance* instance);
+// What it does after an instance was created: the nodes follow it as after a deletion.
+VELA_EXPORT void FollowCreatedInstance(STPIF::Instance* instance);
+
+// While a batch lives (the writes of one edit, ChangeModel), FollowDeletedInstance, FollowCreatedInstance and
+// UpdateTreeNodesOfChangedInstance only note their instance; Follow then does for all of them at once what each
+// would have done: the meshes of the deleted instances leave the views in one walk over the meshes, the nodes
+// follow in one pass over the model, the captions and their undo units follow. An edit's time thus grows with what
+// it changed, not with that times the model. Batches nest (an edit inside a command's edit, the self-tests' edits of
+// other models): each follows what was noted since it began, at its end. Used on the user-interface thread only.
+class VELA_EXPORT VelaModelNoticeBatch {
+ public:
+  VelaModelNoticeBatch();
+  // Follows what is still noted since it began (an error of that is dropped: nothing escapes a destructor).
+  ~VelaModelNoticeBatch();
+  VelaModelNoticeBatch(const VelaModelNoticeBatch&) = delete;
+  VelaModelNoticeBatch& operator=(const VelaModelNoticeBatch&) = delete;
+  // Follows what was noted since the batch began and forgets it.
+  void Follow();
+  // Forgets what was noted since this batch began: its writes were taken back and the model is as it was then.
+  void Drop();
+
+ private:
+  std::size_t m_start;
+};
+
 // The captions of the instances named by the units recorded by UpdateTreeNodesOfChangedInstance among the units
 // first..last (indices into the undo manager's units, either order; out-of-range ones left out), each once.
 // The undo and redo commands call it for the units they replayed: the STEP layer's undo units restore values

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -27,8 +28,19 @@ std::vector<Reference> FindReferences(const STPHelper& model, const std::vector<
 // The data instances of the document, deleted ones too, that refer to an instance of the STEP id (as
 // FindReferences reads references), in model order; one pass.
 std::vector<Instance*> FindReferrersOfId(const STPHelper& model, std::int64_t id);
+// A data instance and the STEP ids among those asked for that it refers to, each once, in ascending order.
+struct ReferrerOfIds {
+  Instance* referrer;
+  std::vector<std::int64_t> ids;
+};
+// The data instances of the document, deleted ones too, that refer to an instance of one of the STEP ids (as
+// FindReferrersOfId reads them), in model order; one pass for all the ids.
+std::vector<ReferrerOfIds> FindReferrersOfIds(const STPHelper& model, const std::unordered_set<std::int64_t>& ids);
 // Those of the instances that a live data instance of the document refers to, in the list's order; one pass.
 std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<Instance*>& instances);
+// The data instances that the instance refers to (as FindReferences reads references), each once, in the order of its
+// attributes; no pass over the model.
+std::vector<Instance*> FindReferredBy(const STPHelper& model, const Instance& referrer);
 
 // Takes the elements that refer to deleted instances (entity references, SELECTs holding one) out of the
 // instance's aggregate attribute of that name, with undo and one notice; answers how many went. None for an
