@@ -322,13 +322,13 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
       if (changedMeanwhile) {
         // Another save replaced the file while this one wrote: the file stays as it made it, and this one asks as a
         // file changed on disk does.
-        if (!newBackup.IsEmpty() && !RemoveQuietly(newBackup))
-          text.AppendFormat(L"\r\nThe new backup \"%s\" could not be removed.", newBackup.GetString());
         CString reason;
         reason.Format(
             L"The file \"%s\" was changed on disk while the model was being saved (another window or program saved "
             L"it first); saving over it replaces those changes.",
             path.GetString());
+        if (!newBackup.IsEmpty() && !RemoveQuietly(newBackup))
+          reason.AppendFormat(L" The new backup \"%s\" could not be removed.", newBackup.GetString());
         switch (ask({reason})) {
           case 0:
             return FALSE;

@@ -301,6 +301,8 @@ std::vector<CString> RemoveStaleTempFiles(const CString& target) {
     struct stat st {};
     if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != user || !Before(st.st_mtim, g_processStart)) continue;
+    // A second name of a live file (a commit of several files holds the files it replaces so) is no leftover.
+    if (st.st_nlink != 1) continue;
     if (IsOpenInSomeProcess(st.st_dev, st.st_ino)) continue;
     if (::unlinkat(::dirfd(listing), entry->d_name, 0) != 0) continue;
     const CString path = dir + FromNativePath(entry->d_name);

@@ -66,8 +66,8 @@ CString FitName(const CString& name, size_t room);
 bool IsTempFileOf(const CString& name, std::string_view entry);
 
 // Removes the temporary files of atomic writes of the file at target that a process killed while writing left
-// beside it: entries IsTempFileOf the file's name, owned by the user, regular, last changed before this process
-// started and open in no process (so a write still going on in another process is left alone). Files of other
+// beside it: entries IsTempFileOf the file's name, owned by the user, regular with one link, last changed before this
+// process started and open in no process (so a write still going on in another process is left alone). Files of other
 // names, whatever they look like, are never touched. Each removal is noted through the file-note sink. Returns the
 // paths removed; a folder that cannot be listed gives none.
 std::vector<CString> RemoveStaleTempFiles(const CString& target);
