@@ -342,3 +342,35 @@ TEST_F(DocumentSelfTests, PassOnTheCopiedData) {
   EXPECT_EQ(GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcWall", true).size(), 10u);
   EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>(&UnitTestGridData), L"(nothing thrown)");
 }
+
+// The database's self-tests edit copies of their own (in the data folder's "SelfTestCopies"), never the models they
+// are given: run twice, with every model they leave marked then saved (as Return on the question of the next run or
+// of Ctrl+Q does), door.ifc and window.ifc stay as committed and get no backups; the second run starts from fresh
+// copies (the first run's, edited, are closed unsaved) and asks nothing.
+TEST_F(DocumentSelfTests, EditOnlyCopiesOfTheirOwnSoThatNoSaveReachesTheirModels) {
+  const fs::path data = m_root / "Projects/Data/IFC/TestData";
+  auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string door = read(data / "door.ifc");
+  const std::string window = read(data / "window.ifc");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>([] { VelaDbDatabaseIfc::UnitTestStep(1); }), L"(nothing thrown)");
+    EXPECT_DOUBLE_EQ(GetSTPHelper()->FindInstanceById(142)->GetReal(L"depth"), 8000.0);
+    EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>([] { VelaDbDatabaseIfc::UnitTestStep(2); }), L"(nothing thrown)");
+    int copies = 0;
+    for (VelaMVDoc* doc : GetVelaMVDocs()) {
+      const fs::path path(PLATFORM::ToNativePath(doc->GetPathName()));
+      EXPECT_NE(path.parent_path().lexically_normal(), data.lexically_normal()) << path;
+      if (path.parent_path().filename() == "SelfTestCopies") ++copies;
+    }
+    EXPECT_EQ(copies, 2) << "one open copy of each model";
+  }
+  for (VelaMVDoc* doc : GetVelaMVDocs()) doc->m_velaDocument->SaveAs(doc->GetPathName());
+  EXPECT_TRUE(read(data / "door.ifc") == door);
+  EXPECT_TRUE(read(data / "window.ifc") == window);
+  for (const auto& entry : fs::directory_iterator(data))
+    EXPECT_EQ(entry.path().filename().string().find(".ifc.1~"), std::string::npos) << entry.path();
+}

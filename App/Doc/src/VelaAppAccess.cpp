@@ -220,7 +220,22 @@ CString GetUnitTestDataFolder() {
   return data + L"/IFC/TestData";
 }
 
+CString GetUnitTestWorkFolder() { return GetUnitTestDataFolder() + L"/SelfTestCopies"; }
+
 STPIF::STPHelper* OpenUnitTestFile(const CString& name) {
-  RunCmdFileOpen(GetUnitTestDataFolder() + L"/" + name);
+  // The self-test edits a copy of its own, never the model it is given: a copy a run before left open (and edited)
+  // is closed unsaved first, so that the copy is made afresh and read again.
+  const CString copy = GetUnitTestWorkFolder() + L"/" + name;
+  const CString wanted = PLATFORM::AbsolutePath(copy);
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (PLATFORM::AbsolutePath(doc->GetPathName()) != wanted) continue;
+    doc->Modify(false);
+    if (VelaAppContextIF* context = GetVelaAppContext()) context->CloseVelaMVDoc(doc);
+  }
+  if (!UTIL::FileHelper::CreateFolders(GetUnitTestWorkFolder())) {
+    throw GE3D::Exception(L"The self-tests' folder cannot be made: " + GetUnitTestWorkFolder());
+  }
+  UTIL::FileHelper::Copy(GetUnitTestDataFolder() + L"/" + name, copy, true);
+  RunCmdFileOpen(copy);
   return GetSTPHelper();
 }

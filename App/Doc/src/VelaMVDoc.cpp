@@ -92,9 +92,17 @@ bool VelaMVDoc::DoSaveDocument(const wxString& path) {
 
 bool VelaMVDoc::OnSaveDocument(const wxString& path) {
   bool saved = false;
+  // A write refused because another save replaced the file meanwhile is no error to report: the save routine asks
+  // about it as about a file changed on disk.
+  const PLATFORM::ReplaceExpectation* expectation = PLATFORM::ReplaceExpectation::For(MFC::FromWx(path));
   RunReportingErrors([&] {
     // Recent files, the write, then (only after it succeeded) the flag and the path name.
-    if (!MVGL::MVGLDoc::OnSaveDocument(path)) return;
+    try {
+      if (!MVGL::MVGLDoc::OnSaveDocument(path)) return;
+    } catch (...) {
+      if (expectation && expectation->Refused()) return;
+      throw;
+    }
     saved = true;
     // The title names the file written.
     SetTitleText(UTIL::FileHelper::GetFileName(MFC::FromWx(path)));

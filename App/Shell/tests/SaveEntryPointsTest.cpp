@@ -10,9 +10,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,12 +28,14 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVViewGrid2.h"
+#include "Lib3d/Util/FileHelper.h"
 #include "LibCtrl/CommandPromptWnd.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/Unattended.h"
 #include "LibStepcode/Instance.h"
@@ -146,7 +150,7 @@ class SaveEntryPoints : public AppWindowTest {
         {"window Save As through a link", false,
          [this](VelaMVDoc*, const fs::path& file) {
            const fs::path link = file.parent_path() / "link.ifc";
-           fs::create_symlink(file.filename(), link);
+           if (!fs::is_symlink(link)) fs::create_symlink(file.filename(), link);
            m_scripted->AnswerFileName(Text(link));
            Menu(wxID_SAVEAS);
          }},
@@ -220,6 +224,132 @@ TEST_F(SaveEntryPoints, EveryRoadSavesWithItsBackupAndTheMarkFollowsUndoAfterwar
     EXPECT_TRUE(doc->GetUserReadableName().EndsWith(" *")) << doc->GetUserReadableName();
     m_frame->RunCommand(L"_CmdRedo");
     EXPECT_FALSE(doc->IsModified()) << "back as saved";
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// An unchanged model saved by any road over its file as it was read: nothing is written (the file is the same file)
+// and no backup is made, however often; the road answers that the model is saved.
+TEST_F(SaveEntryPoints, EveryRoadWritesNothingAndKeepsNoBackupForAnUnchangedModel) {
+  GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", 9);
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    SCOPED_TRACE(entry.name);
+    const fs::path file = m_folder / std::to_string(index++) / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->IsModified());
+    const PLATFORM::FileStamp opened = PLATFORM::StampOfFile(Text(file));
+    for (int press = 0; press < 3; ++press) {
+      entry.save(doc, file);
+      MFCTESTING::Pump(5);
+    }
+    EXPECT_EQ(PLATFORM::StampOfFile(Text(file)), opened) << "the file is the one read";
+    EXPECT_FALSE(fs::exists(file.string() + ".1~"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Questions(), 0u);
+    // The window's roads say so in the status bar (a typed command's end puts "Ready" back).
+    if (!entry.program && std::string(entry.name) != "typed command")
+      EXPECT_EQ(StatusText(), CString(L"The file was saved."));
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// Another instance of the program saves the model's file while this one saves it (just before this one's file
+// replaces it): by every road the file keeps the other's version, the model stays marked, no backup of this save
+// stays, and the window asks as for a file changed on disk (answered Cancel here) while a program's road is refused.
+TEST_F(SaveEntryPoints, EveryRoadAsksOrRefusesWhenAnotherSaveReplacedTheFileMeanwhile) {
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    SCOPED_TRACE(entry.name);
+    const fs::path file = m_folder / std::to_string(index++) / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+    RunCmdDelete({database->m_stp->FindInstanceById(kWallId)});
+    ASSERT_TRUE(doc->IsModified());
+    const std::string theirs = Bytes(file) + "/* the other instance's save */\r\n";
+    bool replaced = false;
+    PLATFORM::BeforeReplaceHook previous = PLATFORM::SetBeforeReplaceHook([&](const CString& target) {
+      if (replaced || target != Text(file)) return;
+      replaced = true;
+      std::ofstream(file.string() + ".other", std::ios::binary) << theirs;
+      fs::rename(file.string() + ".other", file);
+    });
+    const size_t before = Questions();
+    if (!entry.program) m_scripted->Answer(IDCANCEL);
+    entry.save(doc, file);
+    MFCTESTING::Pump(5);
+    PLATFORM::SetBeforeReplaceHook(previous);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(Bytes(file) == theirs) << "the other's save stays";
+    EXPECT_TRUE(doc->IsModified()) << "this window's edit is not taken for saved";
+    EXPECT_FALSE(fs::exists(file.string() + ".1~"));
+    EXPECT_EQ(Questions() - before, entry.program ? 0u : 1u);
+    if (!entry.program) {
+      EXPECT_NE(m_scripted->GetAsked().back().text.Find(L"changed on disk while the model was being saved"), -1)
+          << m_scripted->GetAsked().back().text.GetString();
+      EXPECT_NE(StatusText(), CString(L"The file was saved."));
+    }
+    doc->Modify(false);
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// A save by any road sweeps only what a killed save of the same file left: the user's files that look like
+// temporary files ("<name>.tmp" and six letters, as editors name theirs) and another file's stay.
+TEST_F(SaveEntryPoints, EveryRoadLeavesTheUsersFilesThatLookLikeTemporaryFiles) {
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    SCOPED_TRACE(entry.name);
+    const fs::path folder = m_folder / std::to_string(index++);
+    const fs::path file = folder / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    const std::vector<std::string> stay{".notes.txt.tmpABC123", ".report.docx.tmp9x8Y7z", ".plan.ifc.tmpABC123",
+                                        ".other.ifc.kestrel-tmp-Ab12Cd"};
+    for (const std::string& name : stay) std::ofstream(folder / name) << "the user's";
+    std::ofstream(folder / ".plan.ifc.kestrel-tmp-Ab12Cd") << "half of a killed save";
+    for (const auto& found : fs::directory_iterator(folder))
+      if (found.path() != file) fs::last_write_time(found.path(), anHourAgo);
+    doc->Modify(true);
+    entry.save(doc, file);
+    MFCTESTING::Pump(5);
+    EXPECT_FALSE(doc->IsModified());
+    for (const std::string& name : stay) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_FALSE(fs::exists(folder / ".plan.ifc.kestrel-tmp-Ab12Cd")) << "the file's own leftover goes";
+    GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// Two files of 255-byte names that differ only in ".ifc" and ".IFC": a save of one by any road, keeping one backup,
+// never takes the other's backups.
+TEST_F(SaveEntryPoints, EveryRoadKeepsTheBackupsOfALongNameApartFromAnothersOfTheSameStart) {
+  GLOBAL::SysValHelper::SetInt(L"MakeBackUpFileCount", 1);
+  const std::string stem(251, 'n');
+  int index = 0;
+  for (const EntryPoint& entry : EntryPoints()) {
+    if (std::string(entry.name).find("link") != std::string::npos) continue;  // a link's name is no long name
+    SCOPED_TRACE(entry.name);
+    const fs::path folder = m_folder / std::to_string(index++);
+    const fs::path file = folder / (stem + ".ifc");
+    const fs::path other = folder / (stem + ".IFC");
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    std::ofstream(other, std::ios::binary) << "the other model";
+    const CString otherBackup = UTIL::FileHelper::MakeBackup(Text(other));
+    doc->Modify(true);
+    entry.save(doc, file);
+    MFCTESTING::Pump(5);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Bytes(PLATFORM::ToNativePath(otherBackup)) == "the other model") << "the other's backup stays";
+    EXPECT_EQ(UTIL::FileHelper::GetBackupFiles(Text(file)).size(), 1u);
+    EXPECT_EQ(UTIL::FileHelper::GetBackupFiles(Text(other)), (std::map<int, CString>{{1, otherBackup}}));
     GetVelaAppContext()->CloseVelaMVDoc(doc);
     MFCTESTING::Pump(5);
   }

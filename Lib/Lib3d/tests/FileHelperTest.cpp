@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 
 namespace fs = std::filesystem;
 using UTIL::FileHelper;
@@ -163,36 +166,84 @@ TEST_F(FileHelperDir, BackupsAreOnlyNumberedTildeCopies) {
   EXPECT_EQ(expected, backups);
 }
 
-// A name too long for "<name>.<n>~" keeps its backups under the name cut to fit (at a letter's start), and they are
-// found again as its backups; a shorter name keeps the plain form.
+// A name too long for "<name>.<n>~" keeps its backups under the name cut to fit (at a letter's start) with a mark
+// of the whole name ("~" and eight hexadecimal digits), and they are found again as its backups; a shorter name
+// keeps the plain form.
 TEST_F(FileHelperDir, BackupsOfANameOfUpTo255BytesFitTheFolder) {
   struct Case {
     std::string name;
-    std::string first;  // the first backup's name
+    std::string first;  // the first backup's name, or, cut, what it begins with before the mark
+    bool cut;
   };
   const std::string long255 = std::string(251, 'n') + ".ifc";
-  const std::string wide254 = "ab" + [] {  // 2 + 84 * 3 bytes: letters of three bytes, one across byte 252
+  const std::string wide254 = "ab" + [] {  // 2 + 84 * 3 bytes: letters of three bytes, one across byte 243
     std::string letters;
     for (int i = 0; i < 84; ++i) letters += "\xE5\xAE\xB6";
     return letters;
   }();
   const Case cases[] = {
-      {"short.ifc", "short.ifc.1~"},
-      {std::string(248, 's') + ".ifc", std::string(248, 's') + ".ifc.1~"},  // 252 + 3 bytes: fits
-      {long255, long255.substr(0, 252) + ".1~"},
-      {wide254, wide254.substr(0, 251) + ".1~"},  // 252 would cut a letter: cut before it
+      {"short.ifc", "short.ifc.1~", false},
+      {std::string(248, 's') + ".ifc", std::string(248, 's') + ".ifc.1~", false},  // 252 + 3 bytes: fits
+      {long255, long255.substr(0, 243), true},
+      {wide254, wide254.substr(0, 242), true},  // 243 would cut a letter: cut before it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.size());
     Touch(c.name, "v1");
     const CString first = FileHelper::MakeBackup(Path(c.name));
-    EXPECT_EQ(Path(c.first), first);
-    EXPECT_EQ("v1", Read(c.first));
+    const std::string firstName = PLATFORM::ToNativePath(FileHelper::GetFileName(first));
+    if (c.cut) {
+      ASSERT_EQ(firstName.size(), c.first.size() + 9 + 3) << firstName;
+      EXPECT_EQ(firstName.substr(0, c.first.size() + 1), c.first + "~");
+      EXPECT_EQ(firstName.substr(firstName.size() - 3), ".1~");
+    } else {
+      EXPECT_EQ(firstName, c.first);
+    }
+    EXPECT_EQ("v1", Read(firstName));
     const CString second = FileHelper::MakeBackup(Path(c.name));
     EXPECT_LE(PLATFORM::ToNativePath(FileHelper::GetFileName(second)).size(), 255u);
     const auto backups = FileHelper::GetBackupFiles(Path(c.name));
     EXPECT_EQ((std::map<int, CString>{{1, first}, {2, second}}), backups);
   }
+}
+
+// Two names of 255 bytes that differ only in ".ifc" and ".IFC": each keeps backups of its own, so that the saves of
+// one (which take away its oldest backups) never take the other's.
+TEST_F(FileHelperDir, LongNamesThatDifferOnlyAtTheirEndKeepBackupsOfTheirOwn) {
+  const std::string stem(251, 'n');
+  const std::string lower = stem + ".ifc";
+  const std::string upper = stem + ".IFC";
+  Touch(lower, "lower");
+  Touch(upper, "upper");
+  const CString upperBackup = FileHelper::MakeBackup(Path(upper));
+  std::vector<CString> lowerBackups;
+  for (int save = 0; save < 4; ++save) lowerBackups.push_back(FileHelper::MakeBackup(Path(lower)));
+  EXPECT_EQ(FileHelper::GetBackupFiles(Path(upper)), (std::map<int, CString>{{1, upperBackup}}));
+  const auto lowers = FileHelper::GetBackupFiles(Path(lower));
+  ASSERT_EQ(lowers.size(), 4u);
+  for (const auto& [number, path] : lowers) {
+    EXPECT_EQ(path, lowerBackups[static_cast<size_t>(number - 1)]);
+    EXPECT_NE(path, upperBackup);
+    EXPECT_EQ(Read(PLATFORM::ToNativePath(FileHelper::GetFileName(path))), "lower");
+  }
+  EXPECT_EQ(Read(PLATFORM::ToNativePath(FileHelper::GetFileName(upperBackup))), "upper");
+}
+
+// Two backups of one file made at the same moment (two windows saving it) never take one name: the later copy
+// takes the next number.
+TEST_F(FileHelperDir, ABackupNameTakenWhileTheCopyIsWrittenGoesToTheNextNumber) {
+  Touch("a.ifc", "now");
+  bool made = false;
+  PLATFORM::BeforeReplaceHook previous = PLATFORM::SetBeforeReplaceHook([&](const CString& target) {
+    if (made || target != Path("a.ifc.1~")) return;
+    made = true;
+    Touch("a.ifc.1~", "the other window's");
+  });
+  const CString backup = FileHelper::MakeBackup(Path("a.ifc"));
+  PLATFORM::SetBeforeReplaceHook(previous);
+  EXPECT_EQ(backup, Path("a.ifc.2~"));
+  EXPECT_EQ(Read("a.ifc.1~"), "the other window's");
+  EXPECT_EQ(Read("a.ifc.2~"), "now");
 }
 
 TEST_F(FileHelperDir, CreateFoldersMakesTheChain) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "GlobalFixture.h"
@@ -18,6 +19,7 @@
 #include "LibGlobal/SysValStr.h"
 #include "LibPlatform/Application.h"
 #include "LibPlatform/DataFolder.h"
+#include "LibPlatform/SettingsFile.h"
 #include "LibPlatform/TextConv.h"
 #include "LibUnitTest/SettingsOnDisk.h"
 
@@ -140,17 +142,36 @@ TEST_F(ContainerTest, AddingTheApplicationLoadsOnlyItsVariables) {
   EXPECT_TRUE(Get<SysValBool>(c, L"DispErrorDlg")->GetValue());
 }
 
-TEST_F(ContainerTest, DestructionWritesEveryVariable) {
-  {
-    auto& c = Make();
-    GLOBALTEST::AddAppDef(c, 301);
-    Get<SysValInt>(c, L"MakeBackUpFileCount")->SetValue(3);
-    Get<SysValPt3d>(c, L"DebugUnitTest_Point3d")->SetValue(GE3D::Point3d(1, 2, 3));
+// At the end (the container goes; the application's variables are written as its add-in ends) only what this
+// process changed is written, into the settings file as it is then: a value another process stored meanwhile,
+// which this one only loaded, stays.
+TEST_F(ContainerTest, TheEndWritesWhatThisProcessChangedAndKeepsAnotherProcesssValues) {
+  struct Case {
+    const char* name;
+    const wchar_t* theirs;  // the variable another process stores while this one runs
+    std::function<void(GlobalSysValContainer&)> end;
+  };
+  const std::vector<Case> cases{
+      {"the container goes", L"MakeBackUpFileCount", [this](GlobalSysValContainer&) { Destroy(); }},
+      {"the application's variables are written", L"ViewIfcSpaceTextHeight",
+       [](GlobalSysValContainer& c) { c.WriteReg(App()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UTIL::RegHelper(kSysValSection).Write(c.theirs, L"5.00000000000");
+    auto& container = Make();
+    GLOBALTEST::AddAppDef(container, 301);
+    Get<SysValPt3d>(container, L"DebugUnitTest_Point3d")->SetValue(GE3D::Point3d(4, 5, 6));
+    PLATFORM::SettingsFile(UTIL::GetSettingsFilePath()).Set(kSysValSection, c.theirs, L"3.00000000000");
+    c.end(container);
+    EXPECT_EQ(CString(L"3.00000000000"), Stored(c.theirs)) << "the other process's value stays";
+    EXPECT_EQ(CString(L"<none>"), Stored(L"AddInExtension")) << "unchanged: not written";
+    if (m_global.m_pSysValContainer == nullptr) {
+      EXPECT_EQ(CString(L"4.00000000000,5.00000000000,6.00000000000"), Stored(L"DebugUnitTest_Point3d"))
+          << "this process's change is written";
+    }
     Destroy();
   }
-  EXPECT_EQ(CString(L"3.00000000000"), Stored(L"MakeBackUpFileCount"));
-  EXPECT_EQ(CString(L"1.00000000000,2.00000000000,3.00000000000"), Stored(L"DebugUnitTest_Point3d"));
-  EXPECT_EQ(CString(L"ruvane"), Stored(L"AddInExtension"));
 }
 
 using LIBUNITTEST::SettingsOnDisk;

@@ -118,6 +118,14 @@ bool MFCDoc::FileChangedOnDisk() const {
   return m_fileStamped && PLATFORM::StampOfFile(FromWx(GetFilename())) != m_fileStamp;
 }
 
+bool MFCDoc::IsFileAsLastSaved() const {
+  if (IsModified() || !m_fileStamped || !m_fileStamp.exists || m_fileReadProblems > 0 || FileChangedOnDisk())
+    return false;
+  // Only a regular file holds the model (a pipe or a device named as the file is written to, or refused).
+  struct stat st {};
+  return ::stat(PLATFORM::ToNativePath(FromWx(GetFilename())).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<CString> MFCDoc::DescribeFileConcerns() const {
   const CString path = FromWx(GetFilename());
   std::vector<CString> concerns;
@@ -251,25 +259,43 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
         path);
     return refuse(text);
   }
+  // Nothing to write: the model is unchanged and its file is still the one this window read or last wrote, so the
+  // file holds the model already; no backup pushes an older version out.
+  if (ownFile && IsFileAsLastSaved()) {
+    OnSaveEnded(SaveResult::kSaved, path);
+    return TRUE;
+  }
   // What stands against replacing the file: changes on disk and a read with problems (its own file), another
   // window's model read from it. The user decides; a program's call, which nobody answers, is refused.
   std::vector<CString> concerns = ownFile ? DescribeFileConcerns() : std::vector<CString>{};
   for (const CString& concern : DescribeOtherDocumentsOfFile(path)) concerns.push_back(concern);
-  bool backupAnyway = false;
-  if (!concerns.empty()) {
+  // IDYES, IDNO or IDCANCEL; 0 when nobody may be asked (the save is then refused).
+  auto ask = [&](const std::vector<CString>& reasons) {
     CString text;
     if (PLATFORM::IsUnattended()) {
-      for (const CString& concern : concerns) text += concern + L" ";
+      for (const CString& reason : reasons) text += reason + L" ";
       text += L"Nothing was written; save the model under another name.";
-      return refuse(text);
+      refuse(text);
+      return 0;
     }
-    for (const CString& concern : concerns) text += concern + L"\r\n\r\n";
+    for (const CString& reason : reasons) text += reason + L"\r\n\r\n";
     text +=
         L"Save over the file? Yes saves over it and keeps a backup copy of it, No saves the model under another "
         L"name, Cancel saves nothing.";
-    switch (PLATFORM::MessageBox(text, CString(), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    return PLATFORM::MessageBox(text, CString(), MB_YESNOCANCEL | MB_ICONWARNING);
+  };
+  bool backupAnyway = false;
+  // The file this save may replace: the one this window read or last wrote, or, once the user has agreed to save
+  // over a file as it now is (or for another file), the file as it is then.
+  std::optional<PLATFORM::FileStamp> expected;
+  if (ownFile && m_fileStamped) expected = m_fileStamp;
+  if (!concerns.empty()) {
+    switch (ask(concerns)) {
+      case 0:
+        return FALSE;
       case IDYES:
         backupAnyway = replaces;
+        expected.reset();
         break;
       case IDNO:
         return SaveAs() ? TRUE : FALSE;
@@ -278,47 +304,89 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
         return FALSE;
     }
   }
-  // A file replaced keeps backups as "MakeBackUpFile" says (and one in any case when the user saved over a
-  // concern). The write itself replaces the file in one step, so no other copy of it is made: a save needs room
-  // for the new file and the backups only.
-  const bool backups = replaces && GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
-  CString newBackup;                          // made by this save
-  std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the backup is made
-  std::map<int, CString> olderBackups;
-  int keep = 0;
-  try {
-    if (backups || backupAnyway) {
-      newBackup = UTIL::FileHelper::MakeBackup(path, &olderBackups);
-      // A backup kept only for this save takes none of the others away.
-      if (backups)
-        keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
-      else
-        olderBackups.clear();
-    }
-    if (replaces) before = PLATFORM::StampOfFile(path);
-    if (!OnSaveDocument(ToWx(path))) {
-      CString text;
-      text.Format(L"The document could not be saved to \"%s\".", path);
-      throw GE3D::Exception(text);
-    }
-    SetDocumentSaved(true);
-  } catch (...) {
-    CString text = DescribeCurrentException();
-    bool keepBackup = false;
-    // A write that touched the file before it failed is put back from the new backup.
-    if (!newBackup.IsEmpty() && before && PLATFORM::StampOfFile(path) != *before) {
-      try {
-        UTIL::FileHelper::Copy(newBackup, path, true);
-      } catch (...) {
-        keepBackup = true;
-        text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in \"%s\".",
-                          newBackup.GetString());
+  for (;;) {
+    if (!expected) expected = PLATFORM::StampOfFile(path);
+    const bool exists = expected->exists;
+    // A file replaced keeps backups as "MakeBackUpFile" says (and one in any case when the user saved over a
+    // concern). The write itself replaces the file in one step, so no other copy of it is made: a save needs room
+    // for the new file and the backups only.
+    const bool backups = exists && GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
+    CString newBackup;                          // made by this save
+    std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the backup is made
+    std::map<int, CString> olderBackups;
+    int keep = 0;
+    // The write replaces the file only while it is still the file expected, checked at the moment of the
+    // replacement: a save of another window or program that came first is never silently written over.
+    std::optional<PLATFORM::ReplaceExpectation> expectation(std::in_place, path, *expected);
+    try {
+      if (backups || (backupAnyway && exists)) {
+        newBackup = UTIL::FileHelper::MakeBackup(path, &olderBackups);
+        // A backup kept only for this save takes none of the others away.
+        if (backups)
+          keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
+        else
+          olderBackups.clear();
       }
+      if (exists) before = PLATFORM::StampOfFile(path);
+      if (!OnSaveDocument(ToWx(path))) {
+        CString text;
+        text.Format(L"The document could not be saved to \"%s\".", path);
+        throw GE3D::Exception(text);
+      }
+      // The file as this save wrote it, not as it may be already again.
+      if (expectation->Written().exists) m_fileStamp = expectation->Written();
+      SetDocumentSaved(true);
+    } catch (...) {
+      CString text = DescribeCurrentException();
+      const bool changedMeanwhile = expectation->Refused();
+      expectation.reset();
+      if (changedMeanwhile) {
+        // Another save replaced the file while this one wrote: the file stays as it made it, and this one asks as a
+        // file changed on disk does.
+        CString reason;
+        reason.Format(
+            L"The file \"%s\" was changed on disk while the model was being saved (another window or program saved "
+            L"it first); saving over it replaces those changes.",
+            path.GetString());
+        if (!newBackup.IsEmpty() && !RemoveQuietly(newBackup))
+          reason.AppendFormat(L" The new backup \"%s\" could not be removed.", newBackup.GetString());
+        switch (ask({reason})) {
+          case 0:
+            return FALSE;
+          case IDYES:
+            backupAnyway = true;
+            expected.reset();
+            continue;
+          case IDNO:
+            return SaveAs() ? TRUE : FALSE;
+          default:
+            OnSaveEnded(SaveResult::kCancelled, path);
+            return FALSE;
+        }
+      }
+      bool keepBackup = false;
+      // A write that touched the file before it failed is put back from the new backup.
+      if (!newBackup.IsEmpty() && before && PLATFORM::StampOfFile(path) != *before) {
+        try {
+          UTIL::FileHelper::Copy(newBackup, path, true);
+        } catch (...) {
+          keepBackup = true;
+          text.AppendFormat(L"\r\nThe file could not be restored; its previous content is kept in \"%s\".",
+                            newBackup.GetString());
+        }
+      }
+      if (!keepBackup && !newBackup.IsEmpty() && !RemoveQuietly(newBackup))
+        text.AppendFormat(L"\r\nThe new backup \"%s\" could not be removed.", newBackup.GetString());
+      return refuse(text);
     }
-    if (!keepBackup && !newBackup.IsEmpty() && !RemoveQuietly(newBackup))
-      text.AppendFormat(L"\r\nThe new backup \"%s\" could not be removed.", newBackup.GetString());
-    return refuse(text);
+    PruneBackups(olderBackups, keep);
+    break;
   }
+  OnSaveEnded(SaveResult::kSaved, path);
+  return TRUE;
+}
+
+void MFCDoc::PruneBackups(const std::map<int, CString>& olderBackups, int keep) {
   // The save stands: of the older backups keep the newest keep - 1, beside the new one.
   try {
     int position = 0;
@@ -328,8 +396,6 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
   } catch (...) {
     ReportCurrentException(GetAppContext() ? GetAppContext()->AppContextIF_GetMainFrame() : nullptr);
   }
-  OnSaveEnded(SaveResult::kSaved, path);
-  return TRUE;
 }
 
 AppContextIF* MFCDoc::GetAppContext() const { return MFCDocManager::ContextOf(this); }

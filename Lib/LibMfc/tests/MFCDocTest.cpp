@@ -21,6 +21,7 @@
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 #include "LibUnitTest/WriteTargets.h"
 #include "MfcTestSupport.h"
 
@@ -346,12 +347,17 @@ TEST_F(DocSave, NeedsNoRoomInTheTemporaryFolder) {
 }
 
 TEST_F(DocSave, StaleTemporaryFilesOfAKilledSaveGoAtTheNextSave) {
+  // Only the file's own: the user's files that look like temporary files, and another file's, stay.
   SetBackups(false, 5);
-  const fs::path leftover = m_folder.Work() / ".model.ifc.tmpX1y2Z3";
-  WriteFile(leftover, "half of a model");
-  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  for (const char* name : {".model.ifc.kestrel-tmp-X1y2Z3", ".other.ifc.kestrel-tmp-X1y2Z3", ".notes.txt.tmpABC123",
+                           ".report.docx.tmp9x8Y7z", ".model.ifc.tmpX1y2Z3"}) {
+    WriteFile(m_folder.Work() / name, "half of a model");
+    fs::last_write_time(m_folder.Work() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
-  EXPECT_EQ(TestFolder::Names(m_folder.Work()), std::vector<std::string>{"model.ifc"});
+  EXPECT_EQ(TestFolder::Names(m_folder.Work()),
+            (std::vector<std::string>{".model.ifc.tmpX1y2Z3", ".notes.txt.tmpABC123", ".other.ifc.kestrel-tmp-X1y2Z3",
+                                      ".report.docx.tmp9x8Y7z", "model.ifc"}));
 }
 
 TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
@@ -366,6 +372,7 @@ TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
   EXPECT_EQ(ReadFile(m_folder.Work() / "store" / "real.ifc.1~"), "old");
   EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"), (std::vector<std::string>{"real.ifc", "real.ifc.1~"}));
   EXPECT_FALSE(fs::exists(Backup(1)));
+  m_doc.Modify(true);
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
   EXPECT_EQ(TestFolder::Names(m_folder.Work() / "store"),
             (std::vector<std::string>{"real.ifc", "real.ifc.1~", "real.ifc.2~"}));
@@ -393,14 +400,10 @@ TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
         const std::string file = targets.Key(c.file);
         expected[file] = LIBUNITTEST::WriteTargets::WithContent(before.at(file), "new");
         if (backups) {
-          // A backup is named "<name>.1~", the name cut to fit 255 bytes (at a letter's start) where it must be.
+          // A backup is named "<name>.1~", the name fitted to 255 bytes (cut with a mark) where it must be.
           const size_t slash = file.rfind('/') + 1;
-          std::string name = file.substr(slash);
-          if (name.size() + 3 > 255) {
-            size_t cut = 252;
-            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-            name.resize(cut);
-          }
+          const std::string name = PLATFORM::ToNativePath(PLATFORM::FitName(Wide(file.substr(slash)), 3));
+          if (name != file.substr(slash)) EXPECT_LE(name.size() + 3, 255u);
           expected[file.substr(0, slash) + name + ".1~"] = before.at(file);
         }
       }
@@ -415,6 +418,7 @@ TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
       } else {
         m_doc.SetFilename(MFC::ToWx(path));
         m_doc.RememberFileStamp();  // as opened: nothing changed on disk since
+        m_doc.Modify(true);         // with something to write
         m_prompt.Answer(IDOK);
         saved = m_doc.DoFileSave() == TRUE;
         if (!saved && !m_prompt.GetAsked().empty()) message = m_prompt.GetAsked().back().text;
@@ -437,6 +441,7 @@ TEST_F(DocSave, TheFileAndItsBackupsKeepTheirOwner) {
   ASSERT_EQ(0, ::chown(m_path.c_str(), 65534, 65534));
   ASSERT_EQ(0, ::chmod(m_path.c_str(), 0600));
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  m_doc.Modify(true);
   EXPECT_EQ(m_doc.DoFileSave(), TRUE);
   for (const fs::path& path : {m_path, Backup(1), Backup(2)}) {
     struct stat st {};
@@ -548,6 +553,101 @@ TEST_F(DocSave, OwnWriteReplacesTheFileInOneStep) {
   EXPECT_EQ(held, "old");
   EXPECT_EQ(ReadFile(m_path), "new");
   EXPECT_EQ(fs::status(m_path).permissions(), permissionsBefore) << "the file keeps its permissions";
+}
+
+// A save of a model that is unchanged over its file as it read or last wrote it has nothing to write: the file stays
+// (the same file, not a copy), and no backup pushes an older version out; a save with something to write writes
+// and keeps its backup as before.
+TEST_F(DocSave, AnUnchangedModelOverItsFileWritesNothingAndKeepsNoBackup) {
+  SetBackups(true, 9);
+  m_doc.RememberFileStamp();  // as opened
+  const PLATFORM::FileStamp opened = PLATFORM::StampOfFile(Wide(m_path));
+  for (int press = 0; press < 9; ++press) EXPECT_EQ(m_doc.DoFileSave(), TRUE) << press;
+  EXPECT_EQ(PLATFORM::StampOfFile(Wide(m_path)), opened);
+  EXPECT_EQ(ReadFile(m_path), "old");
+  EXPECT_TRUE(BackupNumbers().empty());
+
+  m_doc.Modify(true);
+  EXPECT_EQ(m_doc.DoFileSave(), TRUE);
+  EXPECT_EQ(ReadFile(m_path), "new");
+  const PLATFORM::FileStamp written = PLATFORM::StampOfFile(Wide(m_path));
+  for (int press = 0; press < 9; ++press) EXPECT_EQ(m_doc.DoFileSave(), TRUE) << press;
+  EXPECT_EQ(PLATFORM::StampOfFile(Wide(m_path)), written);
+  EXPECT_EQ(BackupNumbers(), std::vector<int>{1});
+  EXPECT_EQ(ReadFile(Backup(1)), "old");
+  EXPECT_TRUE(m_prompt.GetAsked().empty());
+
+  // Once the file changed on disk the model no longer equals it: the save asks, as ever.
+  WriteFile(m_path, "their version");
+  m_prompt.Answer(IDCANCEL);
+  EXPECT_EQ(m_doc.DoFileSave(), FALSE);
+  EXPECT_EQ(m_prompt.GetAsked().size(), 1u);
+}
+
+// Another window or program saves the file while this save writes it (after every question, just before the
+// replacement): the file stays as the other made it, and this save asks as for a file changed on disk (a program's
+// call is refused), so that the two never both succeed over each other.
+TEST_F(DocSave, AFileReplacedWhileTheSaveWritesIsNeverWrittenOverUnasked) {
+  struct Case {
+    const char* name;
+    bool program;
+    int answer;
+    BOOL result;
+    const char* content;  // of the file afterwards
+    bool backup;          // a backup of the other's version
+    int saveAs;
+  };
+  const Case cases[] = {
+      {"a program's save", true, 0, FALSE, "their version", false, 0},
+      {"the user cancels", false, IDCANCEL, FALSE, "their version", false, 0},
+      {"the user saves under another name", false, IDNO, FALSE, "their version", false, 1},
+      {"the user saves over it", false, IDYES, TRUE, "new", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(m_path, "old");
+    for (const auto& [number, backup] : UTIL::FileHelper::GetBackupFiles(Wide(m_path)))
+      fs::remove(PLATFORM::ToNativePath(backup));
+    SetBackups(false, 5);
+    m_doc.RememberFileStamp();
+    m_doc.Modify(true);
+    m_doc.m_saveAsCalls = 0;
+    bool replaced = false;
+    PLATFORM::BeforeReplaceHook previous = PLATFORM::SetBeforeReplaceHook([&](const CString& target) {
+      if (replaced || target != Wide(m_path)) return;
+      replaced = true;
+      WriteFile(m_folder.Work() / "theirs", "their version");
+      fs::rename(m_folder.Work() / "theirs", m_path);
+    });
+    const size_t asked = m_prompt.GetAsked().size();
+    BOOL result = FALSE;
+    CString notes;
+    if (c.program) {
+      PLATFORM::UnattendedCall served;
+      result = m_doc.DoFileSave();
+      for (const CString& note : served.GetNotes()) notes += note;
+    } else {
+      m_prompt.Answer(c.answer);
+      result = m_doc.DoFileSave();
+    }
+    PLATFORM::SetBeforeReplaceHook(previous);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(ReadFile(m_path), c.content);
+    EXPECT_EQ(fs::exists(Backup(1)), c.backup);
+    if (c.backup) EXPECT_EQ(ReadFile(Backup(1)), "their version");
+    EXPECT_EQ(m_doc.m_saveAsCalls, c.saveAs);
+    EXPECT_EQ(m_doc.IsModified(), c.result == FALSE) << "the model is marked until it is saved";
+    EXPECT_EQ(TestFolder::Names(m_folder.Work()).size(), c.backup ? 2u : 1u) << "no temporary file stays";
+    if (c.program) {
+      EXPECT_EQ(m_prompt.GetAsked().size(), asked);
+      EXPECT_NE(notes.Find(L"changed on disk while the model was being saved"), -1) << notes.GetString();
+    } else {
+      ASSERT_EQ(m_prompt.GetAsked().size(), asked + 1);
+      EXPECT_NE(m_prompt.GetAsked().back().text.Find(L"changed on disk while the model was being saved"), -1)
+          << m_prompt.GetAsked().back().text.GetString();
+    }
+  }
 }
 
 struct TitleCase {

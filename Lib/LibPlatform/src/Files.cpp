@@ -5,10 +5,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -48,7 +50,27 @@ std::string CutName(std::string name, size_t limit) {
   name.resize(cut);
   return name;
 }
+
+// FNV-1a: a hash of the bytes that is the same on every machine and in every run.
+std::uint32_t NameHash(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
 }  // namespace
+
+CString FitName(const CString& name, size_t room) {
+  const std::string native = ToNativePath(name);
+  if (native.size() + room <= kNameMax) return name;
+  constexpr size_t kMark = 9;  // "~" and eight digits
+  char mark[kMark + 1];
+  std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(NameHash(native)));
+  const size_t limit = kNameMax > room + kMark ? kNameMax - room - kMark : 0;
+  return FromNativePath(CutName(native, limit) + mark);
+}
 
 CString MakeTempFile(const CString& folder, const CString& prefix) {
   CString dir = folder;
@@ -73,10 +95,12 @@ CString NameOf(const CString& path) {
   return slash < 0 ? path : path.Mid(slash + 1);
 }
 
-// When this process started, as far as its files can tell: taken while the program's static objects are made.
+// When this process started, as far as its files can tell: taken while the program's static objects are made, on
+// the coarse clock that the file system stamps files with (the fine clock runs up to a tick ahead of it, so that a
+// file made right after the start could look older than the start).
 const timespec g_processStart = [] {
   timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now;
 }();
 
@@ -102,25 +126,15 @@ void Note(const CString& text) {
   }
 }
 
-// ".<name>.tmp" and the six letters or digits that mkostemp puts in place of "XXXXXX".
-bool IsTempFileName(std::string_view name) {
-  constexpr std::string_view kMark = ".tmp";
-  constexpr size_t kUnique = 6;
-  if (name.size() < 1 + 1 + kMark.size() + kUnique || name[0] != '.') return false;
-  const size_t mark = name.size() - kUnique - kMark.size();
-  if (name.substr(mark, kMark.size()) != kMark) return false;
-  for (const char c : name.substr(mark + kMark.size())) {
-    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!alnum) return false;
-  }
-  return true;
-}
+// What marks the temporary file of an atomic write: ".<name>" before it, six letters or digits (mkostemp's) after.
+constexpr std::string_view kTempMark = ".kestrel-tmp-";
+constexpr size_t kTempUnique = 6;
+constexpr size_t kTempAround = 1 + kTempMark.size() + kTempUnique;
 
-// The pattern of a temporary file for the named file, beside it: ".<name>.tmpXXXXXX". A name too long for that
-// gives up the end of its stem, which keeps the pattern within the limit; mkostemp's six letters keep it unique.
+// The pattern of a temporary file for the named file, beside it: ".<name>.kestrel-tmp-XXXXXX", the name fitted
+// (FitName) so that the pattern stays within the limit; mkostemp's six letters keep it unique.
 std::string TempPattern(const CString& folder, const CString& name) {
-  constexpr size_t kAround = 1 + 4 + 6;  // ".", ".tmp" and "XXXXXX"
-  return ToNativePath(folder) + "." + CutName(ToNativePath(name), kNameMax - kAround) + ".tmpXXXXXX";
+  return ToNativePath(folder) + "." + ToNativePath(FitName(name, kTempAround)) + std::string(kTempMark) + "XXXXXX";
 }
 
 int MakeTempIn(const CString& folder, const CString& name, CString& path) {
@@ -264,18 +278,31 @@ FileNoteSink SetFileNoteSink(FileNoteSink sink) {
   return previous;
 }
 
-std::vector<CString> RemoveStaleTempFiles(const CString& folder) {
+bool IsTempFileOf(const CString& name, std::string_view entry) {
+  const std::string prefix = "." + ToNativePath(FitName(name, kTempAround)) + std::string(kTempMark);
+  if (entry.size() != prefix.size() + kTempUnique || entry.substr(0, prefix.size()) != prefix) return false;
+  for (const char c : entry.substr(prefix.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+std::vector<CString> RemoveStaleTempFiles(const CString& target) {
   std::vector<CString> removed;
-  CString dir = folder.IsEmpty() ? CString(L"./") : folder;
-  if (dir[dir.GetLength() - 1] != L'/') dir += L'/';
+  const CString dir = FolderOf(target);
+  const CString name = NameOf(target);
+  if (name.IsEmpty()) return removed;
   DIR* listing = ::opendir(ToNativePath(dir).c_str());
   if (!listing) return removed;
   const uid_t user = ::geteuid();
   while (const dirent* entry = ::readdir(listing)) {
-    if (!IsTempFileName(entry->d_name)) continue;
+    if (!IsTempFileOf(name, entry->d_name)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != user || !Before(st.st_mtim, g_processStart)) continue;
+    // A second name of a live file (a commit of several files holds the files it replaces so) is no leftover.
+    if (st.st_nlink != 1) continue;
     if (IsOpenInSomeProcess(st.st_dev, st.st_ino)) continue;
     if (::unlinkat(::dirfd(listing), entry->d_name, 0) != 0) continue;
     const CString path = dir + FromNativePath(entry->d_name);
@@ -284,6 +311,53 @@ std::vector<CString> RemoveStaleTempFiles(const CString& folder) {
   }
   ::closedir(listing);
   return removed;
+}
+
+namespace {
+thread_local ReplaceExpectation* t_expectation = nullptr;
+
+std::mutex& HookMutex() {
+  static std::mutex* mutex = new std::mutex();
+  return *mutex;
+}
+BeforeReplaceHook& Hook() {
+  static BeforeReplaceHook* hook = new BeforeReplaceHook();
+  return *hook;
+}
+
+// The file a path names, as one spelling: its links followed, absolute.
+CString FileNamed(const CString& path) {
+  try {
+    return AbsolutePath(ResolveLinks(path));
+  } catch (const PlatformError&) {
+    return AbsolutePath(path);
+  }
+}
+}  // namespace
+
+ReplaceExpectation::ReplaceExpectation(const CString& target, const FileStamp& expected)
+    : m_file(FileNamed(target)), m_expected(expected), m_previous(t_expectation) {
+  t_expectation = this;
+}
+
+ReplaceExpectation::~ReplaceExpectation() {
+  // Scopes end in the order they began; one that ends out of order takes only itself away.
+  if (t_expectation == this) t_expectation = m_previous;
+}
+
+ReplaceExpectation* ReplaceExpectation::For(const CString& file) {
+  if (!t_expectation) return nullptr;
+  const CString named = FileNamed(file);
+  for (ReplaceExpectation* e = t_expectation; e; e = e->m_previous)
+    if (e->m_file == named) return e;
+  return nullptr;
+}
+
+BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook) {
+  const std::lock_guard<std::mutex> lock(HookMutex());
+  BeforeReplaceHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
 }
 
 namespace {
@@ -302,8 +376,12 @@ AtomicFileWriter::AtomicFileWriter(const CString& target) : m_target(ResolveLink
   if (IsReadOnlyFile(m_target))
     throw PlatformError(CString(L"Cannot save [") + target +
                         L"]: the file is read-only (its permissions allow no writing)");
+  if (ReplaceExpectation* expectation = ReplaceExpectation::For(m_target)) {
+    m_expectation = expectation;
+    m_expected = expectation->Expected();
+  }
   const CString folder = FolderOf(m_target);
-  RemoveStaleTempFiles(folder);
+  RemoveStaleTempFiles(m_target);
   // The temporary file lives beside the file replaced (the links followed) so that the final rename never
   // crosses file systems.
   m_fd = MakeTempIn(folder, NameOf(m_target), m_tempPath);
@@ -383,13 +461,55 @@ void AtomicFileWriter::Finish() {
 }
 
 void AtomicFileWriter::Rename() {
-  if (::rename(ToNativePath(m_tempPath).c_str(), ToNativePath(m_target).c_str()) != 0) {
-    const int err = errno;
+  BeforeReplaceHook hook;
+  {
+    const std::lock_guard<std::mutex> lock(HookMutex());
+    hook = Hook();
+  }
+  if (hook) hook(m_target);
+  const std::string temp = ToNativePath(m_tempPath);
+  const std::string target = ToNativePath(m_target);
+  // A write that expects a file checks it and renames under the folder's lock, so that no other such write comes
+  // between the check and the rename.
+  int lockFd = -1;
+  FileStamp written;
+  if (m_expected) {
+    lockFd = ::open(ToNativePath(FolderOf(m_target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd >= 0) {
+      while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    if (StampOfFile(m_target) != *m_expected) {
+      if (lockFd >= 0) ::close(lockFd);
+      Discard();
+      if (m_expectation) m_expectation->SetRefused();
+      throw PlatformError(CString(L"Cannot save [") + m_target +
+                          L"]: the file was changed on disk while it was being saved; it is left as it is");
+    }
+    written = StampOfFile(m_tempPath);
+  }
+  int result = 0;
+  if (m_expected && !m_expected->exists) {
+    // No file expected: a file made in the meantime by anyone stays.
+    result = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) result = ::rename(temp.c_str(), target.c_str());
+  } else {
+    result = ::rename(temp.c_str(), target.c_str());
+  }
+  const int err = result != 0 ? errno : 0;
+  if (lockFd >= 0) ::close(lockFd);
+  if (result != 0) {
     Discard();
+    if (err == EEXIST) {
+      if (m_expectation) m_expectation->SetRefused();
+      throw PlatformError(CString(L"Cannot save [") + m_target +
+                          L"]: the file was made on disk while it was being saved; it is left as it is");
+    }
     throw PlatformError(DescribeSystemError(L"Cannot save", m_target, err));
   }
   m_tempPath.Empty();
   m_committed = true;
+  if (m_expectation) m_expectation->SetWritten(written);
   // Make the rename itself durable.
   const int dirFd = ::open(ToNativePath(FolderOf(m_target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

@@ -233,15 +233,26 @@ std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
 void SettingsFile::RefreshLocked() {
   const FileStamp now = StampOfFile(m_path);
   if (m_loaded && now == m_stamp) return;
-  // Changes not yet written (deferred or failed) are not thrown away by a reload. Those made while the file could
-  // not be read (a pipe stood there) are put on top of what it holds once it can be read: the run stores again.
+  // Changes not yet written (deferred or failed) are not thrown away by a reload: they are merged when written.
+  // Those made while the file could not be read (a pipe stood there) are put on top of what it holds once it can
+  // be read: the run stores again.
   if (m_loaded && m_dirty && !m_unreadable) return;
-  std::vector<Section> pending;
-  if (m_loaded && m_dirty) pending = std::move(m_sections);
   LoadLocked(now);
-  for (const Section& section : pending) {
-    for (const Entry& e : section.entries) {
-      if (e.isValue) PutLocked(section.name, e.key, e.value);
+  ReplayLocked();
+}
+
+void SettingsFile::ReplayLocked() {
+  for (const Change& change : m_pending) {
+    if (change.kind == Change::kSet) {
+      PutLocked(change.section, change.key, change.value);
+    } else if (change.kind == Change::kRemoveKey) {
+      if (Section* s = FindSectionLocked(change.section)) {
+        std::erase_if(s->entries,
+                      [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), change.key.View()); });
+      }
+    } else {
+      std::erase_if(m_sections,
+                    [&](const Section& s) { return EqualNamesNoCase(s.name.View(), change.section.View()); });
     }
   }
 }
@@ -338,25 +349,45 @@ void SettingsFile::KeepAsideLocked() {
 }
 
 void SettingsFile::SaveLocked() {
-  if (m_unreadable) {
-    throw PlatformError(CString(L"The settings file could not be read, so it is not overwritten [") + m_path + L"]");
-  }
-  std::string text = Format(m_sections);
-  // Changes that end where they started (a value set and set back, a section removed and written again) leave
-  // the file as it is: it is written only when its text changes.
-  if (m_stamp.exists && text == m_diskText && StampOfFile(m_path) == m_stamp) {
+  // The changes of this process go into the file as it is on disk now: a file another process wrote since it was
+  // read is read again and the changes made on top of it, so that what that process stored stays. The file is
+  // replaced only while it is the one just read (checked at the rename), else read and merged again.
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    const FileStamp now = StampOfFile(m_path);
+    if (!m_loaded || now != m_stamp) {
+      LoadLocked(now);
+      ReplayLocked();
+    }
+    if (m_unreadable) {
+      throw PlatformError(CString(L"The settings file could not be read, so it is not overwritten [") + m_path + L"]");
+    }
+    std::string text = Format(m_sections);
+    // Changes that end where they started (a value set and set back, a section removed and written again) leave
+    // the file as it is: it is written only when its text changes.
+    if (m_stamp.exists && text == m_diskText) {
+      m_dirty = false;
+      m_pending.clear();
+      return;
+    }
+    const int slash = m_path.ReverseFind(L'/');
+    if (slash > 0) CreateFoldersPrivate(ToNativePath(m_path.Left(slash)));
+    AtomicFileWriter writer(m_path);
+    writer.SetMode(0600);
+    writer.Expect(m_stamp);
+    writer.Write(text);
+    try {
+      writer.Commit();
+    } catch (const PlatformError&) {
+      if (attempt < kAttempts && StampOfFile(m_path) != m_stamp) continue;  // written meanwhile: merge again
+      throw;
+    }
     m_dirty = false;
+    m_pending.clear();
+    m_stamp = StampOfFile(m_path);
+    m_diskText = std::move(text);
     return;
   }
-  const int slash = m_path.ReverseFind(L'/');
-  if (slash > 0) CreateFoldersPrivate(ToNativePath(m_path.Left(slash)));
-  AtomicFileWriter writer(m_path);
-  writer.SetMode(0600);
-  writer.Write(text);
-  writer.Commit();
-  m_dirty = false;
-  m_stamp = StampOfFile(m_path);
-  m_diskText = std::move(text);
 }
 
 void SettingsFile::ChangedLocked() {
@@ -383,7 +414,12 @@ std::optional<CString> SettingsFile::Get(const CString& section, const CString& 
 void SettingsFile::Set(const CString& section, const CString& key, const CString& value) {
   std::lock_guard lock(m_mutex);
   RefreshLocked();
-  if (PutLocked(section, key, value) || m_dirty) ChangedLocked();
+  if (PutLocked(section, key, value)) {
+    m_pending.push_back(Change{Change::kSet, section, key, value});
+    ChangedLocked();
+  } else if (m_dirty) {
+    ChangedLocked();
+  }
 }
 
 bool SettingsFile::PutLocked(const CString& section, const CString& key, const CString& value) {
@@ -420,6 +456,7 @@ bool SettingsFile::RemoveKey(const CString& section, const CString& key) {
                          [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), key.View()); });
   if (it == s->entries.end()) return false;
   s->entries.erase(it);
+  m_pending.push_back(Change{Change::kRemoveKey, section, key, CString()});
   ChangedLocked();
   return true;
 }
@@ -430,6 +467,7 @@ bool SettingsFile::RemoveSection(const CString& section) {
   const auto before = m_sections.size();
   std::erase_if(m_sections, [&](const Section& s) { return EqualNamesNoCase(s.name.View(), section.View()); });
   if (m_sections.size() == before) return false;
+  m_pending.push_back(Change{Change::kRemoveSection, section, CString(), CString()});
   ChangedLocked();
   return true;
 }
@@ -456,6 +494,7 @@ std::vector<CString> SettingsFile::GetKeys(const CString& section) {
 void SettingsFile::Remove() {
   std::lock_guard lock(m_mutex);
   m_sections.clear();
+  m_pending.clear();
   m_dirty = false;
   m_unreadable = false;
   m_loaded = true;

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LibPlatform/Application.h"
@@ -248,23 +251,28 @@ TEST_F(TempDir, ReadOnlyFileIsRefusedAlsoForTheSuperuser) {
   EXPECT_FALSE(PLATFORM::IsReadOnlyFile(Path("missing.ifc")));
 }
 
-TEST_F(TempDir, StaleTemporaryFilesOfOursAreRemovedAtTheNextSaveIntoTheFolder) {
-  // What a killed save and a killed settings write leave, older than this process, and look-alikes that stay.
+TEST_F(TempDir, StaleTemporaryFilesOfTheFileSavedGoAndNothingElse) {
+  // What a killed save of the file leaves, older than this process, goes at its next save; what a killed save of
+  // another file left, the user's own files that look like temporary files, and what is still being written stay.
   const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   auto make = [&](const std::string& name, bool old) {
     { std::ofstream(m_dir / name) << "partial"; }
     if (old) fs::last_write_time(m_dir / name, anHourAgo);
   };
-  make(".model.ifc.tmpAb12Cd", true);    // removed
-  make(".Kestrel.ini.tmpZZ0099", true);  // removed
-  make(".model.ifc.tmpNow123", false);   // a save still going on in another process: stays
-  make(".model.ifc.tmpHeld12", true);    // a save that has not written for long, its file still open: stays
-  std::ifstream held(m_dir / ".model.ifc.tmpHeld12");
-  make(".model.ifc.tmp12345", true);               // five characters: not ours
-  make("model.ifc.tmpABCDEF", true);               // not hidden: not ours
-  make(".model.ifc.tmpAB-DEF", true);              // not mkostemp's letters
-  fs::create_directory(m_dir / ".dir.tmpABCDEF");  // a folder: stays
-  fs::create_symlink("model.ifc", m_dir / ".link.tmpABCDEF");
+  make(".model.ifc.kestrel-tmp-Ab12Cd", true);   // removed
+  make(".model.ifc.kestrel-tmp-Now123", false);  // a save still going on in another process: stays
+  make(".model.ifc.kestrel-tmp-Held12", true);   // a save that has not written for long, its file still open: stays
+  std::ifstream held(m_dir / ".model.ifc.kestrel-tmp-Held12");
+  make(".Kestrel.ini.kestrel-tmp-ZZ0099", true);                  // another file's: stays until that file is written
+  make(".model.IFC.kestrel-tmp-Ab12Cd", true);                    // another file's
+  make(".model.ifc.kestrel-tmp-12345", true);                     // five characters: not ours
+  make(".model.ifc.kestrel-tmp-AB-DEF", true);                    // not mkostemp's letters
+  make("model.ifc.kestrel-tmp-ABCDEF", true);                     // not hidden: not ours
+  make(".notes.txt.tmpABC123", true);                             // the user's, as editors name theirs
+  make(".report.docx.tmp9x8Y7z", true);                           // the user's
+  make(".model.ifc.tmpAb12Cd", true);                             // the user's, however close to the file saved
+  fs::create_directory(m_dir / ".model.ifc.kestrel-tmp-Dir123");  // a folder: stays
+  fs::create_symlink("model.ifc", m_dir / ".model.ifc.kestrel-tmp-Lnk123");
   std::vector<CString> notes;
   PLATFORM::FileNoteSink previous = PLATFORM::SetFileNoteSink([&](const CString& note) { notes.push_back(note); });
   PLATFORM::WriteFileAtomically(Path("model.ifc"), "new");
@@ -272,11 +280,137 @@ TEST_F(TempDir, StaleTemporaryFilesOfOursAreRemovedAtTheNextSaveIntoTheFolder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".dir.tmpABCDEF", ".link.tmpABCDEF", ".model.ifc.tmp12345",
-                                             ".model.ifc.tmpAB-DEF", ".model.ifc.tmpHeld12", ".model.ifc.tmpNow123",
-                                             "model.ifc", "model.ifc.tmpABCDEF"}));
-  ASSERT_EQ(notes.size(), 2u) << "each removal is noted";
-  for (const CString& note : notes) EXPECT_NE(note.Find(L".tmp"), -1) << note.GetString();
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                ".Kestrel.ini.kestrel-tmp-ZZ0099", ".model.IFC.kestrel-tmp-Ab12Cd", ".model.ifc.kestrel-tmp-12345",
+                ".model.ifc.kestrel-tmp-AB-DEF", ".model.ifc.kestrel-tmp-Dir123", ".model.ifc.kestrel-tmp-Held12",
+                ".model.ifc.kestrel-tmp-Lnk123", ".model.ifc.kestrel-tmp-Now123", ".model.ifc.tmpAb12Cd",
+                ".notes.txt.tmpABC123", ".report.docx.tmp9x8Y7z", "model.ifc", "model.ifc.kestrel-tmp-ABCDEF"}));
+  ASSERT_EQ(notes.size(), 1u) << "each removal is noted";
+  EXPECT_NE(notes[0].Find(L".model.ifc.kestrel-tmp-Ab12Cd"), -1) << notes[0].GetString();
+  // The settings file's own leftover goes when that file is written.
+  EXPECT_EQ(PLATFORM::RemoveStaleTempFiles(Path("Kestrel.ini")).size(), 1u);
+}
+
+TEST(FitName, LongNamesAreCutWithAMarkOfTheWholeName) {
+  const std::string stem(251, 'a');
+  struct Case {
+    std::string name;
+    size_t room;
+    bool cut;
+  };
+  const std::vector<Case> cases{
+      {"model.ifc", 4, false},
+      {stem + ".ifc", 0, false},  // 255 bytes fit
+      {stem + ".ifc", 3, true},
+      {stem + ".IFC", 3, true},
+  };
+  std::vector<std::string> fitted;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    const std::string name = PLATFORM::ToNativePath(PLATFORM::FitName(PLATFORM::FromNativePath(c.name), c.room));
+    EXPECT_LE(name.size() + c.room, 255u);
+    if (!c.cut) {
+      EXPECT_EQ(name, c.name);
+    } else {
+      EXPECT_EQ(name[name.size() - 9], '~') << name;
+      EXPECT_EQ(name, PLATFORM::ToNativePath(PLATFORM::FitName(PLATFORM::FromNativePath(c.name), c.room)))
+          << "the same name fits the same way every time";
+    }
+    fitted.push_back(name);
+  }
+  EXPECT_NE(fitted[2], fitted[3]) << "names that differ only at their cut end stay apart";
+  // Letters of two bytes: the cut never splits one (the 242 bytes left end in the middle of the first).
+  const std::string wide = std::string(241, 'b') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" + ".ifc";
+  const std::string cut = PLATFORM::ToNativePath(PLATFORM::FitName(PLATFORM::FromNativePath(wide), 4));
+  EXPECT_EQ(cut.substr(0, 242), std::string(241, 'b') + "~") << cut;
+}
+
+// A write that expects a file replaces it only while it is that file, checked at the moment of the replacement;
+// the temporary file goes and the file stays as the other write made it.
+TEST_F(TempDir, AWriteThatExpectsAFileRefusesAnotherOneThatCameMeanwhile) {
+  struct Case {
+    const char* name;
+    bool existsBefore;
+    std::function<void(const fs::path&)> meanwhile;  // what another process does while the write goes on
+    bool refused;
+  };
+  const std::vector<Case> cases{
+      {"nothing happens", true, [](const fs::path&) {}, false},
+      {"replaced in one step", true,
+       [](const fs::path& file) {
+         { std::ofstream(file.string() + ".other") << "theirs"; }
+         fs::rename(file.string() + ".other", file);
+       },
+       true},
+      {"rewritten in place", true, [](const fs::path& file) { std::ofstream(file, std::ios::app) << "theirs"; }, true},
+      {"removed", true, [](const fs::path& file) { fs::remove(file); }, true},
+      {"a new file, nothing happens", false, [](const fs::path&) {}, false},
+      {"a new file made meanwhile", false, [](const fs::path& file) { std::ofstream(file) << "theirs"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = m_dir / "model.ifc";
+    fs::remove(file);
+    if (c.existsBefore) std::ofstream(file) << "old";
+    const PLATFORM::FileStamp expected = PLATFORM::StampOfFile(Path("model.ifc"));
+    PLATFORM::BeforeReplaceHook previous = PLATFORM::SetBeforeReplaceHook([&](const CString&) { c.meanwhile(file); });
+    std::string after;
+    {
+      PLATFORM::ReplaceExpectation expectation(Path("model.ifc"), expected);
+      if (c.refused) {
+        EXPECT_THROW(PLATFORM::WriteFileAtomically(Path("model.ifc"), "mine"), PLATFORM::PlatformError);
+      } else {
+        EXPECT_NO_THROW(PLATFORM::WriteFileAtomically(Path("model.ifc"), "mine"));
+      }
+      EXPECT_EQ(expectation.Refused(), c.refused);
+      if (!c.refused) {
+        EXPECT_EQ(expectation.Written(), PLATFORM::StampOfFile(Path("model.ifc"))) << "the file as this write made it";
+      }
+      // Another file is not under the expectation.
+      EXPECT_NO_THROW(PLATFORM::WriteFileAtomically(Path("other.ifc"), "any"));
+    }
+    PLATFORM::SetBeforeReplaceHook(previous);
+    if (c.refused) {
+      EXPECT_NE(fs::exists(file) ? ReadFile(file) : std::string(), "mine");
+    } else {
+      EXPECT_EQ(ReadFile(file), "mine");
+    }
+    fs::remove(m_dir / "other.ifc");
+    EXPECT_EQ(EntryCount(), fs::exists(file) ? 1u : 0u) << "no temporary file stays";
+  }
+}
+
+// Two writes that expect the same file, let go at the same moment, many times: never both replace it.
+TEST_F(TempDir, OfTwoWritesThatExpectTheSameFileAtMostOneReplacesIt) {
+  const fs::path file = m_dir / "model.ifc";
+  for (int round = 0; round < 50; ++round) {
+    { std::ofstream(file) << "original"; }
+    const PLATFORM::FileStamp expected = PLATFORM::StampOfFile(Path("model.ifc"));
+    std::atomic<int> ready{0};
+    std::atomic<int> succeeded{0};
+    auto save = [&](const char* content) {
+      PLATFORM::ReplaceExpectation expectation(Path("model.ifc"), expected);
+      PLATFORM::AtomicFileWriter writer(Path("model.ifc"));
+      writer.Write(content);
+      ++ready;
+      while (ready.load() < 2) std::this_thread::yield();
+      try {
+        writer.Commit();
+        ++succeeded;
+      } catch (const PLATFORM::PlatformError&) {
+        EXPECT_TRUE(expectation.Refused());
+      }
+    };
+    std::thread a(save, "A");
+    std::thread b(save, "B");
+    a.join();
+    b.join();
+    ASSERT_EQ(succeeded.load(), 1) << "round " << round;
+    const std::string content = ReadFile(file);
+    EXPECT_TRUE(content == "A" || content == "B") << content;
+    EXPECT_EQ(EntryCount(), 1u);
+  }
 }
 
 TEST_F(TempDir, OnlyRegularFilesAreOpenedToReadAndNothingWaits) {

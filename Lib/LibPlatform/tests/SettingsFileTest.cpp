@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/PlatformError.h"
 #include "LibPlatform/SettingsFile.h"
 #include "LibUnitTest/FifoFixture.h"
@@ -53,7 +54,10 @@ std::string Visible(const wchar_t* text) {
   std::string out;
   for (const wchar_t* p = text; *p; ++p) {
     if (*p < 0x20) {
-      out += "<" + std::to_string(static_cast<int>(*p)) + ">";
+      // Appended in place: GCC 12 takes "<" + text + ">" for an overlapping copy.
+      out += '<';
+      out += std::to_string(static_cast<int>(*p));
+      out += '>';
     } else {
       out += PLATFORM::WideToUtf8(std::wstring_view(p, 1));
     }
@@ -145,6 +149,48 @@ TEST_F(SettingsFileTest, AChangeOnDiskIsSeenByTheNextCall) {
   EXPECT_EQ(file.Get(L"S", L"Theirs").value(), CString(L"22"));
   file.Set(L"S", L"Mine", L"3");
   EXPECT_EQ(ReadAll(path), "[S]\nMine=3\nTheirs=22\n");
+}
+
+// Only this process's changes go into the file, on top of it as it is on disk when it is written: what another
+// process stored meanwhile stays, also when it was stored while this one held its changes back (the exit's batch)
+// or at the very moment of the write.
+TEST_F(SettingsFileTest, AWriteKeepsWhatAnotherProcessStoredMeanwhile) {
+  struct Case {
+    const char* name;
+    bool deferred;
+    bool atTheRename;  // the other process writes just before this one's rename
+  };
+  for (const Case& c : {Case{"a plain write", false, false}, Case{"a deferred write", true, false},
+                        Case{"another write at the moment of the rename", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const CString path = PathOf("Kestrel.ini");
+    WriteAll(path, "[S]\nCount=5\n");
+    SettingsFile file(path);
+    EXPECT_EQ(file.Get(L"S", L"Count").value_or(L"<none>"), CString(L"5"));
+    SettingsFile other(path);  // the other process
+    bool written = false;
+    PLATFORM::BeforeReplaceHook previous;
+    if (c.atTheRename) {
+      previous = PLATFORM::SetBeforeReplaceHook([&](const CString&) {
+        if (written) return;
+        written = true;
+        other.Set(L"S", L"Count", L"3");
+      });
+    } else {
+      if (c.deferred) file.BeginDefer();
+      file.Set(L"S", L"Mine", L"1");
+      other.Set(L"S", L"Count", L"3");
+    }
+    if (c.atTheRename) {
+      file.Set(L"S", L"Mine", L"1");
+      PLATFORM::SetBeforeReplaceHook(previous);
+    } else {
+      if (c.deferred) file.EndDefer();
+    }
+    EXPECT_EQ(ReadAll(path), "[S]\nCount=3\nMine=1\n");
+    EXPECT_EQ(file.Get(L"S", L"Count").value_or(L"<none>"), CString(L"3"));
+    fs::remove(m_dir / "Kestrel.ini");
+  }
 }
 
 TEST_F(SettingsFileTest, UnreadableFileIsNeverOverwritten) {

@@ -87,6 +87,10 @@ VELA_EXPORT void WriteDebugLog(const CString& line);
 
 // The self-tests' IFC files: "<self-test data folder>/IFC/TestData" of the self-test configuration.
 VELA_EXPORT CString GetUnitTestDataFolder();
-// Opens the file of that name from the self-test folder through "_CmdFileOpen" and returns the STEP document of
-// the document that is current then.
+// The folder where the self-tests edit copies of their models: "<self-test folder>/SelfTestCopies".
+VELA_EXPORT CString GetUnitTestWorkFolder();
+// Copies the file of that name from the self-test folder into the self-tests' own folder (GetUnitTestWorkFolder),
+// over the copy a run before left (whose window, if still open, is closed unsaved), opens the copy through
+// "_CmdFileOpen" and returns the STEP document of the document that is current then. The self-test's model itself
+// is never opened, so that no edit of a self-test can be saved over it.
 VELA_EXPORT STPIF::STPHelper* OpenUnitTestFile(const CString& name);

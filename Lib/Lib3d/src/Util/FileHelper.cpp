@@ -59,6 +59,8 @@ void FileHelper::Copy(const CString& fileNameOrg, const CString& target, bool ov
     if (::fstat(in, &source) != 0)
       throw PLATFORM::PlatformError(PLATFORM::DescribeSystemError(L"Cannot read", fileNameOrg, errno));
     PLATFORM::AtomicFileWriter writer(target);
+    // A copy that may not replace a file never does, also when one is made while it is written.
+    if (!overwrite) writer.Expect(PLATFORM::FileStamp{});
     // A copy (a backup above all) is as private as the file it copies, whatever the umask would give a new file,
     // and belongs to the same user and group where this process may say so.
     writer.SetMode(source.st_mode & 07777);
@@ -170,20 +172,14 @@ std::vector<CString> FileHelper::FindFiles(const CString& pattern) {
 namespace {
 
 // The name of a file's backup copy number n: "<name>.<n>~". A name too long for a folder entry with that ending
-// (NAME_MAX, 255 bytes) gives up its end, cut where a UTF-8 letter begins, so that a file of any name that can be
-// saved can also keep its backups.
+// (NAME_MAX, 255 bytes) is fitted (PLATFORM::FitName): its start, cut where a UTF-8 letter begins, with a mark of
+// the whole name, so that a file of any name that can be saved can also keep its backups, and two long names that
+// differ only at their end ("...ifc" and "...IFC") keep backups of their own.
 CString BackupName(const CString& name, int number) {
-  constexpr size_t kNameMax = 255;
   std::string ending = ".";  // appended in place: GCC 12 takes "." + text + "~" for an overlapping copy
   ending += std::to_string(number);
   ending += '~';
-  std::string stem = ToNativePath(name);
-  if (stem.size() + ending.size() > kNameMax) {
-    size_t cut = kNameMax - ending.size();
-    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-    stem.resize(cut);
-  }
-  return PLATFORM::FromNativePath(stem + ending);
+  return PLATFORM::FitName(name, ending.size()) + PLATFORM::FromNativePath(ending);
 }
 
 }  // namespace
@@ -201,8 +197,8 @@ std::map<int, CString> FileHelper::GetBackupFiles(const CString& path) {
   if (name.IsEmpty()) return backups;
   for (const CString& entry : FindFiles(folder + L"*.*")) {
     const CString entryName = GetFileName(entry);
-    // Only "<name>.<digits>~" is a backup copy (with the name shortened as BackupName shortens it): anything else
-    // beside the file is the user's.
+    // Only "<name>.<digits>~" is a backup copy (with the name fitted as BackupName fits it): anything else beside
+    // the file is the user's, or, for a long name, another file's.
     if (entryName.GetLength() < 3 || entryName[entryName.GetLength() - 1] != L'~') continue;
     const int dot = entryName.ReverseFind(L'.');
     if (dot < 0) continue;
@@ -226,10 +222,21 @@ CString FileHelper::MakeBackup(const CString& path, std::map<int, CString>* olde
   } catch (const PLATFORM::PlatformError& e) {
     throw GE3D::Exception(e.Message());
   }
-  const CString backup = GetFolder(file) + BackupName(GetFileName(file), number);
-  Copy(path, backup, false);
-  if (older) *older = std::move(backups);
-  return backup;
+  // A backup of that number made meanwhile (another window saving the same file) is never replaced: the copy takes
+  // the next number.
+  constexpr int kAttempts = 8;
+  for (int attempt = 0;; ++attempt) {
+    const CString backup = GetFolder(file) + BackupName(GetFileName(file), number + attempt);
+    const bool taken = IsFileExist(backup);  // a file of that name already there fails the copy as it is
+    try {
+      Copy(path, backup, false);
+    } catch (const GE3D::Exception&) {
+      if (!taken && attempt + 1 < kAttempts && IsFileExist(backup)) continue;
+      throw;
+    }
+    if (older) *older = std::move(backups);
+    return backup;
+  }
 }
 
 bool FileHelper::CreateFolders(const CString& path) {

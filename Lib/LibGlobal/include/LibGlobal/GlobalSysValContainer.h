@@ -18,7 +18,8 @@ class GlobalSysValContainer : public GlobalDefA {
  public:
   // Reads the libraries' definitions (XML resource 4002) and the stored values of their variables.
   GlobalSysValContainer();
-  ~GlobalSysValContainer() override;  // stores every value (unless all settings are being cleared)
+  // Stores the values this process changed (StoreChangedValues), unless all settings are being cleared.
+  ~GlobalSysValContainer() override;
 
   // Registers the document, makes its variables and loads their stored values. A name that is already
   // defined fails the assertion "!Find(ptr->GetName())"; the variables made before it stay.
@@ -37,14 +38,17 @@ class GlobalSysValContainer : public GlobalDefA {
   // Loads the stored value of each variable. A stored value that the variable refuses (outside its range,
   // unreadable) is reported as a settings warning and the variable keeps its value.
   void ReadReg(const std::vector<SysVal*>& sysVals);
-  // Stores the values of the variables that the application's document defines ("elmRoot" when it has none).
+  // Stores the values of the variables that the application's document defines ("elmRoot" when it has none) that
+  // changed since they were loaded or last stored: a value this process did not change is not written over what
+  // another process may have stored since.
   void WriteReg(App app);
   // Stores one value (assertion "ptr" for null). Nothing is stored while all settings are being cleared.
   void WriteReg(const SysVal* ptr);
   // Stores, in one write of the settings file, the values that changed since they were loaded or last stored; with
-  // none changed nothing is written. Whatever changes variables for the user (the options dialog's OK, the language
-  // dialog, automation and add-ins) calls it, so that a change outlives a crash or a kill. A file that cannot be
-  // written is reported as a settings warning (UTIL::RegHelper::Warn); the values stay and are stored at the exit.
+  // none changed nothing is written. The settings file merges them into the file as it is on disk, so the values
+  // another process stored meanwhile stay. Whatever changes variables for the user (the options dialog's OK, the
+  // language dialog, automation and add-ins) calls it, so that a change outlives a crash or a kill. A file that cannot
+  // be written is reported as a settings warning (UTIL::RegHelper::Warn); the values stay and are stored at the exit.
   void StoreChangedValues();
 
   // The text a variable's value is stored as.
@@ -52,6 +56,8 @@ class GlobalSysValContainer : public GlobalDefA {
 
  private:
   static std::vector<const XMLIF::Element*> CollectSysValElements(const XMLIF::Element* root);
+  // Whether the variable's value differs from the text last loaded or stored for it.
+  bool IsChanged(const SysVal& sysVal) const;
 
   // Declared first so that it goes last: the variables of removed documents read their elements.
   std::vector<std::unique_ptr<XMLIF::Element>> m_removedRoots;

@@ -147,8 +147,9 @@ GlobalSysValContainer::GlobalSysValContainer() {
 
 GlobalSysValContainer::~GlobalSysValContainer() {
   try {
-    UTIL::RegHelper::Batch batch;  // one write of the settings file for all the variables
-    for (const auto& [name, sysVal] : m_sysVals) WriteReg(sysVal.get());
+    // Only what this process changed: a value it merely loaded may have been changed since by another process,
+    // whose value stays.
+    StoreChangedValues();
   } catch (const std::exception& e) {
     Warn(CString(L"The system variables could not be stored: ") + CString(e.what()));
   } catch (...) {
@@ -216,8 +217,15 @@ void GlobalSysValContainer::WriteReg(App app) {
   UTIL::RegHelper::Batch batch;  // one write of the settings file for all the variables of the definition
   for (const XMLIF::Element* elm : CollectSysValElements(elmRoot)) {
     const CString name = elm->HasAttr(L"Name") ? elm->GetAttr(L"Name") : CString();
-    WriteReg(Find(name));
+    const SysVal* sysVal = Find(name);
+    GE3D_ASSERT(sysVal);
+    if (IsChanged(*sysVal)) WriteReg(sysVal);
   }
+}
+
+bool GlobalSysValContainer::IsChanged(const SysVal& sysVal) const {
+  const auto stored = m_storedTexts.find(sysVal.GetName());
+  return stored == m_storedTexts.end() || !StillAsStored(sysVal, stored->second);
 }
 
 void GlobalSysValContainer::WriteReg(const SysVal* ptr) {
@@ -229,10 +237,8 @@ void GlobalSysValContainer::WriteReg(const SysVal* ptr) {
 
 void GlobalSysValContainer::StoreChangedValues() {
   std::vector<const SysVal*> changed;
-  for (const auto& [name, sysVal] : m_sysVals) {
-    const auto stored = m_storedTexts.find(name);
-    if (stored == m_storedTexts.end() || !StillAsStored(*sysVal, stored->second)) changed.push_back(sysVal.get());
-  }
+  for (const auto& [name, sysVal] : m_sysVals)
+    if (IsChanged(*sysVal)) changed.push_back(sysVal.get());
   if (changed.empty()) return;
   UTIL::RegHelper::Batch batch;  // one write of the settings file for all of them
   for (const SysVal* sysVal : changed) WriteReg(sysVal);

@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 
+#include <map>
 #include <vector>
 
 #include "Lib3d/Util/DocUndoMgr.h"
@@ -69,13 +70,20 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // - the target: a path that names the document's own file (IsOwnFile: by name, "..", or links) is a save over
   //   that file and is written under the document's own path; any other path is taken as an absolute path;
   // - an existing target that is read-only (PLATFORM::IsReadOnlyFile) is refused with the reason;
+  // - over its own file, a model with nothing to write (IsFileAsLastSaved) writes nothing and makes no backup: the
+  //   file holds the model already;
   // - the questions: over its own file, the file changed on disk or a read with problems (DescribeFileConcerns);
   //   over any file, another open document read from it (DescribeOtherDocumentsOfFile). The user answers Yes (save
   //   over it, keeping a backup even when backups are off), No (Save As) or Cancel (nothing); while a program's
   //   call is served (PLATFORM::IsUnattended) nobody is asked and the save is refused with the reasons;
   // - a replaced file gets a new backup "<path>.<n>~" (numbered one above the highest, with the file's mode) when
   //   "MakeBackUpFile" is on; no other copy is made, since the write replaces the file in one step;
-  // - the write (OnSaveDocument), after which the document takes the path, its flag clears and only the newest
+  // - the write (OnSaveDocument), which replaces the file only while it is still the one expected
+  //   (PLATFORM::ReplaceExpectation, checked at the moment of the replacement): the file this window read or last
+  //   wrote, or the file as it was when the user agreed to save over it (another file: as it was when the save
+  //   began). A file that another window or program replaced meanwhile stays as it is, and the save asks what a
+  //   file changed on disk asks (a program's call is refused), so that two saves never both succeed over each
+  //   other. After the write the document takes the path, its flag clears and only the newest
   //   "MakeBackUpFileCount" backups stay. A write that fails or throws removes the new backup (putting the file
   //   back from it when the write touched the file), so the file and its backups are as they were; what could not
   //   be put back keeps its backup, and the error names it;
@@ -104,6 +112,9 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // Whether the document's file was replaced, rewritten or removed on disk since RememberFileStamp; false while
   // no stamp was taken.
   bool FileChangedOnDisk() const;
+  // Whether a save over the document's own file has nothing to write: the document is unmodified, and its file is
+  // the one it read (without problems) or last wrote, unchanged since.
+  bool IsFileAsLastSaved() const;
   // The count of problems that the read of the document's file reported (content the reader could not keep); a
   // save that writes the file clears it.
   void SetFileReadProblems(int count) { m_fileReadProblems = count; }
@@ -123,6 +134,8 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   bool DoSaveDocument(const wxString& path) override;
 
  private:
+  // Of the backups there were before a save, keeps the newest keep - 1 beside the new one.
+  void PruneBackups(const std::map<int, CString>& olderBackups, int keep);
   bool m_closing = false;
   bool m_closeGranted = false;
 

@@ -1,6 +1,7 @@
 // Temporary files, files replaced in one step, files opened to read, and a path as the file system names it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -55,11 +56,59 @@ bool IsReadOnlyFile(const CString& path);
 using FileNoteSink = std::function<void(const CString& note)>;
 FileNoteSink SetFileNoteSink(FileNoteSink sink);
 
-// Removes the temporary files of atomic writes that a process killed while writing left in the folder: files
-// named ".<name>.tmp" and six letters or digits, owned by the user, regular, last changed before this process
-// started and open in no process (so a write still going on in another process is left alone). Each removal is noted
-// through the file-note sink. Returns the paths removed; a folder that cannot be listed gives none.
-std::vector<CString> RemoveStaleTempFiles(const CString& folder);
+// The name a folder entry gets for the file named name with room more bytes around it: the name itself when it fits
+// the 255 bytes of a name, else its start, cut where a UTF-8 letter begins, followed by "~" and eight hexadecimal
+// digits of a hash of the whole name, so that two long names that begin alike still get names of their own.
+CString FitName(const CString& name, size_t room);
+
+// The temporary file of an atomic write of the named file (a name, no folder): ".<name>.kestrel-tmp-" followed by six
+// letters or digits, the name fitted by FitName. Only the writers of this program make such names.
+bool IsTempFileOf(const CString& name, std::string_view entry);
+
+// Removes the temporary files of atomic writes of the file at target that a process killed while writing left
+// beside it: entries IsTempFileOf the file's name, owned by the user, regular with one link, last changed before this
+// process started and open in no process (so a write still going on in another process is left alone). Files of other
+// names, whatever they look like, are never touched. Each removal is noted through the file-note sink. Returns the
+// paths removed; a folder that cannot be listed gives none.
+std::vector<CString> RemoveStaleTempFiles(const CString& target);
+
+// What a save expects to replace, for the atomic writes of that file made on this thread while the object lives:
+// the file is replaced only while it still is the one expected (the same identity, size and modification time;
+// expected.exists false: while there is no file). The check is made at the moment of the replacement, under an
+// advisory lock (flock) of the file's folder held from the check through the rename, so that of two writes that
+// expect the same file at most one replaces it. A write that finds another file is refused (PlatformError): its
+// temporary file goes and the file stays as it is.
+class ReplaceExpectation {
+ public:
+  ReplaceExpectation(const CString& target, const FileStamp& expected);
+  ~ReplaceExpectation();
+  ReplaceExpectation(const ReplaceExpectation&) = delete;
+  ReplaceExpectation& operator=(const ReplaceExpectation&) = delete;
+
+  // Whether a write was refused because the file was no longer the one expected.
+  bool Refused() const { return m_refused; }
+  // The file as the last write made it (taken before its rename, so a write by another process right after it
+  // does not count as this one's); exists false while none was made.
+  const FileStamp& Written() const { return m_written; }
+
+  // The expectation of this thread for the file (its links followed), or null.
+  static ReplaceExpectation* For(const CString& file);
+  const FileStamp& Expected() const { return m_expected; }
+  void SetRefused() { m_refused = true; }
+  void SetWritten(const FileStamp& stamp) { m_written = stamp; }
+
+ private:
+  CString m_file;
+  FileStamp m_expected;
+  FileStamp m_written;
+  bool m_refused = false;
+  ReplaceExpectation* m_previous = nullptr;
+};
+
+// For tests: a routine every atomic write calls with its target once its temporary file is complete, just before
+// the target is replaced (where another process's write may come between). Returns the routine installed before.
+using BeforeReplaceHook = std::function<void(const CString& target)>;
+BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook);
 
 // Writes a file that replaces its target only when the whole content is safely on disk:
 // the bytes go into a unique temporary file in the target's folder, which is flushed, synced,
@@ -70,9 +119,10 @@ std::vector<CString> RemoveStaleTempFiles(const CString& folder);
 // is a folder, a pipe, a socket or a device (directly or through links) is refused with what it is ("Cannot save
 // [<path>]: it is a device, not a regular file") before anything is written, and so is a read-only target
 // (IsReadOnlyFile). The owner and group are kept where the process may set them (the superuser always, another
-// user the group when it is one of its own). The temporary name, ".<name>.tmp" and six letters, stays within the
-// 255 bytes a name may have: a long name gives up the end of its stem there. Before its own temporary file is
-// made, the writer removes the stale temporary files a killed write left in that folder (RemoveStaleTempFiles).
+// user the group when it is one of its own). The temporary name, ".<name>.kestrel-tmp-" and six letters, stays
+// within the 255 bytes a name may have (FitName). Before its own temporary file is made, the writer removes the
+// stale temporary files a killed write of the same file left beside it (RemoveStaleTempFiles). A write of a file
+// that a ReplaceExpectation of this thread names replaces it only while it is the file expected.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const CString& target);  // throws PlatformError
@@ -89,6 +139,8 @@ class AtomicFileWriter {
   const CString& TempPath() const { return m_tempPath; }
   // The file replaced: the target with its links followed.
   const CString& Target() const { return m_target; }
+  // Replace the target only while it is the file expected (as a ReplaceExpectation does).
+  void Expect(const FileStamp& expected) { m_expected = expected; }
 
  private:
   friend void CommitTogether(const std::vector<AtomicFileWriter*>& writers);
@@ -102,6 +154,8 @@ class AtomicFileWriter {
   int m_fd = -1;
   int m_mode = -1;  // -1: keep the target's permissions (or the umask's for a new file)
   std::optional<std::pair<unsigned, unsigned>> m_owner;  // none: keep the target's (or the process's)
+  std::optional<FileStamp> m_expected;                   // none: replace whatever is there
+  ReplaceExpectation* m_expectation = nullptr;           // the thread's expectation that named the target
   bool m_committed = false;
 };
 

@@ -5,7 +5,9 @@
 // disk write nothing. Section and key names compare
 // ignoring the case of the letters A to Z, as the registry does; the first spelling written is kept.
 // When the file changes on disk (another process wrote it), the next call reads it again, so a change
-// is applied on top of what is on disk rather than on a stale copy.
+// is applied on top of what is on disk rather than on a stale copy; a write puts only this process's changes (those
+// not yet written) into the file as it is on disk at that moment, so that a deferred write, too, keeps what another
+// process stored meanwhile.
 //
 // Text form, UTF-8, one entry per line (LF written, CRLF accepted):
 //   [Section]
@@ -81,6 +83,8 @@ class SettingsFile {
 
  private:
   void RefreshLocked();
+  // Makes this process's changes not yet written on the sections as read.
+  void ReplayLocked();
   // Reads the file as it stands now (its stamp given).
   void LoadLocked(const FileStamp& now);
   // Stores the text in memory only; false when the key held it already.
@@ -101,6 +105,14 @@ class SettingsFile {
   FileStamp m_stamp;
   std::string m_diskText;  // the file's text as last read or written (with m_stamp)
   std::vector<CString> m_warnings;
+  // This process's changes not yet written, in order.
+  struct Change {
+    enum Kind { kSet, kRemoveKey, kRemoveSection } kind;
+    CString section;
+    CString key;
+    CString value;
+  };
+  std::vector<Change> m_pending;
 };
 
 // Equality of section and key names: the letters A to Z match their lower case; nothing else is folded,

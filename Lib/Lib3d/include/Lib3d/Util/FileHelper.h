@@ -48,7 +48,8 @@ class FileHelper {
   // Entries of the pattern's folder that match its name part ('*' and '?'; "*.*" matches every name,
   // "." and ".." included), as folder + name, sorted by name.
   static std::vector<CString> FindFiles(const CString& pattern);
-  // The numbered backup copies "<name>.<number>~" beside the file path names (its links followed), by number.
+  // The numbered backup copies "<name>.<number>~" beside the file path names (its links followed), by number; a
+  // name too long for that is fitted (PLATFORM::FitName: its start and a mark of the whole name).
   static std::map<int, CString> GetBackupFiles(const CString& path);
   // Copies the file path names (its links followed) to the next numbered backup "<file>.<number>~" beside it,
   // one above the highest there, with the file's permissions, owner and group; returns the backup's path and
