@@ -73,6 +73,17 @@ void CmdAddInsntace::AddToSpatialStructure(STPIF::Instance* structure, STPIF::In
   }
 }
 
+void CmdAddInsntace::AddToReferencingStructure(STPIF::Instance* structure, STPIF::Instance* element) {
+  if (STPIF::Instance* relation =
+          FindRelation(GetSTPHelper(), L"IfcRelReferencedInSpatialStructure", L"RelatingStructure", structure)) {
+    Append(relation, L"RelatedElements", {element});
+  } else {
+    STPIF::Instance* created = AddInstance(L"IfcRelReferencedInSpatialStructure");
+    Append(created, L"RelatedElements", {element});
+    created->SetInstance(L"RelatingStructure", structure);
+  }
+}
+
 STPIF::Instance* CmdAddInsntace::FindParent(int id, const wchar_t* entity) const {
   STPIF::Instance* parent = id < 0 ? nullptr : GetSTPHelper()->FindInstanceById(id);
   if (!parent || parent->IsDeleted() || !parent->IsDerivedFrom(entity)) throw VelaNotFound(entity);
@@ -170,6 +181,9 @@ int CmdAddGrid::DlgAddGridIF_Execute(const std::vector<STPIF::Instance*>& storey
     yAxes.push_back(AddIfcGridAxis(label(m_yLabels, i), AddIfcPolylineSegment(place(xmin, y), place(xmax, y))));
   }
   STPIF::Instance* grid = AddIfcGrid(name, yAxes, xAxes);
-  for (STPIF::Instance* storey : storeys) AddToSpatialStructure(storey, grid);
+  // An element has one spatial container: the first storey holds the grid, the others refer to it (their plans
+  // draw it all the same).
+  AddToSpatialStructure(storeys.front(), grid);
+  for (std::size_t i = 1; i < storeys.size(); ++i) AddToReferencingStructure(storeys[i], grid);
   return static_cast<int>(grid->GetId());
 }

@@ -45,6 +45,14 @@ void CheckListCanShrink(const STPIF::AttrAggr& list) {
   if (list.size() > 0) STPIF::CheckWrite(list, STPIF::ProposedWrite::Count(list.size() - 1));
 }
 
+// An element appended to a list of instances: the list one longer, its new element the instance (null: an element
+// without a value, which only a list of optional elements takes).
+void CheckListCanTake(const STPIF::AttrAggr& list, const STPIF::Instance* added) {
+  STPIF::ProposedWrite write = STPIF::ProposedWrite::References({added});
+  write.count = list.size() + 1;
+  STPIF::CheckWrite(list, write);
+}
+
 }  // namespace
 
 PropertyGridSub::PropertyGridSub(PropertyGridSubIF* owner)
@@ -77,6 +85,7 @@ void PropertyGridSub::Select(const CString& typeName, const CString& /*unused*/)
   // The reference takes only what the schema lets it hold, and nothing only when it is optional.
   if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
   if (m_c.m_attrSelect) STPIF::CheckWrite(*m_c.m_attrSelect, STPIF::ProposedWrite::Unset());
+  if (!m_c.m_attrInst && !m_c.m_attrSelect && m_c.m_attrAggr && inst) CheckListCanTake(*m_c.m_attrAggr, inst);
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrSelect) {
@@ -100,6 +109,7 @@ void PropertyGridSub::CreateNew(const CString& typeName, bool multi) {
     }
   }
   if (m_c.m_attrInst) STPIF::CheckWrite(*m_c.m_attrInst, STPIF::ProposedWrite::Reference(inst));
+  if (!m_c.m_attrInst && m_c.m_attrAggr && inst) CheckListCanTake(*m_c.m_attrAggr, inst);
   if (m_c.m_attrInst) {
     m_c.m_attrInst->SetValue(inst);
   } else if (m_c.m_attrAggr && inst) {
@@ -140,7 +150,9 @@ void PropertyGridSub::AddPrimitiveToList() {
       // Nothing is appended to lists of these kinds.
       break;
     default:
-      // An instance list, or a list whose element type is unknown: a default node.
+      // An instance list, or a list whose element type is unknown: a node without a value, which the list takes
+      // only when its elements are optional.
+      CheckListCanTake(*list, nullptr);
       imp->AddNode();
       imp->NotifyAggrChanged();
       break;

@@ -432,8 +432,11 @@ TEST_F(RoundTripOfWholeModels, CreatedAndDeletedElementsSaveValidatedAndReadBack
     const int building = CmdAddBuilding().DlgAddBuildingIF_Execute(site, L"Round-trip building", 1000.0);
     const int storey = CmdAddStorey().DlgAddStoreyIF_Execute(building, 4000.0, L"Round-trip storey");
     ASSERT_NE(Id(storey), nullptr);
-    ASSERT_NE(CmdAddGrid().DlgAddGridIF_Execute({Id(storey)}, GE3D::Point2d(0, 0), 0.0, L"5000 0 -3000 0", L"A  B",
-                                                L"0 6000", L"1 2", L"Round-trip grid"),
+    // The grid on the new storey and on the model's first: contained in the one, referred to by the other.
+    const std::vector<STPIF::Instance*> storeys = m_model->GetDataInstMgr()->FindInstances(L"IfcBuildingStorey", true);
+    ASSERT_FALSE(storeys.empty());
+    ASSERT_NE(CmdAddGrid().DlgAddGridIF_Execute({Id(storey), storeys.front()}, GE3D::Point2d(0, 0), 0.0,
+                                                L"5000 0 -3000 0", L"A  B", L"0 6000", L"1 2", L"Round-trip grid"),
               0);
     PSET::PropertyReal x(nullptr, L"", 300.0), y(nullptr, L"", 300.0), height(nullptr, L"", 3000.0);
     PSET::PropertyPoint3d foot(nullptr, L"", GE3D::Point3d(0, 0, 0));
@@ -448,8 +451,8 @@ TEST_F(RoundTripOfWholeModels, CreatedAndDeletedElementsSaveValidatedAndReadBack
     Run(L"_CmdDelete", {&wallId});
     ASSERT_TRUE(Id(wall) == nullptr || Id(wall)->IsDeleted());
     const std::map<CString, int> edited = CountByEntity(*m_model);
-    for (const wchar_t* entity :
-         {L"IfcSite", L"IfcBuilding", L"IfcBuildingStorey", L"IfcGrid", L"IfcColumn", L"IfcBeam"}) {
+    for (const wchar_t* entity : {L"IfcSite", L"IfcBuilding", L"IfcBuildingStorey", L"IfcGrid", L"IfcColumn",
+                                  L"IfcBeam", L"IfcRelReferencedInSpatialStructure"}) {
       const auto count = [entity](const std::map<CString, int>& counts) {
         const auto found = counts.find(entity);
         return found == counts.end() ? 0 : found->second;

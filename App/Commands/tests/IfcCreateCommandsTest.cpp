@@ -118,14 +118,18 @@ TEST_F(IfcCreateWindow, TheGridGoesOnTheCheckedStoreysOfTheChosenBuilding) {
   }
   const std::vector<STPIF::Instance*> grids = m_model->GetDataInstMgr()->FindInstances(L"IfcGrid", true);
   ASSERT_EQ(grids.size(), 1u);
-  std::vector<int> storeys;
-  for (STPIF::Instance* relation :
-       m_model->GetDataInstMgr()->FindInstances(L"IfcRelContainedInSpatialStructure", true)) {
-    const std::vector<STPIF::Instance*> elements = relation->GetInstances(L"RelatedElements");
-    if (std::find(elements.begin(), elements.end(), grids[0]) != elements.end())
-      storeys.push_back(static_cast<int>(relation->GetInstance(L"RelatingStructure")->GetId()));
-  }
-  EXPECT_EQ(storeys, (std::vector<int>{30, 50}));
+  // Contained in the first storey checked, referred to by the other.
+  const auto storeys = [&](const wchar_t* type) {
+    std::vector<int> ids;
+    for (STPIF::Instance* relation : m_model->GetDataInstMgr()->FindInstances(type, true)) {
+      const std::vector<STPIF::Instance*> elements = relation->GetInstances(L"RelatedElements");
+      if (std::find(elements.begin(), elements.end(), grids[0]) != elements.end())
+        ids.push_back(static_cast<int>(relation->GetInstance(L"RelatingStructure")->GetId()));
+    }
+    return ids;
+  };
+  EXPECT_EQ(storeys(L"IfcRelContainedInSpatialStructure"), (std::vector<int>{30}));
+  EXPECT_EQ(storeys(L"IfcRelReferencedInSpatialStructure"), (std::vector<int>{50}));
 }
 
 }  // namespace

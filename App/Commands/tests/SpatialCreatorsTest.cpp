@@ -181,19 +181,35 @@ TEST_F(SpatialCreators, AGridOnThreeStoreysWithTheTypedPositionsLabelsAndAngle) 
   }
   EXPECT_EQ(EndsOf(yAxes[0]), (std::vector<std::vector<double>>{{-3500, -6000}, {5500, -6000}}));
   EXPECT_EQ(yAxes[5]->GetStr(L"AxisTag"), CString(L"6"));
-  // The first storey's containment takes the grid beside its wall; the other two get relations of their own.
+  // One spatial container: the first storey's containment takes the grid beside its wall; the other two storeys
+  // refer to it, each through a relation of its own.
   EXPECT_EQ(Ids(ById(61)->GetInstances(L"RelatedElements")), (std::vector<int>{60, static_cast<int>(grid->GetId())}));
-  int contained = 0;
+  const auto relating = [&](const wchar_t* type) {
+    std::vector<int> structures;
+    for (STPIF::Instance* relation : m_model->GetDataInstMgr()->FindInstances(type, true)) {
+      const std::vector<STPIF::Instance*> elements = relation->GetInstances(L"RelatedElements");
+      if (std::find(elements.begin(), elements.end(), grid) == elements.end()) continue;
+      structures.push_back(static_cast<int>(relation->GetInstance(L"RelatingStructure")->GetId()));
+      EXPECT_EQ(elements.size(), relation->GetId() == 61 ? 2u : 1u);
+      if (relation->GetId() == 61) continue;  // the fixture's own
+      EXPECT_EQ(relation->GetStr(L"GlobalId").GetLength(), 22);
+      EXPECT_NE(relation->GetInstance(L"OwnerHistory"), nullptr);
+    }
+    return structures;
+  };
+  EXPECT_EQ(relating(L"IfcRelContainedInSpatialStructure"), (std::vector<int>{30}));
+  EXPECT_EQ(relating(L"IfcRelReferencedInSpatialStructure"), (std::vector<int>{40, 50}));
+  // A second grid over the last two storeys: contained in the second, referred to by the third's relation.
+  STPIF::Instance* second =
+      ById(creator.DlgAddGridIF_Execute({ById(40), ById(50)}, GE3D::Point2d(0, 0), 0.0, L"0", L"", L"0", L"", L"H"));
+  ASSERT_NE(second, nullptr);
+  std::vector<std::vector<int>> referred;
   for (STPIF::Instance* relation :
-       m_model->GetDataInstMgr()->FindInstances(L"IfcRelContainedInSpatialStructure", true)) {
-    const std::vector<STPIF::Instance*> elements = relation->GetInstances(L"RelatedElements");
-    if (std::find(elements.begin(), elements.end(), grid) == elements.end()) continue;
-    ++contained;
-    if (relation->GetId() == 61) continue;
-    EXPECT_NE(relation->GetStr(L"GlobalId"), CString());
-    EXPECT_NE(relation->GetInstance(L"OwnerHistory"), nullptr);
-  }
-  EXPECT_EQ(contained, 3);
+       m_model->GetDataInstMgr()->FindInstances(L"IfcRelReferencedInSpatialStructure", true))
+    referred.push_back(Ids(relation->GetInstances(L"RelatedElements")));
+  EXPECT_EQ(referred,
+            (std::vector<std::vector<int>>{{static_cast<int>(grid->GetId())},
+                                           {static_cast<int>(grid->GetId()), static_cast<int>(second->GetId())}}));
 }
 
 // The axes reach 500 millimetres beyond the outermost crossing axes in the model's length unit (here the

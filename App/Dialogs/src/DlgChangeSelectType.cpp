@@ -15,6 +15,7 @@
 #include "LibStepcode/AttrType.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/WriteCheck.h"
 
 DlgChangeSelectTypeLogic::DlgChangeSelectTypeLogic(int id, const CString& attrName)
     : m_id(id), m_helper(GetSTPHelper()), m_attrName(attrName) {
@@ -55,6 +56,7 @@ bool DlgChangeSelectTypeLogic::Create(int index) {
     return false;
   }
   GE3D_ASSERT_IMPL(insts.size() == 1, L"insts.size()==1", L"");
+  STPIF::CheckWrite(*m_select, STPIF::ProposedWrite::Reference(insts.front()));
   m_select->SetValueAsInst(insts.front());
   return true;
 }
@@ -71,7 +73,11 @@ bool DlgChangeSelectTypeLogic::Select(int index) {
         return true;
       }
       if (id < 0) return false;
-      m_select->SetValueAsInst(m_helper->FindInstanceById(id));
+      // The schema's check decides, as for every reference written from a grid (a pick of an instance deleted
+      // meanwhile is refused).
+      STPIF::Instance* picked = m_helper->FindInstanceById(id);
+      STPIF::CheckWrite(*m_select, STPIF::ProposedWrite::Reference(picked));
+      m_select->SetValueAsInst(picked);
       return true;
     }
     case STPIF::ATTRTYPE_ENUM:

@@ -12,6 +12,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
 #include "App/VelaGridAccess.h"
@@ -70,46 +71,87 @@ void VelaMVViewGrid2::SetTable(const CString& name, const GridHeader& header,
   m_columns = header;
   m_keys.assign(rows.size(), 0);
   for (std::size_t j = 0; j < rows.size() && j < keys.size(); ++j) m_keys[j] = keys[j];
+  m_texts.assign(rows.size(), {});
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    for (std::size_t k = 0; k < rows[j].size() && k < header.size(); ++k)
+      m_texts[j].push_back(GetGridCellText(rows[j][k]));
+  }
   wxGrid* grid = GetGrid();
   GE3D_ASSERT(grid);
   grid->BeginBatch();
-  if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
   if (grid->GetNumberCols() > 0) grid->DeleteCols(0, grid->GetNumberCols());
   grid->AppendCols(static_cast<int>(header.size()));
-  grid->AppendRows(static_cast<int>(rows.size()));
   for (std::size_t i = 0; i < header.size(); ++i) {
     const int col = static_cast<int>(i);
     grid->SetColLabelValue(col, MFC::ToWx(header[i].first));
     if (header[i].second >= 0) grid->SetColSize(col, header[i].second);
   }
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    const int row = static_cast<int>(j);
+  grid->EndBatch();
+  m_shown.clear();
+  FillRows(RowsInModel());
+}
+
+const STPIF::STPHelper* VelaMVViewGrid2::GetModel() const {
+  auto* doc = dynamic_cast<VelaMVDoc*>(wxView::GetDocument());
+  VelaDbDocument* document = doc ? doc->m_velaDocument : nullptr;
+  auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->FindDatabase()) : nullptr;
+  return database ? database->m_stp : nullptr;
+}
+
+std::vector<std::size_t> VelaMVViewGrid2::RowsInModel() const {
+  const STPIF::STPHelper* model = GetModel();
+  std::vector<std::size_t> rows;
+  rows.reserve(m_keys.size());
+  for (std::size_t j = 0; j < m_keys.size(); ++j) {
+    // A row of no instance (key 0) stays; so does every row while the table has no model to ask.
+    const STPIF::Instance* instance = model && m_keys[j] != 0 ? model->FindInstanceById(m_keys[j]) : nullptr;
+    if (model && m_keys[j] != 0 && (!instance || instance->IsDeleted())) continue;
+    rows.push_back(j);
+  }
+  return rows;
+}
+
+void VelaMVViewGrid2::FillRows(const std::vector<std::size_t>& rows) {
+  if (rows == m_shown && GetGrid() && GetGrid()->GetNumberRows() == static_cast<int>(rows.size())) return;
+  wxGrid* grid = GetGrid();
+  GE3D_ASSERT(grid);
+  m_shown = rows;
+  grid->BeginBatch();
+  grid->ClearSelection();
+  if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+  grid->AppendRows(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i);
     grid->SetRowLabelValue(row, wxString::Format("%d", row + 1));
-    for (std::size_t k = 0; k < rows[j].size() && k < header.size(); ++k) {
-      grid->SetCellValue(row, static_cast<int>(k), MFC::ToWx(GetGridCellText(rows[j][k])));
-    }
+    const std::vector<CString>& texts = m_texts[rows[i]];
+    for (std::size_t k = 0; k < texts.size(); ++k) grid->SetCellValue(row, static_cast<int>(k), MFC::ToWx(texts[k]));
   }
   grid->EndBatch();
 }
 
+void VelaMVViewGrid2::FollowModel() {
+  if (GetGrid()) FillRows(RowsInModel());
+}
+
+void VelaMVViewGrid2::OnUpdate(wxView* sender, wxObject* hint) {
+  MFC::MFCView::OnUpdate(sender, hint);
+  RunReportingErrors([&] { FollowModel(); });
+}
+
 std::vector<std::vector<CString>> VelaMVViewGrid2::GetTableText() const {
   std::vector<std::vector<CString>> table;
-  const wxGrid* grid = GetGrid();
-  if (!grid) return table;
   std::vector<CString> captions;
-  for (int col = 0; col < grid->GetNumberCols(); ++col) captions.push_back(MFC::FromWx(grid->GetColLabelValue(col)));
+  for (const auto& column : m_columns) captions.push_back(column.first);
   table.push_back(captions);
-  for (int row = 0; row < grid->GetNumberRows(); ++row) {
-    std::vector<CString> cells;
-    for (int col = 0; col < grid->GetNumberCols(); ++col) cells.push_back(MFC::FromWx(grid->GetCellValue(row, col)));
-    table.push_back(cells);
-  }
+  // The rows of the model as it is now, whatever the grid last showed.
+  for (const std::size_t row : RowsInModel()) table.push_back(m_texts[row]);
   return table;
 }
 
 void VelaMVViewGrid2::SelectRow(int row) {
   std::vector<STPIF::Instance*> instances;
-  const std::int64_t key = row >= 0 && static_cast<std::size_t>(row) < m_keys.size() ? m_keys[row] : 0;
+  const std::size_t shown = row >= 0 && static_cast<std::size_t>(row) < m_shown.size() ? m_shown[row] : m_keys.size();
+  const std::int64_t key = shown < m_keys.size() ? m_keys[shown] : 0;
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   // Without a current IFC model, or for a key that names no instance of it (any more), nothing is selected.
   if (key != 0 && database && database->m_stp) {
@@ -141,6 +183,7 @@ void VelaMVViewGrid2::VelaMVViewIF_ActivateFrame(bool maximize) {
   if (!frame) return;
   frame->Activate();
   if (maximize) frame->Maximize(true);
+  FollowModel();
   if (wxWindow* window = GetViewWindow()) {
     window->Refresh();
     window->Update();

@@ -46,6 +46,16 @@ std::vector<STPIF::Instance*> VelaMVViewPlan::StoreyGrids(const STPIF::Instance*
   };
   const LIBIFC::LIBIFCCommon common(model);
   for (STPIF::Instance* product : common.GetStoreyProducts(storey)) addOnce(product);
+  // The elements a structure contains and those it refers to (a grid contained in one storey and drawn in others).
+  const auto addRelated = [&](const STPIF::Instance* structure) {
+    for (const wchar_t* type : {L"IfcRelContainedInSpatialStructure", L"IfcRelReferencedInSpatialStructure"}) {
+      for (STPIF::Instance* relation : model->GetDataInstMgr()->FindInstances(type, true)) {
+        if (!relation || relation->IsDeleted() || relation->GetInstance(L"RelatingStructure") != structure) continue;
+        for (STPIF::Instance* element : relation->GetInstances(L"RelatedElements")) addOnce(element);
+      }
+    }
+  };
+  addRelated(storey);
   // The grids of the spatial structures the storey is part of (its building, their site), whatever placement
   // they take: a common export puts the grids into the building.
   std::vector<const STPIF::Instance*> owners;
@@ -65,13 +75,7 @@ std::vector<STPIF::Instance*> VelaMVViewPlan::StoreyGrids(const STPIF::Instance*
     owners.push_back(whole);
     part = whole;
   }
-  for (const STPIF::Instance* owner : owners) {
-    for (STPIF::Instance* containment :
-         model->GetDataInstMgr()->FindInstances(L"IfcRelContainedInSpatialStructure", true)) {
-      if (!containment || containment->IsDeleted() || containment->GetInstance(L"RelatingStructure") != owner) continue;
-      for (STPIF::Instance* element : containment->GetInstances(L"RelatedElements")) addOnce(element);
-    }
-  }
+  for (const STPIF::Instance* owner : owners) addRelated(owner);
   // A grid contained elsewhere but placed on the storey belongs to its plan too.
   const STPIF::Instance* storeyPlacement = storey->GetInstance(L"ObjectPlacement");
   if (!storeyPlacement) return grids;

@@ -1488,6 +1488,19 @@ TEST_F(ViewsOfAWholeModel, TheDuplexWithAGridGetsPlansAnElevationAndASectionFrom
   ASSERT_EQ(grids.size(), 1u) << "the grid command made the grid";
   const std::vector<STPIF::Instance*> axes = grids.front()->GetInstances(L"UAxes");
   ASSERT_EQ(axes.size(), 3u);
+  // Every storey ticked (the dialog's default): the first contains the grid, the others refer to it.
+  const auto holding = [&](const wchar_t* type) {
+    std::vector<STPIF::Instance*> structures;
+    for (STPIF::Instance* relation : model->GetDataInstMgr()->FindInstances(type, true)) {
+      const std::vector<STPIF::Instance*> elements = relation->GetInstances(L"RelatedElements");
+      if (std::find(elements.begin(), elements.end(), grids.front()) != elements.end())
+        structures.push_back(relation->GetInstance(L"RelatingStructure"));
+    }
+    return structures;
+  };
+  EXPECT_EQ(holding(L"IfcRelContainedInSpatialStructure"), std::vector<STPIF::Instance*>{storeys.front()});
+  EXPECT_EQ(holding(L"IfcRelReferencedInSpatialStructure"),
+            std::vector<STPIF::Instance*>(storeys.begin() + 1, storeys.end()));
   const size_t units = m_doc->GetUndoMgr()->GetUnits().size();
 
   // A plan of each storey: cut 1.2 above its floor, down to 0.2 below it.

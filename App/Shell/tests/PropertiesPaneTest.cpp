@@ -1685,6 +1685,106 @@ TEST_F(GroupCommands, SelectsReferencesAndNewInstancesFromTheMenu) {
   }
 }
 
+// The list and reference edits of either grid go through the schema's write check before anything is written: Add
+// on an empty list of instances whose elements are not optional (a composite curve's Segments) appends no element
+// without a value, and the row still shows the list as it is (no element, no blank row); a pick of an instance that
+// was deleted while the picker was open is refused, for a reference and for a select whose type is changed. Each
+// refusal names the attribute and changes nothing.
+TEST_F(GroupCommands, ListAndReferenceEditsOfEitherGridGoThroughTheWriteCheck) {
+  STPIF::Instance* curve = Model()->CreateInstance(L"IfcCompositeCurve");
+  ASSERT_NE(curve, nullptr);
+  const CString id = CString(L"#") + CString(std::to_wstring(curve->GetId()).c_str());
+  const auto segments = [&] { return curve->GetAttrAggr(L"Segments")->size(); };
+  // The row of the curve's list in the window's grid.
+  const auto listRow = [&](wxWindow* window) -> wxPGProperty* {
+    if (window == Frame()) {
+      Frame()->ShowInstanceProperties(curve);
+      return Row({"Segments("});
+    }
+    ShowType(L"IfcCompositeCurve(");
+    wxPGProperty* top = Explorer().GetTopRow();
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top)) group->CreateSubItems();
+    return Below(top && top->GetChildCount() > 0 ? top->Item(0) : nullptr, {"Segments("});
+  };
+  // A pick in the picker of the instance of that id, which is deleted before the pick is taken.
+  const auto pickDeleted = [&](std::int64_t pickedId) {
+    return [this, pickedId](DLG::DlgCommon& shown) -> int {
+      auto& picker = dynamic_cast<DlgIFCExploreSelect&>(shown);
+      wxPGProperty* top = picker.GetTopRow();
+      for (unsigned i = 0; top && i < top->GetChildCount(); ++i) {
+        const PropertyGridPropInfo info(top->Item(i));
+        if (info.m_instance && info.m_instance->GetId() == pickedId) picker.OnGridSelectionChanged(top->Item(i));
+      }
+      Model()->FindInstanceById(pickedId)->Delete();
+      picker.Apply();
+      return wxID_OK;
+    };
+  };
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    wxWindow* window = WindowOf(explorer);
+    const int position = UndoPosition();
+    const bool modified = m_doc->IsModified();
+    m_printedBefore = App().GetPrintedLines().size();
+    RunOnRow(listRow(window), L"_CmdPropertyGridGroupPropertyAddPrimitiveToList", {}, window);
+    EXPECT_TRUE(PrintedContains((L"An element of the attribute \"Segments\" of " + id +
+                                 L" (IfcCompositeCurve) is not optional: it takes an instance of "
+                                 L"IfcCompositeCurveSegment; it was given none (an unset value): nothing was written.")
+                                    .GetString()))
+        << ::testing::PrintToString(Printed());
+    EXPECT_EQ(segments(), 0u);
+    EXPECT_EQ(UndoPosition(), position);
+    EXPECT_EQ(m_doc->IsModified(), modified);
+    wxPGProperty* row = listRow(window);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetLabel(), "Segments(0)");
+    EXPECT_EQ(row->GetChildCount(), 0u) << "no blank row";
+
+    // The wall's placement given a placement deleted while the picker was open: refused, the placement kept.
+    STPIF::Instance* placement = Placement();
+    const std::int64_t gone = explorer ? 40 : 86;
+    {
+      DLG::ModalAnswerScope pick(pickDeleted(gone));
+      m_printedBefore = App().GetPrintedLines().size();
+      RunOnRow(WallRow(window, {"ObjectPlacement"}), L"_CmdPropertyGridGroupPropertySelect",
+               {Str(L"typeName", L"IfcObjectPlacement"), Str(L"name", L"ObjectPlacement")}, window);
+    }
+    const CString refusal =
+        L"The attribute \"ObjectPlacement\" of #70 (IfcWall) takes an instance of the model; it was "
+        L"given #" +
+        CString(std::to_wstring(gone).c_str()) + L" (IfcLocalPlacement), which was deleted: nothing was written.";
+    EXPECT_TRUE(PrintedContains(refusal.GetString())) << ::testing::PrintToString(Printed());
+    EXPECT_EQ(Placement(), placement);
+
+    // The select type of the placement's RelativePlacement changed to a 3D placement picked and deleted meanwhile.
+    STPIF::Instance* relative = Placement()->GetInstance(L"RelativePlacement");
+    const std::int64_t goneAxes = explorer ? 82 : 23;
+    {
+      const auto pick = pickDeleted(goneAxes);
+      DLG::ModalAnswerScope answer([&](DLG::DlgCommon& shown) -> int {
+        auto* select = dynamic_cast<DlgChangeSelectType*>(&shown);
+        if (!select) return pick(shown);
+        const std::vector<CString> entries = select->GetLogic().GetEntries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+          if (entries[i] == L"IfcAxis2Placement3D (INSTANCE)") select->GetTypeList()->SetSelection(static_cast<int>(i));
+        }
+        return select->PressButton(DlgChangeSelectType::kIdSelect);
+      });
+      m_printedBefore = App().GetPrintedLines().size();
+      RunOnRow(WallRow(window, {"ObjectPlacement", "RelativePlacement"}),
+               L"_CmdPropertyGridGroupPropertyChangeSelectType",
+               {new PSET::PropertyInt(nullptr, L"id", 69), Str(L"name", L"RelativePlacement")}, window);
+    }
+    const CString selectRefusal =
+        L"The attribute \"RelativePlacement\" of #69 (IfcLocalPlacement) takes an instance of the model; it was given "
+        L"#" +
+        CString(std::to_wstring(goneAxes).c_str()) + L" (IfcAxis2Placement3D), which was deleted: nothing was written.";
+    EXPECT_TRUE(PrintedContains(selectRefusal.GetString())) << ::testing::PrintToString(Printed());
+    EXPECT_EQ(Placement()->GetInstance(L"RelativePlacement"), relative);
+    m_explorer.reset();
+  }
+}
+
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
 TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
   Edit(Row({"Name"}), wxVariant("Wall A"));

@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
 #include "App/VelaMVViewGrid2.h"
+#include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/DocUndoMgr.h"
@@ -269,6 +271,113 @@ TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
   EXPECT_TRUE(QuantityNodes(doc).empty());
 }
 
+// A table follows the model: a row whose element a delete takes away leaves the grid, the texts and the CSV export
+// (which says "Saved as" for the rows it wrote), an undo brings it back in its place and a redo takes it away again;
+// on every road that deletes (the delete command, the automation's deletion as a write of the model, an undo of the
+// element's creation) and for a search table as for a quantity table. A row of no element stays.
+TEST_F(TableView, ATableFollowsTheModelsDeletesUndosAndRedosAndExportsOnlyItsElements) {
+  const LIBUNITTEST::TempXdg folders("table-follows");
+  VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
+  ASSERT_NE(doc, nullptr);
+  TakeOffDoor();
+  std::vector<GridRec*> rows;
+  for (const std::int64_t key : {std::int64_t{172}, std::int64_t{0}})
+    rows.push_back(new GridRec({new PSET::PropertyInt(nullptr, L"", static_cast<std::int32_t>(key))}, key));
+  const GridData data(std::move(rows), {});
+  AddGrid(0, L"Search#9", {{L"Id", 60}}, &data);
+  MFCTESTING::Pump(50);
+  std::map<CString, VelaMVViewGrid2*> tables;
+  for (VelaMVViewGrid2* table : Tables(doc)) tables[table->GetTableName()] = table;
+  ASSERT_EQ(2u, tables.size());
+  VelaMVViewGrid2* doors = tables[L"Door"];
+  VelaMVViewGrid2* search = tables[L"Search#9"];
+  ASSERT_TRUE(doors && search);
+  // The last column of each row of the grid, and of the texts the export writes.
+  const auto shownIds = [](VelaMVViewGrid2* table) {
+    std::vector<std::string> ids;
+    for (int row = 0; row < table->GetGrid()->GetNumberRows(); ++row)
+      ids.push_back(table->GetGrid()->GetCellValue(row, table->GetGrid()->GetNumberCols() - 1).ToStdString());
+    return ids;
+  };
+  const auto textIds = [](VelaMVViewGrid2* table) {
+    std::vector<std::string> ids;
+    const std::vector<std::vector<CString>> text = table->GetTableText();
+    for (std::size_t row = 1; row < text.size(); ++row) ids.push_back(PLATFORM::WideToUtf8(text[row].back().View()));
+    return ids;
+  };
+  const auto exported = [&](const wchar_t* title) {
+    const std::filesystem::path out = folders.Dir() / "table.csv";
+    std::filesystem::remove(out);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(PLATFORM::FromNativePath(out.string()));
+    prompt.Answer(IDOK);
+    PSET::PropertyStr name(nullptr, L"", title);
+    std::vector<PSET::Property*> params{&name};
+    App().GetMainFrame()->RunCommand(L"_CmdExportAsCSV", params);
+    std::ifstream written(out);
+    return std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  };
+  const std::vector<std::string> all = {"#160", "#176", "#172"};
+  const std::vector<std::string> without = {"#160", "#176"};
+  ASSERT_EQ(shownIds(doors), all);
+  STPIF::STPHelper* model = GetSTPHelper();
+  const struct {
+    const char* road;
+    std::function<void()> remove;
+  } roads[] = {
+      {"the delete command",
+       [&] {
+         PSET::PropertyInt id(nullptr, L"", 172);
+         std::vector<PSET::Property*> params{&id};
+         App().GetMainFrame()->RunCommand(L"_CmdDelete", params);
+       }},
+      {"a write of the model as the automation makes it",
+       [&] {
+         WriteModelForAutomation(*model, [&] {
+           STPIF::Instance* door = model->FindInstanceById(172);
+           door->Delete();
+           return std::vector<STPIF::Instance*>{door};
+         });
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    App().GetMainFrame()->RunCommand(L"_CmdUndoMark");
+    road.remove();
+    MFCTESTING::Pump(50);
+    ASSERT_TRUE(model->FindInstanceById(172)->IsDeleted());
+    EXPECT_EQ(shownIds(doors), without);
+    EXPECT_EQ(textIds(doors), without);
+    EXPECT_EQ(shownIds(search), std::vector<std::string>{"0"}) << "the row of no element stays";
+    const std::string csv = exported(L"Door");
+    EXPECT_NE(csv.find("#176"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("#172"), std::string::npos) << csv;
+    EXPECT_EQ(exported(L"Search#9").find("172"), std::string::npos);
+    App().GetMainFrame()->RunCommand(L"_CmdUndo");
+    MFCTESTING::Pump(50);
+    ASSERT_FALSE(model->FindInstanceById(172)->IsDeleted());
+    EXPECT_EQ(shownIds(doors), all) << "back in its place";
+    EXPECT_EQ(shownIds(search), (std::vector<std::string>{"172", "0"}));
+    EXPECT_NE(exported(L"Door").find("#172"), std::string::npos);
+    App().GetMainFrame()->RunCommand(L"_CmdRedo");
+    MFCTESTING::Pump(50);
+    EXPECT_EQ(shownIds(doors), without);
+    EXPECT_EQ(textIds(search), std::vector<std::string>{"0"});
+    App().GetMainFrame()->RunCommand(L"_CmdUndo");
+    MFCTESTING::Pump(50);
+    EXPECT_EQ(shownIds(doors), all);
+  }
+  // A picked row selects the element the grid shows in that row.
+  App().GetMainFrame()->RunCommand(L"_CmdUndoMark");
+  PSET::PropertyInt first(nullptr, L"", 160);
+  std::vector<PSET::Property*> params{&first};
+  App().GetMainFrame()->RunCommand(L"_CmdDelete", params);
+  MFCTESTING::Pump(50);
+  doors->SelectRow(0);
+  ASSERT_NE(nullptr, App().GetMainFrame()->GetShownInstance());
+  EXPECT_EQ(176, App().GetMainFrame()->GetShownInstance()->GetId());
+}
+
 TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
   VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
   ASSERT_NE(doc, nullptr);
@@ -293,8 +402,9 @@ TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {
 }
 
 // The rows of a table select as the grid leaves them: one row selects its instance (added to what is selected),
-// several rows, a key of 0, a key that names no instance and the key of a deleted instance select nothing and
-// clear the properties; texts of the kinds and a negative width keeping the grid's default.
+// several rows, a key of 0 and the key of an instance deleted since the grid was filled select nothing and clear the
+// properties (the rows of a key that names no instance, or a deleted one, are not shown); texts of the kinds and a
+// negative width keeping the grid's default.
 TEST_F(TableView, ARowSelectsItsInstanceAndAnythingElseClearsTheProperties) {
   VelaMVDoc* doc = App().OnFileOpen(TakeOffFixture());
   ASSERT_NE(doc, nullptr);
@@ -320,14 +430,16 @@ TEST_F(TableView, ARowSelectsItsInstanceAndAnythingElseClearsTheProperties) {
   VelaMVViewGrid2* table = Tables(doc).front();
   wxGrid* grid = table->GetGrid();
   ASSERT_NE(nullptr, grid);
-  // m rows and n columns: m + 1 lists of n texts, the captions first.
+  // m rows and n columns: m + 1 lists of n texts, the captions first. The rows of a key that names no instance
+  // and of the deleted instance are no rows of the model: the grid and the texts leave them out.
   const std::vector<std::vector<CString>> text = table->GetTableText();
-  ASSERT_EQ(6u, text.size());
+  ASSERT_EQ(4u, text.size());
   for (const std::vector<CString>& texts : text) EXPECT_EQ(4u, texts.size());
   EXPECT_EQ((std::vector<CString>{L"1.500000", L"TRUE", L"2024/11/3", L"-4"}), text[1]);
   EXPECT_EQ(90, grid->GetColSize(0));
   EXPECT_EQ(grid->GetDefaultColSize(), grid->GetColSize(1));
-  EXPECT_EQ(CString(L"5"), MFC::FromWx(grid->GetRowLabelValue(4)));
+  ASSERT_EQ(3, grid->GetNumberRows());
+  EXPECT_EQ(CString(L"3"), MFC::FromWx(grid->GetRowLabelValue(2)));
 
   VelaMVMainFrm* frame = App().GetMainFrame();
   const auto shown = [&]() -> std::int64_t {
@@ -339,13 +451,8 @@ TEST_F(TableView, ARowSelectsItsInstanceAndAnythingElseClearsTheProperties) {
     std::vector<int> rows;  // selected in the grid
     std::int64_t shown;     // -1: the properties are cleared
   } cases[] = {
-      {"one row", {0}, 160},
-      {"key 0", {1}, -1},
-      {"another row", {4}, 172},
-      {"a key that names no instance", {2}, -1},
-      {"a deleted instance", {3}, -1},
-      {"several rows", {0, 4}, -1},
-      {"nothing", {}, -1},
+      {"one row", {0}, 160},        {"key 0", {1}, -1},  {"another row", {2}, 172},
+      {"several rows", {0, 2}, -1}, {"nothing", {}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,6 +461,13 @@ TEST_F(TableView, ARowSelectsItsInstanceAndAnythingElseClearsTheProperties) {
     table->OnGridSelection();
     EXPECT_EQ(c.shown, shown());
   }
+  // A row whose instance was deleted since the grid was last filled selects nothing.
+  stp->DeleteInstances({stp->FindInstanceById(172)});
+  ASSERT_EQ(3, grid->GetNumberRows());
+  grid->ClearSelection();
+  grid->SelectRow(2, true);
+  table->OnGridSelection();
+  EXPECT_EQ(-1, shown());
 }
 
 // A table is view state: opening and closing one leaves the undo list as it was, and a take-off of an unmodified

@@ -687,6 +687,16 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
   const auto twin = [&](std::int64_t id) {
     return dynamic_cast<ISTEPInstance*>(model->FindInstanceById(id)->ComGetComInstance());
   };
+  // Instances of the model made and deleted again: no road writes a reference to them.
+  const auto deleted = [&](const wchar_t* type) {
+    STPIF::Instance* made = model->CreateInstance(type);
+    made->Delete();
+    return dynamic_cast<ISTEPInstance*>(made->ComGetComInstance());
+  };
+  ISTEPInstance* deletedDirection = deleted(L"IfcDirection");
+  ISTEPInstance* deletedPlacement = deleted(L"IfcAxis2Placement2D");
+  ISTEPInstance* deletedPoint = deleted(L"IfcCartesianPoint");
+  ISTEPInstance* deletedWall = deleted(L"IfcWall");
   const auto reals = [](std::size_t count) { return UTIL::ConvRealsToVariant(std::vector<double>(count, 1.0)); };
   const auto putReals = [&](std::size_t count) {
     VARIANT values = reals(count);
@@ -705,6 +715,31 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
        L"given #1 (IfcOwnerHistory): nothing was written."},
       {"ExtrudedDirection given a direction",
        [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"ExtrudedDirection")->put_Value(twin(6)); }, nullptr},
+      {"ExtrudedDirection given a deleted direction",
+       [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"ExtrudedDirection")->put_Value(deletedDirection); },
+       L"The attribute \"ExtrudedDirection\" of #11 (IfcExtrudedAreaSolid) takes an instance of the model; it was "
+       L"given #18 (IfcDirection), which was deleted: nothing was written."},
+      {"the select RelativePlacement given a deleted 2D placement",
+       [&] {
+         return AttrTwin<STEPAttributeSelect>(*model, 12, L"RelativePlacement")->SetValueAsInst(deletedPlacement);
+       },
+       L"The value is no instance of this attribute's model."},
+      {"a polyline given a deleted point among its points",
+       [&] {
+         VARIANT values;
+         VariantInit(&values);
+         UTIL::ConvDispatchesToVariant({twin(5), deletedPoint}, &values);
+         const HRESULT hr = AttrTwin<STEPAttributeAggregate>(*model, 15, L"Points")->put_values(values);
+         VariantClear(&values);
+         return hr;
+       },
+       L"The element 1 is no instance of this attribute's model."},
+      {"an element of a list of products given a deleted wall",
+       [&] {
+         STPIF::Attr* element = model->FindInstanceById(16)->GetAttrAggr(L"RelatedElements")->GetAttrs()[0];
+         return dynamic_cast<STEPAttributeInst*>(element->ComGetComObject())->put_Value(deletedWall);
+       },
+       L"*"},
       {"SweptArea given the null object",
        [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"SweptArea")->put_Value(nullptr); },
        L"The attribute \"SweptArea\" of #11 (IfcExtrudedAreaSolid) is not optional: it takes an instance of "

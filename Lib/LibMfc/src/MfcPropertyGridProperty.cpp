@@ -136,11 +136,13 @@ wxPGProperty* MfcPropertyGridProperty::CreatePsetPropSub(PSET::Property* prop) {
   if (auto* set = dynamic_cast<PSET::PropertySet*>(prop)) {
     p = new CMFCPropertyGridGroupProperty(name, set);
   } else if (auto* yesNo = dynamic_cast<PSET::PropertyBool*>(prop)) {
-    p = CreateBoolProp(name, yesNo->GetValue(), none);
+    // An unset value shows as none of the choices, as it is written.
+    p = yesNo->IsNull() ? KeepStart(new ListOnlyProperty(name, {Message(L"GMSG_YES"), Message(L"GMSG_NO")}, none, none))
+                        : CreateBoolProp(name, yesNo->GetValue(), none);
   } else if (auto* integer = dynamic_cast<PSET::PropertyInt*>(prop)) {
     p = CreateIntProp(name, integer->GetValue(), none);
   } else if (auto* logical = dynamic_cast<PSET::PropertyLogical*>(prop)) {
-    p = CreateLogicalProp(name, logical->GetValue(), none);
+    p = CreateLogicalProp(name, logical->IsNull() ? -1 : logical->GetValue(), none);
   } else if (auto* real = dynamic_cast<PSET::PropertyReal*>(prop)) {
     p = CreateRealProp(name, real->GetValue(), none);
   } else if (auto* text = dynamic_cast<PSET::PropertyStr*>(prop)) {
@@ -193,8 +195,8 @@ wxPGProperty* MfcPropertyGridProperty::CreateLogicalProp(const CString& name, in
   const CString& yes = Message(L"GMSG_TRUE");
   const CString& no = Message(L"GMSG_FALSE");
   const CString& unknown = Message(L"GMSG_UNKNOWN");
-  return KeepStart(
-      new ListOnlyProperty(name, {yes, no, unknown}, value == 0 ? no : (value == 1 ? yes : unknown), description));
+  const CString shown = value < 0 ? CString() : (value == 0 ? no : (value == 1 ? yes : unknown));
+  return KeepStart(new ListOnlyProperty(name, {yes, no, unknown}, shown, description));
 }
 
 wxPGProperty* MfcPropertyGridProperty::CreateFlagProp(const CString& name, int value, std::map<int, CString> captions,

@@ -112,6 +112,8 @@ const KindCase kKindCases[] = {
     {"LogicalTrue", [] { return new PSET::PropertyLogical(nullptr, L"P", 1); }, L"True"},
     {"LogicalTwoIsUnknown", [] { return new PSET::PropertyLogical(nullptr, L"P", 2); }, L"Unknown"},
     {"LogicalThreeIsUnknown", [] { return new PSET::PropertyLogical(nullptr, L"P", 3); }, L"Unknown"},
+    {"LogicalUnsetIsNone", [] { return new PSET::PropertyLogical(nullptr, L"P", true, 3); }, L""},
+    {"YesNoUnsetIsNone", [] { return new PSET::PropertyBool(nullptr, L"P", true, false); }, L""},
     {"Real", [] { return new PSET::PropertyReal(nullptr, L"P", 2.25); }, L"R8 2.250000"},
     {"Text", [] { return new PSET::PropertyStr(nullptr, L"P", L"Concrete"); }, L"Concrete"},
     {"Colour", [] { return new PSET::PropertyColor(nullptr, L"P", 0x00336699); }, L"UI4 3368601"},

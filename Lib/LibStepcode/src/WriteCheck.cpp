@@ -101,6 +101,9 @@ CString UnsetRefusal(const Target& target) {
 }
 
 CString ReferenceRefusal(const Target& target, const Instance& reference) {
+  // A deleted instance is not written: the file would hold an unset value where the reference stood.
+  if (reference.IsDeleted())
+    return Refusal(target, L"an instance of the model", InstanceText(reference) + L", which was deleted");
   const TypeDescriptor* type = target.declared != nullptr ? target.declared->NonRefTypeDescriptor() : nullptr;
   if (type == nullptr) return CString();
   const SDAI_Application_instance* sdai = reference.GetSdaiInstance();

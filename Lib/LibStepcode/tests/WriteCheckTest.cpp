@@ -1,6 +1,7 @@
-// Writes checked against the schema before anything is recorded (a reference of the declared type, no unset value
-// in a mandatory attribute, a list within its bounds, a text within its width), and what a plain save names: the
-// instances that edits since the open left with a mandatory value unset or referring to a deleted instance.
+// Writes checked against the schema before anything is recorded (a reference of the declared type and never to a
+// deleted instance, no unset value in a mandatory attribute, a list within its bounds, a text within its width), and
+// what a plain save names: the instances that edits since the open left with a mandatory value unset or referring to
+// a deleted instance.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -51,6 +52,13 @@ struct WriteCase {
 
 STPIF::ProposedWrite Ref(const Model& m, std::int64_t id) { return STPIF::ProposedWrite::Reference(m[id]); }
 
+// An instance of the type made and deleted again (the model keeps it, marked).
+const STPIF::Instance* Deleted(const Model& m, const wchar_t* type) {
+  STPIF::Instance* made = m.stp->CreateInstance(type);
+  made->Delete();
+  return made;
+}
+
 const std::vector<WriteCase>& WriteCases() {
   using W = STPIF::ProposedWrite;
   static const std::vector<WriteCase> cases = {
@@ -75,6 +83,14 @@ const std::vector<WriteCase>& WriteCases() {
        "The attribute \"RelativePlacement\" of #12 (IfcLocalPlacement) takes a value of IfcAxis2Placement (an "
        "instance of IfcAxis2Placement2D, IfcAxis2Placement3D, or a typed value); it was given #1 (IfcOwnerHistory): "
        "nothing was written."},
+      {"a deleted direction", 11, L"ExtrudedDirection", -1,
+       [](const Model& m) { return W::Reference(Deleted(m, L"IfcDirection")); },
+       "The attribute \"ExtrudedDirection\" of #11 (IfcExtrudedAreaSolid) takes an instance of the model; it was "
+       "given #18 (IfcDirection), which was deleted: nothing was written."},
+      {"a deleted placement in the select of placements", 12, L"RelativePlacement", -1,
+       [](const Model& m) { return W::Reference(Deleted(m, L"IfcAxis2Placement3D")); }, "*"},
+      {"the optional PlacementRelTo given a deleted placement", 12, L"PlacementRelTo", -1,
+       [](const Model& m) { return W::Reference(Deleted(m, L"IfcLocalPlacement")); }, "*"},
       {"the optional PlacementRelTo cleared", 12, L"PlacementRelTo", -1, [](const Model&) { return W::Unset(); }, ""},
       {"an instance into a text", 13, L"Name", -1, [](const Model& m) { return Ref(m, 1); },
        "The attribute \"Name\" of #13 (IfcWall) takes a value of IfcLabel, no instance; it was given #1 "
@@ -93,6 +109,12 @@ const std::vector<WriteCase>& WriteCases() {
          return W::References({m[5], m[8]});
        },
        ""},
+      {"a polyline with a deleted point", 15, L"Points", -1,
+       [](const Model& m) {
+         return W::References({m[5], Deleted(m, L"IfcCartesianPoint")});
+       },
+       "An element of the attribute \"Points\" of #15 (IfcPolyline) takes an instance of the model; it was given #21 "
+       "(IfcCartesianPoint), which was deleted: nothing was written."},
       {"a polyline of one point", 15, L"Points", -1, [](const Model& m) { return W::References({m[5]}); },
        "The attribute \"Points\" of #15 (IfcPolyline) takes at least 2 elements; it was given 1: nothing was "
        "written."},
@@ -108,6 +130,8 @@ const std::vector<WriteCase>& WriteCases() {
        "instance of IfcProduct; it was given #1 (IfcOwnerHistory): nothing was written."},
       {"an element of a list of products given a footing", 16, L"RelatedElements", 0,
        [](const Model& m) { return Ref(m, 14); }, ""},
+      {"an element of a list of products given a deleted wall", 16, L"RelatedElements", 0,
+       [](const Model& m) { return W::Reference(Deleted(m, L"IfcWall")); }, "*"},
       {"an element of a list cleared", 16, L"RelatedElements", 0, [](const Model&) { return W::Unset(); }, "*"},
       {"a GlobalId of 22 characters", 13, L"GlobalId", -1,
        [](const Model&) { return W::Text(L"3vB2YO$MX4xv5uCqZZG05x"); }, ""},

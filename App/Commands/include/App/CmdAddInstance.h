@@ -20,6 +20,10 @@ class CmdAddInsntace : public LIBIFC::IFCAddInstance {
   // The element appended to the first live IfcRelContainedInSpatialStructure (model order) whose
   // RelatingStructure is the structure; without one, a new relation with an empty name holding it alone.
   void AddToSpatialStructure(STPIF::Instance* structure, STPIF::Instance* element);
+  // The element appended to the first live IfcRelReferencedInSpatialStructure (model order) whose
+  // RelatingStructure is the structure; without one, a new relation holding it alone. For a structure that
+  // refers to an element another one contains.
+  void AddToReferencingStructure(STPIF::Instance* structure, STPIF::Instance* element);
   // The live instance of that file id when it is an instance of the entity (or a subtype); otherwise (a
   // negative id too) VelaNotFound for the entity.
   STPIF::Instance* FindParent(int id, const wchar_t* entity) const;
@@ -45,9 +49,10 @@ class CmdAddStorey : public CmdAddInsntace, public DlgAddStoreyIF {
   STPIF::Instance* CreateStorey(STPIF::Instance* building, double level, const CString& name);
 };
 
-// A grid contained in each given storey: its axes at the positions along x and y (the texts' numbers separated by
-// blanks, each once, ascending, in the model's length unit), labelled in that order by the labels' texts, reaching
-// 500 millimetres beyond the outermost crossing axes, the whole turned by the angle in degrees about the origin.
+// A grid contained in the first given storey and referenced by the others (IfcRelReferencedInSpatialStructure): its
+// axes at the positions along x and y (the texts' numbers separated by blanks, each once, ascending, in the model's
+// length unit), labelled in that order by the labels' texts, reaching 500 millimetres beyond the outermost crossing
+// axes, the whole turned by the angle in degrees about the origin.
 class CmdAddGrid : public CmdAddInsntace, public DlgAddGridIF {
  public:
   static constexpr double kOverhang = 500.0;  // millimetres

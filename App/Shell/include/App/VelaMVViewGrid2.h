@@ -15,6 +15,9 @@ class wxGrid;
 class wxGridEvent;
 class wxGridRangeSelectEvent;
 class wxPrintout;
+namespace STPIF {
+class STPHelper;
+}
 
 class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
  public:
@@ -26,14 +29,22 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
 
   // Fills the grid: the captions as column labels (a negative width keeps the grid's own), the row numbers as
   // row labels, the cells' texts (GetGridCellText), a row's surplus cells left out; the keys stay with the rows.
-  // The cells are only read.
+  // The cells are only read (their texts are kept). Only the rows of the model as it is are shown (RowsInModel).
   void SetTable(const CString& name, const GridHeader& header, const std::vector<std::vector<PSET::Property*>>& rows,
                 const std::vector<std::int64_t>& keys);
-  // The captions, then each row's texts, without the row numbers.
+  // The table's rows that stand for the model as it is now: a row keyed by an instance that is not in the
+  // document's model (deleted, or undone) is left out until an undo or a redo brings the instance back; a row of
+  // no instance (key 0) always stays. Indices into the rows SetTable was given, in their order.
+  std::vector<std::size_t> RowsInModel() const;
+  // The grid shows RowsInModel again (after the model's deletes, undos and redos: OnUpdate, activation).
+  void FollowModel();
+  void OnUpdate(wxView* sender, wxObject* hint) override;
+  // The captions, then the texts of each row of RowsInModel (asked afresh, so an export never holds an element
+  // that is not in the model), without the row numbers.
   std::vector<std::vector<CString>> GetTableText() const;
   const CString& GetTableName() const { return m_tableName; }
   wxGrid* GetGrid() const;
-  // The instance of the row's key is selected in the other views and its properties shown; a row without an
+  // The instance of the shown row's key is selected in the other views and its properties shown; a row without an
   // instance (key 0, or no such instance in the current model) selects nothing and clears the properties.
   void SelectRow(int row);
   // Broadcasts the selection of the grid: one row selected -> that row; anything else -> nothing.
@@ -64,10 +75,16 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
 
  private:
   void OnGridClick(wxGridEvent& event);
+  // The document's IFC model; null without one.
+  const STPIF::STPHelper* GetModel() const;
+  // The grid's rows made again from the kept texts of the rows given, unless it shows them already.
+  void FillRows(const std::vector<std::size_t>& rows);
 
   CString m_tableName;
   GridHeader m_columns;
-  std::vector<std::int64_t> m_keys;
+  std::vector<std::int64_t> m_keys;           // every row's key, as SetTable was given them
+  std::vector<std::vector<CString>> m_texts;  // every row's cell texts
+  std::vector<std::size_t> m_shown;           // the rows the grid shows, in its order
 
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewGrid2);
 };

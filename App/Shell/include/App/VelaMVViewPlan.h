@@ -22,7 +22,8 @@ class VELA_EXPORT VelaMVViewPlan : public VelaMVViewSection {
   // solid of the grid's axis curves placed as its meshes are (none for a grid without solid). Recorded for no undo.
   // Returns the copies.
   std::vector<GL3D::MeshA*> AddGridLines(int storeyId);
-  // The grids of the storey: those it holds, in their order, then those contained in the building and the site
+  // The grids of the storey: those it holds, in their order, then those it refers to
+  // (IfcRelReferencedInSpatialStructure), then those contained in or referred to by the building and the site
   // the storey is part of (through their aggregations), then every other live grid of the active model whose
   // placement is relative to the storey's (a grid contained elsewhere but placed on the storey); each once.
   static std::vector<STPIF::Instance*> StoreyGrids(const STPIF::Instance* storey);

@@ -39,7 +39,7 @@ class MfcPropertyGridProperty {
   // property; groups of nested sets get their rows on first need.
   wxPGProperty* CreatePsetProp(PSET::PropertySet* pset);
   // The item of one property by its kind; a kind without an item (points, references) fails the assertion
-  // "FALSE". The item's client data is the property.
+  // "FALSE". The item's client data is the property. An unset yes-no or logical value shows none of its choices.
   wxPGProperty* CreatePsetPropSub(PSET::Property* prop);
 
   wxPGProperty* CreateStrProp(const CString& name, const CString& value, const CString& description);
@@ -49,7 +49,8 @@ class MfcPropertyGridProperty {
   wxPGProperty* CreateRealProp(const CString& name, double value, const CString& description);
   // List-only: "GMSG_YES" for true, "GMSG_NO" for false.
   wxPGProperty* CreateBoolProp(const CString& name, bool value, const CString& description);
-  // List-only: "GMSG_FALSE" for 0, "GMSG_TRUE" for 1, "GMSG_UNKNOWN" for any other number.
+  // List-only: "GMSG_FALSE" for 0, "GMSG_TRUE" for 1, "GMSG_UNKNOWN" for any other number, nothing (an unset
+  // value) for a negative one.
   wxPGProperty* CreateLogicalProp(const CString& name, int value, const CString& description);
   // List-only: the caption of the value among the captions in key order; a value missing from the map shows
   // (and offers) an empty caption.

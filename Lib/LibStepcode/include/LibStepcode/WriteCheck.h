@@ -62,7 +62,8 @@ struct ProposedWrite {
 // declared type (for an element, its list's element type):
 // - no value into an attribute that is not OPTIONAL (or into an element of a list whose elements are not optional);
 // - a reference only to an instance of the declared entity type or a subtype, or, for a SELECT, of an entity type
-//   the select names (through nested selects too); no instance into an attribute of any other type;
+//   the select names (through nested selects too); no instance into an attribute of any other type; never an
+//   instance that is deleted;
 // - a list keeps the bounds its type gives (IfcCartesianPoint's Coordinates: 1 to 3 elements); bounds worked out
 //   per instance are not checked;
 // - a text keeps the width its type gives (exactly that many characters for a FIXED width, at most that many
