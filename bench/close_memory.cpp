@@ -95,7 +95,7 @@ bool MeasureRoads(const std::string& file, int cycles, double& firstClosed, std:
         return false;
       }
       road.close(app, doc);
-      if (!MFCTESTING::PumpUntil([&] { return app.GetVelaMVDocs().empty(); }, 60000)) {
+      if (!MFCTESTING::PumpUntil([&] { return app.GetDocManager()->GetDocumentsVector().empty(); }, 60000)) {
         std::fprintf(stderr, "close_memory: the road %s left the model open\n", road.name);
         return false;
       }
