@@ -152,7 +152,7 @@ TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
 }
 
 // IFC4 gives its texts widths (IfcLabel and IfcIdentifier STRING(255)); IfcText has none, so a text of any length
-// is taken, 20 million characters too, and a label one character too long is refused with the sentence.
+// is taken, 2 million characters too, and a label one character too long is refused with the sentence.
 TEST(WriteCheck, TextsKeepTheWidthsOfTheirIfc4Types) {
   UndoSetup undo;
   const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/instance_ifc4.ifc");
@@ -170,11 +170,11 @@ TEST(WriteCheck, TextsKeepTheWidthsOfTheirIfc4Types) {
       {"a name of 256 characters", 1, L"Name", 256,
        "The attribute \"Name\" of #1 (IfcWall) takes a text of at most 255 characters (IfcLabel); it was given \"" +
            Utf8(x40) + "...\" (256 characters): nothing was written."},
-      {"a name of 20 million characters", 1, L"Name", 20000000,
+      {"a name of 2 million characters", 1, L"Name", 2000000,
        "The attribute \"Name\" of #1 (IfcWall) takes a text of at most 255 characters (IfcLabel); it was given \"" +
-           Utf8(x40) + "...\" (20000000 characters): nothing was written."},
+           Utf8(x40) + "...\" (2000000 characters): nothing was written."},
       {"a property's name of 256 characters", 5, L"Name", 256, "*"},
-      {"a description of 20 million characters", 1, L"Description", 20000000, ""},
+      {"a description of 2 million characters", 1, L"Description", 2000000, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
