@@ -1,11 +1,16 @@
 // Automation calls over the bus against the bus's own round trip: the program (App/Kestrel) serving automation on
-// a private session bus (a dbus-daemon of this run, never the user's), and the Python client
-// bench/automation_calls.py on the same bus, which opens FILE in the program and prints the one JSON line: file,
-// instances, ping_us (org.freedesktop.DBus.Peer.Ping), find_us (FindInstance plus entName, ids spread evenly over
-// the file) and item_us (Item(n) plus Id, positions spread evenly over Instnaces), each the mean time of one call.
-// The look-ups should cost little beside the round trip: find_us and item_us at most 2.0 x ping_us. Needs a display
-// (Xvfb) for the program.
-//   automation_calls FILE [--calls N]   (N ids and N positions, 100,000 when not given)
+// a private session bus (a dbus-daemon of this run, never the user's), and a Python client on the same bus, which
+// opens FILE in the program and prints the one JSON line. Needs a display (Xvfb) for the program. Two benchmarks
+// are built from this runner, each with its client:
+// - automation_calls (bench/automation_calls.py): file, instances, ping_us (org.freedesktop.DBus.Peer.Ping),
+//   find_us (FindInstance plus entName, ids spread evenly over the file) and item_us (Item(n) plus Id, positions
+//   spread evenly over Instnaces), each the mean time of one call. The look-ups should cost little beside the round
+//   trip: find_us and item_us at most 2.0 x ping_us.
+//     automation_calls FILE [--calls N]   (N ids and N positions, 100,000 when not given)
+// - long_text (bench/long_text.py): a client's long text sent to the program, refused where its type is too narrow
+//   and written where it is not, each against the bus's carrying of the same text (written_over_bus,
+//   refused_over_bus; a refusal costs about what the bus does, a write a small multiple of it).
+//     long_text FILE [--calls N]   (a text of N characters, 100,000 when not given)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -71,7 +76,7 @@ int WaitFor(pid_t pid, std::chrono::seconds allowed) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: automation_calls FILE [--calls N]\n");
+    std::fprintf(stderr, "usage: %s FILE [--calls N]\n", KESTREL_BENCH_TOOL);
     return 2;
   }
   const std::string file = std::filesystem::absolute(argv[1]).string();
@@ -80,16 +85,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--calls") == 0) calls = argv[++i];
   }
   if (std::getenv("DISPLAY") == nullptr) {
-    std::fprintf(stderr, "automation_calls: the program needs a display (DISPLAY)\n");
+    std::fprintf(stderr, "%s: the program needs a display (DISPLAY)\n", KESTREL_BENCH_TOOL);
     return 2;
   }
   LIBUNITTEST::PrivateBus bus;
   if (!bus.Started()) {
-    std::fprintf(stderr, "automation_calls: dbus-daemon did not start\n");
+    std::fprintf(stderr, "%s: dbus-daemon did not start\n", KESTREL_BENCH_TOOL);
     return 2;
   }
   // The program's settings and state in a folder of this run.
-  char pattern[] = "/tmp/kestrel-automation-calls-XXXXXX";
+  char pattern[] = "/tmp/kestrel-bench-client-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 2;
   const std::filesystem::path folder = pattern;
   const std::vector<std::string> env{
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
       "XDG_DATA_HOME=" + (folder / "data").string(),   "LIBGL_ALWAYS_SOFTWARE=1"};
   const pid_t program = Start({KESTREL_PROGRAM}, env, true);
   if (program < 0) {
-    std::fprintf(stderr, "automation_calls: the program %s did not start\n", KESTREL_PROGRAM);
+    std::fprintf(stderr, "%s: the program %s did not start\n", KESTREL_BENCH_TOOL, KESTREL_PROGRAM);
     return 2;
   }
   // The client prints the JSON line on this process's output and ends the program.
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (clientStatus != 0) {
-    std::fprintf(stderr, "automation_calls: the client ended with %d\n", clientStatus);
+    std::fprintf(stderr, "%s: the client ended with %d\n", KESTREL_BENCH_TOOL, clientStatus);
     return 1;
   }
   return 0;

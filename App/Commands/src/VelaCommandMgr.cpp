@@ -5,6 +5,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaAppDefinitions.h"
 #include "App/VelaCommandFactory.h"
+#include "App/VelaDbDocumentMgr.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Base/Assert.h"
@@ -52,9 +53,19 @@ bool VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Pro
   std::unique_ptr<COMMAND::CommandA> command = row->build(call);
   if (!command) return true;
   m_running.push_back(call.GetName());
+  // However the command ends, the models it closed (Close All) go once no command runs any more.
   struct PopName {
     std::vector<CString>& running;
-    ~PopName() { running.pop_back(); }
+    ~PopName() {
+      running.pop_back();
+      try {
+        VelaAppContextIF* context = GetVelaAppContext();
+        if (VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr)
+          documents->ReleaseClosedDocuments();
+      } catch (...) {
+        // A model's deletion does not fail; the command's own end is what the caller hears of.
+      }
+    }
   } popName{m_running};
   RunCommandObject(std::move(command), call.GetParameters());
   return !IsLastRunCancelled();

@@ -13,6 +13,7 @@
 #include "App/VelaErrorLadder.h"
 #include "App/VelaMVDoc.h"
 #include "Lib3d/Util/FileHelper.h"
+#include "LibPlatform/Memory.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/Unattended.h"
 
@@ -78,6 +79,15 @@ void VelaDbDocumentMgr::DeleteClosedDocuments() {
     return true;
   });
   for (VelaDbDocument* document : closed) delete document;
+  // The models' memory (mostly freed on the mesher's threads) goes back to the system, whenever they go: after
+  // their framework documents when a command closed them.
+  if (!closed.empty()) PLATFORM::ReturnFreeMemory();
+}
+
+void VelaDbDocumentMgr::ReleaseClosedDocuments() {
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (context && context->IsCommandRunning()) return;
+  DeleteClosedDocuments();
 }
 
 void VelaDbDocumentMgr::DeleteDocumentsAll() {

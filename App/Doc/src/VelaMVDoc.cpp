@@ -193,11 +193,10 @@ void VelaMVDoc::LetGoOfModel() {
   if (!document) return;
   document->OnVelaDocClosed(this);
   // Nothing refers to the model any more: the tree is off the pane, the undo units are gone and the views go
-  // with this document. The manager deletes the application document with its database, unless a command runs
-  // (a window closed while a command waits for input): the command may still hold the model's instances, and
-  // the next close outside a command (or the exit) deletes it.
-  VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr;
-  if (documents && !context->IsCommandRunning()) documents->DeleteClosedDocuments();
+  // with this document. The manager deletes the application document with its database now, or, while a command
+  // runs (Close All, a window closed while a command waits), as soon as the command has ended.
+  if (VelaDbDocumentMgr* documents = context ? context->GetVelaDbDocumentMgr() : nullptr)
+    documents->ReleaseClosedDocuments();
 }
 
 void VelaMVDoc::OnChangedViewList() {

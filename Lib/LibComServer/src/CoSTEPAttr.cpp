@@ -153,11 +153,13 @@ HRESULT STEPAttributeStr::get_Value(BSTR* value) {
 
 HRESULT STEPAttributeStr::put_Value(BSTR value) {
   return Guard([&] {
-    const CString text = UTIL::ConvBstrToStr(value);
-    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeStr, Bound(), STPIF::ProposedWrite::Text(text));
-        refused != S_OK)
+    // The text is taken once: a client's text may be as long as a call can carry.
+    STPIF::ProposedWrite write;
+    write.kind = STPIF::ProposedWrite::Kind::kText;
+    write.text = UTIL::ConvBstrToStr(value);
+    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeStr, Bound(), write); refused != S_OK)
       return refused;
-    WriteValue([&](STPIF::AttrStr& attr) { attr.SetValue(text); });
+    WriteValue([&](STPIF::AttrStr& attr) { attr.SetValue(write.text); });
     return S_OK;
   });
 }

@@ -235,6 +235,12 @@ HRESULT DispCall::SetArguments(const std::vector<VARIANT>& args, UINT* argError)
     const TypeParam& param = m_member.params[i];
     if (param.dir != ParamDir::In) continue;
     const ArgKind kind = ArgKindOf(param.type);
+    // A text where a text belongs is copied once (a client's text may be as long as a call can carry): neither
+    // dereferenced nor converted first.
+    if (kind == ArgKind::Bstr && args[i].vt == VT_BSTR) {
+      m_values[i] = args[i];
+      continue;
+    }
     const VARIANT arg = Dereferenced(args[i]);
     const auto mismatch = [&] {
       if (argError) *argError = static_cast<UINT>(i);

@@ -830,6 +830,52 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
   EXPECT_EQ(CString(L"3vB2YO$MX4xv5uCqZZG05x"), model->FindInstanceById(13)->GetStr(L"GlobalId"));
 }
 
+// IFC4's texts keep their widths on the automation road too: a wall's Name (IfcLabel, at most 255 characters) of
+// 256 or of 2 million characters is refused with the sentence and nothing is written or recorded; its Description
+// (IfcText, of any width) takes 2 million characters.
+TEST_F(STEPObjects, Ifc4TextsKeepTheirWidths) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC4);
+  STPIF::Instance* wall = model->CreateInstance(L"IfcWall");
+  ASSERT_TRUE(wall);
+  const std::int64_t id = wall->GetId();
+  CString subject;
+  subject.Format(
+      L"The attribute \"Name\" of #%lld (IfcWall) takes a text of at most 255 characters (IfcLabel); it was "
+      L"given \"",
+      static_cast<long long>(id));
+  const CString x40 = CString(L'x', 40) + L"...\" (";
+  const struct {
+    const char* what;
+    const wchar_t* attr;
+    int length;
+    CString refusal;  // empty: written
+  } cases[] = {
+      {"a name of 255 characters", L"Name", 255, CString()},
+      {"a name of 256 characters", L"Name", 256, subject + x40 + L"256 characters): nothing was written."},
+      {"a name of 2 million characters", L"Name", 2000000,
+       subject + x40 + L"2000000 characters): nothing was written."},
+      {"a description of 2 million characters", L"Description", 2000000, CString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetComErrorInfo();
+    const int writes = g_writes;
+    const int units = static_cast<int>(m_undo.GetUnits().size());
+    const CString text(L'x', c.length);
+    const HRESULT hr = AttrTwin<STEPAttributeStr>(*model, id, c.attr)->put_Value(BstrArg(text.GetString()));
+    if (c.refusal.IsEmpty()) {
+      EXPECT_EQ(S_OK, hr) << Description().GetString();
+      EXPECT_EQ(wall->GetStr(c.attr).GetLength(), c.length);
+      continue;
+    }
+    EXPECT_EQ(E_INVALIDARG, hr);
+    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
+    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
+    EXPECT_EQ(c.refusal, Description()) << PLATFORM::WideToUtf8(Description().View());
+    EXPECT_EQ(wall->GetStr(L"Name").GetLength(), 255);
+  }
+}
+
 TEST_F(STEPObjects, AnInstancesAttributesAreListedInOrderAndFoundByNameAndKind) {
   std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC2X3);
   STPIF::Instance* wall = model->CreateInstance(L"IfcWall");

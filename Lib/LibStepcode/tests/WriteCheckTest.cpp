@@ -178,6 +178,46 @@ TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
   }
 }
 
+// IFC4 gives its texts widths (IfcLabel and IfcIdentifier STRING(255)); IfcText has none, so a text of any length
+// is taken, 2 million characters too, and a label one character too long is refused with the sentence.
+TEST(WriteCheck, TextsKeepTheWidthsOfTheirIfc4Types) {
+  UndoSetup undo;
+  const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/instance_ifc4.ifc");
+  std::unique_ptr<STPIF::STPHelper> model(STPIF::STPHelper::Open(path, nullptr, &undo.mgr, nullptr));
+  ASSERT_TRUE(model);
+  const CString x40(L'x', 40);
+  const struct {
+    const char* what;
+    std::int64_t id;
+    const wchar_t* attr;
+    int length;
+    std::string refusal;
+  } cases[] = {
+      {"a name of 255 characters", 1, L"Name", 255, ""},
+      {"a name of 256 characters", 1, L"Name", 256,
+       "The attribute \"Name\" of #1 (IfcWall) takes a text of at most 255 characters (IfcLabel); it was given \"" +
+           Utf8(x40) + "...\" (256 characters): nothing was written."},
+      {"a name of 2 million characters", 1, L"Name", 2000000,
+       "The attribute \"Name\" of #1 (IfcWall) takes a text of at most 255 characters (IfcLabel); it was given \"" +
+           Utf8(x40) + "...\" (2000000 characters): nothing was written."},
+      {"a property's name of 256 characters", 5, L"Name", 256, "*"},
+      {"a description of 2 million characters", 1, L"Description", 2000000, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    STPIF::Instance* instance = model->FindInstanceById(c.id);
+    ASSERT_TRUE(instance);
+    STPIF::Attr* attr = instance->GetAttr(c.attr);
+    ASSERT_TRUE(attr);
+    const std::string refusal = Utf8(STPIF::WriteRefusal(*attr, STPIF::ProposedWrite::Text(CString(L'x', c.length))));
+    if (c.refusal == "*") {
+      EXPECT_NE(refusal.find("takes a text of at most 255 characters (IfcIdentifier)"), std::string::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+}
+
 TEST(WriteCheck, CheckWriteThrowsTheRefusalAndPassesWhatTheSchemaTakes) {
   const Model model;
   ASSERT_TRUE(model.stp);

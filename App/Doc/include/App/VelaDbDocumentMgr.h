@@ -43,6 +43,12 @@ class VELA_EXPORT VelaDbDocumentMgr {
   // Deletes, in list order, the documents whose framework document closed (with their databases) and takes
   // them off the list.
   void DeleteClosedDocuments();
+  // The one end of every road that closes a model (its window's tab, Close All, the exit's closes, automation's
+  // Close, an open that failed or was cancelled): the closed documents are deleted with their models at once,
+  // unless a command runs, which may still hold instances of a model it closed (Close All is a command, and a
+  // window may close while a command waits for input). The command manager calls it again when its last command
+  // has ended, so that no closed model outlives the command that closed it.
+  void ReleaseClosedDocuments();
   // Deletes every document (and its database) in list order and empties the list.
   void DeleteDocumentsAll();
   // Deletes the documents whose database the add-in made, in list order, and takes them off the list.

@@ -481,8 +481,11 @@ VARIANT FromBus(GVariant* value) {
     v.vt = VT_R8;
     v.dblVal = g_variant_get_double(value);
   } else if (type == "s") {
+    gsize length = 0;
+    const char* text = g_variant_get_string(value, &length);
+    const std::wstring wide = PLATFORM::Utf8ToWide(std::string_view(text, length));
     v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(Wide(g_variant_get_string(value, nullptr)).c_str());
+    v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   } else if (type == "b") {
     v.vt = VT_BOOL;
     v.boolVal = g_variant_get_boolean(value) ? VARIANT_TRUE : VARIANT_FALSE;
