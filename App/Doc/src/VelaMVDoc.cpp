@@ -124,6 +124,23 @@ bool VelaMVDoc::Save() {
 
 bool VelaMVDoc::SaveAs() { return DoSave(CString(), true) != FALSE; }
 
+bool VelaMVDoc::IsModified() const {
+  if (MVGL::MVGLDoc::IsModified()) return true;
+  VelaAppContextIF* context = m_closed ? nullptr : GetVelaAppContext();
+  return context && context->HasPaneEditsNotApplied(this);
+}
+
+bool VelaMVDoc::SettlePendingEdits() {
+  VelaAppContextIF* context = m_closed ? nullptr : GetVelaAppContext();
+  return !context || context->SettlePaneEdits(this);
+}
+
+bool VelaMVDoc::OnSaveModified() {
+  bool settled = false;
+  RunReportingErrors([&] { settled = SettlePendingEdits(); });
+  return settled && MVGL::MVGLDoc::OnSaveModified();
+}
+
 BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
   if (!path.IsEmpty()) return MVGL::MVGLDoc::DoSave(path, replace);
   CString proposed = IsUntitled() ? CString() : GetPathName();

@@ -219,6 +219,16 @@ bool VelaAppContextGui::IsPropertyBeingEdited() {
   return grid && wxWindow::FindFocus() && grid->GetEditorControl() && grid->IsEditorFocused();
 }
 
+bool VelaAppContextGui::HasPaneEditsNotApplied(const VelaMVDoc* doc) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return frame && frame->HasPaneEditsNotApplied(doc);
+}
+
+bool VelaAppContextGui::SettlePaneEdits(const VelaMVDoc* doc) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return !frame || frame->SettlePaneEdits(doc);
+}
+
 bool VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");
