@@ -156,8 +156,9 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
 }
 
 void VelaFramePropertiesPane::Update() {
-  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed.
-  if (!m_shownInstance) {
+  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed; so it
+  // does when its instance has gone (deleted, or its creation undone).
+  if (!m_shownInstance || m_shownInstance->IsDeleted()) {
     ShowSelectionOf(GetActiveVelaMVDoc());
     return;
   }

@@ -35,6 +35,7 @@
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
+#include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Instance.h"
 #include "VelaFrameKeys.h"
@@ -295,6 +296,12 @@ void VelaMVMainFrm::UpdatePropertiesPane() { m_pProperties->Update(); }
 bool VelaMVMainFrm::HasPaneEditsNotApplied(const VelaMVDoc* doc) const {
   VelaMVDoc* pending = m_pProperties ? m_pProperties->DocOfPendingEdits() : nullptr;
   return pending && (!doc || doc == pending);
+}
+
+void VelaMVMainFrm::DropPaneEdits(const VelaMVDoc* doc) {
+  if (!m_pProperties || !doc || m_pProperties->DocOfPendingEdits() != doc) return;
+  if (UsesPropertiesPane() && GetPropertiesWnd()) GetPropertiesWnd()->UpdatePropertySets();
+  m_pProperties->UpdateWindowMarks();
 }
 
 bool VelaMVMainFrm::SettlePaneEdits(const VelaMVDoc* doc) {

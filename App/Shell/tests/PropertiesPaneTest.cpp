@@ -1883,17 +1883,18 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
        }},
       {"the typed command", false, true, [&] { Frame()->RunCommand(L"_CmdFileSave"); }},
       {"the tab's close button", true, false, [&] { View3DOf(m_doc)->GetFrame()->Close(); }},
-      {"Close All", true, false, [&] { Frame()->RunCommand(L"_CmdFileCloseAll"); }},
+      {"Close All", true, false, [&] { RunReportingErrors([&] { Frame()->RunCommand(L"_CmdFileCloseAll"); }); }},
       {"Exit and Ctrl+Q (the documents' close)", true, false, [&] { App().GetDocManager()->CloseDocuments(false); }},
   };
   for (const Road& road : roads) {
     for (const int answer : {IDCANCEL, IDYES, IDNO}) {
       SCOPED_TRACE(std::string(road.name) + (answer == IDCANCEL ? ", Cancel" : answer == IDYES ? ", Yes" : ", No"));
-      if (!IsOpen(m_doc)) OpenAndSelectTheWall();
-      if (Frame()->GetShownInstance() != m_wall) {
-        Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
-        ShowSet("IfcWall");
+      // Each case on a fresh copy of the model.
+      if (IsOpen(m_doc)) {
+        GetVelaAppContext()->CloseVelaMVDoc(m_doc);
+        ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
       }
+      OpenAndSelectTheWall();
       ASSERT_EQ(Frame()->GetShownInstance(), m_wall);
       EXPECT_FALSE(m_doc->IsModified());
       Edit(Row({"Name"}), wxVariant("Wall Q"));
@@ -1919,10 +1920,10 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
         EXPECT_TRUE(m_doc->IsModified());
         if (road.saves)
           EXPECT_NE(MFC::FromWx(Frame()->GetStatusBar()->GetStatusText()), CString(L"The file was saved."));
-        // The edit dropped by hand before the next answer.
-        Frame()->ShowInstanceProperties(nullptr);
+        // The edit dropped before the next answer.
         prompt.Answer(IDNO);
         Frame()->ShowInstanceProperties(nullptr);
+        EXPECT_FALSE(m_doc->IsModified());
         continue;
       }
       if (answer == IDYES) {
@@ -1936,7 +1937,6 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
           EXPECT_NE(FileText().find("'Wall Q'"), std::string::npos) << "the applied edit was saved";
         } else {
           EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall Q"));
-          Frame()->RunCommand(L"_CmdUndo");
         }
       } else {
         EXPECT_EQ(prompt.GetAsked().size(), 1u) << "nothing left to save";
@@ -1946,7 +1946,7 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
       EXPECT_EQ(IsOpen(m_doc), !road.closes);
       if (!road.closes) {
         EXPECT_FALSE(Pane().HasModifiedRows());
-        EXPECT_FALSE(m_doc->IsModified()) << "saved, undone or dropped";
+        EXPECT_EQ(m_doc->IsModified(), answer == IDYES && !road.saves) << "applied, saved or dropped";
       }
     }
   }
@@ -1999,6 +1999,10 @@ TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
     EXPECT_EQ(FileText(), fileBefore);
     EXPECT_NE(MFC::FromWx(Frame()->GetStatusBar()->GetStatusText()), CString(L"The file was saved."));
   }
+  PLATFORM::ScriptedPrompt drop;
+  drop.Answer(IDNO);
+  Frame()->ShowInstanceProperties(nullptr);
+  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // A value typed into the Name field without Return, then another element picked: the question comes, and Yes
