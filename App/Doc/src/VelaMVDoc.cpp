@@ -130,6 +130,12 @@ bool VelaMVDoc::IsModified() const {
   return context && context->HasPaneEditsNotApplied(this);
 }
 
+void VelaMVDoc::Modify(bool modified) {
+  VelaAppContextIF* context = modified || m_closed ? nullptr : GetVelaAppContext();
+  if (context) context->DropPaneEdits(this);
+  MVGL::MVGLDoc::Modify(modified);
+}
+
 bool VelaMVDoc::SettlePendingEdits() {
   VelaAppContextIF* context = m_closed ? nullptr : GetVelaAppContext();
   return !context || context->SettlePaneEdits(this);

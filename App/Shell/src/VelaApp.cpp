@@ -418,8 +418,7 @@ void VelaApp::DeleteDurationLogs() {
 }
 
 void VelaApp::CloseDocument(wxDocument* document) {
-  // The caller asked first: the document goes with what it holds, an edit of the properties pane not applied too.
-  if (VelaMVMainFrm* frame = GetMainFrame()) frame->DropPaneEdits(dynamic_cast<VelaMVDoc*>(document));
+  // The caller asked first: the document goes with what it holds (an edit of the properties pane not applied too).
   document->Modify(false);
   GetDocManager()->CloseDocument(document, true);
 }

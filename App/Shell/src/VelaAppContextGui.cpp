@@ -229,6 +229,10 @@ bool VelaAppContextGui::SettlePaneEdits(const VelaMVDoc* doc) {
   return !frame || frame->SettlePaneEdits(doc);
 }
 
+void VelaAppContextGui::DropPaneEdits(const VelaMVDoc* doc) {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->DropPaneEdits(doc);
+}
+
 bool VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");

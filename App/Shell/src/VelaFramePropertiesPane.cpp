@@ -111,12 +111,8 @@ void VelaFramePropertiesPane::UpdateWindowMarks() {
 }
 
 bool VelaFramePropertiesPane::KeepsPendingEdits(const STPIF::Instance* next) {
-  // The element shown already keeps its rows as the user left them (a command shows its changes afresh).
-  if (next && next == m_shownInstance && HasPendingEdits()) {
-    VelaCommandMgr* commands = m_frame.GetCommandMgr();
-    if (!commands || !commands->GetCurrentCommand()) return true;
-  }
-  return !SettlePendingEdits(next);
+  // The same instance is shown afresh (a refresh the caller asked for); another one passes the gate first.
+  return next != m_shownInstance && !SettlePendingEdits(next);
 }
 
 void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {

@@ -60,7 +60,7 @@ class VelaFramePropertiesPane {
   // The pane, or null when the frame has none.
   MFC::DocPaneProperties* Pane() const;
   // Whether the pane keeps what it shows (with its edits not applied) rather than show the next instance (null:
-  // a count or nothing): the same element keeps its rows, and the gate's Cancel keeps them (SettlePendingEdits).
+  // a count or nothing): the gate's Cancel keeps them (SettlePendingEdits). The same instance is shown afresh.
   bool KeepsPendingEdits(const STPIF::Instance* next);
 
   VelaMVMainFrm& m_frame;

@@ -486,8 +486,9 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
                               [&](const CString& line) { return line.Find(c.message) != -1; }))
           << "the message is printed";
       EXPECT_EQ(UndoUnits(), units);
-      EXPECT_EQ(m_doc->IsModified(), modified);
+      EXPECT_EQ(m_doc->IsModelModified(), modified);
       EXPECT_TRUE(Pane().HasModifiedRows()) << "the refused edit stays in the grid";
+      EXPECT_TRUE(m_doc->IsModified()) << "and marks the window";
     } else {
       EXPECT_TRUE(m_doc->IsModified());
       std::vector<std::string> first = list;
@@ -818,7 +819,8 @@ TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
   EXPECT_EQ(first->GetUndoMgr()->GetUnits().size(), firstUnits);
   EXPECT_EQ(second->GetUndoMgr()->GetUnits().size(), secondUnits);
-  EXPECT_FALSE(first->IsModified());
+  EXPECT_FALSE(first->IsModelModified());
+  EXPECT_TRUE(first->IsModified()) << "the edit not applied marks the first model's window";
   EXPECT_FALSE(second->IsModified());
   const std::vector<CString> printed = Printed();
   EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const CString& line) {
@@ -826,9 +828,15 @@ TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
   })) << ::testing::PrintToString(printed);
   EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit stays in the grid";
 
-  // The first model closes while its wall is shown: its rows go, and the pane shows the active model's element.
-  View3DOf(first)->GetFrame()->Close(true);
-  MFCTESTING::Pump(50);
+  // The first model closes while its wall is shown: the edit is asked about (No drops it), its rows go, and the pane
+  // shows the active model's element.
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDNO);
+    View3DOf(first)->GetFrame()->Close(true);
+    MFCTESTING::Pump(50);
+    EXPECT_EQ(prompt.GetAsked().size(), 1u);
+  }
   ASSERT_EQ(ModelDocs().size(), 1u);
   EXPECT_EQ(Frame()->GetShownInstance(), element);
   ASSERT_NE(Pane().GetTopRow(), nullptr);

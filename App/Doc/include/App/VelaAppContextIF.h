@@ -145,6 +145,8 @@ class VELA_EXPORT VelaAppContextIF {
   // stops); while a program's call is served (PLATFORM::IsUnattended) nobody is asked and a VelaException names
   // them. True without such edits.
   virtual bool SettlePaneEdits(const VelaMVDoc* /*doc*/) { return true; }
+  // Such edits of the document's model dropped without a question (the document is taken as unmodified).
+  virtual void DropPaneEdits(const VelaMVDoc* /*doc*/) {}
 
   // The context-menu tables, read from the GUI definition once, when the context was made.
   virtual const VelaContextMenus& GetContextMenus() = 0;

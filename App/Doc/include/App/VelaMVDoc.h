@@ -75,6 +75,10 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   bool SaveAs() override;
   // Modified also while the properties pane holds an edit of its model that is not applied (the window is marked).
   bool IsModified() const override;
+  // Whether the model differs from its file (the undo state), edits not applied aside.
+  bool IsModelModified() const { return MVGL::MVGLDoc::IsModified(); }
+  // Unmodified (an open, a save, a close the user agreed to) also drops the pane's edits of its model not applied.
+  void Modify(bool modified) override;
   // The properties pane's edits of its model not applied (VelaAppContextIF::SettlePaneEdits), settled before every
   // save and before the document's windows close.
   bool SettlePendingEdits() override;
