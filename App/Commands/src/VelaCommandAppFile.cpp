@@ -64,6 +64,10 @@ int VelaCommandAppFileCloseAll::QueryEnd() {
         keptOpen.push_back(NameOfDocument(doc));
         continue;
       }
+      // An edit of the properties pane not applied is applied or dropped first; Cancel keeps every model open.
+      if (!doc->SettlePendingEdits()) throw VelaExceptionCanceled();
+    }
+    if (doc->IsModified()) {
       const int answer =
           VelaMessageBox(NameOfDocument(doc) + L"\n" + GetVelaMsg(L"MSG_CONFIRM_MODIFIED_FILE"), MB_YESNOCANCEL);
       if (answer == IDCANCEL) throw VelaExceptionCanceled();

@@ -148,6 +148,29 @@ CString VelaMVDoc::CoComIF_DescribeClosed() {
   return L"The model \"" + GetSaveRefusalName() + L"\" has been closed: its automation objects answer no more calls.";
 }
 
+bool VelaMVDoc::IsModified() const {
+  if (MVGL::MVGLDoc::IsModified()) return true;
+  VelaAppContextIF* context = m_closed ? nullptr : GetVelaAppContext();
+  return context && context->HasPaneEditsNotApplied(this);
+}
+
+void VelaMVDoc::Modify(bool modified) {
+  VelaAppContextIF* context = modified || m_closed ? nullptr : GetVelaAppContext();
+  if (context) context->DropPaneEdits(this);
+  MVGL::MVGLDoc::Modify(modified);
+}
+
+bool VelaMVDoc::SettlePendingEdits() {
+  VelaAppContextIF* context = m_closed ? nullptr : GetVelaAppContext();
+  return !context || context->SettlePaneEdits(this);
+}
+
+bool VelaMVDoc::OnSaveModified() {
+  bool settled = false;
+  RunReportingErrors([&] { settled = SettlePendingEdits(); });
+  return settled && MVGL::MVGLDoc::OnSaveModified();
+}
+
 BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
   // Refused (by the one save routine, which refuses first) before a file name is asked for.
   if (path.IsEmpty() && !DescribeSaveRefusal().IsEmpty()) return SaveToFile(CString());

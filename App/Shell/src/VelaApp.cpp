@@ -419,6 +419,7 @@ void VelaApp::DeleteDurationLogs() {
 }
 
 void VelaApp::CloseDocument(wxDocument* document) {
+  // The caller asked first: the document goes with what it holds (an edit of the properties pane not applied too).
   document->Modify(false);
   GetDocManager()->CloseDocument(document, true);
 }
@@ -586,6 +587,7 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
   RefuseWhileOpening(*found);
+  RefusePaneEditsNotApplied(*found);
   VelaMVDoc* const doc = *found;
   // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
   RefuseWithChanges({doc}, L"The model is not closed");
@@ -601,6 +603,18 @@ void VelaApp::RefuseWhileOpening(VelaMVDoc* doc) const {
   if (std::find(m_opening.begin(), m_opening.end(), doc) == m_opening.end()) return;
   throw VelaException(
       (L"The model \"" + doc->GetPathName() + L"\" is still being opened: it cannot be closed yet.").GetString());
+}
+
+void VelaApp::RefusePaneEditsNotApplied(const VelaMVDoc* doc) const {
+  if (!m_context || !m_context->HasPaneEditsNotApplied(doc)) return;
+  // Nobody answers the gate's question during a client's call: it throws the refusal.
+  if (PLATFORM::IsUnattended()) {
+    m_context->SettlePaneEdits(doc);
+    return;
+  }
+  // Called directly: the same refusal, as if nobody answered.
+  PLATFORM::UnattendedCall call;
+  m_context->SettlePaneEdits(doc);
 }
 
 void VelaApp::CloseDocumentIfOpen(VelaMVDoc* doc) {
@@ -697,6 +711,7 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
+  RefusePaneEditsNotApplied(nullptr);
   RefuseQuitWithChanges();
   // From here every call that would run or change something is refused: the program is ending.
   m_quitting = true;

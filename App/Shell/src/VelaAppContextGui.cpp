@@ -219,6 +219,20 @@ bool VelaAppContextGui::IsPropertyBeingEdited() {
   return grid && wxWindow::FindFocus() && grid->GetEditorControl() && grid->IsEditorFocused();
 }
 
+bool VelaAppContextGui::HasPaneEditsNotApplied(const VelaMVDoc* doc) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return frame && frame->HasPaneEditsNotApplied(doc);
+}
+
+bool VelaAppContextGui::SettlePaneEdits(const VelaMVDoc* doc) {
+  VelaMVMainFrm* frame = m_app.GetMainFrame();
+  return !frame || frame->SettlePaneEdits(doc);
+}
+
+void VelaAppContextGui::DropPaneEdits(const VelaMVDoc* doc) {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->DropPaneEdits(doc);
+}
+
 bool VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");

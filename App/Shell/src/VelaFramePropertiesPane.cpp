@@ -4,6 +4,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textentry.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -12,8 +13,10 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaErrorLadder.h"
+#include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
 #include "App/VelaModelChange.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
@@ -25,6 +28,7 @@
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
@@ -36,15 +40,54 @@ MFC::DocPaneProperties* VelaFramePropertiesPane::Pane() const {
   return m_frame.UsesPropertiesPane() ? m_frame.GetPropertiesWnd() : nullptr;
 }
 
-void VelaFramePropertiesPane::SettlePendingEdits(const STPIF::Instance* next) {
-  if (next == m_shownInstance || !m_shownInstance || m_shownInstance->IsDeleted()) return;
-  // Only edits of the active model can be applied.
-  if (m_shownInstance->GetSTPHelper() != GetSTPHelper()) return;
+VelaMVDoc* VelaFramePropertiesPane::DocOfPendingEdits() const {
+  if (!m_shownInstance || m_shownInstance->IsDeleted()) return nullptr;
   MFC::DocPaneProperties* pane = Pane();
-  if (!pane || !pane->GetImp().HasModifiedRows()) return;
-  if (VelaCommandMgr* commands = m_frame.GetCommandMgr(); commands && commands->GetCurrentCommand()) return;
-  if (VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  RunReportingErrors([&] { pane->GetImp().Apply(); });
+  if (!pane) return nullptr;
+  VelaMVDoc* doc = GetVelaMVDocOfModel(m_shownInstance->GetSTPHelper());
+  if (!doc || doc->IsClosed()) return nullptr;
+  wxPropertyGrid* grid = pane->GetGrid();
+  const bool typing = grid && grid->GetEditorControl() && grid->IsEditorsValueModified();
+  return typing || pane->GetImp().HasModifiedRows() ? doc : nullptr;
+}
+
+bool VelaFramePropertiesPane::SettlePendingEdits(const STPIF::Instance* next, const VelaMVDoc* leaving) {
+  VelaMVDoc* doc = DocOfPendingEdits();
+  if (!doc || (leaving && leaving != doc)) return true;
+  if (!leaving) {
+    if (next == m_shownInstance) return true;
+    if (VelaCommandMgr* commands = m_frame.GetCommandMgr(); commands && commands->GetCurrentCommand()) return true;
+  }
+  MFC::DocPaneProperties* pane = Pane();
+  // A value typed and not entered is entered now (the row's checks may refuse it).
+  if (wxPropertyGrid* grid = pane->GetGrid(); grid && grid->GetEditorControl() && grid->IsEditorsValueModified())
+    grid->CommitChangesFromEditor();
+  if (!pane->GetImp().HasModifiedRows()) {
+    UpdateWindowMarks();
+    return true;
+  }
+  CString what;
+  what.Format(L"#%d (%s)", static_cast<int>(m_shownInstance->GetId()), m_shownInstance->GetEntName().GetString());
+  if (PLATFORM::IsUnattended())
+    throw VelaException((L"The properties pane holds an edit of " + what +
+                         L" that is not applied: nothing is done. Apply it or drop it there first.")
+                            .GetString());
+  const int answer = VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) {
+    // The pane's Apply writes into the active model.
+    if (GetActiveVelaMVDoc() != doc) {
+      const std::vector<wxView*> views = doc->GetViews();
+      auto* view = views.empty() ? nullptr : dynamic_cast<VelaMVViewIF*>(views.front());
+      if (view) view->VelaMVViewIF_ActivateFrame(false);
+    }
+    RunReportingErrors([&] { pane->GetImp().Apply(); });
+  } else if (answer == IDNO) {
+    // The rows made again from the model as it is.
+    pane->UpdatePropertySets();
+  }
+  const bool settled = !pane->GetImp().HasModifiedRows();
+  UpdateWindowMarks();
+  return settled;
 }
 
 bool VelaFramePropertiesPane::HasPendingEdits() {
@@ -52,7 +95,28 @@ bool VelaFramePropertiesPane::HasPendingEdits() {
   return pane && pane->GetImp().HasModifiedRows();
 }
 
+void VelaFramePropertiesPane::UpdateWindowMarks() {
+  VelaMVDoc* doc = DocOfPendingEdits();
+  if (doc == m_markedDoc) return;
+  for (VelaMVDoc* changed : {m_markedDoc, doc}) {
+    if (!changed) continue;
+    // Only a document still open: the one marked may have gone meanwhile.
+    const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
+    if (std::find(docs.begin(), docs.end(), changed) == docs.end()) continue;
+    for (wxView* view : changed->GetViews()) {
+      if (auto* frame = dynamic_cast<VelaChildFrameIF*>(view->GetFrame())) frame->VelaChildFrameIF_UpdateTitle();
+    }
+  }
+  m_markedDoc = doc;
+}
+
+bool VelaFramePropertiesPane::KeepsPendingEdits(const STPIF::Instance* next) {
+  // The same instance is shown afresh (a refresh the caller asked for); another one passes the gate first.
+  return next != m_shownInstance && !SettlePendingEdits(next);
+}
+
 void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
+  if (KeepsPendingEdits(instance)) return;
   RunReportingErrors([&] {
     std::vector<std::unique_ptr<PSET::PropertySet>> sets;
     if (instance) {
@@ -70,9 +134,11 @@ void VelaFramePropertiesPane::Show(STPIF::Instance* instance) {
       pane->SetPropertySets(std::move(owned));
     }
   });
+  UpdateWindowMarks();
 }
 
 void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
+  if (KeepsPendingEdits(nullptr)) return;
   RunReportingErrors([&] {
     CString text;
     text.Format(GetVelaMsg(L"MSG_ELEMENTS_SELECTED").GetString(), static_cast<int>(count));
@@ -82,15 +148,18 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
     if (MFC::DocPaneProperties* pane = Pane())
       pane->SetPropertySets({new PSET::PropertySet(nullptr, text.GetString(), {})});
   });
+  UpdateWindowMarks();
 }
 
 void VelaFramePropertiesPane::Update() {
-  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed.
-  if (!m_shownInstance) {
+  // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed; so it
+  // does when its instance has gone (deleted, or its creation undone).
+  if (!m_shownInstance || m_shownInstance->IsDeleted()) {
     ShowSelectionOf(GetActiveVelaMVDoc());
     return;
   }
   if (MFC::DocPaneProperties* pane = Pane()) pane->UpdatePropertySets();
+  UpdateWindowMarks();
 }
 
 namespace {
@@ -127,6 +196,9 @@ void VelaFramePropertiesPane::ShowSelectionOf(VelaMVDoc* doc) {
 
 void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {
   if (m_shownInstance && GetVelaMVDocOfModel(m_shownInstance->GetSTPHelper()) == doc) return;
+  // Edits not applied of another model's instance stay in the pane (its window stays marked) until a road that
+  // leaves them asks about them.
+  if (DocOfPendingEdits()) return;
   ShowSelectionOf(doc);
 }
 
@@ -270,6 +342,7 @@ CString VelaFramePropertiesPane::Description(wxPGProperty* item) const {
 void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
   m_frame.ClearCancelOfNewOperation();
   bool applied = false;
+  bool shownGone = false;
   RunReportingErrors([&] {
     // The change routine writes into the active model: the pane's rows of another model's instance (or of a model
     // that has closed) are not written there. (Other grids, the explorer's, show the active model only.)
@@ -277,6 +350,23 @@ void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
     const bool paneRows = !items.empty() && items.front()->GetGrid() == Grid();
     if (paneRows && (!model || model != GetSTPHelper() || !GetVelaMVDocOfModel(model)))
       throw GE3D::Exception(L"The properties shown are not of the active model: nothing was written.");
+    // An instance deleted (or its creation undone) since the pane showed it is not written into, nor brought
+    // back: the pane then shows the selection as it now is.
+    if (paneRows) {
+      const STPIF::Instance* gone = m_shownInstance->IsDeleted() ? m_shownInstance : nullptr;
+      for (wxPGProperty* row : items) {
+        const PropertyGridPropInfo info(row);
+        const STPIF::Instance* holder = info.m_attr ? info.m_attr->GetInstance() : info.m_instance;
+        if (!gone && holder && holder->IsDeleted()) gone = holder;
+      }
+      if (gone) {
+        shownGone = true;
+        CString text;
+        text.Format(L"#%d (%s) was deleted after the properties pane showed it: the edit is not applied.",
+                    static_cast<int>(gone->GetId()), gone->GetEntName().GetString());
+        throw GE3D::Exception(text);
+      }
+    }
     // The rows are checked (and directions normalised in the grid) before anything is written.
     std::vector<wxPGProperty*> modified = items;
     ChangeModel({[&] { CmdPropertyGridModify(modified); }, [&] { return WritePropertyGridRows(modified); }});
@@ -288,6 +378,14 @@ void VelaFramePropertiesPane::Apply(const std::vector<wxPGProperty*>& items) {
   });
   // The sets are made again from the model as written: a set's name (the combo's caption) may have changed.
   if (applied) Update();
+  if (shownGone) {
+    // The edits of what has gone are dropped with its rows.
+    m_shownInstance = nullptr;
+    m_shownCount = 0;
+    if (MFC::DocPaneProperties* pane = Pane()) pane->SetPropertySets({});
+    ShowSelectionOf(GetActiveVelaMVDoc());
+  }
+  UpdateWindowMarks();
 }
 
 std::vector<PSET::PropertySet*> VelaFramePropertiesPane::PropertySets(

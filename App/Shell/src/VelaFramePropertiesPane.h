@@ -21,12 +21,22 @@ class VelaFramePropertiesPane {
   void ShowSelection(const std::vector<STPIF::Instance*>& selected);
   // The document's selection (the live instances of its selected meshes), as ShowSelection shows it.
   void ShowSelectionOf(VelaMVDoc* doc);
-  // Before a new selection (a view's, the tree's) replaces the pane's live instance of the active model: when
-  // rows carry edits not applied and no command is running (a command's own selection, a deletion's, is no choice
-  // of the user's), "MSG_APPLY?" asks: Yes applies them as the pane's Apply does, No drops them.
-  void SettlePendingEdits(const STPIF::Instance* next);
+  // The one gate of edits not applied (rows carrying edits, or a value typed into a row's field and not entered,
+  // which counts as entered): every road that would leave them asks first. A selection road (a view's pick, a tree
+  // node, Escape, any pane's selection: leaving null) names the instance shown next, and the same instance keeps
+  // its rows; a command's own selection (a deletion's) is no choice of the user's and asks nothing. A road that
+  // leaves the document (a save, a close of its windows, Close All, the exit: leaving is that document, or the
+  // edits' own one) asks only about edits of its model. "MSG_APPLY?" asks: Yes applies them as the pane's Apply
+  // does (the model made the active one first), No drops them, Cancel keeps them and answers false (the road
+  // stops). While a program's call is served (PLATFORM::IsUnattended) nobody is asked: a VelaException names
+  // them. True when nothing waits or it was settled.
+  bool SettlePendingEdits(const STPIF::Instance* next, const VelaMVDoc* leaving = nullptr);
   // Whether some row carries an edit not applied.
   bool HasPendingEdits();
+  // The document whose model holds the edits not applied (a value being typed counts), or null.
+  VelaMVDoc* DocOfPendingEdits() const;
+  // The windows of the documents follow whether edits not applied make them modified (the title's mark).
+  void UpdateWindowMarks();
   void Update();
   // See VelaMVMainFrm::OnDocumentActivated.
   void Follow(VelaMVDoc* doc);
@@ -49,8 +59,12 @@ class VelaFramePropertiesPane {
  private:
   // The pane, or null when the frame has none.
   MFC::DocPaneProperties* Pane() const;
+  // Whether the pane keeps what it shows (with its edits not applied) rather than show the next instance (null:
+  // a count or nothing): the gate's Cancel keeps them (SettlePendingEdits). The same instance is shown afresh.
+  bool KeepsPendingEdits(const STPIF::Instance* next);
 
   VelaMVMainFrm& m_frame;
   STPIF::Instance* m_shownInstance = nullptr;  // not owned
+  VelaMVDoc* m_markedDoc = nullptr;            // the document last marked for edits not applied; not owned
   size_t m_shownCount = 0;                     // the count shown for several selected elements; 0 otherwise
 };

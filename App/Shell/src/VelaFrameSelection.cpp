@@ -30,7 +30,8 @@ void VelaFrameSelection::Broadcast(VelaMVViewIF* source, const std::vector<STPIF
   STPIF::Instance* next = selecting && instances.size() == 1 ? instances.front() : nullptr;
   // The element shown already keeps its rows as the user left them.
   if (next && next == m_properties.GetShownInstance() && m_properties.HasPendingEdits()) return;
-  m_properties.SettlePendingEdits(next);
+  // Cancel keeps the pane with its edits as it is.
+  if (!m_properties.SettlePendingEdits(next)) return;
   if (selecting) {
     m_properties.ShowSelection(instances);
   } else if (VelaMVDoc* doc = GetActiveVelaMVDoc()) {
@@ -54,7 +55,8 @@ void VelaFrameSelection::ShowTreeSelection(UTIL::TreeNode* node) {
     STPIF::Instance* instance = instNode->GetInstance();
     // The element shown already keeps its rows as the user left them.
     if (instance != m_properties.GetShownInstance() || !m_properties.HasPendingEdits()) {
-      m_properties.SettlePendingEdits(instance);
+      // Cancel keeps the pane with its edits, and the views' selection, as they are.
+      if (!m_properties.SettlePendingEdits(instance)) return;
       m_properties.Show(instance);
     }
     const int state = wxGetKeyState(WXK_SHIFT) ? GL3D::MeshA::kStateNormal : GL3D::MeshA::kStateSelected;
@@ -66,6 +68,8 @@ void VelaFrameSelection::ShowTreeSelection(UTIL::TreeNode* node) {
     }
     return;
   }
+  // Any other node empties the pane: its edits not applied are asked about first, before a view comes forward.
+  if (!m_properties.SettlePendingEdits(nullptr)) return;
   if (auto* viewNode = dynamic_cast<TreeNodeView*>(node)) {
     if (VelaMVViewIF* view = viewNode->GetView()) view->VelaMVViewIF_ActivateFrame(true);
   }

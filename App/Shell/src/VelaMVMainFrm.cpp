@@ -35,6 +35,7 @@
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
+#include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Instance.h"
 #include "VelaFrameKeys.h"
@@ -292,6 +293,24 @@ STPIF::Instance* VelaMVMainFrm::GetShownInstance() const { return m_pProperties-
 
 void VelaMVMainFrm::UpdatePropertiesPane() { m_pProperties->Update(); }
 
+bool VelaMVMainFrm::HasPaneEditsNotApplied(const VelaMVDoc* doc) const {
+  VelaMVDoc* pending = m_pProperties ? m_pProperties->DocOfPendingEdits() : nullptr;
+  return pending && (!doc || doc == pending);
+}
+
+void VelaMVMainFrm::DropPaneEdits(const VelaMVDoc* doc) {
+  if (!m_pProperties || !doc || m_pProperties->DocOfPendingEdits() != doc) return;
+  if (UsesPropertiesPane() && GetPropertiesWnd()) GetPropertiesWnd()->UpdatePropertySets();
+  m_pProperties->UpdateWindowMarks();
+}
+
+bool VelaMVMainFrm::SettlePaneEdits(const VelaMVDoc* doc) {
+  if (!m_pProperties) return true;
+  VelaMVDoc* pending = m_pProperties->DocOfPendingEdits();
+  if (!pending || (doc && doc != pending)) return true;
+  return m_pProperties->SettlePendingEdits(nullptr, pending);
+}
+
 void VelaMVMainFrm::OnDocumentActivated(MFC::MFCDoc* doc) { m_pProperties->Follow(dynamic_cast<VelaMVDoc*>(doc)); }
 
 std::vector<std::pair<CString, CString>> VelaMVMainFrm::GetInstanceMenuItems(const STPIF::Instance* instance) const {
@@ -500,7 +519,11 @@ CString VelaMVMainFrm::DocPanePropertiesIF_GetDescription(wxPGProperty* item) {
   return m_pProperties->Description(item);
 }
 
-bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) { return true; }
+bool VelaMVMainFrm::DocPanePropertiesIF_OnPropertyChanged(wxPGProperty*) {
+  // The row is marked modified once this returns: its model's windows show the mark a moment later.
+  CallAfter([this] { MFC::CatchAtEventBoundary(this, [&] { m_pProperties->UpdateWindowMarks(); }); });
+  return true;
+}
 
 void VelaMVMainFrm::DocPanePropertiesIF_Apply(const std::vector<wxPGProperty*>& items) { m_pProperties->Apply(items); }
 

@@ -6,6 +6,9 @@
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPane.*Picture*'
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPaneOfDuplex.*'
 // (under scripts/test's environment and display; look at the picture before committing it).
+#include <unistd.h>
+#include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
+#include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -15,11 +18,15 @@
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -34,6 +41,7 @@
 #include "App/PropertyGridPropInfo.h"
 #include "App/PropertyGridSubIF.h"
 #include "App/TreeNodeInst.h"
+#include "App/TreeNodeView.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
@@ -44,12 +52,15 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaModelChange.h"
+#include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCtrl/TreeItemsIF.h"
 #include "LibDlg/DlgCommon.h"
 #include "LibGL/MeshA.h"
 #include "LibGL/Model.h"
+#include "LibGlobal/SysValHelper.h"
 #include "LibIFC/EditRules.h"
 #include "LibMfc/CommandRecord.h"
 #include "LibMfc/DocPaneProperties.h"
@@ -61,6 +72,7 @@
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/AttrType.h"
@@ -473,8 +485,9 @@ TEST_F(PropertiesPane, DirectionsAreNormalisedAndBadOnesRefused) {
                               [&](const CString& line) { return line.Find(c.message) != -1; }))
           << "the message is printed";
       EXPECT_EQ(UndoUnits(), units);
-      EXPECT_EQ(m_doc->IsModified(), modified);
+      EXPECT_EQ(m_doc->IsModelModified(), modified);
       EXPECT_TRUE(Pane().HasModifiedRows()) << "the refused edit stays in the grid";
+      EXPECT_TRUE(m_doc->IsModified()) << "and marks the window";
     } else {
       EXPECT_TRUE(m_doc->IsModified());
       std::vector<std::string> first = list;
@@ -805,7 +818,8 @@ TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
   EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
   EXPECT_EQ(first->GetUndoMgr()->GetUnits().size(), firstUnits);
   EXPECT_EQ(second->GetUndoMgr()->GetUnits().size(), secondUnits);
-  EXPECT_FALSE(first->IsModified());
+  EXPECT_FALSE(first->IsModelModified());
+  EXPECT_TRUE(first->IsModified()) << "the edit not applied marks the first model's window";
   EXPECT_FALSE(second->IsModified());
   const std::vector<CString> printed = Printed();
   EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const CString& line) {
@@ -813,9 +827,15 @@ TEST_F(PropertiesPane, ThePaneFollowsTheActiveModelAndApplyWritesOnlyIntoIt) {
   })) << ::testing::PrintToString(printed);
   EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit stays in the grid";
 
-  // The first model closes while its wall is shown: its rows go, and the pane shows the active model's element.
-  View3DOf(first)->GetFrame()->Close(true);
-  MFCTESTING::Pump(50);
+  // The first model closes while its wall is shown: the edit is asked about (No drops it), its rows go, and the pane
+  // shows the active model's element.
+  {
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.Answer(IDNO);
+    View3DOf(first)->GetFrame()->Close(true);
+    MFCTESTING::Pump(50);
+    EXPECT_EQ(prompt.GetAsked().size(), 1u);
+  }
   ASSERT_EQ(ModelDocs().size(), 1u);
   EXPECT_EQ(Frame()->GetShownInstance(), element);
   ASSERT_NE(Pane().GetTopRow(), nullptr);
@@ -1879,6 +1899,316 @@ TEST_F(PropertiesPaneOfDuplex, AnAppliedNameReachesTheModelTheTreeAndThePanesPic
   EXPECT_EQ(WallCaption(), "IfcWallStandardCase (#4131) " + before);
   EXPECT_EQ(UndoPosition(), position) << "one undo takes the whole Apply back";
   EXPECT_FALSE(m_doc->IsModified());
+}
+
+// An edit of the pane not applied, on a copy of the model of its own (the roads that save write it).
+class PaneEditsNotApplied : public PropertiesPane {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    m_server = GLOBAL::SysValHelper::GetBool(L"UseAsComExeServer");
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", true);
+    m_copy =
+        std::filesystem::path(::testing::TempDir()) / ("kestrel-pane-edits-" + std::to_string(::getpid()) + ".ifc");
+    m_files.push_back(m_copy);
+    OpenAndSelectTheWall();
+  }
+  void TearDown() override {
+    PropertiesPane::TearDown();
+    GLOBAL::SysValHelper::SetBool(L"UseAsComExeServer", m_server);
+  }
+  // The fixture copied afresh, opened, and its wall picked (its attributes shown).
+  void OpenAndSelectTheWall() {
+    std::filesystem::copy_file(PLATFORM::ToNativePath(Fixture("house_psets.ifc")), m_copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    m_doc = App().OnFileOpen(PLATFORM::FromNativePath(m_copy.string()));
+    ASSERT_NE(m_doc, nullptr);
+    m_wall = GetSTPHelper()->FindInstanceById(70);
+    ASSERT_NE(m_wall, nullptr);
+    Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+    ASSERT_EQ(Frame()->GetShownInstance(), m_wall);
+    ShowSet("IfcWall");
+  }
+  std::string FileText() {
+    std::ifstream in(m_copy, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool IsOpen(VelaMVDoc* doc) {
+    const std::vector<VelaMVDoc*> docs = ModelDocs();
+    return std::find(docs.begin(), docs.end(), doc) != docs.end();
+  }
+  // The title of the model's 3D view's tab.
+  std::string TabTitle() {
+    VelaMVView3D* view = View3DOf(m_doc);
+    auto* frame = view ? dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()) : nullptr;
+    return frame ? frame->GetTitle().utf8_string() : std::string();
+  }
+  // A node of the tree that is not an element's: a view's when the tree has one.
+  UTIL::TreeNode* NodeOfAView() {
+    VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+    if (!database) return nullptr;
+    UTIL::TreeNode* root = database->GetRootNode();
+    std::vector<UTIL::TreeNode*> open{root};
+    while (!open.empty()) {
+      UTIL::TreeNode* node = open.back();
+      open.pop_back();
+      if (dynamic_cast<TreeNodeView*>(node)) return node;
+      for (UTIL::TreeNode* child : node->GetChildren()) open.push_back(child);
+    }
+    return root;
+  }
+
+  std::filesystem::path m_copy;
+  bool m_server = false;
+};
+
+// One rule over every road that leaves an edit typed in the pane and not applied: the edit marks its model's window
+// modified, and each road asks first. Cancel stops the road (the edit waits on, nothing is saved or closed), Yes
+// applies the edit before the road goes on (a save writes it, a close asks about the now modified model), No drops
+// it. A program's road is refused with a sentence that names the edit, and a save never reports success while the
+// edit waits. A value typed into the row's field without Return counts as entered.
+TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
+  const CString question = L"The information is modified. Do you want to modify?";
+  const CString saveQuestion = L"Save changes to";
+  struct Road {
+    const char* name;
+    bool closes;  // the model's windows close once the road goes on
+    bool saves;   // the road writes the model's file
+    std::function<void()> take;
+  };
+  const Road roads[] = {
+      {"another element picked in a view", false, false,
+       [&] { Frame()->BroadcastSelection(nullptr, {Model()->FindInstanceById(87)}, 2); }},
+      {"a view's node in the tree", false, false,
+       [&] { static_cast<MFC::DocPaneTreeIF*>(Frame())->DocPaneTreeIF_OnSelChanged(NodeOfAView()); }},
+      {"Escape (nothing selected)", false, false, [&] { SetSelectStateAll(GL3D::MeshA::kStateNormal); }},
+      {"Ctrl+S", false, true,
+       [&] {
+         wxCommandEvent event(wxEVT_MENU, wxID_SAVE);
+         event.SetEventObject(Frame());
+         Frame()->GetEventHandler()->ProcessEvent(event);
+       }},
+      {"the typed command", false, true, [&] { Frame()->RunCommand(L"_CmdFileSave"); }},
+      {"the tab's close button", true, false, [&] { View3DOf(m_doc)->GetFrame()->Close(); }},
+      {"Close All", true, false, [&] { RunReportingErrors([&] { Frame()->RunCommand(L"_CmdFileCloseAll"); }); }},
+      {"Exit and Ctrl+Q (the documents' close)", true, false, [&] { App().GetDocManager()->CloseDocuments(false); }},
+  };
+  for (const Road& road : roads) {
+    for (const int answer : {IDCANCEL, IDYES, IDNO}) {
+      SCOPED_TRACE(std::string(road.name) + (answer == IDCANCEL ? ", Cancel" : answer == IDYES ? ", Yes" : ", No"));
+      // Each case on a fresh copy of the model.
+      if (IsOpen(m_doc)) {
+        GetVelaAppContext()->CloseVelaMVDoc(m_doc);
+        ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
+      }
+      OpenAndSelectTheWall();
+      ASSERT_EQ(Frame()->GetShownInstance(), m_wall);
+      EXPECT_FALSE(m_doc->IsModified());
+      Edit(Row({"Name"}), wxVariant("Wall Q"));
+      EXPECT_TRUE(m_doc->IsModified()) << "an edit not applied marks its window";
+      MFCTESTING::PumpUntil([&] { return TabTitle().ends_with(" *"); });
+      EXPECT_TRUE(TabTitle().ends_with(" *")) << TabTitle();
+      const std::string fileBefore = FileText();
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(answer);
+      // A close asks about the model's changes next: Yes saves them, where Apply made some.
+      if (road.closes && answer == IDYES) prompt.Answer(IDYES);
+      road.take();
+      MFCTESTING::Pump(20);
+      ASSERT_GE(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, question);
+      if (answer == IDCANCEL) {
+        EXPECT_EQ(prompt.GetAsked().size(), 1u);
+        EXPECT_TRUE(IsOpen(m_doc)) << "the model stays";
+        EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+        EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit waits on";
+        EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+        EXPECT_EQ(FileText(), fileBefore) << "nothing saved";
+        EXPECT_TRUE(m_doc->IsModified());
+        if (road.saves)
+          EXPECT_NE(MFC::FromWx(Frame()->GetStatusBar()->GetStatusText()), CString(L"The file was saved."));
+        // The edit dropped before the next answer.
+        prompt.Answer(IDNO);
+        Frame()->ShowInstanceProperties(nullptr);
+        EXPECT_FALSE(m_doc->IsModified());
+        continue;
+      }
+      if (answer == IDYES) {
+        if (road.closes) {
+          ASSERT_EQ(prompt.GetAsked().size(), 2u);
+          EXPECT_TRUE(prompt.GetAsked()[1].text.Find(saveQuestion) == 0 ||
+                      prompt.GetAsked()[1].text.Find(L"modified") >= 0)
+              << PLATFORM::WideToUtf8(prompt.GetAsked()[1].text.View());
+        }
+        if (road.closes || road.saves) {
+          EXPECT_NE(FileText().find("'Wall Q'"), std::string::npos) << "the applied edit was saved";
+        } else {
+          EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall Q"));
+        }
+      } else {
+        EXPECT_EQ(prompt.GetAsked().size(), 1u) << "nothing left to save";
+        if (!road.closes) EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+        EXPECT_EQ(FileText().find("'Wall Q'"), std::string::npos);
+      }
+      EXPECT_EQ(IsOpen(m_doc), !road.closes);
+      if (!road.closes) {
+        EXPECT_FALSE(Pane().HasModifiedRows());
+        EXPECT_EQ(m_doc->IsModified(), answer == IDYES && !road.saves) << "applied, saved or dropped";
+      }
+    }
+  }
+}
+
+// A program's roads find nobody to answer: each is refused with a sentence naming the edit, which waits on in the
+// pane; the model stays open and its file as it was.
+TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
+  const struct {
+    const char* name;
+    std::function<CString()> take;  // the refusal
+  } roads[] = {
+      {"automation Save",
+       [&] {
+         PLATFORM::UnattendedCall call;
+         EXPECT_FALSE(m_doc->CoComIF_Save());
+         CString notes;
+         for (const CString& note : call.GetNotes()) notes += note;
+         return notes;
+       }},
+      {"automation Close",
+       [&] {
+         try {
+           App().ComCloseDocument(App().ComGetActiveDocument());
+         } catch (const VelaException& e) {
+           return e.GetMessage();
+         }
+         return CString();
+       }},
+      {"automation Quit",
+       [&] {
+         try {
+           App().ComQuit();
+         } catch (const VelaException& e) {
+           return e.GetMessage();
+         }
+         return CString();
+       }},
+  };
+  const std::string fileBefore = FileText();
+  Edit(Row({"Name"}), wxVariant("Wall Q"));
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const CString refusal = road.take();
+    MFCTESTING::Pump(20);
+    EXPECT_GE(refusal.Find(L"#70 (IfcWall)"), 0) << PLATFORM::WideToUtf8(refusal.View());
+    EXPECT_GE(refusal.Find(L"not applied"), 0) << PLATFORM::WideToUtf8(refusal.View());
+    EXPECT_TRUE(IsOpen(m_doc));
+    EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit waits on";
+    EXPECT_EQ(FileText(), fileBefore);
+    EXPECT_NE(MFC::FromWx(Frame()->GetStatusBar()->GetStatusText()), CString(L"The file was saved."));
+  }
+  PLATFORM::ScriptedPrompt drop;
+  drop.Answer(IDNO);
+  Frame()->ShowInstanceProperties(nullptr);
+  EXPECT_FALSE(m_doc->IsModified());
+}
+
+// A value typed into the Name field without Return, then another element picked: the question comes, and Yes
+// applies what was typed.
+TEST_F(PaneEditsNotApplied, AValueTypedWithoutReturnIsAskedAboutToo) {
+  wxPGProperty* name = Row({"Name"});
+  ASSERT_NE(name, nullptr);
+  Grid()->SelectProperty(name, true);
+  MFCTESTING::Pump(20);
+  auto* field = dynamic_cast<wxTextCtrl*>(Grid()->GetEditorControl());
+  ASSERT_NE(field, nullptr);
+  field->SetValue("Wall 1ZZ");
+  MFCTESTING::Pump(20);
+  EXPECT_TRUE(m_doc->IsModified()) << "the typed value marks the window";
+  PLATFORM::ScriptedPrompt prompt;
+  prompt.Answer(IDYES);
+  Frame()->BroadcastSelection(nullptr, {Model()->FindInstanceById(87)}, 2);
+  ASSERT_EQ(prompt.GetAsked().size(), 1u);
+  EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1ZZ"));
+  EXPECT_EQ(Frame()->GetShownInstance(), Model()->FindInstanceById(87));
+}
+
+// An instance deleted, or its creation undone, by a client while a person edits it in the pane: the edit is not
+// written into it by any road that applies (Apply, Yes to the question of another selection), nor does it come
+// back; the refusal says why and the pane shows the selection as it now is.
+TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
+  const struct {
+    const char* name;
+    std::function<void()> apply;
+  } applies[] = {
+      {"Apply", [&] { PressApply(); }},
+      {"Yes to another element's question",
+       [&] {
+         PLATFORM::ScriptedPrompt yes;
+         yes.Answer(IDYES);
+         Frame()->BroadcastSelection(nullptr, {Model()->FindInstanceById(87)}, 2);
+       }},
+  };
+  const CString refusal = L"was deleted after the properties pane showed it";
+  const auto refused = [&](const PLATFORM::ScriptedPrompt& prompt, size_t printedBefore) {
+    for (const auto& asked : prompt.GetAsked())
+      if (asked.text.Find(refusal) >= 0) return true;
+    const std::vector<CString> printed = Printed();
+    for (size_t i = printedBefore; i < printed.size(); ++i)
+      if (printed[i].Find(refusal) >= 0) return true;
+    return false;
+  };
+  const auto write = [&](const std::function<STPIF::Instance*()>& change) {
+    WriteModelForAutomation(*Model(), [&] { return std::vector<STPIF::Instance*>{change()}; });
+  };
+  for (const auto& apply : applies) {
+    {
+      SCOPED_TRACE(std::string("a client deletes the wall; ") + apply.name);
+      if (!IsOpen(m_doc)) OpenAndSelectTheWall();
+      Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+      ShowSet("IfcWall");
+      Edit(Row({"Name"}), wxVariant("PersonName"));
+      write([&] {
+        m_wall->Delete();
+        return m_wall;
+      });
+      ASSERT_TRUE(m_wall->IsDeleted());
+      PLATFORM::ScriptedPrompt prompt;
+      const size_t printed = Printed().size();
+      if (Pane().HasModifiedRows()) {
+        apply.apply();
+        EXPECT_TRUE(apply.name != std::string("Apply") || refused(prompt, printed)) << "a sentence says why";
+      }
+      EXPECT_TRUE(m_wall->IsDeleted()) << "not brought back";
+      EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1")) << "nothing written into it";
+      EXPECT_NE(Frame()->GetShownInstance(), m_wall);
+      EXPECT_FALSE(Pane().HasModifiedRows());
+      Frame()->RunCommand(L"_CmdUndo");
+      ASSERT_FALSE(m_wall->IsDeleted());
+    }
+    {
+      SCOPED_TRACE(std::string("a client's footing undone; ") + apply.name);
+      m_doc->CoComIF_UndoMark();
+      STPIF::Instance* footing = nullptr;
+      write([&] { return footing = Model()->CreateInstance(L"IfcFooting"); });
+      ASSERT_NE(footing, nullptr);
+      Frame()->BroadcastSelection(nullptr, {footing}, 2);
+      ASSERT_EQ(Frame()->GetShownInstance(), footing);
+      Edit(Row({"Name"}), wxVariant("PersonName"));
+      m_doc->CoComIF_Undo();
+      ASSERT_TRUE(footing->IsDeleted());
+      PLATFORM::ScriptedPrompt prompt;
+      const size_t printed = Printed().size();
+      if (Pane().HasModifiedRows()) {
+        apply.apply();
+        EXPECT_TRUE(apply.name != std::string("Apply") || refused(prompt, printed)) << "a sentence says why";
+      }
+      EXPECT_TRUE(footing->IsDeleted()) << "the undone footing stays undone";
+      EXPECT_NE(Frame()->GetShownInstance(), footing);
+      EXPECT_FALSE(Pane().HasModifiedRows());
+      const std::vector<STPIF::Instance*> footings = Model()->GetDataInstMgr()->FindInstances(L"IfcFooting", false);
+      for (STPIF::Instance* live : footings) EXPECT_NE(live, footing);
+    }
+  }
 }
 
 }  // namespace

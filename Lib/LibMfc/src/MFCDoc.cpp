@@ -241,6 +241,17 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
     return FALSE;
   }
   if (requested.IsEmpty()) return SaveAs() ? TRUE : FALSE;
+  // An edit still waiting in a window is applied or dropped first, or the save does not happen.
+  try {
+    if (!SettlePendingEdits()) {
+      OnSaveEnded(SaveResult::kCancelled, requested);
+      return FALSE;
+    }
+  } catch (...) {
+    ReportException(GetAppContext(), GE3D::Exception(DescribeCurrentException()));
+    OnSaveEnded(SaveResult::kFailed, requested);
+    return FALSE;
+  }
   // The model's own file, by whatever name it is given ("..", links): what Save asks, Save asks here too, and the
   // file is written under the document's own path.
   const bool ownFile = IsOwnFile(requested);

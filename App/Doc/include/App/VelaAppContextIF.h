@@ -137,6 +137,16 @@ class VELA_EXPORT VelaAppContextIF {
   virtual std::map<unsigned, MFC::CommandRecord>* GetCommandMap() { return nullptr; }
   // True while a property of the properties pane is open for in-place editing; no command runs then.
   virtual bool IsPropertyBeingEdited() = 0;
+  // Edits typed into the properties pane and not applied (a value being typed counts), of the document's model
+  // (null: of any model). They mark the document's window as modified.
+  virtual bool HasPaneEditsNotApplied(const VelaMVDoc* /*doc*/) { return false; }
+  // The one gate before a road leaves such edits of the document's model (null: of any model): a save, a close of
+  // its windows, Close All, the exit. The pane asks (Yes applies them, No drops them, Cancel: false, the road
+  // stops); while a program's call is served (PLATFORM::IsUnattended) nobody is asked and a VelaException names
+  // them. True without such edits.
+  virtual bool SettlePaneEdits(const VelaMVDoc* /*doc*/) { return true; }
+  // Such edits of the document's model dropped without a question (the document is taken as unmodified).
+  virtual void DropPaneEdits(const VelaMVDoc* /*doc*/) {}
 
   // The context-menu tables, read from the GUI definition once, when the context was made.
   virtual const VelaContextMenus& GetContextMenus() = 0;

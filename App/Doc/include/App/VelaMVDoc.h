@@ -74,6 +74,18 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // Save: a model without a file (untitled, never saved, or its file gone since) asks for a name first.
   bool Save() override;
   bool SaveAs() override;
+  // Modified also while the properties pane holds an edit of its model that is not applied (the window is marked).
+  bool IsModified() const override;
+  // Whether the model differs from its file (the undo state), edits not applied aside.
+  bool IsModelModified() const { return MVGL::MVGLDoc::IsModified(); }
+  // Unmodified (an open, a save, a close the user agreed to) also drops the pane's edits of its model not applied.
+  void Modify(bool modified) override;
+  // The properties pane's edits of its model not applied (VelaAppContextIF::SettlePaneEdits), settled before every
+  // save and before the document's windows close.
+  bool SettlePendingEdits() override;
+  // Those edits settled first (Cancel keeps the document, a refusal is reported), then the question about its
+  // changes.
+  bool OnSaveModified() override;
   // With a path: saves there. Without: asks for a file name (proposed: the path name, or the title with
   // ".ifc"), adds ".ifc" unless the name ends so (in any case), and saves there; false when cancelled.
   BOOL DoSave(const CString& path, bool replace) override;

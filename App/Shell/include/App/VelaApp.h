@@ -208,6 +208,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
  private:
   // A model that is still being opened cannot be closed by automation: an error.
   void RefuseWhileOpening(VelaMVDoc* doc) const;
+  // A client's call that would leave edits of the properties pane not applied (of the document's model; null: of
+  // any) is refused, naming them: the pane's gate (VelaAppContextIF::SettlePaneEdits) with nobody to answer it.
+  void RefusePaneEditsNotApplied(const VelaMVDoc* doc) const;
 
   std::unique_ptr<VelaAddInMgr> m_velaAddInMgr;
   std::unique_ptr<VelaDbDocumentMgr> m_velaDbDocumentMgr;

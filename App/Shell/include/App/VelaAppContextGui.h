@@ -57,6 +57,9 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   std::map<unsigned, MFC::CommandRecord>* GetCommandMap() override;
   // True while the editor of a row of the properties pane has the keyboard focus.
   bool IsPropertyBeingEdited() override;
+  bool HasPaneEditsNotApplied(const VelaMVDoc* doc) override;
+  bool SettlePaneEdits(const VelaMVDoc* doc) override;
+  void DropPaneEdits(const VelaMVDoc* doc) override;
 
   // The framework command sent to the main frame's handlers.
   void SendFrameCommand(int id) override;

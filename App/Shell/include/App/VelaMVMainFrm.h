@@ -25,6 +25,7 @@ class CommandInputWx;
 class VelaFrameKeys;
 class VelaFramePropertiesPane;
 class VelaFrameSelection;
+class VelaMVDoc;
 class wxImageList;
 class wxMenu;
 
@@ -134,6 +135,12 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   void ShowInstanceProperties(STPIF::Instance* instance);
   // The properties pane made again from fresh sets of the objects it shows (after undo and redo).
   void UpdatePropertiesPane();
+  // The properties pane's edits not applied of the document's model (null: any), and the one gate before a road
+  // leaves them (see VelaAppContextIF::HasPaneEditsNotApplied and SettlePaneEdits).
+  bool HasPaneEditsNotApplied(const VelaMVDoc* doc) const;
+  bool SettlePaneEdits(const VelaMVDoc* doc);
+  // Those edits of the document's model dropped without a question (its close was asked about already).
+  void DropPaneEdits(const VelaMVDoc* doc);
   // A window of another model became active: the properties pane follows it. It keeps an instance of that model;
   // otherwise it shows the model's selection (ShowSelectionProperties).
   void OnDocumentActivated(MFC::MFCDoc* doc) override;

@@ -63,10 +63,18 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // SaveToFile of the document's own file.
   virtual BOOL DoFileSave();
 
+  // What the document's windows hold and the document does not yet (an edit typed in a pane and not applied),
+  // settled before every save (SaveToFile) and before the document closes (OnSaveModified of a derived document).
+  // True goes on; false stops the road (the user cancelled); an exception refuses it with its reason. Nothing to
+  // settle by default.
+  virtual bool SettlePendingEdits() { return true; }
+
   // The one routine every save of the document goes through (Save, Save As with its Replace, the commands, a
   // program's Save and SaveAs), in this order:
   // - a document that may not be saved now (DescribeSaveRefusal: closed, closing, still being opened) is refused
   //   with the reason before anything else, and no copy is made;
+  // - what the windows hold and the document does not yet is settled first (SettlePendingEdits): a save never
+  //   reports success while such an edit waits;
   // - the target: a path that names the document's own file (IsOwnFile: by name, "..", or links) is a save over
   //   that file and is written under the document's own path; any other path is taken as an absolute path;
   // - an existing target that is read-only (PLATFORM::IsReadOnlyFile) is refused with the reason;
