@@ -250,8 +250,9 @@ TEST_F(SaveEntryPoints, EveryRoadWritesNothingAndKeepsNoBackupForAnUnchangedMode
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(Questions(), 0u);
     // The window's roads say so in the status bar (a typed command's end puts "Ready" back).
-    if (!entry.program && std::string(entry.name) != "typed command")
+    if (!entry.program && std::string(entry.name) != "typed command") {
       EXPECT_EQ(StatusText(), CString(L"The file was saved."));
+    }
     GetVelaAppContext()->CloseVelaMVDoc(doc);
     MFCTESTING::Pump(5);
   }

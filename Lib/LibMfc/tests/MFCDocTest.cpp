@@ -403,7 +403,9 @@ TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
           // A backup is named "<name>.1~", the name fitted to 255 bytes (cut with a mark) where it must be.
           const size_t slash = file.rfind('/') + 1;
           const std::string name = PLATFORM::ToNativePath(PLATFORM::FitName(Wide(file.substr(slash)), 3));
-          if (name != file.substr(slash)) EXPECT_LE(name.size() + 3, 255u);
+          if (name != file.substr(slash)) {
+            EXPECT_LE(name.size() + 3, 255u);
+          }
           expected[file.substr(0, slash) + name + ".1~"] = before.at(file);
         }
       }
@@ -635,7 +637,9 @@ TEST_F(DocSave, AFileReplacedWhileTheSaveWritesIsNeverWrittenOverUnasked) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(ReadFile(m_path), c.content);
     EXPECT_EQ(fs::exists(Backup(1)), c.backup);
-    if (c.backup) EXPECT_EQ(ReadFile(Backup(1)), "their version");
+    if (c.backup) {
+      EXPECT_EQ(ReadFile(Backup(1)), "their version");
+    }
     EXPECT_EQ(m_doc.m_saveAsCalls, c.saveAs);
     EXPECT_EQ(m_doc.IsModified(), c.result == FALSE) << "the model is marked until it is saved";
     EXPECT_EQ(TestFolder::Names(m_folder.Work()).size(), c.backup ? 2u : 1u) << "no temporary file stays";
