@@ -174,6 +174,14 @@ TEST(ElementVariant, NullNodeFailsItsAssertion) {
   EXPECT_EQ(failure.expression, L"node");
 }
 
+// GCC 12 takes the node's destroying operator delete (which destroys the node and then frees it with the global
+// operator delete) for a deallocation that does not match the global operator new that made the node, once the
+// undo unit's destructor is inlined here: a false report of its -Wmismatched-new-delete, which does not know
+// destroying deletes. Only this test is left out of that check.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 TEST(ElementUndoUnit, DroppedUnitLeavesTheValue) {
   Aggregate a;
   auto* node = new IntNode(1);
@@ -183,6 +191,9 @@ TEST(ElementUndoUnit, DroppedUnitLeavesTheValue) {
   delete unit;
   EXPECT_EQ(node->value, 2);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(ElementUndoUnit, SelectNodeSnapshotKeepsTheValue) {
   TestModel model(STPIF::kSchemaIFC2X3);
