@@ -2025,8 +2025,9 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
         EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
         EXPECT_EQ(FileText(), fileBefore) << "nothing saved";
         EXPECT_TRUE(m_doc->IsModified());
-        if (road.saves)
+        if (road.saves) {
           EXPECT_NE(MFC::FromWx(Frame()->GetStatusBar()->GetStatusText()), CString(L"The file was saved."));
+        }
         // The edit dropped before the next answer.
         prompt.Answer(IDNO);
         Frame()->ShowInstanceProperties(nullptr);
@@ -2047,7 +2048,9 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
         }
       } else {
         EXPECT_EQ(prompt.GetAsked().size(), 1u) << "nothing left to save";
-        if (!road.closes) EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+        if (!road.closes) {
+          EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+        }
         EXPECT_EQ(FileText().find("'Wall Q'"), std::string::npos);
       }
       EXPECT_EQ(IsOpen(m_doc), !road.closes);
