@@ -533,11 +533,6 @@ LibComServer::ComObjectA* ObjectOf(VelaMVDoc* doc) {
   return doc ? static_cast<LibComServer::ComRheaDocument*>(doc)->ComGetObject() : nullptr;
 }
 
-LibComServer::ComObjectA* ActiveDocumentObject() {
-  VelaAppContextIF* context = GetVelaAppContext();
-  return ObjectOf(context ? context->GetActiveVelaMVDoc() : nullptr);
-}
-
 }  // namespace
 
 std::vector<LibComServer::ComObjectA*> VelaApp::ComGetComDocs() {
