@@ -117,12 +117,12 @@ TEST(Save, AFailedWriteKeepsFileFlagPathAndTitle) {
   EXPECT_FALSE(model.doc->SaveAs());
   EXPECT_FALSE(fs::exists(model.folder.Path() / "missing"));
 
-  // The write itself fails (no application document): the file stays as it was.
+  // A document without its model is refused with the reason before anything is written: the file stays as it was.
   VelaDbDocument* document = model.doc->m_velaDocument;
   model.doc->m_velaDocument = nullptr;
   EXPECT_FALSE(model.doc->Save());
   model.doc->m_velaDocument = document;
-  EXPECT_NE(model.context.GetCommandPaneText().Find(L"m_velaDocument"), -1);
+  EXPECT_NE(model.context.GetCommandPaneText().Find(L"is not saved: it holds no model."), -1);
 
   EXPECT_EQ(Bytes(model.folder.Path() / "plan.ifc"), bytes);
   EXPECT_TRUE(model.doc->IsModified());

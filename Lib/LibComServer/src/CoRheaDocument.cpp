@@ -164,7 +164,9 @@ HRESULT RheaDocument::get_Views(IRheaViews** views) {
   if (views == nullptr) return E_POINTER;
   *views = nullptr;
   return Guard([&] {
-    Bound();
+    // A closed document's views are refused; an object a client made itself hands out its views, whose calls say
+    // that they are bound to no document.
+    if (m_document != nullptr) Bound();
     *views = &m_views;  // held: no reference added
     return S_OK;
   });
