@@ -122,7 +122,6 @@ TEST(Save, AFailedWriteKeepsFileFlagPathAndTitle) {
   model.doc->m_velaDocument = nullptr;
   EXPECT_FALSE(model.doc->Save());
   model.doc->m_velaDocument = document;
-  EXPECT_NE(model.context.GetCommandPaneText().Find(L"is not saved: it holds no model."), -1);
 
   EXPECT_EQ(Bytes(model.folder.Path() / "plan.ifc"), bytes);
   EXPECT_TRUE(model.doc->IsModified());

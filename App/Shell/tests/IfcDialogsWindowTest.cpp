@@ -210,12 +210,13 @@ TEST_F(IfcDialogsWindow, ACountBelowOneTypedIsRefusedAtOkAndNothingIsAdded) {
   ASSERT_NE(App().OnFileOpen(SampleHouse()), nullptr);
   STPIF::STPHelper* helper = GetSTPHelper();
   const std::size_t live = helper->GetDataInstMgr()->GetLiveCount();
+  const auto cartesianPoints = LiveCounts(helper)[L"IfcCartesianPoint"];
   PLATFORM::ScriptedPrompt prompt;
   prompt.Answer(IDOK);
   prompt.Answer(IDOK);
   std::vector<bool> openAfterOk;
   WhenShown<DlgAddInstance> user([&](DlgAddInstance& dialog) {
-    dialog.GetChooser()->SetValue("Ifc2DCompositeCurve");
+    dialog.GetChooser()->SetValue("IfcCartesianPoint");
     for (const char* typed : {"0", ""}) {
       dialog.GetCountEdit()->SetValue(typed);
       wxFocusEvent leaving(wxEVT_KILL_FOCUS, dialog.GetCountEdit()->GetId());
@@ -230,9 +231,11 @@ TEST_F(IfcDialogsWindow, ACountBelowOneTypedIsRefusedAtOkAndNothingIsAdded) {
   App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdIFCAddInstance");
   ASSERT_EQ(user.Shown(), 1);
   EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true}));
-  ASSERT_EQ(prompt.GetAsked().size(), 2u);
+  std::string askedTexts;
+  for (const auto& asked : prompt.GetAsked()) askedTexts += PLATFORM::WideToUtf8(asked.text.View()) + "\n";
+  ASSERT_EQ(prompt.GetAsked().size(), 2u) << askedTexts;
   for (const auto& asked : prompt.GetAsked()) EXPECT_EQ(asked.text, DlgAddInstanceLogic::CountRefusal());
-  EXPECT_EQ(LiveCounts(helper)[L"Ifc2DCompositeCurve"], 2);
+  EXPECT_EQ(LiveCounts(helper)[L"IfcCartesianPoint"], cartesianPoints + 2);
   EXPECT_EQ(helper->GetDataInstMgr()->GetLiveCount(), live + 2);
   App().GetMainFrame()->CommandPromptWndIF_OnEnter(L"_CmdUndo");
   EXPECT_EQ(helper->GetDataInstMgr()->GetLiveCount(), live);

@@ -1379,35 +1379,25 @@ TEST_F(GroupCommands, AddToAListOfListsOnlyRefreshes) {
   }
 }
 
-// "_CmdPropertyGridGroupPropertyNew" typed by hand asks its three inputs in turn; Escape ends it unchanged.
-TEST_F(GroupCommands, NewTypedByHandAsksItsThreeInputs) {
+// "_CmdPropertyGridGroupPropertyNew" typed by hand needs the grid its menu gives (an object nobody can type): it is
+// refused at once, before any of its inputs is asked, and ends unchanged.
+TEST_F(GroupCommands, NewTypedByHandIsRefusedBeforeItAsksAnything) {
   std::vector<CString> prompts;
   const unsigned units = UndoUnits();
-  // Each new query answered once it waits: the type, the flag, then Escape at the window's.
-  const COMMAND::Query* answered = nullptr;
+  // Any query that waits is recorded and ended with Escape at the window's, so that a fault fails instead of hanging.
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    const COMMAND::Query* query = Frame()->GetCommandMgr()->GetCurrentQuery();
-    if (!query || query == answered) return;
-    answered = query;
+    if (!Frame()->GetCommandMgr()->GetCurrentQuery()) return;
     prompts.push_back(Frame()->GetMessageBarText());
-    if (prompts.size() == 1) Frame()->CommandPromptWndIF_OnEnter(L"IfcLocalPlacement");
-    if (prompts.size() == 2) Frame()->CommandPromptWndIF_OnEnter(L"0");
-    if (prompts.size() == 3) {
-      timer.Stop();
-      wxKeyEvent escape(wxEVT_CHAR_HOOK);
-      escape.m_keyCode = WXK_ESCAPE;
-      escape.SetEventObject(Frame());
-      Frame()->GetEventHandler()->ProcessEvent(escape);
-    }
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(Frame());
+    Frame()->GetEventHandler()->ProcessEvent(escape);
   });
   timer.Start(50);
   Frame()->CommandPromptWndIF_OnEnter(L"_CmdPropertyGridGroupPropertyNew");
-  ASSERT_EQ(prompts.size(), 3u);
-  EXPECT_EQ(prompts[0], CString(L"BaseTypeName?"));
-  EXPECT_EQ(prompts[1].Find(L"Multi?"), 0) << PLATFORM::WideToUtf8(prompts[1].View());
-  EXPECT_NE(prompts[1].Find(L"0 is false"), -1) << PLATFORM::WideToUtf8(prompts[1].View());
-  EXPECT_EQ(prompts[2], CString(L"PropertyGridSubIF?"));
+  timer.Stop();
+  EXPECT_TRUE(prompts.empty()) << PLATFORM::WideToUtf8(prompts.front().View());
   EXPECT_EQ(Frame()->GetCommandMgr()->GetCurrentCommand(), nullptr);
   EXPECT_EQ(UndoUnits(), units);
 }

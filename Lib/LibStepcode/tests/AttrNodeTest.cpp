@@ -61,8 +61,7 @@ std::vector<NodeCase> Cases() {
        [](STPIF::Attr& e, Aggregate&, int w) {
          dynamic_cast<STPIF::AttrStr&>(e).SetValue(w == 0 ? CString(L"a'b") : CString(L"\u00e9"));
        },
-       [](STPIF::Attr& e, Aggregate&) { return Utf8(dynamic_cast<STPIF::AttrStr&>(e).GetValue()); }, "a'b",
-       "\xc3\xa9"},
+       [](STPIF::Attr& e, Aggregate&) { return Utf8(dynamic_cast<STPIF::AttrStr&>(e).GetValue()); }, "a'b", "\xc3\xa9"},
       {"Logical",
        [](Aggregate& a) {
          return MakeElement<EnumNode, STPIF::AttrEnumNode, STPIF::AttrEnum>(a, new EnumNode(new SDAI_LOGICAL(0)));
@@ -149,8 +148,8 @@ TEST(ElementVariant, UnsetElementStillReadsItsStoredValue) {
 
 TEST(ElementVariant, ReferenceSetToNoneKeepsTheOldReference) {
   Aggregate a;
-  auto element =
-      MakeElement<EntityNode, STPIF::AttrInstNode, STPIF::AttrInst>(a, new EntityNode(static_cast<SDAI_Application_instance*>(nullptr)));
+  auto element = MakeElement<EntityNode, STPIF::AttrInstNode, STPIF::AttrInst>(
+      a, new EntityNode(static_cast<SDAI_Application_instance*>(nullptr)));
   auto& inst = dynamic_cast<STPIF::AttrInst&>(*element);
   inst.SetValue(TestModel::WrapperOf(a.target));
   EXPECT_FALSE(element->IsNull());

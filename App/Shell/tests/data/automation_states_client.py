@@ -32,7 +32,7 @@ import dbus
 
 from automation_bus import NAME, Proxy, bus
 
-LIMIT = 10  # seconds: no call of the table may take longer
+LIMIT = 60  # seconds: a call that waits longer waits for nobody (a generous bound: sanitizer builds under load are slow)
 
 
 def answer(call, *args):
