@@ -183,6 +183,9 @@ if mode == "documents":
     # until the model is open, then it closes.
     refusals = set()
     deadline = time.time() + 300  # the open takes minutes under the sanitizers on a busy machine
+    # A busy machine may start the program's own open only after the client's first calls: the model is waited for.
+    while documents.get_Count() == 0 and time.time() < deadline:
+        time.sleep(0.1)
     while documents.get_Count() > 0 and time.time() < deadline:
         answer = error_of(documents.Close)
         if answer != "ok":
