@@ -21,6 +21,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@
 #include "LibMfc/CommandRecord.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/Testing/UiTesting.h"
@@ -1576,55 +1578,86 @@ TEST_F(GroupCommands, DeleteAsksFirstAndRefusesAnInstanceOthersStillUse) {
 // The Delete key in the properties pane does what the selected row's menu Delete does, and only that: on the
 // placement row it asks about the placement (No keeps it and the wall, Yes deletes the placement only); on the
 // name row, whose menu deletes the wall it belongs to, the wall goes as a plain element does, without a question.
+// The same on each road to the key: the grid given the keyboard focus, and a person's click on the row's label
+// while the 3D view has the focus, then the key pressed on the keyboard.
 TEST_F(GroupCommands, TheDeleteKeyInThePaneDoesWhatTheRowsMenuDeleteDoes) {
-  STPIF::Instance* placement = Placement();
-  ASSERT_NE(placement, nullptr);
-  const int position = UndoPosition();
-  const auto pressDelete = [&](wxPGProperty* row) {
-    ASSERT_NE(row, nullptr);
-    wxPropertyGrid* grid = row->GetGrid();
-    grid->SelectProperty(row);
-    // The grid has the keyboard focus, not the row's value field (which keeps its Delete for its text).
-    grid->SetFocus();
-    MFCTESTING::PumpUntil([grid] { return wxWindow::FindFocus() == grid; });
-    ASSERT_EQ(wxWindow::FindFocus(), grid);
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = WXK_DELETE;
-    key.SetEventObject(grid);
-    grid->GetEventHandler()->ProcessEvent(key);
-    MFCTESTING::Pump(20);
-  };
-  {
-    PLATFORM::ScriptedPrompt prompt;
-    prompt.Answer(IDNO);
-    pressDelete(WallRow(Frame(), {"ObjectPlacement"}));
-    ASSERT_EQ(prompt.GetAsked().size(), 1u);
-    EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"Delete #69 (IfcLocalPlacement)? 1 instances go in all."));
+  enum class Road { kFocusedGrid, kClickFromTheView };
+  for (const Road road : {Road::kFocusedGrid, Road::kClickFromTheView}) {
+    SCOPED_TRACE(road == Road::kFocusedGrid ? "the grid focused" : "a click on the row from the view");
+    STPIF::Instance* placement = Placement();
+    ASSERT_NE(placement, nullptr);
+    const int position = UndoPosition();
+    const auto pressDelete = [&](wxPGProperty* row, const PLATFORM::ScriptedPrompt& prompt) {
+      ASSERT_NE(row, nullptr);
+      wxPropertyGrid* grid = row->GetGrid();
+      if (road == Road::kFocusedGrid) {
+        grid->SelectProperty(row);
+        // The grid has the keyboard focus, not the row's value field (which keeps its Delete for its text).
+        grid->SetFocus();
+        MFCTESTING::PumpUntil([grid] { return wxWindow::FindFocus() == grid; });
+        ASSERT_EQ(wxWindow::FindFocus(), grid);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_DELETE;
+        key.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(key);
+        MFCTESTING::Pump(20);
+        return;
+      }
+      auto* mfcView = dynamic_cast<MFC::MFCView*>(m_doc->GetFirstView());
+      ASSERT_NE(mfcView, nullptr);
+      wxWindow* view = mfcView->GetViewWindow();
+      view->SetFocus();
+      ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 2000))
+          << "the display gives the 3D view no keyboard focus";
+      grid->EnsureVisible(row);
+      MFCTESTING::Pump(20);
+      const wxRect rect = grid->GetPropertyRect(row, row);
+      const wxPoint label = grid->ClientToScreen(grid->CalcScrolledPosition(
+          wxPoint(std::max(rect.x + 4, grid->GetSplitterPosition() - 8), rect.y + rect.height / 2)));
+      wxUIActionSimulator input;
+      input.MouseMove(label);
+      MFCTESTING::Pump(50);
+      input.MouseClick();
+      ASSERT_TRUE(MFCTESTING::PumpUntil([grid, row] { return grid->GetSelection() == row; }, 2000))
+          << "the click selects the row";
+      MFCTESTING::Pump(50);
+      input.Char(WXK_DELETE);
+      // Done when the key has asked, or deleted something.
+      MFCTESTING::PumpUntil([&] { return !prompt.GetAsked().empty() || m_wall->IsDeleted() || placement->IsDeleted(); },
+                            3000);
+    };
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(IDNO);
+      pressDelete(WallRow(Frame(), {"ObjectPlacement"}), prompt);
+      ASSERT_EQ(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, CString(L"Delete #69 (IfcLocalPlacement)? 1 instances go in all."));
+    }
+    EXPECT_EQ(Placement(), placement);
+    EXPECT_FALSE(placement->IsDeleted());
+    ASSERT_FALSE(m_wall->IsDeleted()) << "the selected wall stays";
+    EXPECT_EQ(UndoPosition(), position) << "no undo step";
+    EXPECT_FALSE(m_doc->IsModified());
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(IDYES);
+      pressDelete(WallRow(Frame(), {"ObjectPlacement"}), prompt);
+      EXPECT_EQ(prompt.GetAsked().size(), 1u);
+    }
+    EXPECT_TRUE(placement->IsDeleted());
+    EXPECT_FALSE(m_wall->IsDeleted()) << "the placement's delete takes the placement only";
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_FALSE(placement->IsDeleted());
+    {
+      PLATFORM::ScriptedPrompt prompt;
+      pressDelete(WallRow(Frame(), {"Name"}), prompt);
+      EXPECT_TRUE(prompt.GetAsked().empty()) << "a plain element goes without a question";
+    }
+    EXPECT_TRUE(m_wall->IsDeleted());
+    Frame()->RunCommand(L"_CmdUndo");
+    EXPECT_FALSE(m_wall->IsDeleted());
+    EXPECT_FALSE(m_doc->IsModified());
   }
-  EXPECT_EQ(Placement(), placement);
-  EXPECT_FALSE(placement->IsDeleted());
-  EXPECT_FALSE(m_wall->IsDeleted());
-  EXPECT_EQ(UndoPosition(), position) << "no undo step";
-  EXPECT_FALSE(m_doc->IsModified());
-  {
-    PLATFORM::ScriptedPrompt prompt;
-    prompt.Answer(IDYES);
-    pressDelete(WallRow(Frame(), {"ObjectPlacement"}));
-    EXPECT_EQ(prompt.GetAsked().size(), 1u);
-  }
-  EXPECT_TRUE(placement->IsDeleted());
-  EXPECT_FALSE(m_wall->IsDeleted()) << "the placement's delete takes the placement only";
-  Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_FALSE(placement->IsDeleted());
-  {
-    PLATFORM::ScriptedPrompt prompt;
-    pressDelete(WallRow(Frame(), {"Name"}));
-    EXPECT_TRUE(prompt.GetAsked().empty()) << "a plain element goes without a question";
-  }
-  EXPECT_TRUE(m_wall->IsDeleted());
-  Frame()->RunCommand(L"_CmdUndo");
-  EXPECT_FALSE(m_wall->IsDeleted());
-  EXPECT_FALSE(m_doc->IsModified());
 }
 
 // In either grid: set NULL on a select clears it; a picked instance for a select fails "inst==NULL" and changes

@@ -237,6 +237,19 @@ void DocPaneProperties::Imp::BindEvents() {
     });
     if (!shown) event.Skip();
   });
+  // A click on a row gives the grid the keyboard focus, as a click on a list does: the keys pressed next (Delete)
+  // act on the clicked row, not in the window that had the focus before. The grid takes the focus by itself only for
+  // a row's value editor, which keeps it.
+  const auto focusOnClick = [this](wxMouseEvent& event) {
+    event.Skip();
+    wxPropertyGrid* grid = GetGrid();
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent()) {
+      if (focus == grid) return;
+    }
+    grid->SetFocus();
+  };
+  GetGrid()->Bind(wxEVT_LEFT_DOWN, focusOnClick);
+  GetGrid()->Bind(wxEVT_RIGHT_DOWN, focusOnClick);
   m_panel->Bind(wxEVT_SET_FOCUS, &Imp::OnPanelFocus, this);
   // The description box: three lines, the row's name and two of its description; the rows get the rest. Set once
   // the manager has its height in the pane (before, it is kept to the manager's first small size); the user's
