@@ -12,7 +12,7 @@
 #                   other calls are while a model opens, and no copy of the file is made for them; once open, the
 #                   model saves
 #     quitopening   the program opens MODEL from its command line: the quit while it opens
-# Every call has a limit of 10 seconds; the end of the program is waited for and printed.
+# Every call has a limit of a minute; the end of the program is waited for and printed.
 import glob
 import os
 import subprocess
@@ -21,53 +21,17 @@ import time
 
 import dbus
 
-from automation_bus import NAME, Proxy, bus
-
-LIMIT = 60  # seconds: a call that waits longer waits for nobody (a generous bound: sanitizer builds under load are slow)
-
-
-def answer(call, *args):
-    """The error name a call fails with and its message (its lines joined by " | "), or "ok"."""
-    try:
-        call(*args, timeout=LIMIT)
-        return "ok"
-    except dbus.exceptions.DBusException as e:
-        return e.get_dbus_name().replace("Kestrel.Error.", "") + " " + " | ".join(e.get_dbus_message().splitlines())
-
+from automation_bus import LIMIT, Proxy, answer, application, quit_and_wait, send_row
 
 row = sys.argv[1]
 if row == "send":
-    document = Proxy(sys.argv[2], "IRheaDocument")
-    try:
-        document.SendCommand(sys.argv[3], timeout=120)
-        print("send ok", flush=True)
-    except dbus.exceptions.DBusException as e:
-        print("send", e.get_dbus_name().replace("Kestrel.Error.", ""),
-              " | ".join(e.get_dbus_message().splitlines()), flush=True)
-    sys.exit(0)
+    send_row()
 
 model = sys.argv[2]
 
 
 def short(text):
     return text.replace(model, "MODEL")
-
-
-def application():
-    deadline = time.time() + 120
-    while not bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.05)
-    factory = dbus.Interface(bus.get_object(NAME, "/Kestrel/ClassObject/RheaApplication"), "Kestrel.IClassFactory")
-    return Proxy(factory.CreateInstance(timeout=120), "IRheaApplication")
-
-
-def quit_and_wait(app):
-    """The quit's answer, then whether the program let go of its name within a minute."""
-    start = time.time()
-    print("quit", answer(app.Quit))
-    while bus.name_has_owner(NAME) and time.time() < start + 60:
-        time.sleep(0.1)
-    print("ended", not bus.name_has_owner(NAME), flush=True)
 
 
 def wall_name(document_path):
@@ -81,7 +45,6 @@ def backups():
 
 
 app = application()
-print("name", True)
 documents = Proxy(app.get_Documents(), "IRheaDocuments")
 
 if row == "quitopening":

@@ -19,7 +19,7 @@
 #               a changed model, and the person's exit asks in a message box whether to save it: commands and
 #               writes are refused, the quit too while the model is changed; once saved, the quit ends the box and
 #               the program
-# Every call of the table has a limit of 10 seconds; the end of the program is waited for and printed.
+# Every call of the table has a limit of a minute; the end of the program is waited for and printed.
 #   automation_states_client.py send PATH COMMAND
 #     sends the command to the document object PATH and prints how it ended
 import ctypes
@@ -30,30 +30,11 @@ import time
 
 import dbus
 
-from automation_bus import NAME, Proxy, bus
-
-LIMIT = 60  # seconds: a call that waits longer waits for nobody (a generous bound: sanitizer builds under load are slow)
-
-
-def answer(call, *args):
-    """The error name a call fails with and its message (its lines joined by " | "), or "ok"."""
-    try:
-        call(*args, timeout=LIMIT)
-        return "ok"
-    except dbus.exceptions.DBusException as e:
-        return e.get_dbus_name().replace("Kestrel.Error.", "") + " " + " | ".join(e.get_dbus_message().splitlines())
-
+from automation_bus import LIMIT, Proxy, answer, application, quit_and_wait, send_row
 
 row = sys.argv[1]
 if row == "send":
-    document = Proxy(sys.argv[2], "IRheaDocument")
-    try:
-        document.SendCommand(sys.argv[3], timeout=120)
-        print("send ok", flush=True)
-    except dbus.exceptions.DBusException as e:
-        print("send", e.get_dbus_name().replace("Kestrel.Error.", ""),
-              " | ".join(e.get_dbus_message().splitlines()), flush=True)
-    sys.exit(0)
+    send_row()
 
 model = sys.argv[2]
 
@@ -136,23 +117,6 @@ class Person:
         self.x.XSync(self.display, 0)
 
 
-def application():
-    deadline = time.time() + 120
-    while not bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.1)
-    factory = dbus.Interface(bus.get_object(NAME, "/Kestrel/ClassObject/RheaApplication"), "Kestrel.IClassFactory")
-    return Proxy(factory.CreateInstance(timeout=120), "IRheaApplication")
-
-
-def quit_and_wait(app):
-    """The quit's answer, then whether the program let go of its name within a minute and how long it took."""
-    start = time.time()
-    print("quit", answer(app.Quit))
-    while bus.name_has_owner(NAME) and time.time() < start + 60:
-        time.sleep(0.1)
-    print("ended", not bus.name_has_owner(NAME), flush=True)
-
-
 def sending(document_path, command):
     """A client of its own that sends the command; returned once the program refuses other commands meanwhile."""
     sender = subprocess.Popen([sys.executable, __file__, "send", document_path, command], stdout=subprocess.PIPE,
@@ -182,7 +146,6 @@ def short(text, path):
 
 
 app = application()
-print("name", True)
 documents = Proxy(app.get_Documents(), "IRheaDocuments")
 
 if row == "quitopening":
