@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/PrivateBus.h"
+#include "ShellTestSupport.h"
 
 namespace SHELLTEST {
 
@@ -21,6 +24,14 @@ inline void CopyModelToEdit(const std::filesystem::path& from, const std::filesy
   std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
 }
+
+// A row of a client's table: its name (the client's first argument), whether the program opens the model itself
+// (the client then finds it being opened), and the client's lines.
+struct ClientRow {
+  const char* name;
+  bool modelOnCommandLine;
+  std::string expected;
+};
 
 class AutomationProgramTest : public ::testing::Test {
  protected:
@@ -55,6 +66,31 @@ class AutomationProgramTest : public ::testing::Test {
             "XDG_DATA_HOME=" + (m_root / "data").string(),
             "KESTREL_ECHO_COMMAND_PANE=1",
             "LIBGL_ALWAYS_SOFTWARE=1"};
+  }
+
+  // One row of a client's table: the program started on a private bus (opening the model itself when asked to), the
+  // client of the test data (script ROW MODEL) run to its end; its lines, the model's path written MODEL. The
+  // program has ended by itself with no toolkit assertion on the way. Each row's output files are named after it.
+  std::string RunClientRow(const char* script, const ClientRow& clientRow, const std::filesystem::path& model) {
+    const std::string row = clientRow.name;
+    LIBUNITTEST::PrivateBus bus;
+    EXPECT_TRUE(bus.Started()) << "dbus-daemon did not start";
+    if (!bus.Started()) return {};
+    std::vector<std::string> argv{Program().string()};
+    if (clientRow.modelOnCommandLine) argv.push_back(model.string());
+    Process program(argv, ProgramEnvironment(bus.Address()), m_root / (row + "-program.txt"));
+    Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/" + script, row, model.string()},
+                   {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)},
+                   m_root / (row + "-client.txt"));
+    // A client drives a program under the sanitizers on a machine that may be busy: minutes for the model's open;
+    // each call of the table has its own limit of seconds.
+    EXPECT_EQ(0, client.Wait(std::chrono::seconds(480))) << client.Output();
+    std::string said = client.Output();
+    for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))
+      said.replace(at, model.string().size(), "MODEL");
+    EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+    EXPECT_EQ(std::string::npos, program.Output().find("assert")) << program.Output();
+    return said;
   }
 
   std::filesystem::path m_root;

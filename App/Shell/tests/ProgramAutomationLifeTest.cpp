@@ -4,30 +4,20 @@
 // document leaves the collection at once and its objects refuse every call with a sentence, a save sent while the
 // model is being opened is refused before any copy of the file is made, and the quit while a model opens ends the
 // program. No row ends with a crash or a toolkit assertion.
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "AutomationProgramTest.h"
-#include "LibUnitTest/PrivateBus.h"
-#include "ShellTestSupport.h"
 
 namespace SHELLTEST {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct LifeRow {
-  const char* name;
-  bool modelOnCommandLine;  // the program opens the model itself (the client finds it being opened)
-  std::string expected;     // the client's lines
-};
-
 const std::string kLifeChanged =
     " the model \"MODEL\" has changes that are not saved. Save it, or undo back to the saved state, first.\n";
 
-const LifeRow kLifeRows[] = {
+const ClientRow kLifeRows[] = {
     {"closechanged", false,
      "name True\nput_Value ok\nClose E_FAIL The model is not closed:" + kLifeChanged +
          "view Close E_FAIL The view is not closed:" + kLifeChanged +
@@ -52,31 +42,14 @@ class ProgramAutomationLife : public AutomationProgramTest {};
 TEST_F(ProgramAutomationLife, NothingIsLostNoCallWaitsAndAClosedModelAnswersNoMore) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  for (const LifeRow& row : kLifeRows) {
+  for (const ClientRow& row : kLifeRows) {
     SCOPED_TRACE(row.name);
     // A copy of its own each row: a row's saves and backups are not the next one's.
     const fs::path folder = m_root / row.name;
     fs::create_directories(folder);
     const fs::path model = folder / "duplex.ifc";
     CopyModelToEdit(duplex, model);
-    LIBUNITTEST::PrivateBus bus;
-    ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
-    std::vector<std::string> argv{Program().string()};
-    if (row.modelOnCommandLine) argv.push_back(model.string());
-    Process program(argv, ProgramEnvironment(bus.Address()), m_root / (std::string(row.name) + "-program.txt"));
-    Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_life_client.py", row.name,
-                    model.string()},
-                   {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)},
-                   m_root / (std::string(row.name) + "-client.txt"));
-    // A client drives a program under the sanitizers on a machine that may be busy: minutes for the model's open;
-    // each call of the table has its own limit of seconds.
-    EXPECT_EQ(0, client.Wait(std::chrono::seconds(480))) << client.Output();
-    std::string said = client.Output();
-    for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))
-      said.replace(at, model.string().size(), "MODEL");
-    EXPECT_EQ(row.expected, said);
-    EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
-    EXPECT_EQ(std::string::npos, program.Output().find("assert")) << program.Output();
+    EXPECT_EQ(row.expected, RunClientRow("automation_life_client.py", row, model));
   }
 }
 

@@ -5,30 +5,20 @@
 // working on the document first; a client that leaves taking its command with it), and the quit ends the program
 // in every state, with no crash and no toolkit assertion. One program start a row, each row a test of its own (a
 // CTest entry each, side by side); the person's keys go through the X server's test extension.
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "AutomationProgramTest.h"
-#include "LibUnitTest/PrivateBus.h"
-#include "ShellTestSupport.h"
 
 namespace SHELLTEST {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Row {
-  const char* name;
-  bool modelOnCommandLine;  // the program opens the model itself (the client finds it being opened)
-  std::string expected;     // the client's lines
-};
-
 const std::string kRunning =
     " is still running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n";
 
-const Row kRows[] = {
+const ClientRow kRows[] = {
     {"opening", true, "name True\ncommand after the open ok\nrefused while opening True\nquit ok\nended True\n"},
     {"quitopening", true, "name True\nquit ok\nended True\n"},
     {"waiting", false,
@@ -75,7 +65,7 @@ const Row kRows[] = {
      "it, or undo back to the saved state, first.\nSave ok\nquit ok\nended True\n"},
 };
 
-class ProgramAutomationStates : public AutomationProgramTest, public ::testing::WithParamInterface<Row> {};
+class ProgramAutomationStates : public AutomationProgramTest, public ::testing::WithParamInterface<ClientRow> {};
 
 TEST_P(ProgramAutomationStates, EveryCallHasOneAnswerInEveryStateAndTheQuitEndsTheProgram) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
@@ -85,31 +75,12 @@ TEST_P(ProgramAutomationStates, EveryCallHasOneAnswerInEveryStateAndTheQuitEndsT
       "the X test extension's library libXtst.so.6 (package libxtst6, scripts/setup)");
   const fs::path model = m_root / "duplex.ifc";
   CopyModelToEdit(duplex, model);
-  const Row& row = GetParam();
-  LIBUNITTEST::PrivateBus bus;
-  ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
-  std::vector<std::string> argv{Program().string()};
-  if (row.modelOnCommandLine) argv.push_back(model.string());
-  const fs::path output = m_root / (std::string(row.name) + "-program.txt");
-  Process program(argv, ProgramEnvironment(bus.Address()), output);
-  Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_states_client.py", row.name,
-                  model.string()},
-                 {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)},
-                 m_root / (std::string(row.name) + "-client.txt"));
-  // A client drives a program under the sanitizers on a machine that may be busy: minutes for the model's open;
-  // each call of the table has its own limit of seconds.
-  EXPECT_EQ(0, client.Wait(std::chrono::seconds(480))) << client.Output();
-  std::string said = client.Output();
-  for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))
-    said.replace(at, model.string().size(), "MODEL");
-  EXPECT_EQ(row.expected, said);
-  // The program has ended by itself, with no toolkit assertion on the way.
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
-  EXPECT_EQ(std::string::npos, program.Output().find("assert")) << program.Output();
+  const ClientRow& row = GetParam();
+  EXPECT_EQ(row.expected, RunClientRow("automation_states_client.py", row, model));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgramAutomationStates, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClientRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace SHELLTEST

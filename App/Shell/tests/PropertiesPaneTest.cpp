@@ -1609,6 +1609,7 @@ TEST_F(GroupCommands, TheDeleteKeyInThePaneDoesWhatTheRowsMenuDeleteDoes) {
       view->SetFocus();
       ASSERT_TRUE(MFCTESTING::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 2000))
           << "the display gives the 3D view no keyboard focus";
+      grid->ClearSelection();
       grid->EnsureVisible(row);
       MFCTESTING::Pump(20);
       const wxRect rect = grid->GetPropertyRect(row, row);
@@ -1618,9 +1619,11 @@ TEST_F(GroupCommands, TheDeleteKeyInThePaneDoesWhatTheRowsMenuDeleteDoes) {
       input.MouseMove(label);
       MFCTESTING::Pump(50);
       input.MouseClick();
-      ASSERT_TRUE(MFCTESTING::PumpUntil([grid, row] { return grid->GetSelection() == row; }, 2000))
+      ASSERT_TRUE(MFCTESTING::PumpUntil([grid, row] { return grid->GetSelection() == row; }, 5000))
           << "the click selects the row";
-      MFCTESTING::Pump(50);
+      EXPECT_TRUE(MFCTESTING::PumpUntil([grid] { return wxWindow::FindFocus() == grid; }, 5000))
+          << "the click gives the grid the keyboard focus; it is in "
+          << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none");
       input.Char(WXK_DELETE);
       // Done when the key has asked, or deleted something.
       MFCTESTING::PumpUntil([&] { return !prompt.GetAsked().empty() || m_wall->IsDeleted() || placement->IsDeleted(); },
@@ -2186,6 +2189,19 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
   const auto write = [&](const std::function<STPIF::Instance*()>& change) {
     WriteModelForAutomation(*Model(), [&] { return std::vector<STPIF::Instance*>{change()}; });
   };
+  // The road applies the edit of the instance that has gone: refused with a sentence (Apply says why), the instance
+  // stays gone, and the pane no longer shows it nor holds the edit.
+  const auto applyToGone = [&](const auto& apply, STPIF::Instance* gone) {
+    PLATFORM::ScriptedPrompt prompt;
+    const size_t printed = Printed().size();
+    if (Pane().HasModifiedRows()) {
+      apply.apply();
+      EXPECT_TRUE(apply.name != std::string("Apply") || refused(prompt, printed)) << "a sentence says why";
+    }
+    EXPECT_TRUE(gone->IsDeleted()) << "not brought back";
+    EXPECT_NE(Frame()->GetShownInstance(), gone);
+    EXPECT_FALSE(Pane().HasModifiedRows());
+  };
   for (const auto& apply : applies) {
     {
       SCOPED_TRACE(std::string("a client deletes the wall; ") + apply.name);
@@ -2198,16 +2214,8 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
         return m_wall;
       });
       ASSERT_TRUE(m_wall->IsDeleted());
-      PLATFORM::ScriptedPrompt prompt;
-      const size_t printed = Printed().size();
-      if (Pane().HasModifiedRows()) {
-        apply.apply();
-        EXPECT_TRUE(apply.name != std::string("Apply") || refused(prompt, printed)) << "a sentence says why";
-      }
-      EXPECT_TRUE(m_wall->IsDeleted()) << "not brought back";
+      applyToGone(apply, m_wall);
       EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1")) << "nothing written into it";
-      EXPECT_NE(Frame()->GetShownInstance(), m_wall);
-      EXPECT_FALSE(Pane().HasModifiedRows());
       Frame()->RunCommand(L"_CmdUndo");
       ASSERT_FALSE(m_wall->IsDeleted());
     }
@@ -2222,15 +2230,7 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
       Edit(Row({"Name"}), wxVariant("PersonName"));
       m_doc->CoComIF_Undo();
       ASSERT_TRUE(footing->IsDeleted());
-      PLATFORM::ScriptedPrompt prompt;
-      const size_t printed = Printed().size();
-      if (Pane().HasModifiedRows()) {
-        apply.apply();
-        EXPECT_TRUE(apply.name != std::string("Apply") || refused(prompt, printed)) << "a sentence says why";
-      }
-      EXPECT_TRUE(footing->IsDeleted()) << "the undone footing stays undone";
-      EXPECT_NE(Frame()->GetShownInstance(), footing);
-      EXPECT_FALSE(Pane().HasModifiedRows());
+      applyToGone(apply, footing);
       const std::vector<STPIF::Instance*> footings = Model()->GetDataInstMgr()->FindInstances(L"IfcFooting", false);
       for (STPIF::Instance* live : footings) EXPECT_NE(live, footing);
     }
