@@ -44,24 +44,20 @@ void KeepFreeMemory(std::size_t bytes) {
     SetKeptFree();
 }
 
-void ReturnFreeMemory(const std::function<void()>& release) {
-  {
-    const std::lock_guard<std::mutex> lock(g_lock);
-    if (g_releasing++ == 0 && g_keptFree != 0) {
-      SetAllocator(0, kLibraryTrimThreshold);
-      g_settingsChanged = true;
-    }
+void BeginReleasingMemory() {
+  const std::lock_guard<std::mutex> lock(g_lock);
+  if (g_releasing++ == 0 && g_keptFree != 0) {
+    SetAllocator(0, kLibraryTrimThreshold);
+    g_settingsChanged = true;
   }
-  struct End {
-    ~End() {
-      const std::lock_guard<std::mutex> lock(g_lock);
-      if (--g_releasing != 0) return;
-      malloc_trim(0);
-      if (g_settingsChanged) SetKeptFree();
-      g_settingsChanged = false;
-    }
-  } end;
-  if (release) release();
+}
+
+void EndReleasingMemory() {
+  const std::lock_guard<std::mutex> lock(g_lock);
+  if (--g_releasing != 0) return;
+  malloc_trim(0);
+  if (g_settingsChanged) SetKeptFree();
+  g_settingsChanged = false;
 }
 
 std::size_t ResidentBytes() {
