@@ -4,18 +4,22 @@
 // then closed as its last window closes it: file, cycles, rss_before_mb (before the first open), rss_open_mb (after
 // the first open), rss_closed_mb (after the first close), rss_last_open_mb and rss_last_closed_mb (the last
 // cycle's), heap_open_mb, heap_closed_mb and heap_last_closed_mb (the bytes the allocator holds in use at those
-// points) and closed_over_open (rss_last_closed_mb over rss_open_mb less the start).
+// points), closed_over_open (rss_last_closed_mb over rss_open_mb less the start), and open_ms and last_open_ms (the
+// first and the last cycle's open and meshing: an open after a close that gave the memory back).
 // Then in the program's windows (the application started on the display, DISPLAY): the model opened as File >
 // Open does and closed, CYCLES times on each road in turn, by its window's tab ("tab"), the ribbon's Close All
 // ("close_all"), Close All typed in the command pane ("close_all_typed"), the framework's close of the document
 // that automation's Close and a failed open take ("document_close") and the exit's closes ("exit"): <road>_mb,
-// the resident memory after the road's last close; windows_first_closed_mb, after the first close of all; and
+// the resident memory after the road's last close, and <road>_heap_mb, the bytes in use then (the same as the first
+// close's, windows_first_closed_heap_mb, when nothing of the model is kept: what stays resident above them is free
+// memory the allocator did not give back); windows_first_closed_mb, after the first close of all; and
 // worst_over_first, the largest <road>_mb over windows_first_closed_mb (the goal: at most 1.1, every road gives
-// back what the first close did).
+// back what the first close did). The allocator is set up as the program's main sets it.
 //   close_memory FILE [CYCLES]
 #include <wx/docview.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +43,7 @@
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibOpenCascade/ProcessMemory.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Memory.h"
 #include "LibUnitTest/UnitTestConfig.h"
@@ -67,9 +72,15 @@ const std::vector<Road>& Roads() {
   return roads;
 }
 
-// Each road's resident memory after its last close, in the program's windows; false when the program did not
-// start or a model did not open or close.
-bool MeasureRoads(const std::string& file, int cycles, double& firstClosed, std::vector<double>& lastClosed) {
+// The resident memory and the bytes in use after a close.
+struct Closed {
+  double rss = 0;
+  double heap = 0;
+};
+
+// Each road's memory after its last close, in the program's windows; false when the program did not start or a
+// model did not open or close.
+bool MeasureRoads(const std::string& file, int cycles, Closed& firstClosed, std::vector<Closed>& lastClosed) {
   // The process's global objects as the program builds them, in a settings folder of this run; they stay until
   // the process ends, with the windows.
   new GL3D::TESTING::TempSettingsFolder;
@@ -100,8 +111,8 @@ bool MeasureRoads(const std::string& file, int cycles, double& firstClosed, std:
         return false;
       }
       MFCTESTING::Pump(100);
-      const double closed = RssMb();
-      if (firstClosed == 0) firstClosed = closed;
+      const Closed closed{RssMb(), HeapMb()};
+      if (firstClosed.rss == 0) firstClosed = closed;
       if (cycle == cycles - 1) lastClosed.push_back(closed);
     }
   }
@@ -111,6 +122,8 @@ bool MeasureRoads(const std::string& file, int cycles, double& firstClosed, std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator set up as the program's main sets it, before anything is allocated.
+  LIBOPENCASCADE::SetUpProcessMemory();
   if (argc < 2) {
     std::fprintf(stderr, "close_memory FILE [CYCLES]\n");
     return 2;
@@ -122,6 +135,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   double before = 0, open = 0, closed = 0, lastOpen = 0, lastClosed = 0, heapOpen = 0, heapClosed = 0, heapLast = 0;
+  double openMs = 0, lastOpenMs = 0;
   {
     VelaTestContext app;
     UTIL::GlobalObjects displayObjects;  // after the application, so that it goes first
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
     GL3D::Config::ReadSysVal();
     before = RssMb();
     for (int cycle = 0; cycle < cycles; ++cycle) {
+      const auto start = std::chrono::steady_clock::now();
       VelaDbDocument* document = app.OpenDocument(PLATFORM::FromNativePath(file));
       auto* database = document ? dynamic_cast<VelaDbDatabaseIfc*>(document->GetDatabase()) : nullptr;
       if (!database) {
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
       VelaMVDoc* doc = document->GetVelaDoc();
       doc->m_velaDocument = document;
       database->CreateVisualData({});
+      lastOpenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       lastOpen = RssMb();
       if (cycle == 0) heapOpen = HeapMb();
       app.CloseDocument(doc);
@@ -147,6 +163,7 @@ int main(int argc, char** argv) {
       heapLast = HeapMb();
       if (cycle == 0) {
         open = lastOpen;
+        openMs = lastOpenMs;
         closed = lastClosed;
         heapClosed = heapLast;
       }
@@ -157,25 +174,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "close_memory: the program's windows need a display (run under Xvfb)\n");
     return 1;
   }
-  double windowsFirst = 0;
-  std::vector<double> roads;
+  Closed windowsFirst;
+  std::vector<Closed> roads;
   if (!MeasureRoads(file, cycles, windowsFirst, roads)) return 1;
   std::string roadFigures;
   double worst = 0;
   for (std::size_t i = 0; i < roads.size(); ++i) {
     char figure[96];
-    std::snprintf(figure, sizeof figure, ",\"%s_mb\":%.1f", Roads()[i].name, roads[i]);
+    std::snprintf(figure, sizeof figure, ",\"%s_mb\":%.1f", Roads()[i].name, roads[i].rss);
     roadFigures += figure;
-    worst = std::max(worst, roads[i]);
+    worst = std::max(worst, roads[i].rss);
+  }
+  for (std::size_t i = 0; i < roads.size(); ++i) {
+    char figure[96];
+    std::snprintf(figure, sizeof figure, ",\"%s_heap_mb\":%.1f", Roads()[i].name, roads[i].heap);
+    roadFigures += figure;
   }
   std::printf(
       "{\"file\":\"%s\",\"cycles\":%d,\"rss_before_mb\":%.1f,\"rss_open_mb\":%.1f,\"rss_closed_mb\":%.1f,"
       "\"rss_last_open_mb\":%.1f,\"rss_last_closed_mb\":%.1f,\"heap_open_mb\":%.1f,\"heap_closed_mb\":%.1f,"
-      "\"heap_last_closed_mb\":%.1f,\"closed_over_open\":%.3f,\"windows_first_closed_mb\":%.1f%s,"
-      "\"worst_over_first\":%.3f}\n",
+      "\"heap_last_closed_mb\":%.1f,\"closed_over_open\":%.3f,\"open_ms\":%.0f,\"last_open_ms\":%.0f,"
+      "\"windows_first_closed_mb\":%.1f,\"windows_first_closed_heap_mb\":%.1f%s,\"worst_over_first\":%.3f}\n",
       std::filesystem::path(file).filename().string().c_str(), cycles, before, open, closed, lastOpen, lastClosed,
-      heapOpen, heapClosed, heapLast, open > before ? (lastClosed - before) / (open - before) : 0.0, windowsFirst,
-      roadFigures.c_str(), windowsFirst > 0 ? worst / windowsFirst : 0.0);
+      heapOpen, heapClosed, heapLast, open > before ? (lastClosed - before) / (open - before) : 0.0, openMs, lastOpenMs,
+      windowsFirst.rss, windowsFirst.heap, roadFigures.c_str(), windowsFirst.rss > 0 ? worst / windowsFirst.rss : 0.0);
   std::fflush(stdout);
   // The program's windows go as the process ends (the user interface stops after main).
   std::_Exit(0);

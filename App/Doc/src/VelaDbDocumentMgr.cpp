@@ -78,10 +78,12 @@ void VelaDbDocumentMgr::DeleteClosedDocuments() {
     closed.push_back(document);
     return true;
   });
-  for (VelaDbDocument* document : closed) delete document;
-  // The models' memory (mostly freed on the mesher's threads) goes back to the system, whenever they go: after
-  // their framework documents when a command closed them.
-  if (!closed.empty()) PLATFORM::ReturnFreeMemory();
+  if (closed.empty()) return;
+  // The models' memory (mostly taken on the reader's and the mesher's threads) goes back to the system, whenever
+  // they go: after their framework documents when a command closed them.
+  PLATFORM::ReturnFreeMemory([&] {
+    for (VelaDbDocument* document : closed) delete document;
+  });
 }
 
 void VelaDbDocumentMgr::ReleaseClosedDocuments() {

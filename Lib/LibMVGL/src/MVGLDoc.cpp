@@ -25,11 +25,12 @@ MVGLDoc::MVGLDoc()
 }
 
 MVGLDoc::~MVGLDoc() {
-  m_pModel.reset();
-  m_pUndoMgr.reset();
-  // A closed model's memory (its instances, tree and meshes, mostly freed on the mesher's threads) goes back to
+  // A closed model's memory (its instances, tree and meshes, mostly taken on the mesher's threads) goes back to
   // the system, or the process would stay at the size of the largest model it ever held.
-  PLATFORM::ReturnFreeMemory();
+  PLATFORM::ReturnFreeMemory([this] {
+    m_pModel.reset();
+    m_pUndoMgr.reset();
+  });
 }
 
 void MVGLDoc::Modify(bool modified) {

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "LibPlatform/Memory.h"
+
 namespace {
 
 // OpenCASCADE's memory manager takes its settings from the environment at the first allocation, which its own
@@ -50,11 +52,11 @@ namespace LIBOPENCASCADE {
 // calls in a parallel mesher run over a 4 MB model, every one holding the process's memory-map lock that the
 // page faults of all workers wait on, and flushing the TLB of every core. With a top pad of 64 MB a new heap
 // is made writable in one call (190 calls in that run); its pages still become resident only when touched.
+// The free tops kept go back to the system when a model closes (PLATFORM::ReturnFreeMemory).
 void SetUpProcessMemory() {
   static const bool done = [] {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    PLATFORM::KeepFreeMemory(64 * 1024 * 1024);
     return true;
   }();
   (void)done;
