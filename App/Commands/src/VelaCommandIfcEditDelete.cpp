@@ -34,9 +34,10 @@ UTIL::ProgressBarIF1* FrameProgress() {
 }
 
 // LIBIFC::DeleteInstances with the frame's progress: the user's Cancel is VelaExceptionCanceled.
-LIBIFC::Deletion DeleteWithProgress(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
+LIBIFC::Deletion DeleteWithProgress(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
+                                    LIBIFC::DeletionKind kind = LIBIFC::DeletionKind::Make) {
   try {
-    return LIBIFC::DeleteInstances(model, instances, FrameProgress());
+    return LIBIFC::DeleteInstances(model, instances, FrameProgress(), kind);
   } catch (const LIBIFC::DeletionCanceled&) {
     throw VelaExceptionCanceled();
   }
@@ -65,22 +66,11 @@ std::vector<STPIF::Instance*> Sorted(std::vector<STPIF::Instance*> instances) {
   return instances;
 }
 
-// Ends the trial of a deletion once it has been counted.
-struct DeletionCounted {};
-
-// How many instances a deletion of the instances takes with it, found by making the deletion and taking it back
-// (the views and the tree never see it). A deletion that is refused throws its refusal; the user's Cancel,
-// VelaExceptionCanceled.
+// How many instances a deletion of the instances takes with it: the deletion's own decisions, made as a trial that
+// changes nothing (the views, the tree and the undo history never see it). A deletion that is refused throws its
+// refusal; the user's Cancel, VelaExceptionCanceled.
 std::size_t CountDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances) {
-  std::size_t gone = 0;
-  try {
-    ChangeModel({{}, [&]() -> std::vector<STPIF::Instance*> {
-                   gone = DeleteWithProgress(model, instances).deleted.size();
-                   throw DeletionCounted{};
-                 }});
-  } catch (const DeletionCounted&) {
-  }
-  return gone;
+  return DeleteWithProgress(model, instances, LIBIFC::DeletionKind::Trial).deleted.size();
 }
 
 }  // namespace

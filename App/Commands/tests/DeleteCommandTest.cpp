@@ -19,6 +19,7 @@
 
 #include "App/CmdAddInstance.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
@@ -34,6 +35,7 @@
 #include "LibGL/GLGlobals.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibIFC/InstanceDeletion.h"
 #include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -238,6 +240,63 @@ TEST_F(DeleteCommand, TheQuestionsCountIsWhatAYesDeletesForEverythingShown) {
   for (int id : shown) EXPECT_TRUE(ShownFacets(id).empty()) << "#" << id << " is no longer shown";
   Run(L"_CmdUndo");
   EXPECT_EQ(LiveIds(), before);
+}
+
+// The question's count comes from the deletion's own decisions made as a trial: the trial takes exactly the
+// instances a Yes deletes, and leaves the model, its lists, the display, the undo history and the modified flag as
+// they were.
+TEST_F(DeleteCommand, ATrialTakesWhatTheDeletionTakesAndChangesNothing) {
+  std::vector<int> everything{25};
+  for (const GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
+    const auto* product = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
+    const int id = product ? static_cast<int>(product->GetId()) : 0;
+    if (facet->IsShown() && id != 0 && std::find(everything.begin(), everything.end(), id) == everything.end())
+      everything.push_back(id);
+  }
+  const struct {
+    const char* name;
+    std::vector<int> selected;
+  } cases[] = {
+      {"a wall with an opening", {40}},
+      {"an opening", {50}},
+      {"a storey", {25}},
+      {"a storey and a beam", {25, 80}},
+      {"a containment", {100}},
+      {"a material relation", {112}},
+      {"everything shown with a storey", everything},
+  };
+  const std::filesystem::path folder = PLATFORM::ToNativePath(m_context.GetFolder());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save(folder / "before.ifc");
+    const std::set<int> before = LiveIds();
+    const std::map<int, std::size_t> shown = ShownTriangles();
+    const std::size_t units = Units();
+    const bool modified = m_doc->IsModified();
+    std::vector<STPIF::Instance*> selected;
+    for (int id : c.selected) selected.push_back(Id(id));
+
+    const LIBIFC::Deletion trial = LIBIFC::DeleteInstances(m_model, selected, nullptr, LIBIFC::DeletionKind::Trial);
+    std::set<int> taken;
+    for (const STPIF::Instance* instance : trial.deleted) taken.insert(static_cast<int>(instance->GetId()));
+    EXPECT_EQ(taken.size(), trial.deleted.size()) << "each instance once";
+    EXPECT_GE(taken.size(), c.selected.size());
+    EXPECT_EQ(LiveIds(), before);
+    EXPECT_EQ(ShownTriangles(), shown);
+    EXPECT_EQ(Units(), units) << "no undo step";
+    EXPECT_EQ(m_doc->IsModified(), modified);
+    Save(folder / "tried.ifc");
+    EXPECT_EQ(DataSection(folder / "tried.ifc"), DataSection(folder / "before.ifc")) << "every list as it was";
+
+    const DeletionAgreed agreed(selected);
+    Select(c.selected);
+    Run(L"_CmdDelete");
+    std::set<int> gone;
+    std::ranges::set_difference(before, LiveIds(), std::inserter(gone, gone.end()));
+    EXPECT_EQ(gone, taken);
+    Run(L"_CmdUndo");
+    EXPECT_EQ(LiveIds(), before);
+  }
 }
 
 // The user's Cancel on the progress while the question's count or the deletion runs: nothing is deleted, no question

@@ -96,6 +96,33 @@ bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& pr
   return false;
 }
 
+// Where the walk over the projects' shown nodes visits a shown node: the project's place in the list, then the
+// node's place among its parent's children at each level down to it; of two nodes the walk visits the one with
+// the smaller key first (an ancestor's key is a prefix of its descendants'). Empty when the way up does not tell
+// it (a node its parent does not list, a project node under another): the walk itself answers then.
+std::vector<std::size_t> WalkKey(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& projects) {
+  std::vector<std::size_t> key;
+  const UTIL::TreeNode* at = &node;
+  for (;;) {
+    const auto project = std::find(projects.begin(), projects.end(), at);
+    if (project != projects.end()) {
+      key.push_back(static_cast<std::size_t>(project - projects.begin()));
+      break;
+    }
+    const UTIL::TreeNode* parent = at->GetParent();
+    if (!parent) return {};
+    const std::vector<UTIL::TreeNode*>& siblings = parent->GetChildren();
+    const auto place = std::find(siblings.begin(), siblings.end(), at);
+    if (place == siblings.end()) return {};
+    key.push_back(static_cast<std::size_t>(place - siblings.begin()));
+    at = parent;
+  }
+  for (const UTIL::TreeNode* up = at->GetParent(); up; up = up->GetParent())
+    if (std::find(projects.begin(), projects.end(), up) != projects.end()) return {};
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 }  // namespace
 
 const VelaDbDatabaseIfc::EntityCache::Info& VelaDbDatabaseIfc::EntityCache::Get(const STPIF::Entity* entity) {
@@ -299,20 +326,32 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
 
 TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance, TreeNodeInst* project) const {
   const std::vector<TreeNodeInst*> projects = project ? std::vector<TreeNodeInst*>{project} : m_projectNodes;
-  // The index answers when at most one of the instance's nodes is shown (most have a single node); with more, the
-  // first in the walk's order is the one. A project node not of this tree is searched by the walk.
+  // The index answers: of the instance's shown nodes (most have a single node), the first in the walk's order is
+  // the one, told by the nodes' places without walking the tree (a deletion of a whole model asks for hundreds of
+  // thousands of nodes). A project node not of this tree, or a place the way up does not tell, is searched by the
+  // walk.
   if (!project || std::find(m_projectNodes.begin(), m_projectNodes.end(), project) != m_projectNodes.end()) {
-    TreeNodeInst* shown = nullptr;
-    std::size_t count = 0;
+    std::vector<TreeNodeInst*> shown;
     if (const std::vector<TreeNodeInst*>* nodes = FindNodesOfInstance(instance)) {
-      for (TreeNodeInst* node : *nodes) {
-        if (IsShownUnder(*node, projects)) {
-          shown = node;
-          ++count;
-        }
+      for (TreeNodeInst* node : *nodes)
+        if (IsShownUnder(*node, projects)) shown.push_back(node);
+    }
+    if (shown.size() <= 1) return shown.empty() ? nullptr : shown.front();
+    TreeNodeInst* first = nullptr;
+    std::vector<std::size_t> firstKey;
+    bool told = true;
+    for (TreeNodeInst* node : shown) {
+      std::vector<std::size_t> key = WalkKey(*node, projects);
+      if (key.empty()) {
+        told = false;
+        break;
+      }
+      if (!first || key < firstKey) {
+        first = node;
+        firstKey = std::move(key);
       }
     }
-    if (count <= 1) return shown;
+    if (told) return first;
   }
   TreeNodeInst* found = nullptr;
   WalkShownInstNodes(projects, [&](TreeNodeInst& node) {

@@ -17,13 +17,28 @@ namespace LIBIFC {
 
 namespace {
 
-// Collects the deletions of one DeleteInstances: each instance once, in order.
+// Collects the deletions of one DeleteInstances: each instance once, in order. A trial only marks the instances
+// and clears the marks when it ends (also when a refusal or the user's Cancel ends it).
 class DeletionRecord {
  public:
-  explicit DeletionRecord(Deletion& result) : m_result(result) {}
+  DeletionRecord(Deletion& result, DeletionKind kind) : m_result(result), m_trial(kind == DeletionKind::Trial) {}
+  DeletionRecord(const DeletionRecord&) = delete;
+  DeletionRecord& operator=(const DeletionRecord&) = delete;
+  ~DeletionRecord() {
+    if (!m_trial) return;
+    for (auto it = m_marked.rbegin(); it != m_marked.rend(); ++it) (*it)->MarkForTrial(false);
+  }
+  bool IsTrial() const { return m_trial; }
   // Deletes a live instance not deleted yet; true when it did.
   bool Delete(STPIF::Instance* instance) {
     if (!instance || instance->IsDeleted() || !m_done.insert(instance).second) return false;
+    if (m_trial) {
+      // Listed before it is marked: the mark is cleared whatever comes next.
+      m_marked.push_back(instance);
+      instance->MarkForTrial(true);
+      m_result.deleted.push_back(instance);
+      return true;
+    }
     instance->Delete();
     m_result.deleted.push_back(instance);
     return true;
@@ -31,7 +46,9 @@ class DeletionRecord {
 
  private:
   Deletion& m_result;
+  bool m_trial;
   std::unordered_set<const STPIF::Instance*> m_done;
+  std::vector<STPIF::Instance*> m_marked;  // by a trial, cleared at its end
 };
 
 using InstanceSet = std::unordered_set<const STPIF::Instance*>;
@@ -155,9 +172,9 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
 }
 
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
-                         UTIL::ProgressBarIF1* progress) {
+                         UTIL::ProgressBarIF1* progress, DeletionKind kind) {
   Deletion result;
-  DeletionRecord record(result);
+  DeletionRecord record(result, kind);
   DeletionProgress steps(progress);
   OrderedSet asked;
   for (STPIF::Instance* instance : instances) {
@@ -208,7 +225,10 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     for (const STPIF::Reference& reference : found) {
       steps.Step(0.4, 0.7, done++, found.size());
       STPIF::Instance* referrer = reference.referrer;
-      for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
+      // A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs): a trial, which leaves
+      // the lists as they are, finds the same relationships invalid.
+      if (!record.IsTrial())
+        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
       const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
         return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();

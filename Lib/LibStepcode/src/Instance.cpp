@@ -273,6 +273,11 @@ void Instance::Delete() {
   if (STPHelperIF* listener = GetImp()->GetListener()) listener->STPHelperIF_OnInstanceDeleted(this);
 }
 
+void Instance::MarkForTrial(bool deleted) {
+  GetImp()->m_sdaiInstance->SetDeleted(deleted);
+  CountDeletionMarkChange();
+}
+
 Attr* Instance::CreateAttr(Imp* owner, STEPattribute* attr) {
   GE3D_ASSERT(attr);
   GE3D_ASSERT(!attr->IsDerived());

@@ -81,12 +81,12 @@ std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<
       for (const STEPattribute& attr : sdai.attributes) SDAI::AnyReference(attr, note);
     });
   }
+  // The blocks' finds in one set: a large model has a hundred blocks, and a large list would ask each of them.
+  SdaiSet all;
+  for (const SdaiSet& block : referenced) all.insert(block.begin(), block.end());
   std::vector<Instance*> found;
   for (Instance* instance : instances) {
-    if (!instance) continue;
-    const SDAI_Application_instance* sdai = instance->GetSdaiInstance();
-    if (std::any_of(referenced.begin(), referenced.end(), [&](const SdaiSet& block) { return block.contains(sdai); }))
-      found.push_back(instance);
+    if (instance && all.contains(instance->GetSdaiInstance())) found.push_back(instance);
   }
   return found;
 }

@@ -53,8 +53,12 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
 // With a progress sink the position goes from 0 to 1 and the sink's flag (the user's Cancel) is read between
 // steps: once set, DeletionCanceled is thrown, and what was deleted up to then is the caller's to take back (its
 // undo units are recorded).
+// A trial makes the same decisions over the same passes and answers the same Deletion, but only marks what goes
+// while it runs: no list is changed, nothing is recorded for undo or told to the listener, and every mark it set is
+// cleared before it returns or throws. What a deletion would take (the count of a question) is found so.
+enum class DeletionKind { Make, Trial };
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
-                         UTIL::ProgressBarIF1* progress = nullptr);
+                         UTIL::ProgressBarIF1* progress = nullptr, DeletionKind kind = DeletionKind::Make);
 
 // Thrown by DeleteInstances when its progress sink's flag was set.
 struct DeletionCanceled {};

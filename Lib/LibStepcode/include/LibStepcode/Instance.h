@@ -105,6 +105,9 @@ class Instance final : public OBJECT, public LibComServer::ComInterfaceA {
   // Marks the instance deleted, with an undo unit and a notice to the listener. An instance that is already
   // marked is left alone.
   void Delete();
+  // Sets or clears the deletion mark alone, with no undo unit and no notice: for a trial that works out what a
+  // deletion would take and clears every mark it set before it ends.
+  void MarkForTrial(bool deleted);
 
   // Data the application attaches to the instance; owned, replaced (the old object deleted) by SetAuxData.
   ABSTRUCT::OBJECT* GetAuxData() const;
