@@ -178,5 +178,5 @@ int main(int argc, char** argv) {
       roadFigures.c_str(), windowsFirst > 0 ? worst / windowsFirst : 0.0);
   std::fflush(stdout);
   // The program's windows go as the process ends (the user interface stops after main).
-  std::_Exit(0);
+  std::quick_exit(0);
 }
