@@ -200,5 +200,5 @@ int main(int argc, char** argv) {
       windowsFirst.rss, windowsFirst.heap, roadFigures.c_str(), windowsFirst.rss > 0 ? worst / windowsFirst.rss : 0.0);
   std::fflush(stdout);
   // The program's windows go as the process ends (the user interface stops after main).
-  std::_Exit(0);
+  std::quick_exit(0);
 }

@@ -45,6 +45,15 @@ if(KESTREL_TESTS OR KESTREL_BENCH)
   add_library(KestrelTesting INTERFACE)
   target_include_directories(KestrelTesting INTERFACE "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/include")
   target_link_libraries(KestrelTesting INTERFACE GTest::gtest)
+  # Folders of its own for every test and benchmark process, also one a person runs by hand (see
+  # Lib/LibUnitTest/testing/src/OwnProcessFolders.cpp): its object is linked into each of them, the tests' through
+  # KestrelTestMain, the one main every test executable links.
+  add_library(KestrelOwnFolders OBJECT "${CMAKE_CURRENT_LIST_DIR}/../Lib/LibUnitTest/testing/src/OwnProcessFolders.cpp")
+  target_link_libraries(KestrelOwnFolders PRIVATE KestrelTesting)
+  kestrel_warnings(KestrelOwnFolders)
+  add_library(KestrelTestMain INTERFACE)
+  target_link_libraries(KestrelTestMain INTERFACE KestrelTesting GTest::gtest GTest::gtest_main
+    $<TARGET_OBJECTS:KestrelOwnFolders>)
   # The fonts of the tests (KESTREL_TEST_FONTCONFIG), given to every CTest entry.
   include(TestFonts)
 endif()
@@ -115,13 +124,18 @@ function(kestrel_register_suites exe label)
 endfunction()
 
 # kestrel_test_process_checks(): the CTest entries that prove the runner's isolation: "TestProcess/OwnFolders" (what
-# processes write stays in folders of their own, each display is the process's own) and "TestProcess/EveryEntry"
+# processes write stays in folders of their own, each display is the process's own, and a test executable and a
+# benchmark run by hand make their own) and "TestProcess/EveryEntry"
 # (every entry of the build runs through the runner); see cmake/TestProcessCheck.cmake.
 function(kestrel_test_process_checks)
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestProcessCheck.cmake")
+  # Run by hand as well: a test executable that writes a settings file and a file in each of its folders, and a
+  # benchmark that fills the graphics driver's shader cache (the cache folder's) and leaves no temporary folder.
+  set(by_hand "$<TARGET_FILE:LibUnitTestTests> --gtest_filter=OwnProcessFolders.*")
+  string(APPEND by_hand "$<$<TARGET_EXISTS:gl_meshes>:|$<TARGET_FILE:gl_meshes>>")
   add_test(NAME TestProcess/OwnFolders
     COMMAND "${KESTREL_TEST_RUNNER}" -- "${CMAKE_COMMAND}" -D CHECK=folders -D "RUNNER=${KESTREL_TEST_RUNNER}"
-            -D "WATCHED=${PROJECT_BINARY_DIR}/test-process-check" -P "${script}")
+            -D "WATCHED=${PROJECT_BINARY_DIR}/test-process-check" -D "BY_HAND=${by_hand}" -P "${script}")
   add_test(NAME TestProcess/EveryEntry
     COMMAND "${KESTREL_TEST_RUNNER}" -- "${CMAKE_COMMAND}" -D CHECK=entries -D "RUNNER=${KESTREL_TEST_RUNNER}"
             -D "BUILD=${PROJECT_BINARY_DIR}" -D "CTEST=${CMAKE_CTEST_COMMAND}" -P "${script}")
@@ -266,7 +280,7 @@ function(kestrel_tests label)
     kestrel_unity_sources(sources ${exe} ${sources})
   endif()
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} KestrelTesting GTest::gtest GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${KT_DEPENDS} KestrelTestMain)
   kestrel_configured_paths(${exe} KESTREL_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KESTREL_SHARED_DATA_DIR "${KESTREL_SHARED_DATA_DIR}")
   kestrel_warnings(${exe})

@@ -5,7 +5,10 @@ cmake_minimum_required(VERSION 3.25)
 #     runs processes through the runner with HOME, the XDG folders and TMPDIR pointing into WATCHED, each writing a
 #     settings file, a state file, a data file, a cache file, a temporary file and a file in HOME, two of them side
 #     by side on a display each; fails unless WATCHED holds no file afterwards (the runner's own folder is gone
-#     too), the two displays differ and the exit status came through.
+#     too), the two displays differ and the exit status came through. With -D BY_HAND=<command>[|<command>...]
+#     (words separated by spaces), also runs each command as a person would, without the runner: HOME and TMPDIR
+#     pointing into WATCHED, no XDG folder set (so that each would fall back to HOME); a test executable or a
+#     benchmark makes folders of its own (LibUnitTest/TempXdg.h) and WATCHED still holds no file afterwards.
 #   cmake -D CHECK=entries -D RUNNER=<scripts/test-process> -D BUILD=<build folder> -D CTEST=<ctest> -P ...
 #     fails unless every CTest entry of BUILD (ctest -N -V) starts its command with the runner, so that none reads
 #     or writes the user's folders or shows its windows on another's display (the placeholders of an executable not
@@ -61,6 +64,20 @@ if(CHECK STREQUAL "folders")
   list(LENGTH displays distinct)
   if(NOT count EQUAL 2 OR NOT distinct EQUAL 2 OR "display=" IN_LIST displays)
     string(APPEND failures "two processes side by side did not get two displays of their own: ${shown_out}\n")
+  endif()
+  # Test executables and benchmarks run by hand.
+  if(BY_HAND)
+    string(REPLACE "|" ";" commands "${BY_HAND}")
+    foreach(command IN LISTS commands)
+      separate_arguments(words UNIX_COMMAND "${command}")
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=XDG_CONFIG_HOME --unset=XDG_STATE_HOME
+                              --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME --unset=KESTREL_OWN_FOLDERS
+                              "HOME=${WATCHED}/home" "TMPDIR=${WATCHED}/tmp" ${words}
+        RESULT_VARIABLE status OUTPUT_VARIABLE by_hand_out ERROR_VARIABLE by_hand_err)
+      if(NOT status EQUAL 0)
+        string(APPEND failures "run by hand, ${command} ended with ${status}:\n${by_hand_out}${by_hand_err}\n")
+      endif()
+    endforeach()
   endif()
   file(GLOB_RECURSE left LIST_DIRECTORIES false "${WATCHED}/*")
   file(GLOB private LIST_DIRECTORIES true "${WATCHED}/tmp/*")

@@ -1,32 +1,70 @@
-// Test support: the per-user settings and state folders (XDG_CONFIG_HOME, XDG_STATE_HOME) moved into a fresh
-// private folder for the life of the object, so that what a test stores never touches the user's own.
+// Test support: the per-user folders moved into a fresh private folder for the life of the object, so that what a
+// test or a benchmark stores never touches the user's own and no run reads what another run (or a person) left.
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace LIBUNITTEST {
 
 class TempXdg {
  public:
+  // What the object moves.
+  enum class Reach {
+    // The settings and state folders (XDG_CONFIG_HOME, XDG_STATE_HOME): what one test stores.
+    Settings,
+    // Everything a whole process may write of the user's, as scripts/test-process gives each CTest entry: the
+    // settings, state, data and cache folders, HOME (anything that falls back to it) and TMPDIR (files a test names
+    // itself), each made; the user's session bus is out of reach (a test that needs a bus starts a private one).
+    Process,
+  };
+
   // A new folder "kestrel-<prefix>-XXXXXX" below the system's temporary folder, made only for this object, with
-  // the two variables pointing at its "config" and "state" folders (made by whoever writes there).
-  explicit TempXdg(const std::string& prefix = "test") {
+  // the variables of the reach pointing into it ("config" and "state" are made by whoever writes there; the
+  // process's folders are made at once).
+  explicit TempXdg(const std::string& prefix = "test", Reach reach = Reach::Settings) : m_pid(::getpid()) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("kestrel-" + prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), pattern);
     m_dir = pattern;
-    m_config = Replace("XDG_CONFIG_HOME", m_dir / "config");
-    m_state = Replace("XDG_STATE_HOME", m_dir / "state");
+    if (reach == Reach::Settings) {
+      Replace("XDG_CONFIG_HOME", (m_dir / "config").string());
+      Replace("XDG_STATE_HOME", (m_dir / "state").string());
+      return;
+    }
+    const char* home = ::getenv("HOME");
+    // A display of the caller's keeps its key, which lies in the old HOME.
+    if (::getenv("DISPLAY") != nullptr && ::getenv("XAUTHORITY") == nullptr && home != nullptr) {
+      const std::filesystem::path key = std::filesystem::path(home) / ".Xauthority";
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(key, ignored)) Replace("XAUTHORITY", key.string());
+    }
+    for (const auto& [name, folder] : {std::pair{"HOME", "home"},
+                                       {"XDG_CONFIG_HOME", "config"},
+                                       {"XDG_STATE_HOME", "state"},
+                                       {"XDG_DATA_HOME", "data"},
+                                       {"XDG_CACHE_HOME", "cache"},
+                                       {"TMPDIR", "tmp"}}) {
+      std::filesystem::create_directories(m_dir / folder);
+      Replace(name, (m_dir / folder).string());
+    }
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"})
+      Replace(name, std::nullopt);
+    Replace(kOwnFolders, m_dir.string());
   }
-  // The variables as they were; the folder and all in it removed.
+  // The variables as they were; the folder and all in it removed (by the process that made it: a child forked
+  // from it that ends leaves it to its parent).
   ~TempXdg() {
-    Restore("XDG_CONFIG_HOME", m_config);
-    Restore("XDG_STATE_HOME", m_state);
+    if (::getpid() != m_pid) return;
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) Set(it->first.c_str(), it->second);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
   }
@@ -35,14 +73,26 @@ class TempXdg {
 
   const std::filesystem::path& Dir() const { return m_dir; }
 
- private:
-  static std::optional<std::string> Replace(const char* name, const std::filesystem::path& value) {
-    const char* old = ::getenv(name);
-    std::optional<std::string> kept = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv(name, value.c_str(), 1);
-    return kept;
+  // The folders of a whole test or benchmark process (every test executable and benchmark makes them before
+  // anything else runs, see testing/src/OwnProcessFolders.cpp): none when the runner that started the process
+  // already gave it folders of its own (scripts/test-process, or a process started by a process that has them,
+  // says so in KESTREL_OWN_FOLDERS), so that what the runner set, a test's own XDG_DATA_HOME included, holds.
+  static std::unique_ptr<TempXdg> ForProcess(const std::string& prefix) {
+    const char* own = ::getenv(kOwnFolders);
+    if (own != nullptr && *own != '\0') return nullptr;
+    return std::make_unique<TempXdg>(prefix, Reach::Process);
   }
-  static void Restore(const char* name, const std::optional<std::string>& value) {
+
+  // The variable that names the folder a process's own folders lie in.
+  static constexpr const char* kOwnFolders = "KESTREL_OWN_FOLDERS";
+
+ private:
+  void Replace(const char* name, const std::optional<std::string>& value) {
+    const char* old = ::getenv(name);
+    m_kept.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    Set(name, value);
+  }
+  static void Set(const char* name, const std::optional<std::string>& value) {
     if (value) {
       ::setenv(name, value->c_str(), 1);
     } else {
@@ -50,9 +100,9 @@ class TempXdg {
     }
   }
 
+  pid_t m_pid;
   std::filesystem::path m_dir;
-  std::optional<std::string> m_config;
-  std::optional<std::string> m_state;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_kept;
 };
 
 }  // namespace LIBUNITTEST
