@@ -61,16 +61,17 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::wstring Utf8ToWide(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
+namespace {
+// The code points of UTF-8 text, each handed to take; a byte that does not start a valid sequence gives U+FFFD.
+template <class Take>
+void ForEachUtf8CodePoint(std::string_view text, Take take) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char b = p[i];
     if (b < 0x80) {
-      out.push_back(static_cast<wchar_t>(b));
+      take(static_cast<char32_t>(b));
       ++i;
       continue;
     }
@@ -84,7 +85,7 @@ std::wstring Utf8ToWide(std::string_view text) {
     } else if ((b & 0xF8) == 0xF0) {
       extra = 3, c = b & 0x07, minimum = 0x10000;
     } else {
-      out.push_back(static_cast<wchar_t>(kReplacement));
+      take(kReplacement);
       ++i;
       continue;
     }
@@ -99,14 +100,30 @@ std::wstring Utf8ToWide(std::string_view text) {
     }
     if (!ok || c < minimum || !IsValidCodePoint(c)) {
       // Resynchronise on the next byte so that one bad byte costs one replacement character.
-      out.push_back(static_cast<wchar_t>(kReplacement));
+      take(kReplacement);
       ++i;
       continue;
     }
-    out.push_back(static_cast<wchar_t>(c));
+    take(c);
     i = j;
   }
+}
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view text) {
+  std::wstring out(Utf8ToWideLength(text), L'\0');
+  Utf8ToWideInto(text, out.data());
   return out;
+}
+
+size_t Utf8ToWideLength(std::string_view text) {
+  size_t length = 0;
+  ForEachUtf8CodePoint(text, [&length](char32_t) { ++length; });
+  return length;
+}
+
+void Utf8ToWideInto(std::string_view text, wchar_t* out) {
+  ForEachUtf8CodePoint(text, [&out](char32_t c) { *out++ = static_cast<wchar_t>(c); });
 }
 
 std::string WideToUtf8(std::wstring_view text) {

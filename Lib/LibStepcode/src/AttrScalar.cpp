@@ -267,7 +267,7 @@ void AttrStr::Imp::RecordUndo() { RecordValueUndo<SDAI_String>(*this, SDAI_Strin
 
 void AttrStr::Imp::SetValue(const CString& value) {
   RecordUndo();
-  if (SDAI_String* storage = m_stepAttr->String()) *storage = CStringToSdaiString(value);
+  if (SDAI_String* storage = m_stepAttr->String()) *storage = StepStringValue(value);  // copied once
   NotifyChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -481,11 +482,16 @@ VARIANT FromBus(GVariant* value) {
     v.vt = VT_R8;
     v.dblVal = g_variant_get_double(value);
   } else if (type == "s") {
+    // Decoded straight into the text handed to the member: a client's text may be as long as a call can carry.
     gsize length = 0;
     const char* text = g_variant_get_string(value, &length);
-    const std::wstring wide = PLATFORM::Utf8ToWide(std::string_view(text, length));
+    const std::string_view utf8(text, length);
+    const size_t wide = PLATFORM::Utf8ToWideLength(utf8);
+    if (wide > std::numeric_limits<UINT>::max() / sizeof(OLECHAR) - 1) throw FailureOf(DISP_E_OVERFLOW, "");
+    v.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+    if (v.bstrVal == nullptr) throw FailureOf(E_OUTOFMEMORY, "");
     v.vt = VT_BSTR;
-    v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    PLATFORM::Utf8ToWideInto(utf8, v.bstrVal);
   } else if (type == "b") {
     v.vt = VT_BOOL;
     v.boolVal = g_variant_get_boolean(value) ? VARIANT_TRUE : VARIANT_FALSE;
