@@ -61,17 +61,16 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-namespace {
-// The code points of UTF-8 text, each handed to take; a byte that does not start a valid sequence gives U+FFFD.
-template <class Take>
-void ForEachUtf8CodePoint(std::string_view text, Take take) {
+std::wstring Utf8ToWide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char b = p[i];
     if (b < 0x80) {
-      take(static_cast<char32_t>(b));
+      out.push_back(static_cast<wchar_t>(b));
       ++i;
       continue;
     }
@@ -85,7 +84,7 @@ void ForEachUtf8CodePoint(std::string_view text, Take take) {
     } else if ((b & 0xF8) == 0xF0) {
       extra = 3, c = b & 0x07, minimum = 0x10000;
     } else {
-      take(kReplacement);
+      out.push_back(static_cast<wchar_t>(kReplacement));
       ++i;
       continue;
     }
@@ -100,30 +99,14 @@ void ForEachUtf8CodePoint(std::string_view text, Take take) {
     }
     if (!ok || c < minimum || !IsValidCodePoint(c)) {
       // Resynchronise on the next byte so that one bad byte costs one replacement character.
-      take(kReplacement);
+      out.push_back(static_cast<wchar_t>(kReplacement));
       ++i;
       continue;
     }
-    take(c);
+    out.push_back(static_cast<wchar_t>(c));
     i = j;
   }
-}
-}  // namespace
-
-std::wstring Utf8ToWide(std::string_view text) {
-  std::wstring out(Utf8ToWideLength(text), L'\0');
-  Utf8ToWideInto(text, out.data());
   return out;
-}
-
-size_t Utf8ToWideLength(std::string_view text) {
-  size_t length = 0;
-  ForEachUtf8CodePoint(text, [&length](char32_t) { ++length; });
-  return length;
-}
-
-void Utf8ToWideInto(std::string_view text, wchar_t* out) {
-  ForEachUtf8CodePoint(text, [&out](char32_t c) { *out++ = static_cast<wchar_t>(c); });
 }
 
 std::string WideToUtf8(std::wstring_view text) {

@@ -31,14 +31,7 @@ TEST(TextConv, MalformedInputBecomesReplacementCharacters) {
       {"\xc0\xaf", L"\xFFFD\xFFFD"},            // overlong
       {"\xed\xa0\x80", L"\xFFFD\xFFFD\xFFFD"},  // encoded surrogate
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.wide, PLATFORM::Utf8ToWide(c.bytes)) << c.bytes;
-    // The conversion into a buffer of its final size gives the same characters, not one more.
-    ASSERT_EQ(PLATFORM::Utf8ToWideLength(c.bytes), c.wide.size()) << c.bytes;
-    std::wstring into(c.wide.size() + 1, L'#');
-    PLATFORM::Utf8ToWideInto(c.bytes, into.data());
-    EXPECT_EQ(into, c.wide + L"#") << c.bytes;
-  }
+  for (const auto& c : cases) EXPECT_EQ(c.wide, PLATFORM::Utf8ToWide(c.bytes)) << c.bytes;
   EXPECT_EQ(
       L"\xFFFD"
       L"x",

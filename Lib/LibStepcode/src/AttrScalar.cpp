@@ -14,6 +14,7 @@
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
+#include "StepStringValue.h"
 
 namespace STPIF {
 

@@ -5,6 +5,7 @@
 
 #include "Iso8859Pages.h"
 #include "LibPlatform/TextConv.h"
+#include "StepStringValue.h"
 
 namespace STPIF {
 

@@ -1,7 +1,6 @@
 // Conversions between UTF-8, UTF-16 and wide (UTF-32) text.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,10 +9,6 @@ namespace PLATFORM {
 // Malformed input never fails: a byte or code unit that does not start a valid sequence becomes U+FFFD.
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
-// Utf8ToWide for a buffer made once at its final size (a text as long as a call can carry): the number of wide
-// characters it gives, and those characters written to out, which has room for them (no terminating NUL).
-std::size_t Utf8ToWideLength(std::string_view text);
-void Utf8ToWideInto(std::string_view text, wchar_t* out);
 
 // UTF-16 code units with surrogate pairs, as STEP \X2\ escapes and Xerces-C carry them.
 std::wstring Utf16ToWide(std::u16string_view text);

@@ -85,9 +85,7 @@ class LibStepcodeCommon {
   std::unique_ptr<Imp> m_imp;
 };
 
-// The stored form of a text, as the string setters store it: "'" + EncodeStepString(text) + "'" (as narrow text,
-// and as a value).
-std::string StepStringValue(const CString& text);
+// The stored form of a text, as the string setters store it: "'" + EncodeStepString(text) + "'".
 SDAI_String CStringToSdaiString(const CString& text);
 
 // The text of a stored string value as the library hands it over ("'O''Brien'" gives O'Brien): decoded, and the
