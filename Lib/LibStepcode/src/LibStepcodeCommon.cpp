@@ -201,17 +201,17 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
   return out;
 }
 
-std::string StepStringValue(const CString& text) {
+std::string StepStringValue(std::wstring_view text) {
   // Built in one buffer: a text may be many megabytes long.
   std::string out;
-  out.reserve(static_cast<std::size_t>(text.GetLength()) + 2);
+  out.reserve(text.size() + 2);
   out += '\'';
-  AppendStepString(out, text.View());
+  AppendStepString(out, text);
   out += '\'';
   return out;
 }
 
-SDAI_String CStringToSdaiString(const CString& text) { return SDAI_String(StepStringValue(text)); }
+SDAI_String CStringToSdaiString(const CString& text) { return SDAI_String(StepStringValue(text.View())); }
 
 CString StepStringValueToCString(std::string_view storedValue) {
   if (storedValue.size() <= 2) return CString();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "LibPlatform/CString.h"
 
@@ -9,6 +10,6 @@ namespace STPIF {
 
 // "'" + LibStepcodeCommon::EncodeStepString(text) + "'", made in one buffer (a text may be many megabytes long):
 // what CStringToSdaiString stores, for a setter that assigns it into its value without a second copy.
-std::string StepStringValue(const CString& text);
+std::string StepStringValue(std::wstring_view text);
 
 }  // namespace STPIF
