@@ -153,13 +153,13 @@ HRESULT STEPAttributeStr::get_Value(BSTR* value) {
 
 HRESULT STEPAttributeStr::put_Value(BSTR value) {
   return Guard([&] {
-    // The text is taken once: a client's text may be as long as a call can carry.
-    STPIF::ProposedWrite write;
-    write.kind = STPIF::ProposedWrite::Kind::kText;
-    write.text = UTIL::ConvBstrToStr(value);
+    // The client's text is checked and stored where it is, never copied first: it may be as long as a call can
+    // carry.
+    const STPIF::ProposedWrite write =
+        STPIF::ProposedWrite::Text(std::wstring_view(value != nullptr ? value : L"", SysStringLen(value)));
     if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeStr, Bound(), write); refused != S_OK)
       return refused;
-    WriteValue([&](STPIF::AttrStr& attr) { attr.SetValue(write.text); });
+    WriteValue([&](STPIF::AttrStr& attr) { attr.SetText(write.text); });
     return S_OK;
   });
 }

@@ -228,17 +228,17 @@ DispCall::~DispCall() {
   for (IUnknown* object : m_held) object->Release();
 }
 
-HRESULT DispCall::SetArguments(const std::vector<VARIANT>& args, UINT* argError) {
+HRESULT DispCall::SetArguments(std::vector<VARIANT>& args, UINT* argError) {
   const size_t expected = m_member.params.size() - (m_member.Retval() ? 1 : 0);
   if (args.size() != expected) return DISP_E_BADPARAMCOUNT;
   for (size_t i = 0; i < expected; ++i) {
     const TypeParam& param = m_member.params[i];
     if (param.dir != ParamDir::In) continue;
     const ArgKind kind = ArgKindOf(param.type);
-    // A text where a text belongs is copied once (a client's text may be as long as a call can carry): neither
-    // dereferenced nor converted first.
+    // A text where a text belongs is taken over, neither copied, dereferenced nor converted: a client's text may
+    // be as long as a call can carry.
     if (kind == ArgKind::Bstr && args[i].vt == VT_BSTR) {
-      m_values[i] = args[i];
+      m_values[i] = std::move(args[i]);
       continue;
     }
     const VARIANT arg = Dereferenced(args[i]);

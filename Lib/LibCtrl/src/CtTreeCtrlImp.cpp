@@ -114,7 +114,7 @@ void CtTreeCtrlImp::AppendWidgetItem(TreeItemId item) {
   const wxTreeItemId widgetParent = parent == 0 ? m_widget->GetRootItem() : GetWidgetItem(parent);
   const int image = GetItemImage(item);
   const wxTreeItemId widgetItem =
-      m_widget->AppendItem(widgetParent, ToWxText(GetItemText(item)), image, image, new ItemData(item));
+      m_widget->AppendItem(widgetParent, ToWxCaption(GetItemText(item)), image, image, new ItemData(item));
   m_widgetItems.emplace(item, widgetItem);
   if (!GetChildItems(item).empty()) m_widget->SetItemHasChildren(widgetItem, true);
 }
@@ -203,7 +203,7 @@ void CtTreeCtrlImp::SetItemText(TreeItemId item, const CString& text) {
   TreeItemsMemory::SetItemText(item, text);
   if (!m_widget) return;
   if (const wxTreeItemId widgetItem = GetWidgetItem(item); widgetItem.IsOk())
-    m_widget->SetItemText(widgetItem, ToWxText(text));
+    m_widget->SetItemText(widgetItem, ToWxCaption(text));
 }
 
 void CtTreeCtrlImp::Expand(TreeItemId item, bool expand) {

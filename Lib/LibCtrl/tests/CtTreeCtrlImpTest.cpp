@@ -120,6 +120,24 @@ TEST_F(TreeControl, SortAndTextFollowTheModel) {
   EXPECT_EQ(Widget()->GetItemText(m_tree->GetWidgetItem(m_tree->GetChildItems(parent)[0])), "Axes");
 }
 
+// A text of any length (a client may name an element with megabytes) is kept whole by the item, and the widget
+// shows its first characters and an ellipsis, whether the item is made with it or given it later.
+TEST_F(TreeControl, LongTextsAreShownCut) {
+  const CString whole(L'n', 3000000);
+  const wxString shown = wxString(std::wstring(999, L'n')) + wxString(L"\u2026");
+  const TreeItemId parent = m_tree->InsertItem(0, L"P", -1, nullptr);
+  const TreeItemId made = m_tree->InsertItem(parent, whole, -1, nullptr);
+  const TreeItemId renamed = m_tree->InsertItem(parent, L"short", -1, nullptr);
+  const TreeItemId fits = m_tree->InsertItem(parent, CString(L'f', 1000), -1, nullptr);
+  m_tree->Expand(parent, true);
+  m_tree->SetItemText(renamed, whole);
+  for (const TreeItemId item : {made, renamed}) {
+    EXPECT_EQ(m_tree->GetItemText(item).GetLength(), whole.GetLength());
+    EXPECT_EQ(Widget()->GetItemText(m_tree->GetWidgetItem(item)), shown);
+  }
+  EXPECT_EQ(Widget()->GetItemText(m_tree->GetWidgetItem(fits)), wxString(std::wstring(1000, L'f')));
+}
+
 TEST_F(TreeControl, DeletionRemovesWidgetItemsAndTheLastChildTakesTheButton) {
   Fill();
   m_tree->Expand(m_buildings[0], true);

@@ -8,6 +8,7 @@
 #include "LibStepcode/AttrNodeUndo.h"
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
+#include "StepStringValue.h"
 
 namespace STPIF {
 
@@ -40,9 +41,9 @@ double AttrRealNode::GetValue() const { return m_node->value; }
 void AttrStrNode::RecordUndo() {
   if (m_undoMgr != nullptr) AddUndoUnit(new UndoUnitModAttrNode3<StringNode>(m_node));
 }
-void AttrStrNode::SetValue(const CString& value) {
+void AttrStrNode::SetValue(std::wstring_view value) {
   RecordUndo();
-  m_node->value = CStringToSdaiString(value);
+  m_node->value = StepStringValue(value);
   m_node->SetNull(false);
 }
 CString AttrStrNode::GetValue() const { return StepStringValueToCString(m_node->value.View()); }

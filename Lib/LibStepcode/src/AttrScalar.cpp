@@ -14,6 +14,7 @@
 #include "LibStepcode/AttrOwnerIF.h"
 #include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/RegFacade.h"
+#include "StepStringValue.h"
 
 namespace STPIF {
 
@@ -261,13 +262,14 @@ GE3D::LOGICAL AttrLogical::Imp::GetValue() const {
 
 AttrStr::AttrStr(Imp* imp) : AttrKindA(imp), m_impStr(imp) {}
 CString AttrStr::GetValue() const { return m_impStr->GetValue(); }
-void AttrStr::SetValue(const CString& value) { m_impStr->SetValue(value); }
+void AttrStr::SetValue(const CString& value) { m_impStr->SetValue(value.View()); }
+void AttrStr::SetText(std::wstring_view value) { m_impStr->SetValue(value); }
 
 void AttrStr::Imp::RecordUndo() { RecordValueUndo<SDAI_String>(*this, SDAI_String()); }
 
-void AttrStr::Imp::SetValue(const CString& value) {
+void AttrStr::Imp::SetValue(std::wstring_view value) {
   RecordUndo();
-  if (SDAI_String* storage = m_stepAttr->String()) *storage = CStringToSdaiString(value);
+  if (SDAI_String* storage = m_stepAttr->String()) *storage = StepStringValue(value);  // copied once
   NotifyChanged();
 }
 

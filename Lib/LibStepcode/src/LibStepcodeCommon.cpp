@@ -5,6 +5,7 @@
 
 #include "Iso8859Pages.h"
 #include "LibPlatform/TextConv.h"
+#include "StepStringValue.h"
 
 namespace STPIF {
 
@@ -160,10 +161,11 @@ std::string LibStepcodeCommon::DecodeStepString(std::string_view stepText) {
   return Decoder(stepText).Run();
 }
 
-std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
+namespace {
+
+// Appends the encoded text (EncodeStepString) to out.
+void AppendStepString(std::string& out, std::wstring_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(static_cast<std::size_t>(text.GetLength()));
   std::wstring run;
   const auto flushRun = [&] {
     if (run.empty()) return;
@@ -175,7 +177,7 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
     out += "\\X0\\";
     run.clear();
   };
-  for (wchar_t ch : text.View()) {
+  for (wchar_t ch : text) {
     const auto cp = static_cast<std::uint32_t>(ch);
     if (cp == 0) continue;
     if (cp >= 0x20 && cp <= 0x7e) {
@@ -188,25 +190,36 @@ std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
     run.push_back(ch);
   }
   flushRun();
+}
+
+}  // namespace
+
+std::string LibStepcodeCommon::EncodeStepString(const CString& text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.GetLength()));
+  AppendStepString(out, text.View());
   return out;
 }
 
-// GCC 12's optimiser reports an overlap inside std::string's own copy where a literal is put before a string
-// ("'" + text), which cannot happen: a false report of GCC 12 (GCC bug 105329) that the sanitizer build, which
-// optimises less, does not give. Off for GCC 12 only, in this function.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-SDAI_String CStringToSdaiString(const CString& text) {
-  return SDAI_String("'" + LibStepcodeCommon::EncodeStepString(text) + "'");
+std::string StepStringValue(std::wstring_view text) {
+  // Built in one buffer: a text may be many megabytes long.
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  AppendStepString(out, text);
+  out += '\'';
+  return out;
 }
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic pop
-#endif
+
+SDAI_String CStringToSdaiString(const CString& text) { return SDAI_String(StepStringValue(text.View())); }
 
 CString StepStringValueToCString(std::string_view storedValue) {
   if (storedValue.size() <= 2) return CString();
+  // A text without escapes or apostrophes inside its delimiters is its own UTF-8, converted once.
+  if (storedValue.front() == '\'' && storedValue.back() == '\'') {
+    const std::string_view inner = storedValue.substr(1, storedValue.size() - 2);
+    if (inner.find_first_of("\\'") == std::string_view::npos) return CString(PLATFORM::Utf8ToWide(inner));
+  }
   std::string text = LibStepcodeCommon::DecodeStepString(storedValue);
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
   return CString(text);

@@ -149,12 +149,12 @@ bool IsGuidCharacter(wchar_t c) {
   return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c == L'$';
 }
 
-CString Quoted(const CString& text) {
-  CString shown = text.GetLength() > 40 ? text.Left(40) + L"..." : text;
+CString Quoted(std::wstring_view text) {
+  CString shown = text.size() > 40 ? CString(text.substr(0, 40)) + L"..." : CString(text);
   return L"\"" + shown + L"\"";
 }
 
-CString TextRefusal(const Target& target, const CString& text) {
+CString TextRefusal(const Target& target, std::wstring_view text) {
   // The first width met on the way through the defined types, and whether one of them is the GUID's type.
   std::int32_t width = -1;
   bool fixed = false;
@@ -168,9 +168,9 @@ CString TextRefusal(const Target& target, const CString& text) {
       fixed = type->FixedWidth();
     }
   }
-  const int length = text.GetLength();
+  const auto length = static_cast<long long>(text.size());
   CString given;
-  given.Format(L"%s (%d character%s)", Quoted(text).GetString(), length, length == 1 ? L"" : L"s");
+  given.Format(L"%s (%lld character%s)", Quoted(text).GetString(), length, length == 1 ? L"" : L"s");
   if (width >= 0 && (fixed ? length != width : length > width)) {
     CString takes;
     takes.Format(L"a text of %s %d characters (%s)", fixed ? L"exactly" : L"at most", static_cast<int>(width),
@@ -178,10 +178,11 @@ CString TextRefusal(const Target& target, const CString& text) {
     return Refusal(target, takes, given);
   }
   if (guid) {
-    for (int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
       if (IsGuidCharacter(text[i])) continue;
       CString bad;
-      bad.Format(L"%s, whose character %d ('%c') is none of them", Quoted(text).GetString(), i + 1, text[i]);
+      bad.Format(L"%s, whose character %d ('%c') is none of them", Quoted(text).GetString(), static_cast<int>(i + 1),
+                 text[i]);
       return Refusal(target, L"only the characters 0-9, A-Z, a-z, _ and $ (" + TypeName(target.declared) + L")", bad);
     }
   }

@@ -148,7 +148,12 @@ const std::vector<WriteCase>& WriteCases() {
        "The attribute \"GlobalId\" of #13 (IfcWall) takes only the characters 0-9, A-Z, a-z, _ and $ "
        "(IfcGloballyUniqueId); it was given \"3vB2YO$MX4xv5uCqZZG05!\", whose character 22 ('!') is none of them: "
        "nothing was written."},
-      {"any name", 13, L"Name", -1, [](const Model&) { return W::Text(CString(L'x', 300)); }, ""},
+      {"any name", 13, L"Name", -1,
+       [](const Model&) {
+         static const CString name(L'x', 300);  // a proposal views its text: the text outlives it
+         return W::Text(name);
+       },
+       ""},
   };
   return cases;
 }

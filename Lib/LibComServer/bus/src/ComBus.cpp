@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -481,11 +482,21 @@ VARIANT FromBus(GVariant* value) {
     v.vt = VT_R8;
     v.dblVal = g_variant_get_double(value);
   } else if (type == "s") {
+    // Decoded straight into the text handed to the member, as a client's text may be as long as a call can carry.
+    // The bus's strings are valid UTF-8 of Unicode scalar values (GDBus refuses a message that holds another).
     gsize length = 0;
     const char* text = g_variant_get_string(value, &length);
-    const std::wstring wide = PLATFORM::Utf8ToWide(std::string_view(text, length));
+    const glong characters = g_utf8_strlen(text, static_cast<gssize>(length));
+    if (characters < 0 || static_cast<unsigned long long>(characters) > std::numeric_limits<UINT>::max() / 8)
+      throw FailureOf(DISP_E_OVERFLOW, "");
+    v.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(characters));
+    if (v.bstrVal == nullptr) throw FailureOf(E_OUTOFMEMORY, "");
     v.vt = VT_BSTR;
-    v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    const char* next = text;
+    for (glong i = 0; i < characters; ++i, next = g_utf8_next_char(next)) {
+      const auto byte = static_cast<unsigned char>(*next);
+      v.bstrVal[i] = byte < 0x80 ? static_cast<OLECHAR>(byte) : static_cast<OLECHAR>(g_utf8_get_char(next));
+    }
   } else if (type == "b") {
     v.vt = VT_BOOL;
     v.boolVal = g_variant_get_boolean(value) ? VARIANT_TRUE : VARIANT_FALSE;

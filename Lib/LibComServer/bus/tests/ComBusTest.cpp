@@ -187,7 +187,7 @@ coclass RheaApplication
 value i2 Int16 -7
 value i4 Int32 123456
 value r8 Double 2.5
-value bstr String Wand ä
+value bstr String Wand ä€😀
 value bool Boolean True
 value ui1 Byte 200
 value object ObjectPath /Kestrel/Object/SELF

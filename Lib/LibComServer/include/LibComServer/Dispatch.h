@@ -50,9 +50,10 @@ class DispCall {
   ~DispCall();
 
   // Takes the arguments for the member's parameters other than the out-retval, in order (an out one is not
-  // read). DISP_E_BADPARAMCOUNT for a wrong count; DISP_E_TYPEMISMATCH (argError the position) for a value that
+  // read). A text where a text belongs is taken over (moved out of args, which is left empty there), never
+  // copied. DISP_E_BADPARAMCOUNT for a wrong count; DISP_E_TYPEMISMATCH (argError the position) for a value that
   // does not convert, an object that does not offer the declared interface included.
-  HRESULT SetArguments(const std::vector<VARIANT>& args, UINT* argError);
+  HRESULT SetArguments(std::vector<VARIANT>& args, UINT* argError);
 
   const TypeMember& Member() const { return m_member; }
 
@@ -101,9 +102,10 @@ const TypeMember* FindMember(const TypeInterface& iface, DISPID dispid, WORD fla
 DISPID FindDispId(const TypeInterface& iface, const CString& name);
 
 // Calls a member by DISPID and call kind with the arguments in the member's order (the outs too, as
-// placeholders); on return args holds the outs in their positions and result the out-retval. A failure of the
-// member (an error it reports, or one that leaves it, which is reported here) is its HRESULT; the dispatch's own
-// failures are DISP_E_MEMBERNOTFOUND, DISP_E_BADPARAMCOUNT and DISP_E_TYPEMISMATCH.
+// placeholders); on return args holds the outs in their positions (an in text was taken over: its position is
+// left empty) and result the out-retval. A failure of the member (an error it reports, or one that leaves it,
+// which is reported here) is its HRESULT; the dispatch's own failures are DISP_E_MEMBERNOTFOUND,
+// DISP_E_BADPARAMCOUNT and DISP_E_TYPEMISMATCH.
 HRESULT InvokeMember(const TypeInterface& iface, void* instance, DISPID dispid, WORD flags, std::vector<VARIANT>& args,
                      VARIANT* result, UINT* argError);
 

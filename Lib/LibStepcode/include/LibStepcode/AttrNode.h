@@ -65,7 +65,7 @@ class AttrStrNode : public AttrNodeT<AttrStr::Imp, StringNode> {
  public:
   using AttrNodeT::AttrNodeT;
   void RecordUndo() override;
-  void SetValue(const CString& value) override;
+  void SetValue(std::wstring_view value) override;
   CString GetValue() const override;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Lib3d/Ge3d/Logical.h"
@@ -143,6 +144,8 @@ class AttrStr : public AttrKindA<ATTRTYPE_STR, LibComServer::ComTwinKind::STEPAt
   // The decoded text; the empty text for an unset value.
   CString GetValue() const;
   void SetValue(const CString& value);
+  // SetValue of a text held elsewhere (a client's text, of any length), read where it is.
+  void SetText(std::wstring_view value);
   Imp* m_impStr;
 };
 
@@ -150,7 +153,7 @@ class AttrStr::Imp : public ScalarAttrImp {
  public:
   using ScalarAttrImp::ScalarAttrImp;
   virtual void RecordUndo();
-  virtual void SetValue(const CString& value);
+  virtual void SetValue(std::wstring_view value);
   virtual CString GetValue() const;
   using UndoUnitModSTEPattributeStr = UndoUnitModSTEPattributeValue<SDAI_String>;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -25,7 +26,7 @@ struct ProposedWrite {
   };
   Kind kind = Kind::kUnset;
   const Instance* reference = nullptr;
-  CString text;
+  std::wstring_view text;  // the caller's text, read where it is (it outlives the check)
   std::size_t count = 0;
   std::vector<const Instance*> references;
 
@@ -36,7 +37,10 @@ struct ProposedWrite {
     write.reference = target;
     return write;
   }
-  static ProposedWrite Text(const CString& value) {
+  // A proposal views the text: it is made and checked while the text lives.
+  static ProposedWrite Text(const CString& value) { return Text(value.View()); }
+  static ProposedWrite Text(const wchar_t* value) { return Text(std::wstring_view(value)); }
+  static ProposedWrite Text(std::wstring_view value) {
     ProposedWrite write;
     write.kind = Kind::kText;
     write.text = value;

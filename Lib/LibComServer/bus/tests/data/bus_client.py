@@ -50,7 +50,7 @@ values = [
     ("i2", dbus.Int16(-7)),
     ("i4", dbus.Int32(123456)),
     ("r8", dbus.Double(2.5)),
-    ("bstr", dbus.String("Wand \u00e4")),
+    ("bstr", dbus.String("Wand \u00e4\u20ac\U0001F600")),
     ("bool", dbus.Boolean(True)),
     ("ui1", dbus.Byte(200)),
     ("object", dbus.ObjectPath(path)),
