@@ -60,6 +60,12 @@ if row == "saveopening":
     # made for a refused save; once the model is open, the save goes through.
     refusals = set()
     copies = False
+
+    def refused_without_copy(said):
+        global copies
+        refusals.add(short(said))
+        copies = copies or bool(backups()) or os.path.exists(model + ".copy.ifc")
+
     deadline = time.time() + 300
     said = "no document yet"
     while time.time() < deadline:
@@ -67,21 +73,24 @@ if row == "saveopening":
             document = Proxy(documents.Item(1, timeout=LIMIT), "IRheaDocument")
             said = answer(document.Save)
             if said != "ok":
-                said = said + " / SaveAs " + answer(document.SaveAs, model + ".copy.ifc")
+                refused_without_copy(said)
+                saved_as = answer(document.SaveAs, model + ".copy.ifc")
+                if saved_as == "ok":
+                    # The open ended between the two calls: the copy is the SaveAs's own.
+                    os.remove(model + ".copy.ifc")
+                else:
+                    refused_without_copy(saved_as)
         except dbus.exceptions.DBusException:
             said = "no document yet"
         if said == "ok":
             break
-        if said != "no document yet":
-            refusals.add(short(said))
-            copies = copies or bool(backups()) or os.path.exists(model + ".copy.ifc")
         time.sleep(0.02)
     print("saved after the open", said)
     why = "The model \"MODEL\" is not saved: the model \"MODEL\" is still being opened. Wait for its end first."
-    refused = ("E_FAIL The model could not be saved to \"MODEL\". | " + why + " / SaveAs E_FAIL The model could not be "
-               "saved to \"MODEL.copy.ifc\". | " + why)
+    refused = {"E_FAIL The model could not be saved to \"MODEL\". | " + why,
+               "E_FAIL The model could not be saved to \"MODEL.copy.ifc\". | " + why}
     # Whether the open was still going on when a save came depends on the machine: each that came was refused.
-    print("refused while opening", refusals <= {refused} or refusals)
+    print("refused while opening", refusals <= refused or refusals)
     print("no copy for a refused save", not copies)
     quit_and_wait(app)
     sys.exit(0)
