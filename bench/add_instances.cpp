@@ -16,15 +16,12 @@
 
 #include "App/DlgAddInstanceLogic.h"
 #include "App/VelaAppAccess.h"
-#include "App/VelaCommandFactory.h"
 #include "App/VelaCommandIfcModifyA.h"
-#include "App/VelaCommandMgr.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaTreeAccess.h"
 #include "BenchClock.h"
+#include "BenchCommands.h"
 #include "BenchDocument.h"
-#include "LibCommand/RecordingHosts.h"
-#include "LibCommand/ScriptedInput.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -42,13 +39,6 @@ class FrameListener : public STPIF::STPHelperIF {
     UpdateTreeNodesOfChangedInstance(attr ? attr->GetInstance() : nullptr);
   }
 };
-
-std::size_t LiveCount(STPIF::STPHelper* model) {
-  std::size_t live = 0;
-  for (const auto& [sdai, instance] : model->GetDataInstMgr()->GetInstances())
-    live += instance && !instance->IsDeleted() ? 1 : 0;
-  return live;
-}
 
 }  // namespace
 
@@ -75,17 +65,10 @@ int main(int argc, char** argv) {
   const double openMs = BENCH::Ms(start, std::chrono::steady_clock::now());
   if (!document->GetModel()) return 1;
   VelaTestContext& context = document->GetContext();
-  COMMAND::RecordingHosts hosts;
-  COMMAND::ScriptedInput input;
-  VelaCommandMgr commands(&hosts.frame, &hosts.document, &hosts.view, &GetVelaCommandFactory());
-  commands.SetCommandInput(&input);
-  context.m_commandMgr = &commands;
-  context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
-    commands.RunCommand(name, params);
-  };
+  BENCH::BenchCommands commands(context);
 
   STPIF::STPHelper* model = GetSTPHelper();
-  const std::size_t instances = LiveCount(model);
+  const std::size_t instances = BENCH::LiveCount(model);
   const CString typeName(type.c_str());
   // The command's edit with the dialog's OK inside it, as the dialog's OK runs within _CmdIFCAddInstance.
   DlgAddInstanceLogic logic(model, {}, true);
@@ -96,11 +79,11 @@ int main(int argc, char** argv) {
     return logic.GetResult();
   });
   const double addMs = BENCH::Ms(start, std::chrono::steady_clock::now());
-  const std::size_t added = LiveCount(model) - instances;
+  const std::size_t added = BENCH::LiveCount(model) - instances;
   start = std::chrono::steady_clock::now();
-  commands.RunCommand(L"_CmdUndo", {});
+  commands.Run(L"_CmdUndo");
   const double undoMs = BENCH::Ms(start, std::chrono::steady_clock::now());
-  const bool undone = LiveCount(model) == instances;
+  const bool undone = BENCH::LiveCount(model) == instances;
   // Adding makes an owner history only in a model without one: more than the count is no fault then.
   if (added < static_cast<std::size_t>(count) || !undone) {
     std::fprintf(stderr, "add_instances: %zu of %d instances were added, the undo took them back: %d\n", added, count,

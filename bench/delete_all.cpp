@@ -17,18 +17,15 @@
 #include <vector>
 
 #include "App/VelaAppAccess.h"
-#include "App/VelaCommandFactory.h"
 #include "App/VelaCommandIfcEditDelete.h"
-#include "App/VelaCommandMgr.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreeAccess.h"
 #include "App/VelaViewAccess.h"
 #include "BenchClock.h"
+#include "BenchCommands.h"
 #include "BenchDocument.h"
-#include "LibCommand/RecordingHosts.h"
-#include "LibCommand/ScriptedInput.h"
 #include "LibGL/Facet.h"
 #include "LibGL/LineSegs.h"
 #include "LibPlatform/Prompt.h"
@@ -74,13 +71,6 @@ STPIF::Instance* InstanceOf(const GL3D::MeshA* mesh) {
   return nullptr;
 }
 
-std::size_t LiveCount(STPIF::STPHelper* model) {
-  std::size_t live = 0;
-  for (const auto& [sdai, instance] : model->GetDataInstMgr()->GetInstances())
-    live += instance && !instance->IsDeleted() ? 1 : 0;
-  return live;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,22 +87,15 @@ int main(int argc, char** argv) {
   BENCH::MeshedDocument document("delete_all", file, &listener);
   if (!document.GetModel()) return 1;
   VelaTestContext& context = document.GetContext();
-  COMMAND::RecordingHosts hosts;
-  COMMAND::ScriptedInput input;
-  VelaCommandMgr commands(&hosts.frame, &hosts.document, &hosts.view, &GetVelaCommandFactory());
-  commands.SetCommandInput(&input);
-  context.m_commandMgr = &commands;
-  context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
-    commands.RunCommand(name, params);
-  };
+  BENCH::BenchCommands commands(context);
   auto since = [](std::chrono::steady_clock::time_point start) {
     return BENCH::Ms(start, std::chrono::steady_clock::now());
   };
 
   STPIF::STPHelper* model = GetSTPHelper();
-  const std::size_t instances = LiveCount(model);
+  const std::size_t instances = BENCH::LiveCount(model);
   auto start = std::chrono::steady_clock::now();
-  commands.RunCommand(L"_CmdRegen", {});
+  commands.Run(L"_CmdRegen");
   const double regenMs = since(start);
 
   // Every element of the view, as a selection of all its meshes gives it.
@@ -145,23 +128,23 @@ int main(int argc, char** argv) {
     const int at = question.Find(L"? ");
     if (at >= 0) gone = std::wcstoll(question.GetString() + at + 2, nullptr, 10);
   }
-  const bool untouched = agreed != asked && LiveCount(model) == instances;
+  const bool untouched = agreed != asked && BENCH::LiveCount(model) == instances;
 
   // The deletion itself, agreed already, through the command.
-  hosts.document.m_selection.assign(selected.begin(), selected.end());
+  commands.Selection().assign(selected.begin(), selected.end());
   start = std::chrono::steady_clock::now();
   {
     const DeletionAgreed agreement(selected);
-    commands.RunCommand(L"_CmdDelete", {});
+    commands.Run(L"_CmdDelete");
   }
   listener.DeleteMeshes(*document.GetModel());
   const double deleteMs = since(start);
-  const std::size_t left = LiveCount(model);
+  const std::size_t left = BENCH::LiveCount(model);
 
   start = std::chrono::steady_clock::now();
-  commands.RunCommand(L"_CmdUndo", {});
+  commands.Run(L"_CmdUndo");
   const double undoMs = since(start);
-  const bool restored = LiveCount(model) == instances;
+  const bool restored = BENCH::LiveCount(model) == instances;
 
   if (!asked) gone = static_cast<long long>(instances - left);
   if (!untouched || gone < 0 || static_cast<std::size_t>(gone) != instances - left || !restored) {

@@ -9,21 +9,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/VelaAppAccess.h"
-#include "App/VelaCommandFactory.h"
-#include "App/VelaCommandMgr.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaViewAccess.h"
 #include "BenchClock.h"
+#include "BenchCommands.h"
 #include "BenchDocument.h"
 #include "Lib3d/Pset/PropertyGeom.h"
 #include "Lib3d/Pset/PropertyKinds.h"
-#include "LibCommand/RecordingHosts.h"
-#include "LibCommand/ScriptedInput.h"
 #include "LibGL/Facet.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -59,17 +57,10 @@ int main(int argc, char** argv) {
   BENCH::MeshedDocument document("edit_cycle", file, &listener);
   if (!document.GetModel()) return 1;
   VelaTestContext& context = document.GetContext();
-  COMMAND::RecordingHosts hosts;
-  COMMAND::ScriptedInput input;
-  VelaCommandMgr commands(&hosts.frame, &hosts.document, &hosts.view, &GetVelaCommandFactory());
-  commands.SetCommandInput(&input);
-  context.m_commandMgr = &commands;
-  context.m_commandHandler = [&](const CString& name, std::vector<PSET::Property*>& params) {
-    commands.RunCommand(name, params);
-  };
+  BENCH::BenchCommands commands(context);
   auto run = [&](const wchar_t* name, std::vector<PSET::Property*> params = {}) {
     const auto start = std::chrono::steady_clock::now();
-    commands.RunCommand(name, params);
+    commands.Run(name, std::move(params));
     return BENCH::Ms(start, std::chrono::steady_clock::now());
   };
 
@@ -83,7 +74,7 @@ int main(int argc, char** argv) {
   }
   // A wall from the middle of the model, as the main view's selection.
   STPIF::Instance* wall = walls[walls.size() / 2];
-  hosts.document.m_selection = {wall};
+  commands.Selection() = {wall};
   const double deleteMs = run(L"_CmdDelete");
   const bool deleted = wall->IsDeleted();
   const double undoMs = run(L"_CmdUndo");
