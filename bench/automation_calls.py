@@ -17,26 +17,10 @@ import time
 
 import dbus
 
-NAME = "Kestrel.Automation"
+from bench_bus import NAME, bus, call, open_model
+
 model, calls = sys.argv[1], int(sys.argv[2])
-bus = dbus.SessionBus()
-
-
-def call(path, interface, method, signature="", *args):
-    """One method call straight on the connection (no proxy, no introspection), waiting as long as it takes."""
-    return bus.call_blocking(NAME, path, "Kestrel." + interface, method, signature, args, timeout=600)
-
-
-deadline = time.time() + 120
-while not bus.name_has_owner(NAME) and time.time() < deadline:
-    time.sleep(0.2)
-if not bus.name_has_owner(NAME):
-    sys.exit("automation_calls.py: the program did not take the name " + NAME)
-app = call("/Kestrel/ClassObject/RheaApplication", "IClassFactory", "CreateInstance")
-documents = call(app, "IRheaApplication", "get_Documents")
-document = call(documents, "IRheaDocuments", "Open", "s", model)
-step = call(document, "IRheaDocument", "get_STEPDocument")
-instances = call(step, "ISTEPDocument", "get_Instnaces")
+app, _, instances = open_model("automation_calls.py", model)
 count = int(call(instances, "ISTEPInstances", "get_Count"))
 
 # The ids of the file's instances, in file order, and CALLS of them spread evenly.

@@ -18,26 +18,10 @@ import time
 
 import dbus
 
-NAME = "Kestrel.Automation"
+from bench_bus import call, open_model
+
 model, characters = sys.argv[1], int(sys.argv[2])
-bus = dbus.SessionBus()
-
-
-def call(path, interface, method, signature="", *args):
-    """One method call straight on the connection (no proxy, no introspection), waiting as long as it takes."""
-    return bus.call_blocking(NAME, path, "Kestrel." + interface, method, signature, args, timeout=600)
-
-
-deadline = time.time() + 120
-while not bus.name_has_owner(NAME) and time.time() < deadline:
-    time.sleep(0.2)
-if not bus.name_has_owner(NAME):
-    sys.exit("long_text.py: the program did not take the name " + NAME)
-app = call("/Kestrel/ClassObject/RheaApplication", "IClassFactory", "CreateInstance")
-documents = call(app, "IRheaApplication", "get_Documents")
-document = call(documents, "IRheaDocuments", "Open", "s", model)
-step = call(document, "IRheaDocument", "get_STEPDocument")
-instances = call(step, "ISTEPDocument", "get_Instnaces")
+app, document, instances = open_model("long_text.py", model)
 walls = call(instances, "ISTEPInstances", "FindInstances", "sb", "IfcWall", True)
 if not walls:
     sys.exit("long_text.py: no wall in " + model)
