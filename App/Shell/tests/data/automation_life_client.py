@@ -76,8 +76,8 @@ if row == "saveopening":
                 refused_without_copy(said)
                 saved_as = answer(document.SaveAs, model + ".copy.ifc")
                 if saved_as == "ok":
-                    # The open ended between the two calls: the copy is the SaveAs's own.
-                    os.remove(model + ".copy.ifc")
+                    # The open ended between the two calls: the model is saved (as the copy, which is its file now).
+                    said = "ok"
                 else:
                     refused_without_copy(saved_as)
         except dbus.exceptions.DBusException:
