@@ -96,8 +96,10 @@ class CommandInputWxTest : public ::testing::Test {
 
   void SetUp() override {
     static PrivateSettings settings;
-    KESTREL_REQUIRE(MFCTESTING::StartUserInterface([] { return s_app = new ShellTestApp; }),
-                    "a display for the windows (scripts/test starts Xvfb)");
+    // The user interface starts once per process: after another suite started it with the program's application
+    // object, this suite needs a process of its own (as the test runner gives every window suite).
+    KESTREL_REQUIRE(MFCTESTING::StartUserInterface([] { return s_app = new ShellTestApp; }) && s_app,
+                    "a display for the windows (scripts/test starts Xvfb), in a process of this suite's own");
     s_app->m_input = &m_input;
     s_app->m_exitRequests = 0;
     m_mgr.SetCommandInput(&m_input);

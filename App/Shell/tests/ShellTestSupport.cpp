@@ -68,7 +68,9 @@ bool StartApp() {
   // The shell's tests do not serve automation: the stored "UseAsComExeServer" is off before the application
   // starts (tests of automation turn it on for a while and install their own factories).
   UTIL::RegHelper(GLOBAL::kSysValSection).WriteInt(L"UseAsComExeServer", 0);
-  started = MFCTESTING::StartUserInterface([] { return new VelaApp; });
+  // The user interface starts once per process: a suite that started it with another application object (the
+  // shell's own test application) leaves none for these tests, which then need a process of their own.
+  started = MFCTESTING::StartUserInterface([] { return new VelaApp; }) && dynamic_cast<VelaApp*>(wxTheApp) != nullptr;
   // The window at 1200 x 800, as a user may have left it: the same layout whatever the display's size.
   if (VelaMVMainFrm* frame = started ? VelaApp::Get().GetMainFrame() : nullptr) {
     frame->SetSize(wxRect(0, 0, 1200, 800));
@@ -175,12 +177,14 @@ std::vector<std::filesystem::path> SharedFiles(const char* folder) {
 }
 
 void AppWindowTest::SetUp() {
-  KESTREL_REQUIRE(StartApp(), "a display for the windows (scripts/test starts Xvfb)");
+  KESTREL_REQUIRE(StartApp(),
+                  "a display for the windows (scripts/test starts Xvfb), in a process of the program's own tests");
   m_printedBefore = App().GetPrintedLines().size();
 }
 
 void AppWindowTest::TearDown() {
-  if (!wxTheApp) return;
+  // Nothing to close where the program's application did not start (no display, or another suite's application).
+  if (!dynamic_cast<VelaApp*>(wxTheApp)) return;
   if (MFC::MFCDocManager* manager = App().GetDocManager()) {
     for (wxDocument* document : manager->GetDocumentsVector()) document->Modify(false);
     manager->CloseDocuments(true);

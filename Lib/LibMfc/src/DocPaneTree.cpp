@@ -1,11 +1,14 @@
 // The project-tree pane's window: a panel docked in the main frame that holds one tree widget per document.
 #include "LibMfc/DocPaneTree.h"
 
+#include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+
+#include <memory>
 
 #include "Lib3d/Base/Assert.h"
 #include "LibCtrl/CtTreeCtrlImp.h"
@@ -61,6 +64,12 @@ class DocPaneTree::Window : public Imp::WindowIF, public CT::CtTreeCtrlIF {
     tree->SetTreeFont(m_font.IsOk() ? m_font : panel->GetFont());
     panel->GetSizer()->Add(tree->GetWidget(), 1, wxEXPAND);
     return tree;
+  }
+
+  void ReleaseTree(std::unique_ptr<CT::TreeItemsIF> tree) override {
+    // Deleted after the event: the widget may be the one whose key or menu closed the document. Should the
+    // program end first, the pane's window has taken the widget with it, and only the items' memory is left.
+    wxTheApp->CallAfter([released = std::shared_ptr<CT::TreeItemsIF>(std::move(tree))] {});
   }
 
   int PopupMenu(CT::TreeItemsIF* tree, const std::vector<std::pair<int, CString>>& entries,
@@ -120,6 +129,8 @@ DocPaneTree::~DocPaneTree() { m_pImp.reset(); }
 void DocPaneTree::AddRoot(MFCDoc* key, UTIL::TreeNode* root) { m_pImp->AddRoot(key, root); }
 
 void DocPaneTree::ChangeCurrent(MFCDoc* key) { m_pImp->ChangeCurrent(key); }
+
+void DocPaneTree::RemoveDocument(MFCDoc* key) { m_pImp->RemoveDocument(key); }
 
 void DocPaneTree::SetFontFromSysVal() {
   m_pWindowSide->m_font = FontFromSysVal(L"Font_TreeWindow");

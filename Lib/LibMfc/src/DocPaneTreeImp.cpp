@@ -87,6 +87,18 @@ void DocPaneTree::Imp::ChangeCurrent(MFCDoc* key) {
   AdjustLayout();
 }
 
+void DocPaneTree::Imp::RemoveDocument(MFCDoc* key) {
+  m_roots.erase(key);
+  const auto it = m_trees.find(key);
+  if (it == m_trees.end()) return;
+  std::unique_ptr<CT::TreeItemsIF> tree = std::move(it->second);
+  m_trees.erase(it);
+  if (m_currentTree == tree.get()) m_currentTree = nullptr;
+  tree->DeleteAllItems();
+  tree->Show(false);
+  m_window->ReleaseTree(std::move(tree));
+}
+
 void DocPaneTree::Imp::AddRoot(MFCDoc* key, UTIL::TreeNode* root) {
   ChangeCurrent(key);
   GE3D_ASSERT(GetCurrentTree());

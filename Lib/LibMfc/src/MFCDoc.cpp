@@ -50,7 +50,13 @@ bool RemoveQuietly(const CString& path) {
 
 MFCDoc::MFCDoc() = default;
 
-MFCDoc::~MFCDoc() = default;
+MFCDoc::~MFCDoc() {
+  // A document deleted without a close (a failed open) leaves nothing in the panes either.
+  AppContextIF* context = GetAppContext();
+  MFCMainFrameMDI* frame = context ? context->AppContextIF_GetMainFrame() : nullptr;
+  if (frame && !frame->IsBeingDeleted() && frame->UsesTreePane() && frame->GetTreeWnd())
+    frame->GetTreeWnd()->RemoveDocument(this);
+}
 
 std::vector<wxView*> MFCDoc::GetViews() const {
   std::vector<wxView*> views;
@@ -163,7 +169,7 @@ bool MFCDoc::OnCloseDocument() {
   m_closing = true;
   AppContextIF* context = GetAppContext();
   if (MFCMainFrameMDI* frame = context ? context->AppContextIF_GetMainFrame() : nullptr) {
-    if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->AddRoot(this, nullptr);
+    if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->RemoveDocument(this);
     if (frame->UsesPropertiesPane() && frame->GetPropertiesWnd()) frame->GetPropertiesWnd()->SetPropertySets({});
   }
   return wxDocument::OnCloseDocument();

@@ -52,8 +52,10 @@ class MemoryWindow : public DocPaneTree::Imp::WindowIF {
     return m_choose >= 0 && m_choose < static_cast<int>(entries.size()) ? entries[m_choose].first : 0;
   }
   void AdjustLayout(CT::TreeItemsIF*, const CString&) override { ++m_layouts; }
+  void ReleaseTree(std::unique_ptr<CT::TreeItemsIF> tree) override { m_released.push_back(std::move(tree)); }
 
   std::vector<std::vector<std::pair<int, CString>>> m_menus;
+  std::vector<std::unique_ptr<CT::TreeItemsIF>> m_released;
   int m_choose = -1;
   int m_layouts = 0;
 };
@@ -141,6 +143,35 @@ TEST_F(TreePane, EachDocumentHasItsOwnTree) {
   EXPECT_EQ(second->GetCount(), 0u);
   EXPECT_EQ(m_pane.GetCurrentTree(), first);
   EXPECT_EQ(m_pane.GetRoot(Key(2)), nullptr);
+}
+
+// A closed document leaves nothing in the pane: its root and its tree go, whether its tree was the current one
+// or not; the tree goes to the window emptied and hidden. The pane then makes a fresh tree should the same key
+// come again.
+TEST_F(TreePane, ARemovedDocumentTakesItsTreeAndRootAlong) {
+  TreeNode other(nullptr, L"Other", {}, -1);
+  m_pane.AddRoot(Key(1), m_root.get());
+  CT::TreeItemsIF* first = m_pane.GetCurrentTree();
+  m_pane.AddRoot(Key(2), &other);
+  CT::TreeItemsIF* second = m_pane.GetCurrentTree();
+  m_pane.RemoveDocument(Key(1));  // not the current one
+  EXPECT_EQ(m_pane.GetCurrentTree(), second);
+  EXPECT_EQ(m_pane.GetTrees().size(), 1u);
+  ASSERT_EQ(m_window.m_released.size(), 1u);
+  EXPECT_EQ(m_window.m_released[0].get(), first);
+  EXPECT_EQ(first->GetCount(), 0u);
+  EXPECT_FALSE(first->IsShown());
+  EXPECT_THROW(m_pane.GetRoot(Key(1)), EXCEPTION::ExceptionAssert);
+  m_pane.RemoveDocument(Key(2));  // the current one
+  EXPECT_EQ(m_pane.GetCurrentTree(), nullptr);
+  EXPECT_TRUE(m_pane.GetTrees().empty());
+  EXPECT_EQ(m_window.m_released.size(), 2u);
+  m_pane.RemoveDocument(Key(2));  // again: nothing
+  m_pane.AdjustLayout();          // with no current tree
+  EXPECT_EQ(m_window.m_released.size(), 2u);
+  m_pane.AddRoot(Key(1), m_root.get());
+  EXPECT_EQ(m_pane.GetTrees().size(), 1u);
+  EXPECT_EQ(Current().GetCount(), 5u);
 }
 
 TEST_F(TreePane, DeletedNodeIsSkippedWithItsSubtreeEvenWhenAChildIsNot) {

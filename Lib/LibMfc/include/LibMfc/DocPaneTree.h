@@ -49,9 +49,10 @@ class DocPaneTree : public DockedPane {
   ~DocPaneTree() override;
 
   Imp& GetImp() { return *m_pImp; }
-  // The entry points of documents and views (Imp::AddRoot, Imp::ChangeCurrent).
+  // The entry points of documents and views (Imp::AddRoot, Imp::ChangeCurrent, Imp::RemoveDocument).
   void AddRoot(MFCDoc* key, UTIL::TreeNode* root);
   void ChangeCurrent(MFCDoc* key);
+  void RemoveDocument(MFCDoc* key);
   // Reads the font of the system variable "Font_TreeWindow" and gives it to every tree.
   void SetFontFromSysVal();
   // Replaces how context menus are shown (tests record them instead of waiting for a user).
@@ -80,6 +81,9 @@ class DocPaneTree::Imp : public CT::CtTreeCtrlIF {
                           const wxPoint& clientPoint) = 0;
     // Gives the current tree the pane's whole client area and shows the caption as the pane's title.
     virtual void AdjustLayout(CT::TreeItemsIF* current, const CString& caption) = 0;
+    // Takes a tree that no document shows any more and deletes it once the event being handled has ended (the
+    // key or the menu entry that closed its document may be the tree's own).
+    virtual void ReleaseTree(std::unique_ptr<CT::TreeItemsIF> tree) = 0;
 
    protected:
     ~WindowIF() = default;
@@ -102,6 +106,9 @@ class DocPaneTree::Imp : public CT::CtTreeCtrlIF {
   void DetachRoot(MFCDoc* key, const UTIL::TreeNode* root);
   // Hides every tree and shows the document's, made on first need.
   void ChangeCurrent(MFCDoc* key);
+  // The document closed or went: the pane forgets its root and gives its tree, emptied and hidden, back to the
+  // window (WindowIF::ReleaseTree); no tree is current when it was. Nothing happens for a document without one.
+  void RemoveDocument(MFCDoc* key);
   // The tree shown (null before the first ChangeCurrent).
   CT::TreeItemsIF* GetCurrentTree() const { return m_currentTree; }
   // Every tree made, by document.

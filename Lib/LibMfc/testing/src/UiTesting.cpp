@@ -102,6 +102,8 @@ bool StartWx() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  // Without a started toolkit (no display) there is nothing to pump: a test's clean-up after a skip calls this too.
+  if (!wxTheApp) return done();
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     wxTheApp->ProcessPendingEvents();
