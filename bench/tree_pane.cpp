@@ -41,6 +41,7 @@ class Window : public MFC::DocPaneTree::Imp::WindowIF {
   }
   int PopupMenu(CT::TreeItemsIF*, const std::vector<std::pair<int, CString>>&, const wxPoint&) override { return 0; }
   void AdjustLayout(CT::TreeItemsIF*, const CString&) override {}
+  void ReleaseTree(std::unique_ptr<CT::TreeItemsIF>) override {}
 
  private:
   wxWindow* m_parent;
