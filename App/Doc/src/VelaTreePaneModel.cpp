@@ -197,8 +197,9 @@ void VelaTreePaneModel::RemoveItem(Item* item) {
 
 // The nodes are not touched: a detached tree may be gone already.
 void VelaTreePaneModel::Clear(Tree& tree) {
-  tree.items.clear();
-  tree.top.clear();
+  // Emptied with their storage: a cleared map keeps its buckets, as many as the model's nodes were.
+  decltype(tree.items)().swap(tree.items);
+  decltype(tree.top)().swap(tree.top);
   tree.selected = nullptr;
 }
 
