@@ -1,6 +1,7 @@
 // Conversions between UTF-8, UTF-16 and wide (UTF-32) text.
 #include "LibPlatform/TextConv.h"
 
+#include "LibPlatform/Memory.h"
 #include "LibPlatform/ValidUnicode.h"
 
 namespace PLATFORM {
@@ -115,6 +116,7 @@ void ForEachUtf8Character(std::string_view text, Put put) {
 std::wstring Utf8ToWide(std::string_view text) {
   std::wstring out;
   out.reserve(text.size());
+  PreferHugePages(out.data(), out.capacity() * sizeof(wchar_t));
   ForEachUtf8Character(text, [&out](wchar_t c) { out.push_back(c); });
   return out;
 }
@@ -133,6 +135,7 @@ wchar_t* Utf8ToWide(std::string_view text, wchar_t* out) {
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
+  PreferHugePages(out.data(), out.capacity());
   ForEachCodePoint(text, [&out](char32_t c) { AppendUtf8(out, c); });
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Iso8859Pages.h"
+#include "LibPlatform/Memory.h"
 #include "LibPlatform/TextConv.h"
 #include "StepStringValue.h"
 
@@ -227,6 +228,7 @@ std::string StepStringValue(std::wstring_view text) {
   // Built in one buffer: a text may be many megabytes long.
   std::string out;
   out.reserve(text.size() + 2);
+  PLATFORM::PreferHugePages(out.data(), out.capacity());
   out += '\'';
   AppendStepString(out, text);
   out += '\'';
