@@ -102,7 +102,9 @@ TEST(InstanceLabel, CaptionIsTheLabelCutAsACaptionShowsIt) {
     EXPECT_EQ(caption, CString(PLATFORM::CaptionText(label.View())));
     EXPECT_LE(static_cast<std::size_t>(caption.GetLength()), PLATFORM::kMaxCaptionLength);
     EXPECT_EQ(caption.Find(L'\uFFFD'), -1);
-    if (label.GetLength() <= static_cast<int>(PLATFORM::kMaxCaptionLength)) EXPECT_EQ(caption, label);
+    if (label.GetLength() <= static_cast<int>(PLATFORM::kMaxCaptionLength)) {
+      EXPECT_EQ(caption, label);
+    }
   }
   EXPECT_EQ(model[4]->GetCaption(), model[4]->GetDispName());
 }
