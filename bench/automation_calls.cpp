@@ -8,9 +8,11 @@
 //   trip: find_us and item_us at most 2.0 x ping_us.
 //     automation_calls FILE [--calls N]   (N ids and N positions, 100,000 when not given)
 // - long_text (bench/long_text.py): a client's long text sent to the program, refused where its type is too narrow
-//   and written where it is not, each against the bus's carrying of the same text (written_over_bus,
-//   refused_over_bus; a refusal costs about what the bus does, a write a small multiple of it).
-//     long_text FILE [--calls N]   (a text of N characters, 100,000 when not given)
+//   and written and read back where it is not, each against the bus's carrying of the same text (written_over_bus,
+//   read_over_bus, refused_over_bus; a refusal costs about what the bus does, a write or a read a small multiple of
+//   it); with NAMED_FILE also an element's name in the project tree written and read back (name_written_over_bus,
+//   name_read_over_bus).
+//     long_text FILE [NAMED_FILE] [--calls N]   (a text of N characters, 100,000 when not given)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -76,13 +78,16 @@ int WaitFor(pid_t pid, std::chrono::seconds allowed) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE [--calls N]\n", KESTREL_BENCH_TOOL);
+    std::fprintf(stderr, "usage: %s FILE... [--calls N]\n", KESTREL_BENCH_TOOL);
     return 2;
   }
-  const std::string file = std::filesystem::absolute(argv[1]).string();
+  std::vector<std::string> files;
   std::string calls = "100000";
-  for (int i = 2; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--calls") == 0) calls = argv[++i];
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--calls") == 0 && i + 1 < argc)
+      calls = argv[++i];
+    else
+      files.push_back(std::filesystem::absolute(argv[i]).string());
   }
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr, "%s: the program needs a display (DISPLAY)\n", KESTREL_BENCH_TOOL);
@@ -107,8 +112,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The client prints the JSON line on this process's output and ends the program.
-  const pid_t client =
-      Start({"/usr/bin/python3", std::string(KESTREL_BENCH_CLIENT), file, calls}, {env.front()}, false);
+  std::vector<std::string> clientArgs{"/usr/bin/python3", std::string(KESTREL_BENCH_CLIENT)};
+  clientArgs.insert(clientArgs.end(), files.begin(), files.end());
+  clientArgs.push_back(calls);
+  const pid_t client = Start(clientArgs, {env.front()}, false);
   const int clientStatus = client < 0 ? 2 : WaitFor(client, std::chrono::seconds(3600));
   if (WaitFor(program, std::chrono::seconds(120)) < 0) {
     ::kill(program, SIGKILL);

@@ -23,7 +23,7 @@ VelaMenuEntries FindTreeNodeMenus(const CString& key) {
 }  // namespace
 
 TreeNodeInst::TreeNodeInst(STPIF::Instance* instance, UTIL::TreeNode* parent, UTIL::TreeNodeMenus menus, int icon)
-    : STPIF::STPTreeNode(parent, instance ? instance->GetDispName() : CString(), std::move(menus), icon, instance) {}
+    : STPIF::STPTreeNode(parent, instance ? instance->GetCaption() : CString(), std::move(menus), icon, instance) {}
 
 UTIL::TreeNode* TreeNodeInst::Copy() const {
   auto* copy = new TreeNodeInst(GetInstance(), nullptr, m_menus, m_iconIndex);

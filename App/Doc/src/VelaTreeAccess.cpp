@@ -95,7 +95,7 @@ void UpdateTreeNodeCaptions(const std::vector<STPIF::Instance*>& instances) {
     for (TreeNodeInst* project : database->GetProjectNodes()) {
       if (TreeNodeInst* node = database->FindTreeNodeInst(instance, project)) {
         // The node keeps the name too: an item made again for it (the undo of its removal) shows the same text.
-        node->m_name = instance->GetDispName();
+        node->m_name = instance->GetCaption();
         pane->SetItemText(node, node->m_name);
       }
     }

@@ -148,7 +148,11 @@ HRESULT STEPAttributeReal::put_Value(DOUBLE value) {
 
 HRESULT STEPAttributeStr::get_Value(BSTR* value) {
   if (value == nullptr) return E_POINTER;
-  return Guard([&] { return UTIL::ConvStrToBstr(Bound().GetValue(), value); });
+  return Guard([&] {
+    // The stored text converted once, straight into the client's text: it may be as long as a call can carry.
+    std::string decoded;
+    return UTIL::ConvUtf8ToBstr(Bound().GetText(decoded), value);
+  });
 }
 
 HRESULT STEPAttributeStr::put_Value(BSTR value) {

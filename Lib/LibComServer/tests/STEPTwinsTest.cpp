@@ -876,6 +876,36 @@ TEST_F(STEPObjects, Ifc4TextsKeepTheirWidths) {
   }
 }
 
+// A text is read back exactly as it was written, whatever its length and characters: the stored text converted
+// once into the client's text, through the decoder where it holds escapes and straight where it holds none.
+TEST_F(STEPObjects, TextsAreReadBackExactly) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC4);
+  STPIF::Instance* wall = model->CreateInstance(L"IfcWall");
+  ASSERT_TRUE(wall);
+  const struct {
+    const char* what;
+    CString text;
+  } cases[] = {
+      {"empty", L""},
+      {"plain, 2 million characters", CString(L'x', 2000000)},
+      {"apostrophes and backslashes", L"it's C:\\temp\\ ''"},
+      {"accents and ideographs", L"Mur d'\u00e9t\u00e9 \u65e5\u672c"},
+      {"above the basic plane", CString(L"\U0001F600 smile ") + CString(L'\U0001F601', 100000)},
+      {"escape lookalikes", L"\\X2\\0041\\X0\\ \\S\\A"},
+  };
+  auto* description = AttrTwin<STEPAttributeStr>(*model, wall->GetId(), L"Description");
+  ASSERT_TRUE(description);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(S_OK, description->put_Value(BstrArg(c.text.GetString())));
+    BSTR read = nullptr;
+    ASSERT_EQ(S_OK, description->get_Value(&read));
+    EXPECT_EQ(SysStringLen(read), static_cast<UINT>(c.text.GetLength()));
+    EXPECT_TRUE(UTIL::ConvBstrToStr(read) == c.text);
+    SysFreeString(read);
+  }
+}
+
 TEST_F(STEPObjects, AnInstancesAttributesAreListedInOrderAndFoundByNameAndKind) {
   std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC2X3);
   STPIF::Instance* wall = model->CreateInstance(L"IfcWall");

@@ -3,10 +3,10 @@
 
 #include <wx/string.h>
 
-#include <cstddef>
 #include <string_view>
 
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Caption.h"
 #include "LibPlatform/ValidUnicode.h"
 
 namespace CT {
@@ -19,14 +19,10 @@ inline wxString ToWxText(std::wstring_view view) {
 }
 inline wxString ToWxText(const CString& text) { return ToWxText(text.View()); }
 
-// The most characters a one-line caption (a tree item's text) shows: a longer text (a client may name an element
-// with megabytes) is cut there and ends with an ellipsis, so that the toolkit never lays out more than a line
-// can show. The item keeps its whole text.
-constexpr std::size_t kMaxCaptionLength = 1000;
+// A one-line caption (a tree item's text) as the widget shows it: PLATFORM::CaptionText, at most
+// PLATFORM::kMaxCaptionLength characters. The item keeps its whole text.
 inline wxString ToWxCaption(const CString& text) {
-  const std::wstring_view view = text.View();
-  if (view.size() <= kMaxCaptionLength) return ToWxText(view);
-  return ToWxText(view.substr(0, kMaxCaptionLength - 1)) + wxString(L"\u2026");
+  return ToWxText(std::wstring_view(PLATFORM::CaptionText(text.View())));
 }
 
 }  // namespace CT

@@ -41,7 +41,7 @@ std::vector<std::unique_ptr<PSET::PropertySet>> PropertySetGet::Imp::GetProperty
     Instance* definition = relation->GetInstance(L"RelatingPropertyDefinition");
     if (definition == nullptr) continue;
     // The label is the set's name; a definition met again keeps the set made first.
-    if (byLabel.count(definition->GetDispName()) != 0) continue;
+    if (byLabel.count(definition->GetCaption()) != 0) continue;
     std::unique_ptr<PSET::PropertySet> set(attributes.GetPropertySet(definition));
     const CString label = set->GetName();
     byLabel.emplace(label, std::move(set));

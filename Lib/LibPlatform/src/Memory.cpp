@@ -2,8 +2,10 @@
 #include "LibPlatform/Memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 
@@ -34,6 +36,15 @@ void SetKeptFree() {
 }
 
 }  // namespace
+
+void PreferHugePages(void* block, std::size_t bytes) {
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  if (block == nullptr || bytes < 2 * kHugePage) return;
+  const auto first = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (first + bytes) & ~(kHugePage - 1);
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 void KeepFreeMemory(std::size_t bytes) {
   const std::lock_guard<std::mutex> lock(g_lock);

@@ -1,6 +1,7 @@
 // Conversions between UTF-8, UTF-16 and wide (UTF-32) text.
 #include "LibPlatform/TextConv.h"
 
+#include "LibPlatform/Memory.h"
 #include "LibPlatform/ValidUnicode.h"
 
 namespace PLATFORM {
@@ -61,16 +62,18 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::wstring Utf8ToWide(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
+namespace {
+
+// The characters of UTF-8 text by the rule of Utf8ToWide, each handed to put.
+template <class Put>
+void ForEachUtf8Character(std::string_view text, Put put) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char b = p[i];
     if (b < 0x80) {
-      out.push_back(static_cast<wchar_t>(b));
+      put(static_cast<wchar_t>(b));
       ++i;
       continue;
     }
@@ -84,7 +87,7 @@ std::wstring Utf8ToWide(std::string_view text) {
     } else if ((b & 0xF8) == 0xF0) {
       extra = 3, c = b & 0x07, minimum = 0x10000;
     } else {
-      out.push_back(static_cast<wchar_t>(kReplacement));
+      put(static_cast<wchar_t>(kReplacement));
       ++i;
       continue;
     }
@@ -99,19 +102,40 @@ std::wstring Utf8ToWide(std::string_view text) {
     }
     if (!ok || c < minimum || !IsValidCodePoint(c)) {
       // Resynchronise on the next byte so that one bad byte costs one replacement character.
-      out.push_back(static_cast<wchar_t>(kReplacement));
+      put(static_cast<wchar_t>(kReplacement));
       ++i;
       continue;
     }
-    out.push_back(static_cast<wchar_t>(c));
+    put(static_cast<wchar_t>(c));
     i = j;
   }
+}
+
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  PreferHugePages(out.data(), out.capacity() * sizeof(wchar_t));
+  ForEachUtf8Character(text, [&out](wchar_t c) { out.push_back(c); });
+  return out;
+}
+
+size_t Utf8ToWideLength(std::string_view text) {
+  size_t length = 0;
+  ForEachUtf8Character(text, [&length](wchar_t) { ++length; });
+  return length;
+}
+
+wchar_t* Utf8ToWide(std::string_view text, wchar_t* out) {
+  ForEachUtf8Character(text, [&out](wchar_t c) { *out++ = c; });
   return out;
 }
 
 std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
+  PreferHugePages(out.data(), out.capacity());
   ForEachCodePoint(text, [&out](char32_t c) { AppendUtf8(out, c); });
   return out;
 }

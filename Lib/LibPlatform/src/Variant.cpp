@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "LibPlatform/Memory.h"
+
 namespace {
 
 // A BSTR is preceded by its length in bytes, as the automation interface keeps it.
@@ -264,6 +266,7 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   if (bytes > std::numeric_limits<BstrHeader>::max() - sizeof(OLECHAR)) return nullptr;
   auto* block = static_cast<unsigned char*>(std::malloc(sizeof(BstrHeader) + bytes + sizeof(OLECHAR)));
   if (!block) return nullptr;
+  PLATFORM::PreferHugePages(block, sizeof(BstrHeader) + bytes + sizeof(OLECHAR));
   const BstrHeader header = static_cast<BstrHeader>(bytes);
   std::memcpy(block, &header, sizeof header);
   BSTR result = reinterpret_cast<BSTR>(block + sizeof(BstrHeader));

@@ -39,6 +39,27 @@ TEST(TextConv, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(L"\xFFFD", PLATFORM::Utf16ToWide(u"\xDC00"));
 }
 
+// The conversion into a buffer of the caller's gives the characters of the one into a string, counted first.
+TEST(TextConv, Utf8IntoABufferGivesWhatTheStringGets) {
+  const std::string texts[] = {"",
+                               "plain",
+                               "caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
+                               "a\xff"
+                               "b",
+                               "\xc3",
+                               "\xc0\xaf",
+                               "\xed\xa0\x80",
+                               "\xf0\x9f\x98",
+                               std::string(3, '\0') + "x"};
+  for (const std::string& text : texts) {
+    const std::wstring whole = PLATFORM::Utf8ToWide(text);
+    ASSERT_EQ(whole.size(), PLATFORM::Utf8ToWideLength(text)) << text;
+    std::wstring buffer(whole.size() + 1, L'#');
+    EXPECT_EQ(PLATFORM::Utf8ToWide(text, buffer.data()), buffer.data() + whole.size()) << text;
+    EXPECT_EQ(buffer, whole + L"#") << text;
+  }
+}
+
 // Wide text that no encoder takes as it is (a lone surrogate, a value beyond U+10FFFF or below 0) becomes U+FFFD
 // in every conversion, and a surrogate pair held in wide text becomes its one code point: the toolkit, file names
 // and the bus all get the same characters.

@@ -3,10 +3,13 @@
 
 #include <cstring>
 
+#include "LibPlatform/Memory.h"
+
 namespace SDAI {
 
 void TextCell::Assign(std::string_view text) {
   char* copy = new char[text.size() + 1];
+  PLATFORM::PreferHugePages(copy, text.size() + 1);  // a text of megabytes (a client's, written whole)
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   Free();

@@ -47,6 +47,7 @@ void AttrStrNode::SetValue(std::wstring_view value) {
   m_node->SetNull(false);
 }
 CString AttrStrNode::GetValue() const { return StepStringValueToCString(m_node->value.View()); }
+std::string_view AttrStrNode::GetStored() const { return m_node->value.View(); }
 
 void AttrEnumNode::RecordUndo() {
   if (m_undoMgr != nullptr) AddUndoUnit(new UndoUnitModAttrNode2<EnumNode>(m_node));

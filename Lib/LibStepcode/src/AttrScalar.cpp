@@ -262,6 +262,9 @@ GE3D::LOGICAL AttrLogical::Imp::GetValue() const {
 
 AttrStr::AttrStr(Imp* imp) : AttrKindA(imp), m_impStr(imp) {}
 CString AttrStr::GetValue() const { return m_impStr->GetValue(); }
+std::string_view AttrStr::GetText(std::string& decoded) const {
+  return StepStringValueText(m_impStr->GetStored(), decoded);
+}
 void AttrStr::SetValue(const CString& value) { m_impStr->SetValue(value.View()); }
 void AttrStr::SetText(std::wstring_view value) { m_impStr->SetValue(value); }
 
@@ -278,6 +281,16 @@ CString AttrStr::Imp::GetValue() const {
   const SDAI_String* value = m_stepAttr->String();
   if (value == nullptr) return CString();
   return StepStringValueToCString(value->View());
+}
+
+std::string_view AttrStr::Imp::GetStored() const {
+  if (IsNull()) return {};
+  const SDAI_String* value = m_stepAttr->String();
+  return value != nullptr ? value->View() : std::string_view();
+}
+
+CString AttrStr::Imp::GetFirstCharacters(std::size_t maxCharacters) const {
+  return StepStringValueToCString(GetStored(), maxCharacters);
 }
 
 // ---- ENUMERATION

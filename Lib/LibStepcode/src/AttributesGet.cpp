@@ -223,7 +223,8 @@ PSET::PropertySet* AttributesGet::GetPropertySet(Instance* instance) {
   m_imp->m_depth = 1;
   m_imp->GetPropsFromInstance(instance, children);
   m_imp->m_path.clear();
-  return new PSET::PropertySet(instance, instance->GetDispName(), children.Release());
+  // Named by its caption: the properties pane shows it in a one-line list, whatever the length of the name.
+  return new PSET::PropertySet(instance, instance->GetCaption(), children.Release());
 }
 
 PSET::Property* AttributesGet::GetAttributeProperty(Instance* instance, const CString& name) {

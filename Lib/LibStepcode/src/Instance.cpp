@@ -13,6 +13,7 @@
 #include "InstanceImp.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/UndoUnit.h"
+#include "LibPlatform/Caption.h"
 #include "LibSdai/EntityDescriptor.h"
 #include "LibSdai/InstMgr.h"
 #include "LibSdai/PackedNumbers.h"
@@ -512,24 +513,38 @@ void Instance::SetEnum(const CString& name, const CString& value) {
 }
 void Instance::SetInstance(const CString& name, Instance* value) { WriteValue<AttrInst>(*this, name, value, __func__); }
 
-CString Instance::GetDispName() const {
+namespace {
+
+// "%s (#%d) %s": the entity name, the id and the instance's "name" text (empty when it has none), made in one
+// piece; with nameCharacters, only the first characters of the name are read, at most that many.
+CString DisplayName(const Instance& instance, std::size_t nameCharacters) {
   // The name is read as GetStr reads it, without making the instance's attribute wrappers: a project tree asks
   // this of hundreds of thousands of instances whose attributes nobody else reads.
   CString name;
-  Imp* imp = GetImp();
+  Instance::Imp* imp = instance.GetImp();
   if (STEPattribute* attr = FindExplicitAttrOfKind(imp->m_sdaiInstance, L"name", ATTRTYPE_STR)) {
-    name = AttrStr::Imp(attr, imp).GetValue();
+    const AttrStr::Imp reader(attr, imp);
+    name = nameCharacters == std::string::npos ? reader.GetValue() : reader.GetFirstCharacters(nameCharacters);
   } else if (FindExplicitAttr(imp->m_sdaiInstance, L"name") != nullptr) {
-    name = GetStr(L"name");
+    name = instance.GetStr(L"name");
   }
-  // "%s (#%d) %s" made in one piece.
+  const std::wstring_view shown = name.View().substr(0, nameCharacters);
   wchar_t id[32];
-  const int idLength = std::swprintf(id, std::size(id), L" (#%lld) ", static_cast<long long>(GetId()));
-  const std::wstring_view entity = GetEntName().View();
+  const int idLength = std::swprintf(id, std::size(id), L" (#%lld) ", static_cast<long long>(instance.GetId()));
+  const std::wstring_view entity = instance.GetEntName().View();
   CString::StringType text;
-  text.reserve(entity.size() + static_cast<std::size_t>(std::max(idLength, 0)) + name.View().size());
-  text.append(entity).append(id, static_cast<std::size_t>(std::max(idLength, 0))).append(name.View());
+  text.reserve(entity.size() + static_cast<std::size_t>(std::max(idLength, 0)) + shown.size());
+  text.append(entity).append(id, static_cast<std::size_t>(std::max(idLength, 0))).append(shown);
   return CString(std::move(text));
+}
+
+}  // namespace
+
+CString Instance::GetDispName() const { return DisplayName(*this, std::string::npos); }
+
+CString Instance::GetCaption() const {
+  // One character past the caption's length tells a name that is cut from one that fits.
+  return CString(PLATFORM::CaptionText(DisplayName(*this, PLATFORM::kMaxCaptionLength + 1).View()));
 }
 
 Instance* Instance::GetInstance(const CString& name) const {

@@ -1,9 +1,11 @@
 // STEP string escapes: decoding of stored texts and encoding of the program's texts.
 #include "LibStepcode/LibStepcodeCommon.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Iso8859Pages.h"
+#include "LibPlatform/Memory.h"
 #include "LibPlatform/TextConv.h"
 #include "StepStringValue.h"
 
@@ -36,11 +38,19 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 
 class Decoder {
  public:
-  explicit Decoder(std::string_view in) : m_in(in) { m_out.reserve(in.size()); }
+  // With stopAt, decoding stops once the text decoded (with the code units waiting for it) holds that many bytes:
+  // the first characters of a text of any length are decoded without reading the rest.
+  explicit Decoder(std::string_view in, std::size_t stopAt = std::string::npos) : m_in(in), m_stopAt(stopAt) {
+    m_out.reserve(std::min(in.size(), stopAt));
+  }
 
   std::string Run() {
     std::size_t i = 0;
     while (i < m_in.size()) {
+      if (m_cut || Full(0)) {
+        m_cut = true;
+        break;
+      }
       const char c = m_in[i];
       if (c == '\'') {
         Flush();
@@ -70,7 +80,13 @@ class Decoder {
     return std::move(m_out);
   }
 
+  // Whether Run stopped before the end of its input.
+  bool Cut() const { return m_cut; }
+
  private:
+  // Whether the text decoded reaches stopAt with `more` code units or points to come (each gives a byte or more).
+  bool Full(std::size_t more) const { return m_out.size() + m_pending.size() + more >= m_stopAt; }
+
   // Decodes the escape that starts at the backslash at `at`; returns the characters it spans, 0 for none.
   std::size_t Escape(std::size_t at) {
     if (StartsWith(m_in, at, "\\\\")) {
@@ -117,6 +133,11 @@ class Decoder {
     bool ended = false;
     for (;;) {
       if (StartsWith(m_in, p, "\\X0\\")) break;
+      if (Full(units.size() + points.size())) {
+        // A run cut short for a caption is taken as far as it was read.
+        m_cut = true;
+        break;
+      }
       const std::int64_t value = ReadHex(m_in, p, digits);
       if (value < 0) return 0;
       p += digits;
@@ -132,8 +153,8 @@ class Decoder {
     if (!points.empty()) units = PLATFORM::WideToUtf16(points);
     // Code units of adjacent runs join, so a surrogate pair split over two runs still makes one character.
     m_pending += units;
-    if (digits == 8) Flush();
-    return p + 4 - at;
+    if (digits == 8 || m_cut) Flush();
+    return m_cut ? p - at : p + 4 - at;
   }
 
   void Put(char32_t cp) {
@@ -150,6 +171,8 @@ class Decoder {
   std::string_view m_in;
   std::string m_out;
   std::u16string m_pending;  // code units of \X2\ runs not yet written
+  std::size_t m_stopAt;
+  bool m_cut = false;
   bool m_inString = false;
   int m_page = 0;  // the ISO 8859 part for \S\, less one
 };
@@ -205,6 +228,7 @@ std::string StepStringValue(std::wstring_view text) {
   // Built in one buffer: a text may be many megabytes long.
   std::string out;
   out.reserve(text.size() + 2);
+  PLATFORM::PreferHugePages(out.data(), out.capacity());
   out += '\'';
   AppendStepString(out, text);
   out += '\'';
@@ -213,16 +237,40 @@ std::string StepStringValue(std::wstring_view text) {
 
 SDAI_String CStringToSdaiString(const CString& text) { return SDAI_String(StepStringValue(text.View())); }
 
-CString StepStringValueToCString(std::string_view storedValue) {
-  if (storedValue.size() <= 2) return CString();
-  // A text without escapes or apostrophes inside its delimiters is its own UTF-8, converted once.
+std::string_view StepStringValueText(std::string_view storedValue, std::string& decoded) {
+  if (storedValue.size() <= 2) return {};
+  // A text without escapes or apostrophes inside its delimiters is its own UTF-8.
   if (storedValue.front() == '\'' && storedValue.back() == '\'') {
     const std::string_view inner = storedValue.substr(1, storedValue.size() - 2);
-    if (inner.find_first_of("\\'") == std::string_view::npos) return CString(PLATFORM::Utf8ToWide(inner));
+    if (inner.find_first_of("\\'") == std::string_view::npos) return inner;
   }
-  std::string text = LibStepcodeCommon::DecodeStepString(storedValue);
+  decoded = LibStepcodeCommon::DecodeStepString(storedValue);
+  std::string_view text = decoded;
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
-  return CString(text);
+  return text;
+}
+
+CString StepStringValueToCString(std::string_view storedValue) {
+  std::string decoded;
+  return CString(PLATFORM::Utf8ToWide(StepStringValueText(storedValue, decoded)));
+}
+
+CString StepStringValueToCString(std::string_view storedValue, std::size_t maxCharacters) {
+  if (storedValue.size() <= 2 || maxCharacters == 0) return CString();
+  // A character takes at most four bytes of UTF-8: decoding stops once the characters wanted and one more (which
+  // a code unit pair cut in two may spoil) are decoded.
+  Decoder decoder(storedValue, 4 * (maxCharacters + 2));
+  std::string text = decoder.Run();
+  // The delimiting apostrophes removed as StepStringValueToCString removes them; a text cut short has only its
+  // first.
+  if (decoder.Cut()) {
+    if (!text.empty() && text.front() == '\'') text.erase(0, 1);
+  } else if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
+    text = text.substr(1, text.size() - 2);
+  }
+  std::wstring wide = PLATFORM::Utf8ToWide(text);
+  if (wide.size() > maxCharacters) wide.resize(maxCharacters);
+  return CString(std::move(wide));
 }
 
 }  // namespace STPIF

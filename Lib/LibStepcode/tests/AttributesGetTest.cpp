@@ -72,6 +72,21 @@ TEST(AttributesGet, SingleValueWithARealAndUnsetAttributes) {
   EXPECT_NE(trees.Of(10).find("  NominalValue:bool=1\n"), std::string::npos) << trees.Of(10);
 }
 
+// A set is named by its instance's caption (a one-line list shows it): the label itself, or a name of megabytes cut
+// as a caption cuts it.
+TEST(AttributesGet, ASetIsNamedByItsInstancesCaption) {
+  Trees trees;
+  STPIF::Instance* property = trees.document->FindInstanceById(1);
+  STPIF::AttributesGet get(trees.document.get());
+  for (const CString& name : {CString(L"Width"), CString(L'w', 3000000)}) {
+    property->SetStr(L"Name", name);
+    const std::unique_ptr<PSET::PropertySet> set(get.GetPropertySet(property));
+    EXPECT_EQ(set->GetName(), property->GetCaption());
+    EXPECT_LE(set->GetName().GetLength(), 1000);
+  }
+  EXPECT_EQ(property->GetCaption(), CString(L"IfcPropertySingleValue (#1) ") + CString(L'w', 971) + L"\u2026");
+}
+
 TEST(AttributesGet, AggregatesAndReferencesAreNamedByCountAndIndex) {
   Trees trees;
   const std::string tree = trees.Of(5);

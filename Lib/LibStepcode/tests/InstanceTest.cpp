@@ -8,6 +8,7 @@
 #include "DocumentSupport.h"
 #include "InstanceImp.h"
 #include "Lib3d/Base/Exception.h"
+#include "LibPlatform/Caption.h"
 #include "LibStepcode/Attr.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
@@ -72,6 +73,40 @@ TEST(InstanceLabel, EntityIdAndName) {
   for (std::int64_t id : {1, 4, 8}) EXPECT_FALSE(model[id]->GetImp()->HasAttrWrappers()) << id;
   model[1]->SetStr(L"name", L"Renamed");
   EXPECT_EQ(Text(model[1]->GetDispName()), "IfcWall (#1) Renamed");
+}
+
+// A caption is the label as a one-line caption shows it (PLATFORM::CaptionText), read from the first characters
+// of the name alone: a name of megabytes, characters above the basic plane (stored as pairs of code units) and
+// apostrophes are cut cleanly, and a label that fits is the label.
+TEST(InstanceLabel, CaptionIsTheLabelCutAsACaptionShowsIt) {
+  Model model;
+  const std::size_t prefix = std::wstring_view(L"IfcWall (#1) ").size();
+  const std::size_t room = PLATFORM::kMaxCaptionLength - prefix;
+  const struct {
+    const char* what;
+    CString name;
+  } cases[] = {
+      {"short", L"Wall one"},
+      {"a label as long as a caption", CString(L'f', static_cast<int>(room))},
+      {"one character longer", CString(L'n', static_cast<int>(room + 1))},
+      {"megabytes", CString(L'n', 5000000)},
+      {"above the basic plane", CString(L'\U0001F600', 3000)},
+      {"one character and then above the basic plane", L"a" + CString(L'\U0001F600', 3000)},
+      {"apostrophes and accents", CString(std::wstring(2000, L'\'') + std::wstring(2000, L'\u00e9'))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model[1]->SetStr(L"name", c.name);
+    const CString label = model[1]->GetDispName();
+    const CString caption = model[1]->GetCaption();
+    EXPECT_EQ(caption, CString(PLATFORM::CaptionText(label.View())));
+    EXPECT_LE(static_cast<std::size_t>(caption.GetLength()), PLATFORM::kMaxCaptionLength);
+    EXPECT_EQ(caption.Find(L'\uFFFD'), -1);
+    if (label.GetLength() <= static_cast<int>(PLATFORM::kMaxCaptionLength)) {
+      EXPECT_EQ(caption, label);
+    }
+  }
+  EXPECT_EQ(model[4]->GetCaption(), model[4]->GetDispName());
 }
 
 // Typed access: the kind's assertion for a missing attribute and for one of another kind.

@@ -2,8 +2,6 @@
 // and backslashes, malformed escapes), encoding, and round trips through the stored form.
 #include <gtest/gtest.h>
 
-#include "LibUnitTest/Prerequisite.h"
-
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "LibStepcode/LibStepcodeCommon.h"
+#include "LibUnitTest/Prerequisite.h"
 #include "TestSupport.h"
 
 namespace {
@@ -130,6 +129,31 @@ INSTANTIATE_TEST_SUITE_P(Values, StepStringValueToCString,
                                            ValueCase{"'O''Brien'", L"O'Brien"},
                                            ValueCase{"'Wohn\\X\\FCberbauung'", L"Wohn\u00fcberbauung"},
                                            ValueCase{"'\\X2\\0000\\X0\\'", L""}));
+
+// The first characters of a stored value are those of the whole text, whatever the count asked for: through
+// escapes, doubled apostrophes and a surrogate pair of a run, up to and past the closing apostrophe.
+TEST(StepStringValueToCString, FirstCharactersAreThoseOfTheWholeText) {
+  std::vector<std::string> stored{"''",
+                                  "'a'",
+                                  "'plain text of some length'",
+                                  "'O''Brien''s ''quoted'''",
+                                  "'\\X2\\D83DDE00D83DDE01D83DDE02\\X0\\'",
+                                  "'\\X2\\D83D\\X0\\\\X2\\DE00\\X0\\x'",
+                                  "'\\X4\\0001F6000001F601\\X0\\y'",
+                                  "'Wohn\\X\\FCberbauung \\PB\\\\S\\!'",
+                                  "'caf\xc3\xa9 as the file holds it'"};
+  for (const wchar_t* text : {L"\U0001F600 smile \U0001F600\U0001F601", L"\u00e9'\u00e9\\\u00e9",
+                              L"\u65e5\u672c\u8a9e and more", L"line\nbreak\ttab"})
+    stored.push_back(STPIF::CStringToSdaiString(text).asStr());
+  stored.push_back(STPIF::CStringToSdaiString(CString(std::wstring(40, L'\U0001F600'))).asStr());
+  for (const std::string& value : stored) {
+    const CString whole = STPIF::StepStringValueToCString(value);
+    for (std::size_t count = 0; count <= static_cast<std::size_t>(whole.GetLength()) + 2; ++count) {
+      EXPECT_EQ(STPIF::StepStringValueToCString(value, count), whole.Left(static_cast<int>(count)))
+          << value << " " << count;
+    }
+  }
+}
 
 // Every text comes back from its stored form: apostrophes and backslashes anywhere, escape lookalikes, text
 // outside ASCII and above the basic plane, control characters.

@@ -6,6 +6,7 @@
 
 #include "Lib3d/Base/Exception.h"
 #include "LibPlatform/ComError.h"
+#include "LibPlatform/TextConv.h"
 
 namespace UTIL {
 
@@ -172,6 +173,17 @@ HRESULT ConvStrToBstr(const CString& text, BSTR* out) {
   if (!out) return E_POINTER;
   BSTR copy = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
   if (!copy) throw std::bad_alloc();
+  *out = copy;
+  return S_OK;
+}
+
+HRESULT ConvUtf8ToBstr(std::string_view text, BSTR* out) {
+  if (!out) return E_POINTER;
+  const std::size_t length = PLATFORM::Utf8ToWideLength(text);
+  if (length > std::numeric_limits<UINT>::max()) throw std::bad_alloc();
+  BSTR copy = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+  if (!copy) throw std::bad_alloc();
+  PLATFORM::Utf8ToWide(text, copy);
   *out = copy;
   return S_OK;
 }

@@ -359,6 +359,16 @@ GVariant* ArrayToBus(const SAFEARRAY* array) {
   return outer.End();
 }
 
+// A text as the bus carries it: its UTF-8 (up to a NUL, which a bus string cannot hold) made once, in the buffer the
+// value then holds without copying or checking it again, as a text may be as long as a call can carry.
+GVariant* TextToBus(BSTR text) {
+  auto* utf8 = new std::string(Utf8(text));
+  if (const size_t nul = utf8->find('\0'); nul != std::string::npos) utf8->resize(nul);
+  return g_variant_new_from_data(
+      G_VARIANT_TYPE_STRING, utf8->c_str(), utf8->size() + 1, TRUE,
+      [](gpointer made) { delete static_cast<std::string*>(made); }, utf8);
+}
+
 VARIANT Converted(const VARIANT& value, VARTYPE vt) {
   VARIANT converted;
   const HRESULT hr = VariantChangeType(&converted, &value, 0, vt);
@@ -390,7 +400,7 @@ GVariant* ToBus(const VARIANT& value) {
     case VT_R8:
       return g_variant_new_double(value.dblVal);
     case VT_BSTR:
-      return g_variant_new_string(Utf8(value.bstrVal).c_str());
+      return TextToBus(value.bstrVal);
     case VT_BOOL:
       return g_variant_new_boolean(value.boolVal != VARIANT_FALSE);
     case VT_UI1:
@@ -541,7 +551,7 @@ VARIANT TypedFromBus(GVariant* value, const CString& type) {
 GVariant* TypedToBus(const VARIANT& value, const CString& type) {
   switch (ArgKindOf(type)) {
     case ArgKind::Bstr:
-      return ToBus(Converted(value, VT_BSTR));
+      return value.vt == VT_BSTR ? ToBus(value) : ToBus(Converted(value, VT_BSTR));
     case ArgKind::Long:
       return ToBus(Converted(value, VT_I4));
     case ArgKind::Double:

@@ -34,6 +34,12 @@ inline void ReturnFreeMemory() {
   ReturnFreeMemory([] {});
 }
 
+// Asks the system to back a block of megabytes (a text of any length made in one piece) with huge pages where it
+// offers them on request: its first writes then fault a page in per 2 MB instead of per 4 KB, which can cost more
+// than the writing itself. Only the block's whole huge pages are advised; a smaller block, or a system without
+// them, is left as it is. Advice only: nothing in the block changes.
+void PreferHugePages(void* block, std::size_t bytes);
+
 // The resident memory of the process now, in bytes (0 where the system does not say).
 std::size_t ResidentBytes();
 

@@ -67,6 +67,7 @@ class AttrStrNode : public AttrNodeT<AttrStr::Imp, StringNode> {
   void RecordUndo() override;
   void SetValue(std::wstring_view value) override;
   CString GetValue() const override;
+  std::string_view GetStored() const override;
 };
 
 // Elements of ENUMERATION, BOOLEAN and LOGICAL aggregates.

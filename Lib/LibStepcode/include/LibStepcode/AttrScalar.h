@@ -3,7 +3,9 @@
 // the hex text of BINARY values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -143,6 +145,9 @@ class AttrStr : public AttrKindA<ATTRTYPE_STR, LibComServer::ComTwinKind::STEPAt
   explicit AttrStr(Imp* imp);
   // The decoded text; the empty text for an unset value.
   CString GetValue() const;
+  // The text as UTF-8 before any conversion (a text of any length, converted once by the reader): a view of the
+  // stored value where it needs no decoding, else of the decoded text put in `decoded`; valid while both are.
+  std::string_view GetText(std::string& decoded) const;
   void SetValue(const CString& value);
   // SetValue of a text held elsewhere (a client's text, of any length), read where it is.
   void SetText(std::wstring_view value);
@@ -155,6 +160,10 @@ class AttrStr::Imp : public ScalarAttrImp {
   virtual void RecordUndo();
   virtual void SetValue(std::wstring_view value);
   virtual CString GetValue() const;
+  // The stored value ("'" + the encoded text + "'"); empty for an unset value.
+  virtual std::string_view GetStored() const;
+  // The first characters of the text, at most maxCharacters, read from as much of the stored value as they take.
+  CString GetFirstCharacters(std::size_t maxCharacters) const;
   using UndoUnitModSTEPattributeStr = UndoUnitModSTEPattributeValue<SDAI_String>;
 };
 

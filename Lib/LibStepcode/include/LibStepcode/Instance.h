@@ -40,6 +40,9 @@ class Instance final : public OBJECT, public LibComServer::ComInterfaceA {
   std::int64_t GetId() const;
   // "IfcWall (#12) name": the entity name, the id and the instance's "name" text (empty when it has none).
   CString GetDispName() const;
+  // GetDispName as a one-line caption (a project tree's item) shows it: PLATFORM::CaptionText of it, made from the
+  // first characters of the name alone, whatever its length.
+  CString GetCaption() const;
   // Whether the entity is the named one or a subtype of it.
   bool IsDerivedFrom(const CString& name) const;
   STPHelper* GetSTPHelper() const;

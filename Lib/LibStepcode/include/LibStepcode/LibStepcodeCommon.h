@@ -8,6 +8,7 @@
 // the text and adds the delimiters itself.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,5 +92,11 @@ SDAI_String CStringToSdaiString(const CString& text);
 // The text of a stored string value as the library hands it over ("'O''Brien'" gives O'Brien): decoded, and the
 // delimiting apostrophes removed. A value of two characters or fewer is the empty text.
 CString StepStringValueToCString(std::string_view storedValue);
+// That text as UTF-8, converted by nobody yet: the value's own characters between its apostrophes when it holds no
+// escape and no doubled apostrophe (nothing copied), else the decoded text, held by `decoded`.
+std::string_view StepStringValueText(std::string_view storedValue, std::string& decoded);
+// Its first characters, at most maxCharacters of them, read from as much of the value as they take (a caption of a
+// text of any length).
+CString StepStringValueToCString(std::string_view storedValue, std::size_t maxCharacters);
 
 }  // namespace STPIF

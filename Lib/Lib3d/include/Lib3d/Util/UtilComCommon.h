@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Lib3d/Ge3d/Matrix2d.h"
@@ -39,6 +40,8 @@ GE3D::Matrix3d ConvAsMatrix3d(const VARIANT& v);
 VARIANT ConvStrToVariant(const CString& text);
 // A new copy of the text through out; E_POINTER when out is null, else S_OK.
 HRESULT ConvStrToBstr(const CString& text, BSTR* out);
+// The same of UTF-8 text, converted once straight into the new BSTR (a text of any length).
+HRESULT ConvUtf8ToBstr(std::string_view text, BSTR* out);
 // A copy of the text; a null BSTR is the empty text.
 CString ConvBstrToStr(BSTR text);
 
