@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include <climits>
+#include <cstdint>
 #include <mutex>
 
 #include "Lib3d/Base/Assert.h"
@@ -19,6 +20,7 @@
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Caption.h"
 
 namespace MFC {
 
@@ -106,6 +108,33 @@ class ColourProperty : public wxSystemColourProperty {
   static constexpr long kValues[] = {wxSYS_COLOUR_BTNFACE, wxPG_COLOUR_CUSTOM};
 };
 
+// A text row. Its cell (and its tooltip) shows the text as a caption: a client may have put megabytes into a name,
+// and the cell would lay them out in one line, holding the window. Its editor and every reading of its value take
+// the whole text (wxPG_FULL_VALUE, wxPG_EDITABLE_VALUE, the value itself).
+class TextProperty : public wxStringProperty {
+ public:
+  using wxStringProperty::wxStringProperty;
+  wxString ValueToString(wxVariant& value, int argFlags) const override {
+    const bool whole = (argFlags & (wxPG_FULL_VALUE | wxPG_EDITABLE_VALUE)) != 0;
+    if (whole || value.GetType() != "string") return wxStringProperty::ValueToString(value, argFlags);
+    const wxString text = value.GetString();
+    if (text.length() <= PLATFORM::kMaxCaptionLength) return wxStringProperty::ValueToString(value, argFlags);
+    return wxString(PLATFORM::CaptionText(std::wstring_view(text.wc_str(), text.length())));
+  }
+};
+
+// Whether the one-line editor (a GtkEntry, which keeps at most 65534 bytes of UTF-8) holds the whole text.
+bool FitsAOneLineEditor(const CString& text) {
+  constexpr std::size_t kEditorBytes = 65534;
+  if (static_cast<std::size_t>(text.GetLength()) > kEditorBytes) return false;
+  std::size_t bytes = 0;
+  for (const wchar_t c : text.View()) {
+    const auto code = static_cast<std::uint32_t>(c);
+    bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  }
+  return bytes <= kEditorBytes;
+}
+
 // A parent item whose value shows its components joined.
 wxPGProperty* MakeValueListGroup(const CString& name, const CString& description) {
   auto* group = new wxStringProperty(ToWx(name), UniquePropertyName(), "<composed>");
@@ -167,8 +196,11 @@ wxPGProperty* MfcPropertyGridProperty::CreatePsetPropSub(PSET::Property* prop) {
 
 wxPGProperty* MfcPropertyGridProperty::CreateStrProp(const CString& name, const CString& value,
                                                      const CString& description) {
-  auto* p = new wxStringProperty(ToWx(name), UniquePropertyName(), ToWx(value));
+  auto* p = new TextProperty(ToWx(name), UniquePropertyName(), ToWx(value));
   p->SetHelpString(ToWx(description));
+  // A one-line editor holds at most 65534 bytes of UTF-8 and drops the rest: a longer text, edited there, would be
+  // cut. Such a row only shows its text.
+  if (!FitsAOneLineEditor(value)) p->ChangeFlag(wxPG_PROP_READONLY, true);
   return KeepStart(p);
 }
 
@@ -378,6 +410,8 @@ VARIANT GetPropertyVariant(wxPGProperty* item) {
   } else if (dynamic_cast<wxIntProperty*>(item)) {
     result.vt = VT_I4;
     result.lVal = static_cast<LONG>(value.GetType() == "longlong" ? value.GetLongLong().GetValue() : value.GetLong());
+  } else if (dynamic_cast<TextProperty*>(item) && value.GetType() == "string") {
+    setText(value.GetString());  // the whole text: a long one shows cut
   } else {
     setText(item->GetValueAsString());
   }

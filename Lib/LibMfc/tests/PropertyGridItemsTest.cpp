@@ -258,6 +258,53 @@ TEST_F(PropertyGridItems, RealShowsSixDecimalsOrMultipleValues) {
   EXPECT_FALSE(MFC::IsPropertyEditing(item));
 }
 
+// A text of megabytes (a client may put one into a name) shows cut in its cell and its tooltip, so that the cell
+// never lays out more than a line; its full value and what the pane reads back are the whole text. The editor takes
+// the whole text, and a text longer than a one-line editor holds (65534 bytes of UTF-8; it would drop the rest) is
+// not edited in the row at all.
+TEST_F(PropertyGridItems, ALongTextShowsCutAndIsReadWholeAndNeverEditedCut) {
+  const struct {
+    const char* what;
+    std::wstring text;
+    bool cut;
+    bool editable;
+  } cases[] = {
+      {"short", L"Wall one", false, true},
+      {"as long as a caption", std::wstring(1000, L'w'), false, true},
+      {"one over", std::wstring(1001, L'w'), true, true},
+      {"as many bytes as the editor holds", std::wstring(65534 - 4, L'e') + L"\U0001F600", true, true},
+      {"one byte more", std::wstring(65534 - 3, L'e') + L"\U0001F600", true, false},
+      {"megabytes with a character beyond the first plane at the cut",
+       std::wstring(998, L'a') + L"\U0001F600" + std::wstring(2000000, L'b'), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wxPGProperty* item = MfcPropertyGridProperty().CreateStrProp(L"Name", CString(c.text.c_str()), L"");
+    m_grid->Append(item);
+    const std::wstring shown = item->GetDisplayedString().ToStdWstring();
+    if (c.cut) {
+      EXPECT_LE(shown.size(), 1000u);
+      EXPECT_EQ(shown.back(), L'\u2026');
+      EXPECT_EQ(c.text.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0) << "the text's beginning";
+    } else {
+      EXPECT_EQ(shown, c.text);
+    }
+    EXPECT_EQ(item->HasFlag(wxPG_PROP_READONLY) != 0, !c.editable);
+    if (c.editable) {
+      ASSERT_TRUE(m_grid->SelectProperty(item, true));
+      auto* editor = dynamic_cast<wxTextCtrl*>(m_grid->GetEditorControl());
+      ASSERT_TRUE(editor);
+      EXPECT_EQ(editor->GetValue().ToStdWstring(), c.text) << "the editor holds the whole text";
+      m_grid->ClearSelection();
+    }
+    EXPECT_EQ(item->GetValueAsString(wxPG_FULL_VALUE).ToStdWstring(), c.text);
+    VARIANT read = MFC::GetPropertyVariant(item);
+    ASSERT_EQ(read.vt, VT_BSTR);
+    EXPECT_EQ(std::wstring(read.bstrVal, SysStringLen(read.bstrVal)), c.text);
+    m_grid->DeleteProperty(item);
+  }
+}
+
 TEST_F(PropertyGridItems, IsPropertyEditingLooksBelowTheItem) {
   wxPGProperty* group = MfcPropertyGridProperty().CreatePsetProp(MakeWall());
   m_grid->Append(group);

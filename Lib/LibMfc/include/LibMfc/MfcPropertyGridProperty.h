@@ -42,6 +42,8 @@ class MfcPropertyGridProperty {
   // "FALSE". The item's client data is the property. An unset yes-no or logical value shows none of its choices.
   wxPGProperty* CreatePsetPropSub(PSET::Property* prop);
 
+  // A text row: its cell shows a long text cut as a caption, its value and editor take the whole text; a text
+  // longer than a one-line editor holds (65534 bytes of UTF-8) is shown only, never edited there.
   wxPGProperty* CreateStrProp(const CString& name, const CString& value, const CString& description);
   // A spin over the whole signed 32-bit range.
   wxPGProperty* CreateIntProp(const CString& name, int value, const CString& description);
