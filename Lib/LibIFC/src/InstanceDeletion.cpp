@@ -17,8 +17,9 @@ namespace LIBIFC {
 
 namespace {
 
-// Collects the deletions of one DeleteInstances: each instance once, in order. A trial only marks the instances
-// and clears the marks when it ends (also when a refusal or the user's Cancel ends it).
+// Collects the deletions of one DeleteInstances: each instance once, in order (a deleted or marked instance is
+// not taken again). A trial only marks the instances and clears the marks when it ends (also when a refusal or the
+// user's Cancel ends it).
 class DeletionRecord {
  public:
   DeletionRecord(Deletion& result, DeletionKind kind) : m_result(result), m_trial(kind == DeletionKind::Trial) {}
@@ -31,7 +32,7 @@ class DeletionRecord {
   bool IsTrial() const { return m_trial; }
   // Deletes a live instance not deleted yet; true when it did.
   bool Delete(STPIF::Instance* instance) {
-    if (!instance || instance->IsDeleted() || !m_done.insert(instance).second) return false;
+    if (!instance || instance->IsDeleted()) return false;
     if (m_trial) {
       // Listed before it is marked: the mark is cleared whatever comes next.
       m_marked.push_back(instance);
@@ -47,7 +48,6 @@ class DeletionRecord {
  private:
   Deletion& m_result;
   bool m_trial;
-  std::unordered_set<const STPIF::Instance*> m_done;
   std::vector<STPIF::Instance*> m_marked;  // by a trial, cleared at its end
 };
 
@@ -88,9 +88,42 @@ class OrderedSet {
   InstanceSet m_set;
 };
 
+// The kinds of entity a deletion tells its instances by, worked out once per entity: a deletion of a whole model
+// asks for hundreds of thousands of instances, and the schema answers a name by a lookup of its own.
+class EntityKinds {
+ public:
+  enum Kind : unsigned {
+    kRelationship = 1u << 0,
+    kRoot = 1u << 1,
+    kProduct = 1u << 2,
+    kRelVoidsElement = 1u << 3,
+    kRelFillsElement = 1u << 4,
+    kProductRepresentation = 1u << 5,
+  };
+  bool Is(const STPIF::Instance& instance, Kind kind) {
+    const STPIF::Entity* entity = instance.GetEntity();
+    auto [it, inserted] = m_kinds.try_emplace(entity, 0u);
+    if (inserted) {
+      static constexpr std::pair<Kind, const wchar_t*> kNames[] = {
+          {kRelationship, L"IfcRelationship"},
+          {kRoot, L"IfcRoot"},
+          {kProduct, L"IfcProduct"},
+          {kRelVoidsElement, L"IfcRelVoidsElement"},
+          {kRelFillsElement, L"IfcRelFillsElement"},
+          {kProductRepresentation, L"IfcProductRepresentation"}};
+      for (const auto& [bit, name] : kNames)
+        if (instance.IsDerivedFrom(name)) it->second |= bit;
+    }
+    return (it->second & kind) != 0;
+  }
+
+ private:
+  std::unordered_map<const STPIF::Entity*, unsigned> m_kinds;
+};
+
 // A relationship that links an object: a deletion of the object takes it out of the relationship.
-bool FollowsDeletion(const STPIF::Instance& referrer, const STPIF::Instance& referred) {
-  return referrer.IsDerivedFrom(L"IfcRelationship") && referred.IsDerivedFrom(L"IfcRoot");
+bool FollowsDeletion(EntityKinds& kinds, const STPIF::Instance& referrer, const STPIF::Instance& referred) {
+  return kinds.Is(referrer, EntityKinds::kRelationship) && kinds.Is(referred, EntityKinds::kRoot);
 }
 
 // The refusal of a deletion whose instance is still used.
@@ -109,23 +142,23 @@ namespace {
 // them): each referrer's own references tell which of the instances it uses, so that the count takes no further pass
 // over the model.
 std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
-                                          const std::vector<STPIF::Reference>& references) {
+                                          const std::vector<STPIF::Reference>& references, EntityKinds& kinds) {
   std::vector<InstanceInUse> inUse;
   const InstanceSet listed(instances.begin(), instances.end());
   // The usual deletion of objects, which only relationships refer to, is answered from the references alone.
-  const bool allObjects = std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
-    return !instance || instance->IsDeleted() || instance->IsDerivedFrom(L"IfcRoot");
+  const bool allObjects = std::all_of(instances.begin(), instances.end(), [&](const STPIF::Instance* instance) {
+    return !instance || instance->IsDeleted() || kinds.Is(*instance, EntityKinds::kRoot);
   });
   const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
     return !listed.contains(reference.referrer) &&
-           !(allObjects && reference.referrer->IsDerivedFrom(L"IfcRelationship"));
+           !(allObjects && kinds.Is(*reference.referrer, EntityKinds::kRelationship));
   });
   if (!anyUser) return inUse;
   std::unordered_map<const STPIF::Instance*, std::size_t> users;
   for (const STPIF::Reference& reference : references) {
     if (listed.contains(reference.referrer)) continue;
     for (const STPIF::Instance* used : STPIF::FindReferredBy(model, *reference.referrer)) {
-      if (listed.contains(used) && !FollowsDeletion(*reference.referrer, *used)) ++users[used];
+      if (listed.contains(used) && !FollowsDeletion(kinds, *reference.referrer, *used)) ++users[used];
     }
   }
   InstanceSet reported;
@@ -168,13 +201,15 @@ class DeletionProgress {
 
 std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
                                               const std::vector<STPIF::Instance*>& instances) {
-  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances));
+  EntityKinds kinds;
+  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances), kinds);
 }
 
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
                          UTIL::ProgressBarIF1* progress, DeletionKind kind) {
   Deletion result;
   DeletionRecord record(result, kind);
+  EntityKinds kinds;
   DeletionProgress steps(progress);
   OrderedSet asked;
   for (STPIF::Instance* instance : instances) {
@@ -187,7 +222,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   OrderedSet openings;
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
-    if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
+    if (kinds.Is(*relation, EntityKinds::kRelVoidsElement) &&
         asked.Contains(relation->GetInstance(L"RelatingBuildingElement")))
       openings.Add(relation->GetInstance(L"RelatedOpeningElement"));
   }
@@ -201,7 +236,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
-  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references); !inUse.empty())
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references, kinds); !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
   const std::size_t first = asked.size() + openings.size();
@@ -212,8 +247,11 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* opening : openings.List())
     if (record.Delete(opening)) batch.push_back(opening);
 
-  // What refers to the deleted ones: references taken out of lists; a relationship left invalid by them goes too,
-  // and then the relationships that refer to it. Anything else was refused above.
+  // What refers to the deleted ones: a relationship left invalid by them goes too, and then the relationships that
+  // refer to it; what stays has the references to deleted instances taken out of its lists. Anything else was
+  // refused above. A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs), so that
+  // the decision is the same before the lists are cleaned, and in a trial, which leaves them as they are: a
+  // relationship that goes keeps its lists (most relationships of a large deletion go with it).
   // The first batch is the instances checked above: their references are known.
   bool firstBatch = true;
   while (!batch.empty()) {
@@ -225,15 +263,17 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     for (const STPIF::Reference& reference : found) {
       steps.Step(0.4, 0.7, done++, found.size());
       STPIF::Instance* referrer = reference.referrer;
-      // A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs): a trial, which leaves
-      // the lists as they are, finds the same relationships invalid.
-      if (!record.IsTrial())
-        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
+      if (referrer->IsDeleted()) continue;  // going already
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
       const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
         return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
       });
-      if (broken && referrer->IsDerivedFrom(L"IfcRelationship") && record.Delete(referrer)) next.push_back(referrer);
+      if (broken && kinds.Is(*referrer, EntityKinds::kRelationship)) {
+        if (record.Delete(referrer)) next.push_back(referrer);
+        continue;
+      }
+      if (!record.IsTrial())
+        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
     }
     batch = std::move(next);
   }
@@ -242,7 +282,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   // placement was relative to is free once that one went, a shape's representations once the shape went.
   OrderedSet owned;
   for (STPIF::Instance* instance : result.deleted) {
-    if (!instance->IsDerivedFrom(L"IfcProduct")) continue;
+    if (!kinds.Is(*instance, EntityKinds::kProduct)) continue;
     for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(instance->GetInstance(name));
   }
   for (;;) {
@@ -257,7 +297,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     for (STPIF::Instance* part : free) {
       steps.Step(0.7, 1.0, done++, free.size());
       record.Delete(part);
-      if (part->IsDerivedFrom(L"IfcProductRepresentation"))
+      if (kinds.Is(*part, EntityKinds::kProductRepresentation))
         for (STPIF::Instance* representation : part->GetInstances(L"Representations")) owned.Add(representation);
     }
   }
@@ -266,9 +306,9 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   OrderedSet reshaped;
   for (STPIF::Instance* instance : result.deleted) {
     STPIF::Instance* product = nullptr;
-    if (instance->IsDerivedFrom(L"IfcRelVoidsElement"))
+    if (kinds.Is(*instance, EntityKinds::kRelVoidsElement))
       product = instance->GetInstance(L"RelatingBuildingElement");
-    else if (instance->IsDerivedFrom(L"IfcRelFillsElement"))
+    else if (kinds.Is(*instance, EntityKinds::kRelFillsElement))
       product = instance->GetInstance(L"RelatingOpeningElement");
     if (product && !product->IsDeleted()) reshaped.Add(product);
   }
