@@ -218,7 +218,9 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   if (asked.empty()) return result;
   steps.Step(0.0, 0.1, 0, 1);
   // The openings that exist for an element asked for.
-  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked.List());
+  // Who refers to whom, read once: every question below is answered in the time of what it asks about.
+  const STPIF::ReferrerIndex index(*model);
+  std::vector<STPIF::Reference> references = STPIF::FindReferences(index, asked.List());
   OrderedSet openings;
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
@@ -232,7 +234,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* opening : openings.List())
     if (going.Add(opening)) added.push_back(opening);
   if (!added.empty()) {
-    std::vector<STPIF::Reference> toOpenings = STPIF::FindReferences(*model, added);
+    std::vector<STPIF::Reference> toOpenings = STPIF::FindReferences(index, added);
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
@@ -257,7 +259,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
     const std::vector<STPIF::Reference> found =
-        firstBatch ? std::move(references) : STPIF::FindReferences(*model, batch);
+        firstBatch ? std::move(references) : STPIF::FindReferences(index, batch);
     firstBatch = false;
     std::size_t done = 0;
     for (const STPIF::Reference& reference : found) {
@@ -287,7 +289,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   }
   for (;;) {
     owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
-    const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(*model, owned.List());
+    const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(index, owned.List());
     const InstanceSet used(usedList.begin(), usedList.end());
     std::vector<STPIF::Instance*> free;
     for (STPIF::Instance* part : owned.List())
