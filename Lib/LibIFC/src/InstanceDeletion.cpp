@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -51,16 +52,17 @@ class DeletionRecord {
   std::vector<STPIF::Instance*> m_marked;  // by a trial, cleared at its end
 };
 
-using InstanceSet = std::unordered_set<const STPIF::Instance*>;
+// The sets of one deletion take their nodes from one arena of the deletion, given back whole at its end: a deletion
+// of a whole model fills them with hundreds of thousands of instances, an allocation each otherwise.
+using InstanceSet = std::pmr::unordered_set<const STPIF::Instance*>;
 
 // A list of instances, each once, in the order they were added: a deletion of a whole model gathers hundreds of
 // thousands.
 class OrderedSet {
  public:
-  OrderedSet() = default;
-  explicit OrderedSet(const std::vector<STPIF::Instance*>& instances) {
-    for (STPIF::Instance* instance : instances) Add(instance);
-  }
+  explicit OrderedSet(std::pmr::memory_resource* arena) : m_set(arena) {}
+  OrderedSet(const OrderedSet& other) : m_list(other.m_list), m_set(other.m_set, other.m_set.get_allocator()) {}
+  OrderedSet& operator=(const OrderedSet&) = delete;
   bool Add(STPIF::Instance* instance) {
     if (!instance || !m_set.insert(instance).second) return false;
     m_list.push_back(instance);
@@ -126,6 +128,21 @@ bool FollowsDeletion(EntityKinds& kinds, const STPIF::Instance& referrer, const 
   return kinds.Is(referrer, EntityKinds::kRelationship) && kinds.Is(referred, EntityKinds::kRoot);
 }
 
+// What an attribute of the instance refers to, read without making the instance's attribute wrappers where it can:
+// a deletion of a whole model reads tens of thousands of products and shapes. The instance of an entity reference,
+// or null.
+STPIF::Instance* ReferredBy(const STPIF::Instance& instance, const wchar_t* name) {
+  std::vector<STPIF::Instance*> values;
+  if (instance.ReadReferences(name, values)) return values.empty() ? nullptr : values.front();
+  return instance.GetInstance(name);
+}
+// The instances of an aggregate of entity references, in element order.
+std::vector<STPIF::Instance*> ListedBy(const STPIF::Instance& instance, const wchar_t* name) {
+  std::vector<STPIF::Instance*> values;
+  if (instance.ReadReferences(name, values)) return values;
+  return instance.GetInstances(name);
+}
+
 // The refusal of a deletion whose instance is still used.
 CString InUseMessage(const InstanceInUse& inUse) {
   CString text;
@@ -142,9 +159,10 @@ namespace {
 // them): each referrer's own references tell which of the instances it uses, so that the count takes no further pass
 // over the model.
 std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
-                                          const std::vector<STPIF::Reference>& references, EntityKinds& kinds) {
+                                          const std::vector<STPIF::Reference>& references, EntityKinds& kinds,
+                                          std::pmr::memory_resource* arena) {
   std::vector<InstanceInUse> inUse;
-  const InstanceSet listed(instances.begin(), instances.end());
+  const InstanceSet listed(instances.begin(), instances.end(), 0, arena);
   // The usual deletion of objects, which only relationships refer to, is answered from the references alone.
   const bool allObjects = std::all_of(instances.begin(), instances.end(), [&](const STPIF::Instance* instance) {
     return !instance || instance->IsDeleted() || kinds.Is(*instance, EntityKinds::kRoot);
@@ -154,14 +172,14 @@ std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const s
            !(allObjects && kinds.Is(*reference.referrer, EntityKinds::kRelationship));
   });
   if (!anyUser) return inUse;
-  std::unordered_map<const STPIF::Instance*, std::size_t> users;
+  std::pmr::unordered_map<const STPIF::Instance*, std::size_t> users(arena);
   for (const STPIF::Reference& reference : references) {
     if (listed.contains(reference.referrer)) continue;
     for (const STPIF::Instance* used : STPIF::FindReferredBy(model, *reference.referrer)) {
       if (listed.contains(used) && !FollowsDeletion(kinds, *reference.referrer, *used)) ++users[used];
     }
   }
-  InstanceSet reported;
+  InstanceSet reported(arena);
   for (STPIF::Instance* instance : instances) {
     if (!instance || instance->IsDeleted() || !reported.insert(instance).second) continue;
     if (const auto found = users.find(instance); found != users.end()) inUse.push_back({instance, found->second});
@@ -202,7 +220,8 @@ class DeletionProgress {
 std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
                                               const std::vector<STPIF::Instance*>& instances) {
   EntityKinds kinds;
-  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances), kinds);
+  std::pmr::monotonic_buffer_resource arena;
+  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances), kinds, &arena);
 }
 
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
@@ -210,8 +229,9 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   Deletion result;
   DeletionRecord record(result, kind);
   EntityKinds kinds;
+  std::pmr::monotonic_buffer_resource arena;
   DeletionProgress steps(progress);
-  OrderedSet asked;
+  OrderedSet asked(&arena);
   for (STPIF::Instance* instance : instances) {
     if (instance && !instance->IsDeleted()) asked.Add(instance);
   }
@@ -221,12 +241,12 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   // Who refers to whom, read once: every question below is answered in the time of what it asks about.
   const STPIF::ReferrerIndex index(*model);
   std::vector<STPIF::Reference> references = STPIF::FindReferences(index, asked.List());
-  OrderedSet openings;
+  OrderedSet openings(&arena);
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
     if (kinds.Is(*relation, EntityKinds::kRelVoidsElement) &&
-        asked.Contains(relation->GetInstance(L"RelatingBuildingElement")))
-      openings.Add(relation->GetInstance(L"RelatedOpeningElement"));
+        asked.Contains(ReferredBy(*relation, L"RelatingBuildingElement")))
+      openings.Add(ReferredBy(*relation, L"RelatedOpeningElement"));
   }
   // Nothing goes while an instance that would go is used by one that would stay.
   OrderedSet going = asked;
@@ -238,7 +258,8 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
-  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references, kinds); !inUse.empty())
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references, kinds, &arena);
+      !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
   const std::size_t first = asked.size() + openings.size();
@@ -282,15 +303,15 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
 
   // The placements and shapes that existed only for a deleted product: a placement that another deleted
   // placement was relative to is free once that one went, a shape's representations once the shape went.
-  OrderedSet owned;
+  OrderedSet owned(&arena);
   for (STPIF::Instance* instance : result.deleted) {
     if (!kinds.Is(*instance, EntityKinds::kProduct)) continue;
-    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(instance->GetInstance(name));
+    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(ReferredBy(*instance, name));
   }
   for (;;) {
     owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
     const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(index, owned.List());
-    const InstanceSet used(usedList.begin(), usedList.end());
+    const InstanceSet used(usedList.begin(), usedList.end(), 0, &arena);
     std::vector<STPIF::Instance*> free;
     for (STPIF::Instance* part : owned.List())
       if (!used.contains(part)) free.push_back(part);
@@ -300,18 +321,18 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
       steps.Step(0.7, 1.0, done++, free.size());
       record.Delete(part);
       if (kinds.Is(*part, EntityKinds::kProductRepresentation))
-        for (STPIF::Instance* representation : part->GetInstances(L"Representations")) owned.Add(representation);
+        for (STPIF::Instance* representation : ListedBy(*part, L"Representations")) owned.Add(representation);
     }
   }
 
   // The shapes that change: the elements whose opening went, the openings whose filling went.
-  OrderedSet reshaped;
+  OrderedSet reshaped(&arena);
   for (STPIF::Instance* instance : result.deleted) {
     STPIF::Instance* product = nullptr;
     if (kinds.Is(*instance, EntityKinds::kRelVoidsElement))
-      product = instance->GetInstance(L"RelatingBuildingElement");
+      product = ReferredBy(*instance, L"RelatingBuildingElement");
     else if (kinds.Is(*instance, EntityKinds::kRelFillsElement))
-      product = instance->GetInstance(L"RelatingOpeningElement");
+      product = ReferredBy(*instance, L"RelatingOpeningElement");
     if (product && !product->IsDeleted()) reshaped.Add(product);
   }
   result.reshaped = reshaped.List();

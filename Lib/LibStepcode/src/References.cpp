@@ -171,12 +171,43 @@ std::vector<std::uint32_t> LiveReferrers(const ReferrerIndex& index, const std::
 
 }  // namespace
 
+namespace {
+
+// The instances asked about, marked by their positions in the document's list (a flag per instance of the document
+// instead of a set of as many entries as are asked about: a round of a deletion asks about hundreds of thousands).
+class PositionMarks {
+ public:
+  static constexpr std::uint8_t kAsked = 1;
+  static constexpr std::uint8_t kFound = 2;
+  PositionMarks(const STPInstMgr& list, const std::vector<Instance*>& instances)
+      : m_list(list), m_marks(list.GetInstances().size(), 0) {
+    for (const Instance* instance : instances) {
+      const std::size_t at = instance ? list.FindPosition(instance->GetSdaiInstance()) : STPInstMgr::kNoPosition;
+      if (at != STPInstMgr::kNoPosition) m_marks[at] = kAsked;
+    }
+  }
+  // The mark of the instance's position (0 for one not of the list).
+  std::uint8_t& At(const SDAI_Application_instance* instance) {
+    const std::size_t at = m_list.FindPosition(instance);
+    if (at != STPInstMgr::kNoPosition) return m_marks[at];
+    m_none = 0;
+    return m_none;
+  }
+
+ private:
+  const STPInstMgr& m_list;
+  std::vector<std::uint8_t> m_marks;
+  std::uint8_t m_none = 0;
+};
+
+}  // namespace
+
 std::vector<Reference> FindReferences(const ReferrerIndex& index, const std::vector<Instance*>& instances) {
   std::vector<Reference> found;
-  const SdaiSet targets = SdaiInstances(instances);
-  if (targets.empty()) return found;
-  auto isTarget = [&](const SDAI_Application_instance* target) { return targets.contains(target); };
-  const std::vector<STPInstMgr::Pair>& pairs = index.GetModel().GetDataInstMgr()->GetInstances();
+  const STPInstMgr& list = *index.GetModel().GetDataInstMgr();
+  PositionMarks marks(list, instances);
+  auto isTarget = [&](const SDAI_Application_instance* target) { return marks.At(target) != 0; };
+  const std::vector<STPInstMgr::Pair>& pairs = list.GetInstances();
   for (const std::uint32_t position : LiveReferrers(index, instances)) {
     const auto& [sdai, wrapper] = pairs[position];
     std::vector<CString> names;
@@ -188,19 +219,19 @@ std::vector<Reference> FindReferences(const ReferrerIndex& index, const std::vec
 }
 
 std::vector<Instance*> FindReferenced(const ReferrerIndex& index, const std::vector<Instance*>& instances) {
-  const SdaiSet targets = SdaiInstances(instances);
-  const std::vector<STPInstMgr::Pair>& pairs = index.GetModel().GetDataInstMgr()->GetInstances();
+  const STPInstMgr& list = *index.GetModel().GetDataInstMgr();
+  PositionMarks marks(list, instances);
+  const std::vector<STPInstMgr::Pair>& pairs = list.GetInstances();
   // Each live referrer is read once for all the instances (a layer assignment lists thousands of shapes).
-  SdaiSet all;
   auto note = [&](const SDAI_Application_instance* target) {
-    if (targets.contains(target)) all.insert(target);
+    if (std::uint8_t& mark = marks.At(target); mark == PositionMarks::kAsked) mark = PositionMarks::kFound;
     return false;
   };
   for (const std::uint32_t position : LiveReferrers(index, instances))
     for (const STEPattribute& attr : pairs[position].first->attributes) SDAI::AnyReference(attr, note);
   std::vector<Instance*> found;
   for (Instance* instance : instances) {
-    if (instance && all.contains(instance->GetSdaiInstance())) found.push_back(instance);
+    if (instance && marks.At(instance->GetSdaiInstance()) == PositionMarks::kFound) found.push_back(instance);
   }
   return found;
 }
