@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -143,6 +144,27 @@ std::vector<STPIF::Instance*> ListedBy(const STPIF::Instance& instance, const wc
   return instance.GetInstances(name);
 }
 
+// Who refers to what a deletion takes. A deletion of a few instances asks the model itself, a pass over it per
+// question (a few in all); a larger one reads who refers to whom once (STPIF::ReferrerIndex, about two passes'
+// work) and then answers every question in the time of what it asks about. Both answer alike.
+class Referrers {
+ public:
+  Referrers(const STPIF::STPHelper& model, std::size_t asked) : m_model(model) {
+    if (asked >= kIndexFrom) m_index.emplace(model);
+  }
+  std::vector<STPIF::Reference> To(const std::vector<STPIF::Instance*>& instances) const {
+    return m_index ? STPIF::FindReferences(*m_index, instances) : STPIF::FindReferences(m_model, instances);
+  }
+  std::vector<STPIF::Instance*> Referenced(const std::vector<STPIF::Instance*>& instances) const {
+    return m_index ? STPIF::FindReferenced(*m_index, instances) : STPIF::FindReferenced(m_model, instances);
+  }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 100;
+  const STPIF::STPHelper& m_model;
+  std::optional<STPIF::ReferrerIndex> m_index;
+};
+
 // The refusal of a deletion whose instance is still used.
 CString InUseMessage(const InstanceInUse& inUse) {
   CString text;
@@ -238,9 +260,8 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   if (asked.empty()) return result;
   steps.Step(0.0, 0.1, 0, 1);
   // The openings that exist for an element asked for.
-  // Who refers to whom, read once: every question below is answered in the time of what it asks about.
-  const STPIF::ReferrerIndex index(*model);
-  std::vector<STPIF::Reference> references = STPIF::FindReferences(index, asked.List());
+  const Referrers referrers(*model, asked.size());
+  std::vector<STPIF::Reference> references = referrers.To(asked.List());
   OrderedSet openings(&arena);
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
@@ -254,7 +275,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* opening : openings.List())
     if (going.Add(opening)) added.push_back(opening);
   if (!added.empty()) {
-    std::vector<STPIF::Reference> toOpenings = STPIF::FindReferences(index, added);
+    std::vector<STPIF::Reference> toOpenings = referrers.To(added);
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
@@ -279,8 +300,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   bool firstBatch = true;
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
-    const std::vector<STPIF::Reference> found =
-        firstBatch ? std::move(references) : STPIF::FindReferences(index, batch);
+    const std::vector<STPIF::Reference> found = firstBatch ? std::move(references) : referrers.To(batch);
     firstBatch = false;
     std::size_t done = 0;
     for (const STPIF::Reference& reference : found) {
@@ -310,7 +330,7 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   }
   for (;;) {
     owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
-    const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(index, owned.List());
+    const std::vector<STPIF::Instance*> usedList = referrers.Referenced(owned.List());
     const InstanceSet used(usedList.begin(), usedList.end(), 0, &arena);
     std::vector<STPIF::Instance*> free;
     for (STPIF::Instance* part : owned.List())
