@@ -1,6 +1,7 @@
 // The delete command over a small model (two storeys: a wall with a window in its opening, a plain wall, a beam
 // and a column, with materials and properties): what goes with the selected instances, the validated save of the
-// result and its reading back, and one undo bringing every instance and relation back.
+// result and its reading back, one undo bringing every instance and relation back, and a redo making the same
+// deletion again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +212,22 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     Save(folder / "undone.ifc");
     EXPECT_EQ(DataSection(folder / "undone.ifc"), DataSection(folder / "before.ifc"))
         << "every instance, list and relation as it was";
+
+    // The redo makes the same deletion again, lists included; the undo after it brings everything back again.
+    const std::set<int> after = [&] {
+      std::set<int> live = before;
+      for (int id : c.deleted) live.erase(id);
+      return live;
+    }();
+    Run(L"_CmdRedo");
+    EXPECT_EQ(LiveIds(), after);
+    for (const auto& [id, attr, ids] : c.lists) EXPECT_EQ(ListIds(id, attr), ids) << "#" << id << " after the redo";
+    Save(folder / "redone.ifc");
+    EXPECT_EQ(DataSection(folder / "redone.ifc"), DataSection(saved)) << "as the deletion left it";
+    Run(L"_CmdUndo");
+    EXPECT_EQ(LiveIds(), before);
+    Save(folder / "undone.ifc");
+    EXPECT_EQ(DataSection(folder / "undone.ifc"), DataSection(folder / "before.ifc"));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory_resource>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -70,7 +71,7 @@ bool RefersTo(const STPIF::Instance* relationship, const CString& attrName, std:
 // Visits the instance nodes of the projects' trees depth first, each before its children; nodes flagged deleted
 // (removed from the pane) are skipped with their subtrees. visit returns true to stop the walk.
 template <class Visit>
-void WalkShownInstNodes(const std::vector<TreeNodeInst*>& projects, Visit visit) {
+void WalkShownInstNodes(std::span<TreeNodeInst* const> projects, Visit visit) {
   bool stop = false;
   for (TreeNodeInst* project : projects) {
     project->Walk([&](UTIL::TreeNode& node) {
@@ -86,7 +87,7 @@ void WalkShownInstNodes(const std::vector<TreeNodeInst*>& projects, Visit visit)
 
 // Whether the walk over the projects' shown nodes visits the node: it is one of the projects' nodes or lies under
 // one, and neither it nor a node on the way up is flagged deleted or a node of another kind.
-bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& projects) {
+bool IsShownUnder(const TreeNodeInst& node, std::span<TreeNodeInst* const> projects) {
   for (const UTIL::TreeNode* at = &node; at; at = at->GetParent()) {
     if (at->IsDeleted()) return false;
     const auto* instNode = dynamic_cast<const TreeNodeInst*>(at);
@@ -100,7 +101,7 @@ bool IsShownUnder(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& pr
 // node's place among its parent's children at each level down to it; of two nodes the walk visits the one with
 // the smaller key first (an ancestor's key is a prefix of its descendants'). Empty when the way up does not tell
 // it (a node its parent does not list, a project node under another): the walk itself answers then.
-std::vector<std::size_t> WalkKey(const TreeNodeInst& node, const std::vector<TreeNodeInst*>& projects) {
+std::vector<std::size_t> WalkKey(const TreeNodeInst& node, std::span<TreeNodeInst* const> projects) {
   std::vector<std::size_t> key;
   const UTIL::TreeNode* at = &node;
   for (;;) {
@@ -325,7 +326,9 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
 }
 
 TreeNodeInst* VelaDbDatabaseIfc::FindTreeNodeInst(const STPIF::Instance* instance, TreeNodeInst* project) const {
-  const std::vector<TreeNodeInst*> projects = project ? std::vector<TreeNodeInst*>{project} : m_projectNodes;
+  // The projects' list is not copied: a deletion of a whole model asks for hundreds of thousands of nodes.
+  const std::span<TreeNodeInst* const> projects =
+      project ? std::span<TreeNodeInst* const>(&project, 1) : std::span<TreeNodeInst* const>(m_projectNodes);
   // The index answers: of the instance's shown nodes (most have a single node), the first in the walk's order is
   // the one, told by the nodes' places without walking the tree (a deletion of a whole model asks for hundreds of
   // thousands of nodes). A project node not of this tree, or a place the way up does not tell, is searched by the

@@ -13,6 +13,7 @@
 #include "LibIFC/EditRules.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibStepcode/AttrScalar.h"
+#include "LibStepcode/Instance.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
     const std::vector<STPIF::Instance*> products = LIBIFC::DependentProducts(model).Of(changed);
     if (!products.empty()) MeshProductsAgain(products);
   }
+  // A deleted instance's nodes left the tree with it and its name stays as it was: the live ones take their names
+  // (a deletion of a whole model changes hundreds of thousands).
+  std::erase_if(changed, [](const STPIF::Instance* instance) { return !instance || instance->IsDeleted(); });
   if (!changed.empty()) UpdateTreeNodeCaptions(changed);
   if (doc) {
     if (namesOnly) {

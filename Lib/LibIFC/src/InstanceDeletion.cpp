@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,8 +19,9 @@ namespace LIBIFC {
 
 namespace {
 
-// Collects the deletions of one DeleteInstances: each instance once, in order. A trial only marks the instances
-// and clears the marks when it ends (also when a refusal or the user's Cancel ends it).
+// Collects the deletions of one DeleteInstances: each instance once, in order (a deleted or marked instance is
+// not taken again). A trial only marks the instances and clears the marks when it ends (also when a refusal or the
+// user's Cancel ends it).
 class DeletionRecord {
  public:
   DeletionRecord(Deletion& result, DeletionKind kind) : m_result(result), m_trial(kind == DeletionKind::Trial) {}
@@ -31,7 +34,7 @@ class DeletionRecord {
   bool IsTrial() const { return m_trial; }
   // Deletes a live instance not deleted yet; true when it did.
   bool Delete(STPIF::Instance* instance) {
-    if (!instance || instance->IsDeleted() || !m_done.insert(instance).second) return false;
+    if (!instance || instance->IsDeleted()) return false;
     if (m_trial) {
       // Listed before it is marked: the mark is cleared whatever comes next.
       m_marked.push_back(instance);
@@ -47,20 +50,20 @@ class DeletionRecord {
  private:
   Deletion& m_result;
   bool m_trial;
-  std::unordered_set<const STPIF::Instance*> m_done;
   std::vector<STPIF::Instance*> m_marked;  // by a trial, cleared at its end
 };
 
-using InstanceSet = std::unordered_set<const STPIF::Instance*>;
+// The sets of one deletion take their nodes from one arena of the deletion, given back whole at its end: a deletion
+// of a whole model fills them with hundreds of thousands of instances, an allocation each otherwise.
+using InstanceSet = std::pmr::unordered_set<const STPIF::Instance*>;
 
 // A list of instances, each once, in the order they were added: a deletion of a whole model gathers hundreds of
 // thousands.
 class OrderedSet {
  public:
-  OrderedSet() = default;
-  explicit OrderedSet(const std::vector<STPIF::Instance*>& instances) {
-    for (STPIF::Instance* instance : instances) Add(instance);
-  }
+  explicit OrderedSet(std::pmr::memory_resource* arena) : m_set(arena) {}
+  OrderedSet(const OrderedSet& other) : m_list(other.m_list), m_set(other.m_set, other.m_set.get_allocator()) {}
+  OrderedSet& operator=(const OrderedSet&) = delete;
   bool Add(STPIF::Instance* instance) {
     if (!instance || !m_set.insert(instance).second) return false;
     m_list.push_back(instance);
@@ -88,10 +91,79 @@ class OrderedSet {
   InstanceSet m_set;
 };
 
+// The kinds of entity a deletion tells its instances by, worked out once per entity: a deletion of a whole model
+// asks for hundreds of thousands of instances, and the schema answers a name by a lookup of its own.
+class EntityKinds {
+ public:
+  enum Kind : unsigned {
+    kRelationship = 1u << 0,
+    kRoot = 1u << 1,
+    kProduct = 1u << 2,
+    kRelVoidsElement = 1u << 3,
+    kRelFillsElement = 1u << 4,
+    kProductRepresentation = 1u << 5,
+  };
+  bool Is(const STPIF::Instance& instance, Kind kind) {
+    const STPIF::Entity* entity = instance.GetEntity();
+    auto [it, inserted] = m_kinds.try_emplace(entity, 0u);
+    if (inserted) {
+      static constexpr std::pair<Kind, const wchar_t*> kNames[] = {
+          {kRelationship, L"IfcRelationship"},
+          {kRoot, L"IfcRoot"},
+          {kProduct, L"IfcProduct"},
+          {kRelVoidsElement, L"IfcRelVoidsElement"},
+          {kRelFillsElement, L"IfcRelFillsElement"},
+          {kProductRepresentation, L"IfcProductRepresentation"}};
+      for (const auto& [bit, name] : kNames)
+        if (instance.IsDerivedFrom(name)) it->second |= bit;
+    }
+    return (it->second & kind) != 0;
+  }
+
+ private:
+  std::unordered_map<const STPIF::Entity*, unsigned> m_kinds;
+};
+
 // A relationship that links an object: a deletion of the object takes it out of the relationship.
-bool FollowsDeletion(const STPIF::Instance& referrer, const STPIF::Instance& referred) {
-  return referrer.IsDerivedFrom(L"IfcRelationship") && referred.IsDerivedFrom(L"IfcRoot");
+bool FollowsDeletion(EntityKinds& kinds, const STPIF::Instance& referrer, const STPIF::Instance& referred) {
+  return kinds.Is(referrer, EntityKinds::kRelationship) && kinds.Is(referred, EntityKinds::kRoot);
 }
+
+// What an attribute of the instance refers to, read without making the instance's attribute wrappers where it can:
+// a deletion of a whole model reads tens of thousands of products and shapes. The instance of an entity reference,
+// or null.
+STPIF::Instance* ReferredBy(const STPIF::Instance& instance, const wchar_t* name) {
+  std::vector<STPIF::Instance*> values;
+  if (instance.ReadReferences(name, values)) return values.empty() ? nullptr : values.front();
+  return instance.GetInstance(name);
+}
+// The instances of an aggregate of entity references, in element order.
+std::vector<STPIF::Instance*> ListedBy(const STPIF::Instance& instance, const wchar_t* name) {
+  std::vector<STPIF::Instance*> values;
+  if (instance.ReadReferences(name, values)) return values;
+  return instance.GetInstances(name);
+}
+
+// Who refers to what a deletion takes. A deletion of a few instances asks the model itself, a pass over it per
+// question (a few in all); a larger one reads who refers to whom once (STPIF::ReferrerIndex, about two passes'
+// work) and then answers every question in the time of what it asks about. Both answer alike.
+class Referrers {
+ public:
+  Referrers(const STPIF::STPHelper& model, std::size_t asked) : m_model(model) {
+    if (asked >= kIndexFrom) m_index.emplace(model);
+  }
+  std::vector<STPIF::Reference> To(const std::vector<STPIF::Instance*>& instances) const {
+    return m_index ? STPIF::FindReferences(*m_index, instances) : STPIF::FindReferences(m_model, instances);
+  }
+  std::vector<STPIF::Instance*> Referenced(const std::vector<STPIF::Instance*>& instances) const {
+    return m_index ? STPIF::FindReferenced(*m_index, instances) : STPIF::FindReferenced(m_model, instances);
+  }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 100;
+  const STPIF::STPHelper& m_model;
+  std::optional<STPIF::ReferrerIndex> m_index;
+};
 
 // The refusal of a deletion whose instance is still used.
 CString InUseMessage(const InstanceInUse& inUse) {
@@ -109,26 +181,27 @@ namespace {
 // them): each referrer's own references tell which of the instances it uses, so that the count takes no further pass
 // over the model.
 std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const std::vector<STPIF::Instance*>& instances,
-                                          const std::vector<STPIF::Reference>& references) {
+                                          const std::vector<STPIF::Reference>& references, EntityKinds& kinds,
+                                          std::pmr::memory_resource* arena) {
   std::vector<InstanceInUse> inUse;
-  const InstanceSet listed(instances.begin(), instances.end());
+  const InstanceSet listed(instances.begin(), instances.end(), 0, arena);
   // The usual deletion of objects, which only relationships refer to, is answered from the references alone.
-  const bool allObjects = std::all_of(instances.begin(), instances.end(), [](const STPIF::Instance* instance) {
-    return !instance || instance->IsDeleted() || instance->IsDerivedFrom(L"IfcRoot");
+  const bool allObjects = std::all_of(instances.begin(), instances.end(), [&](const STPIF::Instance* instance) {
+    return !instance || instance->IsDeleted() || kinds.Is(*instance, EntityKinds::kRoot);
   });
   const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
     return !listed.contains(reference.referrer) &&
-           !(allObjects && reference.referrer->IsDerivedFrom(L"IfcRelationship"));
+           !(allObjects && kinds.Is(*reference.referrer, EntityKinds::kRelationship));
   });
   if (!anyUser) return inUse;
-  std::unordered_map<const STPIF::Instance*, std::size_t> users;
+  std::pmr::unordered_map<const STPIF::Instance*, std::size_t> users(arena);
   for (const STPIF::Reference& reference : references) {
     if (listed.contains(reference.referrer)) continue;
     for (const STPIF::Instance* used : STPIF::FindReferredBy(model, *reference.referrer)) {
-      if (listed.contains(used) && !FollowsDeletion(*reference.referrer, *used)) ++users[used];
+      if (listed.contains(used) && !FollowsDeletion(kinds, *reference.referrer, *used)) ++users[used];
     }
   }
-  InstanceSet reported;
+  InstanceSet reported(arena);
   for (STPIF::Instance* instance : instances) {
     if (!instance || instance->IsDeleted() || !reported.insert(instance).second) continue;
     if (const auto found = users.find(instance); found != users.end()) inUse.push_back({instance, found->second});
@@ -168,28 +241,33 @@ class DeletionProgress {
 
 std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
                                               const std::vector<STPIF::Instance*>& instances) {
-  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances));
+  EntityKinds kinds;
+  std::pmr::monotonic_buffer_resource arena;
+  return InstancesInUse(model, instances, STPIF::FindReferences(model, instances), kinds, &arena);
 }
 
 Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances,
                          UTIL::ProgressBarIF1* progress, DeletionKind kind) {
   Deletion result;
   DeletionRecord record(result, kind);
+  EntityKinds kinds;
+  std::pmr::monotonic_buffer_resource arena;
   DeletionProgress steps(progress);
-  OrderedSet asked;
+  OrderedSet asked(&arena);
   for (STPIF::Instance* instance : instances) {
     if (instance && !instance->IsDeleted()) asked.Add(instance);
   }
   if (asked.empty()) return result;
   steps.Step(0.0, 0.1, 0, 1);
   // The openings that exist for an element asked for.
-  std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, asked.List());
-  OrderedSet openings;
+  const Referrers referrers(*model, asked.size());
+  std::vector<STPIF::Reference> references = referrers.To(asked.List());
+  OrderedSet openings(&arena);
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
-    if (relation->IsDerivedFrom(L"IfcRelVoidsElement") &&
-        asked.Contains(relation->GetInstance(L"RelatingBuildingElement")))
-      openings.Add(relation->GetInstance(L"RelatedOpeningElement"));
+    if (kinds.Is(*relation, EntityKinds::kRelVoidsElement) &&
+        asked.Contains(ReferredBy(*relation, L"RelatingBuildingElement")))
+      openings.Add(ReferredBy(*relation, L"RelatedOpeningElement"));
   }
   // Nothing goes while an instance that would go is used by one that would stay.
   OrderedSet going = asked;
@@ -197,11 +275,12 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* opening : openings.List())
     if (going.Add(opening)) added.push_back(opening);
   if (!added.empty()) {
-    std::vector<STPIF::Reference> toOpenings = STPIF::FindReferences(*model, added);
+    std::vector<STPIF::Reference> toOpenings = referrers.To(added);
     references.insert(references.end(), toOpenings.begin(), toOpenings.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
-  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references); !inUse.empty())
+  if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references, kinds, &arena);
+      !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
   const std::size_t first = asked.size() + openings.size();
@@ -212,43 +291,47 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* opening : openings.List())
     if (record.Delete(opening)) batch.push_back(opening);
 
-  // What refers to the deleted ones: references taken out of lists; a relationship left invalid by them goes too,
-  // and then the relationships that refer to it. Anything else was refused above.
+  // What refers to the deleted ones: a relationship left invalid by them goes too, and then the relationships that
+  // refer to it; what stays has the references to deleted instances taken out of its lists. Anything else was
+  // refused above. A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs), so that
+  // the decision is the same before the lists are cleaned, and in a trial, which leaves them as they are: a
+  // relationship that goes keeps its lists (most relationships of a large deletion go with it).
   // The first batch is the instances checked above: their references are known.
   bool firstBatch = true;
   while (!batch.empty()) {
     std::vector<STPIF::Instance*> next;
-    const std::vector<STPIF::Reference> found =
-        firstBatch ? std::move(references) : STPIF::FindReferences(*model, batch);
+    const std::vector<STPIF::Reference> found = firstBatch ? std::move(references) : referrers.To(batch);
     firstBatch = false;
     std::size_t done = 0;
     for (const STPIF::Reference& reference : found) {
       steps.Step(0.4, 0.7, done++, found.size());
       STPIF::Instance* referrer = reference.referrer;
-      // A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs): a trial, which leaves
-      // the lists as they are, finds the same relationships invalid.
-      if (!record.IsTrial())
-        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
+      if (referrer->IsDeleted()) continue;  // going already
       const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
       const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
         return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
       });
-      if (broken && referrer->IsDerivedFrom(L"IfcRelationship") && record.Delete(referrer)) next.push_back(referrer);
+      if (broken && kinds.Is(*referrer, EntityKinds::kRelationship)) {
+        if (record.Delete(referrer)) next.push_back(referrer);
+        continue;
+      }
+      if (!record.IsTrial())
+        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
     }
     batch = std::move(next);
   }
 
   // The placements and shapes that existed only for a deleted product: a placement that another deleted
   // placement was relative to is free once that one went, a shape's representations once the shape went.
-  OrderedSet owned;
+  OrderedSet owned(&arena);
   for (STPIF::Instance* instance : result.deleted) {
-    if (!instance->IsDerivedFrom(L"IfcProduct")) continue;
-    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(instance->GetInstance(name));
+    if (!kinds.Is(*instance, EntityKinds::kProduct)) continue;
+    for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(ReferredBy(*instance, name));
   }
   for (;;) {
     owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
-    const std::vector<STPIF::Instance*> usedList = STPIF::FindReferenced(*model, owned.List());
-    const InstanceSet used(usedList.begin(), usedList.end());
+    const std::vector<STPIF::Instance*> usedList = referrers.Referenced(owned.List());
+    const InstanceSet used(usedList.begin(), usedList.end(), 0, &arena);
     std::vector<STPIF::Instance*> free;
     for (STPIF::Instance* part : owned.List())
       if (!used.contains(part)) free.push_back(part);
@@ -257,19 +340,19 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
     for (STPIF::Instance* part : free) {
       steps.Step(0.7, 1.0, done++, free.size());
       record.Delete(part);
-      if (part->IsDerivedFrom(L"IfcProductRepresentation"))
-        for (STPIF::Instance* representation : part->GetInstances(L"Representations")) owned.Add(representation);
+      if (kinds.Is(*part, EntityKinds::kProductRepresentation))
+        for (STPIF::Instance* representation : ListedBy(*part, L"Representations")) owned.Add(representation);
     }
   }
 
   // The shapes that change: the elements whose opening went, the openings whose filling went.
-  OrderedSet reshaped;
+  OrderedSet reshaped(&arena);
   for (STPIF::Instance* instance : result.deleted) {
     STPIF::Instance* product = nullptr;
-    if (instance->IsDerivedFrom(L"IfcRelVoidsElement"))
-      product = instance->GetInstance(L"RelatingBuildingElement");
-    else if (instance->IsDerivedFrom(L"IfcRelFillsElement"))
-      product = instance->GetInstance(L"RelatingOpeningElement");
+    if (kinds.Is(*instance, EntityKinds::kRelVoidsElement))
+      product = ReferredBy(*instance, L"RelatingBuildingElement");
+    else if (kinds.Is(*instance, EntityKinds::kRelFillsElement))
+      product = ReferredBy(*instance, L"RelatingOpeningElement");
     if (product && !product->IsDeleted()) reshaped.Add(product);
   }
   result.reshaped = reshaped.List();

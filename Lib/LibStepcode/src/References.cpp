@@ -2,6 +2,7 @@
 #include "LibStepcode/References.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <unordered_set>
@@ -87,6 +88,150 @@ std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<
   std::vector<Instance*> found;
   for (Instance* instance : instances) {
     if (instance && all.contains(instance->GetSdaiInstance())) found.push_back(instance);
+  }
+  return found;
+}
+
+namespace {
+
+// That an instance refers to another, by their positions in the document's list of instances.
+struct Edge {
+  std::uint32_t referred;
+  std::uint32_t referrer;
+};
+
+// The references of one referrer, noted as edges of its block.
+struct EdgesOfReferrer {
+  const STPInstMgr& list;
+  const SDAI_Application_instance& sdai;
+  std::vector<Edge>& block;
+  std::size_t position = STPInstMgr::kNoPosition;
+
+  bool Note(const SDAI_Application_instance* target) {
+    const std::size_t referred = list.FindPosition(target);
+    if (referred == STPInstMgr::kNoPosition) return false;
+    if (position == STPInstMgr::kNoPosition) position = list.FindPosition(&sdai);
+    block.push_back({static_cast<std::uint32_t>(referred), static_cast<std::uint32_t>(position)});
+    return false;
+  }
+};
+
+}  // namespace
+
+ReferrerIndex::ReferrerIndex(const STPHelper& model) : m_model(model) {
+  const STPInstMgr& list = *model.GetDataInstMgr();
+  const std::vector<STPInstMgr::Pair>& instances = list.GetInstances();
+  GE3D_ASSERT(instances.size() < UINT32_MAX);
+  const std::vector<std::vector<Edge>> blocks = ForEachInstance<std::vector<Edge>>(
+      model, [&](std::vector<Edge>& block, const SDAI_Application_instance& sdai, Instance*) {
+        EdgesOfReferrer edges{list, sdai, block};
+        // One small capture: the visit is handed over without an allocation.
+        const std::function<bool(const SDAI_Application_instance*)> note =
+            [&edges](const SDAI_Application_instance* target) { return edges.Note(target); };
+        for (const STEPattribute& attr : sdai.attributes) SDAI::AnyReference(attr, note);
+      });
+  // Grouped by the position referred to, each group in model order (the blocks come in model order).
+  m_first.assign(instances.size() + 1, 0);
+  for (const std::vector<Edge>& block : blocks)
+    for (const Edge& edge : block) ++m_first[edge.referred + 1];
+  for (std::size_t i = 1; i < m_first.size(); ++i) m_first[i] += m_first[i - 1];
+  m_referrers.resize(m_first.back());
+  std::vector<std::uint32_t> next(m_first.begin(), m_first.end() - 1);
+  for (const std::vector<Edge>& block : blocks)
+    for (const Edge& edge : block) m_referrers[next[edge.referred]++] = edge.referrer;
+}
+
+std::span<const std::uint32_t> ReferrerIndex::ReferrersAt(std::size_t position) const {
+  if (position + 1 >= m_first.size()) return {};
+  return std::span<const std::uint32_t>(m_referrers)
+      .subspan(m_first[position], m_first[position + 1] - m_first[position]);
+}
+
+namespace {
+
+// The positions of the live instances that referred to any of the instances when the index was made, each once, in
+// model order.
+std::vector<std::uint32_t> LiveReferrers(const ReferrerIndex& index, const std::vector<Instance*>& instances) {
+  const STPInstMgr& list = *index.GetModel().GetDataInstMgr();
+  const std::vector<STPInstMgr::Pair>& pairs = list.GetInstances();
+  std::vector<std::uint32_t> positions;
+  for (const Instance* instance : instances) {
+    if (!instance) continue;
+    const std::size_t at = list.FindPosition(instance->GetSdaiInstance());
+    if (at == STPInstMgr::kNoPosition) continue;
+    for (const std::uint32_t referrer : index.ReferrersAt(at)) {
+      const auto& [sdai, wrapper] = pairs[referrer];
+      if (sdai && wrapper && !sdai->IsDeleted()) positions.push_back(referrer);
+    }
+  }
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return positions;
+}
+
+}  // namespace
+
+namespace {
+
+// The instances asked about, marked by their positions in the document's list (a flag per instance of the document
+// instead of a set of as many entries as are asked about: a round of a deletion asks about hundreds of thousands).
+class PositionMarks {
+ public:
+  static constexpr std::uint8_t kAsked = 1;
+  static constexpr std::uint8_t kFound = 2;
+  PositionMarks(const STPInstMgr& list, const std::vector<Instance*>& instances)
+      : m_list(list), m_marks(list.GetInstances().size(), 0) {
+    for (const Instance* instance : instances) {
+      const std::size_t at = instance ? list.FindPosition(instance->GetSdaiInstance()) : STPInstMgr::kNoPosition;
+      if (at != STPInstMgr::kNoPosition) m_marks[at] = kAsked;
+    }
+  }
+  // The mark of the instance's position (0 for one not of the list).
+  std::uint8_t& At(const SDAI_Application_instance* instance) {
+    const std::size_t at = m_list.FindPosition(instance);
+    if (at != STPInstMgr::kNoPosition) return m_marks[at];
+    m_none = 0;
+    return m_none;
+  }
+
+ private:
+  const STPInstMgr& m_list;
+  std::vector<std::uint8_t> m_marks;
+  std::uint8_t m_none = 0;
+};
+
+}  // namespace
+
+std::vector<Reference> FindReferences(const ReferrerIndex& index, const std::vector<Instance*>& instances) {
+  std::vector<Reference> found;
+  const STPInstMgr& list = *index.GetModel().GetDataInstMgr();
+  PositionMarks marks(list, instances);
+  auto isTarget = [&](const SDAI_Application_instance* target) { return marks.At(target) != 0; };
+  const std::vector<STPInstMgr::Pair>& pairs = list.GetInstances();
+  for (const std::uint32_t position : LiveReferrers(index, instances)) {
+    const auto& [sdai, wrapper] = pairs[position];
+    std::vector<CString> names;
+    for (const STEPattribute& attr : sdai->attributes)
+      if (SDAI::AnyReference(attr, isTarget)) names.push_back(NameOf(attr));
+    if (!names.empty()) found.push_back({wrapper, std::move(names)});
+  }
+  return found;
+}
+
+std::vector<Instance*> FindReferenced(const ReferrerIndex& index, const std::vector<Instance*>& instances) {
+  const STPInstMgr& list = *index.GetModel().GetDataInstMgr();
+  PositionMarks marks(list, instances);
+  const std::vector<STPInstMgr::Pair>& pairs = list.GetInstances();
+  // Each live referrer is read once for all the instances (a layer assignment lists thousands of shapes).
+  auto note = [&](const SDAI_Application_instance* target) {
+    if (std::uint8_t& mark = marks.At(target); mark == PositionMarks::kAsked) mark = PositionMarks::kFound;
+    return false;
+  };
+  for (const std::uint32_t position : LiveReferrers(index, instances))
+    for (const STEPattribute& attr : pairs[position].first->attributes) SDAI::AnyReference(attr, note);
+  std::vector<Instance*> found;
+  for (Instance* instance : instances) {
+    if (instance && marks.At(instance->GetSdaiInstance()) == PositionMarks::kFound) found.push_back(instance);
   }
   return found;
 }

@@ -252,16 +252,21 @@ const STPInstMgr::AttrProblems* STPInstMgr::ProblemsBeforeFirstWrite(const Insta
 bool STPInstMgr::AnyWritten() const { return !m_imp->m_written.empty(); }
 
 Instance* STPInstMgr::FindInstance(const SDAI_Application_instance* instance) const {
-  if (instance == nullptr) return nullptr;
+  const std::size_t at = FindPosition(instance);
+  return at == kNoPosition ? nullptr : m_imp->m_instances[at].second;
+}
+
+std::size_t STPInstMgr::FindPosition(const SDAI_Application_instance* instance) const {
+  if (instance == nullptr) return kNoPosition;
   const std::size_t at = m_imp->m_index.Find(instance->StepFileId());
   // Every wrapped instance was entered under its id, which never changes afterwards: no entry means no wrapper.
-  if (at == WrapperIndex::kNone) return nullptr;
-  if (m_imp->m_instances[at].first == instance) return m_imp->m_instances[at].second;
+  if (at == WrapperIndex::kNone) return kNoPosition;
+  if (m_imp->m_instances[at].first == instance) return at;
   // Another instance holds the id (it was given twice): the search from the front.
-  for (const Pair& pair : m_imp->m_instances) {
-    if (pair.first == instance) return pair.second;
+  for (std::size_t i = 0; i < m_imp->m_instances.size(); ++i) {
+    if (m_imp->m_instances[i].first == instance) return i;
   }
-  return nullptr;
+  return kNoPosition;
 }
 
 Instance* STPInstMgr::FindInstanceById(std::int64_t id) const {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -135,6 +137,66 @@ TEST(References, ReadInBlocksAnswerAsOnePassInModelOrder) {
   const std::vector<STPIF::Instance*> points = model->GetDataInstMgr()->FindInstances(L"IfcCartesianPoint", true);
   ASSERT_FALSE(points.empty());
   EXPECT_TRUE(STPIF::FindReferredBy(*model, *points.front()).empty());
+}
+
+// The index read once answers as a pass over the model at the time of the question: as read, after instances that
+// referred to the targets went, and after a list lost its elements that referred to a deleted target.
+TEST(References, AnIndexReadOnceAnswersAsAPassWhileTheModelOnlyLosesReferences) {
+  const std::filesystem::path path = SharedData() / "ifc" / "Office_A_20110811.ifc";
+  KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " << path);
+  std::unique_ptr<STPIF::STPHelper> model(STPIF::STPHelper::Open(ToCString(path), nullptr, nullptr, nullptr));
+  ASSERT_TRUE(model);
+  const std::vector<STPIF::STPInstMgr::Pair>& instances = model->GetDataInstMgr()->GetInstances();
+  std::vector<STPIF::Instance*> targets;
+  for (std::size_t i = 0; i < instances.size(); i += instances.size() / 40) targets.push_back(instances[i].second);
+  for (const wchar_t* entity : {L"IfcOwnerHistory", L"IfcBuildingStorey", L"IfcLocalPlacement"}) {
+    const std::vector<STPIF::Instance*> ofEntity = model->GetDataInstMgr()->FindInstances(entity, true);
+    if (!ofEntity.empty()) targets.push_back(ofEntity.front());
+  }
+  // An element of a containment's list: the list loses it below.
+  const std::vector<STPIF::Instance*> containments =
+      model->GetDataInstMgr()->FindInstances(L"IfcRelContainedInSpatialStructure", true);
+  ASSERT_FALSE(containments.empty());
+  STPIF::Instance* containment = containments.front();
+  const std::vector<STPIF::Instance*> contained = containment->GetInstances(L"RelatedElements");
+  ASSERT_GE(contained.size(), 2u);
+  STPIF::Instance* element = contained.front();
+  targets.push_back(element);
+
+  const STPIF::ReferrerIndex index(*model);
+  for (std::size_t i = 0; i < instances.size(); i += 997) {
+    const std::span<const std::uint32_t> referrers = index.ReferrersAt(i);
+    EXPECT_TRUE(std::is_sorted(referrers.begin(), referrers.end()));
+  }
+  EXPECT_TRUE(index.ReferrersAt(instances.size()).empty());
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } stages[] = {
+      {"as read", [] {}},
+      {"after a third of the targets' referrers went",
+       [&] {
+         const std::vector<STPIF::Reference> references = STPIF::FindReferences(*model, targets);
+         for (std::size_t i = 0; i < references.size(); i += 3)
+           if (references[i].referrer != containment) references[i].referrer->Delete();
+       }},
+      {"after the containment's list lost a deleted element",
+       [&] {
+         element->Delete();
+         ASSERT_GE(STPIF::RemoveDeletedElements(*containment, L"RelatedElements"), 1u);
+       }},
+  };
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.change();
+    EXPECT_EQ(Texts(STPIF::FindReferences(*model, targets)), Texts(STPIF::FindReferences(index, targets)));
+    EXPECT_EQ(STPIF::FindReferenced(*model, targets), STPIF::FindReferenced(index, targets));
+    EXPECT_EQ(Texts(STPIF::FindReferences(*model, {element})), Texts(STPIF::FindReferences(index, {element})));
+  }
+  for (const STPIF::Reference& reference : STPIF::FindReferences(index, {element}))
+    EXPECT_NE(reference.referrer, containment) << "the containment no longer lists it";
+  EXPECT_TRUE(STPIF::FindReferences(index, {}).empty());
+  EXPECT_TRUE(STPIF::FindReferenced(index, {nullptr}).empty());
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
 // A deletion never runs on through the model: when an instance of the list (or an opening that goes with it) is
 // used by other instances (FindInstancesInUse), nothing is deleted and a CString message says which instance and
 // how many instances use it. Every change goes through the STEP layer: recorded for undo and told to the model's
-// listener. The time grows with what goes and a few passes over the model (one per round of relationships left
-// invalid and of placements and shapes freed), not with their product: a whole model goes in seconds.
+// listener. The time grows with what goes and a few passes over the model (for more than a few instances one,
+// STPIF::ReferrerIndex, which then answers who refers to what goes, round after round), not with their product: a
+// whole model goes in seconds.
 // With a progress sink the position goes from 0 to 1 and the sink's flag (the user's Cancel) is read between
 // steps: once set, DeletionCanceled is thrown, and what was deleted up to then is the caller's to take back (its
 // undo units are recorded).

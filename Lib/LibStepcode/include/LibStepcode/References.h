@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,31 @@ struct ReferrerOfIds {
 std::vector<ReferrerOfIds> FindReferrersOfIds(const STPHelper& model, const std::unordered_set<std::int64_t>& ids);
 // Those of the instances that a live data instance of the document refers to, in the list's order; one pass.
 std::vector<Instance*> FindReferenced(const STPHelper& model, const std::vector<Instance*>& instances);
+// Who refers to whom among the data instances of a document, read in one pass over the model, for a deletion that
+// asks again and again (who refers to what goes, then to what went with it, whether a placement is still used): each
+// question is then answered in the time of what it asks about, not of the model. It answers as FindReferences and
+// FindReferenced would at the time of the question as long as no reference was added since it was made (a deletion
+// only takes references away): the live instances that referred to an instance then are read again.
+class ReferrerIndex {
+ public:
+  explicit ReferrerIndex(const STPHelper& model);
+  ReferrerIndex(const ReferrerIndex&) = delete;
+  ReferrerIndex& operator=(const ReferrerIndex&) = delete;
+  const STPHelper& GetModel() const { return m_model; }
+  // The positions (in the document's list of instances) of the live instances that referred to the instance at
+  // that position when the index was made, in ascending order (a referrer that refers twice is listed twice, next
+  // to itself); none past the end.
+  std::span<const std::uint32_t> ReferrersAt(std::size_t position) const;
+
+ private:
+  const STPHelper& m_model;
+  std::vector<std::uint32_t> m_first;      // per position, where its referrers start in m_referrers
+  std::vector<std::uint32_t> m_referrers;  // positions, grouped by the position referred to
+};
+// FindReferences and FindReferenced answered from the index, in the same order.
+std::vector<Reference> FindReferences(const ReferrerIndex& index, const std::vector<Instance*>& instances);
+std::vector<Instance*> FindReferenced(const ReferrerIndex& index, const std::vector<Instance*>& instances);
+
 // The data instances that the instance refers to (as FindReferences reads references), each once, in the order of its
 // attributes; no pass over the model.
 std::vector<Instance*> FindReferredBy(const STPHelper& model, const Instance& referrer);

@@ -71,6 +71,9 @@ class STPInstMgr {
 
   // The wrapper of a library instance of this list, as the first matching pair from the front; null when none.
   Instance* FindInstance(const SDAI_Application_instance* instance) const;
+  // The position in GetInstances of that pair; kNoPosition when none.
+  static constexpr std::size_t kNoPosition = SIZE_MAX;
+  std::size_t FindPosition(const SDAI_Application_instance* instance) const;
   // The first wrapper of an instance with the STEP file id; null when none.
   Instance* FindInstanceById(std::int64_t id) const;
 
