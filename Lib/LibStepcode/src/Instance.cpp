@@ -543,8 +543,11 @@ CString DisplayName(const Instance& instance, std::size_t nameCharacters) {
 CString Instance::GetDispName() const { return DisplayName(*this, std::string::npos); }
 
 CString Instance::GetCaption() const {
-  // One character past the caption's length tells a name that is cut from one that fits.
-  return CString(PLATFORM::CaptionText(DisplayName(*this, PLATFORM::kMaxCaptionLength + 1).View()));
+  // One character past the caption's length tells a name that is cut from one that fits; a text that fits (nearly
+  // every one: a project tree asks this of each node) is the caption as it stands.
+  CString text = DisplayName(*this, PLATFORM::kMaxCaptionLength + 1);
+  if (text.View().size() <= PLATFORM::kMaxCaptionLength) return text;
+  return CString(PLATFORM::CaptionText(text.View()));
 }
 
 Instance* Instance::GetInstance(const CString& name) const {
