@@ -381,13 +381,14 @@ TEST_F(ProgramAutomation, TheQuitClosesACommandsDialogAndEndsTheProgram) {
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
 }
 
+// An address where no bus listens (an unset or empty one would let the toolkit's accessibility bridge launch a bus on
+// the display; the message for an unset address is the bus library's own test's).
 TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {
-  std::vector<std::string> env = ProgramEnvironment("");
+  std::vector<std::string> env = ProgramEnvironment("unix:path=" + (m_root / "no-session-bus").string());
   env.push_back("KESTREL_EXIT_AFTER_FIRST_FRAME=1");
   Process program({Program().string(), PLATFORM::ToNativePath(SampleHouse())}, env, m_root / "nobus.txt");
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(240))) << program.Output();
-  EXPECT_NE(std::string::npos,
-            program.Output().find("Automation is not offered: no session bus (DBUS_SESSION_BUS_ADDRESS is not set)."))
+  EXPECT_NE(std::string::npos, program.Output().find("Automation is not offered: the session bus cannot be reached ("))
       << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("first frame drawn")) << program.Output();
 }

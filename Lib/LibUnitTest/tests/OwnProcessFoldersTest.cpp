@@ -32,7 +32,16 @@ TEST(OwnProcessFolders, EveryFolderTheProcessWritesLiesInItsOwnAndTheSettingsGoT
     EXPECT_TRUE(Below(value, own)) << name << "=" << value << " is not below " << own;
     std::ofstream(fs::path(value) / "written-by-a-test") << name;  // as any test may write there
   }
-  EXPECT_EQ(nullptr, ::getenv("DBUS_SESSION_BUS_ADDRESS")) << "the user's session bus is within reach";
+  // No bus within reach, and none to be launched: the address names a socket in the process's own runtime folder
+  // that nothing makes (an unset address lets the D-Bus libraries launch a bus on the display).
+  const char* runtime = ::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(nullptr, runtime);
+  EXPECT_TRUE(Below(runtime, own)) << runtime;
+  const char* bus = ::getenv("DBUS_SESSION_BUS_ADDRESS");
+  ASSERT_NE(nullptr, bus) << "an unset address lets a bus be launched";
+  EXPECT_EQ(LIBUNITTEST::TempXdg::NoSessionBus(own), bus);
+  EXPECT_FALSE(fs::exists(fs::path(runtime) / "no-session-bus"));
+  EXPECT_EQ(nullptr, ::getenv("DBUS_STARTER_ADDRESS"));
   EXPECT_TRUE(Below(fs::temp_directory_path(), own));
 
   // What the program stores goes there too.

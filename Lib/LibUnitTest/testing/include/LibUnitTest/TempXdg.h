@@ -24,7 +24,8 @@ class TempXdg {
     Settings,
     // Everything a whole process may write of the user's, as scripts/test-process gives each CTest entry: the
     // settings, state, data and cache folders, HOME (anything that falls back to it) and TMPDIR (files a test names
-    // itself), each made; the user's session bus is out of reach (a test that needs a bus starts a private one).
+    // itself), each made; the user's session bus is out of reach and none is launched in its place (a test that
+    // needs a bus starts a private one).
     Process,
   };
 
@@ -56,8 +57,14 @@ class TempXdg {
       std::filesystem::create_directories(m_dir / folder);
       Replace(name, (m_dir / folder).string());
     }
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"})
-      Replace(name, std::nullopt);
+    // A runtime folder with no bus in it and an address where nothing listens, as scripts/test-process gives: with
+    // the address unset, the D-Bus libraries (the toolkit's accessibility bridge, GIO) would launch a bus on the
+    // display (dbus-launch --autolaunch) that outlives the process.
+    std::filesystem::create_directories(m_dir / "runtime");
+    std::filesystem::permissions(m_dir / "runtime", std::filesystem::perms::owner_all);
+    Replace("XDG_RUNTIME_DIR", (m_dir / "runtime").string());
+    Replace("DBUS_SESSION_BUS_ADDRESS", NoSessionBus(m_dir));
+    for (const char* name : {"DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"}) Replace(name, std::nullopt);
     Replace(kOwnFolders, m_dir.string());
   }
   // The variables as they were; the folder and all in it removed (by the process that made it: a child forked
@@ -81,6 +88,12 @@ class TempXdg {
     const char* own = ::getenv(kOwnFolders);
     if (own != nullptr && *own != '\0') return nullptr;
     return std::make_unique<TempXdg>(prefix, Reach::Process);
+  }
+
+  // The session bus address of a process whose own folders lie in `own`: a socket in its runtime folder that nothing
+  // makes, so that every connection fails at once and nothing launches a bus instead.
+  static std::string NoSessionBus(const std::filesystem::path& own) {
+    return "unix:path=" + (own / "runtime" / "no-session-bus").string();
   }
 
   // The variable that names the folder a process's own folders lie in.
