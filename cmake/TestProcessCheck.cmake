@@ -8,7 +8,8 @@ cmake_minimum_required(VERSION 3.25)
 #     too), the two displays differ and the exit status came through. With -D BY_HAND=<command>[|<command>...]
 #     (words separated by spaces), also runs each command as a person would, without the runner: HOME and TMPDIR
 #     pointing into WATCHED, no XDG folder set (so that each would fall back to HOME); a test executable or a
-#     benchmark makes folders of its own (LibUnitTest/TempXdg.h) and WATCHED still holds no file afterwards.
+#     benchmark makes folders of its own (LibUnitTest/TempXdg.h) and WATCHED still holds no file afterwards. A
+#     process that leaves another running fails its entry and what it left is ended; no process reaches a bus.
 #   cmake -D CHECK=entries -D RUNNER=<scripts/test-process> -D BUILD=<build folder> -D CTEST=<ctest> -P ...
 #     fails unless every CTest entry of BUILD (ctest -N -V) starts its command with the runner, so that none reads
 #     or writes the user's folders or shows its windows on another's display (the placeholders of an executable not
@@ -78,6 +79,27 @@ if(CHECK STREQUAL "folders")
         string(APPEND failures "run by hand, ${command} ended with ${status}:\n${by_hand_out}${by_hand_err}\n")
       endif()
     endforeach()
+  endif()
+  # A process that leaves one running (as a bus launched on its display would be): the entry fails, naming it, and
+  # nothing of it runs on; a process that ends what it started passes. Neither finds a session bus to reach.
+  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c [[
+      sleep 600 & echo "bus=$DBUS_SESSION_BUS_ADDRESS"; dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1 && echo "a bus answered"; exit 0]]
+    RESULT_VARIABLE leaving OUTPUT_VARIABLE leaving_out ERROR_VARIABLE leaving_err)
+  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c "sleep 600 & kill $!; wait; exit 0"
+    RESULT_VARIABLE tidy ERROR_VARIABLE tidy_err)
+  execute_process(COMMAND pgrep -x -f "sleep 600" RESULT_VARIABLE still OUTPUT_VARIABLE still_out)
+  if(leaving EQUAL 0 OR NOT leaving_err MATCHES "left running after its entry ended: pid [0-9]+: sleep 600")
+    string(APPEND failures "a process left running did not fail its entry (${leaving}): ${leaving_err}\n")
+  endif()
+  if(NOT leaving_out MATCHES "bus=unix:path=[^\n]*/runtime/no-session-bus" OR leaving_out MATCHES "a bus answered")
+    string(APPEND failures "the process was not given an address where no bus listens: ${leaving_out}\n")
+  endif()
+  if(NOT tidy EQUAL 0)
+    string(APPEND failures "a process that ended what it started failed its entry (${tidy}): ${tidy_err}\n")
+  endif()
+  if(still EQUAL 0)
+    string(APPEND failures "what the entry left running runs on: ${still_out}\n")
   endif()
   file(GLOB_RECURSE left LIST_DIRECTORIES false "${WATCHED}/*")
   file(GLOB private LIST_DIRECTORIES true "${WATCHED}/tmp/*")
