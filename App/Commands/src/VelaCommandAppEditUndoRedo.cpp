@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "App/VelaAppContextIF.h"
+#include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaTreeAccess.h"
 #include "Lib3d/Util/UndoUnit.h"
@@ -17,8 +18,11 @@ UTIL::DocUndoMgr* ActiveUndoMgr() {
 }
 
 // Undo or redo (one step of the manager), then the tree captions of the instances whose changes were replayed.
+// What the properties pane shows of the model may change or go: its edit not applied is settled first, through
+// the pane's gate (a person is asked, Cancel replays nothing; a program's call is refused, naming the edit).
 template <class Replay>
-void ReplayStep(UTIL::DocUndoMgr& undo, Replay replay) {
+void ReplayStep(VelaMVDoc& doc, UTIL::DocUndoMgr& undo, Replay replay) {
+  if (!doc.SettlePendingEdits()) throw VelaExceptionCanceled();
   const int before = undo.GetCurrent();
   replay();
   const int after = undo.GetCurrent();
@@ -39,13 +43,13 @@ void RefreshAfterUndoRedo() {
 }  // namespace
 
 int VelaCommandAppEditUndo::QueryEnd() {
-  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*undo, [&] { undo->Undo(); });
+  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*GetActiveVelaMVDoc(), *undo, [&] { undo->Undo(); });
   RefreshAfterUndoRedo();
   return 0;
 }
 
 int VelaCommandAppEditRedo::QueryEnd() {
-  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*undo, [&] { undo->Redo(); });
+  if (UTIL::DocUndoMgr* undo = ActiveUndoMgr()) ReplayStep(*GetActiveVelaMVDoc(), *undo, [&] { undo->Redo(); });
   RefreshAfterUndoRedo();
   return 0;
 }

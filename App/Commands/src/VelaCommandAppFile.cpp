@@ -57,6 +57,9 @@ int VelaCommandAppFileSave::QueryEnd() {
 
 int VelaCommandAppFileCloseAll::QueryEnd() {
   VelaAppContextIF& context = Context();
+  // An edit of the properties pane not applied, of whichever model, is applied or dropped before any model closes
+  // (a program's call is refused, naming it); Cancel keeps every model open. The close of another model keeps it.
+  if (GetMessageBoxSwitch() && !context.SettlePaneEdits(nullptr)) throw VelaExceptionCanceled();
   std::vector<CString> keptOpen;
   for (VelaMVDoc* doc : context.GetVelaMVDocs()) {
     if (doc->IsModified()) {

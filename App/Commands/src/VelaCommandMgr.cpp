@@ -12,6 +12,7 @@
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Util/Resources.h"
 #include "Lib3d/XmlIFXml/XmlIF.h"
+#include "LibPlatform/Unattended.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 
@@ -33,8 +34,16 @@ std::unique_ptr<XMLIF::Element> VelaCommandMgr::ReadCommandTable() {
 
 bool VelaCommandMgr::RunCommand(const CString& name, const std::vector<PSET::Property*>& parameters, Echo echo) {
   VelaAppContextIF* context = GetVelaAppContext();
-  // A command would take the focus from the property being edited and lose what was typed into it.
-  if (context && context->IsPropertyBeingEdited()) return false;
+  // A command would take the focus from the property being edited and lose what was typed into it. A program's
+  // call is refused rather than answered as if the command had run: naming the edit by the pane's gate when
+  // something was typed, else saying that a property is being edited.
+  if (context && context->IsPropertyBeingEdited()) {
+    if (!PLATFORM::IsUnattended()) return false;
+    context->SettlePaneEdits(nullptr);
+    throw VelaException((L"The command \"" + name +
+                         L"\" is not run: a property of the properties pane is being edited. End the edit first.")
+                            .GetString());
+  }
   if (echo == Echo::kPrint) PrintMessage(name);
 
   const CommandDef* definition = FindCommandDef(name);

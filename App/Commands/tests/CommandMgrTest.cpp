@@ -10,6 +10,8 @@
 #include "CommandsTestSupport.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "LibCommand/CommandMgrIFFrm.h"
+#include "LibPlatform/TextConv.h"
+#include "LibPlatform/Unattended.h"
 
 namespace {
 
@@ -69,6 +71,23 @@ TEST_F(VelaCommandMgrRun, WhileAPropertyIsEditedNothingRunsAndNothingIsEchoed) {
   for (const wchar_t* name : {L"var", L"Foo", L"ID", L"FileNew"}) EXPECT_NO_THROW(m_mgr.RunCommand(name, {})) << name;
   EXPECT_TRUE(m_hosts.log.empty());
   EXPECT_TRUE(m_context.GetCommandPane().empty());
+  EXPECT_TRUE(m_built.empty());
+}
+
+// A program's call meets the same guard but is refused, never answered as if its command had run: with a sentence
+// that names the command and says why (the pane's own, naming the edit, when a value was typed into it).
+TEST_F(VelaCommandMgrRun, WhileAPropertyIsEditedAProgramsCommandIsRefused) {
+  BuildTestCommand();
+  m_context.NewDocument();
+  m_context.m_propertyBeingEdited = true;
+  PLATFORM::UnattendedCall call;
+  for (const wchar_t* name : {L"var", L"_CmdUndo", L"_CmdUndoMark"}) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(name));
+    const std::wstring refusal = Thrown<VelaException>([&] { m_mgr.RunCommand(name, {}); });
+    EXPECT_NE(refusal.find(name), std::wstring::npos) << PLATFORM::WideToUtf8(refusal);
+    EXPECT_NE(refusal.find(L"is being edited"), std::wstring::npos) << PLATFORM::WideToUtf8(refusal);
+  }
+  EXPECT_TRUE(m_hosts.log.empty());
   EXPECT_TRUE(m_built.empty());
 }
 

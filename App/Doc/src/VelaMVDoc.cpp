@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <vector>
 
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
@@ -203,8 +204,11 @@ bool VelaMVDoc::OnCloseDocument() {
 
 void VelaMVDoc::LetGoOfModel() {
   if (m_closed) return;
-  m_closed = true;
   VelaAppContextIF* context = GetVelaAppContext();
+  // While the model is still there (the pane tells its instances' documents apart by it): the pane forgets what
+  // it shows of this document, and keeps another document's edit not applied.
+  if (context) context->LetPaneGoOf(this);
+  m_closed = true;
   if (VelaTreePaneIF* pane = context ? context->GetTreePane() : nullptr) {
     if (m_velaDocument && m_velaDocument->FindDatabase())
       pane->DetachRoot(this, m_velaDocument->FindDatabase()->GetRootNode());
@@ -343,20 +347,45 @@ void RefuseCommandWhileOneRuns(const CString& name) {
   RefuseWhileProgramIsHeld(L"The command \"" + name + L"\" is not run");
 }
 
+void RefusePaneEditsNotApplied(const VelaMVDoc* doc) {
+  VelaAppContextIF* context = GetVelaAppContext();
+  if (!context || !context->HasPaneEditsNotApplied(doc)) return;
+  // Nobody answers the gate's question during a program's call: it throws the refusal.
+  if (PLATFORM::IsUnattended()) {
+    context->SettlePaneEdits(doc);
+    return;
+  }
+  // Called directly: the same refusal, as if nobody answered.
+  PLATFORM::UnattendedCall call;
+  context->SettlePaneEdits(doc);
+}
+
+namespace {
+
+// A client's command that did not run to its end (cancelled, or not run at all) fails the call: a call that did
+// nothing never answers as done.
+void RunCommandForClient(const CString& name) {
+  std::vector<PSET::Property*> params;
+  if (!RunCommandWithParams(name, params))
+    throw VelaException((L"The command \"" + name + L"\" did not run to its end: nothing was done.").GetString());
+}
+
+}  // namespace
+
 void VelaMVDoc::CoComIF_UndoMark() {
   RefuseCommandWhileOneRuns(L"_CmdUndoMark");
   ActivateForCommand();
-  RunCmdUndoMark();
+  RunCommandForClient(L"_CmdUndoMark");
 }
 void VelaMVDoc::CoComIF_Undo() {
   RefuseCommandWhileOneRuns(L"_CmdUndo");
   ActivateForCommand();
-  RunCmdUndo();
+  RunCommandForClient(L"_CmdUndo");
 }
 void VelaMVDoc::CoComIF_Redo() {
   RefuseCommandWhileOneRuns(L"_CmdRedo");
   ActivateForCommand();
-  RunCmdRedo();
+  RunCommandForClient(L"_CmdRedo");
 }
 
 CString VelaMVDoc::CoComIF_GetPath() {

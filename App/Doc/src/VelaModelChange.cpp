@@ -127,6 +127,9 @@ void WriteModelForAutomation(STPIF::STPHelper& model, const std::function<std::v
     write();
     return;
   }
+  // What the properties pane shows of the model may change or go (an attribute written, an instance deleted): a
+  // person's edit of it not applied refuses the write, naming the edit.
+  RefusePaneEditsNotApplied(doc);
   // The active document is left as it is: making its frame active again would redraw its view for nothing.
   if (GetActiveVelaMVDoc() != doc) doc->ActivateForCommand();
   ChangeModelUnmarked({{}, write});

@@ -581,17 +581,34 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
-  RefuseWhileOpening(*found);
-  RefusePaneEditsNotApplied(*found);
-  VelaMVDoc* const doc = *found;
-  // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
-  RefuseWithChanges({doc}, L"The model is not closed");
-  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
-  // command has ended, so that the command never reaches a closed document. From now on the document is closed for
-  // programs: its objects refuse every call, it has left the collection, and it is never saved.
-  doc->MarkCloseGranted();
-  RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
+  CloseDocumentsForClient({*found}, L"The model is not closed");
   return true;
+}
+
+void VelaApp::ComCloseDocuments() {
+  VELA_ASSERT_AUTOMATION();
+  // The collection's documents: those whose close was granted have left it already.
+  std::vector<VelaMVDoc*> docs;
+  for (VelaMVDoc* doc : GetVelaMVDocs()) {
+    if (!doc->IsCloseGranted()) docs.push_back(doc);
+  }
+  CloseDocumentsForClient(docs, L"No model is closed");
+}
+
+void VelaApp::CloseDocumentsForClient(const std::vector<VelaMVDoc*>& docs, const CString& refused) {
+  // Every document is checked before any closes: all of them close, or the call is refused and none does.
+  for (VelaMVDoc* doc : docs) RefuseWhileOpening(doc);
+  // An edit not applied in the properties pane of one of their models; another model's edit stays in the pane.
+  for (VelaMVDoc* doc : docs) RefusePaneEditsNotApplied(doc);
+  // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
+  RefuseWithChanges(docs, refused);
+  for (VelaMVDoc* doc : docs) {
+    // The command that works on the document, and its dialog, are cancelled first: the document closes once the
+    // command has ended, so that the command never reaches a closed document. From now on the document is closed
+    // for programs: its objects refuse every call, it has left the collection, and it is never saved.
+    doc->MarkCloseGranted();
+    RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
+  }
 }
 
 void VelaApp::RefuseWhileOpening(VelaMVDoc* doc) const {
@@ -601,15 +618,7 @@ void VelaApp::RefuseWhileOpening(VelaMVDoc* doc) const {
 }
 
 void VelaApp::RefusePaneEditsNotApplied(const VelaMVDoc* doc) const {
-  if (!m_context || !m_context->HasPaneEditsNotApplied(doc)) return;
-  // Nobody answers the gate's question during a client's call: it throws the refusal.
-  if (PLATFORM::IsUnattended()) {
-    m_context->SettlePaneEdits(doc);
-    return;
-  }
-  // Called directly: the same refusal, as if nobody answered.
-  PLATFORM::UnattendedCall call;
-  m_context->SettlePaneEdits(doc);
+  if (m_context) ::RefusePaneEditsNotApplied(doc);
 }
 
 void VelaApp::CloseDocumentIfOpen(VelaMVDoc* doc) {

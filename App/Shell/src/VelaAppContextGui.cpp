@@ -233,6 +233,10 @@ void VelaAppContextGui::DropPaneEdits(const VelaMVDoc* doc) {
   if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->DropPaneEdits(doc);
 }
 
+void VelaAppContextGui::LetPaneGoOf(const VelaMVDoc* doc) {
+  if (VelaMVMainFrm* frame = m_app.GetMainFrame()) frame->LetPaneGoOf(doc);
+}
+
 bool VelaAppContextGui::RunCommandWithParams(const CString& name, std::vector<PSET::Property*>& params) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   if (!frame) throw GE3D::Exception(L"There is no main window to run " + name + L" in.");

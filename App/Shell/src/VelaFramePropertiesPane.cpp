@@ -59,6 +59,15 @@ bool VelaFramePropertiesPane::SettlePendingEdits(const STPIF::Instance* next, co
     if (VelaCommandMgr* commands = m_frame.GetCommandMgr(); commands && commands->GetCurrentCommand()) return true;
   }
   MFC::DocPaneProperties* pane = Pane();
+  // Nobody answers during a program's call: it is refused before anything of the person's is touched (a value
+  // being typed stays in its field as it is).
+  if (PLATFORM::IsUnattended()) {
+    CString what;
+    what.Format(L"#%d (%s)", static_cast<int>(m_shownInstance->GetId()), m_shownInstance->GetEntName().GetString());
+    throw VelaException((L"The properties pane holds an edit of " + what +
+                         L" that is not applied: nothing is done. Apply it or drop it there first.")
+                            .GetString());
+  }
   // A value typed and not entered is entered now (the row's checks may refuse it).
   if (wxPropertyGrid* grid = pane->GetGrid(); grid && grid->GetEditorControl() && grid->IsEditorsValueModified())
     grid->CommitChangesFromEditor();
@@ -66,12 +75,6 @@ bool VelaFramePropertiesPane::SettlePendingEdits(const STPIF::Instance* next, co
     UpdateWindowMarks();
     return true;
   }
-  CString what;
-  what.Format(L"#%d (%s)", static_cast<int>(m_shownInstance->GetId()), m_shownInstance->GetEntName().GetString());
-  if (PLATFORM::IsUnattended())
-    throw VelaException((L"The properties pane holds an edit of " + what +
-                         L" that is not applied: nothing is done. Apply it or drop it there first.")
-                            .GetString());
   const int answer = VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDYES) {
     // The pane's Apply writes into the active model.
@@ -152,6 +155,12 @@ void VelaFramePropertiesPane::ShowSelectionCount(size_t count) {
 }
 
 void VelaFramePropertiesPane::Update() {
+  // An edit not applied of another model's instance keeps its rows: an undo or a redo of the active model changes
+  // nothing the pane shows (one of the pane's own model settled its edit before it began).
+  if (VelaMVDoc* pending = DocOfPendingEdits(); pending && pending != GetActiveVelaMVDoc()) {
+    UpdateWindowMarks();
+    return;
+  }
   // Without an instance of its own the pane shows the selection, which an undo or a redo may have changed; so it
   // does when its instance has gone (deleted, or its creation undone).
   if (!m_shownInstance || m_shownInstance->IsDeleted()) {
@@ -192,6 +201,16 @@ void VelaFramePropertiesPane::ShowSelectionOf(VelaMVDoc* doc) {
   // A closed document's meshes may still name the instances of its model, which has gone.
   if (!doc || doc->IsClosed() || !doc->GetModel()) return;
   ShowSelection(SelectedInstancesOf(doc));
+}
+
+void VelaFramePropertiesPane::LetGoOf(const VelaMVDoc* closing) {
+  // Another model's edit not applied waits on with its rows: the close of one model never drops what was typed
+  // about another (a road that leaves that model asks about it).
+  if (VelaMVDoc* pending = DocOfPendingEdits(); pending && pending != closing) return;
+  m_shownInstance = nullptr;
+  m_shownCount = 0;
+  if (MFC::DocPaneProperties* pane = Pane()) pane->SetPropertySets({});
+  UpdateWindowMarks();
 }
 
 void VelaFramePropertiesPane::Follow(VelaMVDoc* doc) {

@@ -25,11 +25,12 @@ class VelaFramePropertiesPane {
   // which counts as entered): every road that would leave them asks first. A selection road (a view's pick, a tree
   // node, Escape, any pane's selection: leaving null) names the instance shown next, and the same instance keeps
   // its rows; a command's own selection (a deletion's) is no choice of the user's and asks nothing. A road that
-  // leaves the document (a save, a close of its windows, Close All, the exit: leaving is that document, or the
-  // edits' own one) asks only about edits of its model. "MSG_APPLY?" asks: Yes applies them as the pane's Apply
-  // does (the model made the active one first), No drops them, Cancel keeps them and answers false (the road
-  // stops). While a program's call is served (PLATFORM::IsUnattended) nobody is asked: a VelaException names
-  // them. True when nothing waits or it was settled.
+  // leaves the document (a save, a close of its windows, Close All, the exit, an undo or a redo of its model:
+  // leaving is that document, or the edits' own one) asks only about edits of its model; the roads that leave
+  // every model (Close All, the exit) ask about the edits' own one before any model closes. "MSG_APPLY?" asks: Yes
+  // applies them as the pane's Apply does (the model made the active one first), No drops them, Cancel keeps them and
+  // answers false (the road stops). While a program's call is served (PLATFORM::IsUnattended) nobody is asked: a
+  // VelaException names them. True when nothing waits or it was settled.
   bool SettlePendingEdits(const STPIF::Instance* next, const VelaMVDoc* leaving = nullptr);
   // Whether some row carries an edit not applied.
   bool HasPendingEdits();
@@ -40,6 +41,9 @@ class VelaFramePropertiesPane {
   void Update();
   // See VelaMVMainFrm::OnDocumentActivated.
   void Follow(VelaMVDoc* doc);
+  // A document closes (its model still there): the pane shows nothing and forgets its instance, unless it holds an
+  // edit not applied of another document's instance, which stays with its rows.
+  void LetGoOf(const VelaMVDoc* closing);
   STPIF::Instance* GetShownInstance() const { return m_shownInstance; }
   std::vector<VelaMVMainFrm::MenuCommand> MenuItems(wxWindow* owner, wxPGProperty* selected) const;
   // The pane takes the Delete key for itself (before the window's keys see it): outside a text field it does what

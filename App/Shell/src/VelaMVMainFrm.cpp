@@ -207,7 +207,14 @@ void VelaMVMainFrm::UpdateFrameTitle() {
   if (tabs && tabs->GetSelection() != wxNOT_FOUND) {
     auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(tabs->GetPage(tabs->GetSelection()));
     wxDocument* document = child ? child->GetDocument() : nullptr;
-    if (document) title = MFC::FromWx(document->GetUserReadableName()) + L" - " + program;
+    if (document) {
+      // The model's tab is marked by IsModified (edits not applied in the properties pane count): the title follows
+      // it, whatever the document's own title text carries.
+      CString name = MFC::FromWx(document->GetUserReadableName());
+      if (name.GetLength() > 2 && name.Right(2) == L" *") name = name.Left(name.GetLength() - 2);
+      if (document->IsModified()) name += L" *";
+      title = name + L" - " + program;
+    }
   }
   if (MFC::FromWx(GetTitle()) != title) SetTitle(MFC::ToWx(title));
 }
@@ -227,6 +234,16 @@ void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
     event.Veto();
     m_pCommandInput->TakeRequest([this] { Close(); });
     return;
+  }
+  // An edit not applied in the properties pane, of whichever model (the active one or another), is settled before
+  // any model closes: Cancel keeps the window and every model open.
+  if (event.CanVeto()) {
+    bool settled = false;
+    MFC::CatchAtEventBoundary(this, [&] { settled = SettlePaneEdits(nullptr); });
+    if (!settled) {
+      event.Veto();
+      return;
+    }
   }
   event.Skip();
 }
@@ -302,6 +319,10 @@ void VelaMVMainFrm::DropPaneEdits(const VelaMVDoc* doc) {
   if (!m_pProperties || !doc || m_pProperties->DocOfPendingEdits() != doc) return;
   if (UsesPropertiesPane() && GetPropertiesWnd()) GetPropertiesWnd()->UpdatePropertySets();
   m_pProperties->UpdateWindowMarks();
+}
+
+void VelaMVMainFrm::LetPaneGoOf(const VelaMVDoc* doc) {
+  if (m_pProperties) m_pProperties->LetGoOf(doc);
 }
 
 bool VelaMVMainFrm::SettlePaneEdits(const VelaMVDoc* doc) {

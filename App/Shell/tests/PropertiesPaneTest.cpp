@@ -2091,12 +2091,39 @@ TEST_F(PaneEditsNotApplied, EveryRoadThatLeavesAnEditNotAppliedAsksFirst) {
 }
 
 // A program's roads find nobody to answer: each is refused with a sentence naming the edit, which waits on in the
-// pane; the model stays open and its file as it was.
+// pane; the model stays open, unchanged (nothing written, undone, redone or deleted) and its file as it was. The
+// roads that leave the model (save, close, quit) and those that change, undo or remove what the pane shows.
 TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
+  // A client's call: nobody answers, and what it throws is its answer.
+  const auto served = [](const std::function<void()>& call) {
+    PLATFORM::UnattendedCall unattended;
+    try {
+      call();
+    } catch (const GE3D::Exception& e) {
+      return e.GetMessage();
+    }
+    return CString();
+  };
+  const auto write = [&](const std::function<void()>& change) {
+    WriteModelForAutomation(*Model(), [&] {
+      change();
+      return std::vector<STPIF::Instance*>{m_wall};
+    });
+  };
   const struct {
     const char* name;
     std::function<CString()> take;  // the refusal
   } roads[] = {
+      {"automation Undo", [&] { return served([&] { m_doc->CoComIF_Undo(); }); }},
+      {"automation Redo", [&] { return served([&] { m_doc->CoComIF_Redo(); }); }},
+      {"SendCommand _CmdUndo", [&] { return served([&] { m_doc->CoComIF_SendCommand(L"_CmdUndo"); }); }},
+      {"SendCommand _CmdRedo", [&] { return served([&] { m_doc->CoComIF_SendCommand(L"_CmdRedo"); }); }},
+      {"SendCommand _CmdFileCloseAll",
+       [&] { return served([&] { m_doc->CoComIF_SendCommand(L"_CmdFileCloseAll"); }); }},
+      {"DeleteInstance of the shown instance", [&] { return served([&] { write([&] { m_wall->Delete(); }); }); }},
+      {"an attribute of the shown instance put",
+       [&] { return served([&] { write([&] { m_wall->SetStr(L"Name", L"Client"); }); }); }},
+      {"the documents collection's Close", [&] { return served([&] { App().ComCloseDocuments(); }); }},
       {"automation Save",
        [&] {
          PLATFORM::UnattendedCall call;
@@ -2125,6 +2152,14 @@ TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
        }},
   };
   const std::string fileBefore = FileText();
+  // A step to undo, and one undone to redo, so that either would change what the pane shows.
+  Edit(Row({"Name"}), wxVariant("Wall A"));
+  PressApply();
+  Edit(Row({"Name"}), wxVariant("Wall B"));
+  PressApply();
+  Frame()->RunCommand(L"_CmdUndo");
+  ASSERT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+  const int position = UndoPosition();
   Edit(Row({"Name"}), wxVariant("Wall Q"));
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
@@ -2132,6 +2167,9 @@ TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
     MFCTESTING::Pump(20);
     EXPECT_GE(refusal.Find(L"#70 (IfcWall)"), 0) << PLATFORM::WideToUtf8(refusal.View());
     EXPECT_GE(refusal.Find(L"not applied"), 0) << PLATFORM::WideToUtf8(refusal.View());
+    EXPECT_FALSE(m_wall->IsDeleted());
+    EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A")) << "nothing written, undone or redone";
+    EXPECT_EQ(UndoPosition(), position);
     EXPECT_TRUE(IsOpen(m_doc));
     EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit waits on";
     EXPECT_EQ(FileText(), fileBefore);
@@ -2140,7 +2178,216 @@ TEST_F(PaneEditsNotApplied, AProgramsRoadIsRefusedNamingTheEdit) {
   PLATFORM::ScriptedPrompt drop;
   drop.Answer(IDNO);
   Frame()->ShowInstanceProperties(nullptr);
-  EXPECT_FALSE(m_doc->IsModified());
+  EXPECT_FALSE(Frame()->HasPaneEditsNotApplied(m_doc));
+}
+
+// Undo and redo change what the pane shows: by every road (the keys in any pane, the ribbon, the typed command)
+// they settle the pane's edit first, through the pane's gate. Cancel replays nothing and the edit waits on; No drops
+// the edit and the step is replayed; Yes applies it as a step of its own, which an undo then takes back, and after
+// which nothing is left to redo.
+TEST_F(PaneEditsNotApplied, UndoAndRedoSettleAnEditNotAppliedFirst) {
+  const CString question = L"The information is modified. Do you want to modify?";
+  // Keys reach the frame's key hook wherever the focus is.
+  const auto ctrl = [&](int code) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = code;
+    key.m_controlDown = true;
+    key.SetEventObject(Frame());
+    Frame()->GetEventHandler()->ProcessEvent(key);
+  };
+  const auto ribbon = [&](const CString& name) {
+    for (const auto& [id, record] : Frame()->GetCommandMap()) {
+      if (record.name == name) {
+        Frame()->RunCommandId(id);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no ribbon button runs " << PLATFORM::WideToUtf8(name.View());
+  };
+  const struct {
+    const char* name;
+    bool redo;  // the road redoes (an undone step waits), else it undoes
+    std::function<void()> take;
+  } roads[] = {
+      {"Ctrl+Z", false, [&] { ctrl('Z'); }},
+      {"the ribbon's Undo", false, [&] { ribbon(L"_CmdUndo"); }},
+      {"the typed _CmdUndo", false, [&] { Frame()->CommandPromptWndIF_OnEnter(L"_CmdUndo"); }},
+      {"Ctrl+Y", true, [&] { ctrl('Y'); }},
+      {"the ribbon's Redo", true, [&] { ribbon(L"_CmdRedo"); }},
+      {"the typed _CmdRedo", true, [&] { Frame()->CommandPromptWndIF_OnEnter(L"_CmdRedo"); }},
+  };
+  for (const auto& road : roads) {
+    for (const int answer : {IDCANCEL, IDYES, IDNO}) {
+      SCOPED_TRACE(std::string(road.name) + (answer == IDCANCEL ? ", Cancel" : answer == IDYES ? ", Yes" : ", No"));
+      if (IsOpen(m_doc)) {
+        m_doc->Modify(false);
+        GetVelaAppContext()->CloseVelaMVDoc(m_doc);
+        ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
+      }
+      OpenAndSelectTheWall();
+      // An applied name (undone for a redo), then a name typed and not applied.
+      Edit(Row({"Name"}), wxVariant("Wall A"));
+      PressApply();
+      ASSERT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+      if (road.redo) {
+        Frame()->RunCommand(L"_CmdUndo");
+        ASSERT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall 1"));
+      }
+      const CString before = m_wall->GetStr(L"Name");
+      Edit(Row({"Name"}), wxVariant("Wall Q"));
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(answer);
+      road.take();
+      MFCTESTING::Pump(20);
+      ASSERT_EQ(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, question);
+      if (answer == IDCANCEL) {
+        EXPECT_EQ(m_wall->GetStr(L"Name"), before) << "nothing replayed";
+        EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit waits on";
+        PLATFORM::ScriptedPrompt drop;
+        drop.Answer(IDNO);
+        Frame()->ShowInstanceProperties(nullptr);
+        continue;
+      }
+      EXPECT_FALSE(Pane().HasModifiedRows());
+      const wchar_t* expected =
+          answer == IDNO ? (road.redo ? L"Wall A" : L"Wall 1") : (road.redo ? L"Wall Q" : L"Wall A");
+      EXPECT_EQ(m_wall->GetStr(L"Name"), CString(expected));
+      EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+    }
+  }
+}
+
+// With another model's tab active, the roads that close every model (the window's close by Ctrl+Q, Alt+F4 or Exit,
+// Close All) settle the pane's edit of the model behind before any model closes: Cancel closes nothing. The close
+// of the other model alone keeps the edit, and the window's title marks the model in front as its tab does.
+TEST_F(PaneEditsNotApplied, TheRoadsThatCloseEveryModelSettleAnEditOfAModelBehindFirst) {
+  const CString question = L"The information is modified. Do you want to modify?";
+  VelaMVDoc* other = nullptr;
+  const auto open = [&] {
+    for (VelaMVDoc* doc : ModelDocs()) {
+      doc->Modify(false);
+      GetVelaAppContext()->CloseVelaMVDoc(doc);
+    }
+    ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
+    // The other model first: the window's close and Close All reach it before the edited one.
+    other = App().OnFileOpen(Fixture("views.ifc"));
+    ASSERT_NE(other, nullptr);
+    OpenAndSelectTheWall();
+    // Changes of its own too, so that the close asks whether to save them after the pane's question.
+    Edit(Row({"Name"}), wxVariant("Wall A"));
+    PressApply();
+    Edit(Row({"Name"}), wxVariant("Wall Q"));
+    MFCTESTING::PumpUntil([&] { return MFC::FromWx(Frame()->GetTitle()).Find(L" * - ") >= 0; });
+    EXPECT_GE(MFC::FromWx(Frame()->GetTitle()).Find(L" * - "), 0) << Frame()->GetTitle().utf8_string();
+    View3DOf(other)->VelaMVViewIF_ActivateFrame(false);
+    MFCTESTING::Pump(20);
+    ASSERT_EQ(GetActiveVelaMVDoc(), other);
+    EXPECT_EQ(Frame()->GetShownInstance(), m_wall) << "the edit of the model behind stays in the pane";
+    EXPECT_LT(MFC::FromWx(Frame()->GetTitle()).Find(L" * - "), 0) << Frame()->GetTitle().utf8_string();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> take;
+  } roads[] = {
+      {"Ctrl+Q (the window's close, as Alt+F4 and Exit)",
+       [&] {
+         wxKeyEvent key(wxEVT_CHAR_HOOK);
+         key.m_keyCode = 'Q';
+         key.m_controlDown = true;
+         key.SetEventObject(Frame());
+         Frame()->GetEventHandler()->ProcessEvent(key);
+       }},
+      {"Close All", [&] { RunReportingErrors([&] { Frame()->RunCommand(L"_CmdFileCloseAll"); }); }},
+  };
+  for (const auto& road : roads) {
+    for (const int answer : {IDCANCEL, IDYES, IDNO}) {
+      SCOPED_TRACE(std::string(road.name) + (answer == IDCANCEL ? ", Cancel" : answer == IDYES ? ", Yes" : ", No"));
+      open();
+      PLATFORM::ScriptedPrompt prompt;
+      prompt.Answer(answer);
+      // The save question that follows is cancelled: the window and the edited model stay.
+      prompt.Answer(IDCANCEL);
+      road.take();
+      MFCTESTING::Pump(50);
+      ASSERT_NE(App().GetMainFrame(), nullptr);
+      ASSERT_GE(prompt.GetAsked().size(), 1u);
+      EXPECT_EQ(prompt.GetAsked()[0].text, question) << "asked before any model closed";
+      EXPECT_TRUE(IsOpen(m_doc));
+      if (answer == IDCANCEL) {
+        EXPECT_EQ(prompt.GetAsked().size(), 1u);
+        EXPECT_TRUE(IsOpen(other)) << "Cancel closes no model";
+        EXPECT_TRUE(Pane().HasModifiedRows()) << "the edit waits on";
+        EXPECT_EQ(m_wall->GetStr(L"Name"), CString(L"Wall A"));
+        m_doc->Modify(false);
+        continue;
+      }
+      EXPECT_EQ(prompt.GetAsked().size(), 2u) << "then whether to save the changes";
+      EXPECT_EQ(m_wall->GetStr(L"Name"), CString(answer == IDYES ? L"Wall Q" : L"Wall A"));
+      EXPECT_FALSE(Frame()->HasPaneEditsNotApplied(nullptr));
+    }
+  }
+  // The other model's tab closed alone: the edit of the model behind waits on, its window marked.
+  open();
+  View3DOf(other)->GetFrame()->Close();
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return !IsOpen(other); }));
+  EXPECT_TRUE(Pane().HasModifiedRows());
+  EXPECT_EQ(Frame()->GetShownInstance(), m_wall);
+  EXPECT_TRUE(Frame()->HasPaneEditsNotApplied(m_doc));
+  PLATFORM::ScriptedPrompt drop;
+  drop.Answer(IDNO);
+  Frame()->ShowInstanceProperties(nullptr);
+}
+
+// The documents collection's Close checks every model before it closes any: one with an edit not applied in the
+// pane or with unsaved changes refuses the call (naming it) and every model stays open, the unchanged one opened
+// before it too; with none, every model closes.
+TEST_F(PaneEditsNotApplied, TheCollectionsCloseClosesEveryModelOrNone) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    const wchar_t* refusal;  // a part of the refusal; null: every model closes
+  } cases[] = {
+      {"an edit not applied", [&] { Edit(Row({"Name"}), wxVariant("Wall Q")); }, L"#70 (IfcWall)"},
+      {"unsaved changes",
+       [&] {
+         Edit(Row({"Name"}), wxVariant("Wall A"));
+         PressApply();
+       },
+       L"changes that are not saved"},
+      {"nothing", [] {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (VelaMVDoc* doc : ModelDocs()) {
+      doc->Modify(false);
+      GetVelaAppContext()->CloseVelaMVDoc(doc);
+    }
+    ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
+    VelaMVDoc* other = App().OnFileOpen(Fixture("views.ifc"));
+    ASSERT_NE(other, nullptr);
+    OpenAndSelectTheWall();
+    c.change();
+    CString refusal;
+    {
+      PLATFORM::UnattendedCall call;
+      try {
+        App().ComCloseDocuments();
+      } catch (const GE3D::Exception& e) {
+        refusal = e.GetMessage();
+      }
+    }
+    MFCTESTING::Pump(50);
+    if (!c.refusal) {
+      EXPECT_TRUE(refusal.IsEmpty()) << PLATFORM::WideToUtf8(refusal.View());
+      EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return ModelDocs().empty(); }));
+      continue;
+    }
+    EXPECT_GE(refusal.Find(c.refusal), 0) << PLATFORM::WideToUtf8(refusal.View());
+    EXPECT_TRUE(IsOpen(other)) << "the unchanged model stays open too";
+    EXPECT_TRUE(IsOpen(m_doc));
+    EXPECT_TRUE(m_doc->IsModified());
+  }
 }
 
 // A value typed into the Name field without Return, then another element picked: the question comes, and Yes
@@ -2163,9 +2410,11 @@ TEST_F(PaneEditsNotApplied, AValueTypedWithoutReturnIsAskedAboutToo) {
   EXPECT_EQ(Frame()->GetShownInstance(), Model()->FindInstanceById(87));
 }
 
-// An instance deleted, or its creation undone, by a client while a person edits it in the pane: the edit is not
-// written into it by any road that applies (Apply, Yes to the question of another selection), nor does it come
-// back; the refusal says why and the pane shows the selection as it now is.
+// An instance deleted, or its creation undone, while a person edits it in the pane, by a road beside the pane's
+// gate (a write through the change routine itself, as an add-in's, or the undo history itself; a client's write or
+// undo is refused while the edit waits): the edit is not written into it by any road that applies (Apply, Yes to
+// the question of another selection), nor does it come back; the refusal says why and the pane shows the selection
+// as it now is.
 TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
   const struct {
     const char* name;
@@ -2189,7 +2438,7 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
     return false;
   };
   const auto write = [&](const std::function<STPIF::Instance*()>& change) {
-    WriteModelForAutomation(*Model(), [&] { return std::vector<STPIF::Instance*>{change()}; });
+    ChangeModelUnmarked({{}, [&] { return std::vector<STPIF::Instance*>{change()}; }});
   };
   // The road applies the edit of the instance that has gone: refused with a sentence (Apply says why), the instance
   // stays gone, and the pane no longer shows it nor holds the edit.
@@ -2206,7 +2455,7 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
   };
   for (const auto& apply : applies) {
     {
-      SCOPED_TRACE(std::string("a client deletes the wall; ") + apply.name);
+      SCOPED_TRACE(std::string("the wall deleted; ") + apply.name);
       if (!IsOpen(m_doc)) OpenAndSelectTheWall();
       Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
       ShowSet("IfcWall");
@@ -2222,7 +2471,7 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
       ASSERT_FALSE(m_wall->IsDeleted());
     }
     {
-      SCOPED_TRACE(std::string("a client's footing undone; ") + apply.name);
+      SCOPED_TRACE(std::string("a client's footing undone by the history itself; ") + apply.name);
       m_doc->CoComIF_UndoMark();
       STPIF::Instance* footing = nullptr;
       write([&] { return footing = Model()->CreateInstance(L"IfcFooting"); });
@@ -2230,7 +2479,7 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
       Frame()->BroadcastSelection(nullptr, {footing}, 2);
       ASSERT_EQ(Frame()->GetShownInstance(), footing);
       Edit(Row({"Name"}), wxVariant("PersonName"));
-      m_doc->CoComIF_Undo();
+      m_doc->GetUndoMgr()->Undo();
       ASSERT_TRUE(footing->IsDeleted());
       applyToGone(apply, footing);
       const std::vector<STPIF::Instance*> footings = Model()->GetDataInstMgr()->FindInstances(L"IfcFooting", false);

@@ -233,7 +233,7 @@ HRESULT RheaDocuments::Add(IRheaDocument** document) {
 
 HRESULT RheaDocuments::Close() {
   return Guard([&] {
-    for (ComObjectA* document : Documents()) TheComApplication().ComCloseDocument(document);
+    TheComApplication().ComCloseDocuments();
     return S_OK;
   });
 }

@@ -170,7 +170,8 @@ bool MFCDoc::OnCloseDocument() {
   AppContextIF* context = GetAppContext();
   if (MFCMainFrameMDI* frame = context ? context->AppContextIF_GetMainFrame() : nullptr) {
     if (frame->UsesTreePane() && frame->GetTreeWnd()) frame->GetTreeWnd()->RemoveDocument(this);
-    if (frame->UsesPropertiesPane() && frame->GetPropertiesWnd()) frame->GetPropertiesWnd()->SetPropertySets({});
+    if (EmptiesPropertiesPaneOnClose() && frame->UsesPropertiesPane() && frame->GetPropertiesWnd())
+      frame->GetPropertiesWnd()->SetPropertySets({});
   }
   return wxDocument::OnCloseDocument();
 }

@@ -24,7 +24,9 @@ class VELA_EXPORT VelaCommandAppFileSave : public VelaCommandAppFileA {
   int QueryEnd() override;
 };
 
-// "_CmdFileCloseAll": closes the window of every open model. A modified model asks first whether to save it
+// "_CmdFileCloseAll": closes the window of every open model. An edit of the properties pane not applied, of
+// whichever model, is settled first (VelaAppContextIF::SettlePaneEdits; Cancel closes nothing). A modified model asks
+// first whether to save it
 // ("MSG_CONFIRM_MODIFIED_FILE" with Yes, No and Cancel): Yes saves it (a save that does not happen ends the
 // command as Cancel does), No drops the changes, Cancel ends the command with VelaExceptionCanceled and leaves the
 // models not yet closed open. While message boxes are off nobody is asked: a modified model stays open, and once

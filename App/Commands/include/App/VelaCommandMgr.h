@@ -37,7 +37,9 @@ class VELA_EXPORT VelaCommandMgr : public COMMAND::CommandMgr {
   enum class Echo { kPrint, kAlreadyPrinted };
 
   // Runs the command of the name (or alias, any letter case) with the parameters to its end or cancellation.
-  // Nothing runs and nothing is printed while a property of the properties pane is being edited. Otherwise the
+  // Nothing runs and nothing is printed while a property of the properties pane is being edited (for a program's
+  // call, PLATFORM::IsUnattended, that is a VelaException: the pane's refusal naming its edit when a value was
+  // typed, else a sentence saying that a property is being edited). Otherwise the
   // name is echoed to the command pane (unless it already was), then: a name the table does not hold throws
   // VelaNotFoundCommand(name); a document command without an active document throws VelaCommandNotOpenDocument(name); a
   // name of the table that the factory has no row for throws VelaNotFoundCommand("\"<name>\" Command"). What the

@@ -147,6 +147,9 @@ class VELA_EXPORT VelaAppContextIF {
   virtual bool SettlePaneEdits(const VelaMVDoc* /*doc*/) { return true; }
   // Such edits of the document's model dropped without a question (the document is taken as unmodified).
   virtual void DropPaneEdits(const VelaMVDoc* /*doc*/) {}
+  // The document closes, its model still there: the properties pane lets go of what it shows (rows, instance, a
+  // count), except an edit not applied of another document's instance, which waits on with its rows.
+  virtual void LetPaneGoOf(const VelaMVDoc* /*doc*/) {}
 
   // The context-menu tables, read from the GUI definition once, when the context was made.
   virtual const VelaContextMenus& GetContextMenus() = 0;

@@ -86,6 +86,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // Those edits settled first (Cancel keeps the document, a refusal is reported), then the question about its
   // changes.
   bool OnSaveModified() override;
+  // The pane let go of this document when its model went (VelaAppContextIF::LetPaneGoOf): another document's edit
+  // not applied stays in it.
+  bool EmptiesPropertiesPaneOnClose() const override { return false; }
   // With a path: saves there. Without: asks for a file name (proposed: the path name, or the title with
   // ".ifc"), adds ".ifc" unless the name ends so (in any case), and saves there; false when cancelled.
   BOOL DoSave(const CString& path, bool replace) override;
@@ -139,7 +142,9 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
 
   // Automation of the document. Operations marked guarded assert "IsUseAsComExeServer()" first.
   // Guarded, on this document (made the active one first, ActivateForCommand): the undo mark, undo and redo;
-  // refused while a command runs (RefuseCommandWhileOneRuns).
+  // refused while a command runs (RefuseCommandWhileOneRuns), while a property of the properties pane is being
+  // edited, and (undo, redo) while the pane holds an edit not applied of the model, naming it; a command that did
+  // not run to its end fails the call.
   void CoComIF_UndoMark() override;
   void CoComIF_Undo() override;
   void CoComIF_Redo() override;
@@ -227,6 +232,11 @@ VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused);
 VELA_EXPORT CString DescribeProgramHold(const CString& refused, const VelaProgramState& state);
 // RefuseWhileProgramIsHeld for the command of the name: "The command \"<name>\" is not run: ...".
 VELA_EXPORT void RefuseCommandWhileOneRuns(const CString& name);
+// The one answer of a program's call that would leave, change, undo or remove what the properties pane shows while
+// it holds an edit not applied of the document's model (null: of any model): the pane's gate
+// (VelaAppContextIF::SettlePaneEdits) with nobody to answer it, a VelaException naming the edit. Nothing without
+// such an edit. Called outside a program's call, it refuses the same way.
+VELA_EXPORT void RefusePaneEditsNotApplied(const VelaMVDoc* doc);
 // Adds ".ifc" to a chosen file name unless its extension is ".ifc" in any case: plan.IFC stays, plan becomes
 // plan.ifc, model.stp becomes model.stp.ifc.
 VELA_EXPORT CString WithIfcExtension(const CString& path);

@@ -37,6 +37,8 @@ VELA_EXPORT void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& r
 VELA_EXPORT void ChangeModelUnmarked(const VelaModelEdit& edit);
 // The writer of the automation objects (LibComServer::SetComModelWriter): the write as an unmarked edit of the
 // document that holds the model, made the active one first; a model no open document holds is written as it is.
+// While the properties pane holds an edit not applied of the model, the write is refused naming it
+// (RefusePaneEditsNotApplied): a client never changes or removes what a person is editing.
 VELA_EXPORT void WriteModelForAutomation(STPIF::STPHelper& model,
                                          const std::function<std::vector<STPIF::Instance*>()>& write);
 

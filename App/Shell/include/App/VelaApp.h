@@ -82,6 +82,8 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // that waits for input or shows its dialog is cancelled first and the document goes once it has ended
   // (RunWhenNoCommandWorks).
   bool ComCloseDocument(LibComServer::ComObjectA* document) override;
+  // The documents collection's Close: every open model closes, or none does (CloseDocumentsForClient).
+  void ComCloseDocuments() override;
   // Closes the view whose automation object it is, as its window's close does (a 3D view takes its model's other
   // views with it); false when it belongs to no open view (or is null).
   bool ComCloseView(LibComServer::ComObjectA* view) override;
@@ -208,6 +210,11 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
  private:
   // A model that is still being opened cannot be closed by automation: an error.
   void RefuseWhileOpening(VelaMVDoc* doc) const;
+  // The one decision of a program's close of models (a document's Close, the collection's): every one of them is
+  // checked first (being opened, an edit not applied in the properties pane of its model, unsaved changes), and a
+  // refusal (a VelaException beginning with the refused text) closes none; else each closes once no command works
+  // on it (RunWhenNoCommandWorks).
+  void CloseDocumentsForClient(const std::vector<VelaMVDoc*>& docs, const CString& refused);
   // A client's call that would leave edits of the properties pane not applied (of the document's model; null: of
   // any) is refused, naming them: the pane's gate (VelaAppContextIF::SettlePaneEdits) with nobody to answer it.
   void RefusePaneEditsNotApplied(const VelaMVDoc* doc) const;

@@ -60,6 +60,7 @@ class VELA_EXPORT VelaAppContextGui : public VelaAppContextIF {
   bool HasPaneEditsNotApplied(const VelaMVDoc* doc) override;
   bool SettlePaneEdits(const VelaMVDoc* doc) override;
   void DropPaneEdits(const VelaMVDoc* doc) override;
+  void LetPaneGoOf(const VelaMVDoc* doc) override;
 
   // The framework command sent to the main frame's handlers.
   void SendFrameCommand(int id) override;

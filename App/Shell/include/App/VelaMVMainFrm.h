@@ -141,6 +141,8 @@ class VELA_EXPORT VelaMVMainFrm : public MVGL::MVGLMainFrm,
   bool SettlePaneEdits(const VelaMVDoc* doc);
   // Those edits of the document's model dropped without a question (its close was asked about already).
   void DropPaneEdits(const VelaMVDoc* doc);
+  // A document closes: the properties pane lets go of what it shows (see VelaAppContextIF::LetPaneGoOf).
+  void LetPaneGoOf(const VelaMVDoc* doc);
   // A window of another model became active: the properties pane follows it. It keeps an instance of that model;
   // otherwise it shows the model's selection (ShowSelectionProperties).
   void OnDocumentActivated(MFC::MFCDoc* doc) override;

@@ -95,6 +95,11 @@ class ComRheaApplication : public ComHolder<ComObjectKind::RheaApplication> {
   virtual ComObjectA* ComOpenDocument(const CString& path) = 0;
   virtual ComObjectA* ComNewDocument() = 0;
   virtual bool ComCloseDocument(ComObjectA* document) = 0;
+  // The documents collection's Close: every open document closes, or none does. By default each in turn through
+  // ComCloseDocument; an application whose close can be refused checks every document first.
+  virtual void ComCloseDocuments() {
+    for (ComObjectA* document : ComGetComDocs()) ComCloseDocument(document);
+  }
   virtual bool ComCloseView(ComObjectA* view) = 0;
   virtual void ComQuit() = 0;
   virtual void ComPrintMesage(const CString& message) = 0;

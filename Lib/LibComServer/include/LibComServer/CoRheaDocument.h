@@ -84,7 +84,7 @@ class RheaDocuments final : public TCoClass<IRheaDocuments> {
   HRESULT Open(BSTR name, IRheaDocument** document) override;
   // A new model; one that cannot be made is an error.
   HRESULT Add(IRheaDocument** document) override;
-  // Closes every open document without questions.
+  // Closes every open document without questions, or none when the application refuses (ComCloseDocuments).
   HRESULT Close() override;
 };
 

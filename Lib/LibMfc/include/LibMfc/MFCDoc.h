@@ -42,9 +42,12 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   bool OnOpenDocument(const wxString& path) override;
   // Adds the path to the recent-file list first.
   bool OnSaveDocument(const wxString& path) override;
-  // Detaches the document's tree from the tree pane and empties the properties pane, then closes: from then on the
-  // document is closing.
+  // Detaches the document's tree from the tree pane and empties the properties pane (EmptiesPropertiesPaneOnClose),
+  // then closes: from then on the document is closing.
   bool OnCloseDocument() override;
+  // Whether this document's close empties the properties pane: yes, unless a derived document whose pane may show
+  // another document's objects (with an edit of them not applied) lets the pane decide.
+  virtual bool EmptiesPropertiesPaneOnClose() const { return true; }
   // Whether the document has closed (OnCloseDocument ran): its contents are gone and its views are on their way
   // out, so that a view of it that becomes active while another one is deleted is nothing for the panes to follow.
   bool IsClosing() const { return m_closing; }
