@@ -143,9 +143,9 @@ TEST_F(SelfTestSequence, EveryStepPassesInTheProgramOnACopyOfTheDataFolder) {
   }
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with("~")) EXPECT_EQ(entry.path().parent_path(), copies) << entry.path();
-    if (name.starts_with("cmdDelete_") || name.starts_with("CmdIFCAddInstance_"))
+    if (name.ends_with("~") || name.starts_with("cmdDelete_") || name.starts_with("CmdIFCAddInstance_")) {
       EXPECT_EQ(entry.path().parent_path(), copies) << entry.path();
+    }
   }
 
   // The take-off batch: nine tables of each of its three models, each as a CSV file.
