@@ -170,7 +170,11 @@ std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuest
       dialog.SetFilename(wxString());
       continue;
     }
+    const std::filesystem::path chosen(PLATFORM::ToNativePath(path));
     if (!question.accept || question.accept(path, dialog.GetFilterIndex())) return path;
+    // Asked again where the refused name was, with that name, not in the folder the dialog first showed.
+    dialog.SetDirectory(ToWx(PLATFORM::FromNativePath(chosen.parent_path().string())));
+    dialog.SetFilename(ToWx(PLATFORM::FromNativePath(chosen.filename().string())));
   }
 }
 

@@ -16,7 +16,8 @@ class WxPrompt : public PLATFORM::PromptIF {
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
   // A wxFileDialog over the main window: an open dialog takes existing files only, a save dialog asks before it
   // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again. A name
-  // that is a folder (its path typed, then Return) opens that folder in the dialog instead.
+  // that is a folder (its path typed, then Return) opens that folder in the dialog instead; a name the accept
+  // refused is asked again in its own folder, with that name.
   std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
   // The toolkit's wildcard of a filter text ("caption|patterns|" pairs): the closing bar dropped, each pattern
   // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.
