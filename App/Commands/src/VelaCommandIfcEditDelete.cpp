@@ -12,7 +12,6 @@
 #include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Assert.h"
-#include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibCommand/CommandMgrIFDoc.h"
 #include "LibGL/MeshA.h"
@@ -146,14 +145,9 @@ void VelaCommandIfcModifyDelete::Regen(const std::vector<STPIF::Instance*>&) {
 
 namespace {
 
-// Copies the self-test model to the target name in the same folder (over an earlier copy), opens the copy and
-// answers its STEP document.
-STPIF::STPHelper* OpenCopy(const wchar_t* source, const wchar_t* target) {
-  const CString folder = GetUnitTestDataFolder() + L"/";
-  UTIL::FileHelper::Copy(folder + source, folder + target, true);
-  RunCmdFileOpen(folder + target);
-  return GetSTPHelper();
-}
+// Copies the self-test model to the target name in the self-tests' own folder (over an earlier copy), opens the copy
+// and answers its STEP document.
+STPIF::STPHelper* OpenCopy(const wchar_t* source, const wchar_t* target) { return OpenUnitTestCopy(source, target); }
 
 // The live instances of the entity or a subtype, in model order.
 std::vector<STPIF::Instance*> LiveInstancesOf(const STPIF::STPHelper* stp, const wchar_t* entity) {

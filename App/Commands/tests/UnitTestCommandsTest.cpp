@@ -336,8 +336,8 @@ TEST_F(DocumentSelfTests, PassOnTheCopiedData) {
   EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>(&UnitTest1), L"(nothing thrown)");
   // The copy holds its ten walls when read again.
   VelaTestContext reader;
-  VelaDbDocument* saved = reader.OpenDocument(
-      PLATFORM::FromNativePath((m_root / "Projects/Data/IFC/TestData/CmdIFCAddInstance_column.ifc").string()));
+  VelaDbDocument* saved = reader.OpenDocument(PLATFORM::FromNativePath(
+      (m_root / "Projects/Data/IFC/TestData/SelfTestCopies/CmdIFCAddInstance_column.ifc").string()));
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(GetSTPHelper()->GetDataInstMgr()->FindInstances(L"IfcWall", true).size(), 10u);
   EXPECT_EQ(Thrown<EXCEPTION::ExceptionA>(&UnitTestGridData), L"(nothing thrown)");

@@ -7,7 +7,6 @@
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
 #include "Lib3d/Base/Assert.h"
-#include "Lib3d/Util/FileHelper.h"
 #include "LibIFC/IFCAddInstance.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -38,9 +37,7 @@ int SelectInstanceIdWithExplorer(const std::vector<CString>& typeNames) {
 }
 
 void UnitTest1() {
-  const CString folder = GetUnitTestDataFolder() + L"/";
-  UTIL::FileHelper::Copy(folder + L"column.ifc", folder + L"CmdIFCAddInstance_column.ifc", true);
-  RunCmdFileOpen(folder + L"CmdIFCAddInstance_column.ifc");
+  OpenUnitTestCopy(L"column.ifc", L"CmdIFCAddInstance_column.ifc");
   AddInstancesOfType(L"IfcWall", 10);
   std::vector<STPIF::Instance*> walls;
   for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {

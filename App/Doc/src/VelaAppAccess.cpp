@@ -222,10 +222,13 @@ CString GetUnitTestDataFolder() {
 
 CString GetUnitTestWorkFolder() { return GetUnitTestDataFolder() + L"/SelfTestCopies"; }
 
-STPIF::STPHelper* OpenUnitTestFile(const CString& name) {
-  // The self-test edits a copy of its own, never the model it is given: a copy a run before left open (and edited)
-  // is closed unsaved first, so that the copy is made afresh and read again.
-  const CString copy = GetUnitTestWorkFolder() + L"/" + name;
+STPIF::STPHelper* OpenUnitTestFile(const CString& name) { return OpenUnitTestCopy(name, name); }
+
+STPIF::STPHelper* OpenUnitTestCopy(const CString& name, const CString& copyName) {
+  // The self-test edits a copy of its own, never the model it is given, and only in its own folder, where the
+  // backups of its saves lie too: a copy a run before left open (and edited) is closed unsaved first, so that the
+  // copy is made afresh and read again.
+  const CString copy = GetUnitTestWorkFolder() + L"/" + copyName;
   const CString wanted = PLATFORM::AbsolutePath(copy);
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
     if (PLATFORM::AbsolutePath(doc->GetPathName()) != wanted) continue;

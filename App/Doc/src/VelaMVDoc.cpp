@@ -192,8 +192,10 @@ BOOL VelaMVDoc::DoSave(const CString& path, bool replace) {
     OnSaveEnded(SaveResult::kCancelled, CString());
     return FALSE;
   }
-  // The file chosen goes through the one save routine: the model's own file (by any name) is a Save.
-  return MVGL::MVGLDoc::DoSave(WithIfcExtension(chosen), replace);
+  // The file chosen goes through the one save routine: the model's own file (by any name) is a Save. A name that is
+  // no file's (a folder, an extension alone) gets no extension added, so that the routine refuses it as it is.
+  const bool fit = MFC::MFCDoc::DescribeUnfitTarget(chosen).IsEmpty();
+  return MVGL::MVGLDoc::DoSave(fit ? WithIfcExtension(chosen) : chosen, replace);
 }
 
 bool VelaMVDoc::OnCloseDocument() {

@@ -1156,7 +1156,14 @@ TEST_F(ModelView, TheDeleteSelfTestsRunOnACopyOfTheirFolder) {
       {"cmdDelete_beam3.ifc", {L"IfcBeam", L"IfcBuildingStorey"}, {L"IfcBuilding"}},
       {"cmdDelete_many_columns.ifc", {L"IfcColumn"}, {L"IfcBuildingStorey"}},
   };
-  const fs::path folder = root / "Projects" / "Data" / "IFC" / "TestData";
+  // The copies, saved with their backups, lie in the self-tests' own folder; beside the models nothing is added.
+  const fs::path folder = root / "Projects" / "Data" / "IFC" / "TestData" / "SelfTestCopies";
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.parent_path())) {
+    EXPECT_TRUE(entry.path() == folder ||
+                fs::exists(fs::path(KESTREL_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "data" / "UnitTest" /
+                           "Projects" / "Data" / "IFC" / "TestData" / entry.path().filename()))
+        << entry.path();
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(fs::exists(folder / c.file));

@@ -418,6 +418,58 @@ TEST_F(SaveEntryPoints, SaveAsOntoAnotherOpenModelsFileAsksNamingItsWindow) {
   EXPECT_EQ(Questions(), 1u);
 }
 
+// A save never makes a file whose name is only the extension, nor takes a folder for a file: a folder's path, with or
+// without its slash, and ".ifc" in a folder are refused naming them, by the window's Save As (the dialog stays open,
+// here answered with Cancel next) and by a program's SaveAs alike; nothing is made in the folder, and the model keeps
+// its name.
+TEST_F(SaveEntryPoints, AFolderOrANameThatIsOnlyTheExtensionIsRefusedOnEveryRoad) {
+  const fs::path file = m_folder / "own" / "plan.ifc";
+  VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+  ASSERT_NE(doc, nullptr);
+  doc->Modify(true);
+  const fs::path folder = m_folder / "models";
+  fs::create_directories(folder);
+  const struct {
+    const char* what;
+    std::string target;
+    const wchar_t* says;
+  } targets[] = {
+      {"a folder", folder.string(), L"is a folder"},
+      {"a folder with its slash", folder.string() + "/", L"is a folder"},
+      {"only the extension", (folder / ".ifc").string(), L"is only an extension"},
+      {"only the extension, in capitals", (folder / ".IFC").string(), L"is only an extension"},
+  };
+  for (const auto& t : targets) {
+    for (const bool program : {false, true}) {
+      SCOPED_TRACE(std::string(t.what) + (program ? ", automation SaveAs" : ", window Save As"));
+      CString said;
+      if (program) {
+        PLATFORM::UnattendedCall served;
+        try {
+          EXPECT_FALSE(doc->CoComIF_SaveAs(Text(t.target)));
+        } catch (const GE3D::Exception& e) {
+          said = e.m_msg;
+        }
+        for (const CString& note : served.GetNotes()) said += L"\n" + note;
+      } else {
+        const size_t asked = m_scripted->GetAsked().size();
+        m_scripted->AnswerFileName(Text(t.target));
+        m_scripted->AnswerFileName(std::nullopt);  // the dialog stays open: Cancel then
+        m_scripted->Answer(IDOK);
+        Menu(wxID_SAVEAS);
+        MFCTESTING::Pump(5);
+        ASSERT_EQ(m_scripted->GetAsked().size(), asked + 1);
+        said = m_scripted->GetAsked().back().text;
+      }
+      EXPECT_NE(said.Find(t.says), -1) << said.GetString();
+      EXPECT_TRUE(fs::is_empty(folder)) << "nothing is made in the folder";
+      EXPECT_EQ(doc->GetPathName(), Text(file)) << "the model keeps its name";
+      EXPECT_TRUE(doc->IsModified());
+    }
+  }
+  doc->Modify(false);
+}
+
 // A model that may not be saved now is refused by every road before anything is asked, copied or written: while a
 // model is being opened (the save comes from within the open, as an event handled meanwhile does) with the answer
 // every other call gets then, and once its close was granted. The refusal names the model and says why.

@@ -1,7 +1,8 @@
 // The self-test command _CmdUnitTest typed in the running program over a private copy of the bundled self-test data
 // folder (KESTREL_UNITTEST_ROOT points at the copy, so the source tree is never written): every step runs to the
 // end, none refused, no assertion failure reported, and each step that writes leaves its files in the copy: the
-// image batch's pictures and time log, the delete self-tests' saved copies, the STEP drivers' files, the take-off
+// image batch's pictures and time log, the delete self-tests' saved copies (with their backups, in the self-tests'
+// own folder), the STEP drivers' files, the take-off
 // batch's CSV files and the add-instance self-test's copy.
 #include <wx/image.h>
 
@@ -128,14 +129,23 @@ TEST_F(SelfTestSequence, EveryStepPassesInTheProgramOnACopyOfTheDataFolder) {
         << name;
   }
 
-  // The files the delete self-tests, the STEP drivers and the add-instance self-test save.
+  // The files the delete self-tests, the STEP drivers and the add-instance self-test save; the models a self-test
+  // edits and saves are copies in the self-tests' own folder, and so are the backups of their saves: none lies
+  // beside the models it was given (nor anywhere else in the data folder).
+  const fs::path copies = TestData() / "SelfTestCopies";
   for (const fs::path& file :
-       {TestData() / "cmdDelete_column.ifc", TestData() / "cmdDelete_window.ifc", TestData() / "cmdDelete_door.ifc",
-        TestData() / "cmdDelete_wall.ifc", TestData() / "cmdDelete_beam.ifc", TestData() / "cmdDelete_beam2.ifc",
-        TestData() / "cmdDelete_beam3.ifc", TestData() / "cmdDelete_many_columns.ifc",
+       {copies / "cmdDelete_column.ifc", copies / "cmdDelete_window.ifc", copies / "cmdDelete_door.ifc",
+        copies / "cmdDelete_wall.ifc", copies / "cmdDelete_beam.ifc", copies / "cmdDelete_beam2.ifc",
+        copies / "cmdDelete_beam3.ifc", copies / "cmdDelete_many_columns.ifc",
         TestData() / "STPHelper_Write_IFC3Test.ifc", TestData() / "STPHelper_Write_IFC4Test.ifc",
-        m_root / "Projects" / "Data" / "STP" / "UnitTestOut.stp", TestData() / "CmdIFCAddInstance_column.ifc"}) {
+        m_root / "Projects" / "Data" / "STP" / "UnitTestOut.stp", copies / "CmdIFCAddInstance_column.ifc"}) {
     EXPECT_TRUE(fs::is_regular_file(file) && fs::file_size(file) > 0) << file;
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with("~") || name.starts_with("cmdDelete_") || name.starts_with("CmdIFCAddInstance_")) {
+      EXPECT_EQ(entry.path().parent_path(), copies) << entry.path();
+    }
   }
 
   // The take-off batch: nine tables of each of its three models, each as a CSV file.

@@ -97,7 +97,11 @@ HRESULT RheaApplication::SetVariable(BSTR name, const VARIANT& value) {
     GLOBAL::SysVal* sysVal = CheckedVariable(name);
     RefuseNumberOfNoItem(sysVal, value);
     sysVal->SetValue(value);
-    GLOBAL::StoreChangedSysVals();
+    // The value holds for this run either way (as after the options dialog); a value that could not be stored is
+    // no success to report.
+    if (const CString failure = GLOBAL::StoreChangedSysVals(); !failure.IsEmpty())
+      throw GE3D::Exception(L"The variable \"" + CString(name ? name : L"") +
+                            L"\" is set for this run, but not stored: " + failure);
     return S_OK;
   });
 }

@@ -124,6 +124,51 @@ TEST_F(Application, RefusalsReachTheClientAndThePaneAndKeepTheOldValue) {
   EXPECT_EQ(kept, GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue());
 }
 
+// A settings file that cannot be written fails the client's SetVariable with a text that names the failure, as the
+// command pane says it; the value holds for the run (as after the options dialog), and a later store that can
+// write succeeds.
+TEST_F(Application, SetVariableNamesASettingsFileThatCannotBeWritten) {
+  namespace fs = std::filesystem;
+  const fs::path settings(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
+  const struct {
+    const char* what;
+    std::function<void()> block, unblock;
+    const wchar_t* reason;  // part of the description
+  } cases[] = {
+      {"a read-only file",
+       [&] {
+         fs::create_directories(settings.parent_path());
+         std::ofstream(settings) << "[Other]\nKey=1\n";
+         fs::permissions(settings, fs::perms::owner_read);
+       },
+       [&] { fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write); }, L"read-only"},
+      {"a folder",
+       [&] {
+         fs::remove(settings);
+         fs::create_directories(settings / "inside");
+       },
+       [&] { fs::remove_all(settings); }, L"could not be read"},
+  };
+  LONG next = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.block();
+    m_pane.lines.clear();
+    const LONG value = next++;
+    EXPECT_EQ(E_FAIL, m_app.SetVariable(Name(L"MakeBackUpFileCount"), Long(value)));
+    const std::optional<ComErrorInfo> info = GetComErrorInfo();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_NE(-1, info->description.Find(L"The settings could not be saved")) << info->description.GetString();
+    EXPECT_NE(-1, info->description.Find(c.reason)) << info->description.GetString();
+    EXPECT_NE(-1, info->description.Find(L"MakeBackUpFileCount")) << info->description.GetString();
+    EXPECT_EQ(value, GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue());
+    c.unblock();
+    // Stored once the file can be written again.
+    EXPECT_EQ(S_OK, m_app.SetVariable(Name(L"MakeBackUpFileCount"), Long(8)));
+    EXPECT_EQ(UTIL::RegHelper::GetStr(GLOBAL::kSysValSection, L"MakeBackUpFileCount", L""), CString(L"8.00000000000"));
+  }
+}
+
 TEST_F(Application, QuitsThroughTheApplicationAndHandsOutItsOwnDocumentCollection) {
   EXPECT_EQ(S_OK, m_app.Quit());
   EXPECT_EQ(1, m_pane.quits);

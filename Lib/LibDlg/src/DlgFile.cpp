@@ -10,6 +10,7 @@
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibGlobal/Global.h"
+#include "LibMfc/MFCDoc.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Files.h"
 
@@ -124,6 +125,12 @@ bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::Fil
     }
     return true;
   };
+  // A name that names no file (an extension alone, a folder) keeps the question open, naming it; no extension is
+  // added to it, which would make a hidden file of that extension.
+  if (const CString unfit = MFC::MFCDoc::DescribeUnfitTarget(path); !unfit.IsEmpty()) {
+    PLATFORM::MessageBox(unfit, CString(), MB_OK | MB_ICONWARNING);
+    return false;
+  }
   if (HasExtension(path)) return writable(path) && companionsAccepted(path);
   // As the system's save dialog does: the selected filter's extension, or the default one under "All files".
   CString extension = ExtensionOfFilter(question.filter, filterIndex);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "LibGL/GLGlobals.h"
 #include "LibGL/Testing/GLTestSupport.h"
 #include "LibGlobal/SysValHelper.h"
+#include "LibPlatform/Environment.h"
+#include "LibPlatform/SettingsFile.h"
 #include "LibPlatform/TextConv.h"
 
 namespace {
@@ -147,6 +150,30 @@ TEST_F(ConfigTest, MarkerColourThreeHasItsOwnKeys) {
   EXPECT_DOUBLE_EQ(1.0, StoredNumber(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers3R"));
   EXPECT_DOUBLE_EQ(0.5, StoredNumber(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers3G"));
   EXPECT_DOUBLE_EQ(1.0, StoredNumber(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers3A"));
+}
+
+// The end writes only what this process changed, merged into the file as it is on disk: a value another instance or
+// a person stored while this one ran stays (the polar step, the snap timer's interval), whether the file held every
+// key from an earlier run or none, while a value this process changed is written.
+TEST_F(ConfigTest, TheEndKeepsWhatAnotherInstanceStoredAndWritesWhatThisOneChanged) {
+  for (const bool earlierRun : {true, false}) {
+    SCOPED_TRACE(earlierRun ? "every key stored by an earlier run" : "nothing stored");
+    std::filesystem::remove(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
+    if (earlierRun) Config earlier;
+    {
+      Config c;
+      c.m_pSnap->m_SnapDist = 21;  // this process's change
+      PLATFORM::SettingsFile other(UTIL::GetSettingsFilePath());
+      other.Set(L"GLCONFIG_PolarConfig", L"angle", L"0.5");
+      other.Set(L"GL_SnapConfig_TimerConfig", L"evenErapse", L"500");
+      other.Set(L"GLCONFIG_SnapConfig", L"SnapDist", L"30");
+    }
+    EXPECT_EQ(CString(L"0.5"), Stored(L"GLCONFIG_PolarConfig", L"angle"));
+    EXPECT_EQ(CString(L"500"), Stored(L"GL_SnapConfig_TimerConfig", L"evenErapse"));
+    EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
+    // The keys nobody stored show in the file with their defaults.
+    EXPECT_DOUBLE_EQ(60.0, StoredNumber(L"GL_ViewConfig_TimerConfig", L"evenErapse"));
+  }
 }
 
 struct BadValue {

@@ -4,6 +4,8 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 
+#include <algorithm>
+
 #include "Lib3d/Util/Bitmap.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/TreeNode.h"
@@ -23,6 +25,8 @@ struct MFCApp::Imp {
       std::make_unique<UTIL::TreeNode>(nullptr, L"APP", UTIL::TreeNode::MenuEntries(), -1);
   std::unique_ptr<MFCDocManager> docManager;
   bool exited = false;  // after OnExit no manager is made again
+  // The recent-file list as this process last read or wrote it: what it changed since is what a save merges.
+  std::vector<CString> recentFilesKnown;
 
   // The services installed by OnInit, with the ones they replaced.
   WxPrompt prompt;
@@ -145,26 +149,86 @@ MFCDocManager* MFCApp::GetDocManager() const {
 
 MFCDocManager* MFCApp::CreateDocManager() { return new MFCDocManager(this); }
 
-void MFCApp::LoadRecentFiles() {
-  UTIL::RegHelper settings(kRecentFileSection);
-  // Oldest first, so that the newest ends on top.
-  for (int i = MFCDocManager::kRecentFileCount; i >= 1; --i) {
-    CString key;
-    key.Format(L"File%d", i);
-    const CString path = settings.Read(key, CString());
-    if (!path.IsEmpty()) AddToRecentFileList(path);
+namespace {
+
+CString RecentFileKey(int i) {
+  CString key;
+  key.Format(L"File%d", i);
+  return key;
+}
+
+std::vector<CString> ReadRecentFiles() {
+  UTIL::RegHelper settings(MFCApp::kRecentFileSection);
+  std::vector<CString> files;
+  for (int i = 1; i <= MFCDocManager::kRecentFileCount; ++i) {
+    const CString path = settings.Read(RecentFileKey(i), CString());
+    if (!path.IsEmpty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
   }
+  return files;
+}
+
+bool Holds(const std::vector<CString>& list, const CString& path) {
+  return std::find(list.begin(), list.end(), path) != list.end();
+}
+
+}  // namespace
+
+std::vector<CString> MFCApp::MergeRecentFiles(const std::vector<CString>& known, const std::vector<CString>& current,
+                                              const std::vector<CString>& onDisk, size_t count) {
+  // The list changes in two ways: an entry put on top (a file opened or saved) and an entry taken out (a file that
+  // could not be opened), the last entries falling off as others come on top. What stays of the known list is
+  // therefore the longest end of the current list that lies in the known list in the same order; the entries
+  // before it were put on top by this process.
+  size_t kept = current.size();
+  for (size_t k = current.size(); k-- > 0;) {
+    auto from = known.begin();
+    bool inOrder = true;
+    for (size_t i = k; i < current.size() && inOrder; ++i) {
+      from = std::find(from, known.end(), current[i]);
+      inOrder = from != known.end();
+      if (inOrder) ++from;
+    }
+    if (!inOrder) break;
+    kept = k;
+  }
+  const std::vector<CString> added(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(kept));
+  // A known entry missing from the current list was taken out, unless it fell off the end of a full list: only the
+  // entries after the last one kept can have.
+  size_t fallOffFrom = known.size();
+  if (current.size() >= count) {
+    fallOffFrom = 0;
+    for (size_t i = 0; i < known.size(); ++i)
+      if (Holds(current, known[i])) fallOffFrom = i + 1;
+  }
+  std::vector<CString> removed;
+  for (size_t i = 0; i < fallOffFrom && i < known.size(); ++i)
+    if (!Holds(current, known[i])) removed.push_back(known[i]);
+  std::vector<CString> merged = added;
+  for (const CString& path : onDisk) {
+    if (merged.size() >= count) break;
+    if (!Holds(merged, path) && !Holds(removed, path)) merged.push_back(path);
+  }
+  if (merged.size() > count) merged.resize(count);
+  return merged;
+}
+
+void MFCApp::LoadRecentFiles() {
+  const std::vector<CString> files = ReadRecentFiles();
+  // Oldest first, so that the newest ends on top.
+  for (auto it = files.rbegin(); it != files.rend(); ++it) AddToRecentFileList(*it);
+  m_pImp->recentFilesKnown = AppContextIF_GetRecentFiles();
 }
 
 void MFCApp::SaveRecentFiles() {
-  const std::vector<CString> files = AppContextIF_GetRecentFiles();
+  // The entries this process added or took out, merged into the list as it is on disk now: what another instance
+  // put in the list meanwhile stays.
   UTIL::RegHelper::Batch batch;
+  const std::vector<CString> merged = MergeRecentFiles(m_pImp->recentFilesKnown, AppContextIF_GetRecentFiles(),
+                                                       ReadRecentFiles(), MFCDocManager::kRecentFileCount);
   UTIL::RegHelper settings(kRecentFileSection);
-  for (int i = 1; i <= MFCDocManager::kRecentFileCount; ++i) {
-    CString key;
-    key.Format(L"File%d", i);
-    settings.Write(key, i <= static_cast<int>(files.size()) ? files[i - 1] : CString());
-  }
+  for (int i = 1; i <= MFCDocManager::kRecentFileCount; ++i)
+    settings.Write(RecentFileKey(i), i <= static_cast<int>(merged.size()) ? merged[i - 1] : CString());
+  m_pImp->recentFilesKnown = merged;
 }
 
 MFCMainFrameMDI* MFCApp::AppContextIF_GetMainFrame() { return dynamic_cast<MFCMainFrameMDI*>(GetTopWindow()); }

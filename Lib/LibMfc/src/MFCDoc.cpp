@@ -240,6 +240,26 @@ CString MFCDoc::GetSaveRefusalName() const {
   return title;
 }
 
+CString MFCDoc::DescribeUnfitTarget(const CString& path) {
+  CString text;
+  struct stat st {};
+  if (::stat(PLATFORM::ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    text.Format(L"\"%s\" is a folder: a model is saved to a file; give a file name in that folder.", path.GetString());
+    return text;
+  }
+  const CString name = UTIL::FileHelper::GetFileName(path);
+  if (name.IsEmpty() || name == L"." || name == L"..") {
+    text.Format(L"\"%s\" names no file: give the model a file name.", path.GetString());
+    return text;
+  }
+  // A name whose only dot starts it (".ifc") is an extension without a name.
+  if (name[0] == L'.' && name.Find(L'.', 1) < 0) {
+    text.Format(L"\"%s\" is only an extension, not a file name: give the model a name before it.", name.GetString());
+    return text;
+  }
+  return text;
+}
+
 BOOL MFCDoc::SaveToFile(const CString& requested) {
   // A document that may not be saved now: refused before any question, backup or write.
   if (const CString refusal = DescribeSaveRefusal(); !refusal.IsEmpty()) {
@@ -248,6 +268,13 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
     return FALSE;
   }
   if (requested.IsEmpty()) return SaveAs() ? TRUE : FALSE;
+  // A target that names no file of its own (a folder, a name that is only an extension) is refused before anything
+  // else: the model would go to a hidden file nobody looks for.
+  if (const CString unfit = DescribeUnfitTarget(requested); !unfit.IsEmpty()) {
+    ReportException(GetAppContext(), GE3D::Exception(unfit));
+    OnSaveEnded(SaveResult::kFailed, requested);
+    return FALSE;
+  }
   // An edit still waiting in a window is applied or dropped first, or the save does not happen.
   try {
     if (!SettlePendingEdits()) {

@@ -6,11 +6,14 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Environment.h"
 
 namespace MFC {
 
@@ -159,7 +162,19 @@ std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuest
   for (;;) {
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     CString path = FromWx(dialog.GetPath());
+    // A folder's path typed as the name opens that folder in the dialog, as a double click on it does: a name that
+    // is a folder is no file to save to or open.
+    std::error_code error;
+    if (std::filesystem::is_directory(PLATFORM::ToNativePath(path), error)) {
+      dialog.SetDirectory(ToWx(path));
+      dialog.SetFilename(wxString());
+      continue;
+    }
+    const std::filesystem::path chosen(PLATFORM::ToNativePath(path));
     if (!question.accept || question.accept(path, dialog.GetFilterIndex())) return path;
+    // Asked again where the refused name was, with that name, not in the folder the dialog first showed.
+    dialog.SetDirectory(ToWx(PLATFORM::FromNativePath(chosen.parent_path().string())));
+    dialog.SetFilename(ToWx(PLATFORM::FromNativePath(chosen.filename().string())));
   }
 }
 

@@ -1,8 +1,11 @@
 // The application base without a display: command-line arguments, the documents in template order, the
 // version texts and where the settings go, the recent files.
 #include <gtest/gtest.h>
+#include <wx/filehistory.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "Lib3d/Util/RegHelper.h"
 #include "Lib3d/Util/TreeNode.h"
@@ -13,6 +16,7 @@
 #include "LibMfc/VersionBlock.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Application.h"
+#include "LibPlatform/SettingsFile.h"
 #include "MfcTestSupport.h"
 
 namespace {
@@ -194,6 +198,94 @@ TEST_F(AppWithoutDisplay, RecentFilesAreKeptBetweenRuns) {
   const std::vector<CString> expected = {L"/m/new.ifc", L"/m/old.ifc"};
   EXPECT_EQ(second->AppContextIF_GetRecentFiles(), expected);
   EXPECT_EQ(UTIL::RegHelper::GetStr(MFC::MFCApp::kRecentFileSection, L"File1", CString()), CString(L"/m/new.ifc"));
+}
+
+// What a save of the recent-file list stores: this process's additions (on top) and removals, applied to the list
+// on disk; entries that fell off the end of a full list are not removals.
+TEST(RecentFilesMerge, AppliesWhatThisProcessChangedToTheListOnDisk) {
+  using List = std::vector<CString>;
+  const struct {
+    const char* what;
+    List known, current, onDisk, merged;
+  } cases[] = {
+      {"nothing changed here: the disk's list", {L"a"}, {L"a"}, {L"b", L"a"}, {L"b", L"a"}},
+      {"one opened here goes on top", {}, {L"d"}, {L"h"}, {L"d", L"h"}},
+      {"one opened again here goes on top", {L"a", L"b"}, {L"b", L"a"}, {L"c", L"a", L"b"}, {L"b", L"c", L"a"}},
+      {"one taken out here stays out", {L"a", L"b", L"c"}, {L"a", L"c"}, {L"x", L"a", L"b", L"c"}, {L"x", L"a", L"c"}},
+      {"fallen off a full list: not taken out",
+       {L"a", L"b", L"c", L"d"},
+       {L"e", L"a", L"b", L"c"},
+       {L"x", L"a", L"b", L"c"},
+       {L"e", L"x", L"a", L"b"}},
+      {"taken out of a full list, then one opened",
+       {L"a", L"b", L"c", L"d"},
+       {L"e", L"a", L"c", L"d"},
+       {L"a", L"b", L"c", L"d"},
+       {L"e", L"a", L"c", L"d"}},
+      {"the disk's entries taken out elsewhere stay out", {L"a", L"b"}, {L"n", L"a", L"b"}, {L"b"}, {L"n", L"b"}},
+      {"never more than four", {}, {L"1", L"2", L"3"}, {L"4", L"5"}, {L"1", L"2", L"3", L"4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MFC::MFCApp::MergeRecentFiles(c.known, c.current, c.onDisk, 4), c.merged);
+  }
+}
+
+// Two instances on one settings file: each stores only what it changed in the list, so that what the other
+// stored meanwhile stays (A opens duplex; B opens a house model and quits; A quits: both are in the list). The
+// roads: an open in each, an open in one and a failed one taken out of the list in the other, a list edited by
+// hand while A runs.
+TEST_F(AppWithoutDisplay, RecentFilesOfTwoInstancesAreMerged) {
+  const CString duplex = L"/m/duplex.ifc", house = L"/m/house.ifc", old = L"/m/old.ifc", gone = L"/m/gone.ifc";
+  struct Case {
+    const char* what;
+    std::vector<CString> before;  // the list on disk when both start, newest first
+    std::function<void(MFC::MFCApp&)> a, b;
+    const wchar_t* byHand;  // File1 written by a person while A runs, or null
+    std::vector<CString> expected;
+  };
+  const auto opens = [](CString path) { return [path](MFC::MFCApp& app) { app.AddToRecentFileList(path); }; };
+  const auto takesOut = [](CString path) {
+    return [path](MFC::MFCApp& app) {
+      wxFileHistory* history = app.GetDocManager()->GetFileHistory();
+      for (size_t i = 0; i < history->GetCount(); ++i)
+        if (MFC::FromWx(history->GetHistoryFile(i)) == path) history->RemoveFileFromHistory(i);
+    };
+  };
+  const auto nothing = [](MFC::MFCApp&) {};
+  const std::vector<Case> cases{
+      {"each opens one", {old}, opens(duplex), opens(house), nullptr, {duplex, house, old}},
+      {"B takes one out, A opens one", {gone, old}, opens(duplex), takesOut(gone), nullptr, {duplex, old}},
+      {"A changes nothing", {old}, nothing, opens(house), nullptr, {house, old}},
+      {"a person edits the list, A changes nothing", {old}, nothing, nothing, L"/m/typed.ifc", {L"/m/typed.ifc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 1; i <= 4; ++i) {
+      CString key;
+      key.Format(L"File%d", i);
+      UTIL::RegHelper::SetStr(MFC::MFCApp::kRecentFileSection, key,
+                              i <= static_cast<int>(c.before.size()) ? c.before[i - 1] : CString());
+    }
+    AppUnderTest a;
+    a->LoadRecentFiles();
+    c.a(*a);
+    {
+      AppUnderTest b;
+      b->LoadRecentFiles();
+      c.b(*b);
+      b->SaveRecentFiles();
+    }
+    if (c.byHand) {
+      PLATFORM::SettingsFile file(UTIL::GetSettingsFilePath());
+      file.Set(MFC::MFCApp::kRecentFileSection, L"File1", c.byHand);
+      file.Set(MFC::MFCApp::kRecentFileSection, L"File2", L"");
+    }
+    a->SaveRecentFiles();
+    AppUnderTest next;
+    next->LoadRecentFiles();
+    EXPECT_EQ(next->AppContextIF_GetRecentFiles(), c.expected);
+  }
 }
 
 }  // namespace

@@ -437,6 +437,62 @@ TEST_F(DocSave, EveryKindOfTargetIsSavedBesideItsFileOrRefusedWithWhatItIs) {
   }
 }
 
+// A save never makes a file whose name is only the extension, nor writes at a folder: the one save routine refuses
+// such a target with a message naming it, on each road that hands it a path (Save As with the name, the save of
+// a program's SaveAs), and the document keeps its file; nothing is added to the folder.
+TEST_F(DocSave, ATargetThatIsAFolderOrOnlyAnExtensionIsRefusedNamingIt) {
+  const fs::path folder = m_folder.Work() / "models";
+  fs::create_directories(folder);
+  const struct {
+    const char* what;
+    std::string path;
+    const wchar_t* says;
+  } cases[] = {
+      {"a folder", folder.string(), L"is a folder"},
+      {"a folder with its slash", folder.string() + "/", L"is a folder"},
+      {"a folder not there, with its slash", (m_folder.Work() / "none").string() + "/", L"names no file"},
+      {"only the extension", (folder / ".ifc").string(), L"is only an extension"},
+      {"only the extension, in capitals", (folder / ".IFC").string(), L"is only an extension"},
+  };
+  const std::string own = m_path.string();
+  enum class Road { kDoSave, kSaveToFile };
+  for (const auto& c : cases) {
+    for (const Road road : {Road::kDoSave, Road::kSaveToFile}) {
+      SCOPED_TRACE(std::string(c.what) + (road == Road::kDoSave ? ", save as with the name" : ", the save routine"));
+      m_doc.Modify(true);
+      m_prompt.Answer(IDOK);
+      const BOOL saved = road == Road::kDoSave ? m_doc.DoSave(Wide(c.path), true) : m_doc.SaveToFile(Wide(c.path));
+      EXPECT_EQ(saved, FALSE);
+      ASSERT_FALSE(m_prompt.GetAsked().empty());
+      const CString message = m_prompt.GetAsked().back().text;
+      EXPECT_NE(message.Find(c.says), -1) << message.GetString();
+      EXPECT_NE(message.Find(UTIL::FileHelper::GetFileName(Wide(c.path)).IsEmpty()
+                                 ? Wide(c.path)
+                                 : UTIL::FileHelper::GetFileName(Wide(c.path))),
+                -1)
+          << message.GetString();
+      EXPECT_TRUE(TestFolder::Names(folder).empty()) << "nothing is made in the folder";
+      EXPECT_EQ(MFC::FromWx(m_doc.GetFilename()), Wide(own)) << "the document keeps its file";
+      EXPECT_TRUE(m_doc.IsModified());
+    }
+  }
+}
+
+TEST(DocSaveTarget, NamesThatAreNoFilesAreUnfit) {
+  const struct {
+    const wchar_t* path;
+    bool fit;
+  } cases[] = {
+      {L"/m/model.ifc", true}, {L"/m/.hidden.ifc", true}, {L"/m/model", true},
+      {L"/m/.ifc", false},     {L"/m/.IFC", false},       {L"/m/", false},
+      {L"/m/.", false},        {L"/m/..", false},         {L"model.ifc.", true},
+      {L"/", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MFC::MFCDoc::DescribeUnfitTarget(c.path).IsEmpty(), c.fit) << PLATFORM::WideToUtf8(c.path);
+  }
+}
+
 TEST_F(DocSave, TheFileAndItsBackupsKeepTheirOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another user";
   SetBackups(true, 5);

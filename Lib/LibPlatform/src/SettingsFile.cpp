@@ -233,10 +233,11 @@ std::vector<SettingsFile::Section> SettingsFile::Parse(std::string_view text) {
 void SettingsFile::RefreshLocked() {
   const FileStamp now = StampOfFile(m_path);
   if (m_loaded && now == m_stamp) return;
-  // Changes not yet written (deferred or failed) are not thrown away by a reload: they are merged when written.
-  // Those made while the file could not be read (a pipe stood there) are put on top of what it holds once it can
-  // be read: the run stores again.
-  if (m_loaded && m_dirty && !m_unreadable) return;
+  // Changes not yet written (deferred or failed) are not thrown away by a reload: they are made again on top of the
+  // file as it is now, as a write makes them, so that a read inside a deferred write sees what another process
+  // stored meanwhile (a list merged with the one on disk is merged with the list that is there). Those made while
+  // the file could not be read (a pipe stood there) are put on top of what it holds once it can be read: the run
+  // stores again.
   LoadLocked(now);
   ReplayLocked();
 }
@@ -245,6 +246,8 @@ void SettingsFile::ReplayLocked() {
   for (const Change& change : m_pending) {
     if (change.kind == Change::kSet) {
       PutLocked(change.section, change.key, change.value);
+    } else if (change.kind == Change::kSetIfAbsent) {
+      if (!HasKeyLocked(change.section, change.key)) PutLocked(change.section, change.key, change.value);
     } else if (change.kind == Change::kRemoveKey) {
       if (Section* s = FindSectionLocked(change.section)) {
         std::erase_if(s->entries,
@@ -420,6 +423,23 @@ void SettingsFile::Set(const CString& section, const CString& key, const CString
   } else if (m_dirty) {
     ChangedLocked();
   }
+}
+
+void SettingsFile::SetIfAbsent(const CString& section, const CString& key, const CString& value) {
+  std::lock_guard lock(m_mutex);
+  RefreshLocked();
+  if (!HasKeyLocked(section, key) && PutLocked(section, key, value)) {
+    m_pending.push_back(Change{Change::kSetIfAbsent, section, key, value});
+    ChangedLocked();
+  } else if (m_dirty) {
+    ChangedLocked();
+  }
+}
+
+bool SettingsFile::HasKeyLocked(const CString& section, const CString& key) {
+  const Section* s = FindSectionLocked(section);
+  return s && std::any_of(s->entries.begin(), s->entries.end(),
+                          [&](const Entry& e) { return e.isValue && EqualNamesNoCase(e.key.View(), key.View()); });
 }
 
 bool SettingsFile::PutLocked(const CString& section, const CString& key, const CString& value) {

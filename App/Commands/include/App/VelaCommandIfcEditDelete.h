@@ -78,8 +78,9 @@ class VELA_EXPORT VelaCommandIfcModifyDelete : public VelaCommandIfcModifyA {
 };
 
 // "_CmdDeleteUnitTest": the eight self-tests of the delete command, each on a copy of a model of the self-test data
-// folder (GetUnitTestDataFolder) that it opens, deletes from with RunCmdDelete, checks with assertions and saves; a
-// failed check ends the run. Changes nothing of the current model.
+// folder (GetUnitTestDataFolder), made in the self-tests' own folder (OpenUnitTestCopy), that it opens, deletes from
+// with RunCmdDelete, checks with assertions and saves; a failed check ends the run. Changes nothing of the current
+// model.
 class VELA_EXPORT VelaCommandIfcModifyDeleteUnitTest : public VelaCommandIfcModifyA {
  public:
   COMMAND::Query* GetFirstQuery() override { return nullptr; }

@@ -25,6 +25,6 @@ VELA_EXPORT std::vector<STPIF::Instance*> AddInstance(const CString& bastTypeNam
 VELA_EXPORT int SelectInstanceIdWithExplorer(const std::vector<CString>& typeNames);
 
 // The self-test of adding instances: "column.ifc" of the self-test folder copied to "CmdIFCAddInstance_column.ifc"
-// there (over an earlier copy), the copy opened, ten IfcWall added, the live walls counted (assertion
-// "walls.size() == 10") and the copy saved.
+// in the self-tests' own folder (OpenUnitTestCopy, over an earlier copy), the copy opened, ten IfcWall added, the live
+// walls counted (assertion "walls.size() == 10") and the copy saved.
 VELA_EXPORT void UnitTest1();

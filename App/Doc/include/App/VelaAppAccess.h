@@ -94,3 +94,6 @@ VELA_EXPORT CString GetUnitTestWorkFolder();
 // "_CmdFileOpen" and returns the STEP document of the document that is current then. The self-test's model itself
 // is never opened, so that no edit of a self-test can be saved over it.
 VELA_EXPORT STPIF::STPHelper* OpenUnitTestFile(const CString& name);
+// The same under another name in the self-tests' own folder (several self-tests edit copies of one model): the one
+// routine by which a self-test gets a model to edit and save, so that a save and its backup stay in that folder.
+VELA_EXPORT STPIF::STPHelper* OpenUnitTestCopy(const CString& name, const CString& copyName);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "Lib3d/Util/FileHelper.h"
 #include "LibPlatform/Application.h"
@@ -29,6 +31,14 @@ struct StoreState {
   std::vector<CString> unhandled;  // warnings given while there was no handler, up to kKeptUnhandled
   // One object per path, alive for the whole process; a path seen once stays in the map.
   std::map<CString, std::unique_ptr<PLATFORM::SettingsFile>> files;
+  // By file, section and key (names folded as the file folds them), the text of the value this process last read
+  // (as its writer would write it; the default of a key not stored) or wrote: a write of that same text changes
+  // nothing this process knows of.
+  struct Seen {
+    CString text;
+    bool absent = false;  // the key was not stored: the text is the reader's default
+  };
+  std::map<std::tuple<std::wstring, std::wstring, std::wstring>, Seen> seen;
 };
 
 StoreState& State() {
@@ -65,6 +75,39 @@ PLATFORM::SettingsFile& FileAt(const CString& path) {
 }
 
 PLATFORM::SettingsFile& CurrentFile() { return FileAt(GetSettingsFilePath()); }
+
+// The letters A to Z in lower case, as the settings file compares names.
+std::wstring Folded(const CString& name) {
+  std::wstring text(name.View());
+  for (wchar_t& c : text)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return text;
+}
+
+std::tuple<std::wstring, std::wstring, std::wstring> SeenKey(const CString& section, const CString& key) {
+  return {std::wstring(GetSettingsFilePath().View()), Folded(section), Folded(key)};
+}
+
+// Remembers the text of a value as read (nothing for a stored text that could not be read, so that writing the
+// value puts a readable one in its place); absent: the key was not stored and the text is the reader's default.
+void NoteSeen(const CString& section, const CString& key, const std::optional<CString>& text, bool absent = false) {
+  auto where = SeenKey(section, key);
+  std::lock_guard lock(State().mutex);
+  if (text)
+    State().seen[std::move(where)] = StoreState::Seen{*text, absent};
+  else
+    State().seen.erase(where);
+}
+
+// What a write of the text is to this process: a change, the value as read, or the default of a key not stored.
+enum class WriteKind { kChange, kAsRead, kDefault };
+WriteKind KindOfWrite(const CString& section, const CString& key, const CString& text) {
+  const auto where = SeenKey(section, key);
+  std::lock_guard lock(State().mutex);
+  const auto it = State().seen.find(where);
+  if (it == State().seen.end() || it->second.text != text) return WriteKind::kChange;
+  return it->second.absent ? WriteKind::kDefault : WriteKind::kAsRead;
+}
 
 void ForwardFileWarnings(PLATFORM::SettingsFile& file) {
   for (const CString& w : file.TakeWarnings()) Warn(w);
@@ -105,6 +148,8 @@ bool DeleteApplicationKeysAll() noexcept {
     for (const CString& path : {RegistryModePath(), FileHelper::GetIniFilePath()}) {
       try {
         FileAt(path).Remove();
+        std::lock_guard lock(State().mutex);
+        std::erase_if(State().seen, [&](const auto& entry) { return std::get<0>(entry.first) == path.View(); });
       } catch (const PLATFORM::PlatformError& e) {
         ok = false;
         Warn(e.Message());
@@ -122,14 +167,24 @@ RegHelper::~RegHelper() = default;
 
 CString RegHelper::Read(const CString& key, const CString& def) {
   const auto value = ReadStored(m_section, key);
+  NoteSeen(m_section, key, value ? *value : def, !value);
   return value ? *value : def;
 }
 
 void RegHelper::Write(const CString& key, const CString& text) {
   if (s_bClearAll) return;
+  // Only what this process changed: a value written back as it was read (the display settings and lists that are
+  // written whole at the exit) leaves the file alone, so that what another process or a person stored meanwhile
+  // stays; a default is written only where the key is still not stored, so that it shows in the file.
+  const WriteKind kind = KindOfWrite(m_section, key, text);
+  if (kind == WriteKind::kAsRead) return;
+  if (kind == WriteKind::kChange) NoteSeen(m_section, key, text);
   PLATFORM::SettingsFile& file = CurrentFile();
   try {
-    file.Set(m_section, key, text);
+    if (kind == WriteKind::kDefault)
+      file.SetIfAbsent(m_section, key, text);
+    else
+      file.Set(m_section, key, text);
   } catch (const PLATFORM::PlatformError& e) {
     CString message;
     message.Format(L"The setting \"%s\" in [%s] could not be saved: %s", key, m_section, e.Message());
@@ -140,13 +195,16 @@ void RegHelper::Write(const CString& key, const CString& text) {
 
 double RegHelper::ReadReal(const CString& key, double def) {
   const auto text = ReadStored(m_section, key);
-  if (!text) return def;
-  double value = 0;
-  const ParseError error = STOREDNUMBERS::ParseReal(*text, value);
-  if (error != ParseError::None) {
-    WarnUnreadable(m_section, key, *text, error);
-    return def;
+  double value = def;
+  if (text) {
+    const ParseError error = STOREDNUMBERS::ParseReal(*text, value);
+    if (error != ParseError::None) {
+      WarnUnreadable(m_section, key, *text, error);
+      NoteSeen(m_section, key, std::nullopt);
+      return def;
+    }
   }
+  NoteSeen(m_section, key, STOREDNUMBERS::FormatFixed(value, static_cast<unsigned>(m_precision)), !text);
   return value;
 }
 
@@ -156,7 +214,10 @@ void RegHelper::WriteReal(const CString& key, double value) {
 
 int RegHelper::ReadInt(const CString& key, int def) {
   const auto text = ReadStored(m_section, key);
-  if (!text) return def;
+  if (!text) {
+    NoteSeen(m_section, key, STOREDNUMBERS::FormatFixed(def, static_cast<unsigned>(m_precision)), true);
+    return def;
+  }
   double value = 0;
   ParseError error = STOREDNUMBERS::ParseReal(*text, value);
   const double truncated = std::trunc(value);
@@ -166,8 +227,10 @@ int RegHelper::ReadInt(const CString& key, int def) {
   }
   if (error != ParseError::None) {
     WarnUnreadable(m_section, key, *text, error);
+    NoteSeen(m_section, key, std::nullopt);
     return def;
   }
+  NoteSeen(m_section, key, STOREDNUMBERS::FormatFixed(truncated, static_cast<unsigned>(m_precision)));
   return static_cast<int>(truncated);
 }
 
@@ -200,13 +263,16 @@ void RegHelper::WriteRect(const CString& key, const CRect& rect) {
 
 std::vector<double> RegHelper::ReadReals(const CString& key, const std::vector<double>& def) {
   const auto text = ReadStored(m_section, key);
-  if (!text) return def;
-  std::vector<double> values;
-  const ParseError error = STOREDNUMBERS::ParseRealList(*text, def.size(), values);
-  if (error != ParseError::None) {
-    WarnUnreadable(m_section, key, *text, error);
-    return def;
+  std::vector<double> values = def;
+  if (text) {
+    const ParseError error = STOREDNUMBERS::ParseRealList(*text, def.size(), values);
+    if (error != ParseError::None) {
+      WarnUnreadable(m_section, key, *text, error);
+      NoteSeen(m_section, key, std::nullopt);
+      return def;
+    }
   }
+  NoteSeen(m_section, key, STOREDNUMBERS::FormatFixedList(values, static_cast<unsigned>(m_precision)), !text);
   return values;
 }
 
@@ -344,11 +410,22 @@ RegHelper::Batch::Batch() : m_file(&CurrentFile()) { m_file->BeginDefer(); }
 
 RegHelper::Batch::~Batch() {
   try {
-    m_file->EndDefer();
-  } catch (const PLATFORM::PlatformError& e) {
-    Warn(CString(L"The settings could not be saved: ") + e.Message());
+    End();
   } catch (...) {
   }
+}
+
+CString RegHelper::Batch::End() {
+  if (m_ended) return CString();
+  m_ended = true;
+  CString failure;
+  try {
+    m_file->EndDefer();
+  } catch (const PLATFORM::PlatformError& e) {
+    failure = CString(L"The settings could not be saved: ") + e.Message();
+  }
+  if (!failure.IsEmpty()) Warn(failure);
+  return failure;
 }
 
 }  // namespace UTIL

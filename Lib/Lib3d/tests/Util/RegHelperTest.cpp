@@ -6,6 +6,9 @@
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Lib3d/Util/FileHelper.h"
 #include "Lib3d/Util/RegHelper.h"
@@ -306,6 +309,101 @@ TEST_F(RegHelperTest, ExitBatchWritesTheFileOnceAfterEverythingTheExitStores) {
   RegHelper::SetInt(L"SysVal", L"C", 3);
   EXPECT_EQ(PLATFORM::SettingsFile(UTIL::GetSettingsFilePath()).Get(L"SysVal", L"C").value(),
             CString(L"3.00000000000"));
+}
+
+// Code that writes its values whole (the display settings at the exit) writes only what this process changed: a
+// value written back as it was read, or as its default when it was not stored, leaves what another process (or a
+// person) stored meanwhile; a changed value is written, merged into the file as it is on disk.
+TEST_F(RegHelperTest, AValueWrittenBackAsReadKeepsWhatAnotherProcessStoredMeanwhile) {
+  using Meanwhile = std::function<void()>;
+  struct Case {
+    const char* what;
+    const wchar_t* stored;  // the text on disk when the value is read; null: not stored
+    // Reads the value, lets the other process write, writes the value back (changed or not).
+    std::function<void(RegHelper&, bool change, const Meanwhile&)> run;
+  };
+  const std::vector<Case> cases{
+      {"text", L"mine",
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const CString v = r.Read(L"K", L"def");
+         meanwhile();
+         r.Write(L"K", change ? CString(L"changed") : v);
+       }},
+      {"text not stored", nullptr,
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const CString v = r.Read(L"K", L"def");
+         meanwhile();
+         r.Write(L"K", change ? CString(L"changed") : v);
+       }},
+      {"real", L"0.39269908170",
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const double v = r.ReadReal(L"K", 1.0);
+         meanwhile();
+         r.WriteReal(L"K", v + (change ? 1 : 0));
+       }},
+      {"real stored short", L"750",
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const double v = r.ReadReal(L"K", 1.0);
+         meanwhile();
+         r.WriteReal(L"K", v + (change ? 1 : 0));
+       }},
+      {"real not stored", nullptr,
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const double v = r.ReadReal(L"K", 0.1);
+         meanwhile();
+         r.WriteReal(L"K", v + (change ? 1 : 0));
+       }},
+      {"int", L"7.9",
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const int v = r.ReadInt(L"K", 3);
+         meanwhile();
+         r.WriteInt(L"K", v + (change ? 1 : 0));
+       }},
+      {"int not stored", nullptr,
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         const int v = r.ReadInt(L"K", 3);
+         meanwhile();
+         r.WriteInt(L"K", v + (change ? 1 : 0));
+       }},
+      {"point", L"1,2",
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         GE3D::Point2d p = r.GetPt2d(L"K", GE3D::Point2d(5, 6));
+         meanwhile();
+         if (change) p.x += 1;
+         r.WritePt2d(L"K", p);
+       }},
+      {"matrix not stored", nullptr,
+       [](RegHelper& r, bool change, const Meanwhile& meanwhile) {
+         GE3D::Matrix3d m = r.GetMatrix3d(L"K", GE3D::Matrix3d::kIdentity);
+         meanwhile();
+         if (change) m.entry[0][3] = 5;
+         r.WriteMatrix3d(L"K", m);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (change ? ", changed" : ", unchanged"));
+      const CString section = CString(L"S ") + CString(c.what) + (change ? L" changed" : L"");
+      PLATFORM::SettingsFile other(UTIL::GetSettingsFilePath());  // another process on the same file
+      if (c.stored) other.Set(section, L"K", c.stored);
+      RegHelper reg(section);
+      c.run(reg, change, [&] { other.Set(section, L"K", L"theirs"); });
+      if (change) {
+        EXPECT_NE(Stored(section, L"K"), CString(L"theirs")) << "this process's change is written";
+      } else {
+        EXPECT_EQ(Stored(section, L"K"), CString(L"theirs")) << "the other process's value stays";
+      }
+    }
+  }
+}
+
+// A stored text that cannot be read is written over by the value written back (the default the reader used), so
+// that the warning does not come again at every start.
+TEST_F(RegHelperTest, AnUnreadableStoredTextIsWrittenOver) {
+  PLATFORM::SettingsFile(UTIL::GetSettingsFilePath()).Set(L"S", L"K", L"not a number");
+  RegHelper reg(L"S");
+  reg.WriteReal(L"K", reg.ReadReal(L"K", 2.0));
+  EXPECT_EQ(Stored(L"S", L"K"), CString(L"2.00000000000"));
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ class RheaApplication final : public TCoClass<IRheaApplication>, public ComObjec
   // A system variable's value; asserts "sysVal != NULL" (no such name), "sysVal->IsExposed()" and
   // "sysVal->GetType() != GLOBAL::enmSysValTypeFont" with the texts of each.
   HRESULT GetVariable(BSTR name, VARIANT* value) override;
-  // Sets a system variable after the same checks; a refused value leaves the old one.
+  // Sets a system variable after the same checks; a refused value leaves the old one. The value is stored in the
+  // settings at once; a settings file that cannot be written fails the call with a text that names it ("... is set
+  // for this run, but not stored: The settings could not be saved: ..."), the value holding for the run as it does
+  // after the options dialog.
   HRESULT SetVariable(BSTR name, const VARIANT& value) override;
   // -1 when a system variable of that name exists (exposed or not), else 0.
   HRESULT IsExistVariable(BSTR name, VARIANT_BOOL* exists) override;

@@ -71,7 +71,9 @@ class DlgFile {
   static CString ExtensionOfFilter(const CString& filter, int index);
 
  private:
-  // Completes a save name typed without extension and asks before an existing completed file is replaced.
+  // Completes a save name typed without extension and asks before an existing completed file is replaced. A name
+  // that can be no save's target (MFC::MFCDoc::DescribeUnfitTarget: an extension alone, a folder) is refused with
+  // a message naming it, and the question stays open.
   bool AcceptSaveName(CString& path, int filterIndex, const PLATFORM::FileNameQuestion& question) const;
 
   std::vector<int> m_kinds;

@@ -48,8 +48,10 @@ class GlobalSysValContainer : public GlobalDefA {
   // none changed nothing is written. The settings file merges them into the file as it is on disk, so the values
   // another process stored meanwhile stay. Whatever changes variables for the user (the options dialog's OK, the
   // language dialog, automation and add-ins) calls it, so that a change outlives a crash or a kill. A file that cannot
-  // be written is reported as a settings warning (UTIL::RegHelper::Warn); the values stay and are stored at the exit.
-  void StoreChangedValues();
+  // be written is reported as a settings warning (UTIL::RegHelper::Warn) and its text ("The settings could not be
+  // saved: ...") returned, so that a caller that answers a program names it; the values stay and are stored at the
+  // exit. An empty text when they were stored (or nothing was to store).
+  CString StoreChangedValues();
 
   // The text a variable's value is stored as.
   static CString StoredText(const SysVal& sysVal);
@@ -66,7 +68,8 @@ class GlobalSysValContainer : public GlobalDefA {
   std::map<CString, CString> m_storedTexts;
 };
 
-// StoreChangedValues of the current definitions object's container; nothing when there is none.
-void StoreChangedSysVals();
+// StoreChangedValues of the current definitions object's container, with its failure's text; nothing (an empty
+// text) when there is none.
+CString StoreChangedSysVals();
 
 }  // namespace GLOBAL

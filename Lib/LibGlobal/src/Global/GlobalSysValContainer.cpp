@@ -127,9 +127,10 @@ bool StillAsStored(const SysVal& sysVal, const CString& stored) {
 
 }  // namespace
 
-void StoreChangedSysVals() {
+CString StoreChangedSysVals() {
   Global* global = Global::Current();
-  if (global && global->m_pSysValContainer) global->m_pSysValContainer->StoreChangedValues();
+  if (global && global->m_pSysValContainer) return global->m_pSysValContainer->StoreChangedValues();
+  return CString();
 }
 
 CString GlobalSysValContainer::StoredText(const SysVal& sysVal) {
@@ -235,13 +236,14 @@ void GlobalSysValContainer::WriteReg(const SysVal* ptr) {
   m_storedTexts[ptr->GetName()] = text;
 }
 
-void GlobalSysValContainer::StoreChangedValues() {
+CString GlobalSysValContainer::StoreChangedValues() {
   std::vector<const SysVal*> changed;
   for (const auto& [name, sysVal] : m_sysVals)
     if (IsChanged(*sysVal)) changed.push_back(sysVal.get());
-  if (changed.empty()) return;
+  if (changed.empty()) return CString();
   UTIL::RegHelper::Batch batch;  // one write of the settings file for all of them
   for (const SysVal* sysVal : changed) WriteReg(sysVal);
+  return batch.End();
 }
 
 }  // namespace GLOBAL

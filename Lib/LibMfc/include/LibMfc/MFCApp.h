@@ -60,9 +60,16 @@ class MFCApp : public wxApp, public AppContextIF {
 
   // Every open document: templates in registration order, each template's documents in their order.
   std::vector<wxDocument*> GetDocuments() const;
-  // The recent-file list from the settings (OnInit), and into them (OnExit).
+  // The recent-file list from the settings (OnInit), and into them (OnExit). The save writes only what this
+  // process changed in the list since it read or last wrote it, merged into the list as it is on disk then
+  // (MergeRecentFiles), so that another instance's entries stay.
   void LoadRecentFiles();
   void SaveRecentFiles();
+  // The list to store: the entries put on top of the known list (as it was read or last written) and those taken
+  // out of it, as the current list shows them, applied to the list on disk; at most count entries, newest first.
+  // Entries that fell off the end of a full current list are not taken out.
+  static std::vector<CString> MergeRecentFiles(const std::vector<CString>& known, const std::vector<CString>& current,
+                                               const std::vector<CString>& onDisk, size_t count);
   // The document manager, made by CreateDocManager at its first use; null after OnExit.
   MFCDocManager* GetDocManager() const;
 

@@ -76,6 +76,8 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // program's Save and SaveAs), in this order:
   // - a document that may not be saved now (DescribeSaveRefusal: closed, closing, still being opened) is refused
   //   with the reason before anything else, and no copy is made;
+  // - a target that names no file of its own is refused with the reason (DescribeUnfitTarget), so that no save
+  //   makes a hidden file that is only an extension, or writes at a folder;
   // - what the windows hold and the document does not yet is settled first (SettlePendingEdits): a save never
   //   reports success while such an edit waits;
   // - the target: a path that names the document's own file (IsOwnFile: by name, "..", or links) is a save over
@@ -101,6 +103,10 @@ class MFCDoc : public wxDocument, public UTIL::ModifiedFlagIF {
   // - every error is reported once (through the main frame's ShowException), and OnSaveEnded tells how it ended.
   // TRUE when the file was written.
   BOOL SaveToFile(const CString& path);
+  // Why the path can be no save's target, in a sentence naming it; empty when it can. A folder (an existing one,
+  // or a path ending in "/"), a name "." or "..", and a name that is only an extension (".ifc": one dot, at its
+  // start) are refused; any other name is a file's.
+  static CString DescribeUnfitTarget(const CString& path);
 
   // Why the document may not be saved now, in a sentence; empty when it may. Here: a document closed, or whose
   // close was granted (IsCloseGranted). Asked first by SaveToFile and before Save As asks for a name.

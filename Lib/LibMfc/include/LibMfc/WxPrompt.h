@@ -15,7 +15,9 @@ class WxPrompt : public PLATFORM::PromptIF {
   // IDNO, IDABORT, IDRETRY or IDIGNORE of the button chosen. Its title is the caption (TitleOf).
   int PromptIF_MessageBox(const CString& text, const CString& caption, unsigned type) override;
   // A wxFileDialog over the main window: an open dialog takes existing files only, a save dialog asks before it
-  // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again.
+  // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again. A name
+  // that is a folder (its path typed, then Return) opens that folder in the dialog instead; a name the accept
+  // refused is asked again in its own folder, with that name.
   std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
   // The toolkit's wildcard of a filter text ("caption|patterns|" pairs): the closing bar dropped, each pattern
   // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.

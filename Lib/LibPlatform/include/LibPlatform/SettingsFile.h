@@ -59,6 +59,10 @@ class SettingsFile {
   // Stores the text and writes the file. Throws PlatformError when the file cannot be written (or could
   // not be read, so writing would lose what it holds); the value is then kept in memory only.
   void Set(const CString& section, const CString& key, const CString& value);
+  // Stores the text only where the key holds none, also in the file as it is on disk when the change is written
+  // (a value another process stored meanwhile stays): a default written so that the key shows in the file. Write
+  // failures throw as Set does.
+  void SetIfAbsent(const CString& section, const CString& key, const CString& value);
   // Remove a key or a whole section; false when there was none. Write failures throw as Set does.
   bool RemoveKey(const CString& section, const CString& key);
   bool RemoveSection(const CString& section);
@@ -89,6 +93,7 @@ class SettingsFile {
   void LoadLocked(const FileStamp& now);
   // Stores the text in memory only; false when the key held it already.
   bool PutLocked(const CString& section, const CString& key, const CString& value);
+  bool HasKeyLocked(const CString& section, const CString& key);
   // Moves a file that holds no settings out of the way, with a warning.
   void KeepAsideLocked();
   void SaveLocked();
@@ -107,7 +112,7 @@ class SettingsFile {
   std::vector<CString> m_warnings;
   // This process's changes not yet written, in order.
   struct Change {
-    enum Kind { kSet, kRemoveKey, kRemoveSection } kind;
+    enum Kind { kSet, kSetIfAbsent, kRemoveKey, kRemoveSection } kind;
     CString section;
     CString key;
     CString value;

@@ -45,6 +45,13 @@ class RegHelper {
   virtual CString Read(const CString& key, const CString& def);
   // Stores the text; does nothing while s_bClearAll is set. A file that cannot be written is reported to
   // the warning handler (the value is kept for the rest of the run and written with the next change).
+  // Only what this process changed is written: a text equal to the one this process last read for the key (the
+  // readers note the text their value is written as: a number in fixed notation) or last wrote is no change and
+  // writes nothing, so that code that writes its values whole (the display settings and the recent files at the
+  // exit) keeps what another process or a person stored meanwhile. The default a reader gave for a key not stored,
+  // written back, is stored only where the key is still not stored when the file is written
+  // (PLATFORM::SettingsFile::SetIfAbsent), so that the key shows in the file. A stored text that could not be read
+  // is written over.
   virtual void Write(const CString& key, const CString& text);
   virtual ~RegHelper();
 
@@ -103,9 +110,14 @@ class RegHelper {
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+    // Ends the batch before its scope does, for a caller that must tell whether the values were stored: the
+    // failure's text ("The settings could not be saved: ..."), also reported to the warning handler, or an empty
+    // text when the file was written, had nothing to write, or an outer batch still defers the write.
+    CString End();
 
    private:
     PLATFORM::SettingsFile* m_file;
+    bool m_ended = false;
   };
 
   // The settings written while the program ends (the application's exit, then the teardown of its global
