@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "Lib3d/Base/Exception.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/AttrDescriptor.h"
 #include "LibSdai/EntityDescriptor.h"
@@ -212,16 +214,29 @@ const SDAI_Application_instance* HolderOfText(const Instance& holder, const Attr
     if (c > 0x7f) return nullptr;  // a GlobalId holds ASCII characters only: no other instance holds this one
     narrow += static_cast<char>(c);
   }
-  for (const SDAI_Application_instance* other : instances->GetSdaiInstMgr().Instances()) {
-    if (other == nullptr || other == own || other->IsDeleted() || other->attributes.list_length() <= position) continue;
-    const STEPattribute& value = other->attributes[position];
-    if (value.getADesc() != attribute || value.is_null()) continue;
-    // The stored form of a text is its exchange-file form, between quotes; a GlobalId's characters need no escape.
-    const SDAI_String* stored = value.String();
-    if (stored == nullptr) continue;
-    const std::string_view form = stored->View();
-    if (form.size() == narrow.size() + 2 && form.front() == '\'' && form.compare(1, narrow.size(), narrow) == 0)
-      return other;
+  // The instances in blocks, each read on one of several threads (a model of millions of instances reads in a
+  // fraction of a second); the first holder in model order is named.
+  const std::span<SDAI_Application_instance* const> all = instances->GetSdaiInstMgr().Instances();
+  constexpr std::size_t kBlock = 1 << 14;
+  std::vector<const SDAI_Application_instance*> found((all.size() + kBlock - 1) / kBlock, nullptr);
+  PLATFORM::ParallelFor(found.size(), [&](std::size_t block) {
+    const std::size_t end = std::min(all.size(), (block + 1) * kBlock);
+    for (std::size_t i = block * kBlock; i < end && found[block] == nullptr; ++i) {
+      const SDAI_Application_instance* other = all[i];
+      if (other == nullptr || other == own || other->IsDeleted() || other->attributes.list_length() <= position)
+        continue;
+      const STEPattribute& value = other->attributes[position];
+      if (value.getADesc() != attribute || value.is_null()) continue;
+      // The stored form of a text is its exchange-file form, between quotes; a GlobalId's characters need no escape.
+      const SDAI_String* stored = value.String();
+      if (stored == nullptr) continue;
+      const std::string_view form = stored->View();
+      if (form.size() == narrow.size() + 2 && form.front() == '\'' && form.compare(1, narrow.size(), narrow) == 0)
+        found[block] = other;
+    }
+  });
+  for (const SDAI_Application_instance* other : found) {
+    if (other != nullptr) return other;
   }
   return nullptr;
 }
