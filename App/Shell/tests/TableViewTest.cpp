@@ -400,9 +400,25 @@ TEST_F(TableView, ATableMadeWhileAnElementWasDeletedHoldsItOnceItIsBack) {
          _CmdSearchByProperty(criteria);
        },
        L"Search#77"},
+      // The house's wall #60012 and its thermal transmittance, found with a regular expression.
+      {"a search of the house's thermal transmittances",
+       PLATFORM::FromNativePath((SharedData() / "ifc" / "AC20-FZK-Haus.ifc").string()), 60012,
+       [] {
+         SearchCriteria criteria;
+         criteria.m_psetName = L"Pset_WallCommon";
+         criteria.m_propName = L"ThermalTransmittance";
+         criteria.m_propValue = L".*";
+         criteria.m_regularExpression = true;
+         criteria.m_title = L"Search#78";
+         _CmdSearchByProperty(criteria);
+       },
+       L"Search#78"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.element == 60012) {
+      KESTREL_REQUIRE(std::filesystem::exists(PLATFORM::ToNativePath(c.file)), "the shared model AC20-FZK-Haus.ifc");
+    }
     VelaMVDoc* doc = App().OnFileOpen(c.file);
     ASSERT_NE(doc, nullptr);
     STPIF::STPHelper* model = GetSTPHelper();
