@@ -9,9 +9,11 @@
 
 #include "App/VelaAppAccess.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaDbDocument.h"
 #include "App/VelaException.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
@@ -445,15 +447,23 @@ void ShowTakeOff(const CString& tableName, Build build) {
   STPIF::STPHelper* stp = GetSTPHelper();
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   if (!database) throw VelaException(L"This document is not a IFC file.");
-  const TakeOffContext context(stp, *database, GetMainDisplayModel());
-  TakeOffTable table = build(context);
-  AddGrid(1, table.name, table.header, table.data.get());
+  VelaDbDocument* document = GetCurrentVelaDbDocument();
+  const auto compute = [stp, database, document, build] {
+    VelaMVDoc* doc = document ? document->GetVelaDoc() : nullptr;
+    const TakeOffContext context(stp, *database, doc ? doc->GetModel() : nullptr);
+    return build(context);
+  };
+  TakeOffTable table = compute();
+  // The table takes off its own model again when the model gains instances.
+  AddGrid(1, table.name, table.header, table.data.get(), [compute] { return compute().data; });
 }
 
 }  // namespace
 
 void TakeOffDoorWindow(const CString& tableName, const CString& entityName) {
-  ShowTakeOff(tableName, [&](const TakeOffContext& c) { return c.BuildDoorWindow(tableName, entityName); });
+  // The builders keep their own copies: a table asks them again later.
+  ShowTakeOff(tableName,
+              [tableName, entityName](const TakeOffContext& c) { return c.BuildDoorWindow(tableName, entityName); });
 }
 
 void TakeOffWindow() { TakeOffDoorWindow(L"Window", L"IfcWindow"); }
@@ -461,11 +471,11 @@ void TakeOffWindow() { TakeOffDoorWindow(L"Window", L"IfcWindow"); }
 void TakeOffDoor() { TakeOffDoorWindow(L"Door", L"IfcDoor"); }
 
 void TakeOffElementType(const CString& typeWord) {
-  ShowTakeOff(typeWord, [&](const TakeOffContext& c) { return c.BuildElementType(typeWord); });
+  ShowTakeOff(typeWord, [typeWord](const TakeOffContext& c) { return c.BuildElementType(typeWord); });
 }
 
 void TakeOffSpace() {
-  ShowTakeOff(L"Space", [&](const TakeOffContext& c) { return c.BuildSpace(); });
+  ShowTakeOff(L"Space", [](const TakeOffContext& c) { return c.BuildSpace(); });
 }
 
 void TakeOffReinforcingBar() {

@@ -12,6 +12,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaException.h"
 #include "App/VelaMVDoc.h"
+#include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/DocUndoMgr.h"
@@ -51,7 +52,7 @@ VelaMVDoc* CurrentTableDocument() {
 
 }  // namespace
 
-void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data) {
+void AddGrid(int kind, const CString& name, const GridHeader& header, const GridData* data, GridSource source) {
   std::vector<std::vector<PSET::Property*>> rows;
   std::vector<std::int64_t> keys;
   if (data) {
@@ -60,11 +61,26 @@ void AddGrid(int kind, const CString& name, const GridHeader& header, const Grid
       keys.push_back(row->m_key);
     }
   }
-  _AddGrid(kind, name, header, rows, keys);
+  VelaMVViewIF* view = _AddGrid(kind, name, header, rows, keys);
+  if (!view || !source) return;
+  const std::size_t columns = header.size();
+  view->VelaMVViewIF_SetTableSource([source = std::move(source), columns] {
+    VelaTableRows table;
+    const std::unique_ptr<GridData> made = source();
+    if (!made) return table;
+    for (const GridRec* row : made->m_recs) {
+      std::vector<CString> texts;
+      for (std::size_t k = 0; k < row->m_recs.size() && k < columns; ++k)
+        texts.push_back(GetGridCellText(row->m_recs[k]));
+      table.texts.push_back(std::move(texts));
+      table.keys.push_back(row->m_key);
+    }
+    return table;
+  });
 }
 
-void _AddGrid(int kind, const CString& name, const GridHeader& header,
-              const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
+VelaMVViewIF* _AddGrid(int kind, const CString& name, const GridHeader& header,
+                       const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
   VelaMVDoc* doc = CurrentTableDocument();
   UTIL::TreeNode* root =
       doc->m_velaDocument->GetDatabase() ? doc->m_velaDocument->GetDatabase()->GetRootNode() : nullptr;
@@ -83,11 +99,11 @@ void _AddGrid(int kind, const CString& name, const GridHeader& header,
       GE3D_ASSERT_FALSE();
   }
   GE3D_ASSERT_IMPL(viewGroups.size() == 1, L"viewGroups.size() == 1", L"");
-  _addGrid(viewGroups.front(), name, header, rows, keys);
+  return _addGrid(viewGroups.front(), name, header, rows, keys);
 }
 
-void _addGrid(UTIL::TreeNode* parent, const CString& name, const GridHeader& header,
-              const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
+VelaMVViewIF* _addGrid(UTIL::TreeNode* parent, const CString& name, const GridHeader& header,
+                       const std::vector<std::vector<PSET::Property*>>& rows, const std::vector<std::int64_t>& keys) {
   VelaMVDoc* doc = CurrentTableDocument();
   VelaAppContextIF* context = GetVelaAppContext();
   const VelaMVViewIF* existing = context->FindTableView(doc, name);
@@ -99,4 +115,5 @@ void _addGrid(UTIL::TreeNode* parent, const CString& name, const GridHeader& hea
   auto* node = new TreeNodeViewSpread(parent, view, name);
   if (VelaTreePaneIF* pane = context->GetTreePane()) pane->AddTreeNode(node);
   doc->UpdateAllViews();
+  return view;
 }

@@ -46,11 +46,9 @@ void CheckListCanShrink(const STPIF::AttrAggr& list) {
 }
 
 // An element appended to a list of instances: the list one longer, its new element the instance (null: an element
-// without a value, which only a list of optional elements takes).
+// without a value, which only a list of optional elements takes; a SET takes no instance it holds already).
 void CheckListCanTake(const STPIF::AttrAggr& list, const STPIF::Instance* added) {
-  STPIF::ProposedWrite write = STPIF::ProposedWrite::References({added});
-  write.count = list.size() + 1;
-  STPIF::CheckWrite(list, write);
+  STPIF::CheckWrite(list, STPIF::ProposedWrite::Appended({added}, list.size()));
 }
 
 }  // namespace

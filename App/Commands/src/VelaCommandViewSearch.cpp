@@ -236,8 +236,11 @@ GridHeader SearchTableHeader() {
 }
 
 std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
+  return SearchByPropertyIn(GetSTPHelper(), criteria);
+}
+
+std::unique_ptr<GridData> SearchByPropertyIn(STPIF::STPHelper* stp, const SearchCriteria& criteria) {
   SearchProgress progress;
-  STPIF::STPHelper* stp = GetSTPHelper();
   const SearchIndex index(stp);
   std::vector<GridRec*> rows;
   try {
@@ -284,8 +287,11 @@ std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
 }
 
 void _CmdSearchByProperty(const SearchCriteria& criteria) {
-  const std::unique_ptr<GridData> data = SearchByProperty(criteria);
-  AddGrid(0, criteria.m_title, SearchTableHeader(), data.get());
+  STPIF::STPHelper* stp = GetSTPHelper();
+  const std::unique_ptr<GridData> data = SearchByPropertyIn(stp, criteria);
+  // The table runs the same search over its own model again when the model gains instances.
+  AddGrid(0, criteria.m_title, SearchTableHeader(), data.get(),
+          [stp, criteria] { return SearchByPropertyIn(stp, criteria); });
 }
 
 int VelaCommandViewSearch::QueryEnd() {

@@ -25,6 +25,7 @@
 #include "LibMfc/MFCChildFrame.h"
 #include "LibMfc/MFCMainFrameMDI.h"
 #include "LibMfc/WxText.h"
+#include "LibSdai/InstMgr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -129,8 +130,39 @@ void VelaMVViewGrid2::FillRows(const std::vector<std::size_t>& rows) {
   grid->EndBatch();
 }
 
+std::pair<std::size_t, std::size_t> VelaMVViewGrid2::ModelCounts() const {
+  const STPIF::STPHelper* model = GetModel();
+  const STPIF::STPInstMgr* instances = model ? model->GetDataInstMgr() : nullptr;
+  if (!instances) return {0, 0};
+  return {static_cast<std::size_t>(instances->GetSdaiInstMgr().InstanceCount()), instances->GetLiveCount()};
+}
+
+void VelaMVViewGrid2::VelaMVViewIF_SetTableSource(VelaTableSource source) {
+  m_source = std::move(source);
+  m_seenCounts = ModelCounts();
+}
+
+void VelaMVViewGrid2::FollowGainedInstances() const {
+  if (!m_source) return;
+  const std::pair<std::size_t, std::size_t> counts = ModelCounts();
+  const bool gained = counts.first > m_seenCounts.first || counts.second > m_seenCounts.second;
+  if (!gained) {
+    m_seenCounts = counts;
+    return;
+  }
+  VelaTableRows rows = m_source();
+  m_keys = std::move(rows.keys);
+  m_texts = std::move(rows.texts);
+  m_keys.resize(m_texts.size(), 0);
+  m_shown.clear();  // the grid's rows stand for the old ones: it is filled anew
+  // Counted only once the rows are made: a source that failed is asked again at the next look.
+  m_seenCounts = counts;
+}
+
 void VelaMVViewGrid2::FollowModel() {
-  if (GetGrid()) FillRows(RowsInModel());
+  if (!GetGrid()) return;
+  FollowGainedInstances();
+  FillRows(RowsInModel());
 }
 
 void VelaMVViewGrid2::OnUpdate(wxView* sender, wxObject* hint) {
@@ -144,6 +176,7 @@ std::vector<std::vector<CString>> VelaMVViewGrid2::GetTableText() const {
   for (const auto& column : m_columns) captions.push_back(column.first);
   table.push_back(captions);
   // The rows of the model as it is now, whatever the grid last showed.
+  FollowGainedInstances();
   for (const std::size_t row : RowsInModel()) table.push_back(m_texts[row]);
   return table;
 }

@@ -2,7 +2,9 @@
 // bus: a Python client opens a model of every select and aggregate kind its schema has and reads and writes each
 // (type names and kinds, typed values and lists, instances of the model and of another one refused, whole
 // aggregates replaced and taken back by the client's undo mark, elements deleted by position, SELECT rows, binary
-// lists), then lists the attributes of a wall of the duplex model in order, by name and through the enumerator.
+// lists), then lists the attributes of a wall of the duplex model in order, by name and through the enumerator, and
+// writes what the schema forbids into it (a storey twice into a SET, a depth of 0 and -1, a dimension count of 0,
+// another storey's GlobalId): each is refused and the model keeps its values.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -70,6 +72,12 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
       "as real E_FAIL No attributes found with the specified name \"Height\" in the instance "
       "\"IfcWallStandardCase\".\n"
       "enum True 1\n"
+      "set twice E_INVALIDARG [39, 43, 47, 51]\n"
+      "depth E_INVALIDARG E_INVALIDARG 2.581\n"
+      "dimension E_INVALIDARG 3\n"
+      "globalid taken E_INVALIDARG The attribute \"GlobalId\" of #39 (IfcBuildingStorey) takes a GlobalId that no "
+      "other instance of the model holds; it was given \"1xS3BCk291UvhgP2dvNMQJ\", which #43 (IfcBuildingStorey) "
+      "holds: nothing was written. 1xS3BCk291UvhgP2dvNMKI\n"
       "ended True\n",
       client.Output());
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();

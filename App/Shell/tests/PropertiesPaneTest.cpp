@@ -1833,6 +1833,87 @@ TEST_F(GroupCommands, ListAndReferenceEditsOfEitherGridGoThroughTheWriteCheck) {
   }
 }
 
+// Values the schema forbids, applied in either grid (the pane's Apply, the explorer's Apply): a depth of 0 or -1
+// where a positive length belongs, and the GlobalId of another instance of the model. Each is refused with the write
+// check's sentence; nothing is written and no undo step is made. A depth of 2800, then 2900, is written, and the saved
+// file reads back with it.
+TEST_F(GroupCommands, AppliedValuesOfEitherGridKeepTheRulesOfTheirTypesAndGlobalIdsStayTheirOwn) {
+  const std::vector<std::string> depth = {"Representation", "Representations(", "Representations(0)",
+                                          "Items(",         "Items(0)",         "Depth"};
+  STPIF::Instance* solid = Model()->FindInstanceById(64);
+  ASSERT_NE(solid, nullptr);
+  const CString guid = m_wall->GetStr(L"GlobalId");
+  const struct {
+    const char* what;
+    std::vector<std::string> path;
+    wxVariant value;
+    const wchar_t* refusal;  // null: written
+  } cases[] = {
+      {"a depth of 0", depth, wxVariant(0.0),
+       L"The attribute \"Depth\" of #64 (IfcExtrudedAreaSolid) takes a value of IfcPositiveLengthMeasure within its "
+       L"rule WR1 (SELF > 0); it was given 0: nothing was written."},
+      {"a depth of -1", depth, wxVariant(-1.0),
+       L"The attribute \"Depth\" of #64 (IfcExtrudedAreaSolid) takes a value of IfcPositiveLengthMeasure within its "
+       L"rule WR1 (SELF > 0); it was given -1: nothing was written."},
+      {"the GlobalId of a relationship",
+       {"GlobalId"},
+       wxVariant("2f0W8yq1v3Bwh9X7pQn5Lk"),
+       L"The attribute \"GlobalId\" of #70 (IfcWall) takes a GlobalId that no other instance of the model holds; it "
+       L"was given \"2f0W8yq1v3Bwh9X7pQn5Lk\", which #90 (IfcRelContainedInSpatialStructure) holds: nothing was "
+       L"written."},
+  };
+  double written = 2700.0;  // the depth as the file gave it, then as each window's last Apply wrote it
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      wxWindow* window = WindowOf(explorer);
+      wxPGProperty* row = WallRow(window, c.path);
+      ASSERT_NE(row, nullptr);
+      const int position = UndoPosition();
+      const bool modified = m_doc->IsModified();
+      m_printedBefore = App().GetPrintedLines().size();
+      ASSERT_TRUE(GridOf(window)->ChangePropertyValue(row, c.value));
+      if (explorer) {
+        RunReportingErrors([&] { Explorer().Apply(); });
+      } else {
+        PressApply();
+      }
+      EXPECT_TRUE(PrintedContains(c.refusal)) << ::testing::PrintToString(Printed());
+      EXPECT_EQ(solid->GetReal(L"Depth"), written);
+      EXPECT_EQ(m_wall->GetStr(L"GlobalId"), guid);
+      EXPECT_EQ(UndoPosition(), position);
+      // The refused edit is dropped before the next (the pane's edit waits on as typed until then); the model is
+      // as modified as before it.
+      if (explorer) {
+        m_explorer.reset();
+      } else {
+        PLATFORM::ScriptedPrompt drop;
+        drop.Answer(IDNO);
+        Frame()->ShowInstanceProperties(nullptr);
+      }
+      EXPECT_EQ(m_doc->IsModified(), modified);
+    }
+    wxWindow* window = WindowOf(explorer);
+    wxPGProperty* row = WallRow(window, depth);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(GridOf(window)->ChangePropertyValue(row, wxVariant(explorer ? 2900.0 : 2800.0)));
+    if (explorer) {
+      RunReportingErrors([&] { Explorer().Apply(); });
+      m_explorer.reset();
+    } else {
+      PressApply();
+    }
+    written = explorer ? 2900.0 : 2800.0;
+    EXPECT_EQ(solid->GetReal(L"Depth"), written) << ::testing::PrintToString(Printed());
+  }
+  // The saved file reads back with what was written and nothing that was refused.
+  STPIF::STPHelper* reopened = SavedAndReopened("rules-of-types");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->FindInstanceById(64)->GetReal(L"Depth"), 2900.0);
+  EXPECT_EQ(reopened->FindInstanceById(70)->GetStr(L"GlobalId"), guid);
+}
+
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
 TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
   Edit(Row({"Name"}), wxVariant("Wall A"));

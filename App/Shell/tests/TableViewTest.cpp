@@ -33,6 +33,7 @@
 #include "App/TreeNodeViewGroup.h"
 #include "App/VelaApp.h"
 #include "App/VelaAppContextIF.h"
+#include "App/VelaCommandViewSearch.h"
 #include "App/VelaDbDatabaseA.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaGridAccess.h"
@@ -376,6 +377,109 @@ TEST_F(TableView, ATableFollowsTheModelsDeletesUndosAndRedosAndExportsOnlyItsEle
   doors->SelectRow(0);
   ASSERT_NE(nullptr, App().GetMainFrame()->GetShownInstance());
   EXPECT_EQ(176, App().GetMainFrame()->GetShownInstance()->GetId());
+}
+
+// A table made while an element was deleted holds the element once an undo brings it back, and leaves it out again
+// after the redo, in its grid and in the texts it exports, in both directions as often as they come: a take-off and
+// a property search, each worked out again over its model when the model gains instances.
+TEST_F(TableView, ATableMadeWhileAnElementWasDeletedHoldsItOnceItIsBack) {
+  const struct {
+    const char* what;
+    CString file;
+    std::int64_t element;
+    std::function<void()> open;
+    const wchar_t* table;
+  } cases[] = {
+      {"the door take-off", TakeOffFixture(), 172, [] { TakeOffDoor(); }, L"Door"},
+      {"a search of the wall's property set",
+       PLATFORM::FromNativePath((std::filesystem::path(KESTREL_TEST_DATA_DIR) / "house_psets.ifc").string()), 70,
+       [] {
+         SearchCriteria criteria;
+         criteria.m_psetName = L"Pset_WallCommon";
+         criteria.m_title = L"Search#77";
+         _CmdSearchByProperty(criteria);
+       },
+       L"Search#77"},
+      // The house's wall #60012 and its thermal transmittance, found with a regular expression.
+      {"a search of the house's thermal transmittances",
+       PLATFORM::FromNativePath((SharedData() / "ifc" / "AC20-FZK-Haus.ifc").string()), 60012,
+       [] {
+         SearchCriteria criteria;
+         criteria.m_psetName = L"Pset_WallCommon";
+         criteria.m_propName = L"ThermalTransmittance";
+         criteria.m_propValue = L".*";
+         criteria.m_regularExpression = true;
+         criteria.m_title = L"Search#78";
+         _CmdSearchByProperty(criteria);
+       },
+       L"Search#78"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.element == 60012) {
+      KESTREL_REQUIRE(std::filesystem::exists(PLATFORM::ToNativePath(c.file)), "the shared model AC20-FZK-Haus.ifc");
+    }
+    VelaMVDoc* doc = App().OnFileOpen(c.file);
+    ASSERT_NE(doc, nullptr);
+    STPIF::STPHelper* model = GetSTPHelper();
+    CString id;
+    id.Format(L"#%lld", static_cast<long long>(c.element));
+    App().GetMainFrame()->RunCommand(L"_CmdUndoMark");
+    PSET::PropertyInt deleted(nullptr, L"", static_cast<std::int32_t>(c.element));
+    std::vector<PSET::Property*> params{&deleted};
+    App().GetMainFrame()->RunCommand(L"_CmdDelete", params);
+    MFCTESTING::Pump(50);
+    ASSERT_TRUE(model->FindInstanceById(c.element)->IsDeleted());
+    c.open();
+    MFCTESTING::Pump(50);
+    VelaMVViewGrid2* table = nullptr;
+    for (VelaMVViewGrid2* made : Tables(doc)) {
+      if (made->GetTableName() == c.table) table = made;
+    }
+    ASSERT_NE(table, nullptr);
+    // How many rows name the element: in the grid (any cell) and in the exported texts.
+    const auto shown = [&] {
+      int rows = 0;
+      for (int row = 0; row < table->GetGrid()->GetNumberRows(); ++row) {
+        for (int col = 0; col < table->GetGrid()->GetNumberCols(); ++col) {
+          if (MFC::FromWx(table->GetGrid()->GetCellValue(row, col)) == id) {
+            ++rows;
+            break;
+          }
+        }
+      }
+      return rows;
+    };
+    const auto exported = [&] {
+      int rows = 0;
+      for (const std::vector<CString>& row : table->GetTableText()) {
+        if (std::find(row.begin(), row.end(), id) != row.end()) ++rows;
+      }
+      return rows;
+    };
+    const int before = table->GetGrid()->GetNumberRows();
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(exported(), 0);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      App().GetMainFrame()->RunCommand(L"_CmdUndo");
+      MFCTESTING::Pump(50);
+      ASSERT_FALSE(model->FindInstanceById(c.element)->IsDeleted());
+      EXPECT_GE(exported(), 1) << "back in the exported texts";
+      EXPECT_EQ(shown(), exported()) << "and in the grid";
+      EXPECT_EQ(table->GetGrid()->GetNumberRows(), before + shown());
+      App().GetMainFrame()->RunCommand(L"_CmdRedo");
+      MFCTESTING::Pump(50);
+      ASSERT_TRUE(model->FindInstanceById(c.element)->IsDeleted());
+      EXPECT_EQ(exported(), 0);
+      EXPECT_EQ(shown(), 0);
+      EXPECT_EQ(table->GetGrid()->GetNumberRows(), before);
+    }
+    PLATFORM::ScriptedPrompt discard;
+    discard.Answer(IDNO);
+    doc->GetView3D()->GetFrame()->Close();
+    MFCTESTING::Pump(50);
+  }
 }
 
 TEST_F(TableView, CellsShowAsTextsAndAnEmptyTableHasItsCaptionsOnly) {

@@ -105,6 +105,10 @@ HRESULT STEPAttributeInt::get_Value(INT* value) {
 
 HRESULT STEPAttributeInt::put_Value(INT value) {
   return Guard([&] {
+    if (const HRESULT refused =
+            RefuseAgainstSchema(IID_ISTEPAttributeInt, Bound(), STPIF::ProposedWrite::Integer(value));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrInt& attr) { attr.SetValue(value); });
     return S_OK;
   });
@@ -139,6 +143,9 @@ HRESULT STEPAttributeReal::get_Value(DOUBLE* value) {
 
 HRESULT STEPAttributeReal::put_Value(DOUBLE value) {
   return Guard([&] {
+    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeReal, Bound(), STPIF::ProposedWrite::Real(value));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrReal& attr) { attr.SetValue(value); });
     return S_OK;
   });

@@ -252,6 +252,10 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
     const auto refuseCount = [&](std::size_t count) {
       return RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, STPIF::ProposedWrite::Count(count));
     };
+    // One element's value, against the element type's rules.
+    const auto refuseValue = [&](const STPIF::ProposedWrite& write) {
+      return RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, write);
+    };
     // Removes every element without a notice, appends by append, one notice at the end.
     const auto replace = [&](const std::function<void(AggrImp&)>& append) {
       WriteValue([&](STPIF::AttrAggr& held) {
@@ -269,6 +273,9 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (FAILED(UTIL::ConvAsInts(values, ints))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(ints.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_INT) {
+          for (const std::int32_t v : ints) {
+            if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Integer(v)); refused != S_OK) return refused;
+          }
           return replace([&](AggrImp& held) {
             for (const std::int32_t v : ints) held.AddNode(new IntNode(v));
           });
@@ -289,6 +296,9 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         std::vector<double> reals;
         if (FAILED(UTIL::ConvAsReals(values, reals))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(reals.size()); refused != S_OK) return refused;
+        for (const double v : reals) {
+          if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Real(v)); refused != S_OK) return refused;
+        }
         WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsReal(reals); });
         return S_OK;
       }
@@ -298,6 +308,9 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (FAILED(UTIL::ConvAsStrs(values, texts))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(texts.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_STR) {
+          for (const CString& text : texts) {
+            if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Text(text)); refused != S_OK) return refused;
+          }
           return replace([&](AggrImp& held) {
             for (const CString& text : texts) held.AddValueAsStr(text, false);
           });
@@ -415,6 +428,21 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         refused = Refuse(message);
         continue;
       }
+      // A number or text keeps the rules of the type it is written as.
+      const VARIANT& value = row[1];
+      switch (value.vt & ~VT_BYREF) {
+        case VT_I4:
+          refused = refuseValue(STPIF::ProposedWrite::Integer(
+              value.vt & VT_BYREF ? static_cast<int>(*value.plVal) : static_cast<int>(value.lVal), typeName.View()));
+          break;
+        case VT_R8:
+          refused = refuseValue(
+              STPIF::ProposedWrite::Real(value.vt & VT_BYREF ? *value.pdblVal : value.dblVal, typeName.View()));
+          break;
+        default:
+          break;
+      }
+      if (refused != S_OK) continue;
       carriers.push_back(std::move(carrier));
     }
     for (std::vector<VARIANT>& row : rows) {

@@ -301,6 +301,10 @@ HRESULT STEPAttributeSelect::SetValueAsInt(BSTR name, INT value) {
     const CString type = UTIL::ConvBstrToStr(name);
     CString text;
     text.Format(L"%d", static_cast<int>(value));
+    if (const HRESULT refused =
+            RefuseAgainstSchema(IID_ISTEPAttributeSelect, Bound(), STPIF::ProposedWrite::Integer(value, type.View()));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrSelect& attr) { attr.SetValue(type, text); });
     return S_OK;
   });
@@ -320,6 +324,10 @@ HRESULT STEPAttributeSelect::SetValueAsLogical(BSTR name, LOGICAL value) {
 HRESULT STEPAttributeSelect::SetValueAsReal(BSTR name, DOUBLE value) {
   return Guard([&] {
     const CString type = UTIL::ConvBstrToStr(name);
+    if (const HRESULT refused =
+            RefuseAgainstSchema(IID_ISTEPAttributeSelect, Bound(), STPIF::ProposedWrite::Real(value, type.View()));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrSelect& attr) { attr.SetValueAsReal(type, value); });
     return S_OK;
   });
@@ -329,6 +337,10 @@ HRESULT STEPAttributeSelect::SetValueAsStr(BSTR name, BSTR value) {
   return Guard([&] {
     const CString type = UTIL::ConvBstrToStr(name);
     const CString text = UTIL::ConvBstrToStr(value);
+    if (const HRESULT refused = RefuseAgainstSchema(IID_ISTEPAttributeSelect, Bound(),
+                                                    STPIF::ProposedWrite::Text(text.View(), type.View()));
+        refused != S_OK)
+      return refused;
     WriteValue([&](STPIF::AttrSelect& attr) { attr.SetValueAsStr(type, text); });
     return S_OK;
   });

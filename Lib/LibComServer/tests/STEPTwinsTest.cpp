@@ -830,6 +830,114 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
   EXPECT_EQ(CString(L"3vB2YO$MX4xv5uCqZZG05x"), model->FindInstanceById(13)->GetStr(L"GlobalId"));
 }
 
+// The rules of the values' types, a SET's members and the model's GlobalIds hold on every automation setter: an
+// INTEGER and a REAL attribute, a select given a typed number, an aggregate given whole, an element written alone and
+// a text attribute. A refusal writes and records nothing; what the rules take is written as one edit.
+TEST_F(STEPObjects, ValuesKeepTheRulesOfTheirTypesASetItsMembersOnceAndAGlobalIdIsTheInstancesOwn) {
+  std::unique_ptr<STPIF::STPHelper> model = Open("rules_ifc2x3.ifc");
+  ASSERT_NE(nullptr, model);
+  const auto twin = [&](std::int64_t id) {
+    return dynamic_cast<ISTEPInstance*>(model->FindInstanceById(id)->ComGetComInstance());
+  };
+  const auto putObjects = [&](std::vector<IDispatch*> objects) {
+    VARIANT values;
+    VariantInit(&values);
+    UTIL::ConvDispatchesToVariant(objects, &values);
+    const HRESULT hr = AttrTwin<STEPAttributeAggregate>(*model, 9, L"RelatedObjects")->put_values(values);
+    VariantClear(&values);
+    return hr;
+  };
+  const auto element = [&](std::int64_t id, const wchar_t* name, std::size_t i) {
+    STPIF::Attr* attr = model->FindInstanceById(id)->GetAttrAggr(name)->GetAttrs()[i];
+    return dynamic_cast<STEPAttributeInst*>(attr->ComGetComObject());
+  };
+  const struct {
+    const char* what;
+    std::function<HRESULT()> write;
+    const wchar_t* refusal;  // null: taken; "*": refused with a sentence of the attribute
+  } cases[] = {
+      {"a profile's XDim of 0", [&] { return AttrTwin<STEPAttributeReal>(*model, 11, L"XDim")->put_Value(0.0); },
+       L"The attribute \"XDim\" of #11 (IfcRectangleProfileDef) takes a value of IfcPositiveLengthMeasure within its "
+       L"rule WR1 (SELF > 0); it was given 0: nothing was written."},
+      {"a profile's XDim of -1", [&] { return AttrTwin<STEPAttributeReal>(*model, 11, L"XDim")->put_Value(-1.0); },
+       L"*"},
+      {"a profile's XDim of 0.5", [&] { return AttrTwin<STEPAttributeReal>(*model, 11, L"XDim")->put_Value(0.5); },
+       nullptr},
+      {"a CoordinateSpaceDimension of 0",
+       [&] { return AttrTwin<STEPAttributeInt>(*model, 5, L"CoordinateSpaceDimension")->put_Value(0); },
+       L"The attribute \"CoordinateSpaceDimension\" of #5 (IfcGeometricRepresentationContext) takes a value of "
+       L"IfcDimensionCount within its rule WR1 (0 < SELF <= 3); it was given 0: nothing was written."},
+      {"a CoordinateSpaceDimension of 4",
+       [&] { return AttrTwin<STEPAttributeInt>(*model, 5, L"CoordinateSpaceDimension")->put_Value(4); }, L"*"},
+      {"a CoordinateSpaceDimension of 2",
+       [&] { return AttrTwin<STEPAttributeInt>(*model, 5, L"CoordinateSpaceDimension")->put_Value(2); }, nullptr},
+      {"a red of 2", [&] { return AttrTwin<STEPAttributeReal>(*model, 12, L"Red")->put_Value(2.0); }, L"*"},
+      {"a month of 0", [&] { return AttrTwin<STEPAttributeInt>(*model, 13, L"MonthComponent")->put_Value(0); }, L"*"},
+      {"a positive length of 0 in a select",
+       [&] {
+         return AttrTwin<STEPAttributeSelect>(*model, 10, L"NominalValue")
+             ->SetValueAsReal(BstrArg(L"IfcPositiveLengthMeasure"), 0.0);
+       },
+       L"The attribute \"NominalValue\" of #10 (IfcPropertySingleValue) takes a value of IfcPositiveLengthMeasure "
+       L"within its rule WR1 (SELF > 0); it was given 0: nothing was written."},
+      {"a positive length of 0.3 in a select",
+       [&] {
+         return AttrTwin<STEPAttributeSelect>(*model, 10, L"NominalValue")
+             ->SetValueAsReal(BstrArg(L"IfcPositiveLengthMeasure"), 0.3);
+       },
+       nullptr},
+      {"a SET given one wall twice",
+       [&] {
+         return putObjects({twin(6), twin(6)});
+       },
+       L"An element of the attribute \"RelatedObjects\" of #9 (IfcRelAggregates) takes an instance the SET does not "
+       L"hold yet; it was given #6 (IfcWall), which it would hold twice: nothing was written."},
+      {"a SET given three walls",
+       [&] {
+         return putObjects({twin(6), twin(7), twin(8)});
+       },
+       nullptr},
+      {"a SET's element given another element's wall",
+       [&] { return element(9, L"RelatedObjects", 0)->put_Value(twin(8)); }, L"*"},
+      {"a GlobalId another wall holds",
+       [&] {
+         return AttrTwin<STEPAttributeStr>(*model, 6, L"GlobalId")->put_Value(BstrArg(L"2O2Fr$t4X7Zf8NOew3FLOJ"));
+       },
+       L"The attribute \"GlobalId\" of #6 (IfcWall) takes a GlobalId that no other instance of the model holds; it "
+       L"was given \"2O2Fr$t4X7Zf8NOew3FLOJ\", which #7 (IfcWall) holds: nothing was written."},
+      {"a new GlobalId",
+       [&] {
+         return AttrTwin<STEPAttributeStr>(*model, 6, L"GlobalId")->put_Value(BstrArg(L"3vB2YO$MX4xv5uCqZZG05x"));
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetComErrorInfo();
+    const int writes = g_writes;
+    const int units = static_cast<int>(m_undo.GetUnits().size());
+    const HRESULT hr = c.write();
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(S_OK, hr) << Description().GetString();
+      EXPECT_EQ(writes + 1, g_writes);
+      continue;
+    }
+    EXPECT_EQ(E_INVALIDARG, hr);
+    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
+    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
+    const CString description = Description();
+    if (CString(c.refusal) == L"*") {
+      EXPECT_NE(-1, description.Find(L"\" of #")) << PLATFORM::WideToUtf8(description.View());
+      EXPECT_EQ(description.Right(22), CString(L": nothing was written.")) << PLATFORM::WideToUtf8(description.View());
+    } else {
+      EXPECT_EQ(CString(c.refusal), description) << PLATFORM::WideToUtf8(description.View());
+    }
+  }
+  EXPECT_EQ(0.5, model->FindInstanceById(11)->GetReal(L"XDim"));
+  EXPECT_EQ(2, model->FindInstanceById(5)->GetInt(L"CoordinateSpaceDimension"));
+  EXPECT_EQ(3u, model->FindInstanceById(9)->GetAttrAggr(L"RelatedObjects")->size());
+}
+
 // IFC4's texts keep their widths on the automation road too: a wall's Name (IfcLabel, at most 255 characters) of
 // 256 or of 2 million characters is refused with the sentence and nothing is written or recorded; its Description
 // (IfcText, of any width) takes 2 million characters.

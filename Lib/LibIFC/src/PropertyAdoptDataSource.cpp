@@ -300,15 +300,36 @@ PropertyAdoptDataSource::Imp::~Imp() = default;
 
 void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits) const {
   for (const auto& [value, p] : edits) {
-    if (p == nullptr || KindOf(p) != Kind::kStr) continue;
+    if (p == nullptr) continue;
+    const Kind kind = KindOf(p);
+    const bool number = IsIntegerKind(kind) || kind == Kind::kReal;
+    if (kind != Kind::kStr && !number) continue;
     STPIF::Attr* attr = nullptr;
     if (dynamic_cast<const PSET::PropertyAggr*>(p->m_pParent) != nullptr) {
       attr = dynamic_cast<STPIF::Attr*>(StepObjectOf(p));  // the element's own wrapper
     } else if (Instance* target = TargetOf(p)) {
       attr = target->GetAttr(AttributeName(p));
     }
-    if (attr != nullptr && attr->GetType() == STPIF::ATTRTYPE_STR)
-      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Text(ConvVariantAsStr(value)));
+    if (attr == nullptr) continue;
+    // A select keeps the type it holds: the value is checked as that type.
+    CString typed;
+    if (attr->GetType() == STPIF::ATTRTYPE_SELECT) {
+      auto* select = static_cast<STPIF::AttrSelect*>(attr);
+      if (select->IsNull()) continue;
+      typed = STPIF::GetSelectTypeName(select->GetValueText());
+    } else if (attr->GetType() != (kind == Kind::kStr    ? STPIF::ATTRTYPE_STR
+                                   : kind == Kind::kReal ? STPIF::ATTRTYPE_REAL
+                                                         : STPIF::ATTRTYPE_INT)) {
+      continue;
+    }
+    if (kind == Kind::kStr) {
+      const CString text = ConvVariantAsStr(value);
+      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Text(text.View(), typed.View()));
+    } else if (kind == Kind::kReal) {
+      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Real(ToReal(value), typed.View()));
+    } else {
+      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Integer(ToInt(value), typed.View()));
+    }
   }
 }
 

@@ -219,6 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Text(L"3vB2YO$MX4xv5uCqZZG05x"); },
                  1,
                  "#1=IFCWALL('3vB2YO$MX4xv5uCqZZG05x',$,'Wall',$,$,$,$,$);"},
+        // A GlobalId is the instance's own: the other wall's is refused.
+        EditCase{
+            "GlobalId of the other wall",
+            1,
+            {"GlobalId"},
+            [] { return Text(L"2WallWallWallWallWall2"); },
+            1,
+            kWall,
+            "error: The attribute \"GlobalId\" of #1 (IfcWall) takes a GlobalId that no other instance of the model "
+            "holds; it was given \"2WallWallWallWallWall2\", which #2 (IfcWall) holds: nothing was written."},
         EditCase{"GlobalId empty",
                  1,
                  {"GlobalId"},
@@ -259,9 +269,39 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"integer text by its leading digits",
                  202,
                  {"CoordinateSpaceDimension"},
-                 [] { return Text(L"12abc"); },
+                 [] { return Text(L"1abc"); },
                  202,
-                 "#202=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',12,1.E-05,#206,$);"},
+                 "#202=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',1,1.E-05,#206,$);"},
+        // A number keeps the range rules of its type (IfcDimensionCount 1 to 3), read as the write would read it.
+        EditCase{
+            "a dimension count of 0",
+            202,
+            {"CoordinateSpaceDimension"},
+            [] { return Int(0); },
+            202,
+            kContext,
+            "error: The attribute \"CoordinateSpaceDimension\" of #202 (IfcGeometricRepresentationContext) takes a "
+            "value of IfcDimensionCount within its rule WR1 (0 < SELF <= 3); it was given 0: nothing was written."},
+        EditCase{
+            "a dimension count of 12 from a text",
+            202,
+            {"CoordinateSpaceDimension"},
+            [] { return Text(L"12abc"); },
+            202,
+            kContext,
+            "error: The attribute \"CoordinateSpaceDimension\" of #202 (IfcGeometricRepresentationContext) takes a "
+            "value of IfcDimensionCount within its rule WR1 (0 < SELF <= 3); it was given 12: nothing was written."},
+        EditCase{
+            "a colour's red of 1.5",
+            214,
+            {"Red"},
+            [] { return Real(1.5); },
+            214,
+            "#214=IFCCOLOURRGB($,0.5,0.5,0.5);",
+            "error: The attribute \"Red\" of #214 (IfcColourRgb) takes a value of IfcNormalisedRatioMeasure within "
+            "its rule WR1 (0 <= SELF <= 1); it was given 1.5: nothing was written."},
+        EditCase{
+            "a colour's red of 1", 214, {"Red"}, [] { return Real(1.0); }, 214, "#214=IFCCOLOURRGB($,1.,0.5,0.5);"},
         // Converted by its type, never read from a member the type does not fill.
         EditCase{"integer from a double",
                  202,
@@ -337,6 +377,29 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Text(L"12.5"); },
                  3,
                  "#3=IFCPROPERTYSINGLEVALUE('Width',$,IFCLENGTHMEASURE(12.5),$);"},
+        // The value a select holds keeps the rules of its type: a positive length stays above 0.
+        EditCase{"single positive length of 0",
+                 213,
+                 {"NominalValue"},
+                 [] { return Real(0.0); },
+                 213,
+                 "#213=IFCPROPERTYSINGLEVALUE('Thickness',$,IFCPOSITIVELENGTHMEASURE(0.2),$);",
+                 "error: The attribute \"NominalValue\" of #213 (IfcPropertySingleValue) takes a value of "
+                 "IfcPositiveLengthMeasure within its rule WR1 (SELF > 0); it was given 0: nothing was written."},
+        EditCase{"single positive length of -3 from a text",
+                 213,
+                 {"NominalValue"},
+                 [] { return Text(L"-3"); },
+                 213,
+                 "#213=IFCPROPERTYSINGLEVALUE('Thickness',$,IFCPOSITIVELENGTHMEASURE(0.2),$);",
+                 "error: The attribute \"NominalValue\" of #213 (IfcPropertySingleValue) takes a value of "
+                 "IfcPositiveLengthMeasure within its rule WR1 (SELF > 0); it was given -3: nothing was written."},
+        EditCase{"single positive length of 0.5",
+                 213,
+                 {"NominalValue"},
+                 [] { return Real(0.5); },
+                 213,
+                 "#213=IFCPROPERTYSINGLEVALUE('Thickness',$,IFCPOSITIVELENGTHMEASURE(0.5),$);"},
         EditCase{"single value yes",
                  4,
                  {"NominalValue"},

@@ -64,7 +64,7 @@ class SchemaBuilder {
 
   const TypeDescriptor* Ref(std::int32_t ref) const {
     if (ref < 0) {
-      static constexpr PrimitiveType kBuiltins[] = {sdaiINTEGER, sdaiREAL,    sdaiNUMBER, sdaiBOOLEAN,
+      static constexpr PrimitiveType kBuiltins[] = {sdaiINTEGER, sdaiREAL,   sdaiNUMBER, sdaiBOOLEAN,
                                                     sdaiLOGICAL, sdaiSTRING, sdaiBINARY};
       const std::int32_t k = -ref - 1;
       if (k >= 7) Fail("built-in type code");
@@ -122,8 +122,10 @@ class SchemaBuilder {
           break;
         default:
           d = &m_st->aggrTypes[used[3]++];
-          d->m_type = row.form == kArray ? ARRAY_TYPE : row.form == kBag ? BAG_TYPE : row.form == kSet ? SET_TYPE
-                                                                                                       : LIST_TYPE;
+          d->m_type = row.form == kArray ? ARRAY_TYPE
+                      : row.form == kBag ? BAG_TYPE
+                      : row.form == kSet ? SET_TYPE
+                                         : LIST_TYPE;
           break;
       }
       d->m_schema = m_schema.get();
@@ -197,6 +199,19 @@ class SchemaBuilder {
           break;
         }
       }
+    }
+    for (std::uint32_t i = 0; i < m_t.rangeCount; ++i) {
+      const RangeRow& row = m_t.ranges[i];
+      if (row.type >= m_t.namedTypeCount) Fail("range rule of no named type");
+      TypeDescriptor::ValueRange range;
+      range.hasLower = (row.flags & kHasLower) != 0;
+      range.lowerOpen = (row.flags & kLowerOpen) != 0;
+      range.lower = row.lower;
+      range.hasUpper = (row.flags & kHasUpper) != 0;
+      range.upperOpen = (row.flags & kUpperOpen) != 0;
+      range.upper = row.upper;
+      range.label = Str(row.label);
+      m_types[row.type]->m_ranges.push_back(std::move(range));
     }
   }
 

@@ -9,7 +9,7 @@ class Schema;
 
 namespace SDAI::Tables {
 
-constexpr int kTablesVersion = 1;
+constexpr int kTablesVersion = 2;
 
 // Type references. Negative: built-in types. From kEntityBase on: entity index + kEntityBase. Otherwise: row of
 // the type table.
@@ -23,8 +23,8 @@ constexpr std::int32_t kBinary = -7;
 constexpr std::int32_t kEntityBase = 0x40000000;
 
 // Bound values that are not numbers.
-constexpr std::int32_t kBoundInfinite = INT32_MIN;      // "?"
-constexpr std::int32_t kBoundRuntime = INT32_MIN + 1;   // an expression; its text is in the row
+constexpr std::int32_t kBoundInfinite = INT32_MIN;     // "?"
+constexpr std::int32_t kBoundRuntime = INT32_MIN + 1;  // an expression; its text is in the row
 
 enum Form : std::uint8_t {
   kSimple = 0,       // TYPE x = built-in; referent is the built-in, bound1 the width or -1
@@ -40,6 +40,7 @@ enum Form : std::uint8_t {
 // kNoBounds: the source gave an aggregate without bounds, which means [0:?].
 enum TypeFlags : std::uint8_t { kUniqueElements = 1, kOptionalElements = 2, kFixedWidth = 4, kNoBounds = 8 };
 enum EntityFlags : std::uint8_t { kAbstract = 1 };
+enum RangeFlags : std::uint8_t { kHasLower = 1, kLowerOpen = 2, kHasUpper = 4, kUpperOpen = 8 };
 enum AttrFlags : std::uint8_t { kOptional = 1, kDerived = 2 };
 
 // Every name and text is an offset into the schema's string pool ("\0"-separated); offset 0 is the empty text.
@@ -61,7 +62,7 @@ struct EntityRow {
   std::uint8_t flags;
   std::uint32_t superFirst;  // entity indices in lists
   std::uint32_t superCount;
-  std::uint32_t attrFirst;   // rows of the attribute table: explicit ones first, then derived ones
+  std::uint32_t attrFirst;  // rows of the attribute table: explicit ones first, then derived ones
   std::uint32_t attrCount;
   std::uint32_t inverseFirst;
   std::uint32_t inverseCount;
@@ -83,6 +84,16 @@ struct InverseRow {
   std::int32_t bound2;
 };
 
+// A WHERE rule of a named type that limits its value to a range ("SELF > 0.", "{0 < SELF <= 3}"): the row of the
+// type table, which bounds it has and whether each is open (leaves its own value out), the bounds, the rule's label.
+struct RangeRow {
+  std::uint32_t type;
+  std::uint8_t flags;
+  double lower;
+  double upper;
+  std::uint32_t label;
+};
+
 struct SchemaTables {
   int version;
   const char* schemaName;
@@ -99,6 +110,8 @@ struct SchemaTables {
   std::uint32_t inverseCount;
   const std::int32_t* lists;
   std::uint32_t listCount;
+  const RangeRow* ranges;
+  std::uint32_t rangeCount;
 };
 
 // Builds the descriptors of the tables. Throws std::runtime_error when a table refers outside itself. The

@@ -33,6 +33,8 @@ struct SmallTables {
   };
   std::vector<InverseRow> inverses{{27, 0, 1, kSet, 0, kBoundInfinite}};
   std::vector<std::int32_t> lists{0};
+  // Label's rule "WR1 : {0 < SELF <= 3}" (the label's text is the pool's "Name").
+  std::vector<RangeRow> ranges{{0, kHasLower | kLowerOpen | kHasUpper, 0.0, 3.0, 16}};
 
   SchemaTables Tables() const {
     return SchemaTables{kTablesVersion,
@@ -49,7 +51,9 @@ struct SmallTables {
                         inverses.data(),
                         static_cast<std::uint32_t>(inverses.size()),
                         lists.data(),
-                        static_cast<std::uint32_t>(lists.size())};
+                        static_cast<std::uint32_t>(lists.size()),
+                        ranges.data(),
+                        static_cast<std::uint32_t>(ranges.size())};
   }
 };
 
@@ -74,6 +78,12 @@ TEST(SchemaTables, SmallSchemaIsBuilt) {
   EXPECT_EQ(base->InverseAttr()[0]->inverted_attr_id_(), "Items");
   EXPECT_EQ(s->Types().size(), 1u) << "anonymous aggregates are not listed";
   EXPECT_EQ(s->FindType("label")->TypeString(), "TYPE Label = String");
+  ASSERT_EQ(s->FindType("label")->Ranges().size(), 1u);
+  const TypeDescriptor::ValueRange& range = s->FindType("label")->Ranges()[0];
+  EXPECT_EQ(range.label, "Name");
+  // The bounds as the rule gives them: 0 left out, 3 kept.
+  const std::pair<double, bool> values[] = {{-1.0, false}, {0.0, false}, {1e-9, true}, {3.0, true}, {3.000001, false}};
+  for (const auto& [value, holds] : values) EXPECT_EQ(range.Holds(value), holds) << value;
 }
 
 struct DamageCase {
@@ -103,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Version", [](SmallTables&, SchemaTables& s) { s.version = 99; }, "layout version"},
         DamageCase{"UnterminatedStrings", [](SmallTables&, SchemaTables& s) { s.stringsSize = 3; }, "not terminated"},
         DamageCase{"StringOffset", [](SmallTables& t, SchemaTables&) { t.entities[1].name = 9999; }, "string offset"},
-        DamageCase{"EntityReference",
-                   [](SmallTables& t, SchemaTables&) { t.types[1].referent = kEntityBase + 7; }, "entity reference"},
+        DamageCase{"EntityReference", [](SmallTables& t, SchemaTables&) { t.types[1].referent = kEntityBase + 7; },
+                   "entity reference"},
         DamageCase{"TypeReference", [](SmallTables& t, SchemaTables&) { t.attrs[0].type = 55; }, "type reference"},
         DamageCase{"BuiltinCode", [](SmallTables& t, SchemaTables&) { t.types[0].referent = -40; }, "built-in"},
         DamageCase{"Supertype", [](SmallTables& t, SchemaTables&) { t.lists[0] = 5; }, "supertype index"},
@@ -118,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "its own supertype"},
         DamageCase{"AttributeRange", [](SmallTables& t, SchemaTables&) { t.entities[1].attrCount = 9; }, "attributes"},
+        DamageCase{"RangeOfAnonymousType", [](SmallTables& t, SchemaTables&) { t.ranges[0].type = 1; },
+                   "range rule of no named type"},
         DamageCase{"Redeclaration",
                    [](SmallTables& t, SchemaTables&) { t.attrs[2].name = 27; },  // "Users" is no attribute of Base
                    "redeclared attribute Users"},
@@ -127,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](SmallTables& t, SchemaTables& s) {
                      // Two defined types over each other; the anonymous list moves to the end.
                      const TypeRow list = t.types[1];
-                     t.types = {t.types[0], {7, kReference, 0, 2, 0, 0, 0, 0, 0, 0},
-                                {12, kReference, 0, 1, 0, 0, 0, 0, 0, 0}, list};
+                     t.types = {t.types[0],
+                                {7, kReference, 0, 2, 0, 0, 0, 0, 0, 0},
+                                {12, kReference, 0, 1, 0, 0, 0, 0, 0, 0},
+                                list};
                      t.attrs[1].type = 3;
                      s.types = t.types.data();
                      s.typeCount = 4;

@@ -1,12 +1,17 @@
 // The schema's answer to a value about to be written into an attribute.
 #include "LibStepcode/WriteCheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "Lib3d/Base/Exception.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibSdai/AggrTypeDescriptor.h"
 #include "LibSdai/AttrDescriptor.h"
 #include "LibSdai/EntityDescriptor.h"
+#include "LibSdai/InstMgr.h"
 #include "LibSdai/SDAI_Application_instance.h"
 #include "LibSdai/STEPattribute.h"
 #include "LibSdai/SelectTypeDescriptor.h"
@@ -14,6 +19,8 @@
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/AttrNode.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace STPIF {
 
@@ -189,32 +196,213 @@ CString TextRefusal(const Target& target, std::wstring_view text) {
   return CString();
 }
 
+// The instance of the model, other than the holder and not deleted, whose attribute of the same descriptor holds
+// the text; null when none. One pass over the model's instances, comparing the stored texts.
+const SDAI_Application_instance* HolderOfText(const Instance& holder, const AttrDescriptor* attribute,
+                                              std::wstring_view text) {
+  const SDAI_Application_instance* own = holder.GetSdaiInstance();
+  const STPHelper* model = holder.GetSTPHelper();
+  const STPInstMgr* instances = model != nullptr ? model->GetDataInstMgr() : nullptr;
+  if (own == nullptr || instances == nullptr) return nullptr;
+  int position = -1;
+  for (int i = 0; i < own->attributes.list_length(); ++i) {
+    if (own->attributes[i].getADesc() == attribute) position = i;
+  }
+  if (position < 0) return nullptr;
+  std::string narrow;
+  for (const wchar_t c : text) {
+    if (c > 0x7f) return nullptr;  // a GlobalId holds ASCII characters only: no other instance holds this one
+    narrow += static_cast<char>(c);
+  }
+  // The instances in blocks, each read on one of several threads (a model of millions of instances reads in a
+  // fraction of a second); the first holder in model order is named.
+  const std::span<SDAI_Application_instance* const> all = instances->GetSdaiInstMgr().Instances();
+  constexpr std::size_t kBlock = 1 << 14;
+  std::vector<const SDAI_Application_instance*> found((all.size() + kBlock - 1) / kBlock, nullptr);
+  PLATFORM::ParallelFor(found.size(), [&](std::size_t block) {
+    const std::size_t end = std::min(all.size(), (block + 1) * kBlock);
+    for (std::size_t i = block * kBlock; i < end && found[block] == nullptr; ++i) {
+      const SDAI_Application_instance* other = all[i];
+      if (other == nullptr || other == own || other->IsDeleted() || other->attributes.list_length() <= position)
+        continue;
+      const STEPattribute& value = other->attributes[position];
+      if (value.getADesc() != attribute || value.is_null()) continue;
+      // The stored form of a text is its exchange-file form, between quotes; a GlobalId's characters need no escape.
+      const SDAI_String* stored = value.String();
+      if (stored == nullptr) continue;
+      const std::string_view form = stored->View();
+      if (form.size() == narrow.size() + 2 && form.front() == '\'' && form.compare(1, narrow.size(), narrow) == 0)
+        found[block] = other;
+    }
+  });
+  for (const SDAI_Application_instance* other : found) {
+    if (other != nullptr) return other;
+  }
+  return nullptr;
+}
+
+CString GlobalIdRefusal(const Target& target, const Instance* holder, std::wstring_view text) {
+  if (target.element || holder == nullptr || target.attribute->Name() != "GlobalId") return CString();
+  const SDAI_Application_instance* other = HolderOfText(*holder, target.attribute, text);
+  if (other == nullptr) return CString();
+  CString given;
+  given.Format(L"%s, which #%lld (%s) holds", Quoted(text).GetString(), static_cast<long long>(other->StepFileId()),
+               TypeName(other->eDesc).GetString());
+  return Refusal(target, L"a GlobalId that no other instance of the model holds", given);
+}
+
+// The type a value is written as: for a select, the member of that name (through nested selects too), when the
+// select has one; otherwise the declared type.
+const TypeDescriptor* MemberNamed(const TypeDescriptor* type, const std::string& name, int depth) {
+  if (type == nullptr || depth > 8) return nullptr;
+  if (type->CurrName(name)) return type;
+  const TypeDescriptor* resolved = type->NonRefTypeDescriptor();
+  if (resolved == nullptr || resolved->Kind() != SDAI::ValueKind::Select) return nullptr;
+  for (const TypeDescriptor* member : static_cast<const SelectTypeDescriptor*>(resolved)->Elements()) {
+    if (const TypeDescriptor* found = MemberNamed(member, name, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+const TypeDescriptor* ValueType(const Target& target, std::wstring_view typeName) {
+  if (typeName.empty() || target.declared == nullptr) return target.declared;
+  std::string name;
+  for (const wchar_t c : typeName) name += c < 0x80 ? static_cast<char>(c) : '?';
+  const TypeDescriptor* member = MemberNamed(target.declared, name, 0);
+  return member != nullptr ? member : target.declared;
+}
+
+CString NumberText(double value, bool integer) {
+  CString text;
+  if (integer) {
+    text.Format(L"%lld", static_cast<long long>(value));
+  } else {
+    text.Format(L"%.15g", value);
+  }
+  return text;
+}
+
+// "SELF > 0", "0 < SELF <= 3".
+CString RuleText(const TypeDescriptor::ValueRange& range, bool integer) {
+  CString text;
+  if (range.hasLower && range.hasUpper) {
+    text = NumberText(range.lower, integer) + (range.lowerOpen ? L" < SELF " : L" <= SELF ") +
+           (range.upperOpen ? L"< " : L"<= ") + NumberText(range.upper, integer);
+  } else if (range.hasLower) {
+    text = (range.lowerOpen ? CString(L"SELF > ") : CString(L"SELF >= ")) + NumberText(range.lower, integer);
+  } else if (range.hasUpper) {
+    text = (range.upperOpen ? CString(L"SELF < ") : CString(L"SELF <= ")) + NumberText(range.upper, integer);
+  }
+  return text;
+}
+
+CString NumberRefusal(const Target& target, const TypeDescriptor* type, double value, bool integer) {
+  int steps = 0;
+  for (const TypeDescriptor* defined = type; defined != nullptr && !defined->IsAggrType() && steps < 16;
+       defined = defined->ReferentType(), ++steps) {
+    for (const TypeDescriptor::ValueRange& range : defined->Ranges()) {
+      if (range.Holds(value)) continue;
+      CString takes = L"a value of " + TypeName(defined) + L" within its rule ";
+      if (!range.label.empty()) takes += Widen(range.label) + L" ";
+      takes += L"(" + RuleText(range, integer) + L")";
+      return Refusal(target, takes,
+                     std::isnan(value) ? CString(L"a value that is no number") : NumberText(value, integer));
+    }
+  }
+  return CString();
+}
+
+// Whether the list's type keeps its elements distinct (a SET, or UNIQUE elements).
+bool DistinctElements(const AggrTypeDescriptor* list) {
+  return list != nullptr && (list->AggrKind() == SET_TYPE || list->UniqueElements());
+}
+
+CString TwiceRefusal(const Target& element, const Instance& reference) {
+  return Refusal(element,
+                 L"an instance the " +
+                     CString(element.list->AggrKind() == SET_TYPE ? L"SET" : L"list of unique elements") +
+                     L" does not hold yet",
+                 InstanceText(reference) + L", which it would hold twice");
+}
+
+// The instances the list attribute (or the list an element belongs to) holds now.
+std::vector<Instance*> HeldReferences(const Attr& attr) {
+  std::vector<Instance*> held;
+  const Attr::Imp* imp = attr.GetImp();
+  // The list itself, or the list of the element.
+  const AttrAggr::Imp* aggregate = dynamic_cast<const AttrAggr::Imp*>(imp);
+  if (const auto* node = dynamic_cast<const AttrNodeA*>(imp); aggregate == nullptr && node != nullptr)
+    aggregate = dynamic_cast<const AttrAggr::Imp*>(node->GetAggregateImp());
+  if (aggregate != nullptr) aggregate->GetReferencedInstances(held);
+  return held;
+}
+
+// The target of one element of a list attribute; the target itself when it is no list.
+Target ElementOf(const Target& target) {
+  const TypeDescriptor* type = target.declared != nullptr ? target.declared->NonRefTypeDescriptor() : nullptr;
+  if (type == nullptr || !type->IsAggrType()) return target;
+  Target element = target;
+  element.element = true;
+  element.list = static_cast<const AggrTypeDescriptor*>(type);
+  element.declared = element.list->ElementType();
+  element.subject = L"An element of the" + target.subject.Mid(3);
+  return element;
+}
+
 }  // namespace
 
 CString WriteRefusal(const Attr& attr, const ProposedWrite& write) {
-  const Target target = TargetOf(attr);
-  if (target.attribute == nullptr) return CString();
+  const Target whole = TargetOf(attr);
+  if (whole.attribute == nullptr) return CString();
+  // A value proposed for a list attribute is one of its elements.
+  const bool value = write.kind == ProposedWrite::Kind::kNumber || write.kind == ProposedWrite::Kind::kText;
+  const Target target = value ? ElementOf(whole) : whole;
   switch (write.kind) {
     case ProposedWrite::Kind::kUnset:
       return UnsetRefusal(target);
-    case ProposedWrite::Kind::kReference:
-      return write.reference != nullptr ? ReferenceRefusal(target, *write.reference) : UnsetRefusal(target);
-    case ProposedWrite::Kind::kText:
-      return TextRefusal(target, write.text);
+    case ProposedWrite::Kind::kReference: {
+      if (write.reference == nullptr) return UnsetRefusal(target);
+      if (CString refused = ReferenceRefusal(target, *write.reference); !refused.IsEmpty()) return refused;
+      // An element of a SET: the other elements do not hold the instance (the element itself may hold it).
+      if (!target.element || !DistinctElements(target.list)) return CString();
+      const std::vector<Instance*> held = HeldReferences(attr);
+      auto times = std::count(held.begin(), held.end(), write.reference);
+      const auto* own = dynamic_cast<const AttrInst*>(&attr);
+      if (own != nullptr && own->GetValue() == write.reference) --times;
+      return times > 0 ? TwiceRefusal(target, *write.reference) : CString();
+    }
+    case ProposedWrite::Kind::kText: {
+      Target typed = target;
+      typed.declared = ValueType(target, write.typeName);
+      if (CString refused = TextRefusal(typed, write.text); !refused.IsEmpty()) return refused;
+      bool guid = false;
+      for (const TypeDescriptor* type = typed.declared; type != nullptr && !type->IsAggrType() && !guid;
+           type = type->ReferentType())
+        guid = type->CurrName("IfcGloballyUniqueId");
+      return guid ? GlobalIdRefusal(target, attr.GetInstance(), write.text) : CString();
+    }
+    case ProposedWrite::Kind::kNumber:
+      return NumberRefusal(target, ValueType(target, write.typeName), write.number, write.integer);
     case ProposedWrite::Kind::kCount:
       return CountRefusal(target, write.count);
     case ProposedWrite::Kind::kReferences: {
       if (CString refused = CountRefusal(target, write.count); !refused.IsEmpty()) return refused;
-      const TypeDescriptor* type = target.declared != nullptr ? target.declared->NonRefTypeDescriptor() : nullptr;
-      if (type == nullptr || !type->IsAggrType()) return CString();
-      Target element = target;
-      element.element = true;
-      element.list = static_cast<const AggrTypeDescriptor*>(type);
-      element.declared = element.list->ElementType();
-      element.subject = L"An element of the" + target.subject.Mid(3);
+      const Target element = ElementOf(target);
+      if (element.list == nullptr || element.list == target.list) return CString();
       for (const Instance* reference : write.references) {
         CString refused = reference != nullptr ? ReferenceRefusal(element, *reference) : UnsetRefusal(element);
         if (!refused.IsEmpty()) return refused;
+      }
+      if (!DistinctElements(element.list)) return CString();
+      // A SET holds each instance once: among the new elements, and with those it keeps when they are appended.
+      std::vector<const Instance*> seen;
+      if (write.appended) {
+        for (const Instance* held : HeldReferences(attr)) seen.push_back(held);
+      }
+      for (const Instance* reference : write.references) {
+        if (reference == nullptr) continue;
+        if (std::find(seen.begin(), seen.end(), reference) != seen.end()) return TwiceRefusal(element, *reference);
+        seen.push_back(reference);
       }
       return CString();
     }

@@ -4,6 +4,7 @@
 // a deleted instance.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ std::string Utf8(const CString& text) { return PLATFORM::WideToUtf8(text.View())
 struct Model {
   UndoSetup undo;
   std::unique_ptr<STPIF::STPHelper> stp;
-  Model() {
-    const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/writes_ifc2x3.ifc");
+  explicit Model(const char* file = "writes_ifc2x3.ifc") {
+    const CString path(std::string(KESTREL_TEST_DATA_DIR) + "/" + file);
     stp.reset(STPIF::STPHelper::Open(path, nullptr, &undo.mgr, nullptr));
   }
   STPIF::Instance* operator[](std::int64_t id) const { return stp->FindInstanceById(id); }
@@ -128,8 +129,9 @@ const std::vector<WriteCase>& WriteCases() {
        [](const Model& m) { return Ref(m, 1); },
        "An element of the attribute \"RelatedElements\" of #16 (IfcRelContainedInSpatialStructure) takes an "
        "instance of IfcProduct; it was given #1 (IfcOwnerHistory): nothing was written."},
-      {"an element of a list of products given a footing", 16, L"RelatedElements", 0,
-       [](const Model& m) { return Ref(m, 14); }, ""},
+      // A product the SET lacks (#14, the footing, is its other element: see RuleCases for a member given twice).
+      {"an element of a list of products given a wall", 16, L"RelatedElements", 0,
+       [](const Model& m) { return Ref(m, 17); }, ""},
       {"an element of a list of products given a deleted wall", 16, L"RelatedElements", 0,
        [](const Model& m) { return W::Reference(Deleted(m, L"IfcWall")); }, "*"},
       {"an element of a list cleared", 16, L"RelatedElements", 0, [](const Model&) { return W::Unset(); }, "*"},
@@ -158,10 +160,97 @@ const std::vector<WriteCase>& WriteCases() {
   return cases;
 }
 
-TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
-  const Model model;
-  ASSERT_TRUE(model.stp);
-  for (const WriteCase& c : WriteCases()) {
+// Values against the range rules of their defined types (and those of the types they are defined over), a SET's
+// members, and GlobalIds already in the model (rules_ifc2x3.ifc). The last case deletes #8.
+const std::vector<WriteCase>& RuleCases() {
+  using W = STPIF::ProposedWrite;
+  const auto guidOf = [](const Model& m, std::int64_t id) {
+    static CString text;  // a proposal views its text: the text outlives it
+    const std::string stored = m[id]->GetSdaiInstance()->attributes[0].String()->asStr();  // between quotes
+    text = CString(stored.substr(1, stored.size() - 2).c_str());
+    return W::Text(text);
+  };
+  static const std::vector<WriteCase> cases = {
+      {"a profile's XDim of 0 (IfcPositiveLengthMeasure)", 11, L"XDim", -1, [](const Model&) { return W::Real(0.0); },
+       "The attribute \"XDim\" of #11 (IfcRectangleProfileDef) takes a value of IfcPositiveLengthMeasure within its "
+       "rule WR1 (SELF > 0); it was given 0: nothing was written."},
+      {"a profile's XDim of -1", 11, L"XDim", -1, [](const Model&) { return W::Real(-1.0); }, "*"},
+      {"a profile's XDim that is no number", 11, L"XDim", -1,
+       [](const Model&) { return W::Real(std::numeric_limits<double>::quiet_NaN()); }, "*"},
+      {"a profile's XDim of 1e-9", 11, L"XDim", -1, [](const Model&) { return W::Real(1e-9); }, ""},
+      {"a CoordinateSpaceDimension of 0 (IfcDimensionCount)", 5, L"CoordinateSpaceDimension", -1,
+       [](const Model&) { return W::Integer(0); },
+       "The attribute \"CoordinateSpaceDimension\" of #5 (IfcGeometricRepresentationContext) takes a value of "
+       "IfcDimensionCount within its rule WR1 (0 < SELF <= 3); it was given 0: nothing was written."},
+      {"a CoordinateSpaceDimension of 4", 5, L"CoordinateSpaceDimension", -1,
+       [](const Model&) { return W::Integer(4); }, "*"},
+      {"a CoordinateSpaceDimension of -1", 5, L"CoordinateSpaceDimension", -1,
+       [](const Model&) { return W::Integer(-1); }, "*"},
+      {"a CoordinateSpaceDimension of 1", 5, L"CoordinateSpaceDimension", -1,
+       [](const Model&) { return W::Integer(1); }, ""},
+      {"a CoordinateSpaceDimension of 3", 5, L"CoordinateSpaceDimension", -1,
+       [](const Model&) { return W::Integer(3); }, ""},
+      {"a red of 1.5 (IfcNormalisedRatioMeasure)", 12, L"Red", -1, [](const Model&) { return W::Real(1.5); },
+       "The attribute \"Red\" of #12 (IfcColourRgb) takes a value of IfcNormalisedRatioMeasure within its rule WR1 "
+       "(0 <= SELF <= 1); it was given 1.5: nothing was written."},
+      {"a red of 1", 12, L"Red", -1, [](const Model&) { return W::Real(1.0); }, ""},
+      {"a red of 0", 12, L"Red", -1, [](const Model&) { return W::Real(0.0); }, ""},
+      {"a month of 13 (IfcMonthInYearNumber)", 13, L"MonthComponent", -1, [](const Model&) { return W::Integer(13); },
+       "*"},
+      {"a month of 12", 13, L"MonthComponent", -1, [](const Model&) { return W::Integer(12); }, ""},
+      // IFC2X3 gives IfcDayInMonthNumber no rule (IFC4 does): each schema's own rules hold.
+      {"a day of 32 in IFC2X3", 13, L"DayComponent", -1, [](const Model&) { return W::Integer(32); }, ""},
+      {"a positive length of 0 in a select", 10, L"NominalValue", -1,
+       [](const Model&) { return W::Real(0.0, L"IfcPositiveLengthMeasure"); },
+       "The attribute \"NominalValue\" of #10 (IfcPropertySingleValue) takes a value of IfcPositiveLengthMeasure "
+       "within its rule WR1 (SELF > 0); it was given 0: nothing was written."},
+      {"a positive length of 0.2 in a select", 10, L"NominalValue", -1,
+       [](const Model&) { return W::Real(0.2, L"IfcPositiveLengthMeasure"); }, ""},
+      {"a length of 0 in a select", 10, L"NominalValue", -1,
+       [](const Model&) { return W::Real(0.0, L"IfcLengthMeasure"); }, ""},
+      {"a SET given one wall twice", 9, L"RelatedObjects", -1,
+       [](const Model& m) {
+         return W::References({m[6], m[6]});
+       },
+       "An element of the attribute \"RelatedObjects\" of #9 (IfcRelAggregates) takes an instance the SET does not "
+       "hold yet; it was given #6 (IfcWall), which it would hold twice: nothing was written."},
+      {"a SET given two walls", 9, L"RelatedObjects", -1,
+       [](const Model& m) {
+         return W::References({m[6], m[8]});
+       },
+       ""},
+      {"a wall the SET holds appended", 9, L"RelatedObjects", -1, [](const Model& m) { return W::Appended({m[7]}, 2); },
+       "An element of the attribute \"RelatedObjects\" of #9 (IfcRelAggregates) takes an instance the SET does not "
+       "hold yet; it was given #7 (IfcWall), which it would hold twice: nothing was written."},
+      {"another wall appended to the SET", 9, L"RelatedObjects", -1,
+       [](const Model& m) { return W::Appended({m[8]}, 2); }, ""},
+      {"a SET's element given the wall of the other", 9, L"RelatedObjects", 0, [](const Model& m) { return Ref(m, 7); },
+       "*"},
+      {"a SET's element given its own wall", 9, L"RelatedObjects", 0, [](const Model& m) { return Ref(m, 6); }, ""},
+      {"a SET's element given a wall it lacks", 9, L"RelatedObjects", 0, [](const Model& m) { return Ref(m, 8); }, ""},
+      {"a LIST given one point twice", 14, L"Points", -1,
+       [](const Model& m) {
+         return W::References({m[3], m[3]});
+       },
+       ""},
+      {"the GlobalId of another wall", 6, L"GlobalId", -1, [guidOf](const Model& m) { return guidOf(m, 7); },
+       "The attribute \"GlobalId\" of #6 (IfcWall) takes a GlobalId that no other instance of the model holds; it "
+       "was given \"2O2Fr$t4X7Zf8NOew3FLOJ\", which #7 (IfcWall) holds: nothing was written."},
+      {"the GlobalId of a relationship", 6, L"GlobalId", -1, [guidOf](const Model& m) { return guidOf(m, 9); }, "*"},
+      {"its own GlobalId", 6, L"GlobalId", -1, [guidOf](const Model& m) { return guidOf(m, 6); }, ""},
+      {"a new GlobalId", 6, L"GlobalId", -1, [](const Model&) { return W::Text(L"3vB2YO$MX4xv5uCqZZG05x"); }, ""},
+      {"the GlobalId of a deleted wall", 6, L"GlobalId", -1,
+       [guidOf](const Model& m) {
+         m[8]->Delete();
+         return guidOf(m, 8);
+       },
+       ""},
+  };
+  return cases;
+}
+
+void ExpectDecisions(const Model& model, const std::vector<WriteCase>& table) {
+  for (const WriteCase& c : table) {
     SCOPED_TRACE(c.what);
     STPIF::Attr* attr = model.Attr(c.id, c.attr);
     ASSERT_TRUE(attr);
@@ -181,6 +270,18 @@ TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
       EXPECT_EQ(refusal, c.refusal);
     }
   }
+}
+
+TEST(WriteCheck, TheSchemaDecidesEveryWrite) {
+  const Model model;
+  ASSERT_TRUE(model.stp);
+  ExpectDecisions(model, WriteCases());
+}
+
+TEST(WriteCheck, ValuesKeepTheRulesOfTheirTypesSetsTheirMembersOnceAndGlobalIdsAreTheirOwn) {
+  const Model model("rules_ifc2x3.ifc");
+  ASSERT_TRUE(model.stp);
+  ExpectDecisions(model, RuleCases());
 }
 
 // IFC4 gives its texts widths (IfcLabel and IfcIdentifier STRING(255)); IfcText has none, so a text of any length

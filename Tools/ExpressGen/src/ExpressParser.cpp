@@ -1,6 +1,9 @@
 // Recursive-descent reader of EXPRESS declarations over the token list.
 #include "ExpressGen/ExpressParser.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "ExpressGen/ExpressLexer.h"
 
 namespace EXPRESSGEN {
@@ -222,8 +225,86 @@ class Parser {
     ExpectSymbol("=");
     decl.spec = ParseTypeSpec(true);
     ExpectSymbol(";");
+    if (Is(Peek(), "WHERE")) {
+      Next();
+      while (!Is(Peek(), "END_TYPE") && Peek().kind != Token::Kind::End) {
+        std::vector<Token> rule;
+        while (!IsSymbol(Peek(), ";") && !Is(Peek(), "END_TYPE") && Peek().kind != Token::Kind::End)
+          rule.push_back(Next());
+        if (IsSymbol(Peek(), ";")) Next();
+        if (std::optional<RangeRule> range = RangeOf(rule)) decl.ranges.push_back(*range);
+      }
+    }
     SkipTo("END_TYPE");
     return decl;
+  }
+
+  // A rule's tokens ("WR1 : { 0 < SELF <= 3 }") as a range, when the rule is one: "SELF op number",
+  // "number op SELF" or "{ number op SELF op number }" with op one of <, <=, >, >= (the braces' ops < or <=).
+  static std::optional<RangeRule> RangeOf(std::vector<Token> rule) {
+    RangeRule range;
+    if (rule.size() >= 2 && rule[0].kind == Token::Kind::Word && IsSymbol(rule[1], ":")) {
+      range.label = rule[0].text;
+      rule.erase(rule.begin(), rule.begin() + 2);
+    }
+    // Signs joined to their numbers.
+    std::vector<Token> merged;
+    for (std::size_t i = 0; i < rule.size(); ++i) {
+      const bool sign = IsSymbol(rule[i], "-") || IsSymbol(rule[i], "+");
+      const bool operand = merged.empty() || merged.back().kind == Token::Kind::Symbol;
+      if (sign && operand && i + 1 < rule.size() && rule[i + 1].kind == Token::Kind::Number) {
+        Token number = rule[i + 1];
+        if (rule[i].text == "-") number.text = "-" + number.text;
+        merged.push_back(number);
+        ++i;
+        continue;
+      }
+      merged.push_back(rule[i]);
+    }
+    const auto number = [](const Token& t, double& value) {
+      if (t.kind != Token::Kind::Number || t.text.find('%') != std::string::npos) return false;
+      value = std::strtod(t.text.c_str(), nullptr);
+      return true;
+    };
+    const auto isOp = [](const Token& t) {
+      return IsSymbol(t, "<") || IsSymbol(t, "<=") || IsSymbol(t, ">") || IsSymbol(t, ">=");
+    };
+    // SELF op value: > and >= give a lower bound, < and <= an upper one.
+    const auto selfOp = [&](const std::string& op, double value) {
+      if (op[0] == '>') {
+        range.hasLower = true;
+        range.lower = value;
+        range.lowerOpen = op == ">";
+      } else {
+        range.hasUpper = true;
+        range.upper = value;
+        range.upperOpen = op == "<";
+      }
+    };
+    const auto flipped = [](const std::string& op) {
+      return op == "<"    ? std::string(">")
+             : op == "<=" ? std::string(">=")
+             : op == ">"  ? std::string("<")
+                          : std::string("<=");
+    };
+    double a = 0.0;
+    double b = 0.0;
+    if (merged.size() == 3 && Is(merged[0], "SELF") && isOp(merged[1]) && number(merged[2], a)) {
+      selfOp(merged[1].text, a);
+      return range;
+    }
+    if (merged.size() == 3 && number(merged[0], a) && isOp(merged[1]) && Is(merged[2], "SELF")) {
+      selfOp(flipped(merged[1].text), a);
+      return range;
+    }
+    if (merged.size() == 7 && IsSymbol(merged[0], "{") && number(merged[1], a) && Is(merged[3], "SELF") &&
+        number(merged[5], b) && IsSymbol(merged[6], "}") && (IsSymbol(merged[2], "<") || IsSymbol(merged[2], "<=")) &&
+        (IsSymbol(merged[4], "<") || IsSymbol(merged[4], "<="))) {
+      selfOp(flipped(merged[2].text), a);
+      selfOp(merged[4].text, b);
+      return range;
+    }
+    return std::nullopt;
   }
 
   bool AtSectionEnd() const {

@@ -17,6 +17,7 @@ constexpr std::int64_t kBoundInfinite = INT32_MIN;
 constexpr std::int64_t kBoundRuntime = INT32_MIN + 1;
 enum Form { kSimple = 0, kReference = 1, kEnumeration = 2, kSelect = 3, kArray = 4, kBag = 5, kSet = 6, kList = 7 };
 enum TypeFlags { kUniqueElements = 1, kOptionalElements = 2, kFixedWidth = 4, kNoBounds = 8 };
+enum RangeFlags { kHasLower = 1, kLowerOpen = 2, kHasUpper = 4, kUpperOpen = 8 };
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -51,6 +52,14 @@ struct InverseRow {
   int form;
   std::int64_t bound1;
   std::int64_t bound2;
+};
+
+struct RangeRow {
+  std::uint32_t type;
+  int flags;
+  double lower;
+  double upper;
+  std::string label;  // its offset is given when the table is written, after every other text
 };
 
 struct EntityRow {
@@ -129,8 +138,10 @@ class Writer {
 
   TypeRow AggregateRow(const TypeSpec& spec) {
     TypeRow row;
-    row.form = spec.aggregate == "ARRAY" ? kArray : spec.aggregate == "BAG" ? kBag : spec.aggregate == "SET" ? kSet
-                                                                                                               : kList;
+    row.form = spec.aggregate == "ARRAY" ? kArray
+               : spec.aggregate == "BAG" ? kBag
+               : spec.aggregate == "SET" ? kSet
+                                         : kList;
     if (spec.unique) row.flags |= kUniqueElements;
     if (spec.optional) row.flags |= kOptionalElements;
     if (spec.hasBounds) {
@@ -206,6 +217,12 @@ class Writer {
     row.name = Str(decl.name);
     row.comment = decl.name;
     m_types[i] = row;
+    for (const RangeRule& rule : decl.ranges) {
+      const int flags = (rule.hasLower ? kHasLower : 0) | (rule.lowerOpen ? kLowerOpen : 0) |
+                        (rule.hasUpper ? kHasUpper : 0) | (rule.upperOpen ? kUpperOpen : 0);
+      m_ranges.push_back({static_cast<std::uint32_t>(i), flags, rule.hasLower ? rule.lower : 0.0,
+                          rule.hasUpper ? rule.upper : 0.0, rule.label});
+    }
   }
 
   void Entity(std::size_t i) {
@@ -312,6 +329,9 @@ class Writer {
     std::ostringstream out;
     const std::string schemaName = m_o.schemaName.empty() ? m_s.name : m_o.schemaName;
     out << TableWriter::Notice(m_s, m_o, "Schema tables");
+    // The rules' labels go last into the pool, so that the offsets of the other texts do not depend on them.
+    std::vector<std::uint32_t> labels;
+    for (const RangeRow& r : m_ranges) labels.push_back(Str(r.label));
     out << "#include <cstdint>\n\n#include \"LibSdai/Registry.h\"\n#include \"LibSdai/SchemaInit.h\"\n"
            "#include \"SchemaTables.h\"\n\nnamespace {\n\nusing namespace SDAI::Tables;\n\n";
     out << "const char kStrings[] =\n";
@@ -340,19 +360,31 @@ class Writer {
     out << "};\n\n";
     out << "// name, entity, attr, form, bound1, bound2\nconst InverseRow kInverses[] = {\n";
     for (const InverseRow& r : m_inverses) {
-      out << "    {" << r.name << ", " << r.entity << ", " << r.attr << ", " << r.form << ", " << Bound(r.bound1) << ", "
-          << Bound(r.bound2) << "},\n";
+      out << "    {" << r.name << ", " << r.entity << ", " << r.attr << ", " << r.form << ", " << Bound(r.bound1)
+          << ", " << Bound(r.bound2) << "},\n";
     }
     if (m_inverses.empty()) out << "    {0, 0, 0, 0, 0, 0},\n";
+    out << "};\n\n";
+    out << "// type, flags, lower, upper, label\nconst RangeRow kRanges[] = {\n";
+    for (std::size_t i = 0; i < m_ranges.size(); ++i) {
+      const RangeRow& r = m_ranges[i];
+      std::ostringstream limits;
+      limits.precision(17);
+      limits << r.lower << ", " << r.upper;
+      out << "    {" << r.type << ", " << r.flags << ", " << limits.str() << ", " << labels[i] << "},  // "
+          << m_s.types[r.type].name << "\n";
+    }
+    if (m_ranges.empty()) out << "    {0, 0, 0, 0, 0},\n";
     out << "};\n\n";
     out << "const std::int32_t kLists[] = {";
     for (std::size_t i = 0; i < m_lists.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << m_lists[i] << ",";
     if (m_lists.empty()) out << "\n    0,";
     out << "\n};\n\n";
-    out << "const SchemaTables kTables = {kTablesVersion, \"" << Escape(schemaName) << "\", kStrings, sizeof kStrings,\n"
+    out << "const SchemaTables kTables = {kTablesVersion, \"" << Escape(schemaName)
+        << "\", kStrings, sizeof kStrings,\n"
         << "    kTypes, " << (m_types.size() + m_anonymousRows.size()) << ", " << m_types.size() << ", kEntities, "
-        << m_entities.size() << ", kAttrs, " << m_attrs.size() << ", kInverses, " << m_inverses.size()
-        << ", kLists, " << m_lists.size() << "};\n\n";
+        << m_entities.size() << ", kAttrs, " << m_attrs.size() << ", kInverses, " << m_inverses.size() << ", kLists, "
+        << m_lists.size() << ",\n    kRanges, " << m_ranges.size() << "};\n\n";
     out << "}  // namespace\n\n";
     if (!m_o.nameSpace.empty()) out << "namespace " << m_o.nameSpace << " {\n\n";
     out << "void " << m_o.initFunction << "(Registry& reg) {\n"
@@ -364,8 +396,8 @@ class Writer {
   }
 
   static void EmitType(std::ostringstream& out, const TypeRow& r) {
-    out << "    {" << r.name << ", " << r.form << ", " << r.flags << ", " << r.referent << ", " << Bound(r.bound1) << ", "
-        << Bound(r.bound2) << ", " << r.bound1Text << ", " << r.bound2Text << ", " << r.first << ", " << r.count
+    out << "    {" << r.name << ", " << r.form << ", " << r.flags << ", " << r.referent << ", " << Bound(r.bound1)
+        << ", " << Bound(r.bound2) << ", " << r.bound1Text << ", " << r.bound2Text << ", " << r.first << ", " << r.count
         << "},";
     if (!r.comment.empty()) out << "  // " << r.comment;
     out << "\n";
@@ -384,6 +416,7 @@ class Writer {
   std::vector<EntityRow> m_entities;
   std::vector<AttrRow> m_attrs;
   std::vector<InverseRow> m_inverses;
+  std::vector<RangeRow> m_ranges;
   std::vector<std::int32_t> m_lists;
 };
 

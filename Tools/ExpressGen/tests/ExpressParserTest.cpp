@@ -44,6 +44,47 @@ TEST(ExpressParser, ReadsDefinedTypes) {
   EXPECT_EQ(grid.element->element->name, "Label");
 }
 
+// The range rules of defined types as the schemas write them; other rules are no ranges.
+TEST(ExpressParser, ReadsTheRangeRulesOfDefinedTypes) {
+  struct Case {
+    const char* where;
+    bool range;
+    bool hasLower = false;
+    bool lowerOpen = false;
+    double lower = 0.0;
+    bool hasUpper = false;
+    bool upperOpen = false;
+    double upper = 0.0;
+  };
+  const Case cases[] = {
+      {"WR1 : SELF > 0.", true, true, true, 0.0, false, false, 0.0},
+      {"NotNegative : SELF >= 0.", true, true, false, 0.0, false, false, 0.0},
+      {"WR1 : SELF < 1.5E1", true, false, false, 0.0, true, true, 15.0},
+      {"WR1 : 2 <= SELF", true, true, false, 2.0, false, false, 0.0},
+      {"WR1 : { 0 < SELF <= 3 }", true, true, true, 0.0, true, false, 3.0},
+      {"WR1 : { -360 <= SELF < 360 }", true, true, false, -360.0, true, true, 360.0},
+      {"ValidRange : {1 <= SELF <= 31}", true, true, false, 1.0, true, false, 31.0},
+      {"WR1 : SELF IN ['a', 'b']", false},
+      {"WR1 : SELF <> ''", false},
+      {"WR1 : { -60 <= SELF[2] < 60 }", false},
+      {"WR1 : control_characters_free(SELF)", false},
+  };
+  for (const Case& c : cases) {
+    const SchemaDecl s = Parse(std::string("TYPE T = REAL; WHERE ") + c.where + "; Other : SELF <> 7; END_TYPE;");
+    ASSERT_EQ(s.types.size(), 1u) << c.where;
+    ASSERT_EQ(s.types[0].ranges.size(), c.range ? 1u : 0u) << c.where;
+    if (!c.range) continue;
+    const RangeRule& r = s.types[0].ranges[0];
+    EXPECT_EQ(r.label, std::string(c.where).substr(0, std::string(c.where).find(' '))) << c.where;
+    EXPECT_EQ(r.hasLower, c.hasLower) << c.where;
+    EXPECT_EQ(r.lowerOpen, c.lowerOpen) << c.where;
+    EXPECT_EQ(r.lower, c.lower) << c.where;
+    EXPECT_EQ(r.hasUpper, c.hasUpper) << c.where;
+    EXPECT_EQ(r.upperOpen, c.upperOpen) << c.where;
+    EXPECT_EQ(r.upper, c.upper) << c.where;
+  }
+}
+
 TEST(ExpressParser, KeepsABoundGivenAsExpression) {
   const SchemaDecl s = Parse("TYPE Ypr = ARRAY [ypr_index(yaw) : ypr_index(roll)] OF REAL; END_TYPE;");
   EXPECT_EQ(s.types[0].spec.bound1, "ypr_index(yaw)");
@@ -139,19 +180,17 @@ TEST_P(ExpressFault, NamesTheFaultAndItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, ExpressFault,
-    ::testing::Values(FaultCase{"OpenRemark", "SCHEMA S;\n(* never closed\nEND_SCHEMA;", "line 2: remark without its end"},
-                      FaultCase{"OpenString", "SCHEMA S;\nTYPE a = STRING; WHERE W : SELF <> 'x; END_TYPE;",
-                                "line 2: string without its closing quote"},
-                      FaultCase{"NoEndSchema", "SCHEMA S;\nTYPE a = STRING; END_TYPE;\n", "END_SCHEMA missing"},
-                      FaultCase{"NoSchema", "ENTITY a; END_ENTITY;", "expected SCHEMA"},
-                      FaultCase{"NoEndEntity", "SCHEMA S;\nENTITY a;\n  b : INTEGER;\nWHERE\n  W : b > 0;\n",
-                                "END_ENTITY missing"},
-                      FaultCase{"BadHead", "SCHEMA S;\nENTITY a FOO;\nEND_ENTITY;\nEND_SCHEMA;",
-                                "line 2: unexpected 'FOO'"},
-                      FaultCase{"NoType", "SCHEMA S;\nENTITY a;\n  b : ;\nEND_ENTITY;\nEND_SCHEMA;",
-                                "line 3: expected a name"},
-                      FaultCase{"NoEndType", "SCHEMA S;\nTYPE a = REAL;\n", "END_TYPE missing"},
-                      FaultCase{"Stray", "SCHEMA S;\nFOO;\nEND_SCHEMA;", "line 2: unexpected 'FOO'"}),
+    ::testing::Values(
+        FaultCase{"OpenRemark", "SCHEMA S;\n(* never closed\nEND_SCHEMA;", "line 2: remark without its end"},
+        FaultCase{"OpenString", "SCHEMA S;\nTYPE a = STRING; WHERE W : SELF <> 'x; END_TYPE;",
+                  "line 2: string without its closing quote"},
+        FaultCase{"NoEndSchema", "SCHEMA S;\nTYPE a = STRING; END_TYPE;\n", "END_SCHEMA missing"},
+        FaultCase{"NoSchema", "ENTITY a; END_ENTITY;", "expected SCHEMA"},
+        FaultCase{"NoEndEntity", "SCHEMA S;\nENTITY a;\n  b : INTEGER;\nWHERE\n  W : b > 0;\n", "END_ENTITY missing"},
+        FaultCase{"BadHead", "SCHEMA S;\nENTITY a FOO;\nEND_ENTITY;\nEND_SCHEMA;", "line 2: unexpected 'FOO'"},
+        FaultCase{"NoType", "SCHEMA S;\nENTITY a;\n  b : ;\nEND_ENTITY;\nEND_SCHEMA;", "line 3: expected a name"},
+        FaultCase{"NoEndType", "SCHEMA S;\nTYPE a = REAL;\n", "END_TYPE missing"},
+        FaultCase{"Stray", "SCHEMA S;\nFOO;\nEND_SCHEMA;", "line 2: unexpected 'FOO'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

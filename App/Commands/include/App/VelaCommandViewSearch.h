@@ -19,6 +19,9 @@ class DlgFindGroup;
 namespace PSET {
 class Property;
 }
+namespace STPIF {
+class STPHelper;
+}
 namespace UTIL {
 class Regex;
 }
@@ -66,8 +69,10 @@ VELA_EXPORT GridHeader SearchTableHeader();
 // and property name. A pattern that does not compile ends the search with its text; a search that reaches the
 // bound of the regular-expression engine ends with an error naming the property (MSG_SEARCH_LIMIT_REACHED).
 VELA_EXPORT std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria);
+// The same over the model given.
+VELA_EXPORT std::unique_ptr<GridData> SearchByPropertyIn(STPIF::STPHelper* stp, const SearchCriteria& criteria);
 // Searches the current IFC model and opens the table of the hits under Searches (an empty one when nothing
-// matches); a failing search opens no table.
+// matches); a failing search opens no table. The table searches its model again when the model gains instances.
 VELA_EXPORT void _CmdSearchByProperty(const SearchCriteria& criteria);
 
 // _CmdViewSearch: the search dialog, then the search of the chosen page (property sets or hyperlinks); Cancel

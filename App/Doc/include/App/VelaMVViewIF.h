@@ -3,6 +3,8 @@
 // and elevation views too) and the table views implement it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -15,6 +17,14 @@ class OBJECT;
 namespace STPIF {
 class Instance;
 }
+
+// The rows of a table worked out from its model as it is now: each row's cell texts and the STEP id of the instance
+// it stands for (0: none).
+struct VelaTableRows {
+  std::vector<std::vector<CString>> texts;
+  std::vector<std::int64_t> keys;
+};
+using VelaTableSource = std::function<VelaTableRows()>;
 
 class VELA_EXPORT VelaMVViewIF {
  public:
@@ -43,6 +53,9 @@ class VELA_EXPORT VelaMVViewIF {
   // empty name and no texts.
   virtual CString VelaMVViewIF_GetTableName() const { return CString(); }
   virtual std::vector<std::vector<CString>> VelaMVViewIF_GetTableText() const { return {}; }
+  // How a table view works its rows out again when its model gains instances (an undo or redo that brings
+  // deleted ones back, a creation), so that it holds them too; a view that shows no table ignores it.
+  virtual void VelaMVViewIF_SetTableSource(VelaTableSource /*source*/) {}
 };
 
 // What the view-creation commands ask of a view cut by section planes of its own (a section, plan or elevation

@@ -142,6 +142,25 @@ enumerator = Proxy(wall_attributes.get__NewEnum(), "IEnumVARIANT")
 walked, hr = enumerator.Next(20)
 print("enum", [str(p) for p in walked] == [str(p) for p in items], int(hr))
 
+# ---- values the schema forbids, written into the walls model: each refused, the model as it was
+def walls_attribute(step_id, name, kind):
+    attributes = Proxy(Proxy(walls_instances.FindInstance(step_id), "ISTEPInstance").get_Attributes(),
+                       "ISTEPAttributes")
+    return Proxy(getattr(attributes, "AttributeAs" + kind)(name), "ISTEPAttribute" + kind)
+
+
+related_objects = walls_attribute(38331, "RelatedObjects", "Aggregate")
+storey = walls_instances.FindInstance(39)
+print("set twice", code_of(related_objects.put_values, dbus.Array([storey, storey], signature="v")),
+      ids(related_objects.get_values()))
+depth = walls_attribute(59, "Depth", "Real")
+print("depth", code_of(depth.put_Value, 0.0), code_of(depth.put_Value, -1.0), float(depth.get_Value()))
+dimension = walls_attribute(27, "CoordinateSpaceDimension", "Int")
+print("dimension", code_of(dimension.put_Value, 0), int(dimension.get_Value()))
+guid = walls_attribute(39, "GlobalId", "Str")
+print("globalid taken", error_of(guid.put_Value, walls_attribute(43, "GlobalId", "Str").get_Value()),
+      str(guid.get_Value()))
+
 # A changed model is never closed by a program: saved (the test's own copy), it closes.
 document.Save()
 documents.Close()

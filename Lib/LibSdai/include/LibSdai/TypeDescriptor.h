@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LibSdai/PrimitiveType.h"
 
@@ -13,7 +14,7 @@ class Schema;
 namespace SDAI {
 class SchemaBuilder;
 class BuiltinTypes;
-}
+}  // namespace SDAI
 
 class TypeDescriptor {
  public:
@@ -79,6 +80,24 @@ class TypeDescriptor {
   std::int32_t Width() const { return m_width; }
   bool FixedWidth() const { return m_fixedWidth; }
 
+  // A WHERE rule of the type's own that keeps its value within a range ("SELF > 0.", "{0 < SELF <= 3}"); an open
+  // bound leaves its own value out. Rules of the types it is defined over are theirs (ReferentType).
+  struct ValueRange {
+    bool hasLower = false;
+    bool lowerOpen = false;
+    double lower = 0.0;
+    bool hasUpper = false;
+    bool upperOpen = false;
+    double upper = 0.0;
+    std::string label;  // "WR1"
+    bool Holds(double value) const {
+      if (hasLower && (lowerOpen ? !(value > lower) : !(value >= lower))) return false;
+      if (hasUpper && (upperOpen ? !(value < upper) : !(value <= upper))) return false;
+      return true;
+    }
+  };
+  const std::vector<ValueRange>& Ranges() const { return m_ranges; }
+
  protected:
   friend class SDAI::SchemaBuilder;
   friend class SDAI::BuiltinTypes;
@@ -96,6 +115,7 @@ class TypeDescriptor {
   std::uint32_t m_nameHash = 0;
   std::int32_t m_width = -1;
   bool m_fixedWidth = false;
+  std::vector<ValueRange> m_ranges;
 };
 
 namespace SDAI {

@@ -1901,6 +1901,7 @@ const char kStrings[] =
     "map_usage\0"
     "using_surfaces\0"
     "basis_relationships\0"
+    "wr1\0"
 ;
 
 // name, form, flags, referent, bound1, bound2, bound1Text, bound2Text, first, count
@@ -4419,6 +4420,22 @@ const InverseRow kInverses[] = {
     {35872, 759, 1056, 6, 1, kBoundInfinite},
 };
 
+// type, flags, lower, upper, label
+const RangeRow kRanges[] = {
+    {56, 5, 1, 31, 35892},  // day_in_month_number
+    {62, 3, 0, 0, 35892},  // dimension_count
+    {80, 13, 0, 24, 35892},  // hour_in_day
+    {103, 5, 0, 59, 35892},  // minute_in_hour
+    {104, 5, 1, 12, 35892},  // month_in_year_number
+    {109, 1, 0, 0, 35892},  // non_negative_length_measure
+    {120, 3, 0, 0, 35892},  // positive_length_measure
+    {121, 3, 0, 0, 35892},  // positive_plane_angle_measure
+    {122, 3, 0, 0, 35892},  // positive_ratio_measure
+    {140, 5, 0, 60, 35892},  // second_in_minute
+    {182, 3, 1, 0, 35892},  // u_direction_count
+    {185, 3, 1, 0, 35892},  // v_direction_count
+};
+
 const std::int32_t kLists[] = {
     1073741826, 1073741828, 1073741829, 1073741831, 1073741833, 1073741835, 1073741844, 1073741870, 1073741875, 1073741890, 1073741900, 1073741909, 1073741963, 1073741975, 1073741976, 1073742014,
     1073742015, 1073742017, 1073742018, 1073742032, 1073742105, 1073742119, 1073742130, 1073742160, 1073742213, 1073742321, 1073742330, 1073742370, 1073742373, 1073742402, 1073742455, 1073742472,
@@ -4547,7 +4564,8 @@ const std::int32_t kLists[] = {
 };
 
 const SchemaTables kTables = {kTablesVersion, "AUTOMOTIVE_DESIGN", kStrings, sizeof kStrings,
-    kTypes, 312, 192, kEntities, 915, kAttrs, 1251, kInverses, 22, kLists, 1969};
+    kTypes, 312, 192, kEntities, 915, kAttrs, 1251, kInverses, 22, kLists, 1969,
+    kRanges, 12};
 
 }  // namespace
 

@@ -94,12 +94,18 @@ const InverseRow kInverses[] = {
     {0, 0, 0, 0, 0, 0},
 };
 
+// type, flags, lower, upper, label
+const RangeRow kRanges[] = {
+    {0, 0, 0, 0, 0},
+};
+
 const std::int32_t kLists[] = {
     0,
 };
 
 const SchemaTables kTables = {kTablesVersion, "HEADER", kStrings, sizeof kStrings,
-    kTypes, 10, 6, kEntities, 6, kAttrs, 17, kInverses, 0, kLists, 0};
+    kTypes, 10, 6, kEntities, 6, kAttrs, 17, kInverses, 0, kLists, 0,
+    kRanges, 0};
 
 }  // namespace
 

@@ -3113,6 +3113,8 @@ const char kStrings[] =
     "AnnotatedSurface\0"
     "DocumentedBy\0"
     "ObjectTypeOf\0"
+    "WR1\0"
+    "WR21\0"
 ;
 
 // name, form, flags, referent, bound1, bound2, bound1Text, bound2Text, first, count
@@ -5704,6 +5706,23 @@ const InverseRow kInverses[] = {
     {49743, 471, 923, 6, 0, 1},
 };
 
+// type, flags, lower, upper, label
+const RangeRow kRanges[] = {
+    {13, 5, 0, 2, 49756},  // IfcDaylightSavingHour
+    {15, 7, 0, 3, 49756},  // IfcDimensionCount
+    {32, 3, 0, 0, 49756},  // IfcHeatingValueMeasure
+    {33, 13, 0, 24, 49756},  // IfcHourInDay
+    {58, 5, 0, 59, 49756},  // IfcMinuteInHour
+    {67, 5, 1, 12, 49756},  // IfcMonthInYearNumber
+    {68, 5, 0, 1, 49756},  // IfcNormalisedRatioMeasure
+    {70, 5, 0, 14, 49760},  // IfcPHMeasure
+    {74, 3, 0, 0, 49756},  // IfcPositiveLengthMeasure
+    {75, 3, 0, 0, 49756},  // IfcPositivePlaneAngleMeasure
+    {76, 3, 0, 0, 49756},  // IfcPositiveRatioMeasure
+    {86, 13, 0, 60, 49756},  // IfcSecondInMinute
+    {95, 5, 0, 1, 49756},  // IfcSpecularRoughness
+};
+
 const std::int32_t kLists[] = {
     2673, 2685, 2699, 2711, 2718, 2725, 2740, 2753, 2767, 2780, 2785, 2793, 2800, 2810, 2819, 2828,
     2848, 2858, 2864, 2876, 2885, 2889, 2897, 2902, 2907, 2914, 2926, 2961, 2973, 2984, 2914, 2926,
@@ -5839,7 +5858,8 @@ const std::int32_t kLists[] = {
 };
 
 const SchemaTables kTables = {kTablesVersion, "IFC2X3", kStrings, sizeof kStrings,
-    kTypes, 430, 327, kEntities, 653, kAttrs, 1375, kInverses, 115, kLists, 2083};
+    kTypes, 430, 327, kEntities, 653, kAttrs, 1375, kInverses, 115, kLists, 2083,
+    kRanges, 13};
 
 }  // namespace
 

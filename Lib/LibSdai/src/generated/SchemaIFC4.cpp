@@ -3345,6 +3345,11 @@ const char kStrings[] =
     "HasColours\0"
     "HasTextures\0"
     "Types\0"
+    "GreaterThanZero\0"
+    "ValidRange\0"
+    "WR1\0"
+    "NotNegative\0"
+    "WR21\0"
 ;
 
 // name, form, flags, referent, bound1, bound2, bound1Text, bound2Text, first, count
@@ -6332,6 +6337,23 @@ const InverseRow kInverses[] = {
     {53153, 518, 993, 6, 0, kBoundInfinite},
 };
 
+// type, flags, lower, upper, label
+const RangeRow kRanges[] = {
+    {8, 3, 0, 0, 53449},  // IfcCardinalPointReference
+    {16, 5, 1, 31, 53465},  // IfcDayInMonthNumber
+    {17, 5, 1, 7, 53465},  // IfcDayInWeekNumber
+    {19, 7, 0, 3, 53476},  // IfcDimensionCount
+    {37, 3, 0, 0, 53476},  // IfcHeatingValueMeasure
+    {71, 5, 1, 12, 53465},  // IfcMonthInYearNumber
+    {72, 1, 0, 0, 53480},  // IfcNonNegativeLengthMeasure
+    {73, 5, 0, 1, 53476},  // IfcNormalisedRatioMeasure
+    {75, 5, 0, 14, 53492},  // IfcPHMeasure
+    {79, 3, 0, 0, 53476},  // IfcPositiveLengthMeasure
+    {80, 3, 0, 0, 53476},  // IfcPositivePlaneAngleMeasure
+    {81, 3, 0, 0, 53476},  // IfcPositiveRatioMeasure
+    {102, 5, 0, 1, 53476},  // IfcSpecularRoughness
+};
+
 const std::int32_t kLists[] = {
     2872, 2878, 2882, 2888, 2893, 2900, 2912, 2948, 2960, 2974, 2986, 2993, 3000, 3015, 3028, 3042,
     3055, 3060, 3068, 3075, 3085, 3094, 3103, 3123, 3133, 3139, 3151, 3160, 3164, 3172, 3177, 3182,
@@ -6499,7 +6521,8 @@ const std::int32_t kLists[] = {
 };
 
 const SchemaTables kTables = {kTablesVersion, "IFC4", kStrings, sizeof kStrings,
-    kTypes, 520, 391, kEntities, 766, kAttrs, 1534, kInverses, 149, kLists, 2595};
+    kTypes, 520, 391, kEntities, 766, kAttrs, 1534, kInverses, 149, kLists, 2595,
+    kRanges, 13};
 
 }  // namespace
 

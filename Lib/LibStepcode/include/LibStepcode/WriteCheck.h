@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,12 +24,20 @@ struct ProposedWrite {
     kText,        // a STRING value
     kCount,       // a list attribute left with that many elements
     kReferences,  // a list attribute's new elements, all of them instances
+    kNumber,      // an INTEGER or REAL value
   };
   Kind kind = Kind::kUnset;
   const Instance* reference = nullptr;
   std::wstring_view text;  // the caller's text, read where it is (it outlives the check)
   std::size_t count = 0;
   std::vector<const Instance*> references;
+  // kReferences: the instances are appended to the elements the list holds (count: the list's length after),
+  // rather than all of its elements.
+  bool appended = false;
+  double number = 0.0;
+  bool integer = false;  // kNumber: the number is an INTEGER
+  // For a SELECT: the type the value is written as ("IfcPositiveLengthMeasure"); empty: the attribute's own type.
+  std::wstring_view typeName;
 
   static ProposedWrite Unset() { return {}; }
   static ProposedWrite Reference(const Instance* target) {
@@ -59,6 +68,30 @@ struct ProposedWrite {
     write.references = std::move(targets);
     return write;
   }
+  // Instances appended to a list that holds held elements now.
+  static ProposedWrite Appended(std::vector<const Instance*> targets, std::size_t held) {
+    ProposedWrite write = References(std::move(targets));
+    write.count += held;
+    write.appended = true;
+    return write;
+  }
+  static ProposedWrite Real(double value, std::wstring_view typed = {}) {
+    ProposedWrite write;
+    write.kind = Kind::kNumber;
+    write.number = value;
+    write.typeName = typed;
+    return write;
+  }
+  static ProposedWrite Integer(std::int64_t value, std::wstring_view typed = {}) {
+    ProposedWrite write = Real(static_cast<double>(value), typed);
+    write.integer = true;
+    return write;
+  }
+  static ProposedWrite Text(std::wstring_view value, std::wstring_view typed) {
+    ProposedWrite write = Text(value);
+    write.typeName = typed;
+    return write;
+  }
 };
 
 // Why the schema refuses the write, as a sentence that names the attribute (and its instance), what it takes and
@@ -70,8 +103,16 @@ struct ProposedWrite {
 //   instance that is deleted;
 // - a list keeps the bounds its type gives (IfcCartesianPoint's Coordinates: 1 to 3 elements); bounds worked out
 //   per instance are not checked;
+// - a SET (or a list of UNIQUE elements) never holds one instance twice: a list given whole, instances appended
+//   and one element written are each checked against the rest;
+// - a number keeps the range rules of its defined type and of every type that one is defined over
+//   (IfcPositiveLengthMeasure "SELF > 0.", IfcDimensionCount "{ 0 < SELF <= 3 }"), as the schema tables carry
+//   them (TypeDescriptor::Ranges); a value that is not a number (NaN) keeps none of them;
 // - a text keeps the width its type gives (exactly that many characters for a FIXED width, at most that many
-//   otherwise), and an IfcGloballyUniqueId only the 64 characters of the compressed form (0-9, A-Z, a-z, _, $).
+//   otherwise), and an IfcGloballyUniqueId only the 64 characters of the compressed form (0-9, A-Z, a-z, _, $);
+//   an attribute "GlobalId" takes no text that another instance of the model (not deleted) holds in it: that
+//   question reads the model once (a GlobalId is rarely written), no other does.
+// For a SELECT, the value's type is the one named (typeName), when the select has it.
 // A proposal of a kind that does not fit the attribute's kind (a text for a reference) is left to the writer.
 CString WriteRefusal(const Attr& attr, const ProposedWrite& write);
 // Throws WriteRefusal's sentence as a GE3D::Exception when it is not empty.

@@ -28,9 +28,22 @@ struct TypeSpec {
   std::vector<std::string> items;
 };
 
+// A WHERE rule of a defined type that limits its value to a range: "SELF > 0.", "{0 < SELF <= 3}". A bound
+// that is open leaves its own value out. Other rules (calls, IN lists, rules on list elements) are not kept.
+struct RangeRule {
+  std::string label;  // "WR1", "ValidRange"
+  bool hasLower = false;
+  bool lowerOpen = false;
+  double lower = 0.0;
+  bool hasUpper = false;
+  bool upperOpen = false;
+  double upper = 0.0;
+};
+
 struct TypeDecl {
   std::string name;
   TypeSpec spec;
+  std::vector<RangeRule> ranges;  // in source order
 };
 
 struct AttrDecl {
