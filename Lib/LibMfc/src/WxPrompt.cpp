@@ -1,6 +1,7 @@
 // The prompt service of the user interface: message boxes as wxMessageDialog, file names as wxFileDialog.
 #include "LibMfc/WxPrompt.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -150,6 +151,17 @@ CString WxPrompt::WildcardOfFilter(const CString& filter) {
   return wildcard;
 }
 
+int WxPrompt::SelectedFilterIndex(void* gtkFileChooser) {
+  if (!gtkFileChooser || !GTK_IS_FILE_CHOOSER(gtkFileChooser)) return PLATFORM::FileNameQuestion::kNoFilter;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(gtkFileChooser);
+  GtkFileFilter* selected = gtk_file_chooser_get_filter(chooser);
+  if (!selected) return PLATFORM::FileNameQuestion::kNoFilter;
+  GSList* filters = gtk_file_chooser_list_filters(chooser);
+  const gint index = g_slist_index(filters, selected);
+  g_slist_free(filters);
+  return index >= 0 ? index : PLATFORM::FileNameQuestion::kNoFilter;
+}
+
 std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuestion& question) {
   const long style = question.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   // Transient for the main window, so that it stays above it.
@@ -159,7 +171,7 @@ std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuest
   for (;;) {
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     CString path = FromWx(dialog.GetPath());
-    if (!question.accept || question.accept(path, dialog.GetFilterIndex())) return path;
+    if (!question.accept || question.accept(path, SelectedFilterIndex(dialog.GetHandle()))) return path;
   }
 }
 

@@ -17,6 +17,11 @@ class WxPrompt : public PLATFORM::PromptIF {
   // A wxFileDialog over the main window: an open dialog takes existing files only, a save dialog asks before it
   // overwrites the name typed; each confirmed name goes through the question's accept, which may ask again.
   std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
+  // The index among the chooser's filters of the one selected now, or PLATFORM::FileNameQuestion::kNoFilter when
+  // the chooser names none, or one that is not among its filters (it may, after a location was typed or the search
+  // ran). Read from the GTK chooser itself (a GtkFileChooser: the wxFileDialog's handle), never through
+  // wxFileDialog::GetFilterIndex, which fails an assertion of the toolkit then.
+  static int SelectedFilterIndex(void* gtkFileChooser);
   // The toolkit's wildcard of a filter text ("caption|patterns|" pairs): the closing bar dropped, each pattern
   // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.
   static CString WildcardOfFilter(const CString& filter);
