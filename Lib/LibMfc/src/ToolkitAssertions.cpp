@@ -37,10 +37,9 @@ std::string ToolkitAssertionLine(const wxString& file, int line, const wxString&
 
 bool InstallToolkitAssertionReport() {
 #ifdef NDEBUG
-  if (!g_installed) {
-    g_previous = wxSetAssertHandler(&ReportToolkitAssertion);
-    g_installed = true;
-  }
+  // Another handler installed since (a test's) is replaced too, and given back by RemoveToolkitAssertionReport.
+  if (wxTheAssertHandler != &ReportToolkitAssertion) g_previous = wxSetAssertHandler(&ReportToolkitAssertion);
+  g_installed = true;
   return true;
 #else
   return false;
