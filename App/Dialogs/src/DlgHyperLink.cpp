@@ -19,6 +19,7 @@
 #include "App/VelaModelChange.h"
 #include "Lib3d/Base/Assert.h"
 #include "LibIFC/InstanceDeletion.h"
+#include "LibMfc/OneLineEdit.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Desktop.h"
 #include "LibPlatform/PlatformError.h"
@@ -277,10 +278,15 @@ void DlgHyperLink::Refresh() {
 void DlgHyperLink::ShowLink() {
   const HyperLink* link = m_logic.GetSelected();
   // ChangeValue: showing a link is no change to write.
-  m_address->ChangeValue(link ? MFC::ToWx(link->address) : wxString());
+  MFC::ShowInOneLineEdit(*m_address, link ? link->address : CString());
   m_description->ChangeValue(link ? MFC::ToWx(link->description) : wxString());
   m_open->Enable(link != nullptr);
   m_ok->Enable(link != nullptr);
+}
+
+CString DlgHyperLink::ShownAddress() const {
+  const HyperLink* link = m_logic.GetSelected();
+  return MFC::ReadOneLineEdit(*m_address, link ? link->address : CString());
 }
 
 void DlgHyperLink::OnListSelectionChanged() {
@@ -310,7 +316,7 @@ void DlgHyperLink::OnDelete() {
 
 void DlgHyperLink::OnOk() {
   RunEndingOnError([this] {
-    m_logic.Write(MFC::FromWx(m_address->GetValue()), MFC::FromWx(m_description->GetValue()));
+    m_logic.Write(ShownAddress(), MFC::FromWx(m_description->GetValue()));
     m_ok->Disable();
     EndDialog(wxID_OK);
   });
@@ -322,7 +328,7 @@ void DlgHyperLink::OnCloseBox() {
       const int answer = VelaMessageBox(GetVelaMsg(L"MSG_APPLY?"), MB_YESNOCANCEL | MB_ICONQUESTION);
       if (answer == IDCANCEL) return;
       if (answer == IDYES) {
-        m_logic.Write(MFC::FromWx(m_address->GetValue()), MFC::FromWx(m_description->GetValue()));
+        m_logic.Write(ShownAddress(), MFC::FromWx(m_description->GetValue()));
         m_ok->Disable();
       }
     }

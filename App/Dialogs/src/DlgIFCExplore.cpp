@@ -29,6 +29,7 @@
 #include "LibMfc/CommandRecord.h"
 #include "LibMfc/DocPanePropertiesIF.h"
 #include "LibMfc/MfcPropertyGridProperty.h"
+#include "LibMfc/OneLineEdit.h"
 #include "LibMfc/PropertyGridItems.h"
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
@@ -277,7 +278,7 @@ void DlgIFCExplore::Reload() {
     VelaDbDocument* document = context->GetVelaDbDocumentMgr()->GetCurrentDocument();
     if (document && document->GetDatabase()) fileName = document->GetDatabase()->GetFileName();
   }
-  m_fileName->ChangeValue(MFC::ToWx(fileName));
+  MFC::ShowInOneLineEdit(*m_fileName, fileName);
   m_manager->GetGrid()->Clear();
   m_sub = std::make_unique<StepExploreSub>(m_helper, this);
   m_entries = m_sub->GetEntityTypeList(GetTypeFilter());

@@ -4,10 +4,14 @@
 #include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
 #include <wx/aui/tabmdi.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "App/VelaApp.h"
 #include "App/VelaCommandMgr.h"
@@ -17,6 +21,7 @@
 #include "App/VelaMVViewGrid2.h"
 #include "App/VelaTreePaneIF.h"
 #include "Lib3d/Base/Assert.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
@@ -253,10 +258,75 @@ void VelaAppContextGui::SendFrameCommand(int id) {
 
 void VelaAppContextGui::SetPendingOpenPath(const CString& path) { m_app.SetPendingOpenPath(path); }
 
+namespace {
+
+// Releases the views an arrangement held once the toolkit has settled: it lays the moved windows out in frames of its
+// own after the arrangement (sizes and exposes), so the views stay held until a check interval passes with no size and
+// no paint for any of them (at most kMostChecks intervals). Released, each lays out once at the size it ended with and
+// draws once. Deletes itself when done.
+class ArrangementRelease : public wxTimer {
+ public:
+  static constexpr int kCheckMs = 60;
+  static constexpr int kMostChecks = 30;
+
+  explicit ArrangementRelease(std::vector<MVGL::MVGLView*> views) : m_views(views.begin(), views.end()) {
+    Start(kCheckMs, wxTIMER_CONTINUOUS);
+  }
+  void Notify() override {
+    bool active = false;
+    for (wxWeakRef<MVGL::MVGLView>& view : m_views) {
+      if (view && view->TakeHeldActivity()) active = true;
+    }
+    if (active && ++m_checks < kMostChecks) return;
+    Stop();
+    for (wxWeakRef<MVGL::MVGLView>& view : m_views) {
+      if (view) view->HoldLayout(false);
+    }
+    delete this;
+  }
+
+ private:
+  std::vector<wxWeakRef<MVGL::MVGLView>> m_views;
+  int m_checks = 0;
+};
+
+// The views of the open models held in their layout (MVGL::MVGLView::HoldLayout) while the child windows are arranged:
+// that takes many steps (each page out of its group and back, then a split each), each of which gives every page a
+// size of its own, and each size would give the view a new layout and a new frame. The notebook is frozen while the
+// object lives, so that neither it nor its tab groups are painted in between; the views are released once the toolkit
+// has settled (ArrangementRelease).
+class ArrangementHold {
+ public:
+  ArrangementHold(wxWindow& notebook, const std::vector<VelaMVDoc*>& docs) : m_notebook(notebook) {
+    for (VelaMVDoc* doc : docs) {
+      for (wxView* view : doc->GetViewsVector()) {
+        if (auto* glView = dynamic_cast<MVGL::MVGLView*>(view); glView && !glView->IsLayoutHeld()) {
+          glView->HoldLayout(true);
+          m_views.push_back(glView);
+        }
+      }
+    }
+    m_notebook.Freeze();
+  }
+  ~ArrangementHold() {
+    m_notebook.Thaw();
+    if (!m_views.empty()) new ArrangementRelease(std::move(m_views));
+  }
+  ArrangementHold(const ArrangementHold&) = delete;
+  ArrangementHold& operator=(const ArrangementHold&) = delete;
+
+ private:
+  wxWindow& m_notebook;
+  std::vector<MVGL::MVGLView*> m_views;
+};
+
+}  // namespace
+
 void VelaAppContextGui::ArrangeChildWindows(WindowArrangement arrangement) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
   wxAuiMDIClientWindow* notebook = frame ? frame->GetClientWindow() : nullptr;
   if (!notebook || notebook->GetPageCount() < 2) return;
+  const ArrangementHold hold(*notebook, GetVelaMVDocs());
   wxWindow* selected = notebook->GetCurrentPage();
   // One tab group first: the pages after the first come out and go back into the first page's group, in order.
   struct Page {

@@ -100,12 +100,11 @@ void VelaFrameKeys::CreateMessageBar() {
 
 void VelaFrameKeys::SetMessageBarText(const CString& text) {
   if (!m_pMessageText) return;
-  m_pMessageText->SetLabelText(MFC::ToWx(text));
+  m_messageText = text;
+  m_pMessageText->SetLabelText(MFC::ToWxCaption(text));
 }
 
-CString VelaFrameKeys::GetMessageBarText() const {
-  return m_pMessageText ? MFC::FromWx(m_pMessageText->GetLabelText()) : CString();
-}
+CString VelaFrameKeys::GetMessageBarText() const { return m_pMessageText ? m_messageText : CString(); }
 
 bool VelaFrameKeys::IsMessageBarShown() const {
   return m_pMessageBar && m_frame.GetAuiManager().GetPane(m_pMessageBar).IsShown();

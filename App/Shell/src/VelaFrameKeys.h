@@ -38,5 +38,6 @@ class VelaFrameKeys {
   VelaMVMainFrm& m_frame;
   wxPanel* m_pMessageBar = nullptr;        // a child window of the frame
   wxStaticText* m_pMessageText = nullptr;  // a child of the message bar
+  CString m_messageText;                   // the message bar's whole text; the bar shows its caption
   wxWeakRef<wxWindow> m_lastFocus;         // the frame's window that had the keyboard focus last
 };

@@ -5,8 +5,10 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,12 +27,14 @@
 #include "LibGL/Facet.h"
 #include "LibGL/Model.h"
 #include "LibGlobal/Global.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/TextConv.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -96,6 +100,52 @@ TEST_F(WindowCommands, ThreeViewsAreTiledBothWaysAndCascadedIntoOneGroup) {
   EXPECT_EQ(rects[0], rects[1]);
   EXPECT_EQ(rects[1], rects[2]);
   EXPECT_EQ(notebook->GetPageCount(), 3u);
+}
+
+// An arrangement lays each view out once and draws it once, however many steps the child windows go through (each
+// page out of its group and back, a split each), whichever arrangement comes after whichever: with many windows the
+// layouts and frames of the steps in between held the window for seconds. A view whose page is hidden by the
+// arrangement (behind another tab) draws nothing. The views have been shown once before (a view's first showing sets
+// its engine up, with frames of its own).
+TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
+  VelaMVDoc* doc = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(doc, nullptr);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  for (int i = 0; i < 4; ++i) frame->RunCommand(L"_CmdView3D");
+  MFCTESTING::Pump(200);
+  std::vector<MVGL::MVGLView*> views;
+  for (wxView* view : doc->GetViewsVector()) {
+    if (auto* glView = dynamic_cast<MVGL::MVGLView*>(view)) views.push_back(glView);
+  }
+  ASSERT_EQ(views.size(), 5u);
+  ASSERT_EQ(frame->GetClientWindow()->GetPageCount(), 5u);
+  // Every view shown once first: a view's first showing sets its engine up, with frames of its own.
+  frame->RunCommand(L"_CmdWindowTileVert");
+  for (MVGL::MVGLView* view : views) EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return !view->IsLayoutHeld(); }));
+  for (MVGL::MVGLView* view : views) EXPECT_TRUE(MFCTESTING::PumpUntil([view] { return view->GetDrawCount() > 0; }));
+  MFCTESTING::Pump(300);
+  const wchar_t* const arrangements[] = {L"_CmdWindowTileVert", L"_CmdWindowTileHorz", L"_CmdWindowCascade",
+                                         L"_CmdWindowTileHorz", L"_CmdWindowCascade",  L"_CmdWindowTileVert",
+                                         L"_CmdWindowTileVert"};
+  for (const wchar_t* command : arrangements) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(command));
+    std::vector<std::pair<int, int>> before;
+    for (MVGL::MVGLView* view : views) before.emplace_back(view->GetLayoutCount(), view->GetDrawCount());
+    frame->RunCommand(command);
+    // The views are released once the toolkit has settled; what they asked for then has been drawn a moment later.
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] {
+      return std::none_of(views.begin(), views.end(), [](MVGL::MVGLView* view) { return view->IsLayoutHeld(); });
+    }));
+    MFCTESTING::Pump(300);
+    int drawn = 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_LE(views[i]->GetLayoutCount() - before[i].first, 1) << "view " << i;
+      EXPECT_LE(views[i]->GetDrawCount() - before[i].second, 1) << "view " << i;
+      drawn += views[i]->GetDrawCount() - before[i].second;
+    }
+    // The views shown after it are drawn anew: all of them side by side, at least the selected one in one group.
+    EXPECT_GE(drawn, std::wstring(command) == L"_CmdWindowCascade" ? 1 : 5);
+  }
 }
 
 TEST_F(WindowCommands, TheOpenCommandOpensItsPathThroughTheFrame) {

@@ -3,10 +3,15 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "Lib3d/Base/Assert.h"
 #include "LibCtrl/CommandPromptWndIF.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/GlobalGuiDef.h"
+#include "LibPlatform/Caption.h"
 
 namespace CT {
 
@@ -20,6 +25,34 @@ CString ToEditLineBreaks(const CString& text) {
   return result;
 }
 
+// The text as the output shows it, with one line break after it: each of its lines as its caption
+// (PLATFORM::CaptionText), since the toolkit lays out a line of the output as a whole, in time that grows with the
+// square of a run of combining marks.
+CString OutputLines(const CString& text) {
+  const CString lines = ToEditLineBreaks(text);
+  const std::wstring_view view = lines.View();
+  std::wstring shown;
+  bool cut = false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(view.find(L'\n', start), view.size());
+    const std::wstring_view line = view.substr(start, end - start);
+    if (!PLATFORM::IsItsOwnCaption(line)) {
+      if (!cut) shown.assign(view.substr(0, start));
+      cut = true;
+      shown.append(PLATFORM::CaptionText(line));
+    } else if (cut) {
+      shown.append(line);
+    }
+    if (end == view.size()) break;
+    if (cut) shown.push_back(L'\n');
+    start = end + 1;
+  }
+  if (!cut) return lines + L"\n";
+  shown.push_back(L'\n');
+  return CString(std::move(shown));
+}
+
 bool IsEnter(int keyCode) { return keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER; }
 
 }  // namespace
@@ -27,7 +60,7 @@ bool IsEnter(int keyCode) { return keyCode == WXK_RETURN || keyCode == WXK_NUMPA
 CommandPromptLogic::CommandPromptLogic(CommandPromptEditsIF& edits, CommandPromptWndIF* owner)
     : m_edits(edits), m_pOwner(owner) {}
 
-void CommandPromptLogic::Print(const CString& text) { m_edits.AppendOutput(ToEditLineBreaks(text) + L"\n"); }
+void CommandPromptLogic::Print(const CString& text) { m_edits.AppendOutput(OutputLines(text)); }
 
 void CommandPromptLogic::Cancel() {
   const CString text = m_edits.GetInput();

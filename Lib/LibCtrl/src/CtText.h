@@ -20,9 +20,9 @@ inline wxString ToWxText(std::wstring_view view) {
 inline wxString ToWxText(const CString& text) { return ToWxText(text.View()); }
 
 // A one-line caption (a tree item's text) as the widget shows it: PLATFORM::CaptionText, at most
-// PLATFORM::kMaxCaptionLength characters. The item keeps its whole text.
+// PLATFORM::kMaxCaptionLength characters and no long run of combining marks. The item keeps its whole text.
 inline wxString ToWxCaption(const CString& text) {
-  if (text.View().size() <= PLATFORM::kMaxCaptionLength) return ToWxText(text.View());
+  if (PLATFORM::IsItsOwnCaption(text.View())) return ToWxText(text.View());
   return ToWxText(std::wstring_view(PLATFORM::CaptionText(text.View())));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CommandPromptEditsMemory.h"
@@ -15,6 +16,7 @@
 #include "LibCtrl/CommandPromptWndIF.h"
 #include "LibGlobal/Global.h"
 #include "LibGlobal/SysValInt.h"
+#include "LibPlatform/Caption.h"
 #include "LibPlatform/Environment.h"
 
 namespace {
@@ -76,6 +78,41 @@ TEST_F(CommandPromptLogicTest, PrintAddsOneLineBreakAndScrollsToTheEnd) {
   m_logic.Print(L"");
   EXPECT_EQ(m_edits.m_output, CString(L"first\ntwo\nlines\nends with a break\n\n\n"));
   EXPECT_EQ(m_edits.m_scrolls, 4);
+}
+
+// Each printed line shows as its caption: a long one, or one with a long run of combining marks, is cut with an
+// ellipsis; the lines around it stay as they are. Enter hands the owner the whole line it printed cut, and Escape
+// echoes its cut line with the cancel message.
+TEST_F(CommandPromptLogicTest, EachLineIsPrintedAsItsCaption) {
+  const std::wstring marks = L"a" + std::wstring(80000, L'\u0301');
+  const std::wstring markCaption = PLATFORM::CaptionText(marks);
+  const std::wstring longLine(5000, L'n');
+  const std::wstring longCaption = PLATFORM::CaptionText(longLine);
+  ASSERT_NE(markCaption, marks);
+  ASSERT_NE(longCaption, longLine);
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::wstring output;
+  } cases[] = {
+      {"a line of marks", marks, markCaption + L"\n"},
+      {"a long line", longLine, longCaption + L"\n"},
+      {"between short lines", L"before\r\n" + marks + L"\r\nafter", L"before\n" + markCaption + L"\nafter\n"},
+      {"two cut lines and an empty one", marks + L"\r\n\r" + longLine, markCaption + L"\n\n" + longCaption + L"\n"},
+      {"ending with a break", marks + L"\r\n", markCaption + L"\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_edits.m_output = CString();
+    m_logic.Print(CString(c.text));
+    EXPECT_TRUE(m_edits.m_output == CString(c.output));
+  }
+  m_edits.m_output = CString();
+  m_edits.m_input = CString(marks);
+  m_logic.Enter();
+  EXPECT_TRUE(m_edits.m_output == CString(markCaption + L"\n"));
+  ASSERT_EQ(m_owner.m_lines.size(), 1u);
+  EXPECT_TRUE(m_owner.m_lines[0] == CString(marks));
 }
 
 TEST_F(CommandPromptLogicTest, EnterPrintsClearsAndHandsTheLineToTheOwner) {

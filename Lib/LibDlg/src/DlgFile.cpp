@@ -82,6 +82,7 @@ DlgFile::FILE_ DlgFile::KindOfPath(const CString& path) {
 CString DlgFile::TableExtension(int kind) { return Row(kind).extension; }
 
 CString DlgFile::ExtensionOfFilter(const CString& filter, int index) {
+  if (index < 0) return CString();
   // Fields alternate caption and patterns: the patterns of filter i are field 2i + 1.
   int start = 0;
   for (int field = 0; field < 2 * index + 1; ++field) {
@@ -97,6 +98,14 @@ CString DlgFile::ExtensionOfFilter(const CString& filter, int index) {
   if (first.GetLength() < 3 || first.Left(2) != L"*." || first.Find(L'*', 1) >= 0 || first.Find(L'?') >= 0)
     return CString();
   return first.Mid(2);
+}
+
+CString DlgFile::ExtensionOfSaveName(const CString& path, int filterIndex, const PLATFORM::FileNameQuestion& question) {
+  // The name's own extension stands. Else, as the system's save dialog does: the selected filter's extension, or the
+  // default one under "All files" and when no filter was selected.
+  if (HasExtension(path)) return CString();
+  const CString extension = ExtensionOfFilter(question.filter, filterIndex);
+  return extension.IsEmpty() ? question.defaultExtension : extension;
 }
 
 bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::FileNameQuestion& question) const {
@@ -131,10 +140,7 @@ bool DlgFile::AcceptSaveName(CString& path, int filterIndex, const PLATFORM::Fil
     PLATFORM::MessageBox(unfit, CString(), MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (HasExtension(path)) return writable(path) && companionsAccepted(path);
-  // As the system's save dialog does: the selected filter's extension, or the default one under "All files".
-  CString extension = ExtensionOfFilter(question.filter, filterIndex);
-  if (extension.IsEmpty()) extension = question.defaultExtension;
+  const CString extension = ExtensionOfSaveName(path, filterIndex, question);
   if (extension.IsEmpty()) return writable(path) && companionsAccepted(path);
   const CString completed = path + L"." + extension;
   if (!writable(completed)) return false;

@@ -303,6 +303,43 @@ TEST(DlgFileKinds, TheSelectedFiltersExtension) {
   EXPECT_EQ(DlgFile::ExtensionOfFilter(filter, 3), CString());
 }
 
+// The one decision of every save dialog on a confirmed name: its own extension stands; else the selected filter's,
+// or the default one when that filter gives none or the dialog had no filter selected (the toolkit's chooser names
+// none after a typed location, kNoFilter), never the first filter's by mistake.
+TEST(DlgFileKinds, TheExtensionOfASaveNameIsItsOwnOrTheSelectedFiltersOrTheDefault) {
+  PLATFORM::FileNameQuestion stl;
+  stl.open = false;
+  stl.filter = L"All files (*.*)|*.*|STL file (*.stl)|*.stl|FBX file (*.fbx)|*.fbx|";
+  stl.defaultExtension = L"stl";
+  PLATFORM::FileNameQuestion noDefault = stl;
+  noDefault.defaultExtension = CString();
+  constexpr int kNone = PLATFORM::FileNameQuestion::kNoFilter;
+  const struct {
+    const char* what;
+    const wchar_t* path;
+    int filterIndex;
+    const PLATFORM::FileNameQuestion* question;
+    const wchar_t* extension;
+  } cases[] = {
+      {"own extension, a filter selected", L"/d/part.fbx", 1, &stl, L""},
+      {"own extension, no filter selected", L"/d/part.fbx", kNone, &stl, L""},
+      {"own extension, no default", L"/d/part.obj", kNone, &noDefault, L""},
+      {"none, the STL filter", L"/d/part", 1, &stl, L"stl"},
+      {"none, the FBX filter", L"/d/part", 2, &stl, L"fbx"},
+      {"none, All files", L"/d/part", 0, &stl, L"stl"},
+      {"none, no filter selected", L"/d/part", kNone, &stl, L"stl"},
+      {"none, no filter selected and no default", L"/d/part", kNone, &noDefault, L""},
+      {"none, an index past the filters", L"/d/part", 7, &stl, L"stl"},
+      {"a typed backslash, no filter selected", L"/d/part\\", kNone, &stl, L"stl"},
+      {"a dot in the folder only", L"/d.v2/part", kNone, &stl, L"stl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DlgFile::ExtensionOfSaveName(c.path, c.filterIndex, *c.question), CString(c.extension));
+  }
+  EXPECT_EQ(DlgFile::ExtensionOfFilter(stl.filter, kNone), CString());
+}
+
 TEST(DlgFileKinds, TheToolkitsWildcardMatchesUpperCaseToo) {
   const CString wildcard = MFC::WxPrompt::WildcardOfFilter(
       L"IFC file (*.ifc)|*.ifc|All files (*.*)|*.*|STEP file (*.step;*.stp)|*.step; *.stp|");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "CommandQueries.h"
 #include "EngineInput.h"
@@ -207,7 +208,8 @@ void MVGLView::OnKeyHandled(unsigned) {}
 
 void MVGLView::OnCanvasPaint(wxPaintEvent&) {
   wxPaintDC dc(m_pCanvas.get());
-  if (m_bDrawingHeld) return;
+  if (m_bLayoutHeld) m_bPaintSkipped = m_bHeldActivity = true;
+  if (m_bDrawingHeld || m_bLayoutHeld) return;
   MFC::CatchAtEventBoundary(
       GetMainFrame(),
       [&] {
@@ -215,6 +217,7 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
           m_bInitialUpdateDone = true;
           OnInitialUpdate();
         }
+        ++m_draws;
         m_pEngine->OnDraw();
       },
       &m_paintGuard);
@@ -226,12 +229,40 @@ void MVGLView::HoldDrawing(bool hold) {
   if (!hold && m_pCanvas) m_pCanvas->Refresh(false);
 }
 
+bool MVGLView::TakeHeldActivity() { return std::exchange(m_bHeldActivity, false); }
+
+void MVGLView::HoldLayout(bool hold) {
+  if (hold == m_bLayoutHeld) return;
+  m_bLayoutHeld = hold;
+  m_bHeldActivity = false;
+  if (hold) {
+    m_bSizeNoted = false;
+    m_bPaintSkipped = false;
+    return;
+  }
+  const bool sized = std::exchange(m_bSizeNoted, false);
+  const bool skipped = std::exchange(m_bPaintSkipped, false);
+  if (sized) MFC::CatchAtEventBoundary(GetMainFrame(), [&] { LayOutAtCanvasSize(); });
+  // A paint passed over meanwhile is asked for again (a new layout asked for its frame already).
+  if (skipped && m_pCanvas) m_pCanvas->Refresh(false);
+}
+
+void MVGLView::LayOutAtCanvasSize() {
+  ViewCanvas* canvas = Canvas();
+  if (!canvas) return;
+  const wxSize size = canvas->GetPixelSize();
+  ++m_layouts;
+  // The engine asks for a frame (a refresh of the canvas), which the next paint draws.
+  m_pEngine->OnSize(0, size.x, size.y);
+}
+
 void MVGLView::OnCanvasSize(wxSizeEvent& event) {
   event.Skip();
-  MFC::CatchAtEventBoundary(GetMainFrame(), [&] {
-    const wxSize size = Canvas()->GetPixelSize();
-    m_pEngine->OnSize(0, size.x, size.y);
-  });
+  if (m_bLayoutHeld) {
+    m_bSizeNoted = m_bHeldActivity = true;
+    return;
+  }
+  MFC::CatchAtEventBoundary(GetMainFrame(), [&] { LayOutAtCanvasSize(); });
 }
 
 void MVGLView::OnCanvasEraseBackground(wxEraseEvent&) {}

@@ -15,6 +15,7 @@
 #include "LibMfc/MFCDocManager.h"
 #include "LibMfc/MFCMainFrameMDI.h"
 #include "LibMfc/MFCView.h"
+#include "LibMfc/ToolkitAssertions.h"
 #include "LibMfc/WxPrompt.h"
 #include "LibMfc/WxText.h"
 
@@ -38,6 +39,8 @@ struct MFCApp::Imp {
 
   void InstallServices() {
     if (servicesInstalled) return;
+    // A failed assertion of the toolkit is written to the standard error stream; the program goes on.
+    InstallToolkitAssertionReport();
     previousPrompt = PLATFORM::SetPromptService(&prompt);
     previousPictureDecoder = UTIL::SetPictureDecoder(&pictureDecoder);
     timerService = std::make_unique<UTIL::TimerServiceWx>();
@@ -49,6 +52,7 @@ struct MFCApp::Imp {
     timerService.reset();
     UTIL::SetPictureDecoder(previousPictureDecoder);
     PLATFORM::SetPromptService(previousPrompt);
+    RemoveToolkitAssertionReport();
     servicesInstalled = false;
   }
 };

@@ -118,8 +118,9 @@ class TextProperty : public wxStringProperty {
     const bool whole = (argFlags & (wxPG_FULL_VALUE | wxPG_EDITABLE_VALUE)) != 0;
     if (whole || value.GetType() != "string") return wxStringProperty::ValueToString(value, argFlags);
     const wxString text = value.GetString();
-    if (text.length() <= PLATFORM::kMaxCaptionLength) return wxStringProperty::ValueToString(value, argFlags);
-    return wxString(PLATFORM::CaptionText(std::wstring_view(text.wc_str(), text.length())));
+    const std::wstring_view view(text.wc_str(), text.length());
+    if (PLATFORM::IsItsOwnCaption(view)) return wxStringProperty::ValueToString(value, argFlags);
+    return wxString(PLATFORM::CaptionText(view));
   }
 };
 

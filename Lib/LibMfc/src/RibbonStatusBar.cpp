@@ -34,7 +34,7 @@ RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY)
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     PlaceControls();
     // A message that waited for a bar large enough to show it.
-    if (GetStatusText(0) != ToWx(m_message) && MessageFieldFits()) SetStatusText(ToWx(m_message), 0);
+    if (GetStatusText(0) != ToWxCaption(m_message) && MessageFieldFits()) SetStatusText(ToWxCaption(m_message), 0);
     event.Skip();
   });
   UpdateLayout();
@@ -60,7 +60,7 @@ void RibbonStatusBar::SetPos(double fraction) {
 
 void RibbonStatusBar::SetMessage(const CString& text) {
   // The field may have been written past this bar (a menu's help text): then the message is shown again.
-  if (text != m_message || GetStatusText(0) != ToWx(text)) {
+  if (text != m_message || GetStatusText(0) != ToWxCaption(text)) {
     m_message = text;
     UpdateLayout();
     Repaint();
@@ -97,7 +97,7 @@ void RibbonStatusBar::UpdateLayout() {
   } else {
     SetStatusWidths(static_cast<int>(widths.size()), widths.data());
   }
-  if (MessageFieldFits()) SetStatusText(ToWx(m_message), 0);
+  if (MessageFieldFits()) SetStatusText(ToWxCaption(m_message), 0);
   m_pGauge->Show(gauge);
   m_pCancel->Show(cancel);
   PlaceControls();

@@ -1,6 +1,7 @@
 // The prompt service of the user interface: message boxes as wxMessageDialog, file names as wxFileDialog.
 #include "LibMfc/WxPrompt.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -153,6 +154,17 @@ CString WxPrompt::WildcardOfFilter(const CString& filter) {
   return wildcard;
 }
 
+int WxPrompt::SelectedFilterIndex(void* gtkFileChooser) {
+  if (!gtkFileChooser || !GTK_IS_FILE_CHOOSER(gtkFileChooser)) return PLATFORM::FileNameQuestion::kNoFilter;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(gtkFileChooser);
+  GtkFileFilter* selected = gtk_file_chooser_get_filter(chooser);
+  if (!selected) return PLATFORM::FileNameQuestion::kNoFilter;
+  GSList* filters = gtk_file_chooser_list_filters(chooser);
+  const gint index = g_slist_index(filters, selected);
+  g_slist_free(filters);
+  return index >= 0 ? index : PLATFORM::FileNameQuestion::kNoFilter;
+}
+
 std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuestion& question) {
   const long style = question.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   // Transient for the main window, so that it stays above it.
@@ -171,7 +183,7 @@ std::optional<CString> WxPrompt::PromptIF_FileName(const PLATFORM::FileNameQuest
       continue;
     }
     const std::filesystem::path chosen(PLATFORM::ToNativePath(path));
-    if (!question.accept || question.accept(path, dialog.GetFilterIndex())) return path;
+    if (!question.accept || question.accept(path, SelectedFilterIndex(dialog.GetHandle()))) return path;
     // Asked again where the refused name was, with that name, not in the folder the dialog first showed.
     dialog.SetDirectory(ToWx(PLATFORM::FromNativePath(chosen.parent_path().string())));
     dialog.SetFilename(ToWx(PLATFORM::FromNativePath(chosen.filename().string())));

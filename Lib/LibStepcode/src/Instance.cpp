@@ -546,7 +546,7 @@ CString Instance::GetCaption() const {
   // One character past the caption's length tells a name that is cut from one that fits; a text that fits (nearly
   // every one: a project tree asks this of each node) is the caption as it stands.
   CString text = DisplayName(*this, PLATFORM::kMaxCaptionLength + 1);
-  if (text.View().size() <= PLATFORM::kMaxCaptionLength) return text;
+  if (PLATFORM::IsItsOwnCaption(text.View())) return text;
   return CString(PLATFORM::CaptionText(text.View()));
 }
 

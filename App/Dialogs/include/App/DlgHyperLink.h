@@ -125,8 +125,11 @@ class VELA_EXPORT DlgHyperLink : public DlgVelaA {
  private:
   // The list filled from the logic's links, its selection shown.
   void Refresh();
-  // The selected link's address and description in the edits; Open and OK enabled exactly with a selection.
+  // The selected link's address and description in the edits; Open and OK enabled exactly with a selection. An
+  // address longer than a line shows is shown as its caption, read-only (MFC::ShowInOneLineEdit).
   void ShowLink();
+  // The address the edit stands for: the selected link's whole address while the edit shows its caption.
+  CString ShownAddress() const;
 
   DlgHyperLinkLogic m_logic;
   wxListBox* m_list = nullptr;

@@ -25,7 +25,8 @@ class CommandPromptLogic {
   CommandPromptWndIF* GetOwner() const { return m_pOwner; }
 
   // Appends the text and one line break to the output and shows the end. "\r\n" and a lone "\r" in the
-  // text become line breaks, so a text ending with "\r\n" leaves an empty line.
+  // text become line breaks, so a text ending with "\r\n" leaves an empty line. Each line is shown as its caption
+  // (PLATFORM::CaptionText: a long line, or a long run of combining marks, cut with an ellipsis).
   void Print(const CString& text);
   // Clears the input line and prints its text followed by the cancel message of the pane's definition
   // ("*Cancel*" in English), in the current language.

@@ -67,8 +67,13 @@ class DlgFile {
   // The extension a name of the kind gets (".ifc"; ".all" for FILE_ALL, never used).
   static CString TableExtension(int kind);
   // The extension (without its dot) that the filter of the given index gives a save name typed without one: the
-  // filter's first pattern "*.ext"; empty for "*.*" or an index outside the filter.
+  // filter's first pattern "*.ext"; empty for "*.*", an index outside the filter, or none (kNoFilter).
   static CString ExtensionOfFilter(const CString& filter, int index);
+  // The extension (without its dot) a confirmed save name gets, decided in one place for every save dialog: none
+  // when the name has one of its own; else the selected filter's (filterIndex, or PLATFORM::FileNameQuestion::
+  // kNoFilter when the dialog had none selected), or the question's default extension when that filter gives none
+  // or no filter was selected. Empty: the name stays as it is.
+  static CString ExtensionOfSaveName(const CString& path, int filterIndex, const PLATFORM::FileNameQuestion& question);
 
  private:
   // Completes a save name typed without extension and asks before an existing completed file is replaced. A name

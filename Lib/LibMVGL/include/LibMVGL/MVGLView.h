@@ -63,6 +63,18 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // starts its drawing at the first paint after it is released (asked for then).
   void HoldDrawing(bool hold);
   bool IsDrawingHeld() const { return m_bDrawingHeld; }
+  // While the frame arranges its child windows (tiles or cascades them), the canvas's sizes are only noted and its
+  // paints draw nothing: each size the arrangement passes through would give the engine a new layout and a new frame.
+  // Released, the view takes the size it ended with once and asks for one frame.
+  void HoldLayout(bool hold);
+  bool IsLayoutHeld() const { return m_bLayoutHeld; }
+  // Whether a size or a paint came while the layout was held, since the hold began or this was asked last: the
+  // toolkit lays the moved windows out in frames of its own after the arrangement, and the holder releases the views
+  // once they have stopped coming.
+  bool TakeHeldActivity();
+  // What the view did so far: the sizes it handed the engine (layouts) and the frames the engine drew on the canvas.
+  int GetLayoutCount() const { return m_layouts; }
+  int GetDrawCount() const { return m_draws; }
 
   // GL3D::GLView3dIF.
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override;
@@ -117,6 +129,8 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   virtual void OnKeyHandled(unsigned key);
 
  private:
+  // The engine takes the canvas's present size (a layout).
+  void LayOutAtCanvasSize();
   void BindCanvas(ViewCanvas* canvas);
   void UnbindCanvas();
   void OnCanvasPaint(wxPaintEvent& event);
@@ -141,6 +155,12 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   bool m_bCaptured = false;
   bool m_bInitialUpdateDone = false;
   bool m_bDrawingHeld = false;
+  bool m_bLayoutHeld = false;
+  bool m_bSizeNoted = false;     // a size came while the layout was held
+  bool m_bPaintSkipped = false;  // a paint came while the layout was held
+  bool m_bHeldActivity = false;  // a size or a paint came since TakeHeldActivity was asked last
+  int m_layouts = 0;
+  int m_draws = 0;
   MFC::RepeatGuard m_paintGuard;
   MFC::RepeatGuard m_moveGuard;
 

@@ -30,7 +30,8 @@ class RibbonStatusBar : public wxStatusBar {
   // next yield.
   void SetPos(double fraction);
   int GetPercent() const { return m_percent; }
-  // A non-empty text spans the bar in place of the gauge; the empty text gives the gauge back.
+  // A non-empty text spans the bar in place of the gauge; the empty text gives the gauge back. The field shows the
+  // text's caption (MFC::ToWxCaption); GetMessage gives the whole text.
   void SetMessage(const CString& text);
   const CString& GetMessage() const { return m_message; }
 

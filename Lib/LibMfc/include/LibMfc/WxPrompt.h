@@ -19,6 +19,11 @@ class WxPrompt : public PLATFORM::PromptIF {
   // that is a folder (its path typed, then Return) opens that folder in the dialog instead; a name the accept
   // refused is asked again in its own folder, with that name.
   std::optional<CString> PromptIF_FileName(const PLATFORM::FileNameQuestion& question) override;
+  // The index among the chooser's filters of the one selected now, or PLATFORM::FileNameQuestion::kNoFilter when
+  // the chooser names none, or one that is not among its filters (it may, after a location was typed or the search
+  // ran). Read from the GTK chooser itself (a GtkFileChooser: the wxFileDialog's handle), never through
+  // wxFileDialog::GetFilterIndex, which fails an assertion of the toolkit then.
+  static int SelectedFilterIndex(void* gtkFileChooser);
   // The toolkit's wildcard of a filter text ("caption|patterns|" pairs): the closing bar dropped, each pattern
   // trimmed ("*.step; *.stp") and also given in upper case, since the toolkit's patterns are case-sensitive.
   static CString WildcardOfFilter(const CString& filter);

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "LibPlatform/CString.h"
+#include "LibPlatform/Caption.h"
 #include "LibPlatform/ValidUnicode.h"
 
 namespace MFC {
@@ -17,5 +18,14 @@ inline wxString ToWx(const CString& text) {
   return wxString(valid.data(), valid.size());
 }
 inline CString FromWx(const wxString& text) { return CString(text.ToStdWstring()); }
+
+// Every text the program puts into a one-line place of the window (a status line, the message bar, a line of the
+// command pane, a one-line edit) goes through here: its caption (PLATFORM::CaptionText: at most
+// PLATFORM::kMaxCaptionLength characters and no long run of combining marks, cut with an ellipsis), so that the
+// toolkit never lays out more than a line shows. The whole text stays where the caller keeps it.
+inline wxString ToWxCaption(const CString& text) {
+  if (PLATFORM::IsItsOwnCaption(text.View())) return ToWx(text);
+  return ToWx(CString(PLATFORM::CaptionText(text.View())));
+}
 
 }  // namespace MFC

@@ -49,9 +49,12 @@ struct FileNameQuestion {
   // The folder to start in (may be empty) and the name proposed in it (may be empty).
   CString folder;
   CString proposedName;
-  // Called with each name the user confirms and the index of the filter selected then (0 the first): it may
-  // complete the name, and returns false to ask again (the user declined to replace a file). Empty: every name
-  // is taken as it is.
+  // The filter index of a dialog that had none of the filters selected when the name was confirmed (the toolkit's
+  // chooser names no filter, or one that is not among them): the name's own extension decides.
+  static constexpr int kNoFilter = -1;
+  // Called with each name the user confirms and the index of the filter selected then (0 the first, or
+  // kNoFilter): it may complete the name, and returns false to ask again (the user declined to replace a file).
+  // Empty: every name is taken as it is.
   std::function<bool(CString& path, int filterIndex)> accept;
 };
 
