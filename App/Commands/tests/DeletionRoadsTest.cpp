@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "App/VelaAppAccess.h"
-#include "App/VelaCommandViewView.h"
 #include "App/VelaCommandIfcEditDelete.h"
+#include "App/VelaCommandViewView.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaIfcAccess.h"
 #include "App/VelaMVDoc.h"
@@ -27,19 +27,19 @@
 #include "CommandsTestSupport.h"
 #include "Lib3d/Ge3d/Matrix3d.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/GlobalObjects.h"
+#include "LibComServer/CoRheaApplication.h"
 #include "LibComServer/CoSTEPDocument.h"
 #include "LibComServer/ComError.h"
 #include "LibComServer/ComModelWrite.h"
 #include "LibComServer/ComRegistry.h"
-#include "LibComServer/CoRheaApplication.h"
 #include "LibComServer/TypeLibrary.h"
-#include "Lib3d/Util/GlobalObjects.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/LibStepcodeCommon.h"
-#include "LibStepcode/RegFacade.h"
 #include "LibStepcode/References.h"
+#include "LibStepcode/RegFacade.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
@@ -91,7 +91,8 @@ std::set<std::string> Forbidden(const STPIF::STPHelper& model, const std::set<st
         add("#" + std::to_string(placement->GetId()) + " places " + std::to_string(placed[placement]));
   }
   for (STPIF::Instance* axis : Live(model, L"IfcGridAxis"))
-    if (inGrids[axis] != 1) add("#" + std::to_string(axis->GetId()) + " in " + std::to_string(inGrids[axis]) + " grids");
+    if (inGrids[axis] != 1)
+      add("#" + std::to_string(axis->GetId()) + " in " + std::to_string(inGrids[axis]) + " grids");
   return found;
 }
 
