@@ -319,9 +319,11 @@ void FreePlacements(STPIF::STPHelper& model, DeletionRecord& record, EntityKinds
   // Worked out in full before anything is written: the matrices are read from the model as it stands.
   STPIF::LibStepcodeCommon common;
   std::vector<Rebase> rebases;
+  InstanceSet placedAnew(arena);  // each placement once, however its references were listed
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* placement = reference.referrer;
     if (placement->IsDeleted() || going.Contains(placement) || !dependsOnly(reference)) continue;
+    if (placedAnew.contains(placement)) continue;
     Rebase rebase{placement, ReferredBy(*placement, L"PlacementRelTo"), GE3D::Matrix3d(), true};
     if (!going.Contains(rebase.parent)) continue;
     InstanceSet passed(arena);
@@ -339,6 +341,7 @@ void FreePlacements(STPIF::STPHelper& model, DeletionRecord& record, EntityKinds
     }
     if (!rebase.identity)
       rebase.composed = rebase.composed * common.GetMatrix3d(ReferredBy(*placement, L"RelativePlacement"));
+    placedAnew.insert(placement);
     rebases.push_back(rebase);
   }
   std::size_t done = 0;
