@@ -15,13 +15,30 @@
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "LibStepcode/WriteCheck.h"
 
 namespace {
 
-// The objects appended to the aggregate, in order.
+// The references a creator writes into the relations it joins go through the schema's check of a write
+// (STPIF::CheckWrite), as a person's or a program's writes do: a structure or an object deleted since a dialog listed
+// it, or of a type the attribute does not take, is refused with its sentence (a GE3D::Exception). The edit around the
+// creator takes back what it wrote before.
+
+// The objects appended to the aggregate, in order, once the list they make is one the schema takes.
 void Append(STPIF::Instance* owner, const wchar_t* aggregate, const std::vector<STPIF::Instance*>& objects) {
   STPIF::AttrAggr* list = owner->GetAttrAggr(aggregate);
+  std::vector<const STPIF::Instance*> after;
+  for (STPIF::Instance* element : owner->GetInstances(aggregate))
+    if (element && !element->IsDeleted()) after.push_back(element);
+  after.insert(after.end(), objects.begin(), objects.end());
+  STPIF::CheckWrite(*list, STPIF::ProposedWrite::References(std::move(after)));
   for (STPIF::Instance* object : objects) list->AddValueAsInst(object);
+}
+
+// The relating instance of a relation, written (or, for a relation found with it, kept) once the schema takes it.
+void SetRelating(STPIF::Instance* relation, const wchar_t* attr, STPIF::Instance* relating) {
+  STPIF::CheckWrite(*relation->GetAttr(attr), STPIF::ProposedWrite::Reference(relating));
+  if (relation->GetInstance(attr) != relating) relation->SetInstance(attr, relating);
 }
 
 // The first live relation of the type (model order) whose relating attribute is the instance; null when none.
@@ -57,31 +74,29 @@ std::vector<std::wstring> Pieces(const CString& text) {
 CmdAddInsntace::CmdAddInsntace() : LIBIFC::IFCAddInstance(::GetSTPHelper()) {}
 
 void CmdAddInsntace::AddToAggregates(STPIF::Instance* relating, const std::vector<STPIF::Instance*>& objects) {
-  if (STPIF::Instance* relation = FindRelation(GetSTPHelper(), L"IfcRelAggregates", L"RelatingObject", relating))
-    Append(relation, L"RelatedObjects", objects);
-  else
-    AddIfcRelAggregates(relating, objects);
+  STPIF::Instance* relation = FindRelation(GetSTPHelper(), L"IfcRelAggregates", L"RelatingObject", relating);
+  if (!relation) relation = AddInstance(L"IfcRelAggregates");
+  SetRelating(relation, L"RelatingObject", relating);
+  Append(relation, L"RelatedObjects", objects);
 }
 
 void CmdAddInsntace::AddToSpatialStructure(STPIF::Instance* structure, STPIF::Instance* element) {
-  if (STPIF::Instance* relation =
-          FindRelation(GetSTPHelper(), L"IfcRelContainedInSpatialStructure", L"RelatingStructure", structure)) {
-    Append(relation, L"RelatedElements", {element});
-  } else {
-    STPIF::Instance* created = AddIfcRelContainedInSpatialStructure(L"", {element});
-    created->SetInstance(L"RelatingStructure", structure);
+  STPIF::Instance* relation =
+      FindRelation(GetSTPHelper(), L"IfcRelContainedInSpatialStructure", L"RelatingStructure", structure);
+  if (!relation) {
+    relation = AddInstance(L"IfcRelContainedInSpatialStructure");
+    relation->SetStr(L"Name", L"");
   }
+  SetRelating(relation, L"RelatingStructure", structure);
+  Append(relation, L"RelatedElements", {element});
 }
 
 void CmdAddInsntace::AddToReferencingStructure(STPIF::Instance* structure, STPIF::Instance* element) {
-  if (STPIF::Instance* relation =
-          FindRelation(GetSTPHelper(), L"IfcRelReferencedInSpatialStructure", L"RelatingStructure", structure)) {
-    Append(relation, L"RelatedElements", {element});
-  } else {
-    STPIF::Instance* created = AddInstance(L"IfcRelReferencedInSpatialStructure");
-    Append(created, L"RelatedElements", {element});
-    created->SetInstance(L"RelatingStructure", structure);
-  }
+  STPIF::Instance* relation =
+      FindRelation(GetSTPHelper(), L"IfcRelReferencedInSpatialStructure", L"RelatingStructure", structure);
+  if (!relation) relation = AddInstance(L"IfcRelReferencedInSpatialStructure");
+  SetRelating(relation, L"RelatingStructure", structure);
+  Append(relation, L"RelatedElements", {element});
 }
 
 STPIF::Instance* CmdAddInsntace::FindParent(int id, const wchar_t* entity) const {

@@ -51,6 +51,13 @@ void CmdDelete::DeleteInstances(std::vector<STPIF::Instance*> instances) {
   if (VelaMVDoc* doc = GetActiveVelaMVDoc()) doc->UpdateAllViews();
 }
 
+std::vector<STPIF::Instance*> DeleteInstanceForAutomation(STPIF::STPHelper& model, STPIF::Instance& instance) {
+  const LIBIFC::Deletion deletion = DeleteWithProgress(&model, {&instance});
+  std::vector<STPIF::Instance*> changed{&instance};
+  changed.insert(changed.end(), deletion.reshaped.begin(), deletion.reshaped.end());
+  return changed;
+}
+
 namespace {
 
 // The list a caller agreed to; empty when none.

@@ -134,35 +134,37 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
     const wchar_t* asked = nullptr;
   };
   const Case cases[] = {
-      // Its opening, the voiding and filling relations, the material and property relations it alone held, and
-      // its shape with its representation; its placement stays, the window is placed relative to the opening's.
+      // Its opening, the voiding and filling relations, the material and property relations it alone held, its
+      // shape with its representation, and its and the opening's placements: the window's, relative to the
+      // opening's, is placed relative to the storey's (all of them the identity: its own stays).
       {"a wall with an opening",
        {40},
-       {40, 50, 48, 49, 111, 123, 42, 43, 52, 53},
+       {40, 41, 50, 51, 48, 49, 111, 123, 42, 43, 52, 53},
        {{100, L"RelatedElements", {70, 60}}, {122, L"RelatedObjects", {70}}}},
       // Three selected meshes of one wall: deleted once.
       {"three meshes of a wall",
        {70, 70, 70},
        {70, 71, 72, 75},
        {{100, L"RelatedElements", {40, 60}}, {112, L"RelatedObjects", {80}}, {122, L"RelatedObjects", {40}}}},
-      {"an opening", {50}, {50, 48, 49, 52, 53}, {}},
-      // The containment goes with its storey; the walls and the window stay. A tree node's menu names it by id.
-      // A storey is no plain element: the delete asks first, with what goes in all.
+      {"an opening", {50}, {50, 51, 48, 49, 52, 53}, {}},
+      // The containment and the placement go with their storey (the walls' placements are placed relative to the
+      // building's); the walls and the window stay. A tree node's menu names it by id. A storey is no plain
+      // element: the delete asks first, with what goes in all.
       {"a storey",
        {25},
-       {25, 100},
+       {25, 24, 100},
        {{32, L"RelatedObjects", {27}}},
-       L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
+       L"Delete #25 (IfcBuildingStorey)? 3 instances go in all."},
       {"a storey by its id",
        {-25},
-       {25, 100},
+       {25, 24, 100},
        {{32, L"RelatedObjects", {27}}},
-       L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
+       L"Delete #25 (IfcBuildingStorey)? 3 instances go in all."},
       {"a storey and a beam",
        {25, 80},
-       {25, 100, 80, 81, 82, 83},
+       {25, 24, 100, 80, 81, 82, 83},
        {{32, L"RelatedObjects", {27}}, {101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}},
-       L"Delete 2 instances? 6 instances go in all."},
+       L"Delete 2 instances? 7 instances go in all."},
       {"a beam", {80}, {80, 81, 82, 83}, {{101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}}},
   };
   const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
@@ -363,8 +365,8 @@ TEST_F(DeleteCommand, ANoToTheQuestionDeletesNothing) {
     std::vector<int> selected;
     const wchar_t* asked;
   } cases[] = {
-      {"a storey", {25}, L"Delete #25 (IfcBuildingStorey)? 2 instances go in all."},
-      {"a storey with a wall", {25, 70}, L"Delete 2 instances? 6 instances go in all."},
+      {"a storey", {25}, L"Delete #25 (IfcBuildingStorey)? 3 instances go in all."},
+      {"a storey with a wall", {25, 70}, L"Delete 2 instances? 7 instances go in all."},
       {"a material relation", {112}, L"Delete #112 (IfcRelAssociatesMaterial)? 1 instances go in all."},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The creators of the spatial structure commands on a small model (a project, a site, a building at 1000 above
 // it, three storeys, the first holding a wall): what each writes, where it joins the existing relations, the
-// parents it refuses, and the grid's axes from the texts.
+// parents it refuses, the grid's axes from the texts, and the grid dialog's storeys and OK over the model as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "App/CmdAddInstance.h"
+#include "App/DlgAddGridLogic.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaMVDoc.h"
 #include "App/VelaTestContext.h"
+#include "Lib3d/Util/DocUndoMgr.h"
+#include "LibIFC/InstanceDeletion.h"
+#include "LibIFC/LIBIFCCommon.h"
 #include "LibPlatform/Environment.h"
+#include "LibPlatform/TextConv.h"
 #include "LibStepcode/AttrAggr.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -242,6 +248,53 @@ TEST_F(SpatialCreators, TheGridAngleIsInDegreesAndABadTextWritesNothing) {
             }),
             CString(L"\"x\" is not a number."));
   EXPECT_EQ(LiveCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid dialog over the grid's creator lists the storeys of the model as it is now, whatever road deleted one (the
+// STEP layer's mark alone, as a program's write leaves it in the building's aggregation, or the deletion routine),
+// and its OK goes through the schema's check of a write: a storey deleted after it was listed is refused with the
+// check's sentence, and what the creator wrote before is taken back (no grid, no axis, no relation, nothing to undo).
+TEST_F(SpatialCreators, TheGridDialogListsTheStoreysAsTheModelIsNowAndItsOkRefusesOneDeletedSince) {
+  const struct {
+    const char* road;
+    int storey;
+    std::function<void(STPIF::Instance*)> remove;
+    std::vector<int> listed;
+  } roads[] = {
+      {"the STEP layer's mark alone", 40, [](STPIF::Instance* storey) { storey->Delete(); }, {30, 50}},
+      {"the deletion routine", 50, [&](STPIF::Instance* storey) { LIBIFC::DeleteInstances(m_model, {storey}); }, {30}},
+  };
+  CmdAddGrid creator;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    road.remove(ById(road.storey));
+    DlgAddGridLogic logic(&creator, 20);
+    logic.FillBuildings();
+    EXPECT_EQ(Ids(logic.m_storeys), road.listed);
+    EXPECT_EQ(Ids(LIBIFC::LIBIFCCommon(m_model).GetBuildingStoreys(ById(20))), road.listed);
+  }
+
+  // Listed while it was live, deleted before OK: refused, nothing of the grid written.
+  DlgAddGridLogic logic(&creator, 20);
+  logic.ReadRemembered();
+  logic.FillBuildings();
+  ASSERT_EQ(Ids(logic.m_storeys), std::vector<int>{30});
+  ById(30)->Delete();
+  const int live = LiveCount();
+  UTIL::DocUndoMgr* undo = GetActiveVelaMVDoc()->GetUndoMgr();
+  const int position = undo->GetCurrent();
+  EXPECT_FALSE(logic.Ok());
+  ASSERT_FALSE(m_context.GetCommandPane().empty());
+  const CString said = m_context.GetCommandPane().back();
+  EXPECT_NE(said.Find(L"#30 (IfcBuildingStorey), which was deleted: nothing was written."), -1)
+      << PLATFORM::WideToUtf8(said.View());
+  EXPECT_EQ(LiveCount(), live);
+  EXPECT_TRUE(m_model->GetDataInstMgr()->FindInstances(L"IfcGrid", true).empty());
+  EXPECT_EQ(undo->GetCurrent(), position) << "what the creator wrote is taken back";
 }
 
 }  // namespace

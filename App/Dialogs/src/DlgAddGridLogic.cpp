@@ -8,6 +8,7 @@
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Util/RegHelper.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibStepcode/Instance.h"
@@ -81,8 +82,12 @@ bool DlgAddGridLogic::Ok() {
     for (std::size_t row = 0; row < m_storeys.size(); ++row)
       if (row < m_checked.size() && m_checked[row]) storeys.push_back(m_storeys[row]);
     if (storeys.empty()) throw VelaNotFound(L"IfcBuildingStorey");
-    m_result = m_callback->DlgAddGridIF_Execute(storeys, GE3D::Point2d(m_orgX, m_orgY), m_angle, m_xDirections,
-                                                m_xLabels, m_yDirections, m_yLabels, m_name);
+    // The creator's writes go through the schema's check (a storey deleted since it was listed is refused); a
+    // refused write takes back what the creator wrote before it, and the dialog stays.
+    WriteOrTakeBack([&] {
+      m_result = m_callback->DlgAddGridIF_Execute(storeys, GE3D::Point2d(m_orgX, m_orgY), m_angle, m_xDirections,
+                                                  m_xLabels, m_yDirections, m_yLabels, m_name);
+    });
     UTIL::RegHelper settings(kSection);
     settings.WriteReal(L"m_OrgX", m_orgX);
     settings.WriteReal(L"m_OrgY", m_orgY);

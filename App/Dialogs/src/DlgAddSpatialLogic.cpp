@@ -6,6 +6,7 @@
 
 #include "App/DlgRememberedLengths.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaModelChange.h"
 #include "Lib3d/Util/RegHelper.h"
 
 const DlgAddSpatialKind DlgAddSpatialLogic::kSite = {20011,
@@ -113,7 +114,8 @@ int DlgAddSpatialLogic::Ok(const CString& name, double number) {
   m_name = name;
   m_number = number;
   m_parentId = m_parents.GetSelectedId();
-  m_result = m_execute(m_parentId, m_name, m_number);
+  // A refused write takes back what the creator wrote before it: the dialog stays, the model as it found it.
+  WriteOrTakeBack([&] { m_result = m_execute(m_parentId, m_name, m_number); });
   UTIL::RegHelper settings(m_kind.section);
   if (HasNumber()) {
     settings.WriteReal(m_kind.numberKey, m_number);

@@ -115,6 +115,26 @@ void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& remesh) {
 
 void ChangeModelUnmarked(const VelaModelEdit& edit) { ChangeModelSub(edit, {}, false); }
 
+void WriteOrTakeBack(const std::function<void()>& writes) {
+  VelaMVDoc* doc = GetActiveVelaMVDoc();
+  UTIL::DocUndoMgr* undo = doc ? doc->GetUndoMgr() : nullptr;
+  if (!undo) {
+    writes();
+    return;
+  }
+  const int before = undo->GetCurrent();
+  VelaModelNoticeBatch notices;
+  try {
+    writes();
+  } catch (...) {
+    notices.Drop();
+    undo->RollBack(before, [&](int first, int last) { UpdateTreeNodeCaptionsOfUnits(*undo, first, last); });
+    doc->UpdateAllViews();
+    throw;
+  }
+  notices.Follow();
+}
+
 void WriteModelForAutomation(STPIF::STPHelper& model, const std::function<std::vector<STPIF::Instance*>()>& write) {
   VelaMVDoc* doc = GetVelaMVDocOfModel(&model);
   // A write that a running command would take back with its own undo (or that would run inside a person's dialog)

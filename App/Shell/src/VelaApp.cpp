@@ -24,6 +24,7 @@
 #include "App/VelaAppContextGui.h"
 #include "App/VelaAppDefinitions.h"
 #include "App/VelaAppTexts.h"
+#include "App/VelaCommandIfcEditDelete.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaDbDocument.h"
 #include "App/VelaDbDocumentMgr.h"
@@ -287,6 +288,7 @@ void VelaApp::StartAutomationServer() {
   LibComServer::SetComObjectFactory(&LibComServer::MakeComObject);
   LibComServer::SetComTwinFactory(&LibComServer::MakeComTwin);
   LibComServer::SetComModelWriter(&WriteModelForAutomation);
+  LibComServer::SetComModelDeleter(&DeleteInstanceForAutomation);
   m_servingAutomation = true;
   ComCreate(static_cast<LibComServer::ComRheaApplication*>(this));
   // Every call from the bus starts as a command does: with the cancel flag cleared.
@@ -332,6 +334,7 @@ int VelaApp::OnExit() {
   if (LibComServer::GetComObjectFactory() == &LibComServer::MakeComObject) LibComServer::SetComObjectFactory(nullptr);
   if (LibComServer::GetComTwinFactory() == &LibComServer::MakeComTwin) LibComServer::SetComTwinFactory(nullptr);
   if (LibComServer::GetComModelWriter() == &WriteModelForAutomation) LibComServer::SetComModelWriter(nullptr);
+  if (LibComServer::GetComModelDeleter() == &DeleteInstanceForAutomation) LibComServer::SetComModelDeleter(nullptr);
   if (LibComServer::GetComApplication() == this) LibComServer::SetComApplication(nullptr);
   const int code = MFC::MFCApp::OnExit();
   PLATFORM::SetFileNoteSink(std::move(m_previousFileNoteSink));

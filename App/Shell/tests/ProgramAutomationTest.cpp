@@ -213,8 +213,9 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
 
 // Every scalar attribute kind of a real model written over the bus, each taken back by one undo behind the client's
 // mark; the refusals (a cycle, another model's instance, an item the enumeration lacks, a text for a binary); a
-// wall with openings deleted: the validated save refuses it, naming the relation left without its wall, and leaves
-// the file as it was, and after the undo it passes.
+// wall with openings deleted as the program deletes (16 instances go: its openings, the relations left without it,
+// the shapes and placements only they used): the validated save writes it; a new wall without its GlobalId: the
+// validated save refuses it, naming the wall, and leaves the file as it was, and after the undo it passes.
 TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNeverBreaksTheValidatedSave) {
   fs::path model;
   ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
@@ -235,18 +236,14 @@ TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNev
       "binary unset E_FAIL The attribute \"RasterCode\" of the instance #2 (IfcBlobTexture) has no value.\n"
       "binary [0a ff] [0b fe 01] E_INVALIDARG The value is no array of bytes. undone [0a ff]\n"
       "binary set True False undone True\n"
-      "delete wall ok True 1\ndelete again ok\n"
+      "delete wall ok True 16\ndelete again ok\nsave validated ok True\n"
       "save refused E_FAIL The model could not be saved to \"TARGET\". why True kept True\n"
       "undone False 0\nsave after undo ok True\nended True\n",
       Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()},
              std::chrono::seconds(420)));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
-  // The refusal's own words reached the pane as well as the client: the relation that voids the wall with an
-  // opening lost its wall.
-  EXPECT_NE(std::string::npos,
-            program.Output().find("#6294: Ifcrelvoidselement attribute 'RelatingBuildingElement' is not optional but "
-                                  "refers to #3797, which is deleted"))
-      << program.Output();
+  // The refusal's own words reached the pane as well as the client: the new wall has no GlobalId.
+  EXPECT_NE(std::string::npos, program.Output().find(": Ifcwall attribute 'GlobalId'")) << program.Output();
 }
 
 TEST_F(ProgramAutomation, AClientDrivesTheUtilityEditorPointsOptionsAndResultsAndEnumeratesAttributes) {

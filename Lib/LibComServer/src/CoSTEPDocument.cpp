@@ -230,6 +230,9 @@ HRESULT STEPInstances::DeleteInstance(ISTEPInstance* instance) {
       throw GE3D::Exception(message);
     }
     ComWriteModel(Model(), [&] {
+      // A data instance goes as the program deletes (with what only it needed); the header's instances alone.
+      if (const ComModelDeleter deleter = GetComModelDeleter(); deleter && m_isDataSection && !target->IsDeleted())
+        return deleter(Model(), *target);
       target->Delete();
       return std::vector<STPIF::Instance*>{target};
     });

@@ -3,17 +3,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "Lib3d/Ge3d/Matrix3d.h"
+#include "Lib3d/Ge3d/Point3d.h"
+#include "Lib3d/Ge3d/Vector3d.h"
 #include "Lib3d/Util/ProgressBar.h"
 #include "LibPlatform/CString.h"
+#include "LibStepcode/AttrAggr.h"
+#include "LibStepcode/AttrSelect.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/References.h"
 #include "LibStepcode/STPHelper.h"
+#include "LibStepcode/STPInstMgr.h"
 
 namespace LIBIFC {
 
@@ -102,6 +110,8 @@ class EntityKinds {
     kRelVoidsElement = 1u << 3,
     kRelFillsElement = 1u << 4,
     kProductRepresentation = 1u << 5,
+    kGrid = 1u << 6,
+    kLocalPlacement = 1u << 7,
   };
   bool Is(const STPIF::Instance& instance, Kind kind) {
     const STPIF::Entity* entity = instance.GetEntity();
@@ -113,7 +123,9 @@ class EntityKinds {
           {kProduct, L"IfcProduct"},
           {kRelVoidsElement, L"IfcRelVoidsElement"},
           {kRelFillsElement, L"IfcRelFillsElement"},
-          {kProductRepresentation, L"IfcProductRepresentation"}};
+          {kProductRepresentation, L"IfcProductRepresentation"},
+          {kGrid, L"IfcGrid"},
+          {kLocalPlacement, L"IfcLocalPlacement"}};
       for (const auto& [bit, name] : kNames)
         if (instance.IsDerivedFrom(name)) it->second |= bit;
     }
@@ -237,6 +249,117 @@ class DeletionProgress {
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// The relative placement of a local placement that is placed, with its own placement composed in, relative to the
+// placement's parent: a point, two directions and the axis placement over them, made in the model. The directions
+// are the matrix's z and x columns (a placement is a rigid motion: they are unit and perpendicular); components
+// that are only rounding left of zero are zero.
+STPIF::Instance* MakeAxisPlacement(STPIF::STPHelper& model, const GE3D::Matrix3d& matrix) {
+  const auto clean = [](double value) { return std::abs(value) < 1e-12 ? 0.0 : value; };
+  const auto list = [&](STPIF::Instance* instance, const wchar_t* name, double a, double b, double c) {
+    STPIF::AttrAggr* values = instance->GetAttrAggr(name);
+    for (const double value : {a, b, c}) values->AddValueAsReal(clean(value));
+  };
+  STPIF::STPInstMgr& instances = *model.GetDataInstMgr();
+  STPIF::Instance* location = instances.CreateInstance(L"IfcCartesianPoint");
+  list(location, L"Coordinates", matrix.entry[0][3], matrix.entry[1][3], matrix.entry[2][3]);
+  STPIF::Instance* axis = instances.CreateInstance(L"IfcDirection");
+  list(axis, L"DirectionRatios", matrix.entry[0][2], matrix.entry[1][2], matrix.entry[2][2]);
+  STPIF::Instance* refDirection = instances.CreateInstance(L"IfcDirection");
+  list(refDirection, L"DirectionRatios", matrix.entry[0][0], matrix.entry[1][0], matrix.entry[2][0]);
+  STPIF::Instance* placement = instances.CreateInstance(L"IfcAxis2Placement3D");
+  placement->SetInstance(L"Location", location);
+  placement->SetInstance(L"Axis", axis);
+  placement->SetInstance(L"RefDirection", refDirection);
+  return placement;
+}
+
+// How a live local placement keeps its position once the placements it is relative to go: relative to the first
+// of its ancestors that stays (null: to nothing), with the relative placements of those that go composed in front
+// of its own (identity: its own relative placement stays as it is).
+struct Rebase {
+  STPIF::Instance* placement;
+  STPIF::Instance* parent;
+  GE3D::Matrix3d composed;
+  bool identity;
+};
+
+// The placements of the owned instances (the placements of deleted products that the earlier steps left) that go:
+// those that only local placements still use, relative to them (PlacementRelTo). A placement with another user (a
+// live product placed by it, anything else that refers to it) stays as it is. The live local placements relative
+// to one that goes are placed relative to the first ancestor that stays, their relative placement composed with
+// those of the ancestors that go, so that every product stays where it was; then the placements go. A trial works
+// out the same and only marks them. A chain of placements that comes back to itself is refused (a CString) before
+// anything of this step is written.
+void FreePlacements(STPIF::STPHelper& model, DeletionRecord& record, EntityKinds& kinds, const Referrers& referrers,
+                    const std::vector<STPIF::Instance*>& owned, DeletionProgress& steps,
+                    std::pmr::memory_resource* arena) {
+  std::vector<STPIF::Instance*> candidates;
+  for (STPIF::Instance* part : owned)
+    if (part && !part->IsDeleted() && kinds.Is(*part, EntityKinds::kLocalPlacement)) candidates.push_back(part);
+  if (candidates.empty()) return;
+  const std::vector<STPIF::Reference> references = referrers.To(candidates);
+  const InstanceSet asked(candidates.begin(), candidates.end(), 0, arena);
+  // A local placement that refers to them by its PlacementRelTo alone is one that depends on them; any other live
+  // user keeps the placements it refers to.
+  const auto dependsOnly = [&](const STPIF::Reference& reference) {
+    return kinds.Is(*reference.referrer, EntityKinds::kLocalPlacement) && reference.attrs.size() == 1 &&
+           reference.attrs.front().CompareNoCase(L"PlacementRelTo") == 0;
+  };
+  InstanceSet kept(arena);
+  for (const STPIF::Reference& reference : references) {
+    if (reference.referrer->IsDeleted() || dependsOnly(reference)) continue;
+    for (const STPIF::Instance* used : STPIF::FindReferredBy(model, *reference.referrer))
+      if (asked.contains(used)) kept.insert(used);
+  }
+  OrderedSet going(arena);
+  for (STPIF::Instance* candidate : candidates)
+    if (!kept.contains(candidate)) going.Add(candidate);
+  if (going.empty()) return;
+
+  // Worked out in full before anything is written: the matrices are read from the model as it stands.
+  STPIF::LibStepcodeCommon common;
+  std::vector<Rebase> rebases;
+  InstanceSet placedAnew(arena);  // each placement once, however its references were listed
+  for (const STPIF::Reference& reference : references) {
+    STPIF::Instance* placement = reference.referrer;
+    if (placement->IsDeleted() || going.Contains(placement) || !dependsOnly(reference)) continue;
+    if (placedAnew.contains(placement)) continue;
+    Rebase rebase{placement, ReferredBy(*placement, L"PlacementRelTo"), GE3D::Matrix3d(), true};
+    if (!going.Contains(rebase.parent)) continue;
+    InstanceSet passed(arena);
+    while (going.Contains(rebase.parent)) {
+      if (!passed.insert(rebase.parent).second) {
+        CString text;
+        text.Format(L"The placement #%d is placed relative to itself: nothing is deleted.",
+                    static_cast<int>(rebase.parent->GetId()));
+        throw text;
+      }
+      const GE3D::Matrix3d relative = common.GetMatrix3d(ReferredBy(*rebase.parent, L"RelativePlacement"));
+      if (!relative.isEqualTo(GE3D::Matrix3d::kIdentity)) rebase.identity = false;
+      rebase.composed = relative * rebase.composed;
+      rebase.parent = ReferredBy(*rebase.parent, L"PlacementRelTo");
+    }
+    if (!rebase.identity)
+      rebase.composed = rebase.composed * common.GetMatrix3d(ReferredBy(*placement, L"RelativePlacement"));
+    placedAnew.insert(placement);
+    rebases.push_back(rebase);
+  }
+  std::size_t done = 0;
+  const std::size_t total = rebases.size() + going.size();
+  if (!record.IsTrial()) {
+    for (const Rebase& rebase : rebases) {
+      steps.Step(0.7, 1.0, done++, total);
+      rebase.placement->SetInstance(L"PlacementRelTo", rebase.parent);
+      if (rebase.identity) continue;
+      auto* relative = dynamic_cast<STPIF::AttrSelect*>(rebase.placement->GetAttr(L"RelativePlacement"));
+      if (relative) relative->SetValueAsInst(MakeAxisPlacement(model, rebase.composed));
+    }
+  }
+  for (STPIF::Instance* placement : going.List()) {
+    steps.Step(0.7, 1.0, done++, total);
+    record.Delete(placement);
+  }
+}
 }  // namespace
 
 std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
@@ -259,37 +382,44 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   }
   if (asked.empty()) return result;
   steps.Step(0.0, 0.1, 0, 1);
-  // The openings that exist for an element asked for.
+  // What exists only for an instance asked for and goes with it: the openings that void an element, the axes of a
+  // grid (an axis belongs to exactly one grid).
   const Referrers referrers(*model, asked.size());
   std::vector<STPIF::Reference> references = referrers.To(asked.List());
-  OrderedSet openings(&arena);
+  OrderedSet dependents(&arena);
   for (const STPIF::Reference& reference : references) {
     STPIF::Instance* relation = reference.referrer;
     if (kinds.Is(*relation, EntityKinds::kRelVoidsElement) &&
         asked.Contains(ReferredBy(*relation, L"RelatingBuildingElement")))
-      openings.Add(ReferredBy(*relation, L"RelatedOpeningElement"));
+      dependents.Add(ReferredBy(*relation, L"RelatedOpeningElement"));
+  }
+  for (STPIF::Instance* instance : asked.List()) {
+    if (!kinds.Is(*instance, EntityKinds::kGrid)) continue;
+    for (const wchar_t* axes : {L"UAxes", L"VAxes", L"WAxes"})
+      for (STPIF::Instance* axis : ListedBy(*instance, axes))
+        if (axis && !axis->IsDeleted()) dependents.Add(axis);
   }
   // Nothing goes while an instance that would go is used by one that would stay.
   OrderedSet going = asked;
   std::vector<STPIF::Instance*> added;
-  for (STPIF::Instance* opening : openings.List())
-    if (going.Add(opening)) added.push_back(opening);
+  for (STPIF::Instance* dependent : dependents.List())
+    if (going.Add(dependent)) added.push_back(dependent);
   if (!added.empty()) {
-    std::vector<STPIF::Reference> toOpenings = referrers.To(added);
-    references.insert(references.end(), toOpenings.begin(), toOpenings.end());
+    std::vector<STPIF::Reference> toDependents = referrers.To(added);
+    references.insert(references.end(), toDependents.begin(), toDependents.end());
   }
   steps.Step(0.1, 0.2, 0, 1);
   if (const std::vector<InstanceInUse> inUse = InstancesInUse(*model, going.List(), references, kinds, &arena);
       !inUse.empty())
     throw InUseMessage(inUse.front());
   std::vector<STPIF::Instance*> batch;
-  const std::size_t first = asked.size() + openings.size();
+  const std::size_t first = asked.size() + dependents.size();
   for (STPIF::Instance* instance : asked.List()) {
     steps.Step(0.2, 0.4, batch.size(), first);
     if (record.Delete(instance)) batch.push_back(instance);
   }
-  for (STPIF::Instance* opening : openings.List())
-    if (record.Delete(opening)) batch.push_back(opening);
+  for (STPIF::Instance* dependent : dependents.List())
+    if (record.Delete(dependent)) batch.push_back(dependent);
 
   // What refers to the deleted ones: a relationship left invalid by them goes too, and then the relationships that
   // refer to it; what stays has the references to deleted instances taken out of its lists. Anything else was
@@ -344,6 +474,10 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
         for (STPIF::Instance* representation : ListedBy(*part, L"Representations")) owned.Add(representation);
     }
   }
+
+  // The placements of deleted products that only other placements still use (the placement of a wall that its
+  // openings' placements are relative to, a storey's that its elements' are relative to).
+  FreePlacements(*model, record, kinds, referrers, owned.List(), steps, &arena);
 
   // The shapes that change: the elements whose opening went, the openings whose filling went.
   OrderedSet reshaped(&arena);

@@ -61,7 +61,7 @@ class LIBIFCCommon::Walk {
     std::vector<Entry> entries;
     for (Instance* relation : Live(relationType)) {
       const Instance* storey = relation->GetInstance(relatingAttr);
-      if (storey == nullptr || !storey->IsDerivedFrom(L"IfcBuildingStorey")) continue;
+      if (storey == nullptr || storey->IsDeleted() || !storey->IsDerivedFrom(L"IfcBuildingStorey")) continue;
       const GE3D::Matrix3d world = m_common.GetMatrix3d(storey->GetInstance(L"ObjectPlacement"));
       entries.push_back({relation, world.entry[2][3]});
     }
@@ -122,22 +122,23 @@ std::vector<std::unique_ptr<Building>> LIBIFCCommon::GetBuildings() const {
   std::vector<std::unique_ptr<Building>> buildings;
   for (const Instance* aggregation : aggregations) {
     Instance* building = aggregation->GetInstance(L"RelatingObject");
-    if (building == nullptr || !building->IsDerivedFrom(L"IfcBuilding")) continue;
+    if (building == nullptr || building->IsDeleted() || !building->IsDerivedFrom(L"IfcBuilding")) continue;
     auto record = std::make_unique<Building>(building);
     for (Instance* storey : GetAttrInstances(aggregation, L"RelatedObjects")) {
-      if (!storey->IsDerivedFrom(L"IfcBuildingStorey")) continue;
+      if (storey->IsDeleted() || !storey->IsDerivedFrom(L"IfcBuildingStorey")) continue;
       auto storeyProduct = std::make_unique<StoreyProduct>(building, storey);
       std::vector<Instance*>& products = storeyProduct->m_products;
       for (const Instance* containment : containments) {
         if (containment->GetInstance(L"RelatingStructure") != storey) continue;
         const STPIF::AttrAggr* attrAggr = containment->FindAttrAggr(L"RelatedElements");
         GE3D_ASSERT(attrAggr);
-        Append(products, GetAttrInstances(containment, L"RelatedElements"));
+        for (Instance* product : GetAttrInstances(containment, L"RelatedElements"))
+          if (!product->IsDeleted()) products.push_back(product);
       }
       for (const Instance* spaces : storeyAggregations) {
         if (spaces->GetInstance(L"RelatingObject") != storey) continue;
         for (Instance* space : GetAttrInstances(spaces, L"RelatedObjects")) {
-          if (space->IsDerivedFrom(L"IfcSpace")) products.push_back(space);
+          if (!space->IsDeleted() && space->IsDerivedFrom(L"IfcSpace")) products.push_back(space);
         }
       }
       std::stable_sort(products.begin(), products.end(),
@@ -167,7 +168,7 @@ std::vector<Instance*> LIBIFCCommon::GetBuildingStoreys(const Instance* building
   for (const Instance* aggregation : Walk(*this).Live(L"IfcRelAggregates")) {
     if (aggregation->GetInstance(L"RelatingObject") != building) continue;
     for (Instance* storey : GetAttrInstances(aggregation, L"RelatedObjects")) {
-      if (storey->IsDerivedFrom(L"IfcBuildingStorey")) storeys.push_back(storey);
+      if (!storey->IsDeleted() && storey->IsDerivedFrom(L"IfcBuildingStorey")) storeys.push_back(storey);
     }
   }
   return storeys;

@@ -9,13 +9,16 @@
 #include "LibIFC/IFCAddInstance.h"
 
 // The IFC creation service over the current model (GetSTPHelper: its VelaException without one). Making it may
-// add a representation context and an owner history to a model without them.
+// add a representation context and an owner history to a model without them. The references it writes into the
+// relations it joins (the relating instance, the list with the new objects) go through the schema's check of a write
+// (STPIF::CheckWrite): a parent or storey deleted since a dialog listed it, or of a type the attribute does not
+// take, is refused with the check's sentence (a GE3D::Exception), and the edit around it takes back what was written.
 class CmdAddInsntace : public LIBIFC::IFCAddInstance {
  public:
   CmdAddInsntace();
 
   // The objects appended to the first live IfcRelAggregates (model order) whose RelatingObject is the relating
-  // instance; without one, a new relation over them.
+  // instance; without one, a new relation over them (RelatingObject, then RelatedObjects).
   void AddToAggregates(STPIF::Instance* relating, const std::vector<STPIF::Instance*>& objects);
   // The element appended to the first live IfcRelContainedInSpatialStructure (model order) whose
   // RelatingStructure is the structure; without one, a new relation with an empty name holding it alone.

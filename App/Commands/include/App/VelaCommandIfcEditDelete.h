@@ -37,6 +37,13 @@ class VELA_EXPORT CmdDelete {
 // go in all." for several. Yes answers true. A deletion that would be refused (an instance others still use)
 // throws its refusal (a CString) before the question.
 VELA_EXPORT bool AgreeToDeletion(STPIF::STPHelper* model, const std::vector<STPIF::Instance*>& instances);
+// The deletion of a client's DeleteInstance (installed with LibComServer::SetComModelDeleter while the program serves
+// automation): the deletion routine of the delete command (LIBIFC::DeleteInstances, with the frame's progress), so
+// that what only the instance needed goes with it and an instance that others still use is refused as the window
+// refuses it (its CString, nothing deleted). No question is asked: a client never waits for a person. Returns the
+// instance and the products whose shape changed, for the edit that runs it to mesh them again.
+VELA_EXPORT std::vector<STPIF::Instance*> DeleteInstanceForAutomation(STPIF::STPHelper& model,
+                                                                      STPIF::Instance& instance);
 // Whether every instance of the list is a plain element (a deletion of them asks nothing).
 VELA_EXPORT bool ArePlainElements(const std::vector<STPIF::Instance*>& instances);
 

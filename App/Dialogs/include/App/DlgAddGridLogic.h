@@ -51,12 +51,15 @@ class VELA_EXPORT DlgAddGridLogic {
   void FillBuildings();
   // After the user chose a building: its storeys are listed, all checked.
   void BuildingChanged();
-  // The storeys the building's aggregations name, in relation order; none when no instance has that id.
+  // The live storeys the building's aggregations name, in relation order (the model as it is now: a storey deleted
+  // by any road is left out, also where a relation still names it); none when no live instance has that id.
   static std::vector<STPIF::Instance*> StoreysOf(int buildingId);
 
   // OK with the inputs in the members, inside the application's catch sequence: the chosen building, the checked
-  // storeys (none: "There's no IfcBuildingStorey."), the callback, then every input remembered. What fails is
-  // reported there, nothing is remembered and false answered (the dialog stays open); true once remembered.
+  // storeys (none: "There's no IfcBuildingStorey."), the callback, then every input remembered. The callback's
+  // references go through the schema's check of a write (a storey deleted since it was listed is refused) and a
+  // refusal takes back what it wrote (WriteOrTakeBack). What fails is reported there, nothing is remembered and
+  // false answered (the dialog stays open); true once remembered.
   bool Ok();
 
   CtIfcInstComboBox m_buildings;

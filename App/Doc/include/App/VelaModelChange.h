@@ -35,6 +35,11 @@ VELA_EXPORT void ChangeModel(const VelaModelEdit& edit, const VelaModelRemesh& r
 // ChangeModel without its undo mark, for writes whose caller marks its own steps (an automation client's
 // UndoMark): one undo then takes back everything since the caller's last mark.
 VELA_EXPORT void ChangeModelUnmarked(const VelaModelEdit& edit);
+// Runs writes that belong to an edit already under way (a creation dialog's OK inside its command's edit): writes that
+// throw take back what they recorded (the units since they began undone and dropped, the tree following) before the
+// error goes on, so that a refused OK leaves the model as the dialog found it and the dialog may be answered again.
+// Without an active document's undo manager the writes run as they are.
+VELA_EXPORT void WriteOrTakeBack(const std::function<void()>& writes);
 // The writer of the automation objects (LibComServer::SetComModelWriter): the write as an unmarked edit of the
 // document that holds the model, made the active one first; a model no open document holds is written as it is.
 // While the properties pane holds an edit not applied of the model, the write is refused naming it

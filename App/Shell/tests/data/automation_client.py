@@ -389,10 +389,16 @@ if mode == "edits":
     print("delete wall", error_of(instances.DeleteInstance, wall_path), bool(wall.get_IsDeleted()),
           count - instances.get_Count())
     print("delete again", error_of(instances.DeleteInstance, wall_path))
-    # The refusal names the file and, on the lines after, the relation left without its wall.
+    # The wall went as the program deletes: its openings and the relations left without it went along, so the
+    # validated save writes the model.
+    deleted = os.path.join(folder, "deleted.ifc")
+    print("save validated", error_of(document.SaveAs, deleted), open(deleted).read().startswith("ISO-10303-21;"))
+    # A new wall has no GlobalId: the refusal names the file and, on the lines after, the new wall.
+    made = proxy(instances.CreateInstance("IfcWall"), "ISTEPInstance")
+    made_id = made.get_Id()
     answer = error_of(document.SaveAs, target).replace(target, "TARGET").split(" | ")
-    print("save refused", answer[0], "why", "#6294: Ifcrelvoidselement attribute 'RelatingBuildingElement' is not "
-          "optional but refers to #3797, which is deleted" in answer[1:],
+    print("save refused", answer[0], "why",
+          any(line.startswith("#%d: Ifcwall attribute 'GlobalId'" % made_id) for line in answer[1:]),
           "kept", open(target).read() == "kept")
     document.Undo()
     print("undone", bool(wall.get_IsDeleted()), count - instances.get_Count())

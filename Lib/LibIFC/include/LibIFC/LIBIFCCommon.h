@@ -41,11 +41,13 @@ class LIBIFCCommon : public STPIF::LibStepcodeCommon {
   // elements of its containment relations, then the spaces of its aggregations (relations taken in the order
   // of the storeys' elevations, equal ones in model order), sorted by entity name (stable). The buildings are
   // sorted by Name (character codes, stable; unset reads as empty). A storey placement that cannot be
-  // computed lets its exception through.
+  // computed lets its exception through. The model as it is now: a deleted building, storey or product is left
+  // out (also where a relation's list still names it).
   std::vector<std::unique_ptr<Building>> GetBuildings() const;
   // The products of the last record of GetBuildings for that storey; empty when none.
   std::vector<STPIF::Instance*> GetStoreyProducts(const STPIF::Instance* storey) const;
-  // The storeys that the building's aggregations name, in relation and element order, repeats kept.
+  // The live storeys that the building's aggregations name, in relation and element order, repeats kept (a
+  // deleted storey left out, also where a relation's list still names it).
   std::vector<STPIF::Instance*> GetBuildingStoreys(const STPIF::Instance* building) const;
 
   // The items of the product's representations whose identifier is the given one (any case); empty when the
