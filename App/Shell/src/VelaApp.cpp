@@ -588,9 +588,10 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   VelaMVDoc* const doc = *found;
   // Nothing is thrown away unasked: a model with changes stays open, as the quit refuses then.
   RefuseWithChanges({doc}, L"The model is not closed");
-  // The command that works on the document, and its dialog, are cancelled first: the document closes once the
-  // command has ended, so that the command never reaches a closed document. From now on the document is closed for
-  // programs: its objects refuse every call, it has left the collection, and it is never saved.
+  // No person's command or window holds the program (refused above), so the close runs at once; should a command
+  // still work on the document, it would be cancelled first and the document close once it has ended, so that the
+  // command never reaches a closed document. From now on the document is closed for programs: its objects refuse
+  // every call, it has left the collection, and it is never saved.
   doc->MarkCloseGranted();
   RunWhenNoCommandWorks([this, doc] { CloseDocumentIfOpen(doc); }, L"its model is being closed.");
   return true;
