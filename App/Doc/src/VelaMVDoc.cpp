@@ -306,10 +306,24 @@ void VelaMVDoc::ActivateForCommand() {
         (L"The model \"" + GetPathName() + L"\" could not be made the active one: nothing is run.").GetString());
 }
 
-void RefuseWhileProgramIsHeld(const CString& refused) {
+void RefuseWhileProgramIsHeld(const CString& refused, VelaHeldCall call) {
   VelaAppContextIF* context = GetVelaAppContext();
   if (!context) return;
-  const CString refusal = DescribeProgramHold(refused, context->GetProgramState());
+  const VelaProgramState state = context->GetProgramState();
+  if (call == VelaHeldCall::kEnd) {
+    // An end goes on, to answers of its own, in the states that no person is asked in (a model being opened, one
+    // waiting to close, the program ending); under a window or a command that waits for a person's answer it
+    // would pull the model from under what that person sees.
+    switch (state.kind) {
+      case VelaProgramState::kCommandWaiting:
+      case VelaProgramState::kCommandDialog:
+      case VelaProgramState::kModalWindow:
+        break;
+      default:
+        return;
+    }
+  }
+  const CString refusal = DescribeProgramHold(refused, state);
   if (!refusal.IsEmpty()) throw VelaException(refusal.GetString());
 }
 
@@ -454,6 +468,12 @@ void VelaMVDoc::CoComIF_SendCommand(const CString& name) {
     // Neither the commands nor the frame nor the add-ins know the name: the caller learns it in the command
     // manager's words.
     throw VelaNotFoundCommand(name.GetString());
+  } catch (const PLATFORM::PersonNeeded& needed) {
+    // A pick, a typed value or a dialog's answer that nobody would give: refused at once, before the command acted.
+    const CString instead = needed.Instead().IsEmpty() ? CString(L"Run it from the window.") : needed.Instead();
+    throw VelaException((L"The command \"" + name + L"\" is not run: it would wait for " + needed.Awaited() +
+                         L", and no person answers a program's call. " + instead)
+                            .GetString());
   }
   if (!ended)
     throw VelaException((L"The command \"" + name +

@@ -10,6 +10,10 @@
 #include <utility>
 
 #include "LibCommand/Query.h"
+#include "LibCommand/QueryKinds.h"
+#include "LibCommand/QueryOption.h"
+#include "LibCommand/QuerySelect.h"
+#include "LibPlatform/Unattended.h"
 
 // One wait: its event loop, made the active one for the wait's length, and a filter that sees every event of
 // the application before any handler does.
@@ -47,10 +51,32 @@ class CommandInputWx::Wait : public wxEventFilter {
   wxEventLoopActivator m_activator;
 };
 
+namespace {
+
+// Refused at once during a program's call: nobody would pick or type the answer. The refusal names what a person
+// would give the query, and for a pick of objects what a program can do instead.
+void RefuseWaitDuringCall(COMMAND::Query& query) {
+  CString awaited = L"a value typed into the command pane";
+  CString instead;
+  if (dynamic_cast<COMMAND::QuerySelect*>(&query)) {
+    awaited = L"objects picked in the view";
+    instead = L"Select the objects through the view's Select first, or run it from the window.";
+  } else if (dynamic_cast<COMMAND::QueryPoint3d*>(&query) || dynamic_cast<COMMAND::QueryPoint2d*>(&query)) {
+    awaited = L"a point picked in the view";
+  } else if (dynamic_cast<COMMAND::QueryOption*>(&query)) {
+    awaited = L"an option typed into the command pane";
+  }
+  PLATFORM::RefuseWaitForPerson(awaited + L" (\"" + query.GetPrompt() + L"\")", instead);
+}
+
+}  // namespace
+
 CommandInputWx::CommandInputWx() = default;
 CommandInputWx::~CommandInputWx() = default;
 
 COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandMgr&, COMMAND::Query& query) {
+  // A program's call has nobody to pick or type the answer: refused before anything waits.
+  if (!query.IsAnswered()) RefuseWaitDuringCall(query);
   WaitEnd end = kAnswered;
   std::function<void()> again;
   {

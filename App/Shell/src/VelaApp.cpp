@@ -584,6 +584,8 @@ bool VelaApp::ComCloseDocument(LibComServer::ComObjectA* document) {
   const std::vector<VelaMVDoc*> docs = GetVelaMVDocs();
   const auto found = std::find_if(docs.begin(), docs.end(), [&](VelaMVDoc* doc) { return ObjectOf(doc) == document; });
   if (found == docs.end()) return false;
+  // Never under a person's window or command: the model stays with what they see and answer.
+  RefuseWhileProgramIsHeld(L"The model \"" + (*found)->GetPathName() + L"\" is not closed", VelaHeldCall::kEnd);
   CloseDocumentsForClient({*found}, L"The model is not closed");
   return true;
 }
@@ -595,7 +597,10 @@ void VelaApp::ComCloseDocuments() {
   for (VelaMVDoc* doc : GetVelaMVDocs()) {
     if (!doc->IsCloseGranted()) docs.push_back(doc);
   }
-  CloseDocumentsForClient(docs, L"No model is closed");
+  // Never under a person's window or command, named by the first model as a close of that model would be.
+  if (!docs.empty())
+    RefuseWhileProgramIsHeld(L"The model \"" + docs.front()->GetPathName() + L"\" is not closed", VelaHeldCall::kEnd);
+  CloseDocumentsForClient(docs, L"The model is not closed");
 }
 
 void VelaApp::CloseDocumentsForClient(const std::vector<VelaMVDoc*>& docs, const CString& refused) {
@@ -698,6 +703,8 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
     for (wxView* candidate : doc->GetViewsVector()) {
       auto* comView = dynamic_cast<LibComServer::ComRheaView*>(candidate);
       if (!comView || comView->ComGetComView() != view) continue;
+      // A person's window may show this view (its print) or its model.
+      RefuseWhileProgramIsHeld(L"The view is not closed", VelaHeldCall::kEnd);
       RefuseWhileOpening(doc);
       // The model's 3D view, or its last view, takes the model with it: a close of the model.
       if (dynamic_cast<VelaMVView3D*>(candidate) || doc->GetViewsVector().size() == 1) {
@@ -718,6 +725,8 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
+  // A person asked something answers first: the quit would end their window (a print, a file dialog) under them.
+  RefuseWhileProgramIsHeld(L"The program does not quit", VelaHeldCall::kEnd);
   RefusePaneEditsNotApplied(nullptr);
   RefuseQuitWithChanges();
   // From here every call that would run or change something is refused: the program is ending.

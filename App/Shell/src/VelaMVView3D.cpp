@@ -143,6 +143,7 @@ void VelaMVView3D::ActivateForCommand() {
 }
 
 void VelaMVView3D::CoComIF_Vectorise(const std::vector<std::int64_t>& ids) {
+  RefuseWhileProgramIsHeld(L"The meshes are not made again");
   ActivateForCommand();
   const std::vector<int> fileIds = FileIds(ids);
   // Ids that can name no instance make nothing again (no ids at all would make the whole model).
@@ -152,6 +153,8 @@ void VelaMVView3D::CoComIF_Vectorise(const std::vector<std::int64_t>& ids) {
 }
 
 void VelaMVView3D::CoComIF_Select(const std::vector<std::int64_t>& ids) {
+  // A selection made under a command that waits for a pick would answer that command for its person.
+  RefuseWhileProgramIsHeld(L"The selection is not changed");
   ActivateForCommand();
   std::vector<STPIF::Instance*> instances;
   if (STPIF::STPHelper* model = GetSTPHelper()) {

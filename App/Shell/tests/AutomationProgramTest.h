@@ -57,15 +57,17 @@ class AutomationProgramTest : public ::testing::Test {
   }
 
   std::filesystem::path Program() const { return m_root / "bin" / "Kestrel"; }
-  // The program's own folders, and the pane's lines on its output.
+  // The program's own folders, and the pane's lines on its output; then the test's own (m_extraEnvironment).
   std::vector<std::string> ProgramEnvironment(const std::string& address) const {
-    return {"DBUS_SESSION_BUS_ADDRESS=" + address,
-            "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-            "XDG_STATE_HOME=" + (m_root / "state").string(),
-            "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-            "XDG_DATA_HOME=" + (m_root / "data").string(),
-            "KESTREL_ECHO_COMMAND_PANE=1",
-            "LIBGL_ALWAYS_SOFTWARE=1"};
+    std::vector<std::string> environment{"DBUS_SESSION_BUS_ADDRESS=" + address,
+                                         "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+                                         "XDG_STATE_HOME=" + (m_root / "state").string(),
+                                         "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+                                         "XDG_DATA_HOME=" + (m_root / "data").string(),
+                                         "KESTREL_ECHO_COMMAND_PANE=1",
+                                         "LIBGL_ALWAYS_SOFTWARE=1"};
+    environment.insert(environment.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
+    return environment;
   }
 
   // One row of a client's table: the program started on a private bus (opening the model itself when asked to), the
@@ -94,6 +96,8 @@ class AutomationProgramTest : public ::testing::Test {
   }
 
   std::filesystem::path m_root;
+  // More of the program's environment for a row ("NAME=value" each), after its own folders.
+  std::vector<std::string> m_extraEnvironment;
 };
 
 }  // namespace SHELLTEST

@@ -1,6 +1,7 @@
 // A model's life as an automation client meets it, on a private session bus, one program start a row: a changed
 // model is never closed by a program (the document's, its view's and the collection's Close are refused naming it,
-// as the quit is), a command that needs its menu's window is refused at once instead of waiting for nobody, a closed
+// as the quit is), a command that needs its menu's window or a person's pick is refused at once instead of waiting
+// for nobody, a closed
 // document leaves the collection at once and its objects refuse every call with a sentence, a save sent while the
 // model is being opened is refused before any copy of the file is made, and the quit while a model opens ends the
 // program. No row ends with a crash or a toolkit assertion.
@@ -26,11 +27,12 @@ const ClientRow kLifeRows[] = {
     {"closedobject", false,
      "name True\nexpand E_FAIL The command is not run: it needs \"PropertyGridSubIF?\", an object that only the menu "
      "or program starting it can give, and was not given it. Start it from its menu.\n"
+     "zoom E_FAIL The command \"_CmdZoom\" is not run: it would wait for objects picked in the view (\"Select the "
+     "object to zoomin in the view.\"), and no person answers a program's call. Select the objects through the "
+     "view's Select first, or run it from the window.\n"
      "Close ok\ncount after close 0\nSave refused\nSaveAs refused\nget_Path refused\nSendCommand refused\n"
      "Undo refused\nClose refused\nget_Views refused\nViews.get_Count refused\nview Redraw refused\n"
-     "get_Editor refused\nUtility.Prompt refused\nnothing written True\n"
-     "send E_FAIL The command \"_CmdZoom\" was cancelled (Escape, Cancel, a closed document or the program's end): "
-     "its action was not carried out.\nquit ok\nended True\n"},
+     "get_Editor refused\nUtility.Prompt refused\nnothing written True\nquit ok\nended True\n"},
     {"saveopening", true,
      "name True\nsaved after the open ok\nrefused while opening True\nno copy for a refused save True\nquit ok\n"
      "ended True\n"},

@@ -292,14 +292,16 @@ TEST_F(ProgramAutomation, TheObjectsOfTheSecondModelActOnTheSecondModelAlone) {
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
 }
 
-TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
+// A client's command that would wait for a point is refused at once; nothing holds the document, and its close goes
+// at once.
+TEST_F(ProgramAutomation, AClientsCommandThatWouldWaitForInputIsRefusedAndTheCloseGoesAtOnce) {
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   EXPECT_EQ(
-      "name True\ncount 1\nclose ok\nsend E_FAIL The command \"_CmdCreateFooting\" was cancelled (Escape, Cancel, a "
-      "closed "
-      "document or the program's end): its action was not carried out.\ncount after close 0\nended True\n",
+      "name True\ncount 1\nsend E_FAIL The command \"_CmdCreateFooting\" is not run: it would wait for a point "
+      "picked in the view (\"Input point.\"), and no person answers a program's call. Run it from the window.\n"
+      "close ok\ncount after close 0\nended True\n",
       Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("Input point.")) << program.Output();
@@ -308,9 +310,8 @@ TEST_F(ProgramAutomation, AClientClosesADocumentWhileItsCommandWaitsForInput) {
 // No call waits for a person, and the client's quit ends the program every time. Each call of the client has a
 // time limit of its own (a minute) and the whole run one of minutes: a hang fails the test instead of blocking it.
 // What is no IFC model is refused with the reason (no message box); a changed model keeps the program running,
-// named; a command's file question is not asked; while a command waits for input, further commands are refused
-// at once (never nested), and the quit cancels the waiting command (whose call answers the cancellation) and ends
-// the program.
+// named; a command's file question is not asked; a command that would wait for a pick, a dialog's answer or a typed
+// value is refused at once, naming it, and leaves nothing holding the program; the quit ends it.
 TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime) {
   fs::path model;
   ASSERT_NO_FATAL_FAILURE(CopyDuplex(model));
@@ -319,9 +320,7 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
 
-  const std::string refused =
-      " is not run: the command \"_CmdZoom\" is still running (it waits for input or shows a dialog). Answer it, "
-      "cancel it or wait for its end first.\n";
+  const std::string nobody = ", and no person answers a program's call. ";
   EXPECT_EQ(
       "name True\n"
       "open models E_FAIL The file \"F/models\" could not be opened: it is a folder.\n"
@@ -341,16 +340,15 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
       "save ok\n"
       "quit new changed E_FAIL The program does not quit: the model \"*untitled*\" has changes that are not saved. "
       "Save it, or undo back to the saved state, first.\n"
-      "while waiting E_FAIL The command \"_CmdRedraw\"" +
-          refused + "_CmdViewSection E_FAIL The command \"_CmdViewSection\"" + refused +
-          "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\"" + refused + "undo mark E_FAIL The command \"_CmdUndoMark\"" +
-          refused +
-          "count 1\n"
-          "quit ok\n"
-          "send E_FAIL The command \"_CmdZoom\" was cancelled (Escape, Cancel, a closed document or the program's "
-          "end): its "
-          "action was not carried out.\n"
-          "ended True\n",
+      "_CmdZoom E_FAIL The command \"_CmdZoom\" is not run: it would wait for objects picked in the view (\"Select "
+      "the object to zoomin in the view.\")" +
+          nobody + "Select the objects through the view's Select first, or run it from the window.\n" +
+          "_CmdViewSection E_FAIL The command \"_CmdViewSection\" is not run: it would wait for the answer of the "
+          "dialog \"Add section\"" +
+          nobody + "Run it from the window.\n" +
+          "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\" is not run: it would wait for a value typed into the "
+          "command pane (\"Input the number of views.\")" +
+          nobody + "Run it from the window.\nundo mark ok\ncount 1\nended True\n",
       Client("nowait", bus.Address(), "nowait", {model.string(), (m_root / "work").string()},
              std::chrono::seconds(420)));
   EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
@@ -358,20 +356,17 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
   EXPECT_NE(std::string::npos, program.Output().find("unknown file type.")) << program.Output();
 }
 
-// The quit while a command shows its dialog: the dialog ends as cancelled, the command's call fails saying why,
-// and the program ends.
-TEST_F(ProgramAutomation, TheQuitClosesACommandsDialogAndEndsTheProgram) {
+// A client's command that would show its dialog is refused at once, naming the dialog: no dialog holds the program,
+// a command runs after it, and the quit ends the program.
+TEST_F(ProgramAutomation, AClientsCommandThatWouldShowADialogIsRefusedAndTheQuitEndsTheProgram) {
   LIBUNITTEST::PrivateBus bus;
   ASSERT_TRUE(bus.Started()) << "dbus-daemon did not start";
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   EXPECT_EQ(
       "name True\n"
-      "while the dialog shows E_FAIL The command \"_CmdRedraw\" is not run: the command \"_CmdViewSection\" is still "
-      "running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end first.\n"
-      "quit ok\n"
-      "send E_FAIL The command \"_CmdViewSection\" was cancelled (Escape, Cancel, a closed document or the program's "
-      "end): "
-      "its action was not carried out. | The dialog \"Add section\" was closed as cancelled: the program is ending.\n"
+      "send E_FAIL The command \"_CmdViewSection\" is not run: it would wait for the answer of the dialog \"Add "
+      "section\", and no person answers a program's call. Run it from the window.\n"
+      "while no dialog shows ok\n"
       "ended True\n",
       Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())},
              std::chrono::seconds(420)));

@@ -10,6 +10,7 @@
 #include "LibMfc/MFCApp.h"
 #include "LibMfc/WorkArea.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Unattended.h"
 
 namespace DLG {
 
@@ -105,6 +106,8 @@ int DlgCommon::DoModal() {
     Hide();
   } else {
     StartWindow();
+    // A program's call has nobody to answer the dialog: refused before it is shown, named by its title.
+    PLATFORM::RefuseWaitForPerson(L"the answer of the dialog \"" + MFC::FromWx(GetTitle()) + L"\"");
     code = ShowModal();
   }
   SavePlacement();

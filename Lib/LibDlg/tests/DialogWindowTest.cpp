@@ -15,6 +15,7 @@
 #include "LibDlg/ResizeDialog.h"
 #include "LibDlg/UtilDlgMan.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibPlatform/Unattended.h"
 #include "LibUnitTest/Prerequisite.h"
 #include "LibUnitTest/TempXdg.h"
 
@@ -87,6 +88,19 @@ TEST_F(DialogWindow, AnErrorOfTheStartReachesTheOpenerAndNothingShows) {
   ButtonDialog dialog(31003);
   dialog.m_onStart = [] { throw CString(L"There's no IfcSite."); };
   EXPECT_THROW(dialog.DoModal(), CString);
+  EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(DialogWindow, DuringAProgramsCallItIsRefusedByItsTitleAndNeverShown) {
+  ButtonDialog dialog(31005);
+  dialog.m_onStart = [&dialog] { dialog.SetTitle("Add plan"); };
+  PLATFORM::UnattendedCall call;
+  try {
+    dialog.DoModal();
+    ADD_FAILURE() << "no refusal";
+  } catch (const PLATFORM::PersonNeeded& needed) {
+    EXPECT_EQ(needed.Awaited(), CString(L"the answer of the dialog \"Add plan\""));
+  }
   EXPECT_FALSE(dialog.IsShown());
 }
 

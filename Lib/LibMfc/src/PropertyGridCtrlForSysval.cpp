@@ -27,6 +27,7 @@
 #include "LibMfc/WxFont.h"
 #include "LibMfc/WxText.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/Unattended.h"
 
 namespace MFC {
 
@@ -99,6 +100,7 @@ bool SysValFontProperty::DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& va
   wxFontData data;
   data.SetInitialFont(FontFromLogFont(m_font));
   data.EnableEffects(true);
+  PLATFORM::RefuseWaitForPerson(L"the answer of the font dialog");
   wxFontDialog dialog(grid, data);
   if (dialog.ShowModal() != wxID_OK) return false;
   // OK in a chooser that shows no font (a face it does not list) gives no font, or one without a size: the row

@@ -2,8 +2,10 @@
 #include "LibPlatform/Unattended.h"
 
 #include <algorithm>
+#include <string>
 
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
 
 namespace PLATFORM {
 
@@ -33,6 +35,28 @@ void NoteForCaller(const CString& text, bool failure) {
       call->m_notes.push_back(line);
     start = end + 1;
   }
+}
+
+namespace {
+
+std::string PersonNeededText(const CString& awaited, const CString& instead) {
+  std::string text = "Not done: it would wait for ";
+  text += WideToUtf8(awaited.View());
+  text += ", and no person answers while a program's call is served.";
+  if (!instead.IsEmpty()) {
+    text += ' ';
+    text += WideToUtf8(instead.View());
+  }
+  return text;
+}
+
+}  // namespace
+
+PersonNeeded::PersonNeeded(const CString& awaited, const CString& instead)
+    : std::runtime_error(PersonNeededText(awaited, instead)), m_awaited(awaited), m_instead(instead) {}
+
+void RefuseWaitForPerson(const CString& awaited, const CString& instead) {
+  if (IsUnattended()) throw PersonNeeded(awaited, instead);
 }
 
 int UnattendedAnswer(unsigned type) {

@@ -67,6 +67,21 @@ TEST(Unattended, NotesGoToTheInnermostCallLineByLineEachOnce) {
   EXPECT_EQ(2, PLATFORM::CountFailuresNoted());
 }
 
+TEST(Unattended, AWaitForAPersonIsRefusedDuringACallOnlyAndNamesWhatItWaitsFor) {
+  EXPECT_NO_THROW(PLATFORM::RefuseWaitForPerson(L"a point picked in the view"));
+  PLATFORM::UnattendedCall call;
+  try {
+    PLATFORM::RefuseWaitForPerson(L"a point picked in the view (\"Input point.\")", L"Run it from the window.");
+    ADD_FAILURE() << "no refusal";
+  } catch (const PLATFORM::PersonNeeded& needed) {
+    EXPECT_EQ(needed.Awaited(), CString(L"a point picked in the view (\"Input point.\")"));
+    EXPECT_EQ(needed.Instead(), CString(L"Run it from the window."));
+    EXPECT_STREQ(needed.what(),
+                 "Not done: it would wait for a point picked in the view (\"Input point.\"), and no person answers "
+                 "while a program's call is served. Run it from the window.");
+  }
+}
+
 TEST(Unattended, OutsideACallTheServiceIsAsked) {
   PLATFORM::ScriptedPrompt script;
   script.Answer(IDYES);

@@ -225,8 +225,12 @@ VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
 // program ending, a model opening, a command waiting for input or showing its dialog, a modal window waiting for
 // a person, a document waiting to close) the call is refused at once with a VelaException: what was refused (the
 // text given, "The command \"_CmdZoom\" is not run"), then what holds the program and what to do. Nothing waits
-// and nothing runs nested in another's loop. Reads, a close and the quit have answers of their own.
-VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused);
+// and nothing runs nested in another's loop. The calls that end a model or the program (a document's close, the
+// documents' close, a view's close, the quit: VelaHeldCall::kEnd) are refused alike while a person is asked
+// something (a modal window of the program's, a command's dialog, a command waiting for a pick or a typed value),
+// and go on to answers of their own in the other states. Reads have answers of their own.
+enum class VelaHeldCall { kRunOrChange, kEnd };
+VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused, VelaHeldCall call = VelaHeldCall::kRunOrChange);
 // The sentence of that refusal for the state ("<refused>: <what holds the program and what to do>"); empty when
 // the state is idle.
 VELA_EXPORT CString DescribeProgramHold(const CString& refused, const VelaProgramState& state);

@@ -12,8 +12,8 @@
 #                                drives the documents and views of the program, which opens MODEL from its
 #                                command line; writes only below FOLDER; ends the program
 #   automation_client.py closewaiting MODEL
-#                                opens MODEL, closes it while a command sent to it waits for input, then
-#                                ends the program
+#                                opens MODEL, sends it a command that would wait for input (refused at once),
+#                                closes it, then ends the program
 #   automation_client.py edits MODEL BLOBS FOLDER
 #                                opens MODEL (duplex.ifc) and BLOBS (two blob textures), writes every scalar
 #                                attribute kind with the client's undo marks, deletes a wall with openings and
@@ -29,8 +29,8 @@
 #                                the quit that cancels the waiting command and ends the program; every call has
 #                                a time limit
 #   automation_client.py quitdialog MODEL
-#                                the quit while a command shows its dialog: the dialog ends as cancelled, the
-#                                command's call fails saying so, and the program ends
+#                                a command that would show its dialog is refused at once, no dialog holds the
+#                                program, and the quit ends it
 import os
 import sys
 import time
@@ -556,48 +556,15 @@ if mode == "twomodels":
     sys.exit(0)
 
 if mode == "closewaiting":
-    import subprocess
-
     documents = proxy(app.get_Documents(), "IRheaDocuments")
     document_path = documents.Open(sys.argv[2])
     print("count", documents.get_Count())
-    sender = subprocess.Popen([sys.executable, __file__, "send", document_path, "_CmdCreateFooting"],
-                              stdout=subprocess.PIPE, text=True)
-    time.sleep(3)  # the command now waits for its point
+    # The command would wait for its point: refused at once, and nothing holds the document for its close.
+    print("send", error_of(proxy(document_path, "IRheaDocument").SendCommand, "_CmdCreateFooting", timeout=PROMPT))
     print("close", error_of(proxy(document_path, "IRheaDocument").Close))
-    out, _ = sender.communicate(timeout=120)
-    print(out.strip())
     print("count after close", wait_for_count(documents, 0))
     end_program()
     sys.exit(0)
-
-def sending(document_path, command):
-    """A client of its own that sends the command to the document and prints how it ended; returned once the
-    program refuses other commands meanwhile (the command waits for input or shows its dialog)."""
-    import subprocess
-
-    sender = subprocess.Popen([sys.executable, __file__, "send", document_path, command], stdout=subprocess.PIPE,
-                              text=True)
-    document = proxy(document_path, "IRheaDocument")
-    deadline = time.time() + 120
-    while time.time() < deadline:
-        answer = error_of(document.SendCommand, "_CmdRedraw", timeout=PROMPT)
-        if answer != "ok":
-            return sender, answer
-        time.sleep(0.2)
-    return sender, "the command never ran"
-
-
-def quit_and_wait(sender):
-    """Quit while the sender's command runs: its answer, the sender's, and whether the program let go of its name."""
-    print("quit", error_of(app.Quit, timeout=PROMPT))
-    out, _ = sender.communicate(timeout=120)
-    print(out.strip())
-    deadline = time.time() + 120
-    while bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.2)
-    print("ended", not bus.name_has_owner(NAME))
-
 
 if mode == "nowait":
     model, folder = sys.argv[2], sys.argv[3]
@@ -635,21 +602,21 @@ if mode == "nowait":
     # Undone back to the state it was made in, it closes (a changed model is never closed by a program).
     added.Undo()
     added.Close()
-    # A command that waits for input: others are refused at once, the quit cancels it and ends the program.
-    sender, answer = sending(document_path, "_CmdZoom")
-    print("while waiting", answer)
-    for command in ("_CmdViewSection", "_CmdViewDiv"):
+    # Commands that would wait for a pick, a dialog's answer or a typed value: each refused at once, and nothing is
+    # left holding the program; the quit ends it.
+    for command in ("_CmdZoom", "_CmdViewSection", "_CmdViewDiv"):
         print(command, error_of(document.SendCommand, command, timeout=PROMPT))
     print("undo mark", error_of(document.UndoMark, timeout=PROMPT))
     print("count", documents.get_Count())
-    quit_and_wait(sender)
+    end_program()
     sys.exit(0)
 
 if mode == "quitdialog":
     documents = proxy(app.get_Documents(), "IRheaDocuments")
-    sender, answer = sending(documents.Open(sys.argv[2]), "_CmdViewSection")
-    print("while the dialog shows", answer)
-    quit_and_wait(sender)
+    document = proxy(documents.Open(sys.argv[2]), "IRheaDocument")
+    print("send", error_of(document.SendCommand, "_CmdViewSection", timeout=PROMPT))
+    print("while no dialog shows", error_of(document.SendCommand, "_CmdRedraw", timeout=PROMPT))
+    end_program()
     sys.exit(0)
 
 disp = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IDispatch")

@@ -113,12 +113,8 @@ if row == "closechanged":
 
 if row == "closedobject":
     print("expand", answer(document.SendCommand, "_CmdPropertyGridNodesExpand"))
-    # A second client's command waits for input in the document.
-    sender = subprocess.Popen([sys.executable, __file__, "send", document_path, "_CmdZoom"], stdout=subprocess.PIPE,
-                              text=True)
-    deadline = time.time() + 120
-    while answer(document.SendCommand, "_CmdRedraw") == "ok" and time.time() < deadline:
-        time.sleep(0.2)
+    # A command that would wait for a pick is refused at once: nothing holds the document when it is closed.
+    print("zoom", answer(document.SendCommand, "_CmdZoom"))
     views = Proxy(document.get_Views(), "IRheaViews")
     view = Proxy(views.Item(1), "IRheaView3D")
     utility = Proxy(document.get_Utility(), "IUtility")
@@ -137,8 +133,6 @@ if row == "closedobject":
         said = short(answer(call, *args))
         print(name, "refused" if said in (closed, gone) else said)
     print("nothing written", not os.path.exists(saved_as) and not backups())
-    out, _ = sender.communicate(timeout=120)
-    print(out.strip())
     quit_and_wait(app)
     sys.exit(0)
 

@@ -4,22 +4,22 @@
 #   automation_states_client.py ROW MODEL
 #     opening   the program opens MODEL from its command line: commands and writes sent meanwhile are refused (or
 #               run once the model is open), never nested in the open; then the quit
-#     waiting   a second client's command waits for input: commands, writes and opens are refused; the second
-#               client is killed and its command is cancelled, so that commands run again; then the quit
-#     dialog    a second client's command shows its dialog: writes are refused; the document's close cancels the
-#               command and closes its dialog, the document goes; then the quit
-#     escape    Escape pressed in the dialogs of "Add section", "Add plan" and "Quantities": each command's call
-#               answers the cancel; then the quit
-#     filedialog
-#               a person's File Open dialog (Ctrl+O) is open: commands are refused; the quit ends the dialog and
-#               the program
 #     quitopening
 #               the quit while the program opens MODEL from its command line
+#     clientdialog
+#               commands that would show a dialog, sent by a client, are refused at once naming the dialog; one that
+#               would wait for a pick names the pick; nothing is left holding the program, and a command runs after
+#     waiting   a person's command waits for a pick (Delete with nothing selected): every call of the members' table
+#               (the calls that run, change or end a model, the quit) is refused; Escape ends the wait; then the quit
+#     question  a person's command asks its question (Delete of a selected wall): the members' table is refused;
+#               Escape answers the box; then the quit
+#     print     a person's Print dialog (Ctrl+P) is open: the members' table is refused, the dialog stays; Escape
+#               closes it; then the quit
+#     filedialog
+#               a person's File Open dialog (Ctrl+O) is open: the members' table is refused; Escape; then the quit
 #     messagebox
-#               a changed model, and the person's exit asks in a message box whether to save it: commands and
-#               writes are refused, the quit too while the model is changed; once saved, the quit ends the box and
-#               the program
-# Every call of the table has a limit of a minute; the end of the program is waited for and printed.
+#               a changed model, and the person's exit asks in a message box whether to save it: the members' table
+#               is refused, a save is not; Escape answers the box; then the quit
 #   automation_states_client.py send PATH COMMAND
 #     sends the command to the document object PATH and prints how it ended
 import ctypes
@@ -145,6 +145,49 @@ def short(text, path):
     return text.replace(path, "MODEL")
 
 
+def members(document_path, held):
+    """Every call that would run, change or end a model, or end the program, while a person is asked something: each
+    answer printed, the reason it was refused written HELD (the sentence after the colon)."""
+    document = Proxy(document_path, "IRheaDocument")
+    view_path = Proxy(document.get_Views(), "IRheaViews").Item(1)
+    view = Proxy(view_path, "IRheaView3D")
+    step = Proxy(document.get_STEPDocument(), "ISTEPDocument")
+    instances = Proxy(step.get_Instnaces(), "ISTEPInstances")
+    wall_path = instances.FindInstances("IfcWall", True)[0]
+    wall = Proxy(wall_path, "ISTEPInstance")
+    wall_id = dbus.Int32(wall.get_Id())
+    name = Proxy(Proxy(wall.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr")
+    table = (("SendCommand", document.SendCommand, "_CmdRedraw"), ("UndoMark", document.UndoMark),
+             ("Undo", document.Undo), ("Redo", document.Redo), ("put_Value", name.put_Value, "Changed"),
+             ("CreateInstance", instances.CreateInstance, "IfcWall"),
+             ("DeleteInstance", instances.DeleteInstance, wall_path), ("Select", view.Select, wall_id),
+             ("Vectorize", view.Vectorize, wall_id), ("Zoom", view.Zoom, wall_id),
+             ("Open", documents.Open, model), ("Add", documents.Add), ("View.Close", view.Close),
+             ("Document.Close", document.Close), ("Documents.Close", documents.Close), ("Quit", app.Quit))
+    for member, call, *args in table:
+        said = short(answer(call, *args), model)
+        print(member, said.replace(held, "HELD"))
+    print("count", documents.get_Count())
+
+
+def escape_until_gone(person, window, title):
+    """Escape pressed in the window until no window of the title is left; whether it went."""
+    for _ in range(20):
+        person.press(window, "Escape")
+        if not person.find(title, within=2):
+            return True
+    return False
+
+
+def delete_key(person, wall_id):
+    """The person's Delete in the model's window, the selection made first by the client (None: nothing)."""
+    person.click_middle()
+    view = Proxy(Proxy(document.get_Views(), "IRheaViews").Item(1), "IRheaView3D")
+    # The click may have picked something: the selection is made anew (no ids: none).
+    view.Select(dbus.Array([wall_id] if wall_id else [], signature="i"))
+    person.press(person.find("Kestrel ", whole=False), "Delete")
+
+
 app = application()
 documents = Proxy(app.get_Documents(), "IRheaDocuments")
 
@@ -179,54 +222,71 @@ if row == "opening":
 document_path = documents.Open(model, timeout=300)
 document = Proxy(document_path, "IRheaDocument")
 
-if row == "waiting":
-    sender, said = sending(document_path, "_CmdZoom")
-    print("while waiting", said)
-    writes(document_path)
-    print("Open", short(answer(documents.Open, model), model))
-    print("UndoMark", answer(document.UndoMark))
-    # The client whose command waits leaves: its command is cancelled, and the others' commands run again.
-    sender.kill()
-    sender.wait()
+HELD_BY_COMMAND = "the command \"_CmdDelete\" is still running (it waits for input or shows a dialog). Answer it, " \
+    "cancel it or wait for its end first."
+
+
+def window_held(title):
+    return "the window \"" + title + "\" waits for a person's answer. Answer or close it first."
+
+
+if row == "clientdialog":
+    # Each answers at once: nobody would answer the dialog or pick the object.
+    for command in ("_CmdIFCAddInstance", "_CmdViewSection", "_CmdViewPlan", "_CmdViewQuantity", "_CmdOption",
+                    "_CmdZoom", "_CmdDelete"):
+        print(command, answer(document.SendCommand, command))
+    step = Proxy(document.get_STEPDocument(), "ISTEPDocument")
+    instances = Proxy(step.get_Instnaces(), "ISTEPInstances")
+    opening = Proxy(instances.FindInstances("IfcOpeningElement", True)[0], "ISTEPInstance")
+    view = Proxy(Proxy(document.get_Views(), "IRheaViews").Item(1), "IRheaView3D")
+    print("Select opening", answer(view.Select, dbus.Int32(opening.get_Id())))
+    print("_CmdDelete", answer(document.SendCommand, "_CmdDelete"))
+    print("after them", answer(document.SendCommand, "_CmdRedraw"))
+    quit_and_wait(app)
+    sys.exit(0)
+
+if row in ("waiting", "question"):
+    person = Person()
+    step = Proxy(document.get_STEPDocument(), "ISTEPDocument")
+    wall = Proxy(Proxy(step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcWall", True)[0], "ISTEPInstance")
+    held = False
+    for _ in range(10):
+        delete_key(person, dbus.Int32(wall.get_Id()) if row == "question" else None)
+        deadline = time.time() + 5
+        while not held and time.time() < deadline:
+            held = answer(document.SendCommand, "_CmdRedraw") != "ok"
+            time.sleep(0.2)
+        if held:
+            break
+    print("held", held)
+    members(document_path, HELD_BY_COMMAND)
+    # The person's Escape ends the wait (or answers the box), and the program is free again.
+    if row == "question":
+        print("box gone", escape_until_gone(person, person.find("Kestrel"), "Delete"))
+    else:
+        person.press(person.find("Kestrel ", whole=False), "Escape")
     deadline = time.time() + LIMIT
     said = answer(document.SendCommand, "_CmdRedraw")
     while said != "ok" and time.time() < deadline:
         time.sleep(0.2)
         said = answer(document.SendCommand, "_CmdRedraw")
-    print("after the sender left", said)
+    print("after Escape", said)
     quit_and_wait(app)
     sys.exit(0)
 
-if row == "dialog":
-    sender, said = sending(document_path, "_CmdIFCAddInstance")
-    print("while the dialog shows", said)
-    writes(document_path)
-    # The close cancels the command and its dialog first; the document goes once the command has ended.
-    print("Close", answer(document.Close))
-    out, _ = sender.communicate(timeout=120)
-    print(out.strip())
-    deadline = time.time() + LIMIT
-    while documents.get_Count() > 0 and time.time() < deadline:
-        time.sleep(0.1)
-    print("count after close", documents.get_Count())
-    quit_and_wait(app)
-    sys.exit(0)
-
-if row == "escape":
+if row == "print":
     person = Person()
-    for command, title in (("_CmdViewSection", "Add section"), ("_CmdViewPlan", "Add plan"),
-                           ("_CmdViewQuantity", "Quantities")):
-        sender, said = sending(document_path, command)
-        window = person.find(title)
-        print(title, "shown", window != 0)
-        for _ in range(20):
-            person.press(window, "Escape")
-            try:
-                out, _ = sender.communicate(timeout=5)
-                break
-            except subprocess.TimeoutExpired:
-                pass  # the dialog had not taken the key yet
-        print(out.strip())
+    shown = 0
+    for _ in range(10):
+        if shown:
+            break
+        person.click_middle()
+        person.press(person.find("Kestrel ", whole=False), "Control_L", "p")
+        shown = person.find("Print", within=10)
+    print("Print shown", shown != 0)
+    members(document_path, window_held("Print"))
+    print("Print still shown", person.find("Print", within=1) == shown)
+    print("Print gone", escape_until_gone(person, shown, "Print"))
     quit_and_wait(app)
     sys.exit(0)
 
@@ -240,14 +300,14 @@ if row == "filedialog":
         person.press(person.find("Kestrel ", whole=False), "Control_L", "o")
         opened = person.find("Open", within=5)
     print("Open shown", opened != 0)
-    # The dialog waits for the person: nothing runs inside it.
+    # The dialog waits for the person: nothing runs inside it, nothing ends it.
     deadline = time.time() + 60
     said = answer(document.SendCommand, "_CmdRedraw")
     while said == "ok" and time.time() < deadline:
         time.sleep(0.2)
         said = answer(document.SendCommand, "_CmdRedraw")
-    print("SendCommand", said)
-    writes(document_path)
+    members(document_path, window_held("Open"))
+    print("Open gone", escape_until_gone(person, opened, "Open"))
     quit_and_wait(app)
     sys.exit(0)
 
@@ -256,28 +316,30 @@ if row == "messagebox":
     writes(document_path)
     person = Person()
     # The box is titled as the program's own hidden windows are: it is the one more of them.
-    before = len([w for w, name in person.windows() if name == "Kestrel"])
+    before = {w for w, name in person.windows() if name == "Kestrel"}
     for _ in range(10):
         person.click_middle()
         person.press(person.find("Kestrel ", whole=False), "Control_L", "q")
         deadline = time.time() + 5
-        while len([w for w, name in person.windows() if name == "Kestrel"]) == before and time.time() < deadline:
+        while not {w for w, name in person.windows() if name == "Kestrel"} - before and time.time() < deadline:
             time.sleep(0.2)
         if time.time() < deadline:
             break
-    deadline = time.time() + 60
-    said = answer(document.SendCommand, "_CmdRedraw")
-    while said == "ok" and time.time() < deadline:
-        time.sleep(0.2)
-        said = answer(document.SendCommand, "_CmdRedraw")
-    print("SendCommand", said)
-    instances = Proxy(Proxy(document.get_STEPDocument(), "ISTEPDocument").get_Instnaces(), "ISTEPInstances")
-    wall = Proxy(instances.FindInstances("IfcWall", True)[0], "ISTEPInstance")
-    name = Proxy(Proxy(wall.get_Attributes(), "ISTEPAttributes").AttributeAsStr("Name"), "ISTEPAttributeStr")
-    print("put_Value", answer(name.put_Value, "Again"))
-    print("quit with changes", short(answer(app.Quit), model))
-    # Saved, the model lets the program go: the quit closes the box and ends the program.
+    boxes = {w for w, name in person.windows() if name == "Kestrel"} - before
+    print("box shown", len(boxes) > 0)
+    members(document_path, window_held("Kestrel"))
+    # A save changes no model: the person's question stays, and it no longer has changes to ask about.
     print("Save", answer(document.Save))
+    # The box is only hidden once answered: the program tells when nobody is asked any more.
+    said = "not answered"
+    for _ in range(20):
+        for box in boxes:
+            person.press(box, "Escape")
+        time.sleep(0.5)
+        said = answer(document.SendCommand, "_CmdRedraw")
+        if said == "ok":
+            break
+    print("after Escape", said)
     quit_and_wait(app)
     sys.exit(0)
 
