@@ -4,7 +4,8 @@
 // threads at work and the status bar pumping events for them), while a command waits for a pick, and while the
 // deletion's question waits for the person. Each road takes the quit's: the work is cancelled, its threads, loops and
 // questions end, and only then do the models go; the program ends by itself with status 0, no crash and no toolkit
-// assertion. The rows run side by side, a CTest entry each.
+// assertion. (While the question is shown the toolkit keeps its main window, whose close then changes nothing: the
+// question stays with its model.) The rows run side by side, a CTest entry each.
 #include <filesystem>
 #include <string>
 
@@ -24,7 +25,7 @@ const ClientRow kCloseRows[] = {
     {"session-waiting", false, "name True\nwaiting True\nended True\n"},
     {"client-waiting", false, "name True\nwaiting True\nquit ok\nended True\n"},
     {"exit-waiting", false, "name True\nwaiting True\nended True\n"},
-    {"window-question", false, "name True\nquestion True\nended True\n"},
+    {"window-question", false, "name True\nquestion True\nquestion kept True\nquit ok\nended True\n"},
     {"session-question", false, "name True\nquestion True\nended True\n"},
     {"client-question", false, "name True\nquestion True\nquit ok\nended True\n"},
 };

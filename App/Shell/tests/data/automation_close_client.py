@@ -5,7 +5,8 @@
 #   opening   the program opens MODEL from its command line: the close comes while a call finds it still being
 #             opened (its meshing threads working, the status bar pumping events for them)
 #   waiting   a person pressed Delete with nothing selected: the delete command waits for a pick
-#   question  a person pressed Ctrl+A and Delete: the deletion's question waits for the person's answer
+#   question  a person pressed Ctrl+A and Delete: the deletion's question ("Delete 90 instances? ...") waits for the
+#             person's answer
 # The roads:
 #   window    the main window asked to close (WM_DELETE_WINDOW: its title bar's close, Alt+F4, the window manager's)
 #   session   SIGTERM, with which a desktop session ends its programs
@@ -26,7 +27,6 @@ road, state = sys.argv[1].split("-")
 model = sys.argv[2]
 
 RUNNING = "is still running"
-ANSWER = "waits for a person's answer"
 OPENING = "is still being opened"
 
 
@@ -43,6 +43,11 @@ def until_refused(document_path, reason, within=60):
             return True
         time.sleep(0.1)
     return False
+
+
+def boxes(person):
+    """The program's windows of its own title (its hidden ones, and a message box)."""
+    return [w for w, name in person.windows() if name == "Kestrel"]
 
 
 def main_window(person):
@@ -78,16 +83,30 @@ else:
                 break
         print("waiting", RUNNING in refusal(document_path))
     elif state == "question":
+        # The question is a window of the program's own title, one more than its hidden ones; the command that asks
+        # it holds the program meanwhile.
+        before = len(boxes(person))
+        shown = False
         for _ in range(10):
             person.click_middle()
             person.press(window, "Control_L", "a")
             person.press(window, "Delete")
-            if until_refused(document_path, ANSWER, within=10):
+            deadline = time.time() + 10
+            while not shown and time.time() < deadline:
+                shown = len(boxes(person)) > before and RUNNING in refusal(document_path)
+                time.sleep(0.2)
+            if shown:
                 break
-        print("question", ANSWER in refusal(document_path))
+        print("question", shown)
 
 if road == "window":
     person.close(main_window(person))
+    if state == "question":
+        # The toolkit keeps the main window while its modal question is shown: the close changes nothing, and
+        # the question stays with its model; the client's quit then ends it.
+        time.sleep(3)
+        print("question kept", bool(boxes(person)) and RUNNING in refusal(document_path))
+        print("quit", answer(app.Quit))
 elif road == "session":
     pid = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"),
                          "org.freedesktop.DBus").GetConnectionUnixProcessID(NAME)
