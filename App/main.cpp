@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   GL3D::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   LIBUNITTEST::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   LibComServer::JoinGlobalObjects(UTIL::GlobalObjects::Get());
+  // A desktop session ends its programs with SIGTERM: the program closes as its window's close does.
+  VelaApp::EndSessionOnSigterm();
   int code = 0;
   {
     UTIL::GlobalObjectsScope globals;

@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,15 @@ MFC::MFCDocManager* VelaApp::CreateDocManager() { return new VelaDocManager(this
 
 bool VelaApp::OnInit() {
   if (!MFC::MFCApp::OnInit()) return false;
+  // A session's end closes the window as its close does (on the platforms whose toolkit tells it).
+  Bind(wxEVT_QUERY_END_SESSION, &VelaApp::OnSessionEnd, this);
+  Bind(wxEVT_END_SESSION, &VelaApp::OnSessionEnd, this);
+  // Called from the main loop, not in the signal's handler: the quit that cannot be refused.
+  if (s_endSessionOnSigterm) {
+    SetSignalHandler(SIGTERM, [](int) {
+      if (g_app) RunReportingErrors([] { g_app->Quit(QuitRoad::kForced); });
+    });
+  }
   bool started = false;
   if (!RunReportingErrors([&] { started = StartUp(); })) return false;
   return started;
@@ -431,6 +441,8 @@ VelaMVDoc* VelaApp::OnFileOpen(const CString& pathIn) {
   UTIL::Timer stopwatch(false);
   const CString path = PLATFORM::AbsolutePath(pathIn);
   WriteDebugLog(L"VelaApp::OnFileOpen()Start[" + path + L"]");
+  // The program is ending (the next file of the command line after a close of the window, say): nothing opens.
+  if (m_quitting) return nullptr;
   if (VelaMVMainFrm* frame = GetMainFrame()) frame->ClearCancelOfNewOperation();
   // However the open ends (opened, refused, failed, cancelled), the status bar is "Ready" afterwards.
   const UTIL::ProgressOperation operation(GetMainFrame());
@@ -729,17 +741,48 @@ void VelaApp::ComQuit() {
   RefuseWhileProgramIsHeld(L"The program does not quit", VelaHeldCall::kEnd);
   RefusePaneEditsNotApplied(nullptr);
   RefuseQuitWithChanges();
+  Quit(QuitRoad::kClient);
+}
+
+void VelaApp::Quit(QuitRoad road) {
+  const bool pending = m_quitting;
+  m_quitRoad = pending ? std::max(m_quitRoad, road) : road;
+  ++m_quitsAsked;
   // From here every call that would run or change something is refused: the program is ending.
   m_quitting = true;
   // A model being opened stops at once (its read and its meshing threads honour the Cancel as they report
-  // progress), not only once the loop that runs the quit comes round.
-  CancelOpening();
-  CallAfter([this] { QuitWhenNothingWaits(); });
+  // progress), not only once the loop that runs the quit comes round; so does a command's action (a deletion's
+  // count).
+  CancelWork();
+  // The quit runs from the loop that comes round next, never inside the handler of the event that asked for it
+  // (which may run in an open's or a command's nested loop): once pending, it keeps coming round by itself.
+  if (!pending) CallAfter([this] { RunReportingErrors([this] { QuitWhenNothingWaits(); }); });
 }
 
-void VelaApp::CancelOpening() {
+bool VelaApp::TakeWindowClose(bool canVeto) {
+  // The quit's own close; or a close while nothing works and no quit is pending: the road's last step at once.
+  if (m_closingWindow || (!m_quitting && !SomethingWorks())) return false;
+  Quit(canVeto ? QuitRoad::kWindow : QuitRoad::kForced);
+  return true;
+}
+
+bool VelaApp::SomethingWorks() const {
   VelaMVMainFrm* frame = GetMainFrame();
-  if (!m_opening.empty() && frame && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
+  return !m_opening.empty() || !m_afterCommand.empty() || !MFC::ModalWindowTitles().empty() ||
+         (m_context && m_context->IsCommandRunning()) ||
+         (frame && (frame->GetOperationDepth() > 0 || frame->GetCommandInput().IsWaiting()));
+}
+
+void VelaApp::OnSessionEnd(wxCloseEvent& event) {
+  const bool canVeto = event.CanVeto();
+  // The session waits for the program's own end: its models are closed as the window's close closes them.
+  if (canVeto) event.Veto();
+  RunReportingErrors([&] { Quit(canVeto ? QuitRoad::kWindow : QuitRoad::kForced); });
+}
+
+void VelaApp::CancelWork() {
+  VelaMVMainFrm* frame = GetMainFrame();
+  if (SomethingWorks() && frame && frame->GetRibbonStatusBar()) frame->GetRibbonStatusBar()->SetCancel();
 }
 
 void VelaApp::RefuseQuitWithChanges() const { RefuseWithChanges(GetVelaMVDocs(), L"The program does not quit"); }
@@ -765,22 +808,18 @@ void VelaApp::RefuseWithChanges(const std::vector<VelaMVDoc*>& docs, const CStri
 
 void VelaApp::QuitWhenNothingWaits() {
   VelaMVMainFrm* frame = GetMainFrame();
-  if (!frame) {
-    ExitMainLoop();
-    return;
-  }
   // The wait ends as Escape ends it; the request comes again once the command has been cancelled.
-  if (frame->GetCommandInput().TakeRequest([this] { QuitWhenNothingWaits(); })) return;
-  // Every modal window (a command's dialog, a person's message box or file dialog) ends as cancelled; a model
-  // being opened stops drawing, as its Cancel stops it. Each of them, a command still running (it holds the
-  // documents and the frame) and a document waiting to close are waited for: the quit is tried again a moment
-  // later, from the loop that runs then, so that the window never goes while a loop of one of them runs.
+  if (frame && frame->GetCommandInput().TakeRequest([this] { QuitWhenNothingWaits(); })) return;
+  // Every modal window (a command's dialog, a person's message box or file dialog) ends as cancelled; the work
+  // stops as its Cancel stops it. Each of them, a model being opened (its threads and the loop that pumps for it),
+  // a command still running (it holds the documents and the frame) and a document waiting to close are waited
+  // for: the quit is tried again a moment later, from the loop that runs then, so that nothing that a loop of
+  // theirs still uses goes while it runs.
   const std::vector<CString> ended = MFC::EndModalWindows();
   for (const CString& title : ended)
     PLATFORM::NoteForCaller(L"The dialog \"" + title + L"\" was closed as cancelled: the program is ending.");
-  CancelOpening();
-  if (!ended.empty() || !m_opening.empty() || !m_afterCommand.empty() || !MFC::ModalWindowTitles().empty() ||
-      (m_context && m_context->IsCommandRunning())) {
+  CancelWork();
+  if (!ended.empty() || SomethingWorks()) {
     if (!m_quitAgain) {
       m_quitAgain = std::make_unique<wxTimer>();
       m_quitAgain->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunReportingErrors([this] { QuitWhenNothingWaits(); }); });
@@ -788,17 +827,36 @@ void VelaApp::QuitWhenNothingWaits() {
     m_quitAgain->StartOnce(20);
     return;
   }
-  // No question may wait for a person: a model changed since the call stays, and the pane says why.
-  try {
-    RefuseQuitWithChanges();
-  } catch (const VelaException& e) {
-    m_quitting = false;
-    PrintMessage(e.m_msg);
+  if (!frame) {
+    ExitMainLoop();
     return;
   }
-  // As the main window's close does: the frame goes with its windows while the documents' manager is still
-  // there (leaving the main loop alone left the frame to be destroyed after it).
-  frame->Close(true);
+  const QuitRoad road = m_quitRoad;
+  if (road == QuitRoad::kClient) {
+    // No question may wait for a person: a model changed since the call stays, and the pane says why.
+    try {
+      RefuseQuitWithChanges();
+    } catch (const VelaException& e) {
+      m_quitting = false;
+      PrintMessage(e.m_msg);
+      return;
+    }
+  }
+  // The window's own close asks about unsaved changes as it always has: while it asks, the program is in the
+  // state of its question, not ending.
+  if (road == QuitRoad::kWindow) m_quitting = false;
+  const unsigned asked = m_quitsAsked;
+  // The framework's close: the frame goes with its windows while the documents' manager is still there (leaving
+  // the main loop alone left the frame to be destroyed after it).
+  struct Closing {
+    bool& flag;
+    ~Closing() { flag = false; }
+  };
+  m_closingWindow = true;
+  const Closing closing{m_closingWindow};
+  const bool closed = frame->Close(road != QuitRoad::kWindow);
+  // Cancelled (the person kept the models): the program goes on, unless another quit was asked meanwhile.
+  if (closed || m_quitsAsked == asked) m_quitting = closed;
 }
 
 void VelaApp::ComPrintMesage(const CString& message) {

@@ -128,8 +128,8 @@ int VelaMVMainFrm::OnCreate() {
   m_pProperties->BindKeys();
   DragAcceptFiles(true);
   // Bound after the framework's own close handler (bound when the window was made), so that it runs first: the
-  // framework's closes every document and drops the document templates, which must not happen while a command
-  // waits.
+  // framework's closes every document and drops the document templates, which must not happen while anything
+  // works on them.
   Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     MFC::CatchAtEventBoundary(this, [this] { FollowViewDirection(); });
@@ -228,11 +228,14 @@ bool VelaMVMainFrm::IsMessageBarShown() const { return m_pKeys->IsMessageBarShow
 void VelaMVMainFrm::ToggleMessageBar() { m_pKeys->ToggleMessageBar(); }
 
 void VelaMVMainFrm::OnClose(wxCloseEvent& event) {
-  // A command that waits holds the frame's manager and views: it is cancelled first, and the window closes once
-  // the command has ended.
-  if (m_pCommandInput && m_pCommandInput->IsWaiting() && event.CanVeto()) {
-    event.Veto();
-    m_pCommandInput->TakeRequest([this] { Close(); });
+  // Every close of the window (its title bar, Alt+F4, the window manager's, Exit, Ctrl+Q, a forced close) is the
+  // program's quit: while anything works (a model being opened, whose threads and nested loop use it; a command, its
+  // wait or its question) the work is cancelled and the window closes once it has ended. Only the quit's own close
+  // reaches the framework's handler, which closes the documents.
+  bool taken = false;
+  MFC::CatchAtEventBoundary(this, [&] { taken = VelaApp::Get().TakeWindowClose(event.CanVeto()); });
+  if (taken) {
+    if (event.CanVeto()) event.Veto();
     return;
   }
   // An edit not applied in the properties pane, of whichever model (the active one or another), is settled before

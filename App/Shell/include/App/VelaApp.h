@@ -21,6 +21,7 @@ class VelaAppContextGui;
 class VelaDbDocumentMgr;
 class VelaMVDoc;
 class VelaMVMainFrm;
+class wxCloseEvent;
 class wxDocTemplate;
 class wxTimer;
 namespace STPIF {
@@ -87,13 +88,33 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // Closes the view whose automation object it is, as its window's close does (a 3D view takes its model's other
   // views with it); false when it belongs to no open view (or is null).
   bool ComCloseView(LibComServer::ComObjectA* view) override;
-  // Ends the program once the present event has been handled, as the main window's close does, in every state: a
-  // command that waits for input is cancelled first (as Escape does), every modal window (a command's dialog, a
-  // person's message box or file dialog) closes as cancelled, a model being opened stops drawing
-  // (QuitWhenNothingWaits); from the call on, every call that would run or change something is refused. No
+  // Ends the program once the present event has been handled, as the main window's close does, in every state
+  // (Quit with QuitRoad::kClient): from the call on, every call that would run or change something is refused. No
   // question waits for a person: with models that have unsaved changes the program stays and a VelaException
   // names them (RefuseQuitWithChanges).
   void ComQuit() override;
+
+  // How a quit ends once nothing works any more; a later road that asks less wins over an earlier one.
+  enum class QuitRoad {
+    kWindow,  // the main window's close (its title bar, Alt+F4, the window manager's, Exit, Ctrl+Q): the
+              // framework's close, which asks about unsaved changes and may be cancelled
+    kClient,  // an automation client's quit: models changed meanwhile keep the program, nobody is asked
+    kForced,  // a close that cannot be refused (a session's end, a close with force): nothing is asked
+  };
+  // The one road out of the program, whatever asks for it: the work stops (a model being opened and a command's
+  // action are cancelled as the status bar's Cancel cancels them, a command that waits as Escape cancels it, every
+  // modal window ends as cancelled), and the main window closes only once no thread, nested event loop or question
+  // of that work is left (QuitWhenNothingWaits). Until then every automation call that would run or change
+  // something is refused and no model starts to open.
+  void Quit(QuitRoad road);
+  // The main window's close handler asks first: true when the close was taken over (the window closes through
+  // Quit once nothing works any more); false for the quit's own close, which goes on as the framework's.
+  bool TakeWindowClose(bool canVeto);
+  // A session's end (its query, its end, SIGTERM) closes the window as its close does (Quit).
+  void OnSessionEnd(wxCloseEvent& event);
+  // Called by the program before it starts (never by tests): SIGTERM, which ends a desktop session, is a session's
+  // end for the running application.
+  static void EndSessionOnSigterm() { s_endSessionOnSigterm = true; }
   // The text in the command pane (an empty text prints nothing).
   void ComPrintMesage(const CString& message) override;
   // A new model from the template file of "TemplateFileNameForIFC" (looked for in the working folder, then
@@ -176,15 +197,16 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // moment until then, cancelling again what came meanwhile).
   void RunAfterCommand();
   void RunAfterCommandLater();
-  // The quit of an automation client, once nothing waits any more: a waiting command is cancelled and the quit
-  // comes again once its wait has ended; modal windows end as cancelled, a model being opened stops drawing, and
-  // they, a command still running and a document waiting to close are waited for (the quit is tried again a moment
-  // later, from the loop that runs then); then the main window closes. A model changed in the meantime keeps the
-  // program running, with the reason in the command pane.
+  // The quit (Quit), once nothing waits any more: a waiting command is cancelled and the quit comes again once its
+  // wait has ended; modal windows end as cancelled, the work stops (CancelWork), and a model being opened, a
+  // command still running and a document waiting to close are waited for (the quit is tried again a moment later,
+  // from the loop that runs then); then the main window closes as the road says. A client's quit with a model
+  // changed in the meantime keeps the program running, with the reason in the command pane; so does a window's
+  // close whose save question the person cancelled.
   void QuitWhenNothingWaits();
-  // The status bar's Cancel while a model is being opened: its read and its meshing stop, and the open ends as
-  // cancelled.
-  void CancelOpening();
+  // The status bar's Cancel while a model is being opened or a command's action works: the read and the meshing
+  // stop (the open ends as cancelled), the action ends as cancelled.
+  void CancelWork();
   // A VelaException naming every open model with unsaved changes (a model being opened has none); nothing when
   // there is none.
   void RefuseQuitWithChanges() const;
@@ -198,6 +220,9 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // The state the program is in for an automation call: the one decision every automation entry's answer
   // follows (RefuseWhileProgramIsHeld; VelaAppContextIF::GetProgramState).
   VelaProgramState GetProgramState() const;
+  // True while anything works that a close of the window must wait for: a model being opened, an operation (a
+  // command, an edit of the model) or a modal window, a command that waits for input, a document waiting to close.
+  bool SomethingWorks() const;
   // True while a command waits for input or a modal window (a command's dialog, a person's box) is open: a
   // document closed then would be closed under it.
   bool CommandWorks() const;
@@ -237,7 +262,11 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // What waits for the end of the command that worked (RunWhenNoCommandWorks): closes of documents and views.
   std::vector<std::function<void()>> m_afterCommand;
   std::unique_ptr<wxTimer> m_afterCommandTimer;
-  bool m_quitting = false;               // a client's quit was taken: nothing more runs
+  bool m_quitting = false;  // a quit was taken (Quit): nothing more runs
+  QuitRoad m_quitRoad = QuitRoad::kWindow;
+  unsigned m_quitsAsked = 0;     // how many times Quit was called
+  bool m_closingWindow = false;  // the quit's own close of the main window is under way
+  static inline bool s_endSessionOnSigterm = false;
   std::vector<VelaMVDoc*> m_opening;     // the models being opened, the innermost last
   std::unique_ptr<wxTimer> m_quitAgain;  // tries an automation client's quit again while a command still runs
 };

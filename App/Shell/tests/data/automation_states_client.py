@@ -22,7 +22,6 @@
 #               is refused, a save is not; Escape answers the box; then the quit
 #   automation_states_client.py send PATH COMMAND
 #     sends the command to the document object PATH and prints how it ended
-import ctypes
 import os
 import subprocess
 import sys
@@ -31,90 +30,13 @@ import time
 import dbus
 
 from automation_bus import LIMIT, Proxy, answer, application, quit_and_wait, send_row
+from automation_person import Person
 
 row = sys.argv[1]
 if row == "send":
     send_row()
 
 model = sys.argv[2]
-
-
-class Person:
-    """Keys typed into a window of the program, found by its title, as a person types them."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                                      ctypes.POINTER(ctypes.c_uint)]
-        self.x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
-        self.x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        self.x.XStringToKeysym.restype = ctypes.c_ulong
-        self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XFree.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.x.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.display = self.x.XOpenDisplay(None)
-        # A window that is not shown yet refuses the focus: the error is ignored and the keys are pressed again.
-        self.on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
-        self.x.XSetErrorHandler(self.on_error)
-
-    def click_middle(self):
-        """A click in the middle of the screen (the model's view), which gives the program the keys."""
-        self.xtst.XTestFakeMotionEvent(self.display, 0, self.x.XDisplayWidth(self.display, 0) // 2,
-                                       self.x.XDisplayHeight(self.display, 0) // 2, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
-        self.x.XSync(self.display, 0)
-        time.sleep(0.5)
-
-    def windows(self):
-        """The top-level windows with their titles."""
-        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
-        children = ctypes.POINTER(ctypes.c_ulong)()
-        count = ctypes.c_uint()
-        self.x.XQueryTree(self.display, self.x.XDefaultRootWindow(self.display), ctypes.byref(root),
-                          ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
-        found = []
-        for i in range(count.value):
-            name = ctypes.c_char_p()
-            if self.x.XFetchName(self.display, children[i], ctypes.byref(name)) and name.value is not None:
-                found.append((children[i], name.value.decode("utf-8", "replace")))
-        if children:
-            self.x.XFree(children)
-        return found
-
-    def find(self, title, whole=True, within=60):
-        """The newest window of the title (or whose title holds it), once it is there; 0 after the seconds."""
-        deadline = time.time() + within
-        while time.time() < deadline:
-            matching = [w for w, name in self.windows() if (name == title if whole else title in name)]
-            if matching:
-                return matching[-1]
-            time.sleep(0.2)
-        return 0
-
-    def press(self, window, *keys):
-        """The keys pressed together (the first ones held) in the window, which takes the focus first."""
-        self.x.XSetInputFocus(self.display, window, 2, 0)  # RevertToParent, CurrentTime
-        self.x.XSync(self.display, 0)
-        time.sleep(0.3)
-        codes = [self.x.XKeysymToKeycode(self.display, self.x.XStringToKeysym(k.encode())) for k in keys]
-        for code in codes:
-            self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        for code in reversed(codes):
-            self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x.XSync(self.display, 0)
 
 
 def sending(document_path, command):
