@@ -5,7 +5,8 @@
 // deletion's question waits for the person. Each road takes the quit's: the work is cancelled, its threads, loops and
 // questions end, and only then do the models go; the program ends by itself with status 0, no crash and no toolkit
 // assertion. (While the question is shown the toolkit keeps its main window, whose close then changes nothing: the
-// question stays with its model.) The rows run side by side, a CTest entry each.
+// question stays with its model. A client's quit is refused while a person is asked something, and goes once the
+// person has answered.) The rows run side by side, a CTest entry each.
 #include <filesystem>
 #include <string>
 
@@ -23,11 +24,11 @@ const ClientRow kCloseRows[] = {
     {"client-opening", true, "name True\nopening True\nquit ok\nended True\n"},
     {"window-waiting", false, "name True\nwaiting True\nended True\n"},
     {"session-waiting", false, "name True\nwaiting True\nended True\n"},
-    {"client-waiting", false, "name True\nwaiting True\nquit ok\nended True\n"},
+    {"client-waiting", false, "name True\nwaiting True\nquit refused True\nfree True\nquit ok\nended True\n"},
     {"exit-waiting", false, "name True\nwaiting True\nended True\n"},
-    {"window-question", false, "name True\nquestion True\nquestion kept True\nquit ok\nended True\n"},
+    {"window-question", false, "name True\nquestion True\nquestion kept True\nfree True\nended True\n"},
     {"session-question", false, "name True\nquestion True\nended True\n"},
-    {"client-question", false, "name True\nquestion True\nquit ok\nended True\n"},
+    {"client-question", false, "name True\nquestion True\nquit refused True\nfree True\nquit ok\nended True\n"},
 };
 
 class ProgramClose : public AutomationProgramTest, public ::testing::WithParamInterface<ClientRow> {};

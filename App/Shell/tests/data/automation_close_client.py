@@ -10,7 +10,7 @@
 # The roads:
 #   window    the main window asked to close (WM_DELETE_WINDOW: its title bar's close, Alt+F4, the window manager's)
 #   session   SIGTERM, with which a desktop session ends its programs
-#   client    the client's Quit
+#   client    the client's Quit (refused while a person is asked something: it goes once the person has answered)
 #   exit      the person's Ctrl+Q (Exit)
 # Then whether the program let go of its name within a minute; the test waits for its exit status.
 import os
@@ -52,6 +52,18 @@ def boxes(person):
 
 def main_window(person):
     return person.find("Kestrel ", whole=False)
+
+
+def free(document_path):
+    """The person's Escape ends the wait or answers the question; whether the program is free again."""
+    for _ in range(20):
+        person.press(person.find("Kestrel") if state == "question" else main_window(person), "Escape")
+        deadline = time.time() + 2
+        while time.time() < deadline:
+            if refusal(document_path) == "ok":
+                return True
+            time.sleep(0.2)
+    return False
 
 
 app = application()
@@ -106,12 +118,18 @@ if road == "window":
         # the question stays with its model; the client's quit then ends it.
         time.sleep(3)
         print("question kept", bool(boxes(person)) and RUNNING in refusal(document_path))
-        print("quit", answer(app.Quit))
+        # Once the person has answered it, the window's close ends the program.
+        print("free", free(document_path))
+        person.close(main_window(person))
 elif road == "session":
     pid = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"),
                          "org.freedesktop.DBus").GetConnectionUnixProcessID(NAME)
     os.kill(int(pid), signal.SIGTERM)
 elif road == "client":
+    if state in ("waiting", "question"):
+        # A client never ends what a person is being asked: the quit is refused until the person has answered.
+        print("quit refused", answer(app.Quit).startswith("E_FAIL The program does not quit"))
+        print("free", free(document_path))
     print("quit", answer(app.Quit))
 elif road == "exit":
     person.press(main_window(person), "Control_L", "q")
