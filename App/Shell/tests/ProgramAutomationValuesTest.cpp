@@ -84,9 +84,14 @@ TEST_F(ProgramAutomationOfValues, NoValueAModelCannotHoldIsWrittenAndSavedFilesN
   const std::string ended = StampOf(std::time(nullptr));
   EXPECT_EQ(
       "name True\n"
-      "depth nan E_FAIL The attribute \"Depth\" cannot take nan: a real value must be a finite number. True\n"
+      // A depth is a positive length: what no number or below 0 is refused by its type's rule first, the
+      // positive infinity (within that rule) as no finite number.
+      "depth nan E_INVALIDARG The attribute \"Depth\" of #59 (IfcExtrudedAreaSolid) takes a value of "
+      "IfcPositiveLengthMeasure within its rule WR1 (SELF > 0); it was given a value that is no number: nothing was "
+      "written. True\n"
       "depth inf E_FAIL The attribute \"Depth\" cannot take inf: a real value must be a finite number. True\n"
-      "depth -inf E_FAIL The attribute \"Depth\" cannot take -inf: a real value must be a finite number. True\n"
+      "depth -inf E_INVALIDARG The attribute \"Depth\" of #59 (IfcExtrudedAreaSolid) takes a value of "
+      "IfcPositiveLengthMeasure within its rule WR1 (SELF > 0); it was given -inf: nothing was written. True\n"
       "coordinates E_FAIL The attribute \"Coordinates\" cannot take nan: a real value must be a finite number. True\n"
       "create IfcRoot E_FAIL \"IfcRoot\" is an ABSTRACT entity type: only instances of its subtypes can be created.\n"
       "create IFCPRODUCT E_FAIL \"IfcProduct\" is an ABSTRACT entity type: only instances of its subtypes can be "
