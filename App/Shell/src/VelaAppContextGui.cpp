@@ -25,6 +25,7 @@
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MDIClientWindow.h"
 #include "LibPlatform/TextConv.h"
 #include "LibStepcode/Instance.h"
 
@@ -324,7 +325,7 @@ class ArrangementHold {
 
 void VelaAppContextGui::ArrangeChildWindows(WindowArrangement arrangement) {
   VelaMVMainFrm* frame = m_app.GetMainFrame();
-  wxAuiMDIClientWindow* notebook = frame ? frame->GetClientWindow() : nullptr;
+  auto* notebook = frame ? dynamic_cast<MFC::MDIClientWindow*>(frame->GetClientWindow()) : nullptr;
   if (!notebook || notebook->GetPageCount() < 2) return;
   const ArrangementHold hold(*notebook, GetVelaMVDocs());
   wxWindow* selected = notebook->GetCurrentPage();
@@ -342,9 +343,7 @@ void VelaAppContextGui::ArrangeChildWindows(WindowArrangement arrangement) {
   notebook->SetSelection(0);
   for (const Page& page : pages) notebook->AddPage(page.window, page.text, false, page.bitmap);
   if (arrangement != WindowArrangement::kCascade) {
-    const int direction = arrangement == WindowArrangement::kTileHorizontal ? wxBOTTOM : wxRIGHT;
-    // Each later page into a group of its own after the groups made before it.
-    for (size_t i = 1; i < notebook->GetPageCount(); ++i) notebook->Split(i, direction);
+    notebook->SplitEvenly(arrangement == WindowArrangement::kTileHorizontal ? wxBOTTOM : wxRIGHT);
   }
   const int index = selected ? notebook->GetPageIndex(selected) : wxNOT_FOUND;
   if (index != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(index));

@@ -144,7 +144,17 @@ TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
       drawn += views[i]->GetDrawCount() - before[i].second;
     }
     // The views shown after it are drawn anew: all of them side by side, at least the selected one in one group.
-    EXPECT_GE(drawn, std::wstring(command) == L"_CmdWindowCascade" ? 1 : 5);
+    const bool cascade = std::wstring(command) == L"_CmdWindowCascade";
+    EXPECT_GE(drawn, cascade ? 1 : 5);
+    if (cascade) continue;
+    // Side by side the views share the area evenly (the notebook's own splits left the first one no room).
+    std::vector<int> lengths;
+    for (MVGL::MVGLView* view : views) {
+      const wxSize size = view->GetCanvas()->GetSize();
+      lengths.push_back(std::wstring(command) == L"_CmdWindowTileVert" ? size.x : size.y);
+    }
+    const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+    EXPECT_GE(*shortest * 10, *longest * 9) << testing::PrintToString(lengths);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Ge3d/Angle.h"
@@ -167,7 +169,8 @@ Config::PolarConfig::PolarConfig() : m_reg(L"GLCONFIG_PolarConfig") {
   }
   Config::Read(m_reg, L"userAngles", m_userAngles, static_cast<unsigned>(m_userAngles.size()));
 }
-Config::PolarConfig::~PolarConfig() {
+Config::PolarConfig::~PolarConfig() { WriteValues(); }
+void Config::PolarConfig::WriteValues() {
   WriteNumber(m_reg, L"angle", m_angle);
   WriteNumber(m_reg, L"userAngles", static_cast<double>(m_userAngles.size()));
   for (size_t i = 0; i < m_userAngles.size(); ++i)
@@ -400,6 +403,7 @@ Config::Config() {
 
 Config::~Config() {
   UTIL::RegHelper::Batch batch;  // one rewrite of the settings file for all sections
+  NoteFollowedValues();
   delete m_pSystem;
   delete m_pUCS;
   delete m_pSnap;
@@ -417,41 +421,80 @@ void Config::Read(UTIL::RegHelper& reg, const CString& key, std::vector<double>&
 
 void Config::ReadSysVal() { GetConfig().ReadSysValInto(); }
 
+namespace {
+
+// The display settings that follow a system variable, each with the variable it follows.
+constexpr const wchar_t* kKeydownFuncs[4] = {L"KeyDownFuncPan", L"KeyDownFuncRotate", L"KeyDownFuncZoom",
+                                             L"KeyDownFuncViewDirection"};
+constexpr const wchar_t* kSnapFuncs[3] = {L"Snap_OSnap_Enable", L"Snap_Polar_Enable", L"Snap_OTrack_Enable"};
+constexpr int kGridSnap = 16;
+constexpr std::pair<const wchar_t*, int> kSnapKinds[] = {{L"Snap_Grid_EnableGridSnap", kGridSnap},
+                                                         {L"Snap_OSnap_Int_Curves", 4},
+                                                         {L"Snap_OSnap_Int_Guides", 6},
+                                                         {L"Snap_OSnap_Int_Grids", 5},
+                                                         {L"Snap_OSnap_End", 0},
+                                                         {L"Snap_OSnap_Near", 9},
+                                                         {L"Snap_OSnap_Mid", 1},
+                                                         {L"Snap_OSnap_Center", 2},
+                                                         {L"Snap_OSnap_Perp", 8},
+                                                         {L"Snap_OSnap_Tan", 7},
+                                                         {L"Snap_OSnap_Quad", 3},
+                                                         {L"Snap_OSnap_Surface_On", 10},
+                                                         {L"Snap_OSnap_Surface_Cen", 11},
+                                                         {L"Snap_OSnap_Surface_Perp", 12}};
+// The three intersection kinds share one colour.
+constexpr std::pair<const wchar_t*, int> kMarkerColors[] = {
+    {L"SnapColorINT", 4},          {L"SnapColorINT", 5},          {L"SnapColorINT", 6},
+    {L"SnapColorEND", 0},          {L"SnapColorCEN", 2},          {L"SnapColorMID", 1},
+    {L"SnapColorNEAR", 9},         {L"SnapColorTAN", 7},          {L"SnapColorPERP", 8},
+    {L"SnapColorSURFACE_ON", 10},  {L"SnapColorSURFACE_CEN", 11}, {L"SnapColorSURFACE_PERP", 12},
+    {L"SnapColorGRID", kGridSnap}, {L"SnapColorPOLAR", 14},       {L"SnapColorOTRACK", 15}};
+constexpr std::tuple<const wchar_t*, int, float> kViewColors[] = {
+    {L"ColorBackground", Config::ViewConfig::kBackground, 1.0f},
+    {L"ColorRubberbandRectLeft", Config::ViewConfig::kRubberbandRectLeft, 1.0f},
+    {L"ColorRubberbandRectRight", Config::ViewConfig::kRubberbandRectRight, 1.0f},
+    {L"ColorRubberband", Config::ViewConfig::kRubberband, 1.0f},
+    {L"ColorPreSelect", Config::ViewConfig::kPreSelect, 0.5f},
+    {L"ColorSelectedShell", Config::ViewConfig::kSelectedShell, 0.5f},
+    {L"ColorSelectedBeam", Config::ViewConfig::kSelectedBeam, 1.0f},
+    {L"ColorViewPortEdge", Config::ViewConfig::kViewPortEdge, 1.0f},
+    {L"ColorViewPortEdgeCurrent", Config::ViewConfig::kViewPortEdgeCurrent, 1.0f},
+    {L"ColorDefultMeshLine", Config::ViewConfig::kDefaultMeshLine, 1.0f},
+    {L"ColorDefultMeshFace", Config::ViewConfig::kDefaultMeshFace, 1.0f}};
+constexpr std::pair<const wchar_t*, int> kViewLineWidths[] = {{L"LineWidthCenterAxis", 0},
+                                                              {L"LineWidthRubberBandRect", 2}};
+constexpr std::pair<const wchar_t*, int> kViewDisplays[] = {
+    {L"DisplaySelectionHandleRotation", Config::ViewConfig::kDisplaySelectionHandleRotation},
+    {L"DisplayAnimation", Config::ViewConfig::kDisplayAnimation},
+    {L"DisplayAxis", Config::ViewConfig::kDisplayAxis},
+    {L"DisplayViewportOutLine", Config::ViewConfig::kDisplayViewportOutLine},
+    {L"TextOpenGLInfoDisplay", Config::ViewConfig::kDisplayOpenGLInfo},
+    {L"DisplayCappingFacesOfSectionPlane", Config::ViewConfig::kDisplayCappingFaces},
+    {L"DisplayCappingEdgesOfSectionPlane", Config::ViewConfig::kDisplayCappingEdges}};
+
+std::uint64_t SysPixels(const wchar_t* name) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(SysInt(name)));
+}
+
+}  // namespace
+
 void Config::ReadSysValInto() {
+  m_bFollowing = true;
   SystemConfig& sys = *m_pSystem;
-  sys.m_bKeydownFunc[0] = SysBool(L"KeyDownFuncPan");
-  sys.m_bKeydownFunc[1] = SysBool(L"KeyDownFuncRotate");
-  sys.m_bKeydownFunc[2] = SysBool(L"KeyDownFuncZoom");
-  sys.m_bKeydownFunc[3] = SysBool(L"KeyDownFuncViewDirection");
+  for (int i = 0; i < 4; ++i) sys.m_bKeydownFunc[i] = SysBool(kKeydownFuncs[i]);
 
   SnapConfig& snap = *m_pSnap;
-  snap.m_bSnaps[16] = SysBool(L"Snap_Grid_EnableGridSnap");
-  snap.m_bSnapFuncs[0] = SysBool(L"Snap_OSnap_Enable");
-  snap.m_bSnapFuncs[1] = SysBool(L"Snap_Polar_Enable");
-  snap.m_bSnapFuncs[2] = SysBool(L"Snap_OTrack_Enable");
-  const std::pair<const wchar_t*, int> kinds[] = {
-      {L"Snap_OSnap_Int_Curves", 4},   {L"Snap_OSnap_Int_Guides", 6},  {L"Snap_OSnap_Int_Grids", 5},
-      {L"Snap_OSnap_End", 0},          {L"Snap_OSnap_Near", 9},        {L"Snap_OSnap_Mid", 1},
-      {L"Snap_OSnap_Center", 2},       {L"Snap_OSnap_Perp", 8},        {L"Snap_OSnap_Tan", 7},
-      {L"Snap_OSnap_Quad", 3},         {L"Snap_OSnap_Surface_On", 10}, {L"Snap_OSnap_Surface_Cen", 11},
-      {L"Snap_OSnap_Surface_Perp", 12}};
-  for (const auto& [name, kind] : kinds) snap.m_bSnaps[kind] = SysBool(name);
+  for (const auto& [name, kind] : kSnapKinds) snap.m_bSnaps[kind] = SysBool(name);
+  for (int i = 0; i < 3; ++i) snap.m_bSnapFuncs[i] = SysBool(kSnapFuncs[i]);
 
   MarkerConfig& marker = *snap.m_pMarker;
-  marker.m_MarkerBBoxSize = static_cast<std::uint64_t>(static_cast<std::int64_t>(SysInt(L"SnapMarkerBBoxSize")));
-  marker.m_MarkerWidth = static_cast<std::uint64_t>(static_cast<std::int64_t>(SysInt(L"SnapMarkerWidth")));
-  marker.m_GuideLineWidth = static_cast<std::uint64_t>(static_cast<std::int64_t>(SysInt(L"SnapGuideLineWidth")));
+  marker.m_MarkerBBoxSize = SysPixels(L"SnapMarkerBBoxSize");
+  marker.m_MarkerWidth = SysPixels(L"SnapMarkerWidth");
+  marker.m_GuideLineWidth = SysPixels(L"SnapGuideLineWidth");
   marker.m_ColorString = FromColorRef(SysInt(L"SnapColorString"), 1.0f);
   marker.m_ColorOTrackPointString = FromColorRef(SysInt(L"SnapColorOTrackPointString"), 1.0f);
   marker.m_ColorGuideLine = FromColorRef(SysInt(L"SnapColorGuideLine"), 1.0f);
-  const DRAWING::Color intColor = FromColorRef(SysInt(L"SnapColorINT"), 1.0f);
-  marker.m_ColorMarkers[4] = marker.m_ColorMarkers[5] = marker.m_ColorMarkers[6] = intColor;
-  const std::pair<const wchar_t*, int> markerColors[] = {
-      {L"SnapColorEND", 0},         {L"SnapColorCEN", 2},          {L"SnapColorMID", 1},
-      {L"SnapColorNEAR", 9},        {L"SnapColorTAN", 7},          {L"SnapColorPERP", 8},
-      {L"SnapColorSURFACE_ON", 10}, {L"SnapColorSURFACE_CEN", 11}, {L"SnapColorSURFACE_PERP", 12},
-      {L"SnapColorGRID", 16},       {L"SnapColorPOLAR", 14},       {L"SnapColorOTRACK", 15}};
-  for (const auto& [name, kind] : markerColors) marker.m_ColorMarkers[kind] = FromColorRef(SysInt(name), 1.0f);
+  for (const auto& [name, kind] : kMarkerColors) marker.m_ColorMarkers[kind] = FromColorRef(SysInt(name), 1.0f);
 
   PolarConfig& polar = *snap.m_pPolar;
   std::vector<double> angles;
@@ -466,30 +509,45 @@ void Config::ReadSysValInto() {
   m_pGrid->m_bDisplay = SysBool(L"Snap_Grid_Disp");
 
   ViewConfig& view = *m_pView;
-  const std::tuple<const wchar_t*, int, float> colors[] = {
-      {L"ColorBackground", ViewConfig::kBackground, 1.0f},
-      {L"ColorRubberbandRectLeft", ViewConfig::kRubberbandRectLeft, 1.0f},
-      {L"ColorRubberbandRectRight", ViewConfig::kRubberbandRectRight, 1.0f},
-      {L"ColorRubberband", ViewConfig::kRubberband, 1.0f},
-      {L"ColorPreSelect", ViewConfig::kPreSelect, 0.5f},
-      {L"ColorSelectedShell", ViewConfig::kSelectedShell, 0.5f},
-      {L"ColorSelectedBeam", ViewConfig::kSelectedBeam, 1.0f},
-      {L"ColorViewPortEdge", ViewConfig::kViewPortEdge, 1.0f},
-      {L"ColorViewPortEdgeCurrent", ViewConfig::kViewPortEdgeCurrent, 1.0f},
-      {L"ColorDefultMeshLine", ViewConfig::kDefaultMeshLine, 1.0f},
-      {L"ColorDefultMeshFace", ViewConfig::kDefaultMeshFace, 1.0f}};
-  for (const auto& [name, index, alpha] : colors) view.m_Color[index] = FromColorRef(SysInt(name), alpha);
-  view.m_LineWidth[0] = static_cast<float>(SysInt(L"LineWidthCenterAxis"));
-  view.m_LineWidth[2] = static_cast<float>(SysInt(L"LineWidthRubberBandRect"));
-  const std::pair<const wchar_t*, int> displays[] = {
-      {L"DisplaySelectionHandleRotation", ViewConfig::kDisplaySelectionHandleRotation},
-      {L"DisplayAnimation", ViewConfig::kDisplayAnimation},
-      {L"DisplayAxis", ViewConfig::kDisplayAxis},
-      {L"DisplayViewportOutLine", ViewConfig::kDisplayViewportOutLine},
-      {L"TextOpenGLInfoDisplay", ViewConfig::kDisplayOpenGLInfo},
-      {L"DisplayCappingFacesOfSectionPlane", ViewConfig::kDisplayCappingFaces},
-      {L"DisplayCappingEdgesOfSectionPlane", ViewConfig::kDisplayCappingEdges}};
-  for (const auto& [name, index] : displays) view.m_Displays[index] = SysBool(name);
+  for (const auto& [name, index, alpha] : kViewColors) view.m_Color[index] = FromColorRef(SysInt(name), alpha);
+  for (const auto& [name, index] : kViewLineWidths) view.m_LineWidth[index] = static_cast<float>(SysInt(name));
+  for (const auto& [name, index] : kViewDisplays) view.m_Displays[index] = SysBool(name);
+}
+
+// The values that follow system variables are kept by the variables themselves: as the sections write everything
+// back when they go, these are noted first as the values read, so that the settings file keeps what a person or
+// another instance stored under their keys meanwhile.
+void Config::NoteFollowedValues() {
+  if (!m_bFollowing) return;  // never refreshed: the values are this process's own
+  UTIL::RegHelper::Following following;
+  SystemConfig& sys = *m_pSystem;
+  for (int i = 0; i < 4; ++i) WriteBool(sys.m_reg, Indexed(L"m_bKeydownFunc", i), sys.m_bKeydownFunc[i]);
+
+  SnapConfig& snap = *m_pSnap;
+  for (const auto& [name, kind] : kSnapKinds) WriteBool(snap.m_reg, Indexed(L"bSnaps", kind), snap.m_bSnaps[kind]);
+  for (int i = 0; i < 3; ++i) WriteBool(snap.m_reg, Indexed(L"bSnapFuncs", i), snap.m_bSnapFuncs[i]);
+
+  MarkerConfig& marker = *snap.m_pMarker;
+  WriteNumber(marker.m_reg, L"MarkerBBoxSize", static_cast<double>(marker.m_MarkerBBoxSize));
+  WriteNumber(marker.m_reg, L"MarkerWidth", static_cast<double>(marker.m_MarkerWidth));
+  WriteNumber(marker.m_reg, L"GuideLineWidth", static_cast<double>(marker.m_GuideLineWidth));
+  WriteColor(marker.m_reg, L"m_ColorString", marker.m_ColorString);
+  WriteColor(marker.m_reg, L"m_ColorOTrackPointString", marker.m_ColorOTrackPointString);
+  WriteColor(marker.m_reg, L"m_ColorGuideLine", marker.m_ColorGuideLine);
+  for (const auto& [name, kind] : kMarkerColors)
+    WriteColor(marker.m_reg, Indexed(L"m_ColorMarkers", kind), marker.m_ColorMarkers[kind]);
+
+  snap.m_pPolar->WriteValues();
+
+  WriteBool(m_pGrid->m_reg, L"bDisplay", m_pGrid->m_bDisplay);
+
+  ViewConfig& view = *m_pView;
+  for (const auto& [name, index, alpha] : kViewColors)
+    WriteColor(view.m_reg, Indexed(L"m_Color", index), view.m_Color[index]);
+  for (const auto& [name, index] : kViewLineWidths)
+    WriteNumber(view.m_reg, Indexed(L"LineWidth", index), view.m_LineWidth[index]);
+  for (const auto& [name, index] : kViewDisplays)
+    WriteBool(view.m_reg, Indexed(L"Displays", index), view.m_Displays[index]);
 }
 
 }  // namespace GL3D

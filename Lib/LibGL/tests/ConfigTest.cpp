@@ -299,4 +299,34 @@ TEST_F(ConfigSysVal, StoredShortCutsAreReadAndStoredViewColoursIgnored) {
   EXPECT_FALSE(c.m_pView->m_Displays[4]);
 }
 
+// A value that follows a system variable is the variable's to keep, not this process's change: what a person or
+// another instance stored under its key while this one ran stays, whatever the variable gives, while a value this
+// process changed is written and a followed key nobody stored shows in the file.
+TEST_F(ConfigSysVal, TheEndKeepsWhatIsStoredUnderAKeyThatFollowsAVariable) {
+  GLOBAL::SysValHelper::SetReal(L"Snap_Polar_Angle", 30);
+  GLOBAL::SysValHelper::SetInt(L"ColorBackground", 0x00332211);
+  GLOBAL::SysValHelper::SetBool(L"Snap_Grid_Disp", true);
+  for (const bool earlierRun : {false, true}) {  // the keys of a settings file this process wrote stay known to it
+    SCOPED_TRACE(earlierRun ? "every key stored by an earlier run" : "nothing stored");
+    std::filesystem::remove(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
+    if (earlierRun) Config earlier;
+    {
+      Config c;
+      c.ReadSysValInto();
+      c.ReadSysValInto();  // as every frame does
+      c.m_pSnap->m_SnapDist = 21;
+      PLATFORM::SettingsFile other(UTIL::GetSettingsFilePath());
+      other.Set(L"GLCONFIG_PolarConfig", L"angle", L"0.5");
+      other.Set(L"GLCONFIG_ViewConfig", L"m_Color0R", L"0.75");
+      other.Set(L"GLCONFIG_GridConfig", L"bDisplay", L"0");
+    }
+    EXPECT_EQ(CString(L"0.5"), Stored(L"GLCONFIG_PolarConfig", L"angle"));
+    EXPECT_EQ(CString(L"0.75"), Stored(L"GLCONFIG_ViewConfig", L"m_Color0R"));
+    EXPECT_EQ(CString(L"0"), Stored(L"GLCONFIG_GridConfig", L"bDisplay"));
+    EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
+    EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_ViewConfig", L"Displays7"));
+    EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers4G"));
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MDIClientWindow.h"
 #include "LibMfc/MFCDocManager.h"
 #include "LibMfc/MFCMainFrameMDIIF.h"
 #include "LibMfc/MFCView.h"
@@ -140,6 +141,8 @@ bool MFCMainFrameMDI::Create(wxDocManager* manager, const CString& title, const 
   CatchAtEventBoundary(this, [&] { result = OnCreate(); });
   return result == 0;
 }
+
+wxAuiMDIClientWindow* MFCMainFrameMDI::OnCreateClient() { return new MDIClientWindow(this); }
 
 int MFCMainFrameMDI::OnCreate() {
   // Text printed by the global services goes to the command pane, while this frame lives.

@@ -99,12 +99,22 @@ void NoteSeen(const CString& section, const CString& key, const std::optional<CS
     State().seen.erase(where);
 }
 
+// The depth of RegHelper::Following scopes on this thread.
+thread_local int t_following = 0;
+
 // What a write of the text is to this process: a change, the value as read, or the default of a key not stored.
+// Within a Following scope the text is noted as the value read (a key not stored, or never read, keeps it as its
+// default) and is never a change.
 enum class WriteKind { kChange, kAsRead, kDefault };
 WriteKind KindOfWrite(const CString& section, const CString& key, const CString& text) {
-  const auto where = SeenKey(section, key);
+  auto where = SeenKey(section, key);
   std::lock_guard lock(State().mutex);
   const auto it = State().seen.find(where);
+  if (t_following > 0) {
+    const bool absent = it == State().seen.end() || it->second.absent;
+    State().seen[std::move(where)] = StoreState::Seen{text, absent};
+    return absent ? WriteKind::kDefault : WriteKind::kAsRead;
+  }
   if (it == State().seen.end() || it->second.text != text) return WriteKind::kChange;
   return it->second.absent ? WriteKind::kDefault : WriteKind::kAsRead;
 }
@@ -405,6 +415,9 @@ void RegHelper::EndExitBatch() noexcept {
   }
   batch.reset();  // the write, its failure reported to the warning handler
 }
+
+RegHelper::Following::Following() { ++t_following; }
+RegHelper::Following::~Following() { --t_following; }
 
 RegHelper::Batch::Batch() : m_file(&CurrentFile()) { m_file->BeginDefer(); }
 

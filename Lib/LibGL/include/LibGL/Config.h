@@ -55,6 +55,7 @@ class Config {
   struct PolarConfig {  // "GLCONFIG_PolarConfig"
     PolarConfig();
     ~PolarConfig();
+    void WriteValues();  // every value of the section, as its end writes them
     UTIL::RegHelper m_reg;
     double m_angle;                    // radians, in (0, 2 pi)
     std::vector<double> m_userAngles;  // radians
@@ -210,7 +211,8 @@ class Config {
 
   // Refreshes the process-wide instance from the system variables. The view engine calls it every frame.
   static void ReadSysVal();
-  // The same refresh of this instance.
+  // The same refresh of this instance. From the first refresh on, the values that follow system variables are no
+  // change of this process's to the settings file: the end keeps what is stored under their keys.
   void ReadSysValInto();
 
   // Replaces values[i] by the real stored under key followed by i, values[i] being the default. Asserts
@@ -225,6 +227,10 @@ class Config {
   IsomeConfig* m_pIsome;
   ParseConfig* m_pParse;
   SelectionConfig* m_pSelection;
+
+ private:
+  void NoteFollowedValues();
+  bool m_bFollowing = false;  // refreshed from the system variables at least once
 };
 
 }  // namespace GL3D

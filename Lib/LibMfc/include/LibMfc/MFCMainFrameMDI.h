@@ -162,6 +162,8 @@ class MFCMainFrameMDI : public MFCMainFrameMDIBase, public UTIL::ProgressBarIF1,
  protected:
   // Escape, before any window sees it: cancels the command pane's input and goes to the active view.
   virtual void OnEscape();
+  // The area of the child windows: an MDIClientWindow.
+  wxAuiMDIClientWindow* OnCreateClient() override;
 
   std::map<unsigned, CommandRecord> m_commands;  // records owned
   MFCMainFrameMDIIF* m_pOwner = nullptr;         // not owned

@@ -120,6 +120,18 @@ class RegHelper {
     bool m_ended = false;
   };
 
+  // Within its scope the values written follow another setting this process keeps (the display settings that mirror
+  // system variables): each is noted as the value read instead of being written, so that it is never this process's
+  // change and writing it again stores nothing; a key that is not stored gets the text as its default (stored where
+  // the key is still not stored when the file is written, so that it shows in the file). Per thread; scopes nest.
+  class Following {
+   public:
+    Following();
+    ~Following();
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+  };
+
   // The settings written while the program ends (the application's exit, then the teardown of its global
   // objects, the system variables among them) go to the file in one write: BeginExitBatch when the exit starts,
   // EndExitBatch once the global objects are gone. A second call of either does nothing, and the end of the
