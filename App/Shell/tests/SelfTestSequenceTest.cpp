@@ -31,7 +31,7 @@ class SelfTestSequence : public AppWindowTest {
   SelfTestSequence() {
     m_root = fs::temp_directory_path() / ("kestrel-selftest-sequence-" + std::to_string(::getpid()));
     fs::remove_all(m_root);
-    fs::copy(SourceData(), m_root, fs::copy_options::recursive);
+    CopyInputs(SourceData(), m_root);
     m_saved = PLATFORM::GetEnv(L"KESTREL_UNITTEST_ROOT");
     PLATFORM::SetEnv(L"KESTREL_UNITTEST_ROOT", PLATFORM::FromNativePath(m_root.string()));
   }
@@ -42,6 +42,30 @@ class SelfTestSequence : public AppWindowTest {
       PLATFORM::UnsetEnv(L"KESTREL_UNITTEST_ROOT");
     }
     fs::remove_all(m_root);
+  }
+
+  // Whether the entry is something the self-tests write (the outputs .gitignore names): a person's run of them on
+  // the checkout's own folder leaves these behind, and a copy of them would mix with this run's.
+  static bool IsSelfTestOutput(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory())
+      return name == "SelfTestCopies" || (name.find('(') != std::string::npos && name.ends_with(")"));
+    for (const char* prefix : {"cmdDelete_", "STPHelper_Write_", "CmdIFCAddInstance_"}) {
+      if (name.starts_with(prefix) && name.ends_with(".ifc")) return true;
+    }
+    return name == "UnitTestOut.stp";
+  }
+  // The bundled data folder without what earlier runs of the self-tests wrote into it.
+  static void CopyInputs(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+      if (IsSelfTestOutput(entry)) continue;
+      if (entry.is_directory()) {
+        CopyInputs(entry.path(), to / entry.path().filename());
+      } else {
+        fs::copy_file(entry.path(), to / entry.path().filename());
+      }
+    }
   }
 
   fs::path TestData() const { return m_root / "Projects" / "Data" / "IFC" / "TestData"; }

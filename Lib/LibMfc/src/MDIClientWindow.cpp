@@ -15,8 +15,7 @@ void MDIClientWindow::SplitEvenly(int direction) {
   const int groups = static_cast<int>(count);
   wxAuiDockArt* art = GetAuiManager().GetArtProvider();
   // What each group after the first adds to its share: the sash before it and its border on both sides.
-  const int between =
-      art->GetMetric(wxAUI_DOCKART_SASH_SIZE) + 2 * art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+  const int between = art->GetMetric(wxAUI_DOCKART_SASH_SIZE) + 2 * art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
   const wxSize area = GetClientSize();
   // The first group keeps what the others leave.
   const auto share = [&](int length) { return std::max(1, (length - (groups - 1) * between) / groups); };
