@@ -152,30 +152,6 @@ TEST_F(ConfigTest, MarkerColourThreeHasItsOwnKeys) {
   EXPECT_DOUBLE_EQ(1.0, StoredNumber(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers3A"));
 }
 
-// The end writes only what this process changed, merged into the file as it is on disk: a value another instance or
-// a person stored while this one ran stays (the polar step, the snap timer's interval), whether the file held every
-// key from an earlier run or none, while a value this process changed is written.
-TEST_F(ConfigTest, TheEndKeepsWhatAnotherInstanceStoredAndWritesWhatThisOneChanged) {
-  for (const bool earlierRun : {true, false}) {
-    SCOPED_TRACE(earlierRun ? "every key stored by an earlier run" : "nothing stored");
-    std::filesystem::remove(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
-    if (earlierRun) Config earlier;
-    {
-      Config c;
-      c.m_pSnap->m_SnapDist = 21;  // this process's change
-      PLATFORM::SettingsFile other(UTIL::GetSettingsFilePath());
-      other.Set(L"GLCONFIG_PolarConfig", L"angle", L"0.5");
-      other.Set(L"GL_SnapConfig_TimerConfig", L"evenErapse", L"500");
-      other.Set(L"GLCONFIG_SnapConfig", L"SnapDist", L"30");
-    }
-    EXPECT_EQ(CString(L"0.5"), Stored(L"GLCONFIG_PolarConfig", L"angle"));
-    EXPECT_EQ(CString(L"500"), Stored(L"GL_SnapConfig_TimerConfig", L"evenErapse"));
-    EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
-    // The keys nobody stored show in the file with their defaults.
-    EXPECT_DOUBLE_EQ(60.0, StoredNumber(L"GL_ViewConfig_TimerConfig", L"evenErapse"));
-  }
-}
-
 struct BadValue {
   const wchar_t* section;
   const wchar_t* key;
@@ -299,31 +275,37 @@ TEST_F(ConfigSysVal, StoredShortCutsAreReadAndStoredViewColoursIgnored) {
   EXPECT_FALSE(c.m_pView->m_Displays[4]);
 }
 
-// A value that follows a system variable is the variable's to keep, not this process's change: what a person or
-// another instance stored under its key while this one ran stays, whatever the variable gives, while a value this
-// process changed is written and a followed key nobody stored shows in the file.
-TEST_F(ConfigSysVal, TheEndKeepsWhatIsStoredUnderAKeyThatFollowsAVariable) {
+// The end writes only what this process changed, merged into the file as it is on disk: what another instance or a
+// person stored while this one ran stays (the snap timer's interval), and so does what they stored under a key that
+// follows a system variable, whatever the variable gives (the polar step, a view colour, the grid switch): that value
+// is the variable's to keep. A value this process changed is written, and the keys nobody stored show in the file.
+TEST_F(ConfigSysVal, TheEndKeepsWhatOthersStoredAndWritesWhatThisProcessChanged) {
   GLOBAL::SysValHelper::SetReal(L"Snap_Polar_Angle", 30);
   GLOBAL::SysValHelper::SetInt(L"ColorBackground", 0x00332211);
   GLOBAL::SysValHelper::SetBool(L"Snap_Grid_Disp", true);
-  for (const bool earlierRun : {false, true}) {  // the keys of a settings file this process wrote stay known to it
+  // Nothing stored first: the keys of a settings file this process wrote stay known to it.
+  for (const bool earlierRun : {false, true}) {
     SCOPED_TRACE(earlierRun ? "every key stored by an earlier run" : "nothing stored");
     std::filesystem::remove(PLATFORM::ToNativePath(UTIL::GetSettingsFilePath()));
     if (earlierRun) Config earlier;
     {
       Config c;
       c.ReadSysValInto();
-      c.ReadSysValInto();  // as every frame does
-      c.m_pSnap->m_SnapDist = 21;
+      c.ReadSysValInto();          // as every frame does
+      c.m_pSnap->m_SnapDist = 21;  // this process's change
       PLATFORM::SettingsFile other(UTIL::GetSettingsFilePath());
+      other.Set(L"GL_SnapConfig_TimerConfig", L"evenErapse", L"500");
+      other.Set(L"GLCONFIG_SnapConfig", L"SnapDist", L"30");
       other.Set(L"GLCONFIG_PolarConfig", L"angle", L"0.5");
       other.Set(L"GLCONFIG_ViewConfig", L"m_Color0R", L"0.75");
       other.Set(L"GLCONFIG_GridConfig", L"bDisplay", L"0");
     }
+    EXPECT_EQ(CString(L"500"), Stored(L"GL_SnapConfig_TimerConfig", L"evenErapse"));
+    EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
     EXPECT_EQ(CString(L"0.5"), Stored(L"GLCONFIG_PolarConfig", L"angle"));
     EXPECT_EQ(CString(L"0.75"), Stored(L"GLCONFIG_ViewConfig", L"m_Color0R"));
     EXPECT_EQ(CString(L"0"), Stored(L"GLCONFIG_GridConfig", L"bDisplay"));
-    EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
+    EXPECT_DOUBLE_EQ(60.0, StoredNumber(L"GL_ViewConfig_TimerConfig", L"evenErapse"));
     EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_ViewConfig", L"Displays7"));
     EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers4G"));
   }
