@@ -42,6 +42,12 @@ class CtTreeCtrlImp::Widget : public wxTreeCtrl {
         if (CtTreeCtrlIF* owner = m_control->GetOwner()) owner->CtTreeCtrlIF_RightClick(point);
       });
     });
+    // With nothing selected the toolkit makes the hidden root its current item (at first, and when the selected
+    // item is deleted); its keys that expand or collapse the current item would then collapse the hidden root, which
+    // it refuses with an assertion. They do nothing there; the other keys (Down to the first item) go on.
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+      if (GetFocusedItem() != GetRootItem() || !ExpandsOrCollapses(event.GetKeyCode())) event.Skip();
+    });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
       bool taken = false;
       Guard([&] {
@@ -50,6 +56,23 @@ class CtTreeCtrlImp::Widget : public wxTreeCtrl {
       });
       if (!taken) event.Skip();
     });
+  }
+
+  static bool ExpandsOrCollapses(int keyCode) {
+    switch (keyCode) {
+      case '+':
+      case '-':
+      case '*':
+      case WXK_ADD:
+      case WXK_SUBTRACT:
+      case WXK_MULTIPLY:
+      case WXK_NUMPAD_ADD:
+      case WXK_NUMPAD_SUBTRACT:
+      case WXK_NUMPAD_MULTIPLY:
+        return true;
+      default:
+        return false;
+    }
   }
 
   int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override {

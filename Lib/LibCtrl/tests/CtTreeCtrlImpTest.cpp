@@ -176,6 +176,42 @@ TEST_F(TreeControl, SelectionHitsAndKeysReachTheOwner) {
   EXPECT_EQ(m_owner.m_keys, std::vector<int>{WXK_RETURN});
 }
 
+// With nothing selected (at first, or when the selected item was the only one at the top and has gone, as when a
+// model's tree is built anew) the toolkit makes its hidden root the current item; the keys that expand or collapse
+// the current item then leave the tree as it is, and no toolkit assertion is hit (it refuses to collapse a hidden
+// root). Down still goes to the first item.
+TEST_F(TreeControl, TheExpandAndCollapseKeysLeaveTheHiddenRootAlone) {
+  const int keys[] = {'-', WXK_SUBTRACT, WXK_NUMPAD_SUBTRACT, '*', WXK_MULTIPLY, WXK_NUMPAD_MULTIPLY, '+', WXK_LEFT};
+  const auto press = [this](int key) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = key;
+    event.SetEventObject(Widget());
+    Widget()->GetEventHandler()->ProcessEvent(event);
+  };
+  for (const bool rebuilt : {false, true}) {
+    SCOPED_TRACE(rebuilt ? "the only item at the top selected and deleted" : "nothing selected yet");
+    m_tree->DeleteAllItems();
+    m_buildings.clear();
+    if (rebuilt) {
+      const TreeItemId project = m_tree->InsertItem(0, L"Project", -1, nullptr);
+      m_tree->SelectItem(project);
+      MFCTESTING::Pump(20);
+      m_tree->DeleteItem(project);
+    }
+    Fill();
+    Widget()->SetFocus();
+    MFCTESTING::Pump(50);  // the toolkit picks its current item when idle
+    for (const int key : keys) {
+      SCOPED_TRACE(key);
+      press(key);
+      EXPECT_TRUE(Widget()->IsExpanded(Widget()->GetRootItem()));
+      EXPECT_EQ(m_tree->GetSelectedItem(), 0u);
+    }
+    press(WXK_DOWN);
+    EXPECT_EQ(m_tree->GetSelectedItem(), m_buildings[0]);
+  }
+}
+
 TEST_F(TreeControl, ShowAndHide) {
   m_tree->Show(false);
   EXPECT_FALSE(m_tree->IsShown());
