@@ -291,6 +291,35 @@ class STEPObjects : public STEPTwins {
     EXPECT_EQ(S_OK, instances->get_Count(&count));
     return count;
   }
+  // A client's write and what it must come to: taken (one write reaches the model), or refused before anything is
+  // recorded, with the error's description.
+  struct WriteCase {
+    const char* what;
+    std::function<HRESULT()> write;
+    const wchar_t* refusal;  // null: taken; "*": refused with a sentence of the attribute
+  };
+  void CheckWrite(const WriteCase& c) {
+    SCOPED_TRACE(c.what);
+    GetComErrorInfo();
+    const int writes = g_writes;
+    const int units = static_cast<int>(m_undo.GetUnits().size());
+    const HRESULT hr = c.write();
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(S_OK, hr) << Description().GetString();
+      EXPECT_EQ(writes + 1, g_writes);
+      return;
+    }
+    EXPECT_EQ(E_INVALIDARG, hr);
+    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
+    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
+    const CString description = Description();
+    if (CString(c.refusal) == L"*") {
+      EXPECT_NE(-1, description.Find(L"\" of #")) << PLATFORM::WideToUtf8(description.View());
+      EXPECT_EQ(description.Right(22), CString(L": nothing was written.")) << PLATFORM::WideToUtf8(description.View());
+    } else {
+      EXPECT_EQ(CString(c.refusal), description) << PLATFORM::WideToUtf8(description.View());
+    }
+  }
   // The twin of an attribute of an instance as its class.
   template <class T>
   static T* AttrTwin(STPIF::STPHelper& model, std::int64_t id, const wchar_t* name) {
@@ -704,11 +733,7 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
     VariantClear(&values);
     return hr;
   };
-  const struct {
-    const char* what;
-    std::function<HRESULT()> write;
-    const wchar_t* refusal;  // null: taken; "*": refused with a sentence of the attribute
-  } cases[] = {
+  const WriteCase cases[] = {
       {"ExtrudedDirection given an owner history",
        [&] { return AttrTwin<STEPAttributeInst>(*model, 11, L"ExtrudedDirection")->put_Value(twin(1)); },
        L"The attribute \"ExtrudedDirection\" of #11 (IfcExtrudedAreaSolid) takes an instance of IfcDirection; it was "
@@ -804,28 +829,7 @@ TEST_F(STEPObjects, WritesAreCheckedAgainstTheSchemaBeforeAnythingIsRecorded) {
        },
        nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    GetComErrorInfo();
-    const int writes = g_writes;
-    const int units = static_cast<int>(m_undo.GetUnits().size());
-    const HRESULT hr = c.write();
-    if (c.refusal == nullptr) {
-      EXPECT_EQ(S_OK, hr) << Description().GetString();
-      EXPECT_EQ(writes + 1, g_writes);
-      continue;
-    }
-    EXPECT_EQ(E_INVALIDARG, hr);
-    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
-    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
-    const CString description = Description();
-    if (CString(c.refusal) == L"*") {
-      EXPECT_NE(-1, description.Find(L"\" of #")) << PLATFORM::WideToUtf8(description.View());
-      EXPECT_EQ(description.Right(22), CString(L": nothing was written.")) << PLATFORM::WideToUtf8(description.View());
-    } else {
-      EXPECT_EQ(CString(c.refusal), description) << PLATFORM::WideToUtf8(description.View());
-    }
-  }
+  for (const WriteCase& c : cases) CheckWrite(c);
   EXPECT_EQ(2u, model->FindInstanceById(5)->GetAttrAggr(L"Coordinates")->size());
   EXPECT_EQ(CString(L"3vB2YO$MX4xv5uCqZZG05x"), model->FindInstanceById(13)->GetStr(L"GlobalId"));
 }
@@ -851,11 +855,7 @@ TEST_F(STEPObjects, ValuesKeepTheRulesOfTheirTypesASetItsMembersOnceAndAGlobalId
     STPIF::Attr* attr = model->FindInstanceById(id)->GetAttrAggr(name)->GetAttrs()[i];
     return dynamic_cast<STEPAttributeInst*>(attr->ComGetComObject());
   };
-  const struct {
-    const char* what;
-    std::function<HRESULT()> write;
-    const wchar_t* refusal;  // null: taken; "*": refused with a sentence of the attribute
-  } cases[] = {
+  const WriteCase cases[] = {
       {"a profile's XDim of 0", [&] { return AttrTwin<STEPAttributeReal>(*model, 11, L"XDim")->put_Value(0.0); },
        L"The attribute \"XDim\" of #11 (IfcRectangleProfileDef) takes a value of IfcPositiveLengthMeasure within its "
        L"rule WR1 (SELF > 0); it was given 0: nothing was written."},
@@ -911,28 +911,7 @@ TEST_F(STEPObjects, ValuesKeepTheRulesOfTheirTypesASetItsMembersOnceAndAGlobalId
        },
        nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    GetComErrorInfo();
-    const int writes = g_writes;
-    const int units = static_cast<int>(m_undo.GetUnits().size());
-    const HRESULT hr = c.write();
-    if (c.refusal == nullptr) {
-      EXPECT_EQ(S_OK, hr) << Description().GetString();
-      EXPECT_EQ(writes + 1, g_writes);
-      continue;
-    }
-    EXPECT_EQ(E_INVALIDARG, hr);
-    EXPECT_EQ(writes, g_writes) << "nothing reached the model";
-    EXPECT_EQ(units, static_cast<int>(m_undo.GetUnits().size())) << "nothing was recorded";
-    const CString description = Description();
-    if (CString(c.refusal) == L"*") {
-      EXPECT_NE(-1, description.Find(L"\" of #")) << PLATFORM::WideToUtf8(description.View());
-      EXPECT_EQ(description.Right(22), CString(L": nothing was written.")) << PLATFORM::WideToUtf8(description.View());
-    } else {
-      EXPECT_EQ(CString(c.refusal), description) << PLATFORM::WideToUtf8(description.View());
-    }
-  }
+  for (const WriteCase& c : cases) CheckWrite(c);
   EXPECT_EQ(0.5, model->FindInstanceById(11)->GetReal(L"XDim"));
   EXPECT_EQ(2, model->FindInstanceById(5)->GetInt(L"CoordinateSpaceDimension"));
   EXPECT_EQ(3u, model->FindInstanceById(9)->GetAttrAggr(L"RelatedObjects")->size());

@@ -196,15 +196,20 @@ if row in ("waiting", "question"):
     quit_and_wait(app)
     sys.exit(0)
 
+def open_with_key(person, key, title, within):
+    """The window a person's Ctrl+key opens over the main window (tried up to ten times), or 0."""
+    for _ in range(10):
+        person.click_middle()
+        person.press(person.find("Kestrel ", whole=False), "Control_L", key)
+        shown = person.find(title, within=within)
+        if shown:
+            return shown
+    return 0
+
+
 if row == "print":
     person = Person()
-    shown = 0
-    for _ in range(10):
-        if shown:
-            break
-        person.click_middle()
-        person.press(person.find("Kestrel ", whole=False), "Control_L", "p")
-        shown = person.find("Print", within=10)
+    shown = open_with_key(person, "p", "Print", 10)
     print("Print shown", shown != 0)
     members(document_path, window_held("Print"))
     print("Print still shown", person.find("Print", within=1) == shown)
@@ -214,13 +219,7 @@ if row == "print":
 
 if row == "filedialog":
     person = Person()
-    opened = 0
-    for _ in range(10):
-        if opened:
-            break
-        person.click_middle()
-        person.press(person.find("Kestrel ", whole=False), "Control_L", "o")
-        opened = person.find("Open", within=5)
+    opened = open_with_key(person, "o", "Open", 5)
     print("Open shown", opened != 0)
     # The dialog waits for the person: nothing runs inside it, nothing ends it.
     deadline = time.time() + 60
