@@ -43,7 +43,10 @@ class RecordingOwner : public CT::CommandPromptWndIF {
 class CommandPromptLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("kestrel-ctrl-" + std::to_string(::getpid()));
+    // A new folder for each test: the settings store remembers what it wrote to a path for the rest of the process.
+    static int made = 0;
+    m_dir = std::filesystem::temp_directory_path() /
+            ("kestrel-prompt-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::create_directories(m_dir);
     m_config = PLATFORM::GetEnv(L"XDG_CONFIG_HOME");
     PLATFORM::SetEnv(L"XDG_CONFIG_HOME", PLATFORM::FromNativePath((m_dir / "config").string()));

@@ -314,7 +314,10 @@ TEST_F(NumericEdit, ANumberFieldTakesWhatItsSpinAllows) {
 class ScopedConfigHome {
  public:
   ScopedConfigHome() : m_previous(PLATFORM::GetEnv(L"XDG_CONFIG_HOME")) {
-    m_dir = fs::temp_directory_path() / ("kestrel-ctrl-" + std::to_string(::getpid()));
+    // A new folder each time: the settings store remembers what it wrote to a file for the rest of the process, so a
+    // file of the same path made anew would be taken for the one written before.
+    static int made = 0;
+    m_dir = fs::temp_directory_path() / ("kestrel-ctrl-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     fs::create_directories(m_dir);
     PLATFORM::SetEnv(L"XDG_CONFIG_HOME", m_dir.wstring().c_str());
   }
