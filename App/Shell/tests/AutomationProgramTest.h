@@ -82,15 +82,12 @@ class AutomationProgramTest : public ::testing::Test {
     if (clientRow.modelOnCommandLine) argv.push_back(model.string());
     Process program(argv, ProgramEnvironment(bus.Address()), m_root / (row + "-program.txt"));
     Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/" + script, row, model.string()},
-                   {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)},
-                   m_root / (row + "-client.txt"));
-    // A client drives a program under the sanitizers on a machine that may be busy: minutes for the model's open;
-    // each call of the table has its own limit of seconds.
-    EXPECT_EQ(0, client.Wait(std::chrono::seconds(480))) << client.Output();
+                   ProgramBudgets::ClientEnvironment(bus.Address()), m_root / (row + "-client.txt"));
+    EXPECT_EQ(0, client.Wait(ProgramBudgets::kClient)) << client.Output();
     std::string said = client.Output();
     for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))
       said.replace(at, model.string().size(), "MODEL");
-    EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+    EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
     EXPECT_EQ(std::string::npos, program.Output().find("assert")) << program.Output();
     return said;
   }

@@ -33,8 +33,8 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_attributes_client.py",
                   model.string(), walls.string()},
-                 {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, m_root / "client.txt");
-  EXPECT_EQ(0, client.Wait(std::chrono::seconds(600))) << client.Output();
+                 ProgramBudgets::ClientEnvironment(bus.Address()), m_root / "client.txt");
+  EXPECT_EQ(0, client.Wait(ProgramBudgets::kClient)) << client.Output();
   EXPECT_EQ(
       "name True\n"
       "select IFCLABEL 3 ['IFCLABEL', 'Wall'] ['IFCLABEL', 'Wall']\n"
@@ -80,7 +80,7 @@ TEST_F(ProgramAutomationOfAttributes, AClientReadsAndWritesEverySelectAndAggrega
       "holds: nothing was written. 1xS3BCk291UvhgP2dvNMKI\n"
       "ended True\n",
       client.Output());
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
 }
 
 }  // namespace

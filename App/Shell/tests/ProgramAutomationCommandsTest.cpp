@@ -1,10 +1,13 @@
 // The program on a private session bus with nobody at its window, sent every command of the command table by a
-// Python client on a model: each call answers within a minute, done, refused at once naming what it would wait for
-// (a pick, a typed value, a dialog's answer), or failed with its reason. No call waits for a person, nothing is left
-// holding the program afterwards, and the quit ends it with no crash and no toolkit assertion.
+// Python client on a model: each call answers within the budget of a call that answers at once, done, refused at
+// once naming what it would wait for (a pick, a typed value, a dialog's answer), or failed with its reason. No call
+// waits for a person, nothing is left holding the program afterwards, and the quit ends it with no crash and no
+// toolkit assertion. The table is sent in parts, each by a row of its own to a program of its own, side by side.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "AutomationProgramTest.h"
 
@@ -13,9 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ProgramAutomationCommands = AutomationProgramTest;
-
-// Every command of the table in its order, as a client with nobody at the window meets it.
+// Every command of the table in its order, as a client with nobody at the window meets it (a part's row starts at its
+// first command, with the model just opened).
 const std::string kExpected =
     "commands 79\n"
     "name True\n"
@@ -117,13 +119,33 @@ const std::string kExpected =
     "quit ok\n"
     "ended True\n";
 
+// The parts the table is sent in: each row's program starts, opens the model and ends within the entry's budgets.
+constexpr int kParts = 4;
+
+// What the row of part K (1 to kParts) prints: the table's two first lines, its part of the command lines (split as
+// the client splits the table) and the three last lines.
+std::string ExpectedOfPart(int part) {
+  std::vector<std::string> lines;
+  std::istringstream text(kExpected);
+  for (std::string line; std::getline(text, line);) lines.push_back(line + "\n");
+  const size_t head = 2;
+  const size_t tail = 3;
+  const size_t commands = lines.size() - head - tail;
+  std::string expected = lines[0] + lines[1];
+  for (size_t i = head + (part - 1) * commands / kParts; i < head + part * commands / kParts; ++i) expected += lines[i];
+  for (size_t i = lines.size() - tail; i < lines.size(); ++i) expected += lines[i];
+  return expected;
+}
+
 // A file of the text given.
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path) << text;
 }
 
-TEST_F(ProgramAutomationCommands, EveryCommandOfTheTableAnswersAClientAtOnce) {
+class ProgramAutomationCommands : public AutomationProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramAutomationCommands, EveryCommandOfTheTableAnswersAClientAtOnce) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
   const fs::path model = m_root / "duplex.ifc";
@@ -136,9 +158,15 @@ TEST_F(ProgramAutomationCommands, EveryCommandOfTheTableAnswersAClientAtOnce) {
   WriteText(m_root / "data" / "applications" / "kestrel-test-help.desktop",
             "[Desktop Entry]\nType=Application\nName=Help of the test\nMimeType=text/html;\nExec=/usr/bin/touch " +
                 (m_root / "help-opened").string() + "\n");
-  EXPECT_EQ(kExpected, RunClientRow("automation_commands_client.py", {"commands", false, {}}, model));
-  EXPECT_TRUE(fs::exists(m_root / "help-opened"));
+  const std::string row = "commands-" + std::to_string(GetParam()) + "-" + std::to_string(kParts);
+  EXPECT_EQ(ExpectedOfPart(GetParam()), RunClientRow("automation_commands_client.py", {row.c_str(), false, {}}, model));
+  // The help is sent in one of the parts.
+  const bool helpSent = ExpectedOfPart(GetParam()).find("_CmdHelp ok") != std::string::npos;
+  EXPECT_EQ(helpSent, fs::exists(m_root / "help-opened"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProgramAutomationCommands, ::testing::Range(1, kParts + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "part" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace SHELLTEST

@@ -1,7 +1,7 @@
 // The program on a private session bus, met by a Python client in each of its states: a model being opened, a
 // person asked something (a command of the person's waiting for a pick or asking its question, the Print dialog, the
 // File Open dialog, the exit's message box), the quit while a model opens, and commands sent by a client that would
-// wait for a person. Every call answers within a minute with the one answer the state gives it: while a person is
+// wait for a person. Every call answers within its budget with the one answer the state gives it: while a person is
 // asked something, every call that would run, change or end a model, and the quit, is refused with the reason and
 // the person's window stays; a client's command that would wait for a person is refused at once, naming what it would
 // wait for. The quit ends the program in every state, with no crash and no toolkit assertion. One program start a

@@ -130,14 +130,12 @@ class ProgramAutomation : public AutomationProgramTest {
   }
 
   std::string Client(const std::string& mode, const std::string& address, const std::string& name,
-                     const std::vector<std::string>& more = {},
-                     std::chrono::seconds allowed = std::chrono::seconds(480)) {
+                     const std::vector<std::string>& more = {}) {
     std::vector<std::string> argv{"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_client.py",
                                   mode};
     argv.insert(argv.end(), more.begin(), more.end());
-    Process client(argv, {"DBUS_SESSION_BUS_ADDRESS=" + address}, m_root / (name + ".txt"));
-    // A client drives a program under the sanitizers on a machine that may be busy: minutes, not seconds.
-    EXPECT_EQ(0, client.Wait(allowed)) << client.Output();
+    Process client(argv, ProgramBudgets::ClientEnvironment(address), m_root / (name + ".txt"));
+    EXPECT_EQ(0, client.Wait(ProgramBudgets::kClient)) << client.Output();
     return client.Output();
   }
 };
@@ -158,14 +156,14 @@ TEST_F(ProgramAutomation, ClientReachesTheRunningProgramASecondInstanceSaysWhyAn
   std::vector<std::string> env = ProgramEnvironment(bus.Address());
   env.push_back("KESTREL_EXIT_AFTER_FIRST_FRAME=1");
   Process second({Program().string(), PLATFORM::ToNativePath(SampleHouse())}, env, m_root / "second.txt");
-  EXPECT_EQ(0, second.Wait(std::chrono::seconds(240))) << second.Output();
+  EXPECT_EQ(0, second.Wait(ProgramBudgets::kWork)) << second.Output();
   EXPECT_NE(std::string::npos,
             second.Output().find("Automation is not offered: another Kestrel holds the bus name Kestrel.Automation."))
       << second.Output();
   EXPECT_NE(std::string::npos, second.Output().find("first frame drawn")) << second.Output();
 
   EXPECT_EQ("name True\nquit\n", Client("quit", bus.Address(), "quit"));
-  EXPECT_EQ(0, first.Wait(std::chrono::seconds(120))) << first.Output();
+  EXPECT_EQ(0, first.Wait(ProgramBudgets::kProgramEnd)) << first.Output();
   // The refused value and the unknown name reached the first program's pane too.
   EXPECT_NE(std::string::npos, first.Output().find("No variables were found with the specified name"))
       << first.Output();
@@ -207,7 +205,7 @@ TEST_F(ProgramAutomation, AClientDrivesTheDocumentsAndViewsAndEveryFailureReache
           "client's document E_FAIL This object is not bound to a document.\ncount after close 1\n"
           "closed object ObjectGone\ncount after close all 0\nended True\n",
       Client("documents", bus.Address(), "documents", {model.string(), work}));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("A line from the client.")) << program.Output();
 }
 
@@ -239,9 +237,8 @@ TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNev
       "delete wall ok True 16\ndelete again ok\nsave validated ok True\n"
       "save refused E_FAIL The model could not be saved to \"TARGET\". why True kept True\n"
       "undone False 0\nsave after undo ok True\nended True\n",
-      Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()},
-             std::chrono::seconds(420)));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+      Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()}));
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
   // The refusal's own words reached the pane as well as the client: the new wall has no GlobalId.
   EXPECT_NE(std::string::npos, program.Output().find(": Ifcwall attribute 'GlobalId'")) << program.Output();
 }
@@ -265,7 +262,7 @@ TEST_F(ProgramAutomation, AClientDrivesTheUtilityEditorPointsOptionsAndResultsAn
       "'STEPAttributeStr', 'STEPAttributeInst', 'STEPAttributeInst', 'STEPAttributeStr']\n"
       "attributes again True\nended True\n",
       Client("prompts", bus.Address(), "prompts", {duplex.string()}));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("A line from the utility.")) << program.Output();
 }
 
@@ -289,7 +286,7 @@ TEST_F(ProgramAutomation, TheObjectsOfTheSecondModelActOnTheSecondModelAlone) {
       "zoom object ok zoom ids ok ids in variants E_FAIL\nselect all ok select object ok\n"
       "first's view kept True first unchanged 1\ncount after close all 0\nended True\n",
       Client("twomodels", bus.Address(), "twomodels", {first.string(), second.string(), (m_root / "work").string()}));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
 }
 
 // A client's command that would wait for a point is refused at once; nothing holds the document, and its close goes
@@ -303,7 +300,7 @@ TEST_F(ProgramAutomation, AClientsCommandThatWouldWaitForInputIsRefusedAndTheClo
       "picked in the view (\"Input point.\"), and no person answers a program's call. Run it from the window.\n"
       "close ok\ncount after close 0\nended True\n",
       Client("closewaiting", bus.Address(), "closewaiting", {PLATFORM::ToNativePath(SampleHouse())}));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("Input point.")) << program.Output();
 }
 
@@ -349,9 +346,8 @@ TEST_F(ProgramAutomation, NoCallWaitsForAPersonAndTheQuitEndsTheProgramEveryTime
           "_CmdViewDiv E_FAIL The command \"_CmdViewDiv\" is not run: it would wait for a value typed into the "
           "command pane (\"Input the number of views.\")" +
           nobody + "Run it from the window.\nundo mark ok\ncount 1\nended True\n",
-      Client("nowait", bus.Address(), "nowait", {model.string(), (m_root / "work").string()},
-             std::chrono::seconds(420)));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+      Client("nowait", bus.Address(), "nowait", {model.string(), (m_root / "work").string()}));
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
   // The reasons reached the pane as well.
   EXPECT_NE(std::string::npos, program.Output().find("unknown file type.")) << program.Output();
 }
@@ -368,9 +364,8 @@ TEST_F(ProgramAutomation, AClientsCommandThatWouldShowADialogIsRefusedAndTheQuit
       "section\", and no person answers a program's call. Run it from the window.\n"
       "while no dialog shows ok\n"
       "ended True\n",
-      Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())},
-             std::chrono::seconds(420)));
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+      Client("quitdialog", bus.Address(), "quitdialog", {PLATFORM::ToNativePath(SampleHouse())}));
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
 }
 
 // An address where no bus listens (an unset or empty one would let the toolkit's accessibility bridge launch a bus on
@@ -379,7 +374,7 @@ TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {
   std::vector<std::string> env = ProgramEnvironment("unix:path=" + (m_root / "no-session-bus").string());
   env.push_back("KESTREL_EXIT_AFTER_FIRST_FRAME=1");
   Process program({Program().string(), PLATFORM::ToNativePath(SampleHouse())}, env, m_root / "nobus.txt");
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(240))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kWork)) << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("Automation is not offered: the session bus cannot be reached ("))
       << program.Output();
   EXPECT_NE(std::string::npos, program.Output().find("first frame drawn")) << program.Output();
@@ -388,7 +383,7 @@ TEST_F(ProgramAutomation, WithoutABusTheProgramSaysSoInOneLineAndGoesOn) {
 TEST_F(ProgramAutomation, AfterRegisterTheBusStartsTheProgramForAClient) {
   const fs::path data = m_root / "data";
   Process reg({Program().string(), "--register"}, {"XDG_DATA_HOME=" + data.string()}, m_root / "register.txt");
-  ASSERT_EQ(0, reg.Wait(std::chrono::seconds(60))) << reg.Output();
+  ASSERT_EQ(0, reg.Wait(ProgramBudgets::kWork)) << reg.Output();
   const fs::path service = data / "dbus-1" / "services" / "Kestrel.Automation.service";
   ASSERT_TRUE(fs::exists(service));
 
@@ -413,7 +408,7 @@ TEST_F(ProgramAutomation, AfterRegisterTheBusStartsTheProgramForAClient) {
       Client("start", bus.Address(), "start"));
 
   Process unreg({Program().string(), "--unregister"}, {"XDG_DATA_HOME=" + data.string()}, m_root / "unregister.txt");
-  EXPECT_EQ(0, unreg.Wait(std::chrono::seconds(60))) << unreg.Output();
+  EXPECT_EQ(0, unreg.Wait(ProgramBudgets::kWork)) << unreg.Output();
   EXPECT_FALSE(fs::exists(service));
 }
 

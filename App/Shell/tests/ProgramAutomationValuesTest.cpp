@@ -79,8 +79,8 @@ TEST_F(ProgramAutomationOfValues, NoValueAModelCannotHoldIsWrittenAndSavedFilesN
   Process program({Program().string()}, ProgramEnvironment(bus.Address()), m_root / "program.txt");
   Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/automation_values_client.py",
                   model.string(), work.string()},
-                 {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, m_root / "client.txt");
-  EXPECT_EQ(0, client.Wait(std::chrono::seconds(600))) << client.Output();
+                 ProgramBudgets::ClientEnvironment(bus.Address()), m_root / "client.txt");
+  EXPECT_EQ(0, client.Wait(ProgramBudgets::kClient)) << client.Output();
   const std::string ended = StampOf(std::time(nullptr));
   EXPECT_EQ(
       "name True\n"
@@ -109,7 +109,7 @@ TEST_F(ProgramAutomationOfValues, NoValueAModelCannotHoldIsWrittenAndSavedFilesN
       "save new ok\n"
       "ended True\n",
       client.Output());
-  EXPECT_EQ(0, program.Wait(std::chrono::seconds(120))) << program.Output();
+  EXPECT_EQ(0, program.Wait(ProgramBudgets::kProgramEnd)) << program.Output();
 
   for (const char* name : {"edited.ifc", "new model.ifc"}) {
     SCOPED_TRACE(name);

@@ -114,23 +114,24 @@ class ProgramStart : public ::testing::Test {
     return std::make_unique<Process>(std::vector<std::string>{(bin / "Kestrel").string(), model.string()}, environment,
                                      m_root / "output.txt", m_root / "errors.txt");
   }
-  // The window made each size in turn, as a user drags its edge, then closed as the window's close does: the
-  // program ends by itself, with nothing from the toolkit on its standard error all the while.
+  // The window made each size in turn, as a user drags its edge, each taken by the program (it answers a ping sent
+  // after it), then closed as the window's close does: the program ends by itself, with nothing from the toolkit on
+  // its standard error all the while.
   static void ResizeAndClose(const TestDisplay& display, unsigned long window, Process& program,
                              const std::vector<std::pair<int, int>>& sizes) {
     for (const auto& [width, height] : sizes) {
       display.Resize(window, width, height);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      EXPECT_TRUE(display.Answers(window, ProgramBudgets::kState)) << width << "x" << height;
     }
     display.Close(window);
-    EXPECT_EQ(program.Wait(std::chrono::minutes(2)), 0) << program.Output() << program.Errors();
+    EXPECT_EQ(program.Wait(ProgramBudgets::kProgramEnd), 0) << program.Output() << program.Errors();
     const std::string errors = program.Errors();
     EXPECT_EQ(ToolkitLogLines(errors), std::vector<std::string>()) << errors;
   }
-  // Whether the program says it opened its file within four minutes (false as soon as it ends).
+  // Whether the program says it opened its file within the budget of work (false as soon as it ends).
   static bool WaitUntilOpened(Process& program) {
     const auto opened = [&] { return program.Output().find("The file was opened. [") != std::string::npos; };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    const auto deadline = std::chrono::steady_clock::now() + ProgramBudgets::kWork;
     while (!opened() && program.Wait(std::chrono::seconds(0)) == -1 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -417,7 +418,8 @@ TEST_P(ProgramScreens, StartWithoutToolkitLinesUnderAWindowManager) {
     if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_NE(window, 0u) << "no window of the program on the screen";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The window manager's first placement and decoration taken.
+  EXPECT_TRUE(display.Answers(window, ProgramBudgets::kState));
   ResizeAndClose(display, window, program, {{320, 240}, {2400, 1800}, {1000, 700}});
 }
 

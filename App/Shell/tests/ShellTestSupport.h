@@ -39,6 +39,38 @@ inline std::string RunShellCommand(const std::string& command) {
 // the test starts.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
 
+// The time budgets of an entry that drives the program in a process of its own (through a client, or as a window
+// manager and a person would), in one place. A budget bounds a wait and
+// fails the entry when it runs out; it is never a time the entry spends, since every wait ends as soon as the state
+// it waits for is reported. The program under the sanitizers runs several times slower than an optimised one, and
+// slower again on a busy machine, so the budgets scale with the build. The client gets its own (a call that answers
+// at once, a call that works on a whole model, the wait for a state) through KESTREL_TEST_BUDGETS
+// (App/Shell/tests/data/automation_bus.py); the test waits for the client's run and then for the program's end.
+// Together they stay below the entry's limit in scripts/test (ctest --timeout 600).
+struct ProgramBudgets {
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr int kScale = 4;
+#else
+  static constexpr int kScale = 2;
+#endif
+  static constexpr std::chrono::seconds kCall{20 * kScale};
+  static constexpr std::chrono::seconds kWork{60 * kScale};
+  static constexpr std::chrono::seconds kState{30 * kScale};
+  static constexpr std::chrono::seconds kClient{110 * kScale};
+  static constexpr std::chrono::seconds kProgramEnd{25 * kScale};
+
+  // The client's budgets as its environment variable.
+  static std::string Environment() {
+    return "KESTREL_TEST_BUDGETS=call=" + std::to_string(kCall.count()) + ",work=" + std::to_string(kWork.count()) +
+           ",state=" + std::to_string(kState.count());
+  }
+  // The environment of a client of the bus at the address: the bus, the budgets and the clients' shared module.
+  static std::vector<std::string> ClientEnvironment(const std::string& address) {
+    return {"DBUS_SESSION_BUS_ADDRESS=" + address, Environment(), "PYTHONPATH=" + std::string(KESTREL_TEST_DATA_DIR)};
+  }
+};
+static_assert((ProgramBudgets::kClient + ProgramBudgets::kProgramEnd).count() < 600);
+
 // A program started with the environment's changes (NAME=VALUE), its output into a file and its errors into the
 // same file or, when given, one of their own. A process still running at the end of the test is killed.
 class Process {

@@ -5,6 +5,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <chrono>
 #include <string>
 
 namespace SHELLTEST {
@@ -31,6 +32,10 @@ class TestDisplay {
   void Resize(unsigned long window, int width, int height) const;
   // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close does.
   void Close(unsigned long window) const;
+  // Whether the window's program answers a ping (_NET_WM_PING, as a window manager asks whether a program hangs)
+  // within the budget. Its toolkit answers from its event loop, in the order the events came: an answer says the
+  // program has taken every event sent to the window before (a resize, keys), and its loop has come round.
+  bool Answers(unsigned long window, std::chrono::seconds budget) const;
 
  private:
   void* m_display = nullptr;  // Display*

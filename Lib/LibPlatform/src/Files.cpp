@@ -279,7 +279,10 @@ FileNoteSink SetFileNoteSink(FileNoteSink sink) {
 }
 
 bool IsTempFileOf(const CString& name, std::string_view entry) {
-  const std::string prefix = "." + ToNativePath(FitName(name, kTempAround)) + std::string(kTempMark);
+  // Appended piece by piece: GCC 12 takes '"." + std::string' for an overlapping copy (-Wrestrict).
+  std::string prefix(1, '.');
+  prefix += ToNativePath(FitName(name, kTempAround));
+  prefix += kTempMark;
   if (entry.size() != prefix.size() + kTempUnique || entry.substr(0, prefix.size()) != prefix) return false;
   for (const char c : entry.substr(prefix.size())) {
     const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

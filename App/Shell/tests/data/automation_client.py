@@ -37,23 +37,11 @@ import time
 
 import dbus
 
-NAME = "Kestrel.Automation"
-bus = dbus.SessionBus()
+from automation_bus import LIMIT, NAME, STATE, WORK, Proxy, bus, until
+
 mode = sys.argv[1]
 
 CLASS_OBJECT = "/Kestrel/ClassObject/RheaApplication"
-
-
-class Proxy:
-    """An interface of an object whose calls wait as long as the program may take: opening or saving a model
-    under the sanitizers on a busy machine takes longer than the bus's default of 25 seconds."""
-
-    def __init__(self, path, interface):
-        self._interface = dbus.Interface(bus.get_object(NAME, path), "Kestrel." + interface)
-
-    def __getattr__(self, name):
-        method = getattr(self._interface, name)
-        return lambda *args, **options: method(*args, **{"timeout": 240, **options})
 
 
 def proxy(path, interface):
@@ -72,24 +60,20 @@ def error_of(call, *args, **options):
 
 if mode == "send":
     # Blocks while the command waits for input.
-    print("send", error_of(proxy(sys.argv[2], "IRheaDocument").SendCommand, sys.argv[3], timeout=120))
+    print("send", error_of(proxy(sys.argv[2], "IRheaDocument").SendCommand, sys.argv[3], timeout=WORK))
     sys.exit(0)
 
-# The time limit of a call that must not wait for anybody (seconds): a call that hangs fails the client.
-PROMPT = 60
+# The time limit of a call that must not wait for anybody: a call that hangs fails the client.
+PROMPT = LIMIT
 if mode == "start":
     # A plain method call to the name nobody holds yet: the bus starts the program and hands it the call once it
     # holds the name (a proxy object would ask for the start itself).
     print("owned before", bus.name_has_owner(NAME))
-    path = bus.call_blocking(NAME, CLASS_OBJECT, "Kestrel.IClassFactory", "CreateInstance", "", (), timeout=120)
+    path = bus.call_blocking(NAME, CLASS_OBJECT, "Kestrel.IClassFactory", "CreateInstance", "", (), timeout=WORK)
 else:
-    deadline = time.time() + 120
-    while not bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.2)
-    print("name", bus.name_has_owner(NAME))
-    factory = dbus.Interface(bus.get_object(NAME, CLASS_OBJECT), "Kestrel.IClassFactory")
-    path = factory.CreateInstance(timeout=120)
-app = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IRheaApplication")
+    print("name", bool(until(lambda: bus.name_has_owner(NAME))))
+    path = Proxy(CLASS_OBJECT, "IClassFactory").CreateInstance()
+app = Proxy(path, "IRheaApplication")
 if mode == "quit":
     app.Quit()
     print("quit")
@@ -97,18 +81,13 @@ if mode == "quit":
 
 
 def wait_for_count(documents, count):
-    deadline = time.time() + 60
-    while documents.get_Count() != count and time.time() < deadline:
-        time.sleep(0.2)
+    until(lambda: documents.get_Count() == count)
     return documents.get_Count()
 
 
 def end_program():
     app.Quit()
-    deadline = time.time() + 120
-    while bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.2)
-    print("ended", not bus.name_has_owner(NAME))
+    print("ended", bool(until(lambda: not bus.name_has_owner(NAME), WORK)))
 
 
 
@@ -127,7 +106,7 @@ def shown(value):
 
 def matrix_of(view):
     """The view's matrix, once its OpenGL has started with its first frame."""
-    deadline = time.time() + 120
+    deadline = time.time() + STATE
     while True:
         try:
             return [float(x) for x in view.get_ViewMatrix()]
@@ -182,7 +161,7 @@ if mode == "documents":
     # The program opens the model of its command line while the client already calls: closing it is refused
     # until the model is open, then it closes.
     refusals = set()
-    deadline = time.time() + 300  # the open takes minutes under the sanitizers on a busy machine
+    deadline = time.time() + WORK
     # A busy machine may start the program's own open only after the client's first calls: the model is waited for.
     while documents.get_Count() == 0 and time.time() < deadline:
         time.sleep(0.1)
@@ -344,9 +323,9 @@ if mode == "edits":
     precedence = attribute(6639, "ParameterTakesPrecedence", "Bool")
     edit("bool", precedence.get_Value, lambda: precedence.put_Value(True), lambda: precedence.put_Value(False))
     # Through Invoke a 4-byte 1 is coerced to VARIANT_TRUE first, as automation clients do.
-    invoke = dbus.Interface(bus.get_object(NAME, precedence._interface.object_path), "Kestrel.IDispatch")
+    invoke = Proxy(precedence._interface.object_path, "IDispatch")
     value_id = invoke.GetIDsOfNames(["Value"])[0]
-    edit("bool invoked 1", precedence.get_Value, lambda: invoke.Invoke(value_id, 4, [dbus.Int32(1)], timeout=240))
+    edit("bool invoked 1", precedence.get_Value, lambda: invoke.Invoke(value_id, 4, [dbus.Int32(1)]))
     self_intersect = attribute(8453, "SelfIntersect", "Logical")
     edit("logical", self_intersect.get_Value, *[lambda v=v: self_intersect.put_Value(v) for v in (1, 3, 2, 0, 1)])
     composition = attribute(39, "CompositionType", "Enum")
@@ -619,7 +598,7 @@ if mode == "quitdialog":
     end_program()
     sys.exit(0)
 
-disp = dbus.Interface(bus.get_object(NAME, path), "Kestrel.IDispatch")
+disp = Proxy(path, "IDispatch")
 print("coclass", disp.GetCoClassName())
 print("server", bool(app.GetVariable("UseAsComExeServer")))
 dispid = disp.GetIDsOfNames(["ISEXISTVARIABLE"])[0]
@@ -636,7 +615,4 @@ except dbus.exceptions.DBusException as e:
 print("errorinfo", disp.GetErrorInfo()[2])
 if mode == "start":
     app.Quit()
-    deadline = time.time() + 120
-    while bus.name_has_owner(NAME) and time.time() < deadline:
-        time.sleep(0.2)
-    print("quit", not bus.name_has_owner(NAME))
+    print("quit", bool(until(lambda: not bus.name_has_owner(NAME), WORK)))

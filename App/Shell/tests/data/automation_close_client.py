@@ -12,7 +12,7 @@
 #   session   SIGTERM, with which a desktop session ends its programs
 #   client    the client's Quit (refused while a person is asked something: it goes once the person has answered)
 #   exit      the person's Ctrl+Q (Exit)
-# Then whether the program let go of its name within a minute; the test waits for its exit status.
+# Then whether the program let go of its name within the budget of work; the test waits for its exit status.
 import os
 import signal
 import sys
@@ -20,13 +20,15 @@ import time
 
 import dbus
 
-from automation_bus import LIMIT, NAME, Proxy, answer, application, bus
+from automation_bus import LIMIT, NAME, STATE, WORK, Proxy, answer, application, bus, until
 from automation_person import Person
 
 road, state = sys.argv[1].split("-")
 model = sys.argv[2]
 
-RUNNING = "is still running"
+# The person's command as the program reports it to a client while it holds the program (from its start, before it
+# reaches its wait or its question).
+RUNNING = "the command \"_CmdDelete\" is still running"
 OPENING = "is still being opened"
 
 
@@ -35,14 +37,9 @@ def refusal(document_path):
     return answer(Proxy(document_path, "IRheaDocument").SendCommand, "_CmdRedraw")
 
 
-def until_refused(document_path, reason, within=60):
-    """Whether a command sent again and again is refused for the reason within the seconds."""
-    deadline = time.time() + within
-    while time.time() < deadline:
-        if reason in refusal(document_path):
-            return True
-        time.sleep(0.1)
-    return False
+def until_refused(document_path, reason):
+    """Whether a command sent again and again is refused for the reason within the state budget."""
+    return bool(until(lambda: reason in refusal(document_path)))
 
 
 def boxes(person):
@@ -55,15 +52,9 @@ def main_window(person):
 
 
 def free(document_path):
-    """The person's Escape ends the wait or answers the question; whether the program is free again."""
-    for _ in range(20):
-        person.press(person.find("Kestrel") if state == "question" else main_window(person), "Escape")
-        deadline = time.time() + 2
-        while time.time() < deadline:
-            if refusal(document_path) == "ok":
-                return True
-            time.sleep(0.2)
-    return False
+    """The person's Escape ends the wait or answers the question; whether the program then reports itself free."""
+    person.press(person.find("Kestrel") if state == "question" else main_window(person), "Escape")
+    return bool(until(lambda: refusal(document_path) == "ok"))
 
 
 app = application()
@@ -73,7 +64,7 @@ person = Person()
 if state == "opening":
     # The model of the command line: the close comes as soon as a call finds it being opened.
     seen = False
-    deadline = time.time() + 120
+    deadline = time.time() + WORK
     while time.time() < deadline and not seen:
         try:
             said = refusal(documents.Item(1, timeout=LIMIT))
@@ -84,39 +75,31 @@ if state == "opening":
         seen = OPENING in said
     print("opening", seen)
 else:
-    document_path = documents.Open(model, timeout=300)
+    document_path = documents.Open(model)
     window = main_window(person)
+    # The person acts once, and the client waits for the state the program reports. (A person who acted again
+    # while the program had not yet taken the first keys would leave keys queued behind the state, and these would
+    # change it after the client saw it: a click and an Escape queued behind a Delete end its wait.)
+    person.click_middle()
     if state == "waiting":
-        for _ in range(10):
-            person.click_middle()
-            person.press(window, "Escape")  # the click's own pick, if it picked anything, is let go
-            person.press(window, "Delete")
-            if until_refused(document_path, RUNNING, within=5):
-                break
-        print("waiting", RUNNING in refusal(document_path))
+        person.press(window, "Escape")  # the click's own pick, if it picked anything, is let go
+        person.press(window, "Delete")
+        print("waiting", until_refused(document_path, RUNNING))
     elif state == "question":
         # The question is a window of the program's own title, one more than its hidden ones; the command that asks
         # it holds the program meanwhile.
         before = len(boxes(person))
-        shown = False
-        for _ in range(10):
-            person.click_middle()
-            person.press(window, "Control_L", "a")
-            person.press(window, "Delete")
-            deadline = time.time() + 10
-            while not shown and time.time() < deadline:
-                shown = len(boxes(person)) > before and RUNNING in refusal(document_path)
-                time.sleep(0.2)
-            if shown:
-                break
-        print("question", shown)
+        person.press(window, "Control_L", "a")
+        person.press(window, "Delete")
+        print("question", bool(until(lambda: len(boxes(person)) > before and RUNNING in refusal(document_path))))
 
 if road == "window":
     person.close(main_window(person))
     if state == "question":
         # The toolkit keeps the main window while its modal question is shown: the close changes nothing, and
-        # the question stays with its model; the client's quit then ends it.
-        time.sleep(3)
+        # the question stays with its model. The close is sent and taken by the program once an answer to a later
+        # call shows it has come round its loop (the close, which came first, is handled by then).
+        refusal(document_path)
         print("question kept", bool(boxes(person)) and RUNNING in refusal(document_path))
         # Once the person has answered it, the window's close ends the program.
         print("free", free(document_path))
@@ -134,7 +117,4 @@ elif road == "client":
 elif road == "exit":
     person.press(main_window(person), "Control_L", "q")
 
-deadline = time.time() + 60
-while bus.name_has_owner(NAME) and time.time() < deadline:
-    time.sleep(0.1)
-print("ended", not bus.name_has_owner(NAME), flush=True)
+print("ended", bool(until(lambda: not bus.name_has_owner(NAME), WORK)), flush=True)

@@ -2,10 +2,11 @@
 # An automation client that sends every command of the command table to the program, with nobody at its window, and
 # prints how each call ended, one line per command: "ok", "waits <what it would wait for>" (refused at once, naming
 # the pick, the typed value or the dialog a person would have to give), "cancelled", or "fails <the error, its lines
-# joined by " | ">". Each call has a limit of a minute (a call that waits for a person never answers and fails the
-# row); the model is opened again whenever a command has closed it.
-#   automation_commands_client.py ROW MODEL
-# ROW names the row (the output files); the table is the program's own (App/res/Commands.xml), MODEL the model the
+# joined by " | ">". Each call has the budget of a call that answers at once (a call that waits for a person never
+# answers and fails the row); the model is opened again whenever a command has closed it.
+#   automation_commands_client.py commands-K-N MODEL
+# The table is the program's own (App/res/Commands.xml), in N parts of about equal length, each sent by a row of its
+# own to a program of its own (so that the rows run side by side); the row sends part K. MODEL is the model the
 # commands run on.
 import os
 import re
@@ -18,6 +19,8 @@ table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..
 model = sys.argv[2]
 commands = [command.get("Name") for command in ElementTree.parse(table).getroot().iter("Command")]
 print("commands", len(commands))
+part, parts = (int(n) for n in sys.argv[1].split("-")[1:])
+commands = commands[(part - 1) * len(commands) // parts:part * len(commands) // parts]
 
 app = application()
 documents = Proxy(app.get_Documents(), "IRheaDocuments")

@@ -12,7 +12,7 @@
 #                   other calls are while a model opens, and no copy of the file is made for them; once open, the
 #                   model saves
 #     quitopening   the program opens MODEL from its command line: the quit while it opens
-# Every call has a limit of a minute; the end of the program is waited for and printed.
+# Every call has a budget (automation_bus.py); the end of the program is waited for and printed.
 import glob
 import os
 import subprocess
@@ -21,7 +21,7 @@ import time
 
 import dbus
 
-from automation_bus import LIMIT, Proxy, answer, application, quit_and_wait, send_row
+from automation_bus import LIMIT, WORK, Proxy, answer, application, quit_and_wait, send_row, until
 
 row = sys.argv[1]
 if row == "send":
@@ -49,9 +49,7 @@ documents = Proxy(app.get_Documents(), "IRheaDocuments")
 
 if row == "quitopening":
     # The model of the command line is being opened: the quit comes as soon as its document is there.
-    deadline = time.time() + 120
-    while documents.get_Count() == 0 and time.time() < deadline:
-        time.sleep(0.02)
+    until(lambda: documents.get_Count() != 0, WORK)
     quit_and_wait(app)
     sys.exit(0)
 
@@ -66,7 +64,7 @@ if row == "saveopening":
         refusals.add(short(said))
         copies = copies or bool(backups()) or os.path.exists(model + ".copy.ifc")
 
-    deadline = time.time() + 300
+    deadline = time.time() + WORK
     said = "no document yet"
     while time.time() < deadline:
         try:
@@ -95,7 +93,7 @@ if row == "saveopening":
     quit_and_wait(app)
     sys.exit(0)
 
-document_path = documents.Open(model, timeout=300)
+document_path = documents.Open(model)
 document = Proxy(document_path, "IRheaDocument")
 
 if row == "closechanged":

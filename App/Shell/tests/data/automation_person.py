@@ -3,6 +3,8 @@
 import ctypes
 import time
 
+from automation_bus import STATE
+
 
 class XClientMessageEvent(ctypes.Structure):
     """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
@@ -66,15 +68,17 @@ class Person:
             self.x.XFree(children)
         return found
 
-    def find(self, title, whole=True, within=60):
-        """The newest window of the title (or whose title holds it), once it is there; 0 after the seconds."""
+    def find(self, title, whole=True, within=STATE):
+        """The newest window of the title (or whose title holds it), once it is there; 0 after the seconds (0: as
+        the windows are now)."""
         deadline = time.time() + within
-        while time.time() < deadline:
+        while True:
             matching = [w for w, name in self.windows() if (name == title if whole else title in name)]
             if matching:
                 return matching[-1]
-            time.sleep(0.2)
-        return 0
+            if time.time() >= deadline:
+                return 0
+            time.sleep(0.1)
 
     def close(self, window):
         """The window asked to close (WM_DELETE_WINDOW), as its title bar's close button, Alt+F4 and the window

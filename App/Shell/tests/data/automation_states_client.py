@@ -29,7 +29,8 @@ import time
 
 import dbus
 
-from automation_bus import LIMIT, Proxy, answer, application, quit_and_wait, send_row
+from automation_bus import LIMIT, STATE, WORK, Proxy, answer, application, quit_and_wait, send_row, until, \
+    until_answered
 from automation_person import Person
 
 row = sys.argv[1]
@@ -44,13 +45,8 @@ def sending(document_path, command):
     sender = subprocess.Popen([sys.executable, __file__, "send", document_path, command], stdout=subprocess.PIPE,
                               text=True)
     document = Proxy(document_path, "IRheaDocument")
-    deadline = time.time() + 120
-    while time.time() < deadline:
-        said = answer(document.SendCommand, "_CmdRedraw")
-        if said != "ok":
-            return sender, said
-        time.sleep(0.2)
-    return sender, "the command never ran"
+    said = until_answered(lambda: answer(document.SendCommand, "_CmdRedraw"), lambda said: said != "ok")
+    return sender, said if said != "ok" else "the command never ran"
 
 
 def writes(document_path):
@@ -93,12 +89,9 @@ def members(document_path, held):
 
 
 def escape_until_gone(person, window, title):
-    """Escape pressed in the window until no window of the title is left; whether it went."""
-    for _ in range(20):
-        person.press(window, "Escape")
-        if not person.find(title, within=2):
-            return True
-    return False
+    """The person's Escape in the window; whether no window of the title is left within the state budget."""
+    person.press(window, "Escape")
+    return bool(until(lambda: not person.find(title, within=0)))
 
 
 def delete_key(person, wall_id):
@@ -121,7 +114,7 @@ if row == "quitopening":
 if row == "opening":
     # Sent again and again from the start: refused while the model is being opened, never run inside the open.
     refusals = set()
-    deadline = time.time() + 300
+    deadline = time.time() + WORK
     said = "no document yet"
     while time.time() < deadline:
         try:
@@ -141,7 +134,7 @@ if row == "opening":
     quit_and_wait(app)
     sys.exit(0)
 
-document_path = documents.Open(model, timeout=300)
+document_path = documents.Open(model)
 document = Proxy(document_path, "IRheaDocument")
 
 HELD_BY_COMMAND = "the command \"_CmdDelete\" is still running (it waits for input or shows a dialog). Answer it, " \
@@ -171,45 +164,30 @@ if row in ("waiting", "question"):
     person = Person()
     step = Proxy(document.get_STEPDocument(), "ISTEPDocument")
     wall = Proxy(Proxy(step.get_Instnaces(), "ISTEPInstances").FindInstances("IfcWall", True)[0], "ISTEPInstance")
-    held = False
-    for _ in range(10):
-        delete_key(person, dbus.Int32(wall.get_Id()) if row == "question" else None)
-        deadline = time.time() + 5
-        while not held and time.time() < deadline:
-            held = answer(document.SendCommand, "_CmdRedraw") != "ok"
-            time.sleep(0.2)
-        if held:
-            break
-    print("held", held)
+    # The person acts once, and the client waits for the program to report the person's command holding it (keys
+    # pressed again while the first were not yet taken would stay queued behind that state and change it).
+    delete_key(person, dbus.Int32(wall.get_Id()) if row == "question" else None)
+    print("held", bool(until(lambda: HELD_BY_COMMAND in answer(document.SendCommand, "_CmdRedraw"))))
     members(document_path, HELD_BY_COMMAND)
     # The person's Escape ends the wait (or answers the box), and the program is free again.
     if row == "question":
         print("box gone", escape_until_gone(person, person.find("Kestrel"), "Delete"))
     else:
         person.press(person.find("Kestrel ", whole=False), "Escape")
-    deadline = time.time() + LIMIT
-    said = answer(document.SendCommand, "_CmdRedraw")
-    while said != "ok" and time.time() < deadline:
-        time.sleep(0.2)
-        said = answer(document.SendCommand, "_CmdRedraw")
-    print("after Escape", said)
+    print("after Escape", until_answered(lambda: answer(document.SendCommand, "_CmdRedraw"), lambda said: said == "ok"))
     quit_and_wait(app)
     sys.exit(0)
 
-def open_with_key(person, key, title, within):
-    """The window a person's Ctrl+key opens over the main window (tried up to ten times), or 0."""
-    for _ in range(10):
-        person.click_middle()
-        person.press(person.find("Kestrel ", whole=False), "Control_L", key)
-        shown = person.find(title, within=within)
-        if shown:
-            return shown
-    return 0
+def open_with_key(person, key, title):
+    """The window a person's Ctrl+key opens over the main window once it is shown, or 0."""
+    person.click_middle()
+    person.press(person.find("Kestrel ", whole=False), "Control_L", key)
+    return person.find(title, within=STATE)
 
 
 if row == "print":
     person = Person()
-    shown = open_with_key(person, "p", "Print", 10)
+    shown = open_with_key(person, "p", "Print")
     print("Print shown", shown != 0)
     members(document_path, window_held("Print"))
     print("Print still shown", person.find("Print", within=1) == shown)
@@ -219,14 +197,10 @@ if row == "print":
 
 if row == "filedialog":
     person = Person()
-    opened = open_with_key(person, "o", "Open", 5)
+    opened = open_with_key(person, "o", "Open")
     print("Open shown", opened != 0)
     # The dialog waits for the person: nothing runs inside it, nothing ends it.
-    deadline = time.time() + 60
-    said = answer(document.SendCommand, "_CmdRedraw")
-    while said == "ok" and time.time() < deadline:
-        time.sleep(0.2)
-        said = answer(document.SendCommand, "_CmdRedraw")
+    until(lambda: answer(document.SendCommand, "_CmdRedraw") != "ok")
     members(document_path, window_held("Open"))
     print("Open gone", escape_until_gone(person, opened, "Open"))
     quit_and_wait(app)
@@ -238,29 +212,17 @@ if row == "messagebox":
     person = Person()
     # The box is titled as the program's own hidden windows are: it is the one more of them.
     before = {w for w, name in person.windows() if name == "Kestrel"}
-    for _ in range(10):
-        person.click_middle()
-        person.press(person.find("Kestrel ", whole=False), "Control_L", "q")
-        deadline = time.time() + 5
-        while not {w for w, name in person.windows() if name == "Kestrel"} - before and time.time() < deadline:
-            time.sleep(0.2)
-        if time.time() < deadline:
-            break
-    boxes = {w for w, name in person.windows() if name == "Kestrel"} - before
+    person.click_middle()
+    person.press(person.find("Kestrel ", whole=False), "Control_L", "q")
+    boxes = until(lambda: {w for w, name in person.windows() if name == "Kestrel"} - before) or set()
     print("box shown", len(boxes) > 0)
     members(document_path, window_held("Kestrel"))
     # A save changes no model: the person's question stays, and it no longer has changes to ask about.
     print("Save", answer(document.Save))
     # The box is only hidden once answered: the program tells when nobody is asked any more.
-    said = "not answered"
-    for _ in range(20):
-        for box in boxes:
-            person.press(box, "Escape")
-        time.sleep(0.5)
-        said = answer(document.SendCommand, "_CmdRedraw")
-        if said == "ok":
-            break
-    print("after Escape", said)
+    for box in boxes:
+        person.press(box, "Escape")
+    print("after Escape", until_answered(lambda: answer(document.SendCommand, "_CmdRedraw"), lambda said: said == "ok"))
     quit_and_wait(app)
     sys.exit(0)
 
