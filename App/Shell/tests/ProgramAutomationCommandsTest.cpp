@@ -120,7 +120,7 @@ const std::string kExpected =
     "ended True\n";
 
 // The parts the table is sent in: each row's program starts, opens the model and ends within the entry's budgets.
-constexpr int kParts = 4;
+constexpr int kParts = 6;
 
 // What the row of part K (1 to kParts) prints: the table's two first lines, its part of the command lines (split as
 // the client splits the table) and the three last lines.

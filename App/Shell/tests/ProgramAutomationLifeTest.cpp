@@ -4,7 +4,7 @@
 // for nobody, a closed
 // document leaves the collection at once and its objects refuse every call with a sentence, a save sent while the
 // model is being opened is refused before any copy of the file is made, and the quit while a model opens ends the
-// program. No row ends with a crash or a toolkit assertion.
+// program. No row ends with a crash or a toolkit assertion. Each row is an entry of its own, side by side.
 #include <filesystem>
 #include <string>
 
@@ -39,21 +39,19 @@ const ClientRow kLifeRows[] = {
     {"quitopening", true, "name True\nquit ok\nended True\n"},
 };
 
-class ProgramAutomationLife : public AutomationProgramTest {};
+class ProgramAutomationLife : public AutomationProgramTest, public ::testing::WithParamInterface<ClientRow> {};
 
-TEST_F(ProgramAutomationLife, NothingIsLostNoCallWaitsAndAClosedModelAnswersNoMore) {
+TEST_P(ProgramAutomationLife, NothingIsLostNoCallWaitsAndAClosedModelAnswersNoMore) {
   const fs::path duplex = SharedData() / "ifc" / "duplex.ifc";
   KESTREL_REQUIRE(fs::exists(duplex), "the shared model " + duplex.string());
-  for (const ClientRow& row : kLifeRows) {
-    SCOPED_TRACE(row.name);
-    // A copy of its own each row: a row's saves and backups are not the next one's.
-    const fs::path folder = m_root / row.name;
-    fs::create_directories(folder);
-    const fs::path model = folder / "duplex.ifc";
-    CopyModelToEdit(duplex, model);
-    EXPECT_EQ(row.expected, RunClientRow("automation_life_client.py", row, model));
-  }
+  const ClientRow& row = GetParam();
+  const fs::path model = m_root / "duplex.ifc";
+  CopyModelToEdit(duplex, model);
+  EXPECT_EQ(row.expected, RunClientRow("automation_life_client.py", row, model));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProgramAutomationLife, ::testing::ValuesIn(kLifeRows),
+                         [](const ::testing::TestParamInfo<ClientRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace SHELLTEST
