@@ -1,7 +1,7 @@
 // The delete command over a small model (two storeys: a wall with a window in its opening, a plain wall, a beam
-// and a column, with materials and properties): what goes with the selected instances, the validated save of the
-// result and its reading back, one undo bringing every instance and relation back, and a redo making the same
-// deletion again.
+// and a column, with materials, properties and presentation layers): what goes with the selected instances, the
+// validated save of the result and its reading back, one undo bringing every instance and relation back, and a redo
+// making the same deletion again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@
 #include "LibIFC/InstanceDeletion.h"
 #include "LibPlatform/Environment.h"
 #include "LibStepcode/Instance.h"
+#include "LibStepcode/LibStepcodeCommon.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPHelperIF.h"
 #include "LibStepcode/STPInstMgr.h"
@@ -88,10 +89,11 @@ class DeleteCommand : public IfcCommandsTest {
       if (instance && !instance->IsDeleted()) ids.insert(static_cast<int>(instance->GetId()));
     return ids;
   }
-  // The ids a list attribute of the instance holds.
+  // The ids a list attribute of the instance holds (of entity references or of selects that hold them).
   std::vector<int> ListIds(int id, const wchar_t* attr) const {
     std::vector<int> ids;
-    for (STPIF::Instance* instance : Id(id)->GetInstances(attr)) ids.push_back(static_cast<int>(instance->GetId()));
+    for (STPIF::Instance* instance : STPIF::LibStepcodeCommon::GetAttrInstances(Id(id), attr))
+      ids.push_back(static_cast<int>(instance->GetId()));
     return ids;
   }
   // What the main view's selection answers the delete: the instances, each as often as given.
@@ -140,12 +142,15 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
       {"a wall with an opening",
        {40},
        {40, 41, 50, 51, 48, 49, 111, 123, 42, 43, 52, 53},
-       {{100, L"RelatedElements", {70, 60}}, {122, L"RelatedObjects", {70}}}},
+       {{100, L"RelatedElements", {70, 60}}, {122, L"RelatedObjects", {70}}, {130, L"AssignedItems", {75}}}},
       // Three selected meshes of one wall: deleted once.
       {"three meshes of a wall",
        {70, 70, 70},
        {70, 71, 72, 75},
-       {{100, L"RelatedElements", {40, 60}}, {112, L"RelatedObjects", {80}}, {122, L"RelatedObjects", {40}}}},
+       {{100, L"RelatedElements", {40, 60}},
+        {112, L"RelatedObjects", {80}},
+        {122, L"RelatedObjects", {40}},
+        {130, L"AssignedItems", {43}}}},
       {"an opening", {50}, {50, 51, 48, 49, 52, 53}, {}},
       // The containment and the placement go with their storey (the walls' placements are placed relative to the
       // building's); the walls and the window stay. A tree node's menu names it by id. A storey is no plain
@@ -160,12 +165,13 @@ TEST_F(DeleteCommand, WhatGoesWithTheSelectionPassesTheValidatedSaveAndOneUndoBr
        {25, 24, 100},
        {{32, L"RelatedObjects", {27}}},
        L"Delete #25 (IfcBuildingStorey)? 3 instances go in all."},
+      // The beam's body goes although a presentation layer names it, and the layer it leaves empty goes too.
       {"a storey and a beam",
        {25, 80},
-       {25, 24, 100, 80, 81, 82, 83},
+       {25, 24, 100, 80, 81, 82, 83, 131},
        {{32, L"RelatedObjects", {27}}, {101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}},
-       L"Delete 2 instances? 7 instances go in all."},
-      {"a beam", {80}, {80, 81, 82, 83}, {{101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}}},
+       L"Delete 2 instances? 8 instances go in all."},
+      {"a beam", {80}, {80, 81, 82, 83, 131}, {{101, L"RelatedElements", {90}}, {112, L"RelatedObjects", {70}}}},
   };
   const SysValBoolRestorer validation(L"ValidationAsWritingAIFCFile");
   GLOBAL::SysValHelper::SetBool(L"ValidationAsWritingAIFCFile", true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,8 +68,10 @@ std::vector<STPIF::Instance*> Live(const STPIF::STPHelper& model, const wchar_t*
 
 // What the schema forbids in the model, one line each: a live instance with an attribute the validated save refuses
 // (a mandatory one unset or referring to a deleted instance, a list below its bound), a local placement that places
-// no product or several (IFC2X3: exactly one), a grid axis in no grid or in several. Those of the lines given are
-// left out (what the source file holds already).
+// no product or several (IFC2X3: exactly one), a grid axis in no grid or in several, a shape representation that is
+// not the part of exactly one of a product representation, a representation map and a shape aspect (both schemas: a
+// presentation layer that names it does not count), a presentation layer that names a deleted instance. Those of the
+// lines given are left out (what the source file holds already).
 std::set<std::string> Forbidden(const STPIF::STPHelper& model, const std::set<std::string>& known = {}) {
   std::set<std::string> found;
   const auto add = [&](const std::string& line) {
@@ -93,6 +96,27 @@ std::set<std::string> Forbidden(const STPIF::STPHelper& model, const std::set<st
   for (STPIF::Instance* axis : Live(model, L"IfcGridAxis"))
     if (inGrids[axis] != 1)
       add("#" + std::to_string(axis->GetId()) + " in " + std::to_string(inGrids[axis]) + " grids");
+  // Who holds each shape representation: product representations, representation maps, shape aspects.
+  std::map<const STPIF::Instance*, std::array<int, 3>> holders;
+  for (STPIF::Instance* shape : Live(model, L"IfcProductRepresentation"))
+    for (STPIF::Instance* representation : STPIF::LibStepcodeCommon::GetAttrInstances(shape, L"Representations"))
+      ++holders[representation][0];
+  for (STPIF::Instance* map : Live(model, L"IfcRepresentationMap"))
+    if (STPIF::Instance* representation = map->GetInstance(L"MappedRepresentation")) ++holders[representation][1];
+  for (STPIF::Instance* aspect : Live(model, L"IfcShapeAspect"))
+    for (STPIF::Instance* representation : STPIF::LibStepcodeCommon::GetAttrInstances(aspect, L"ShapeRepresentations"))
+      ++holders[representation][2];
+  for (STPIF::Instance* representation : Live(model, L"IfcShapeModel")) {
+    const std::array<int, 3> held = holders[representation];
+    if ((held[0] == 1) + (held[1] == 1) + (held[2] == 1) != 1)
+      add("#" + std::to_string(representation->GetId()) + " held by " + std::to_string(held[0]) +
+          " product representations, " + std::to_string(held[1]) + " maps, " + std::to_string(held[2]) +
+          " shape aspects");
+  }
+  for (STPIF::Instance* layer : Live(model, L"IfcPresentationLayerAssignment"))
+    for (STPIF::Instance* item : STPIF::LibStepcodeCommon::GetAttrInstances(layer, L"AssignedItems"))
+      if (item->IsDeleted())
+        add("#" + std::to_string(layer->GetId()) + " names the deleted #" + std::to_string(item->GetId()));
   return found;
 }
 
@@ -259,10 +283,11 @@ TEST_F(DeletionRoads, EveryRoadTakesTheSameInstancesKeepsThePositionsAndLeavesWh
       // the storey's, the wall's turn and both offsets composed in.
       {"a turned wall with a window in its opening",
        40,
-       {40, 41, 43, 44, 48, 49, 50, 51, 53, 54, 152},
+       {40, 41, 43, 44, 48, 49, 50, 51, 53, 54, 152, 161},
        {{61, 24, true}},
        nullptr},
-      {"an opening", 50, {48, 49, 50, 51, 53, 54}, {{61, 41, true}}, nullptr},
+      // The layer with the opening's body alone goes with it; the other loses the wall's body.
+      {"an opening", 50, {48, 49, 50, 51, 53, 54, 161}, {{61, 41, true}}, nullptr},
       // The upper storey's placement is lifted 3000: the beam's, relative to it, is lifted as much.
       {"a storey", 27, {26, 27, 131, 132}, {{81, 22, true}}, L"Delete #27 (IfcBuildingStorey)? 4 instances go in all."},
       // Each axis belongs to its grid alone: they go with it, as does the reference that named only the grid.
@@ -340,8 +365,9 @@ namespace {
 
 // The shared house model (IFC2X3) on every road: a wall with two windows in openings, a cabinet with nine property
 // and type relations, a roof that aggregates its slab, an opening alone and a storey. Each leaves nothing the
-// schema forbids that the model did not hold already, keeps every product where it was, and saves validated into a
-// file that reads back with the same instances. The model is read whole: the suite runs in the Release leg.
+// schema forbids (no shape representation that only a presentation layer names among them) that the model did not hold
+// already, keeps every product where it was, and saves validated into a file that reads back with the same instances.
+// The model is read whole: the suite runs in the Release leg.
 class DeletionRoadsOfTheHouse : public DeletionRoads {};
 
 TEST_F(DeletionRoadsOfTheHouse, EveryRoadLeavesWhatTheSchemaAllowsAndTheSameInstancesReadBack) {
@@ -357,7 +383,8 @@ TEST_F(DeletionRoadsOfTheHouse, EveryRoadLeavesWhatTheSchemaAllowsAndTheSameInst
     int id;
     std::vector<int> gone;  // instances that go with it (among others)
   } cases[] = {
-      {"a wall with two windows in openings", 3797, {3781, 6292, 6293, 21704, 21705}},
+      // The shape representations of the wall and of its openings go although a presentation layer names them.
+      {"a wall with two windows in openings", 3797, {3781, 6292, 6293, 21704, 21705, 3784, 3795, 6288, 21700}},
       {"a cabinet", 36423, {36422}},
       {"a roof", 22475, {22474}},
       {"an opening", 6293, {6292, 6294}},

@@ -121,10 +121,19 @@ NoticeBatches& Batches() {
   return batches;
 }
 
-// The one routine that follows notices, one or many: the meshes of the instances still deleted leave their
-// documents' views, the current IFC database's nodes follow every instance of its model, then the captions of the
-// changed instances that have a node, each with its undo unit.
+// The one routine that follows notices, one or many: the documents of the models changed count the change (their
+// result tables read their rows again), the meshes of the instances still deleted leave their documents' views, the
+// current IFC database's nodes follow every instance of its model, then the captions of the changed instances that
+// have a node, each with its undo unit.
 void FollowNotices(const std::vector<Notice>& notices) {
+  const STPIF::STPHelper* counted = nullptr;
+  std::unordered_set<const STPIF::STPHelper*> changedModels;
+  for (const Notice& notice : notices) {
+    const STPIF::STPHelper* model = notice.instance->GetSTPHelper();
+    if (model == counted || !changedModels.insert(model).second) continue;
+    counted = model;
+    if (VelaMVDoc* doc = GetVelaMVDocOfModel(model)) doc->NoteModelChanged();
+  }
   // The deleted instances by model (a deletion of a whole model notes hundreds of thousands of one model).
   struct OfModel {
     const STPIF::STPHelper* model;
@@ -223,7 +232,14 @@ void VelaModelNoticeBatch::Drop() {
 bool IsTreeCaptionUnit(const UTIL::UndoUnit* unit) { return dynamic_cast<const UndoUnitTreeCaption*>(unit) != nullptr; }
 
 void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last) {
-  if (!GetCurrentDbDatabaseIfc()) return;
+  // The replayed units changed the model of the document they belong to.
+  VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
+  for (VelaMVDoc* doc : {GetActiveVelaMVDoc(), database ? GetVelaMVDocOfModel(database->m_stp) : nullptr})
+    if (doc && doc->GetUndoMgr() == &undo) {
+      doc->NoteModelChanged();
+      break;
+    }
+  if (!database) return;
   const std::vector<UTIL::UndoUnit*>& units = undo.GetUnits();
   const int from = std::max(std::min(first, last), 0);
   const int to = std::min(std::max(first, last), static_cast<int>(units.size()) - 1);

@@ -137,16 +137,23 @@ std::pair<std::size_t, std::size_t> VelaMVViewGrid2::ModelCounts() const {
   return {static_cast<std::size_t>(instances->GetSdaiInstMgr().InstanceCount()), instances->GetLiveCount()};
 }
 
+std::uint64_t VelaMVViewGrid2::ModelChanges() const {
+  const auto* doc = dynamic_cast<const VelaMVDoc*>(wxView::GetDocument());
+  return doc ? doc->GetModelChanges() : 0;
+}
+
 void VelaMVViewGrid2::VelaMVViewIF_SetTableSource(VelaTableSource source) {
   m_source = std::move(source);
   m_seenCounts = ModelCounts();
+  m_seenChanges = ModelChanges();
 }
 
-void VelaMVViewGrid2::FollowGainedInstances() const {
+void VelaMVViewGrid2::FollowModelChanges() const {
   if (!m_source) return;
   const std::pair<std::size_t, std::size_t> counts = ModelCounts();
+  const std::uint64_t changes = ModelChanges();
   const bool gained = counts.first > m_seenCounts.first || counts.second > m_seenCounts.second;
-  if (!gained) {
+  if (!gained && changes == m_seenChanges) {
     m_seenCounts = counts;
     return;
   }
@@ -157,11 +164,12 @@ void VelaMVViewGrid2::FollowGainedInstances() const {
   m_shown.clear();  // the grid's rows stand for the old ones: it is filled anew
   // Counted only once the rows are made: a source that failed is asked again at the next look.
   m_seenCounts = counts;
+  m_seenChanges = changes;
 }
 
 void VelaMVViewGrid2::FollowModel() {
   if (!GetGrid()) return;
-  FollowGainedInstances();
+  FollowModelChanges();
   FillRows(RowsInModel());
 }
 
@@ -176,7 +184,7 @@ std::vector<std::vector<CString>> VelaMVViewGrid2::GetTableText() const {
   for (const auto& column : m_columns) captions.push_back(column.first);
   table.push_back(captions);
   // The rows of the model as it is now, whatever the grid last showed.
-  FollowGainedInstances();
+  FollowModelChanges();
   for (const std::size_t row : RowsInModel()) table.push_back(m_texts[row]);
   return table;
 }

@@ -234,7 +234,7 @@ TEST_F(ProgramAutomation, AClientWritesEveryScalarKindWithUndoAndADeletedWallNev
       "binary unset E_FAIL The attribute \"RasterCode\" of the instance #2 (IfcBlobTexture) has no value.\n"
       "binary [0a ff] [0b fe 01] E_INVALIDARG The value is no array of bytes. undone [0a ff]\n"
       "binary set True False undone True\n"
-      "delete wall ok True 16\ndelete again ok\nsave validated ok True\n"
+      "delete wall ok True 20\ndelete again ok\nsave validated ok True\n"
       "save refused E_FAIL The model could not be saved to \"TARGET\". why True kept True\n"
       "undone False 0\nsave after undo ok True\nended True\n",
       Client("edits", bus.Address(), "edits", {model.string(), blobs, (m_root / "work").string()}));

@@ -1,6 +1,7 @@
 // The properties pane in the running program: a selected wall shows its attributes and its property set, rows
 // describe themselves, an edited value reaches the model on Apply as one step to undo, edits the checks refuse are
-// reported and write nothing, and the context menu of a row offers the commands of what the row stands for.
+// reported and write nothing, and the context menu of a row offers the commands of what the row stands for; result
+// tables and their exports follow what the pane, a client, undo and redo write.
 //
 // The expected pictures of the pane are made again with
 //   KESTREL_UPDATE_SCREENSHOTS=1 build/test/App/Shell/AppShellTests --gtest_filter='PropertiesPane.*Picture*'
@@ -15,6 +16,7 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/stattext.h>
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -41,11 +44,13 @@
 #include "App/PropertyGridModify.h"
 #include "App/PropertyGridPropInfo.h"
 #include "App/PropertyGridSubIF.h"
+#include "App/TakeOff.h"
 #include "App/TreeNodeInst.h"
 #include "App/TreeNodeView.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaCommandMgr.h"
 #include "App/VelaCommandPropertyGrid.h"
+#include "App/VelaCommandViewSearch.h"
 #include "App/VelaDbDatabaseIfc.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
@@ -53,6 +58,7 @@
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
+#include "App/VelaMVViewGrid2.h"
 #include "App/VelaModelChange.h"
 #include "App/VelaViewAccess.h"
 #include "Lib3d/Base/Exception.h"
@@ -83,6 +89,7 @@
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
 #include "LibUnitTest/Prerequisite.h"
+#include "LibUnitTest/TempXdg.h"
 #include "ShellTestSupport.h"
 
 namespace SHELLTEST {
@@ -2567,6 +2574,137 @@ TEST_F(PaneEditsNotApplied, AnEditOfAnInstanceThatHasGoneIsRefused) {
       for (STPIF::Instance* live : footings) EXPECT_NE(live, footing);
     }
   }
+}
+
+// A result table shows the model as it is now, and so does its CSV export: after a client's write, the pane's Apply,
+// an undo and a redo, the wall take-off's row of the wall holds the wall's name of the moment, and the property
+// search's row of the fire rating its name and value of the moment, in the grid and in the file the export writes;
+// no value the model no longer holds is written.
+TEST_F(PropertiesPane, ResultTablesAndTheirExportsShowTheValuesTheModelHoldsNowOnEveryRoadThatChangesIt) {
+  const LIBUNITTEST::TempXdg folders("tables-follow-values");
+  TakeOffElementType(L"Wall");
+  SearchCriteria criteria;
+  criteria.m_psetName = L"Pset_WallCommon";
+  criteria.m_title = L"Search#90";
+  _CmdSearchByProperty(criteria);
+  MFCTESTING::Pump(50);
+  VelaMVViewGrid2* takeOff = nullptr;
+  VelaMVViewGrid2* search = nullptr;
+  for (wxView* view : m_doc->GetViewsVector()) {
+    if (auto* table = dynamic_cast<VelaMVViewGrid2*>(view)) {
+      if (table->GetTableName() == L"Wall") takeOff = table;
+      if (table->GetTableName() == L"Search#90") search = table;
+    }
+  }
+  ASSERT_TRUE(takeOff && search);
+  // The grid's row whose cells include the text, its cells; empty when no row has it.
+  const auto gridRow = [](VelaMVViewGrid2* table, const std::string& key) {
+    wxGrid* grid = table->GetGrid();
+    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+      std::vector<std::string> cells;
+      for (int col = 0; col < grid->GetNumberCols(); ++col) cells.push_back(grid->GetCellValue(row, col).utf8_string());
+      if (std::find(cells.begin(), cells.end(), key) != cells.end()) return cells;
+    }
+    return std::vector<std::string>();
+  };
+  const auto exported = [&](VelaMVViewGrid2* table) {
+    const std::filesystem::path out = folders.Dir() / "table.csv";
+    std::filesystem::remove(out);
+    PLATFORM::ScriptedPrompt prompt;
+    prompt.AnswerFileName(PLATFORM::FromNativePath(out.string()));
+    prompt.Answer(IDOK);
+    PSET::PropertyStr name(nullptr, L"", table->GetTableName());
+    std::vector<PSET::Property*> params{&name};
+    Frame()->RunCommand(L"_CmdExportAsCSV", params);
+    std::ifstream written(out);
+    return std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  };
+  // Where the values stand in the rows: found by the values the model holds first.
+  const std::vector<std::string> wallRow = gridRow(takeOff, "#70");
+  const std::vector<std::string> ratingRow = gridRow(search, "#101");
+  const auto column = [](const std::vector<std::string>& cells, const std::string& text) {
+    return static_cast<std::size_t>(std::find(cells.begin(), cells.end(), text) - cells.begin());
+  };
+  const std::size_t nameColumn = column(wallRow, "Wall 1");
+  const std::size_t propertyColumn = column(ratingRow, "FireRating");
+  const std::size_t valueColumn = column(ratingRow, "F30");
+  ASSERT_LT(nameColumn, wallRow.size());
+  ASSERT_LT(propertyColumn, ratingRow.size());
+  ASSERT_LT(valueColumn, ratingRow.size());
+
+  // The pane shows the wall's attributes, or the set's properties, and applies the edit of the row.
+  const auto apply = [&](const char* set, const std::vector<std::string>& row, const char* value) {
+    Frame()->BroadcastSelection(nullptr, {m_wall}, 2);
+    ShowSet(set);
+    Edit(Row(row), wxVariant(value));
+    PressApply();
+  };
+  struct State {
+    const char* wall;
+    const char* property;
+    const char* value;
+  };
+  const struct {
+    const char* road;
+    std::function<void()> change;
+    State now;
+  } roads[] = {
+      {"a client's write",
+       [&] {
+         m_doc->CoComIF_UndoMark();
+         WriteModelForAutomation(*Model(), [&] {
+           STPIF::Instance* rating = Model()->FindInstanceById(101);
+           m_wall->SetStr(L"Name", L"CLIENT");
+           rating->SetStr(L"Name", L"ClientRating");
+           return std::vector<STPIF::Instance*>{m_wall, rating};
+         });
+       },
+       {"CLIENT", "ClientRating", "F30"}},
+      {"the pane's Apply of the name", [&] { apply("IfcWall", {"Name"}, "PANE"); }, {"PANE", "ClientRating", "F30"}},
+      {"the pane's Apply of the value",
+       [&] {
+         apply("IfcPropertySet", {"HasProperties(", "HasProperties(1)", "NominalValue"}, "F90");
+       },
+       {"PANE", "ClientRating", "F90"}},
+      {"an undo", [&] { Frame()->RunCommand(L"_CmdUndo"); }, {"PANE", "ClientRating", "F30"}},
+      {"a second undo", [&] { Frame()->RunCommand(L"_CmdUndo"); }, {"CLIENT", "ClientRating", "F30"}},
+      {"a redo", [&] { Frame()->RunCommand(L"_CmdRedo"); }, {"PANE", "ClientRating", "F30"}},
+      {"a second redo", [&] { Frame()->RunCommand(L"_CmdRedo"); }, {"PANE", "ClientRating", "F90"}},
+      {"the client's write undone",
+       [&] {
+         for (int i = 0; i < 3; ++i) Frame()->RunCommand(L"_CmdUndo");
+       },
+       {"Wall 1", "FireRating", "F30"}},
+  };
+  const std::vector<std::string> names = {"Wall 1", "CLIENT", "PANE"};
+  const std::vector<std::string> properties = {"FireRating", "ClientRating"};
+  const std::vector<std::string> values = {"F30", "F90"};
+  // Whether the CSV holds the quoted text as a cell.
+  const auto holds = [](const std::string& csv, const std::string& text) {
+    return csv.find("\"" + text + "\"") != std::string::npos;
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    road.change();
+    MFCTESTING::Pump(50);
+    ASSERT_EQ(m_wall->GetStr(L"Name"), CString(road.now.wall)) << "the model";
+    const std::vector<std::string> wall = gridRow(takeOff, "#70");
+    ASSERT_LT(nameColumn, wall.size());
+    EXPECT_EQ(wall[nameColumn], road.now.wall) << "the take-off's grid";
+    const std::vector<std::string> rating = gridRow(search, "#101");
+    ASSERT_LT(valueColumn, rating.size());
+    EXPECT_EQ(rating[propertyColumn], road.now.property) << "the search's grid";
+    EXPECT_EQ(rating[valueColumn], road.now.value) << "the search's grid";
+    const std::string wallCsv = exported(takeOff);
+    for (const std::string& name : names)
+      EXPECT_EQ(holds(wallCsv, name), name == road.now.wall) << name << " in the take-off's CSV:\n" << wallCsv;
+    const std::string searchCsv = exported(search);
+    for (const std::string& property : properties)
+      EXPECT_EQ(holds(searchCsv, property), property == road.now.property) << property << " in:\n" << searchCsv;
+    for (const std::string& value : values)
+      EXPECT_EQ(holds(searchCsv, value), value == road.now.value) << value << " in:\n" << searchCsv;
+  }
+  m_doc->Modify(false);
 }
 
 }  // namespace

@@ -249,14 +249,17 @@ TEST_F(TableView, ATakeOffOpensItsTableOnceUnderQuantities) {
   ASSERT_EQ(1u, nodes.size());
   EXPECT_EQ(CString(L"Door"), nodes.front()->m_name);
 
-  // A second run, also after a model change, only brings the same table forward.
+  // A second run, also after a model change, only brings the same table forward, whose texts are the model's as it
+  // is now.
   for (const auto& [sdai, instance] : GetSTPHelper()->GetDataInstMgr()->GetInstances()) {
     if (instance && instance->GetId() == 160) instance->SetStr(L"Name", L"Renamed");
   }
   TakeOffDoor();
   MFCTESTING::Pump(50);
   EXPECT_EQ(1u, Tables(doc).size());
-  EXPECT_EQ(table->GetTableText(), text);
+  std::vector<std::vector<CString>> renamed = text;
+  renamed[1][1] = L"Renamed";
+  EXPECT_EQ(table->GetTableText(), renamed);
   EXPECT_EQ(1u, QuantityNodes(doc).size());
 
   // A picked row selects its instance; a row without one clears the properties.

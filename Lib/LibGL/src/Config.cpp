@@ -304,12 +304,18 @@ Config::ViewConfig::ViewConfig() : m_reg(L"GLCONFIG_ViewConfig") {
 }
 Config::ViewConfig::~ViewConfig() {
   WriteNumber(m_reg, L"m_PROJ_", m_PROJ_);
-  WriteNumber(m_reg, L"m_Color", 17);
-  for (int i = 0; i < 17; ++i) WriteColor(m_reg, Indexed(L"m_Color", i), m_Color[i]);
-  WriteNumber(m_reg, L"LineWidth", 3);
-  for (int i = 0; i < 3; ++i) WriteNumber(m_reg, Indexed(L"LineWidth", i), m_LineWidth[i]);
-  WriteNumber(m_reg, L"Displays", 9);
-  for (int i = 0; i < 9; ++i) WriteBool(m_reg, Indexed(L"Displays", i), m_Displays[i]);
+  {
+    // The colours, widths and switches are never read from the store: they are their defaults or what their system
+    // variables give, never this process's change to the settings file. Written so, each key shows in the file where
+    // it is not stored, and what a person or another process stored under it stays.
+    UTIL::RegHelper::Following following;
+    WriteNumber(m_reg, L"m_Color", 17);
+    for (int i = 0; i < 17; ++i) WriteColor(m_reg, Indexed(L"m_Color", i), m_Color[i]);
+    WriteNumber(m_reg, L"LineWidth", 3);
+    for (int i = 0; i < 3; ++i) WriteNumber(m_reg, Indexed(L"LineWidth", i), m_LineWidth[i]);
+    WriteNumber(m_reg, L"Displays", 9);
+    for (int i = 0; i < 9; ++i) WriteBool(m_reg, Indexed(L"Displays", i), m_Displays[i]);
+  }
   WriteNumber(m_reg, L"ShortCuts", 9);
   for (int i = 0; i < 9; ++i) WriteNumber(m_reg, Indexed(L"ShortCuts", i), static_cast<double>(m_ShortCuts[i]));
   delete m_pTimer;  // then the view tolerance, a member, writes last

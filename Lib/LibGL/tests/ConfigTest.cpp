@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "LibGL/Config.h"
 #include "LibGL/GLGlobals.h"
@@ -21,12 +23,18 @@ namespace {
 using GL3D::Config;
 constexpr double kPi = std::numbers::pi;
 
-CString Stored(const wchar_t* section, const wchar_t* key) { return UTIL::RegHelper::GetStr(section, key, L"<none>"); }
+// What the settings file holds under the key, read by a reader of its own: the settings store notes what it reads
+// as the value this process knows, and a read of the test's would make that the store's own value.
+CString Stored(const wchar_t* section, const wchar_t* key) {
+  PLATFORM::SettingsFile file(UTIL::GetSettingsFilePath());
+  return file.Get(section, key).value_or(CString(L"<none>"));
+}
 void Store(const wchar_t* section, const wchar_t* key, const wchar_t* text) {
   UTIL::RegHelper::SetStr(section, key, text);
 }
 double StoredNumber(const wchar_t* section, const wchar_t* key) {
-  return UTIL::RegHelper::GetReal(section, key, -12345.0);
+  const CString text = Stored(section, key);
+  return text == L"<none>" ? -12345.0 : std::wcstod(text.GetString(), nullptr);
 }
 
 std::string SettingsFileText() {
@@ -278,8 +286,14 @@ TEST_F(ConfigSysVal, StoredShortCutsAreReadAndStoredViewColoursIgnored) {
 // The end writes only what this process changed, merged into the file as it is on disk: what another instance or a
 // person stored while this one ran stays (the snap timer's interval), and so does what they stored under a key that
 // follows a system variable, whatever the variable gives (the polar step, a view colour, the grid switch): that value
-// is the variable's to keep. A value this process changed is written, and the keys nobody stored show in the file.
+// is the variable's to keep, and what they stored under a view colour, width or switch that follows no variable (its
+// default is no change of this process's). A value this process changed is written, and the keys nobody stored show
+// in the file.
 TEST_F(ConfigSysVal, TheEndKeepsWhatOthersStoredAndWritesWhatThisProcessChanged) {
+  // View colours, a width and a switch that follow no system variable: their defaults are no change either.
+  const std::pair<const wchar_t*, const wchar_t*> kViewKeysOfNoVariable[] = {
+      {L"m_Color1G", L"0.3"}, {L"m_Color5B", L"0.3"}, {L"m_Color10A", L"0.25"},
+      {L"LineWidth1", L"7"},  {L"Displays4", L"1"},   {L"m_Color", L"4"}};
   GLOBAL::SysValHelper::SetReal(L"Snap_Polar_Angle", 30);
   GLOBAL::SysValHelper::SetInt(L"ColorBackground", 0x00332211);
   GLOBAL::SysValHelper::SetBool(L"Snap_Grid_Disp", true);
@@ -299,12 +313,15 @@ TEST_F(ConfigSysVal, TheEndKeepsWhatOthersStoredAndWritesWhatThisProcessChanged)
       other.Set(L"GLCONFIG_PolarConfig", L"angle", L"0.5");
       other.Set(L"GLCONFIG_ViewConfig", L"m_Color0R", L"0.75");
       other.Set(L"GLCONFIG_GridConfig", L"bDisplay", L"0");
+      for (const auto& [key, text] : kViewKeysOfNoVariable) other.Set(L"GLCONFIG_ViewConfig", key, text);
     }
     EXPECT_EQ(CString(L"500"), Stored(L"GL_SnapConfig_TimerConfig", L"evenErapse"));
     EXPECT_DOUBLE_EQ(21.0, StoredNumber(L"GLCONFIG_SnapConfig", L"SnapDist"));
     EXPECT_EQ(CString(L"0.5"), Stored(L"GLCONFIG_PolarConfig", L"angle"));
     EXPECT_EQ(CString(L"0.75"), Stored(L"GLCONFIG_ViewConfig", L"m_Color0R"));
     EXPECT_EQ(CString(L"0"), Stored(L"GLCONFIG_GridConfig", L"bDisplay"));
+    for (const auto& [key, text] : kViewKeysOfNoVariable)
+      EXPECT_EQ(CString(text), Stored(L"GLCONFIG_ViewConfig", key)) << PLATFORM::WideToUtf8(key);
     EXPECT_DOUBLE_EQ(60.0, StoredNumber(L"GL_ViewConfig_TimerConfig", L"evenErapse"));
     EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_ViewConfig", L"Displays7"));
     EXPECT_NE(CString(L"<none>"), Stored(L"GLCONFIG_MarkerConfig", L"m_ColorMarkers4G"));

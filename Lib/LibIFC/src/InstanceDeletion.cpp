@@ -112,6 +112,7 @@ class EntityKinds {
     kProductRepresentation = 1u << 5,
     kGrid = 1u << 6,
     kLocalPlacement = 1u << 7,
+    kLayerAssignment = 1u << 8,
   };
   bool Is(const STPIF::Instance& instance, Kind kind) {
     const STPIF::Entity* entity = instance.GetEntity();
@@ -125,7 +126,8 @@ class EntityKinds {
           {kRelFillsElement, L"IfcRelFillsElement"},
           {kProductRepresentation, L"IfcProductRepresentation"},
           {kGrid, L"IfcGrid"},
-          {kLocalPlacement, L"IfcLocalPlacement"}};
+          {kLocalPlacement, L"IfcLocalPlacement"},
+          {kLayerAssignment, L"IfcPresentationLayerAssignment"}};
       for (const auto& [bit, name] : kNames)
         if (instance.IsDerivedFrom(name)) it->second |= bit;
     }
@@ -136,9 +138,18 @@ class EntityKinds {
   std::unordered_map<const STPIF::Entity*, unsigned> m_kinds;
 };
 
-// A relationship that links an object: a deletion of the object takes it out of the relationship.
+// A referrer that follows the deletion of what it refers to instead of keeping it: a relationship that links an
+// object (a deletion of the object takes it out of the relationship), and a presentation layer (with style or not),
+// which only groups representations and their items for display: a deletion takes them out of its AssignedItems, and
+// a layer left with none goes too.
 bool FollowsDeletion(EntityKinds& kinds, const STPIF::Instance& referrer, const STPIF::Instance& referred) {
-  return kinds.Is(referrer, EntityKinds::kRelationship) && kinds.Is(referred, EntityKinds::kRoot);
+  return kinds.Is(referrer, EntityKinds::kLayerAssignment) ||
+         (kinds.Is(referrer, EntityKinds::kRelationship) && kinds.Is(referred, EntityKinds::kRoot));
+}
+// A referrer that goes once what it refers to went and left it invalid (an emptied list, a mandatory reference to a
+// deleted instance): a relationship, a presentation layer.
+bool GoesWhenBroken(EntityKinds& kinds, const STPIF::Instance& referrer) {
+  return kinds.Is(referrer, EntityKinds::kRelationship) || kinds.Is(referrer, EntityKinds::kLayerAssignment);
 }
 
 // What an attribute of the instance refers to, read without making the instance's attribute wrappers where it can:
@@ -202,7 +213,7 @@ std::vector<InstanceInUse> InstancesInUse(const STPIF::STPHelper& model, const s
     return !instance || instance->IsDeleted() || kinds.Is(*instance, EntityKinds::kRoot);
   });
   const bool anyUser = std::any_of(references.begin(), references.end(), [&](const STPIF::Reference& reference) {
-    return !listed.contains(reference.referrer) &&
+    return !listed.contains(reference.referrer) && !kinds.Is(*reference.referrer, EntityKinds::kLayerAssignment) &&
            !(allObjects && kinds.Is(*reference.referrer, EntityKinds::kRelationship));
   });
   if (!anyUser) return inUse;
@@ -348,7 +359,7 @@ void FreePlacements(STPIF::STPHelper& model, DeletionRecord& record, EntityKinds
   const std::size_t total = rebases.size() + going.size();
   if (!record.IsTrial()) {
     for (const Rebase& rebase : rebases) {
-      steps.Step(0.7, 1.0, done++, total);
+      steps.Step(0.85, 1.0, done++, total);
       rebase.placement->SetInstance(L"PlacementRelTo", rebase.parent);
       if (rebase.identity) continue;
       auto* relative = dynamic_cast<STPIF::AttrSelect*>(rebase.placement->GetAttr(L"RelativePlacement"));
@@ -356,7 +367,7 @@ void FreePlacements(STPIF::STPHelper& model, DeletionRecord& record, EntityKinds
     }
   }
   for (STPIF::Instance* placement : going.List()) {
-    steps.Step(0.7, 1.0, done++, total);
+    steps.Step(0.85, 1.0, done++, total);
     record.Delete(placement);
   }
 }
@@ -421,59 +432,70 @@ Deletion DeleteInstances(STPIF::STPHelper* model, const std::vector<STPIF::Insta
   for (STPIF::Instance* dependent : dependents.List())
     if (record.Delete(dependent)) batch.push_back(dependent);
 
-  // What refers to the deleted ones: a relationship left invalid by them goes too, and then the relationships that
-  // refer to it; what stays has the references to deleted instances taken out of its lists. Anything else was
-  // refused above. A list's references to deleted instances count as left out (STPIF::GetInvalidAttrs), so that
-  // the decision is the same before the lists are cleaned, and in a trial, which leaves them as they are: a
-  // relationship that goes keeps its lists (most relationships of a large deletion go with it).
-  // The first batch is the instances checked above: their references are known.
-  bool firstBatch = true;
-  while (!batch.empty()) {
-    std::vector<STPIF::Instance*> next;
-    const std::vector<STPIF::Reference> found = firstBatch ? std::move(references) : referrers.To(batch);
-    firstBatch = false;
-    std::size_t done = 0;
-    for (const STPIF::Reference& reference : found) {
-      steps.Step(0.4, 0.7, done++, found.size());
-      STPIF::Instance* referrer = reference.referrer;
-      if (referrer->IsDeleted()) continue;  // going already
-      const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
-      const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
-        return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
-      });
-      if (broken && kinds.Is(*referrer, EntityKinds::kRelationship)) {
-        if (record.Delete(referrer)) next.push_back(referrer);
-        continue;
+  // What refers to the deleted ones: a relationship or a presentation layer left invalid by them goes too, and then
+  // the relationships that refer to it; what stays has the references to deleted instances taken out of its lists.
+  // Anything else was refused above. A list's references to deleted instances count as left out
+  // (STPIF::GetInvalidAttrs), so that the decision is the same before the lists are cleaned, and in a trial, which
+  // leaves them as they are: a relationship that goes keeps its lists (most relationships of a large deletion go with
+  // it). The references to the first batch may be known already.
+  const auto followReferrers = [&](std::vector<STPIF::Instance*> batch, std::vector<STPIF::Reference>* known,
+                                   double from, double to) {
+    while (!batch.empty()) {
+      std::vector<STPIF::Instance*> next;
+      const std::vector<STPIF::Reference> found = known ? std::move(*known) : referrers.To(batch);
+      known = nullptr;
+      std::size_t done = 0;
+      for (const STPIF::Reference& reference : found) {
+        steps.Step(from, to, done++, found.size());
+        STPIF::Instance* referrer = reference.referrer;
+        if (referrer->IsDeleted()) continue;  // going already
+        const std::vector<CString> invalid = STPIF::GetInvalidAttrs(*referrer);
+        const bool broken = std::any_of(invalid.begin(), invalid.end(), [&](const CString& name) {
+          return std::find(reference.attrs.begin(), reference.attrs.end(), name) != reference.attrs.end();
+        });
+        if (broken && GoesWhenBroken(kinds, *referrer)) {
+          if (record.Delete(referrer)) next.push_back(referrer);
+          continue;
+        }
+        if (!record.IsTrial())
+          for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
       }
-      if (!record.IsTrial())
-        for (const CString& name : reference.attrs) STPIF::RemoveDeletedElements(*referrer, name);
+      batch = std::move(next);
     }
-    batch = std::move(next);
-  }
+  };
+  followReferrers(std::move(batch), &references, 0.4, 0.7);
 
   // The placements and shapes that existed only for a deleted product: a placement that another deleted
-  // placement was relative to is free once that one went, a shape's representations once the shape went.
+  // placement was relative to is free once that one went, a shape's representations once the shape went. A
+  // presentation layer that names a part keeps it no more than it keeps an item of a deleted representation: the
+  // parts go, and the layers follow them afterwards.
   OrderedSet owned(&arena);
   for (STPIF::Instance* instance : result.deleted) {
     if (!kinds.Is(*instance, EntityKinds::kProduct)) continue;
     for (const wchar_t* name : {L"ObjectPlacement", L"Representation"}) owned.Add(ReferredBy(*instance, name));
   }
+  std::vector<STPIF::Instance*> freed;
   for (;;) {
     owned.KeepIf([](const STPIF::Instance* part) { return !part->IsDeleted(); });
-    const std::vector<STPIF::Instance*> usedList = referrers.Referenced(owned.List());
-    const InstanceSet used(usedList.begin(), usedList.end(), 0, &arena);
+    InstanceSet used(&arena);
+    for (const STPIF::Reference& reference : referrers.To(owned.List())) {
+      if (kinds.Is(*reference.referrer, EntityKinds::kLayerAssignment)) continue;
+      for (const STPIF::Instance* part : STPIF::FindReferredBy(*model, *reference.referrer))
+        if (owned.Contains(part)) used.insert(part);
+    }
     std::vector<STPIF::Instance*> free;
     for (STPIF::Instance* part : owned.List())
       if (!used.contains(part)) free.push_back(part);
     if (free.empty()) break;
     std::size_t done = 0;
     for (STPIF::Instance* part : free) {
-      steps.Step(0.7, 1.0, done++, free.size());
-      record.Delete(part);
+      steps.Step(0.7, 0.8, done++, free.size());
+      if (record.Delete(part)) freed.push_back(part);
       if (kinds.Is(*part, EntityKinds::kProductRepresentation))
         for (STPIF::Instance* representation : ListedBy(*part, L"Representations")) owned.Add(representation);
     }
   }
+  followReferrers(std::move(freed), nullptr, 0.8, 0.85);
 
   // The placements of deleted products that only other placements still use (the placement of a wall that its
   // openings' placements are relative to, a storey's that its elements' are relative to).

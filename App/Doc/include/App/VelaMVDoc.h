@@ -4,6 +4,7 @@
 // document without windows.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -126,6 +127,11 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
   // The display model lost the meshes of the sources: every view of the document lets go of them too
   // (VelaMVViewIF_DeleteMeshes).
   void OnMeshesDeleted(const std::vector<ABSTRUCT::OBJECT*>& sources);
+  // The model changed: an edit's writes were followed (VelaModelNoticeBatch: deleted, created, changed instances,
+  // whoever wrote them), or an undo, a redo or a take-back replayed units (UpdateTreeNodeCaptionsOfUnits). Counted, so
+  // that what a view read from the model (a result table's rows) is read again at its next look.
+  void NoteModelChanged() { ++m_modelChanges; }
+  std::uint64_t GetModelChanges() const { return m_modelChanges; }
   // The display model's meshes were made again: the per-view lists let go of the meshes marked deleted, and the
   // section planes of the views are made anew (RebuildClipPlanesOfViews).
   void OnMeshesRebuilt();
@@ -213,6 +219,7 @@ class VELA_EXPORT VelaMVDoc : public MVGL::MVGLDoc,
 
   bool m_closed = false;
   std::unordered_map<const wxView*, ViewMeshLists> m_viewMeshLists;
+  std::uint64_t m_modelChanges = 0;  // NoteModelChanged's count
 
   wxDECLARE_DYNAMIC_CLASS(VelaMVDoc);
 };

@@ -39,10 +39,11 @@ VELA_EXPORT void FollowCreatedInstance(STPIF::Instance* instance);
 
 // While a batch lives (the writes of one edit, ChangeModel), FollowDeletedInstance, FollowCreatedInstance and
 // UpdateTreeNodesOfChangedInstance only note their instance; Follow then does for all of them at once what each
-// would have done: the meshes of the deleted instances leave the views in one walk over the meshes, the nodes
-// follow in one pass over the model, the captions and their undo units follow. An edit's time thus grows with what
-// it changed, not with that times the model. Batches nest (an edit inside a command's edit, the self-tests' edits of
-// other models): each follows what was noted since it began, at its end. Used on the user-interface thread only.
+// would have done: the document of each model changed counts the change (VelaMVDoc::NoteModelChanged), the meshes of
+// the deleted instances leave the views in one walk over the meshes, the nodes follow in one pass over the model, the
+// captions and their undo units follow. An edit's time thus grows with what it changed, not with that times the model.
+// Batches nest (an edit inside a command's edit, the self-tests' edits of other models): each follows what was noted
+// since it began, at its end. Used on the user-interface thread only.
 class VELA_EXPORT VelaModelNoticeBatch {
  public:
   VelaModelNoticeBatch();
@@ -62,7 +63,8 @@ class VELA_EXPORT VelaModelNoticeBatch {
 // The captions of the instances named by the units recorded by UpdateTreeNodesOfChangedInstance among the units
 // first..last (indices into the undo manager's units, either order; out-of-range ones left out), each once.
 // The undo and redo commands call it for the units they replayed: the STEP layer's undo units restore values
-// without telling the listener. Nothing happens without a current IFC database.
+// without telling the listener. First the document whose undo manager it is (the active one, or the current IFC
+// database's) counts the change (VelaMVDoc::NoteModelChanged). Nothing else happens without a current IFC database.
 VELA_EXPORT void UpdateTreeNodeCaptionsOfUnits(const UTIL::DocUndoMgr& undo, int first, int last);
 // Whether the unit is one that UpdateTreeNodesOfChangedInstance records (it changes nothing itself).
 VELA_EXPORT bool IsTreeCaptionUnit(const UTIL::UndoUnit* unit);

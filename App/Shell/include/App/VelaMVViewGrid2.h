@@ -37,13 +37,15 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
   // document's model (deleted, or undone) is left out until an undo or a redo brings the instance back; a row of
   // no instance (key 0) always stays. Indices into the rows SetTable was given, in their order.
   std::vector<std::size_t> RowsInModel() const;
-  // The grid shows RowsInModel again (after the model's deletes, undos and redos: OnUpdate, activation); with a
-  // source, the rows are worked out again first when the model gained instances since the view last looked.
+  // The grid shows RowsInModel again (after the model's edits, deletes, undos and redos: OnUpdate, activation);
+  // with a source, the rows are worked out again first when the model changed since the view last looked.
   void FollowModel();
-  // The rows are worked out again by the source whenever the model has gained instances since the view last
-  // looked (more instances, or more that are not deleted: an undo or redo brought some back, or some were made),
-  // so that an element deleted when the table was made is in it once it is back. Deletions need no new rows: the
-  // rows of deleted instances are left out (RowsInModel).
+  // The rows are worked out again by the source whenever the model changed since the view last looked: it gained
+  // instances (more instances, or more that are not deleted: an undo or redo brought some back, or some were made),
+  // so that an element deleted when the table was made is in it once it is back; or its document counted a change
+  // (VelaMVDoc::NoteModelChanged: any write, a client's, the properties pane's, a command's, and any undo or redo),
+  // so that every cell shows the value the model holds now. Without a source the rows of deleted instances are
+  // only left out (RowsInModel).
   void VelaMVViewIF_SetTableSource(VelaTableSource source) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // The captions, then the texts of each row of RowsInModel (asked afresh, so an export never holds an element
@@ -86,11 +88,13 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
   const STPIF::STPHelper* GetModel() const;
   // The grid's rows made again from the kept texts of the rows given, unless it shows them already.
   void FillRows(const std::vector<std::size_t>& rows);
-  // The rows worked out again by the source when the model gained instances since the last look; the counts
-  // looked at are kept.
-  void FollowGainedInstances() const;
+  // The rows worked out again by the source when the model changed since the last look; the counts looked at are
+  // kept.
+  void FollowModelChanges() const;
   // The model's count of instances and of those not deleted.
   std::pair<std::size_t, std::size_t> ModelCounts() const;
+  // The document's count of model changes (VelaMVDoc::GetModelChanges); 0 without one.
+  std::uint64_t ModelChanges() const;
 
   CString m_tableName;
   GridHeader m_columns;
@@ -99,6 +103,7 @@ class VELA_EXPORT VelaMVViewGrid2 : public MFC::MFCView, public VelaMVViewIF {
   mutable std::vector<std::vector<CString>> m_texts;
   VelaTableSource m_source;
   mutable std::pair<std::size_t, std::size_t> m_seenCounts{0, 0};  // instances, and those not deleted
+  mutable std::uint64_t m_seenChanges = 0;                         // the document's count of model changes
   mutable std::vector<std::size_t> m_shown;  // the rows the grid shows, in its order (none after new rows)
 
   wxDECLARE_DYNAMIC_CLASS(VelaMVViewGrid2);

@@ -368,8 +368,8 @@ if mode == "edits":
     print("delete wall", error_of(instances.DeleteInstance, wall_path), bool(wall.get_IsDeleted()),
           count - instances.get_Count())
     print("delete again", error_of(instances.DeleteInstance, wall_path))
-    # The wall went as the program deletes: its openings and the relations left without it went along, so the
-    # validated save writes the model.
+    # The wall went as the program deletes: its openings, the relations left without it and the shape
+    # representations that only the layer A-WALL-MBNI still named went along, so the validated save writes the model.
     deleted = os.path.join(folder, "deleted.ifc")
     print("save validated", error_of(document.SaveAs, deleted), open(deleted).read().startswith("ISO-10303-21;"))
     # A new wall has no GlobalId: the refusal names the file and, on the lines after, the new wall.

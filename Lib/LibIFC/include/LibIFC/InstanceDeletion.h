@@ -32,8 +32,8 @@ struct InstanceInUse {
 };
 
 // The instances of the list that a live instance outside the list refers to, each with the number of such
-// instances, in the list's order. The relationships that link an object (an IfcRoot) of the list do not count:
-// a deletion takes the object out of them, and so do the instances of the list itself.
+// instances, in the list's order. The relationships that link an object (an IfcRoot) of the list and the presentation
+// layers do not count: a deletion takes the object out of them, and so do the instances of the list itself.
 std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
                                               const std::vector<STPIF::Instance*>& instances);
 
@@ -43,7 +43,9 @@ std::vector<InstanceInUse> FindInstancesInUse(const STPIF::STPHelper& model,
 //   type asks for (without its relating or its last related object), after the references to deleted instances
 //   were taken out of its lists; and so on for the relationships that refer to that one;
 // - the placement and the product shape of a deleted product, and that shape's representations, when no live
-//   instance refers to them any longer;
+//   instance refers to them any longer but presentation layers;
+// - a presentation layer (IfcPresentationLayerAssignment, with style or not) left with no assigned item: a layer keeps
+//   nothing alive, the deleted instances are taken out of its AssignedItems;
 // - the local placement of a deleted product that only other local placements still use (PlacementRelTo: the
 //   placements of a wall's windows relative to its openings', of a storey's elements relative to the storey's): a
 //   placement places exactly one product in IFC2X3. Each placement relative to it is placed relative to the first
