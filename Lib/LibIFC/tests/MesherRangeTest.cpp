@@ -8,7 +8,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,9 +36,11 @@ class RangeVariant {
     text << in.rdbuf();
     std::string data = text.str();
     for (const auto& [id, line] : lines) {
-      const std::regex old("\n#" + std::to_string(id) + "=[^\n]*\n");
-      EXPECT_TRUE(std::regex_search(data, old)) << "#" << id;
-      data = std::regex_replace(data, old, "\n" + line + "\n", std::regex_constants::format_first_only);
+      const std::size_t from = data.find("\n#" + std::to_string(id) + "=");
+      EXPECT_NE(std::string::npos, from) << "#" << id;
+      if (from == std::string::npos) continue;
+      const std::size_t to = data.find('\n', from + 1);
+      data.replace(from + 1, to - from - 1, line);
     }
     static std::atomic<int> counter{0};
     m_path = std::filesystem::temp_directory_path() /

@@ -15,8 +15,11 @@
 
 namespace LIBIFC {
 
-GeometryRange::GeometryRange(const STPIF::STPHelper& model)
-    : GeometryRange(model, kSaneMetres * 1000.0 / GetModelLengthUnit(&model).millimetres) {}
+double GeometryRange::SaneLimit(const STPIF::STPHelper& model) {
+  return kSaneMetres * 1000.0 / GetModelLengthUnit(&model).millimetres;
+}
+
+GeometryRange::GeometryRange(const STPIF::STPHelper& model) : GeometryRange(model, SaneLimit(model)) {}
 
 GeometryRange::GeometryRange(const STPIF::STPHelper& model, double limit) : m_model(model), m_limit(limit) {}
 
@@ -69,7 +72,11 @@ CString GeometryRange::Problem(const STPIF::Instance* root) {
     const auto found = m_done.find(inst);
     if (found != m_done.end()) return found->second;
     Verdict own = OwnNumbers(inst);
-    if (own.holder != nullptr || inst->IsDerivedFrom(names::kIfcRepresentationContext)) {
+    auto context = m_contexts.find(inst->GetEntity());
+    if (context == m_contexts.end()) {
+      context = m_contexts.emplace(inst->GetEntity(), inst->IsDerivedFrom(names::kIfcRepresentationContext)).first;
+    }
+    if (own.holder != nullptr || context->second) {
       m_done.emplace(inst, own);
       return own;
     }

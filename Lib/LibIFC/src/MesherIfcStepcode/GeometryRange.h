@@ -8,6 +8,7 @@
 #include "LibPlatform/CString.h"
 
 namespace STPIF {
+class Entity;
 class Instance;
 class STPHelper;
 }  // namespace STPIF
@@ -18,13 +19,16 @@ namespace LIBIFC {
 // dimensions, scales, curve parameters) must be finite and of magnitude at most kSaneMetres metres in the model's
 // length unit: no building measures 10,000 km, and georeferenced coordinates on Earth stay below it. A number
 // beyond it is a read problem of the item (or product) whose geometry holds it: the item is reported and left out.
-// Not for use on several threads at once: the mesher asks it on its calling thread before the shape passes.
+// One object is for one thread: the mesher reads the items of a run in blocks on the thread pool, an object per
+// block.
 class GeometryRange {
  public:
   static constexpr double kSaneMetres = 1e7;
 
   // The range of the model's length unit (GetModelLengthUnit).
   explicit GeometryRange(const STPIF::STPHelper& model);
+  // kSaneMetres in the model's length unit.
+  static double SaneLimit(const STPIF::STPHelper& model);
   // A range of magnitude limit, in whatever unit the caller means.
   GeometryRange(const STPIF::STPHelper& model, double limit);
 
@@ -53,6 +57,8 @@ class GeometryRange {
   const STPIF::STPHelper& m_model;
   double m_limit;
   std::unordered_map<const STPIF::Instance*, Verdict> m_done;
+  // Whether an entity type is a representation context, by type.
+  std::unordered_map<const STPIF::Entity*, bool> m_contexts;
 };
 
 }  // namespace LIBIFC

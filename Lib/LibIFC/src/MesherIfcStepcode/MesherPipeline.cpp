@@ -19,6 +19,7 @@
 #include "LibOpenCascade/KernelOutput.h"
 #include "LibOpenCascade/OccProgress.h"
 #include "LibOpenCascade/ProcessMemory.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
@@ -567,23 +568,44 @@ void MesherIfcStepcode::Imp::DropNestedBooleans(RunPlan& plan) {
 }
 
 void MesherIfcStepcode::Imp::LeaveOutOfRange(RunPlan& plan) {
-  GeometryRange range(*m_stpHelper);
+  const double limit = GeometryRange::SaneLimit(*m_stpHelper);
+  // The instances of a list read in blocks on the thread pool, a range object per block (a model of 470,000 items
+  // reads its geometry in a fraction of the time); the lines go in the list's order.
   const auto leaveOut = [&](std::vector<Instance*>& list, const wchar_t* what, auto&& read) {
-    std::erase_if(list, [&](Instance* inst) {
-      CString problem;
-      const bool read_ = RunLogged(inst, [&] { problem = read(inst); });
-      if (read_ && problem.IsEmpty()) return false;
-      if (!problem.IsEmpty()) AddErrorLog(inst, problem + L" The " + what + L" is not drawn.");
-      m_outOfRange.insert(inst);
-      return true;
+    constexpr std::size_t kBlock = 1024;
+    std::vector<CString> problems(list.size());
+    std::vector<std::exception_ptr> failures(list.size());
+    PLATFORM::ParallelFor((list.size() + kBlock - 1) / kBlock, [&](std::size_t block) {
+      GeometryRange range(*m_stpHelper, limit);
+      for (std::size_t k = block * kBlock; k < std::min(list.size(), (block + 1) * kBlock); ++k) {
+        try {
+          problems[k] = read(range, list[k]);
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+      }
     });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (failures[k] != nullptr) {
+        AddErrorLog(list[k], ErrorText(failures[k]));
+      } else if (!problems[k].IsEmpty()) {
+        AddErrorLog(list[k], problems[k] + L" The " + what + L" is not drawn.");
+      } else {
+        list[kept++] = list[k];
+        continue;
+      }
+      m_outOfRange.insert(list[k]);
+    }
+    list.resize(kept);
   };
-  const auto item = [&](Instance* inst) { return range.Problem(inst); };
+  const auto item = [](GeometryRange& range, Instance* inst) { return range.Problem(inst); };
   leaveOut(plan.shapeItems, L"item", item);
   leaveOut(plan.booleanItems, L"item", item);
   // A product's placement, through every placement it is placed relative to.
-  leaveOut(plan.products, L"product",
-           [&](Instance* inst) { return range.Problem(inst->GetInstance(names::kObjectPlacement)); });
+  leaveOut(plan.products, L"product", [](GeometryRange& range, Instance* inst) {
+    return range.Problem(inst->GetInstance(names::kObjectPlacement));
+  });
 }
 
 void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
