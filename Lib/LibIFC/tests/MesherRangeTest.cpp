@@ -166,10 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "#30 (IfcRectangleProfileDef) holds the number",
                  false,
                  true},
+        // A direction's ratios need only be finite (they are scaled by the largest): the placements over #3 are read
+        // as they are and refused there, so the items placed by them are reported all the same.
         RangeRow{"a direction at the largest double",
                  {kSanePoint, {3, "#3=IFCDIRECTION((1.7976931348623157E+308,0.,0.));"}},
                  {34, 38, 41, 43},
-                 "#3 (IfcDirection) holds the number",
+                 "The RefDirection",
                  false,
                  true},
         // The column's placement is placed relative to one whose point is at the largest double: the product is

@@ -25,11 +25,18 @@ GeometryRange::GeometryRange(const STPIF::STPHelper& model, double limit) : m_mo
 
 bool GeometryRange::Holds(double value) const { return std::isfinite(value) && std::abs(value) <= m_limit; }
 
-GeometryRange::Verdict GeometryRange::OwnNumbers(const STPIF::Instance* inst) const {
+GeometryRange::Verdict GeometryRange::OwnNumbers(const STPIF::Instance* inst) {
+  // A direction's ratios are no lengths: any finite ratios give its direction (the mesher scales them by the
+  // largest first).
+  auto direction = m_directions.find(inst->GetEntity());
+  if (direction == m_directions.end()) {
+    direction = m_directions.emplace(inst->GetEntity(), inst->IsDerivedFrom(names::kIfcDirection)).first;
+  }
+  const bool ratios = direction->second;
   Verdict verdict;
   for (const STEPattribute& attr : inst->GetSdaiInstance()->attributes) {
     const bool out = SDAI::AnyReal(attr, [&](double value) {
-      if (Holds(value)) return false;
+      if (ratios ? std::isfinite(value) : Holds(value)) return false;
       verdict = {inst, value};
       return true;
     });

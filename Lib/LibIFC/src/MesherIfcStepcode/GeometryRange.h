@@ -15,12 +15,12 @@ class STPHelper;
 
 namespace LIBIFC {
 
-// Every number of the geometry the mesher reads (coordinates, directions, lengths, radii, depths, angles, profile
-// dimensions, scales, curve parameters) must be finite and of magnitude at most kSaneMetres metres in the model's
-// length unit: no building measures 10,000 km, and georeferenced coordinates on Earth stay below it. A number
-// beyond it is a read problem of the item (or product) whose geometry holds it: the item is reported and left out.
-// One object is for one thread: the mesher reads the items of a run in blocks on the thread pool, an object per
-// block.
+// Every number of the geometry the mesher reads (coordinates, lengths, radii, depths, angles, profile dimensions,
+// scales, curve parameters) must be finite and of magnitude at most kSaneMetres metres in the model's length unit
+// (the ratios of a direction need only be finite: they give a direction whatever their size): no building measures
+// 10,000 km, and georeferenced coordinates on Earth stay below it. A number beyond it is a read problem of the item (or
+// product) whose geometry holds it: the item is reported and left out. One object is for one thread: the mesher reads
+// the items of a run in blocks on the thread pool, an object per block.
 class GeometryRange {
  public:
   static constexpr double kSaneMetres = 1e7;
@@ -51,7 +51,7 @@ class GeometryRange {
     double value = 0.0;
   };
   // The first of the instance's own numbers out of range (holder null when none is).
-  Verdict OwnNumbers(const STPIF::Instance* inst) const;
+  Verdict OwnNumbers(const STPIF::Instance* inst);
   CString Describe(const Verdict& verdict) const;
 
   const STPIF::STPHelper& m_model;
@@ -59,6 +59,8 @@ class GeometryRange {
   std::unordered_map<const STPIF::Instance*, Verdict> m_done;
   // Whether an entity type is a representation context, by type.
   std::unordered_map<const STPIF::Entity*, bool> m_contexts;
+  // Whether an entity type is a direction (its ratios need only be finite), by type.
+  std::unordered_map<const STPIF::Entity*, bool> m_directions;
 };
 
 }  // namespace LIBIFC
