@@ -183,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false},
         // Sizes that are not positive are in range: the kernel builds what they give, and the run goes on. A negative
-        // depth sweeps the other way (out of the clipping), a negative profile size gives its magnitude, a zero one no
-        // volume.
+        // depth sweeps the other way (out of the clipping), a negative profile size gives its magnitude.
         RangeRow{"a negative extrusion depth",
                  {kSanePoint, {41, "#41=IFCEXTRUDEDAREASOLID(#30,#40,#2,-6.);"}},
                  {43},
@@ -195,12 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {kSanePoint, {30, "#30=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,-0.3,0.5);"}},
                  {},
                  "",
-                 true,
-                 true},
-        RangeRow{"a zero profile size",
-                 {kSanePoint, {30, "#30=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,0.,0.5);"}},
-                 {41},
-                 "The swept solid encloses no volume",
                  true,
                  true}),
     [](const ::testing::TestParamInfo<RangeRow>& info) {

@@ -86,8 +86,9 @@ void SilenceKernelOutput() {
   static const bool done = [] {
     const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
     messenger->ChangePrinters().Clear();
-    static Discard discard;
-    std::cout.rdbuf(&discard);
+    // Never destroyed: the stream is flushed at the process's end, after the static objects of this file are gone.
+    static Discard* const discard = new Discard();
+    std::cout.rdbuf(discard);
     dl_iterate_phdr(NoteKernelLibrary, nullptr);
     g_ready.store(true, std::memory_order_release);
     return true;
