@@ -569,13 +569,14 @@ void MesherIfcStepcode::Imp::DropNestedBooleans(RunPlan& plan) {
 
 void MesherIfcStepcode::Imp::LeaveOutOfRange(RunPlan& plan) {
   const double limit = GeometryRange::SaneLimit(*m_stpHelper);
-  // The instances of a list read in blocks on the thread pool, a range object per block (a model of 470,000 items
-  // reads its geometry in a fraction of the time); the lines go in the list's order.
+  // The instances of a list read in blocks on the thread pool (in order when the mesher runs in order), a range object
+  // per block (a model of 470,000 items reads its geometry in a fraction of the time); the lines go in the list's
+  // order.
   const auto leaveOut = [&](std::vector<Instance*>& list, const wchar_t* what, auto&& read) {
     constexpr std::size_t kBlock = 1024;
     std::vector<CString> problems(list.size());
     std::vector<std::exception_ptr> failures(list.size());
-    PLATFORM::ParallelFor((list.size() + kBlock - 1) / kBlock, [&](std::size_t block) {
+    const auto readBlock = [&](std::size_t block) {
       GeometryRange range(*m_stpHelper, limit);
       for (std::size_t k = block * kBlock; k < std::min(list.size(), (block + 1) * kBlock); ++k) {
         try {
@@ -584,7 +585,14 @@ void MesherIfcStepcode::Imp::LeaveOutOfRange(RunPlan& plan) {
           failures[k] = std::current_exception();
         }
       }
-    });
+    };
+    const std::size_t blocks = (list.size() + kBlock - 1) / kBlock;
+    // A mesher made to run in order stays on its thread.
+    if (m_bParallel) {
+      PLATFORM::ParallelFor(blocks, readBlock);
+    } else {
+      for (std::size_t block = 0; block < blocks; ++block) readBlock(block);
+    }
     std::size_t kept = 0;
     for (std::size_t k = 0; k < list.size(); ++k) {
       if (failures[k] != nullptr) {
