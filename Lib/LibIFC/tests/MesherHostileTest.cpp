@@ -716,6 +716,74 @@ TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
   }
 }
 
+// A sink whose flag is set from its question number `at` on (never when negative); counts the questions.
+class CancelAtQuestion : public UTIL::ProgressBarIF1 {
+ public:
+  explicit CancelAtQuestion(long at) : m_at(at) {}
+  void ProgressBarIF1_SetPos(double&) override {}
+  void ProgressBarIF1_SetMessage(const CString&) override {}
+  bool ProgressBarIF1_IsFlagSet() override {
+    const long asked = m_asked++;
+    return m_at >= 0 && asked >= m_at;
+  }
+  void ProgressBarIF1_SetFlag() override { m_at = 0; }
+  long Asked() const { return m_asked; }
+
+ private:
+  long m_at;
+  std::atomic<long> m_asked{0};
+};
+
+// The polygon profile #<id> over the polyline #<id+1> of the corners of a circle of radius 1000 about (cx, 0), its
+// points from #<first> on.
+std::string PolygonProfile(int id, int first, int corners, double cx) {
+  std::string text;
+  std::string list;
+  for (int k = 0; k < corners; ++k) {
+    const double angle = 2.0 * M_PI * k / corners;
+    char line[96];
+    std::snprintf(line, sizeof line, "#%d=IFCCARTESIANPOINT((%.9g,%.9g));\n", first + k, cx + 1000.0 * std::cos(angle),
+                  1000.0 * std::sin(angle));
+    text += line;
+    list += "#" + std::to_string(first + k) + ",";
+  }
+  return text + "#" + std::to_string(id + 1) + "=IFCPOLYLINE((" + list + "#" + std::to_string(first) + "));\n#" +
+         std::to_string(id) + "=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#" + std::to_string(id + 1) + ");\n";
+}
+
+// A boolean of two prisms over polygons of 250 corners: OpenCASCADE's longest step of the run, which asks the
+// run's progress range over and over. A Cancel at any point of it ends the run without records, and the run asks
+// hardly anything after it: the boolean stopped at its next check instead of running to its end.
+TEST_F(MesherHostile, ACancelDuringALongBooleanStopsItAtOnce) {
+  const ModelFile file(PolygonProfile(90, 100000, 250, 0.0) + PolygonProfile(92, 200000, 250, 700.0) +
+                       "#40=IFCEXTRUDEDAREASOLID(#90,#4,#2,3.);\n#41=IFCEXTRUDEDAREASOLID(#92,#4,#2,3.);\n"
+                       "#42=IFCBOOLEANRESULT(.DIFFERENCE.,#40,#41);\n" +
+                       WallOf("#42"));
+  const auto model = LIBIFCTEST::Open(file.Path());
+  ASSERT_NE(model, nullptr);
+  long total = 0;
+  {
+    CancelAtQuestion never(-1);
+    MesherIfcStepcode mesher(model.get(), true, nullptr, &never);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    ASSERT_EQ(1u, records.MeshKeys().count(42));
+    total = never.Asked();
+  }
+  // The items ask a few questions each; the boolean most of them.
+  ASSERT_GT(total, 100);
+  for (const long at : {total / 4, total / 2, 3 * total / 4}) {
+    SCOPED_TRACE(std::to_string(at) + " of " + std::to_string(total));
+    CancelAtQuestion cancel(at);
+    RecordingLogger logger;
+    MesherIfcStepcode mesher(model.get(), true, &logger, &cancel);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    EXPECT_TRUE(records.MeshKeys().empty());
+    EXPECT_TRUE(records.Instances().empty());
+    EXPECT_TRUE(logger.m_lines.empty()) << Joined(logger.m_lines);
+    EXPECT_LE(cancel.Asked(), at + 32);
+  }
+}
+
 }  // namespace
 
 #include "LibUnitTest/Gcc12StringCopiesEnd.h"

@@ -171,7 +171,7 @@ TEST_F(MesherPipeline, HostileItemsOfAGivenProductGiveLinesAndNoHang) {
       "refers to itself through #",
       "The composite profile #111 refers to itself.",
       "ExtrudedDirection is zero or not finite.",
-      "Depth is not a finite number.",
+      "#140 (IfcExtrudedAreaSolid) holds an infinite number",
       "id=[130]",
   };
   for (const char* line : wanted) EXPECT_NE(std::string::npos, lines.find(line)) << line << "\n" << lines;

@@ -31,13 +31,17 @@ char* FindInEnvironment(const char* name) {
   return nullptr;
 }
 
+// Whether the name is MMGT_CLEAR. A function of its own: the C library declares getenv's argument never null, so the
+// test for null there warns when a file of the same unity batch includes that declaration first.
+bool IsClearName(const char* name) { return name != nullptr && std::strcmp(name, kClearName) == 0; }
+
 }  // namespace
 
 // Linked into every program that sets the allocator up (the program, the benchmarks, the mesher's hosts): the
 // dynamic linker binds every library's getenv to this one, OpenCASCADE's start-up included.
 extern "C" char* getenv(const char* name) noexcept {
   char* value = FindInEnvironment(name);
-  if (value == nullptr && name != nullptr && std::strcmp(name, kClearName) == 0) return kClearDefault;
+  if (value == nullptr && IsClearName(name)) return kClearDefault;
   return value;
 }
 

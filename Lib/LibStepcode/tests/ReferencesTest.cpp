@@ -55,6 +55,57 @@ std::vector<STPIF::Reference> PlainPass(const STPIF::STPHelper& model, bool dele
   return found;
 }
 
+// Every number an instance's attributes hold, in attribute order, as AnyReal hands them over: a plain REAL, a SELECT
+// holding one, the elements of an aggregate held packed and as nodes, lists of lists; no integers, no unset values.
+TEST(References, AnyRealHandsOverEveryNumberOfAnInstance) {
+  struct Row {
+    const char* name;
+    const char* line;  // the instance #9
+    std::vector<double> numbers;
+  };
+  const Row rows[] = {
+      {"a point (a packed list)",
+       "#9=IFCCARTESIANPOINT((1.5,-2.,1.7976931348623157E+308));",
+       {1.5, -2.0, 1.7976931348623157e308}},
+      {"plain numbers and a reference", "#9=IFCRECTANGLEPROFILEDEF(.AREA.,$,#1,4.,0.2);", {4.0, 0.2}},
+      {"a select holding a number", "#9=IFCPROPERTYSINGLEVALUE('a',$,IFCLENGTHMEASURE(2.5E+11),$);", {2.5e11}},
+      {"a select holding text", "#9=IFCPROPERTYSINGLEVALUE('a',$,IFCLABEL('3.'),$);", {}},
+      {"integers and an unset number", "#9=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,$,#2,$);", {}},
+      {"a list of lists", "#9=IFCCARTESIANPOINTLIST3D(((0.,1.,2.),(3.,4.,5.)));", {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const std::string data = std::string(
+                                 "#1=IFCAXIS2PLACEMENT2D(#3,$);\n#2=IFCAXIS2PLACEMENT3D(#4,$,$);\n"
+                                 "#3=IFCCARTESIANPOINT((0.,0.));\n#4=IFCCARTESIANPOINT((0.,0.,0.));\n") +
+                             row.line + "\n";
+    const std::string schema = std::string(row.line).find("POINTLIST") != std::string::npos ? "IFC4" : "IFC2X3";
+    std::unique_ptr<STPIF::STPHelper> model(STPIF::STPHelper::Open(
+        ToCString(folder.Write("numbers.ifc", ExchangeFile(schema, data))), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(model);
+    const STPIF::Instance* instance = model->FindInstanceById(9);
+    ASSERT_NE(nullptr, instance);
+    std::vector<double> numbers;
+    for (const STEPattribute& attr : instance->GetSdaiInstance()->attributes) {
+      EXPECT_FALSE(SDAI::AnyReal(attr, [&](double value) {
+        numbers.push_back(value);
+        return false;
+      }));
+    }
+    EXPECT_EQ(row.numbers, numbers);
+    // An answer of true ends the walk at once.
+    std::size_t asked = 0;
+    bool stopped = false;
+    for (const STEPattribute& attr : instance->GetSdaiInstance()->attributes) {
+      stopped = SDAI::AnyReal(attr, [&](double) { return ++asked == 1; });
+      if (stopped) break;
+    }
+    EXPECT_EQ(!row.numbers.empty(), stopped);
+    EXPECT_EQ(row.numbers.empty() ? 0u : 1u, asked);
+  }
+}
+
 TEST(References, ReadInBlocksAnswerAsOnePassInModelOrder) {
   const std::filesystem::path path = SharedData() / "ifc" / "Office_A_20110811.ifc";
   KESTREL_REQUIRE(std::filesystem::exists(path), "the shared model " << path);

@@ -16,11 +16,15 @@
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibOpenCascade/KernelOutput.h"
+#include "LibOpenCascade/OccProgress.h"
 #include "LibOpenCascade/ProcessMemory.h"
+#include "LibPlatform/ParallelFor.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "MesherIfcStepcode/GeometryRange.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "ReferencePath.h"
 
@@ -151,21 +155,9 @@ std::function<void()> MesherIfcStepcode::Imp::CancelPoll(const STPIF::Instance* 
   return [this, item] { ThrowIfCancelled(item); };
 }
 
-namespace {
-
-class BreakOnCancel : public Message_ProgressIndicator {
- public:
-  explicit BreakOnCancel(const MesherIfcStepcode::Imp& mesher) : m_mesher(mesher) {}
-  Standard_Boolean UserBreak() override { return m_mesher.IsCancelled() ? Standard_True : Standard_False; }
-  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-
- private:
-  const MesherIfcStepcode::Imp& m_mesher;
-};
-
-}  // namespace
-
-Handle(Message_ProgressIndicator) MesherIfcStepcode::Imp::CancelProgress() const { return new BreakOnCancel(*this); }
+Handle(Message_ProgressIndicator) MesherIfcStepcode::Imp::CancelProgress() const {
+  return new LIBOPENCASCADE::OccProgress([this] { return IsCancelled(); });
+}
 
 void MesherIfcStepcode::Imp::SetMessage(const CString& text) {
   if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetMessage(text);
@@ -575,6 +567,55 @@ void MesherIfcStepcode::Imp::DropNestedBooleans(RunPlan& plan) {
                 [&](const Instance* item) { return operands.count(item) != 0 && plan.listedItems.count(item) == 0; });
 }
 
+void MesherIfcStepcode::Imp::LeaveOutOfRange(RunPlan& plan) {
+  const double limit = GeometryRange::SaneLimit(*m_stpHelper);
+  // The instances of a list read in blocks on the thread pool (in order when the mesher runs in order), a range object
+  // per block (a model of 470,000 items reads its geometry in a fraction of the time); the lines go in the list's
+  // order.
+  const auto leaveOut = [&](std::vector<Instance*>& list, const wchar_t* what, auto&& read) {
+    constexpr std::size_t kBlock = 1024;
+    std::vector<CString> problems(list.size());
+    std::vector<std::exception_ptr> failures(list.size());
+    const auto readBlock = [&](std::size_t block) {
+      GeometryRange range(*m_stpHelper, limit);
+      for (std::size_t k = block * kBlock; k < std::min(list.size(), (block + 1) * kBlock); ++k) {
+        try {
+          problems[k] = read(range, list[k]);
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+      }
+    };
+    const std::size_t blocks = (list.size() + kBlock - 1) / kBlock;
+    // A mesher made to run in order stays on its thread.
+    if (m_bParallel) {
+      PLATFORM::ParallelFor(blocks, readBlock);
+    } else {
+      for (std::size_t block = 0; block < blocks; ++block) readBlock(block);
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (failures[k] != nullptr) {
+        AddErrorLog(list[k], ErrorText(failures[k]));
+      } else if (!problems[k].IsEmpty()) {
+        AddErrorLog(list[k], problems[k] + L" The " + what + L" is not drawn.");
+      } else {
+        list[kept++] = list[k];
+        continue;
+      }
+      m_outOfRange.insert(list[k]);
+    }
+    list.resize(kept);
+  };
+  const auto item = [](GeometryRange& range, Instance* inst) { return range.Problem(inst); };
+  leaveOut(plan.shapeItems, L"item", item);
+  leaveOut(plan.booleanItems, L"item", item);
+  // A product's placement, through every placement it is placed relative to.
+  leaveOut(plan.products, L"product", [](GeometryRange& range, Instance* inst) {
+    return range.Problem(inst->GetInstance(names::kObjectPlacement));
+  });
+}
+
 void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
   // The items whose shapes the later passes read: the bodies of products with openings (cut, not meshed
   // alone), the openings' bodies, the source items of such bodies when they are mapped, and the operands of
@@ -673,8 +714,15 @@ void MesherIfcStepcode::Imp::RunMeshPasses(const RunPlan& plan) {
 void MesherIfcStepcode::Imp::CreateGridRecords() {
   // One after another on the calling thread: a grid that fails costs only itself.
   DerivedTest grid({names::kIfcGrid});
+  GeometryRange range(*m_stpHelper);
   ForEachLive(m_stpHelper, [&](Instance* inst) {
-    if (grid.Index(inst->GetEntity()) >= 0) RunLogged(inst, [&] { CreateMeshInstances_IfcGrid(inst); });
+    if (grid.Index(inst->GetEntity()) < 0) return;
+    RunLogged(inst, [&] {
+      // Its placement and axes as any product's geometry.
+      const CString problem = range.Problem(inst);
+      if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem + L" The grid is not drawn.", inst);
+      CreateMeshInstances_IfcGrid(inst);
+    });
   });
 }
 
@@ -699,6 +747,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
     const std::vector<STPIF::Instance*>& givenProducts) {
   // Programs set the allocator up first thing; other hosts get it here, before the first run's workers start.
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   StartRun();
   {
     const UTIL::CriticalSection::Guard lock(m_lock);
@@ -707,6 +756,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   m_dispatchRows.clear();
   m_typeColors.clear();
   m_itemPrisms.clear();
+  m_outOfRange.clear();
   m_prismCuts = 0;
   // A cancelled run keeps no records.
   const auto cancelled = [this] {
@@ -725,6 +775,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
     CollectRun(givenProducts, plan);
     m_runItemCount = plan.items.size();
     ClassifyItems(plan);
+    LeaveOutOfRange(plan);
     KeepLaterShapes(plan);
     RunShapePasses(plan);
     if (cancelled()) return {};

@@ -15,6 +15,7 @@
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
+#include <Message_ProgressIndicator.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -47,26 +48,33 @@ using LIBOPENCASCADE::OccHelper;
 using STPIF::Instance;
 
 // The solid of a circle of the radius, in the plane of the frame around its origin, swept along the spine with
-// round joints at its corners.
-TopoDS_Shape SweptCircle(const TopoDS_Wire& spine, const GE3D::Matrix3d& frame, double radius, const Instance* item) {
+// round joints at its corners. The sweep breaks off on a cancel of the mesher's run, which throws.
+TopoDS_Shape SweptCircle(const MesherIfcStepcode::Imp& mesher, const TopoDS_Wire& spine, const GE3D::Matrix3d& frame,
+                         double radius, const Instance* item) {
   GE3D::PlanerCurve3d circle(new GE3D::Circle2d(GE3D::Point2d(0.0, 0.0), radius), frame, 1);
   const TopoDS_Wire profile = OccHelper::ConvertToWire3D(&circle);
   BRepOffsetAPI_MakePipeShell pipe(spine);
   pipe.Add(profile, Standard_False, Standard_False);
   pipe.SetTransitionMode(BRepBuilderAPI_RoundCorner);
-  pipe.Build();
+  const Handle(Message_ProgressIndicator) progress = mesher.CancelProgress();
+  pipe.Build(progress->Start());
+  mesher.ThrowIfCancelled(item);
   if (!pipe.IsDone()) throw MesherIfcStepcode::Error(L"The disk could not be swept along the directrix.", item);
   pipe.MakeSolid();
   return pipe.Shape();
 }
 
-// The body less the voids, repaired and checked; a cut that fails or gives an invalid shape throws the message.
-TopoDS_Shape Hollowed(const TopoDS_Shape& body, const TopoDS_Shape& voids, const Instance* item,
-                      const wchar_t* message) {
-  BRepAlgoAPI_Cut cut(body, voids);
+// The body less the voids, repaired and checked; a cut that fails or gives an invalid shape throws the message. The
+// cut and the repair break off on a cancel of the mesher's run, which throws.
+TopoDS_Shape Hollowed(const MesherIfcStepcode::Imp& mesher, const TopoDS_Shape& body, const TopoDS_Shape& voids,
+                      const Instance* item, const wchar_t* message) {
+  const Handle(Message_ProgressIndicator) progress = mesher.CancelProgress();
+  BRepAlgoAPI_Cut cut(body, voids, progress->Start());
+  mesher.ThrowIfCancelled(item);
   if (!cut.IsDone() || cut.HasErrors()) throw MesherIfcStepcode::Error(message, item);
   ShapeFix_Shape fix(cut.Shape());
-  fix.Perform();
+  fix.Perform(progress->Start());
+  mesher.ThrowIfCancelled(item);
   TopoDS_Shape result = fix.Shape();
   if (!BRepCheck_Analyzer(result, Standard_True).IsValid()) throw MesherIfcStepcode::Error(message, item);
   return result;
@@ -241,10 +249,11 @@ void MesherIfcStepcode::Imp::CreateOccShape_Ifcsweptdisksolid(STPIF::Instance* I
   GProp_GProps length;
   BRepGProp::LinearProperties(spine, length);
   AddResultProp(MesherIfcStepcodeResultProp::PROP_SWEEP_LENGTH, item, length.Mass());
-  TopoDS_Shape result = SweptCircle(spine, frame, radius, item);
+  TopoDS_Shape result = SweptCircle(*this, spine, frame, radius, item);
   if (hollow && innerRadius > GTOL::kDefault.GetPtTol()) {
-    const TopoDS_Shape inner = SweptCircle(spine, frame, innerRadius, item);
-    result = Hollowed(result, inner, item, L"The tube's hollow (InnerRadius) could not be cut from the swept disk.");
+    const TopoDS_Shape inner = SweptCircle(*this, spine, frame, innerRadius, item);
+    result =
+        Hollowed(*this, result, inner, item, L"The tube's hollow (InnerRadius) could not be cut from the swept disk.");
   }
   AddMapRepShape(item, result);
 }
@@ -282,13 +291,16 @@ void MesherIfcStepcode::Imp::CreateOccShape_IfcSectionedSpine(STPIF::Instance* I
     for (std::size_t i = 0; i < sections.size(); ++i) {
       loft.AddWire(TopoDS::Wire(sections[i][k].Moved(OccHelper::ConvertToLocation(positions[i]))));
     }
-    loft.Build();
+    const Handle(Message_ProgressIndicator) progress = CancelProgress();
+    loft.Build(progress->Start());
+    ThrowIfCancelled(item);
     if (!loft.IsDone()) throw MesherIfcStepcode::Error(L"The sections could not be lofted.", item);
     lofts.push_back(loft.Shape());
   }
   if (hollow && lofts.size() > 1) {
     const std::vector<TopoDS_Shape> voids(lofts.begin() + 1, lofts.end());
-    AddMapRepShape(item, Hollowed(lofts.front(), OneShape(voids), item, L"The voids could not be cut from the loft."));
+    AddMapRepShape(item,
+                   Hollowed(*this, lofts.front(), OneShape(voids), item, L"The voids could not be cut from the loft."));
     return;
   }
   AddMapRepShape(item, OneShape(lofts));
