@@ -47,7 +47,8 @@ class wxWindow;
 // to be closed once its command has ended; else idle. The name tells which: the model's path, the command's name,
 // the window's title; empty where there is none.
 struct VelaProgramState {
-  enum Kind { kIdle, kQuitting, kOpening, kCommandWaiting, kCommandDialog, kModalWindow, kClosing };
+  // kCommandWorking: a command's long task works (VelaLongTask), in its dialog or not: nobody is asked anything.
+  enum Kind { kIdle, kQuitting, kOpening, kCommandWaiting, kCommandDialog, kCommandWorking, kModalWindow, kClosing };
   Kind kind = kIdle;
   CString name;
 };
