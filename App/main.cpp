@@ -15,6 +15,7 @@
 #include "LibComServer/ComRegistry.h"
 #include "LibGL/GLGlobals.h"
 #include "LibGlobal/ProcessGlobal.h"
+#include "LibOpenCascade/KernelOutput.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
@@ -24,6 +25,7 @@ wxIMPLEMENT_APP_NO_MAIN(VelaApp);
 
 int main(int argc, char** argv) {
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("Kestrel %s\n", KESTREL_VERSION);
     return 0;

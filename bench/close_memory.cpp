@@ -43,6 +43,7 @@
 #include "LibGlobal/ProcessGlobal.h"
 #include "LibMVGL/MVGLView.h"
 #include "LibMfc/Testing/UiTesting.h"
+#include "LibOpenCascade/KernelOutput.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibPlatform/Environment.h"
 #include "LibPlatform/Memory.h"
@@ -124,6 +125,7 @@ bool MeasureRoads(const std::string& file, int cycles, Closed& firstClosed, std:
 int main(int argc, char** argv) {
   // The allocator set up as the program's main sets it, before anything is allocated.
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   if (argc < 2) {
     std::fprintf(stderr, "close_memory FILE [CYCLES]\n");
     return 2;

@@ -41,6 +41,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibOpenCascade/KernelOutput.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/STPHelper.h"
@@ -232,6 +233,7 @@ class Lines : public UTIL::LoggerIF {
 // The child: writes, opens and meshes the model, prints its line.
 [[noreturn]] void RunCase(const Case& c, long size, const std::filesystem::path& file, double cancelAfterMs) {
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   std::ofstream(file) << kHead << c.make(size) << kTail;
   GLOBAL::JoinGlobalObjects(UTIL::GlobalObjects::Get());
   UTIL::GlobalObjectsScope globals;

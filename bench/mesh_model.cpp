@@ -19,6 +19,7 @@
 #include "LibIFC/MesherIfcStepcode.h"
 #include "LibIFC/MesherIfcStepcodeResult.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibOpenCascade/KernelOutput.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibPlatform/CString.h"
 #include "LibStepcode/STPHelper.h"
@@ -38,6 +39,7 @@ class Lines : public UTIL::LoggerIF {
 int main(int argc, char** argv) {
   // The allocator as the program sets it up, before the model is read.
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   if (argc < 2) {
     std::fprintf(stderr, "usage: mesh_model FILE [--sequential]\n");
     return 2;

@@ -31,6 +31,7 @@ inline constexpr const wchar_t* kIfcGeometricRepresentationItem = L"IfcGeometric
 inline constexpr const wchar_t* kIfcFeatureElementSubtraction = L"IfcFeatureElementSubtraction";
 inline constexpr const wchar_t* kIfcMappedItem = L"IfcMappedItem";
 inline constexpr const wchar_t* kIfcRepresentation = L"IfcRepresentation";
+inline constexpr const wchar_t* kIfcRepresentationContext = L"IfcRepresentationContext";
 inline constexpr const wchar_t* kIfcGrid = L"IfcGrid";
 inline constexpr const wchar_t* kIfcGridAxis = L"IfcGridAxis";
 inline constexpr const wchar_t* kIfcPlane = L"IfcPlane";

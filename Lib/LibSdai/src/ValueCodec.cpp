@@ -942,6 +942,61 @@ bool AnyReference(const STEPattribute& a, const std::function<bool(const SDAI_Ap
   }
 }
 
+namespace {
+
+// The number a select holds, or null when it holds another kind of value (or none).
+const SDAI_Real* SelectReal(const SDAI_Select* select) {
+  if (select == nullptr || select->CurrentType() == nullptr) return nullptr;
+  const ValueKind k = KindOf(select->CurrentType());
+  return k == ValueKind::Real || k == ValueKind::Number ? &select->Cell().real : nullptr;
+}
+
+}  // namespace
+
+bool AnyReal(const STEPattribute& a, const std::function<bool(double)>& visit) {
+  if (a.IsDerived() || a.is_null()) return false;
+  const ValueKind kind = a.Kind();
+  if (kind == ValueKind::Real || kind == ValueKind::Number) return visit(a.Cell().real);
+  if (kind == ValueKind::Select) {
+    const SDAI_Real* real = SelectReal(a.Cell().select);
+    return real != nullptr && visit(*real);
+  }
+  if (kind != ValueKind::Aggregate) return false;
+  // As AnyReference walks aggregates; packed numbers are read in place, never turned into nodes.
+  std::vector<const STEPaggregate*> pending;
+  for (const STEPaggregate* list = a.Cell().aggregate;;) {
+    if (list != nullptr) {
+      bool answered = false;
+      const bool packed = list->ReadPacked([&](const PackedNumbers& block) {
+        if (block.Integers()) return;
+        for (std::uint32_t k = 0; k < block.Count() && !answered; ++k) answered = visit(block.Reals()[k]);
+      });
+      if (answered) return true;
+      for (const SingleLinkNode* n = packed ? nullptr : list->GetHead(); n != nullptr; n = n->NextNode()) {
+        if (n->IsDeleted() || n->is_null()) continue;
+        switch (n->NodeKind()) {
+          case SingleLinkNode::Kind::Aggregate:
+            pending.push_back(static_cast<const GenericAggrNode*>(n)->value);
+            break;
+          case SingleLinkNode::Kind::Real:
+            if (visit(static_cast<const RealNode*>(n)->value)) return true;
+            break;
+          case SingleLinkNode::Kind::Select:
+            if (const SDAI_Real* real = SelectReal(static_cast<const SelectNode*>(n)->node); real && visit(*real)) {
+              return true;
+            }
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    if (pending.empty()) return false;
+    list = pending.back();
+    pending.pop_back();
+  }
+}
+
 std::vector<std::size_t> ElementsReferringToDeleted(const STEPattribute& a) {
   std::vector<std::size_t> positions;
   if (a.IsDerived() || a.is_null() || a.Kind() != ValueKind::Aggregate) return positions;

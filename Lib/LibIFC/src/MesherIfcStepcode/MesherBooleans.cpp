@@ -272,7 +272,8 @@ void MesherIfcStepcode::Imp::CreateOccShapes_IfcProductWithVoid(STPIF::Instance*
   CString firstPair;
   for (Instance* relation : voids) {
     Instance* element = relation->GetInstance(names::kRelatedOpeningElement);
-    if (element == nullptr) continue;
+    // An opening whose placement is out of range has its line already.
+    if (element == nullptr || m_outOfRange.count(element) != 0) continue;
     const GE3D::Matrix3d matrix = toProduct * PlacementOfProduct(*m_common, element);
     for (PlacedShape& shape : GetPlacedOccShapes(element, matrix)) {
       ShapeSignature signature(shape.shape);

@@ -188,6 +188,10 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   // Leaves out of the boolean pass the boolean results that are operands of others and that no representation
   // lists: their trees build them.
   static void DropNestedBooleans(RunPlan& plan);
+  // Range: the items of the shape passes and the products whose geometry or placement holds a number beyond any
+  // building (GeometryRange) get their line and leave the run before the kernel sees them; a product so left out
+  // cuts nothing from the element it voids.
+  void LeaveOutOfRange(RunPlan& plan);
   // Keep: the items whose shapes later passes read.
   void KeepLaterShapes(RunPlan& plan);
   // Shape passes: pass 1 and the boolean pass, each item meshed as soon as its shape is made (unless cut later).
@@ -384,6 +388,9 @@ class MesherIfcStepcode::Imp : public UTIL::ProgressBar1,
   std::unordered_map<STPIF::Instance*, TopoDS_Shape> m_mapIfcGeometricRepresentationItem_OccShapes;
   // The extrusions built as prisms over polygons, by item; guarded by the lock; cleared after the openings.
   std::unordered_map<const STPIF::Instance*, std::shared_ptr<const ItemPrism>> m_itemPrisms;
+  // The items and products the run left out for a number beyond any building (LeaveOutOfRange); read only during the
+  // passes.
+  std::unordered_set<const STPIF::Instance*> m_outOfRange;
   bool m_prismRoads = true;                          // false: every extrusion and cut takes the general builders
   std::atomic<std::size_t> m_prismCuts{0};           // bodies cut as prisms in the last run
   std::vector<MesherIfcStepcodeResultA*> m_results;  // owned until handed to the caller

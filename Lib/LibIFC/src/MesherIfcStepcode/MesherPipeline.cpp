@@ -16,11 +16,14 @@
 #include "LibIFC/IfcGe3dInterop.h"
 #include "LibIFC/LIBIFCCommon.h"
 #include "LibIFC/MesherRunSummary.h"
+#include "LibOpenCascade/KernelOutput.h"
+#include "LibOpenCascade/OccProgress.h"
 #include "LibOpenCascade/ProcessMemory.h"
 #include "LibStepcode/Entity.h"
 #include "LibStepcode/Instance.h"
 #include "LibStepcode/STPHelper.h"
 #include "LibStepcode/STPInstMgr.h"
+#include "MesherIfcStepcode/GeometryRange.h"
 #include "MesherIfcStepcode/MesherIfcStepcodeImp.h"
 #include "ReferencePath.h"
 
@@ -151,21 +154,9 @@ std::function<void()> MesherIfcStepcode::Imp::CancelPoll(const STPIF::Instance* 
   return [this, item] { ThrowIfCancelled(item); };
 }
 
-namespace {
-
-class BreakOnCancel : public Message_ProgressIndicator {
- public:
-  explicit BreakOnCancel(const MesherIfcStepcode::Imp& mesher) : m_mesher(mesher) {}
-  Standard_Boolean UserBreak() override { return m_mesher.IsCancelled() ? Standard_True : Standard_False; }
-  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-
- private:
-  const MesherIfcStepcode::Imp& m_mesher;
-};
-
-}  // namespace
-
-Handle(Message_ProgressIndicator) MesherIfcStepcode::Imp::CancelProgress() const { return new BreakOnCancel(*this); }
+Handle(Message_ProgressIndicator) MesherIfcStepcode::Imp::CancelProgress() const {
+  return new LIBOPENCASCADE::OccProgress([this] { return IsCancelled(); });
+}
 
 void MesherIfcStepcode::Imp::SetMessage(const CString& text) {
   if (m_pProgressBar != nullptr) m_pProgressBar->ProgressBarIF1_SetMessage(text);
@@ -575,6 +566,26 @@ void MesherIfcStepcode::Imp::DropNestedBooleans(RunPlan& plan) {
                 [&](const Instance* item) { return operands.count(item) != 0 && plan.listedItems.count(item) == 0; });
 }
 
+void MesherIfcStepcode::Imp::LeaveOutOfRange(RunPlan& plan) {
+  GeometryRange range(*m_stpHelper);
+  const auto leaveOut = [&](std::vector<Instance*>& list, const wchar_t* what, auto&& read) {
+    std::erase_if(list, [&](Instance* inst) {
+      CString problem;
+      const bool read_ = RunLogged(inst, [&] { problem = read(inst); });
+      if (read_ && problem.IsEmpty()) return false;
+      if (!problem.IsEmpty()) AddErrorLog(inst, problem + L" The " + what + L" is not drawn.");
+      m_outOfRange.insert(inst);
+      return true;
+    });
+  };
+  const auto item = [&](Instance* inst) { return range.Problem(inst); };
+  leaveOut(plan.shapeItems, L"item", item);
+  leaveOut(plan.booleanItems, L"item", item);
+  // A product's placement, through every placement it is placed relative to.
+  leaveOut(plan.products, L"product",
+           [&](Instance* inst) { return range.Problem(inst->GetInstance(names::kObjectPlacement)); });
+}
+
 void MesherIfcStepcode::Imp::KeepLaterShapes(RunPlan& plan) {
   // The items whose shapes the later passes read: the bodies of products with openings (cut, not meshed
   // alone), the openings' bodies, the source items of such bodies when they are mapped, and the operands of
@@ -673,8 +684,15 @@ void MesherIfcStepcode::Imp::RunMeshPasses(const RunPlan& plan) {
 void MesherIfcStepcode::Imp::CreateGridRecords() {
   // One after another on the calling thread: a grid that fails costs only itself.
   DerivedTest grid({names::kIfcGrid});
+  GeometryRange range(*m_stpHelper);
   ForEachLive(m_stpHelper, [&](Instance* inst) {
-    if (grid.Index(inst->GetEntity()) >= 0) RunLogged(inst, [&] { CreateMeshInstances_IfcGrid(inst); });
+    if (grid.Index(inst->GetEntity()) < 0) return;
+    RunLogged(inst, [&] {
+      // Its placement and axes as any product's geometry.
+      const CString problem = range.Problem(inst);
+      if (!problem.IsEmpty()) throw MesherIfcStepcode::Error(problem + L" The grid is not drawn.", inst);
+      CreateMeshInstances_IfcGrid(inst);
+    });
   });
 }
 
@@ -699,6 +717,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
     const std::vector<STPIF::Instance*>& givenProducts) {
   // Programs set the allocator up first thing; other hosts get it here, before the first run's workers start.
   LIBOPENCASCADE::SetUpProcessMemory();
+  LIBOPENCASCADE::SilenceKernelOutput();
   StartRun();
   {
     const UTIL::CriticalSection::Guard lock(m_lock);
@@ -707,6 +726,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
   m_dispatchRows.clear();
   m_typeColors.clear();
   m_itemPrisms.clear();
+  m_outOfRange.clear();
   m_prismCuts = 0;
   // A cancelled run keeps no records.
   const auto cancelled = [this] {
@@ -725,6 +745,7 @@ std::vector<MesherIfcStepcodeResultA*> MesherIfcStepcode::Imp::CreateMeshInstanc
     CollectRun(givenProducts, plan);
     m_runItemCount = plan.items.size();
     ClassifyItems(plan);
+    LeaveOutOfRange(plan);
     KeepLaterShapes(plan);
     RunShapePasses(plan);
     if (cancelled()) return {};

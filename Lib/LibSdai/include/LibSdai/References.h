@@ -17,6 +17,11 @@ namespace SDAI {
 // values and references not yet resolved refer to nothing; derived attributes have no value.
 bool AnyReference(const STEPattribute& attribute, const std::function<bool(const SDAI_Application_instance*)>& visit);
 
+// Hands visit each number (REAL or NUMBER) the attribute's value holds: its own, a SELECT's, the elements of its
+// aggregate (aggregates within aggregates too; numbers held packed are read in place), in order, until visit answers
+// true; whether it did. Unset values and derived attributes hold none; integers are not handed over.
+bool AnyReal(const STEPattribute& attribute, const std::function<bool(double)>& visit);
+
 // The positions, among the live elements of the attribute's aggregate, of the elements that refer to a deleted
 // instance (an entity reference or a SELECT holding one), in order; none for an attribute of another kind or an
 // unset one.
