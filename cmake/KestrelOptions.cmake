@@ -184,7 +184,6 @@ set(KESTREL_UNITY_ALONE
   Lib/LibIFC/tests/MesherBrepsTest.cpp
   Lib/LibIFC/tests/MesherPipelineTest.cpp
   Lib/LibIFC/tests/MesherSweptDisksTest.cpp
-  Lib/LibMfc/src/CloseUnderModal.cpp
   Lib/LibMfc/src/DocPaneTree.cpp
   Lib/LibMfc/tests/RibbonWindowTest.cpp
   Lib/LibMfc/tests/TreePaneWindowTest.cpp

@@ -8,6 +8,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaException.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibMfc/ModalWindows.h"
 #include "LibPlatform/TextConv.h"
 
 namespace {
@@ -28,11 +29,13 @@ VelaLongTask::VelaLongTask(const wchar_t* kind, const CString& text) : m_kind(ki
   VelaAppContextIF* context = GetVelaAppContext();
   m_sink = context ? context->GetProgressBar() : nullptr;
   ++g_running;
+  if (m_outermost && m_sink) m_grabs = std::make_unique<MFC::ModalGrabsReleased>();
   if (m_sink && m_outermost && !text.IsEmpty()) m_sink->ProgressBarIF1_SetMessage(text);
 }
 
 VelaLongTask::~VelaLongTask() {
   --g_running;
+  m_grabs.reset();
   if (!m_sink || !m_outermost) return;
   try {
     double zero = 0.0;

@@ -6,7 +6,6 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Bnd_Box.hxx>
-#include <Message_ProgressIndicator.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -27,6 +26,7 @@
 #include "LibOpenCascade/OccFace.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "LibOpenCascade/OccMesher.h"
+#include "LibOpenCascade/OccProgress.h"
 #include "LineHits.h"
 #include "MatrixKind.h"
 
@@ -36,17 +36,6 @@ namespace {
 
 // The deflection of the section faces' triangles and polylines, in model length units.
 constexpr double kSectionDeflection = 1.0;
-// The cut's progress: nothing shown; its user break answers the caller's stop.
-class BreakWhen : public Message_ProgressIndicator {
- public:
-  explicit BreakWhen(std::function<bool()> stop) : m_stop(std::move(stop)) {}
-  Standard_Boolean UserBreak() override { return m_stop() ? Standard_True : Standard_False; }
-  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-
- private:
-  std::function<bool()> m_stop;
-};
-
 // The size of the tool for a solid without bounds (a half-space), in model length units.
 constexpr double kUnboundedToolSize = 10000000.0;
 
@@ -206,7 +195,7 @@ std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(cons
   cut.SetNonDestructive(Standard_True);
   if (stop) {
     // The boolean cut asks its user break as it goes: a stop ends a cut of a large solid within moments.
-    const Handle(Message_ProgressIndicator) progress = new BreakWhen(stop);
+    const Handle(OccProgress) progress = new OccProgress(stop);
     cut.Build(progress->Start());
   } else {
     cut.Build();

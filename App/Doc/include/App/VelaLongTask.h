@@ -3,9 +3,14 @@
 // at the status bar's Cancel flag.
 #pragma once
 
+#include <memory>
+
 #include "App/VelaExport.h"
 #include "LibPlatform/CString.h"
 
+namespace MFC {
+class ModalGrabsReleased;
+}
 namespace UTIL {
 class ProgressBarIF1;
 }
@@ -17,6 +22,8 @@ class ProgressBarIF1;
 // second on a large model; work that runs on other threads reads the same flag through a UTIL::ProgressRelay over
 // Sink(). While a task runs the program's state says that its command works (IsLongTaskRunning), not that it waits
 // for a person. Tasks may nest (an export inside a take-off's table): the outer one owns the status bar's text.
+// A task that works under its command's modal dialog (the views' cut) lets the window manager's close of the main
+// window through to the quit meanwhile (MFC::ModalGrabsReleased; VelaApp::TakeCloseUnderModalWindow).
 class VELA_EXPORT VelaLongTask {
  public:
   // The kind names the task for a test's hold ("section", "plan", "elevation", "takeoff", "search", "collision",
@@ -49,5 +56,6 @@ class VELA_EXPORT VelaLongTask {
   CString m_kind;
   UTIL::ProgressBarIF1* m_sink = nullptr;  // not owned; the application's status bar
   bool m_outermost = false;
-  bool m_held = false;  // the hold was met (once a task)
+  bool m_held = false;                               // the hold was met (once a task)
+  std::unique_ptr<MFC::ModalGrabsReleased> m_grabs;  // the outermost task's
 };
