@@ -111,7 +111,7 @@ void ConvertObjToFbx(const CString& objPath, const CString& fbxPath, bool binary
 
 void ExportAsFBX(const CString& fbxPath, bool binary, const MakeObjExport& make, const CString& tempRoot) {
   // The OBJ export and the conversion, one long task: the status bar's Cancel (or the quit's) stops it in either.
-  VelaLongTask task(L"export");
+  VelaLongTask task(L"export", L"Export: " + fbxPath);
   task.Step(0.0);
   const PrivateFolder folder(tempRoot);
   const CString objPath = folder.File("export.obj");

@@ -157,7 +157,7 @@ void ExportAsSTL::Execute() {
   ProgressReset reset{m_pProgressBar};
   // The meshing and the writing are the long parts; each stops at the status bar's Cancel (or the quit's), and so
   // does the export between them.
-  VelaLongTask task(L"export");
+  VelaLongTask task(L"export", L"Export: " + m_fileName);
   task.Step(0.0);
   MeshProducts({});
   if (m_instances.empty()) throw VelaException(L"There are no out put objects.");

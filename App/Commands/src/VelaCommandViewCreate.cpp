@@ -90,7 +90,7 @@ void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, con
   UTIL::TreeNode* group = TheViewGroup<Group>();
   // The cut through every element's solids is the long part (the capping): the status bar's Cancel, or the quit,
   // stops it, and the view goes again.
-  VelaLongTask task(kind);
+  VelaLongTask task(kind, L"The " + CString(kind) + L" view \"" + name + L"\": cutting the elements");
   task.Step(0.0);
   VelaMVViewIF* view = CreateNewView(key, name);
   try {

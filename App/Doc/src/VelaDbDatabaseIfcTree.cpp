@@ -192,7 +192,7 @@ void VelaDbDatabaseIfc::TreeBuildStep(double fraction) {
 
 UTIL::TreeNode* VelaDbDatabaseIfc::CreateTreeNode() {
   const auto start = std::chrono::steady_clock::now();
-  VelaLongTask task(L"tree");
+  VelaLongTask task(L"tree", L"Project tree");
   struct Building {
     VelaDbDatabaseIfc& database;
     ~Building() { database.m_treeBuild = nullptr; }

@@ -305,8 +305,11 @@ void VelaApp::StartAutomationServer() {
   // Every call from the bus starts as a command does: with the cancel flag cleared.
   LibComServer::SetComBusCallHook([] {
     if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) {
-      // Except while the program ends: the quit's Cancel of an open must hold whatever calls come meanwhile.
-      if (VelaMVMainFrm* frame = app->GetMainFrame(); frame && !app->m_quitting) frame->ClearCancelFlag();
+      // Only a call that finds the program idle: the Cancel of work that runs (the person's, or the quit's) holds
+      // whatever calls come meanwhile, which are refused.
+      if (VelaMVMainFrm* frame = app->GetMainFrame();
+          frame && app->GetProgramState().kind == VelaProgramState::kIdle && !app->SomethingWorks())
+        frame->ClearCancelFlag();
     }
   });
   // A client that leaves while its command waits: the command is cancelled.

@@ -27,7 +27,8 @@ class ProgressBarIF1;
 class VELA_EXPORT VelaLongTask {
  public:
   // The kind names the task for a test's hold ("section", "plan", "elevation", "takeoff", "search", "collision",
-  // "export", "tree"); the status bar shows the text (none: it keeps what it shows).
+  // "export", "tree"); the status bar shows the text with its Cancel button (an empty text: the status bar keeps
+  // what it shows, as a task nested in another does).
   explicit VelaLongTask(const wchar_t* kind, const CString& text = CString());
   // Position 0 and the empty text, for the outermost task.
   ~VelaLongTask();
