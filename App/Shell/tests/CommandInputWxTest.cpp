@@ -268,6 +268,7 @@ TEST_F(CommandInputWxTest, AnExitRequestDuringANestedCommandCancelsBothInTurn) {
 // wait saw the request, or an answer typed meanwhile. Each road ends the wait, and the exit still reaches the
 // application, once.
 TEST_F(CommandInputWxTest, ARequestTakenIsKeptWhateverEndsTheWait) {
+  ShowFocusedText();
   const struct {
     const char* name;
     std::function<void(CommandInputWx&, wxWindow*)> after;  // what comes after the exit request, at once
