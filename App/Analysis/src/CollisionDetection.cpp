@@ -8,11 +8,14 @@
 
 #include "App/ExportAsSTL.h"
 #include "App/VelaAppAccess.h"
+#include "App/VelaException.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaLongTask.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Pset/PropertyKinds.h"
+#include "Lib3d/Util/ProgressRelay.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibIFC/ModelLengthUnit.h"
 #include "LibStepcode/Instance.h"
@@ -57,6 +60,9 @@ std::vector<STPIF::Instance*> CollisionDetection::GetInstances(const std::vector
 }
 
 void CollisionDetection::Run(RunFigures* figures) {
+  // The meshing and the exact test are the long parts: the status bar's Cancel, or the quit, stops either.
+  VelaLongTask task(L"collision", L"Collision Detection");
+  task.Step(0.0);
   m_instances1 = GetInstances(m_types1);
   m_instances2 = GetInstances(m_types2);
   m_collisions.clear();
@@ -94,9 +100,23 @@ void CollisionDetection::Run(RunFigures* figures) {
     }
     return result;
   };
+  task.Step(0.5);
   CLASH::Figures clash;
-  m_collisions = CLASH::FindCollisions(elements(m_instances1), elements(m_instances2), CollisionTolerance(m_stp),
-                                       UseMultiProcesser(), &clash);
+  const std::vector<CLASH::Element> group1 = elements(m_instances1);
+  const std::vector<CLASH::Element> group2 = elements(m_instances2);
+  // The exact test runs on a thread of its own while this one keeps the window answering; its workers read the
+  // Cancel flag through the relay.
+  const double tolerance = CollisionTolerance(m_stp);
+  const bool parallel = UseMultiProcesser();
+  UTIL::ProgressRelay relay(task.Sink());
+  m_collisions = relay.Run([&](UTIL::ProgressBarIF1& progress) {
+    return CLASH::FindCollisions(group1, group2, tolerance, parallel, &clash, &progress);
+  });
+  if (relay.ProgressBarIF1_IsFlagSet()) {
+    m_collisions.clear();
+    throw VelaExceptionCanceled();
+  }
+  task.Step(1.0);
   if (figures) {
     figures->candidatePairs = clash.candidatePairs;
     figures->meshMs = meshMs;

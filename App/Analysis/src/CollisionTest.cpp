@@ -271,7 +271,8 @@ bool Collide(const Element& a, const Element& b, double tolerance) {
 }
 
 std::vector<Collision> FindCollisions(const std::vector<Element>& group1, const std::vector<Element>& group2,
-                                      double tolerance, bool parallel, Figures* figures) {
+                                      double tolerance, bool parallel, Figures* figures,
+                                      UTIL::ProgressBarIF1* progress) {
   std::vector<Mesh> meshes1, meshes2;
   meshes1.reserve(group1.size());
   meshes2.reserve(group2.size());
@@ -329,7 +330,8 @@ std::vector<Collision> FindCollisions(const std::vector<Element>& group1, const 
   std::vector<char> hits(candidates.size(), 0);
   std::vector<std::size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), 0);
-  const UTIL::Parallel<std::size_t> loop(parallel, nullptr);
+  UTIL::Parallel<std::size_t> loop(parallel, progress);
+  loop.m_bStopOnCancel = true;
   loop.Run(order, [&](std::size_t k) {
     hits[k] = Collide(meshes1[candidates[k].first], meshes2[candidates[k].second], tolerance) ? 1 : 0;
   });

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "App/VelaException.h"
+#include "App/VelaLongTask.h"
 #include "Lib3d/Base/Exception.h"
 #include "LibFile3d/FileFbx.h"
 #include "LibPlatform/Environment.h"
@@ -109,9 +110,14 @@ void ConvertObjToFbx(const CString& objPath, const CString& fbxPath, bool binary
 }
 
 void ExportAsFBX(const CString& fbxPath, bool binary, const MakeObjExport& make, const CString& tempRoot) {
+  // The OBJ export and the conversion, one long task: the status bar's Cancel (or the quit's) stops it in either.
+  VelaLongTask task(L"export", L"Export: " + fbxPath);
+  task.Step(0.0);
   const PrivateFolder folder(tempRoot);
   const CString objPath = folder.File("export.obj");
   const std::unique_ptr<ExportAsOBJ> exporter = make ? make(objPath) : std::make_unique<ExportAsOBJ>(objPath);
   exporter->Execute();
+  task.Step(0.5);
   ConvertObjToFbx(objPath, fbxPath, binary, exporter->m_pProgressBar);
+  task.Step(1.0);
 }

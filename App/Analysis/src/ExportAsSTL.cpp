@@ -8,6 +8,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaLongTask.h"
 #include "Lib3d/Base/Assert.h"
 #include "Lib3d/Util/ProgressRelay.h"
 #include "LibFile3d/FileStl.h"
@@ -154,8 +155,14 @@ void ExportAsSTL::Execute() {
 
   m_fileName = GetOutputFileName();
   ProgressReset reset{m_pProgressBar};
+  // The meshing and the writing are the long parts; each stops at the status bar's Cancel (or the quit's), and so
+  // does the export between them.
+  VelaLongTask task(L"export", L"Export: " + m_fileName);
+  task.Step(0.0);
   MeshProducts({});
   if (m_instances.empty()) throw VelaException(L"There are no out put objects.");
+  task.Step(0.5);
   WriteExportFile();
+  task.Step(1.0);
   if (!m_logs.empty()) ReportErrors(m_logs);
 }

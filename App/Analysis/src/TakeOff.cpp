@@ -13,6 +13,7 @@
 #include "App/VelaException.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaLongTask.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "Lib3d/Pset/PropertyKinds.h"
@@ -223,7 +224,11 @@ TakeOffTable TakeOffContext::BuildDoorWindow(const CString& tableName, const CSt
   table.header = {{L"Storey", 100}, {L"Name", 100},        {L"Width", 100},
                   {L"Height", 100}, {L"Description", 100}, {L"#id", 100}};
   Rows rows;
-  for (const STPIF::Instance* element : CollectElements(entityName)) {
+  const std::vector<STPIF::Instance*> elements = CollectElements(entityName);
+  VelaLongTask task(L"takeoff");
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    task.Step(i, elements.size());
+    const STPIF::Instance* element = elements[i];
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, element, cells);
     GE3D::Extent3d extent;
@@ -259,7 +264,11 @@ TakeOffTable TakeOffContext::BuildElementType(const CString& typeWord) const {
   CString entity;
   entity.Format(L"Ifc%s", typeWord.GetString());
   Rows rows;
-  for (const STPIF::Instance* element : CollectElements(entity)) {
+  const std::vector<STPIF::Instance*> elements = CollectElements(entity);
+  VelaLongTask task(L"takeoff");
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    task.Step(i, elements.size());
+    const STPIF::Instance* element = elements[i];
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, element, cells);
     // A body the mesher could not measure as a sweep (a B-rep column, a wall of two items) leaves those cells
@@ -281,7 +290,11 @@ TakeOffTable TakeOffContext::BuildSpace() const {
                   {L"Floor area", 150},  {L"Cieling area", 150}, {L"Floor perimeter", 150}, {L"Volume", 150},
                   {L"Description", 150}, {L"#id", 100}};
   Rows rows;
-  for (const STPIF::Instance* element : CollectElements(L"IfcSpace")) {
+  const std::vector<STPIF::Instance*> elements = CollectElements(L"IfcSpace");
+  VelaLongTask task(L"takeoff");
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    task.Step(i, elements.size());
+    const STPIF::Instance* element = elements[i];
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, element, cells);
     // A space whose body is a surface model or a B-rep has its volume measured but no sweep or profile: those
@@ -412,7 +425,11 @@ TakeOffTable TakeOffContext::BuildReinforcingBar() const {
   table.header.emplace_back(L"#id", 100);
 
   Rows rows;
-  for (const STPIF::Instance* bar : CollectElements(L"IfcReinforcingBar")) {
+  const std::vector<STPIF::Instance*> bars = CollectElements(L"IfcReinforcingBar");
+  VelaLongTask task(L"takeoff");
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    task.Step(i, bars.size());
+    const STPIF::Instance* bar = bars[i];
     std::vector<PSET::Property*> cells;
     AddStoreyAndName(*this, bar, cells);
     cells.push_back(Text(bar->GetStr(L"ObjectType")));
@@ -444,6 +461,9 @@ void ShowTakeOff(const CString& tableName, Build build) {
     view->VelaMVViewIF_ActivateFrame(false);
     return;
   }
+  // Each table is a long task of its own; a cancelled one ends the take-off before the next table.
+  VelaLongTask task(L"takeoff", L"Quantities: " + tableName);
+  task.Step(0.0);
   STPIF::STPHelper* stp = GetSTPHelper();
   VelaDbDatabaseIfc* database = GetCurrentDbDatabaseIfc();
   if (!database) throw VelaException(L"This document is not a IFC file.");
@@ -454,6 +474,7 @@ void ShowTakeOff(const CString& tableName, Build build) {
     return build(context);
   };
   TakeOffTable table = compute();
+  task.Step(1.0);
   // The table takes off its own model again when the model gains instances.
   AddGrid(1, table.name, table.header, table.data.get(), [compute] { return compute().data; });
 }

@@ -15,6 +15,7 @@
 #include "App/VelaDbDocument.h"
 #include "App/VelaException.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaLongTask.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVViewIF.h"
 #include "App/VelaTreePaneIF.h"
@@ -85,7 +86,12 @@ UTIL::TreeNode* TheViewGroup() {
 template <class Group, class Node>
 void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, const GE3D::Matrix3d* work,
                             const std::vector<GE3D::Matrix3d>& frames, std::optional<int> aids) {
+  const wchar_t* kind = key == kTemplatePlan ? L"plan" : key == kTemplateElevation ? L"elevation" : L"section";
   UTIL::TreeNode* group = TheViewGroup<Group>();
+  // The cut through every element's solids is the long part (the capping): the status bar's Cancel, or the quit,
+  // stops it, and the view goes again.
+  VelaLongTask task(kind, L"The " + CString(kind) + L" view \"" + name + L"\": cutting the elements");
+  task.Step(0.0);
   VelaMVViewIF* view = CreateNewView(key, name);
   try {
     auto* section = dynamic_cast<VelaMVViewSectionIF*>(view);
@@ -98,6 +104,7 @@ void OpenViewAndAddTreeNode(int key, const CString& name, bool orthographic, con
       // Fitted again with the aids: the grid lines and tags reach past the model.
       section->VelaMVViewSectionIF_SetProjection(orthographic ? 1 : 0);
     }
+    task.Step(1.0);
   } catch (...) {
     // No window the tree does not know: the view goes again, then the error goes on.
     if (auto* opened = dynamic_cast<wxView*>(view); opened && opened->GetFrame()) opened->GetFrame()->Close(true);

@@ -12,9 +12,9 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaGridAccess.h"
 #include "App/VelaIfcAccess.h"
+#include "App/VelaLongTask.h"
 #include "Lib3d/Pset/PropertyKinds.h"
 #include "Lib3d/Pset/PropertySet.h"
-#include "Lib3d/Util/ProgressBar.h"
 #include "Lib3d/Util/Regex.h"
 #include "LibPlatform/ParallelFor.h"
 #include "LibStepcode/AttributesGet.h"
@@ -46,30 +46,6 @@ CString IdText(std::int64_t id) {
 }
 
 PSET::Property* Text(const CString& text) { return new PSET::PropertyStr(nullptr, L"", text); }
-
-// Sets the progress of the frame, when there is one.
-class SearchProgress {
- public:
-  SearchProgress() {
-    VelaAppContextIF* context = GetVelaAppContext();
-    m_bar = context ? context->GetProgressBar() : nullptr;
-    Show(L"SearchByProperty", 0);
-  }
-  ~SearchProgress() { Show(L"", 0); }
-  SearchProgress(const SearchProgress&) = delete;
-  SearchProgress& operator=(const SearchProgress&) = delete;
-  void SetFraction(double fraction) {
-    if (m_bar) m_bar->ProgressBarIF1_SetPos(fraction);
-  }
-
- private:
-  void Show(const CString& text, double fraction) {
-    if (!m_bar) return;
-    m_bar->ProgressBarIF1_SetMessage(text);
-    m_bar->ProgressBarIF1_SetPos(fraction);
-  }
-  UTIL::ProgressBarIF1* m_bar = nullptr;
-};
 
 // Instances by instance, in a list sorted by key: each key's values stay in the order they were added. A large
 // model holds hundreds of thousands of properties, mostly held by one set each: one list instead of a list per key.
@@ -240,13 +216,15 @@ std::unique_ptr<GridData> SearchByProperty(const SearchCriteria& criteria) {
 }
 
 std::unique_ptr<GridData> SearchByPropertyIn(STPIF::STPHelper* stp, const SearchCriteria& criteria) {
-  SearchProgress progress;
+  // Every property is a step: the status bar's Cancel, or the quit, ends the search within moments.
+  VelaLongTask task(L"search", L"SearchByProperty");
+  task.Step(0.0);
   const SearchIndex index(stp);
   std::vector<GridRec*> rows;
   try {
     const std::size_t n = index.properties.size();
     for (std::size_t i = 0; i < n; ++i) {
-      progress.SetFraction(static_cast<double>(i) / static_cast<double>(n));
+      task.Step(i, n);
       STPIF::Instance* property = index.properties[i];
       try {
         const CString name = NameOf(property);

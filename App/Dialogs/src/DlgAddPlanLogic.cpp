@@ -70,6 +70,9 @@ bool DlgAddPlanLogic::Ok() {
   try {
     m_callback->DlgAddPlanIF_Execute(workName, m_upperOn, upperId, m_offsets[0], workId, m_offsets[1], m_lowerOn,
                                      lowerId, m_offsets[2], m_negate, m_viewType == 0);
+  } catch (const VelaExceptionCanceled&) {
+    // The work was cancelled (the status bar's Cancel, the quit): the dialog ends as cancelled, and its command.
+    throw;
   } catch (const VelaException& e) {
     PrintMessage(e.GetMessage());
     return false;

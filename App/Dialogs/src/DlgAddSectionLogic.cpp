@@ -90,6 +90,9 @@ bool DlgAddSectionLogic::Ok() {
   try {
     m_callback->DlgAddSection_Execute(m_name, m_frontOn, m_frontOffset, m_backOn, m_backOffset, plane, m_viewType == 0,
                                       m_negate);
+  } catch (const VelaExceptionCanceled&) {
+    // The work was cancelled (the status bar's Cancel, the quit): the dialog ends as cancelled, and its command.
+    throw;
   } catch (const VelaException& e) {
     PrintMessage(e.GetMessage());
     return false;

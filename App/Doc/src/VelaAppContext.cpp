@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "App/VelaAppContextIF.h"
+#include "App/VelaLongTask.h"
 #include "LibPlatform/Prompt.h"
 
 namespace {
@@ -21,4 +22,10 @@ bool GetMessageBoxSwitch() { return g_messageBoxSwitch; }
 int VelaMessageBox(const CString& text, unsigned type) {
   if (!g_messageBoxSwitch) return IDOK;
   return PLATFORM::MessageBox(text, CString(), type);
+}
+
+VelaProgramState VelaAppContextIF::GetProgramState() {
+  if (!IsCommandRunning()) return {};
+  return {VelaLongTask::IsLongTaskRunning() ? VelaProgramState::kCommandWorking : VelaProgramState::kCommandWaiting,
+          GetRunningCommandName()};
 }

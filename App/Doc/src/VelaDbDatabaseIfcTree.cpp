@@ -14,6 +14,7 @@
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
+#include "App/VelaLongTask.h"
 #include "App/VelaTreeNodeA.h"
 #include "App/VelaTreePaneIF.h"
 #include "EntityCache.h"
@@ -181,8 +182,24 @@ void VelaDbDatabaseIfc::ForgetNodesOfInstance() {
   m_nodesIndexed = false;
 }
 
+void VelaDbDatabaseIfc::TreeBuildStep(double fraction) {
+  // A step costs a look at the clock and the flag: every few thousand nodes keeps it out of the build's time.
+  constexpr std::size_t kCallsPerStep = 4096;
+  if (!m_treeBuild || ++m_treeBuildCalls < kCallsPerStep) return;
+  m_treeBuildCalls = 0;
+  m_treeBuild->Step(fraction);
+}
+
 UTIL::TreeNode* VelaDbDatabaseIfc::CreateTreeNode() {
   const auto start = std::chrono::steady_clock::now();
+  VelaLongTask task(L"tree", L"Project tree");
+  struct Building {
+    VelaDbDatabaseIfc& database;
+    ~Building() { database.m_treeBuild = nullptr; }
+  } building{*this};
+  m_treeBuild = &task;
+  m_treeBuildCalls = 0;
+  task.Step(0.0);
   auto root = std::make_unique<TreeNodeProject>();
   CreateTreeNodeView(root.get());
   // The index by instance is made with the tree: MakeNode enters every node, so that the first search (the first
@@ -220,7 +237,10 @@ std::vector<TreeNodeInst*> VelaDbDatabaseIfc::CreateTreeNodeIFC(UTIL::TreeNode* 
   // relationship whose relating attribute is unset.
   RelationIndex index;
   std::map<CString, int> leftOut;
+  const double count = static_cast<double>(std::max<std::size_t>(instances.size(), 1));
+  double seen = 0.0;
   for (const auto& [sdai, instance] : instances) {
+    TreeBuildStep(0.5 * (seen++ / count));
     if (!IsLive(instance)) continue;
     const EntityCache::Info& info = m_entityCache->Get(instance->GetEntity());
     if (!info.m_relationship) continue;
@@ -304,6 +324,8 @@ bool VelaDbDatabaseIfc::CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationI
       if (!IsLive(related)) continue;
       if (nodesLeft == 0) return false;
       --nodesLeft;
+      TreeBuildStep(0.5 + 0.5 * std::min(1.0, static_cast<double>(m_nodesMade) /
+                                                  static_cast<double>(std::max<std::size_t>(index.size(), 1) * 4)));
       TreeNodeInst* child = MakeNode(related, top.relationshipNode);
       // An instance already on the path gets its node but not its tree again: the relationships loop.
       if (!onPath.contains(related)) enter(child);  // top may move: not used below

@@ -310,18 +310,19 @@ void RefuseWhileProgramIsHeld(const CString& refused, VelaHeldCall call) {
   VelaAppContextIF* context = GetVelaAppContext();
   if (!context) return;
   const VelaProgramState state = context->GetProgramState();
-  if (call == VelaHeldCall::kEnd) {
-    // An end goes on, to answers of its own, in the states that no person is asked in (a model being opened, one
-    // waiting to close, the program ending); under a window or a command that waits for a person's answer it
-    // would pull the model from under what that person sees.
-    switch (state.kind) {
-      case VelaProgramState::kCommandWaiting:
-      case VelaProgramState::kCommandDialog:
-      case VelaProgramState::kModalWindow:
-        break;
-      default:
-        return;
-    }
+  const bool personAsked = state.kind == VelaProgramState::kCommandWaiting ||
+                           state.kind == VelaProgramState::kCommandDialog ||
+                           state.kind == VelaProgramState::kModalWindow;
+  if (call == VelaHeldCall::kQuit) {
+    // The quit goes on, to answers of its own, unless a person is asked something (it would end their window
+    // under them): a command that only works is cancelled by it, and the program ends once the command has.
+    if (!personAsked) return;
+  } else if (call == VelaHeldCall::kEnd) {
+    // A close of a view or a model goes on, to answers of its own, in the states that hold no command and ask no
+    // person (a model being opened, one waiting to close, the program ending with nothing running); while a
+    // command runs (waits, asks or works, the program's end meanwhile included) it would pull the model from under
+    // it, and under a window it would pull it from under what the person sees.
+    if (!personAsked && state.kind != VelaProgramState::kCommandWorking && !context->IsCommandRunning()) return;
   }
   const CString refusal = DescribeProgramHold(refused, state);
   if (!refusal.IsEmpty()) throw VelaException(refusal.GetString());
@@ -346,6 +347,10 @@ CString DescribeProgramHold(const CString& refused, const VelaProgramState& stat
       reason = L"the command " + quoted(state.name, L"started before") +
                L" is still running (it waits for input or shows a dialog). Answer it, cancel it or wait for its end "
                L"first.";
+      break;
+    case VelaProgramState::kCommandWorking:
+      reason = L"the command " + quoted(state.name, L"started before") +
+               L" is still running (it is working). Cancel it (the status bar's Cancel) or wait for its end first.";
       break;
     case VelaProgramState::kModalWindow:
       reason = L"the window " + quoted(state.name, L"shown before") +

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "LibCommand/Query.h"
 #include "LibCommand/QueryKinds.h"
@@ -44,7 +45,10 @@ class CommandInputWx::Wait : public wxEventFilter {
 
   bool m_escape = false;
   bool m_quit = false;
-  std::function<void()> m_again;  // what is asked again once the quit wait has ended
+  // What is asked again once the wait has ended, however it ended (a quit, an Escape pressed meanwhile, an answer
+  // that came first): every request taken, none replacing another, so that a close waiting for the command's end
+  // is never dropped by a cancel that came after it.
+  std::vector<std::function<void()>> m_again;
 
  private:
   wxGUIEventLoop m_loop;
@@ -78,7 +82,7 @@ COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandM
   // A program's call has nobody to pick or type the answer: refused before anything waits.
   if (!query.IsAnswered()) RefuseWaitDuringCall(query);
   WaitEnd end = kAnswered;
-  std::function<void()> again;
+  std::vector<std::function<void()>> again;
   {
     Wait wait;
     m_waits.push_back(&wait);
@@ -86,6 +90,7 @@ COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandM
       end = Pump(wait, query);
     } catch (...) {
       m_waits.pop_back();
+      for (std::function<void()>& request : wait.m_again) wxTheApp->CallAfter(std::move(request));
       throw;
     }
     m_waits.pop_back();
@@ -93,7 +98,9 @@ COMMAND::CommandInputIF::WaitEnd CommandInputWx::WaitForAnswer(COMMAND::CommandM
   }
   // Posted rather than made at once, so that the command is cancelled and cleaned up before the application
   // (or the wait of a command further out) sees the request.
-  if (end == kQuit && again) wxTheApp->CallAfter(std::move(again));
+  for (std::function<void()>& request : again) {
+    if (request) wxTheApp->CallAfter(std::move(request));
+  }
   return end;
 }
 
@@ -127,6 +134,6 @@ bool CommandInputWx::TakeExitRequest() {
 bool CommandInputWx::TakeRequest(std::function<void()> again) {
   if (m_waits.empty()) return false;
   m_waits.back()->m_quit = true;
-  m_waits.back()->m_again = std::move(again);
+  m_waits.back()->m_again.push_back(std::move(again));
   return true;
 }

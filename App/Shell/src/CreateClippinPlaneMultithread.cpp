@@ -1,9 +1,11 @@
 // The application's capping of a section plane through the solids of the IFC elements.
 #include "App/CreateClippinPlaneMultithread.h"
 
+#include <functional>
 #include <unordered_set>
 
 #include "App/VelaAux.h"
+#include "Lib3d/Util/ProgressRelay.h"
 #include "LibGL/Facet.h"
 #include "LibGL/LineSegs.h"
 #include "LibGL/Model.h"
@@ -12,13 +14,15 @@
 CreateClippinPlaneMultithread::CreateClippinPlaneMultithread(bool parallel, UTIL::ProgressBarIF1* progress)
     : UTIL::Parallel<std::size_t>(parallel, progress) {}
 
-void CreateClippinPlaneMultithread::CutElement(Cut& cut, const GE3D::Matrix3d& plane) {
+void CreateClippinPlaneMultithread::CutElement(Cut& cut, const GE3D::Matrix3d& plane,
+                                               const std::function<bool()>& stop) {
   auto* aux = dynamic_cast<VelaAuxIfcElement*>(cut.element->GetAuxData());
   for (const LIBSOLIDIF::SolidA* solid : aux->m_solids) {
     if (!solid) continue;
+    if (stop()) return;
     // A failing cut (an OpenCASCADE failure, an assertion) costs this solid's caps only.
     try {
-      std::vector<LIBSOLIDIF::SolidA::SectionFace> faces = solid->GetIntWithPlane(plane);
+      std::vector<LIBSOLIDIF::SolidA::SectionFace> faces = solid->GetIntWithPlaneUntil(plane, stop);
       for (auto& face : faces) cut.faces.push_back(std::move(face));
     } catch (...) {
       cut.failed = true;
@@ -30,6 +34,7 @@ void CreateClippinPlaneMultithread::Make(std::vector<GL3D::MeshA*>& out, const s
                                          GL3D::Model* model, const GE3D::Matrix3d& plane) {
   m_uncapped.clear();
   m_solidsCut = 0;
+  m_stopped = false;
   if (facets.empty() || !model) return;
   // Each element once, where its first facet stands.
   std::vector<Cut> cuts;
@@ -43,7 +48,29 @@ void CreateClippinPlaneMultithread::Make(std::vector<GL3D::MeshA*>& out, const s
   }
   std::vector<std::size_t> items(cuts.size());
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = i;
-  Run(items, [&](std::size_t i) { CutElement(cuts[i], plane); });
+  // The cuts run on a thread of their own while this one, the user interface's, hands their progress to the
+  // sink, which keeps the window answering: the sink's Cancel (the person's, or the quit's) reaches every cut,
+  // inside its boolean operation too, through the relay's flag.
+  UTIL::ProgressBarIF1* const sink = m_pProgress;
+  UTIL::ProgressRelay relay(sink);
+  struct Restore {
+    CreateClippinPlaneMultithread& worker;
+    UTIL::ProgressBarIF1* sink;
+    bool stopOnCancel;
+    ~Restore() {
+      worker.m_pProgress = sink;
+      worker.m_bStopOnCancel = stopOnCancel;
+    }
+  } restore{*this, sink, m_bStopOnCancel};
+  m_pProgress = &relay;
+  m_bStopOnCancel = true;
+  const std::function<bool()> stop = [&relay] { return relay.ProgressBarIF1_IsFlagSet(); };
+  relay.Run([&](UTIL::ProgressBarIF1&) { Run(items, [&](std::size_t i) { CutElement(cuts[i], plane, stop); }); });
+  if (stop()) {
+    // Given up: no caps, as none of a cut that never ran.
+    m_stopped = true;
+    return;
+  }
 
   for (Cut& cut : cuts) {
     if (cut.failed) m_uncapped.push_back(cut.element);

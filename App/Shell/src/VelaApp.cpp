@@ -31,6 +31,7 @@
 #include "App/VelaDbDocumentMgr.h"
 #include "App/VelaErrorLadder.h"
 #include "App/VelaException.h"
+#include "App/VelaLongTask.h"
 #include "App/VelaMVDoc.h"
 #include "App/VelaMVMainFrm.h"
 #include "App/VelaMVView3D.h"
@@ -304,8 +305,11 @@ void VelaApp::StartAutomationServer() {
   // Every call from the bus starts as a command does: with the cancel flag cleared.
   LibComServer::SetComBusCallHook([] {
     if (auto* app = dynamic_cast<VelaApp*>(wxTheApp)) {
-      // Except while the program ends: the quit's Cancel of an open must hold whatever calls come meanwhile.
-      if (VelaMVMainFrm* frame = app->GetMainFrame(); frame && !app->m_quitting) frame->ClearCancelFlag();
+      // Only a call that finds the program idle: the Cancel of work that runs (the person's, or the quit's) holds
+      // whatever calls come meanwhile, which are refused.
+      if (VelaMVMainFrm* frame = app->GetMainFrame();
+          frame && app->GetProgramState().kind == VelaProgramState::kIdle && !app->SomethingWorks())
+        frame->ClearCancelFlag();
     }
   });
   // A client that leaves while its command waits: the command is cancelled.
@@ -651,9 +655,13 @@ VelaProgramState VelaApp::GetProgramState() const {
   if (m_quitting) return {VelaProgramState::kQuitting, {}};
   if (!m_opening.empty()) return {VelaProgramState::kOpening, m_opening.back()->GetPathName()};
   const std::vector<CString> modal = MFC::ModalWindowTitles();
-  if (m_context && m_context->IsCommandRunning())
+  if (m_context && m_context->IsCommandRunning()) {
+    // A long task works (in its command's dialog or not): nobody is asked anything until it ends.
+    if (VelaLongTask::IsLongTaskRunning())
+      return {VelaProgramState::kCommandWorking, m_context->GetRunningCommandName()};
     return {modal.empty() ? VelaProgramState::kCommandWaiting : VelaProgramState::kCommandDialog,
             m_context->GetRunningCommandName()};
+  }
   if (!modal.empty()) return {VelaProgramState::kModalWindow, modal.back()};
   if (!m_afterCommand.empty()) return {VelaProgramState::kClosing, {}};
   return {};
@@ -738,7 +746,7 @@ bool VelaApp::ComCloseView(LibComServer::ComObjectA* view) {
 void VelaApp::ComQuit() {
   VELA_ASSERT_AUTOMATION();
   // A person asked something answers first: the quit would end their window (a print, a file dialog) under them.
-  RefuseWhileProgramIsHeld(L"The program does not quit", VelaHeldCall::kEnd);
+  RefuseWhileProgramIsHeld(L"The program does not quit", VelaHeldCall::kQuit);
   RefusePaneEditsNotApplied(nullptr);
   RefuseQuitWithChanges();
   Quit(QuitRoad::kClient);
@@ -763,6 +771,12 @@ bool VelaApp::TakeWindowClose(bool canVeto) {
   // The quit's own close; or a close while nothing works and no quit is pending: the road's last step at once.
   if (m_closingWindow || (!m_quitting && !SomethingWorks())) return false;
   Quit(canVeto ? QuitRoad::kWindow : QuitRoad::kForced);
+  return true;
+}
+
+bool VelaApp::TakeCloseUnderModalWindow() {
+  if (!m_quitting && !VelaLongTask::IsLongTaskRunning()) return false;
+  Quit(QuitRoad::kWindow);
   return true;
 }
 

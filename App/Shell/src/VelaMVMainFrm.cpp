@@ -36,6 +36,7 @@
 #include "LibMfc/CatchAtEventBoundary.h"
 #include "LibMfc/CommandIds.h"
 #include "LibMfc/DocPaneProperties.h"
+#include "LibMfc/ModalWindows.h"
 #include "LibMfc/WxText.h"
 #include "LibStepcode/Instance.h"
 #include "VelaFrameKeys.h"
@@ -131,6 +132,13 @@ int VelaMVMainFrm::OnCreate() {
   // framework's closes every document and drops the document templates, which must not happen while anything
   // works on them.
   Bind(wxEVT_CLOSE_WINDOW, &VelaMVMainFrm::OnClose, this);
+  // A close asked while a modal window is shown, which the toolkit drops: taken by the quit while a long task works
+  // under its command's dialog (nobody is asked anything then).
+  MFC::TakeCloseUnderModalWindow(*this, [this] {
+    bool taken = false;
+    MFC::CatchAtEventBoundary(this, [&] { taken = VelaApp::Get().TakeCloseUnderModalWindow(); });
+    return taken;
+  });
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     MFC::CatchAtEventBoundary(this, [this] { FollowViewDirection(); });
     event.Skip();

@@ -263,6 +263,33 @@ TEST_F(CommandInputWxTest, AnExitRequestDuringANestedCommandCancelsBothInTurn) {
   EXPECT_EQ(s_app->m_exitRequests, 1);
 }
 
+// A request that waits for the command's end (the window's close) is never dropped by what comes after it while the
+// command waits: a cancel's request taken after it (a model closed under the command), an Escape pressed before the
+// wait saw the request, or an answer typed meanwhile. Each road ends the wait, and the exit still reaches the
+// application, once.
+TEST_F(CommandInputWxTest, ARequestTakenIsKeptWhateverEndsTheWait) {
+  ShowFocusedText();
+  const struct {
+    const char* name;
+    std::function<void(CommandInputWx&, wxWindow*)> after;  // what comes after the exit request, at once
+  } roads[] = {
+      {"a cancel's request", [](CommandInputWx& input, wxWindow*) { input.TakeRequest([] {}); }},
+      {"Escape", [](CommandInputWx&, wxWindow* target) { PressEscape(target); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const int before = s_app->m_exitRequests;
+    Later exit(100, [&] {
+      wxTheApp->ExitMainLoop();
+      road.after(m_input, m_text);
+    });
+    RunCommand(L"Waits?");
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] { return s_app->m_exitRequests == before + 1; }));
+    MFCTESTING::Pump(50);
+    EXPECT_EQ(s_app->m_exitRequests, before + 1);
+  }
+}
+
 TEST_F(CommandInputWxTest, WithoutAWaitTheExitRequestIsTheApplications) {
   EXPECT_FALSE(m_input.TakeExitRequest());
   wxTheApp->ExitMainLoop();

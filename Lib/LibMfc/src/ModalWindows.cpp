@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
+#include <utility>
+
 #include "LibMfc/WxText.h"
 
 namespace MFC {
@@ -63,6 +65,45 @@ std::vector<CString> EndModalWindows() {
     ended.insert(ended.begin(), TitleOf(window));
   }
   return ended;
+}
+
+namespace {
+
+// The "event" signal comes before the window's "delete-event", whose handler (the toolkit's) drops a close while a
+// modal window is shown: a close taken here stops the signal.
+gboolean OnWindowEvent(GtkWidget*, GdkEvent* event, gpointer data) {
+  if (event->type != GDK_DELETE || ShownModalWindows().empty()) return FALSE;
+  return (*static_cast<std::function<bool()>*>(data))() ? TRUE : FALSE;
+}
+
+void DeleteTake(gpointer data, GClosure*) { delete static_cast<std::function<bool()>*>(data); }
+
+}  // namespace
+
+void TakeCloseUnderModalWindow(wxTopLevelWindow& window, std::function<bool()> take) {
+  GtkWidget* widget = window.GetHandle();
+  if (!widget) return;
+  g_signal_connect_data(widget, "event", G_CALLBACK(OnWindowEvent), new std::function<bool()>(std::move(take)),
+                        &DeleteTake, GConnectFlags(0));
+}
+
+ModalGrabsReleased::ModalGrabsReleased() {
+  for (GtkWindow* window : ShownModalWindows()) {
+    if (!gtk_widget_has_grab(GTK_WIDGET(window))) continue;
+    gtk_grab_remove(GTK_WIDGET(window));
+    g_object_ref(window);
+    m_released.push_back(window);
+  }
+}
+
+ModalGrabsReleased::~ModalGrabsReleased() {
+  for (void* released : m_released) {
+    auto* window = static_cast<GtkWindow*>(released);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_modal(window) &&
+        !gtk_widget_has_grab(GTK_WIDGET(window)))
+      gtk_grab_add(GTK_WIDGET(window));
+    g_object_unref(window);
+  }
 }
 
 }  // namespace MFC

@@ -69,6 +69,7 @@ void RibbonStatusBar::SetMessage(const CString& text) {
 }
 
 void RibbonStatusBar::ShowIdle(const CString& text) {
+  m_bWorking = false;
   m_message = text;
   m_percent = 0;
   m_pGauge->SetValue(0);
@@ -88,7 +89,7 @@ void RibbonStatusBar::ClearCancel() {
 
 void RibbonStatusBar::UpdateLayout() {
   const bool gauge = m_message.IsEmpty();
-  const bool cancel = !m_message.IsEmpty() || m_percent > 0;
+  const bool cancel = !m_message.IsEmpty() || m_percent > 0 || m_bWorking;
   std::vector<int> widths{-1};
   if (gauge) widths.push_back(kGaugeWidth + 8);
   if (cancel) widths.push_back(m_pCancel->GetBestSize().x + 8);
@@ -133,6 +134,11 @@ void RibbonStatusBar::YieldIfDue() {
   const auto now = std::chrono::steady_clock::now();
   if (m_bYielding || now - m_lastYield < kYieldInterval) return;
   if (!wxTheApp || !IsShownOnScreen()) return;
+  if (!m_bWorking) {
+    m_bWorking = true;
+    UpdateLayout();
+    Repaint();
+  }
   // Only the status bar takes input meanwhile: every other window of the frame is disabled for the time.
   std::vector<wxWeakRef<wxWindow>> disabled;
   if (wxWindow* frame = GetParent()) {

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "CompactShape.h"
 #include "Lib3d/Base/Assert.h"
@@ -24,6 +26,7 @@
 #include "LibOpenCascade/OccFace.h"
 #include "LibOpenCascade/OccHelper.h"
 #include "LibOpenCascade/OccMesher.h"
+#include "LibOpenCascade/OccProgress.h"
 #include "LineHits.h"
 #include "MatrixKind.h"
 
@@ -153,7 +156,7 @@ class OssSolid::Imp {
     m_compact.reset();
   }
 
-  std::vector<SectionFace> GetIntWithPlane(const GE3D::Plane& plane) const;
+  std::vector<SectionFace> GetIntWithPlane(const GE3D::Plane& plane, const std::function<bool()>& stop) const;
   std::vector<RayHit> GetIntRay(const GE3D::Ray3d& ray) const;
 
   std::shared_ptr<const CompactShape> m_compact;  // null: the solid holds its shape
@@ -173,8 +176,10 @@ class OssSolid::Imp {
   mutable bool m_facesMade = false;
 };
 
-std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(const GE3D::Plane& plane) const {
+std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(const GE3D::Plane& plane,
+                                                                            const std::function<bool()>& stop) const {
   std::vector<SectionFace> sections;
+  if (stop && stop()) return sections;
   const TopoDS_Shape& shape = Shape();
   ToolSize size;
   if (!SizeTool(shape, plane, size)) return sections;
@@ -188,11 +193,19 @@ std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::Imp::GetIntWithPlane(cons
   cut.SetArguments(arguments);
   cut.SetTools(tools);
   cut.SetNonDestructive(Standard_True);
-  cut.Build();
+  if (stop) {
+    // The boolean cut asks its user break as it goes: a stop ends a cut of a large solid within moments.
+    const Handle(OccProgress) progress = new OccProgress(stop);
+    cut.Build(progress->Start());
+  } else {
+    cut.Build();
+  }
+  if (stop && stop()) return sections;
   const TopoDS_Shape& rest = cut.Shape();
 
   const OccMesher mesher(kSectionDeflection);
   for (TopExp_Explorer explorer(rest, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    if (stop && stop()) return {};
     const TopoDS_Face& face = TopoDS::Face(explorer.Current());
     gp_Pln facePlane;
     Handle(Geom_Surface) surface;
@@ -244,7 +257,12 @@ bool OssSolid::IsCompact() const { return m_imp->m_compact != nullptr; }
 OssSolid::~OssSolid() = default;
 
 std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::GetIntWithPlane(GE3D::Matrix3d placement) const {
-  return m_imp->GetIntWithPlane(GE3D::Plane(placement));
+  return m_imp->GetIntWithPlane(GE3D::Plane(placement), {});
+}
+
+std::vector<LIBSOLIDIF::SolidA::SectionFace> OssSolid::GetIntWithPlaneUntil(GE3D::Matrix3d placement,
+                                                                            const std::function<bool()>& stop) const {
+  return m_imp->GetIntWithPlane(GE3D::Plane(placement), stop);
 }
 
 LIBSOLIDIF::SolidA::GProps OssSolid::GetGProps() const {

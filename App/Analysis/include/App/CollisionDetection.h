@@ -32,6 +32,10 @@ struct VELA_EXPORT Collision {
 // The clash test on placed triangles, independent of any model. Two elements collide when their volumes overlap
 // by more than the tolerance: a point of the one lies inside the other farther than the tolerance from its
 // surface. Touching faces, edges and corners and thinner overlaps do not count.
+namespace UTIL {
+class ProgressBarIF1;
+}
+
 namespace CLASH {
 
 // An element: its STEP id and its triangles in world coordinates, three points each (closed meshes).
@@ -47,10 +51,12 @@ struct VELA_EXPORT Figures {
 // The colliding pairs (group-1 id, group-2 id), ordered by the two ids. An element never collides with itself,
 // and of two elements that are each in both groups only the pair with the smaller id first is given. The broad
 // phase is a sort-and-sweep over the world extents; the exact test of the candidates runs on UTIL::Parallel when
-// parallel is set, its results joined in the candidates' order.
+// parallel is set, its results joined in the candidates' order. With a progress sink (any thread may read its flag:
+// a UTIL::ProgressRelay) the exact test reports in eighths and no pair starts once the sink's Cancel flag is set:
+// the result is then incomplete, and the caller asks the flag.
 VELA_EXPORT std::vector<Collision> FindCollisions(const std::vector<Element>& group1,
                                                   const std::vector<Element>& group2, double tolerance, bool parallel,
-                                                  Figures* figures = nullptr);
+                                                  Figures* figures = nullptr, UTIL::ProgressBarIF1* progress = nullptr);
 
 // Whether the two closed meshes collide by the rule above.
 VELA_EXPORT bool Collide(const Element& a, const Element& b, double tolerance);

@@ -47,7 +47,8 @@ class wxWindow;
 // to be closed once its command has ended; else idle. The name tells which: the model's path, the command's name,
 // the window's title; empty where there is none.
 struct VelaProgramState {
-  enum Kind { kIdle, kQuitting, kOpening, kCommandWaiting, kCommandDialog, kModalWindow, kClosing };
+  // kCommandWorking: a command's long task works (VelaLongTask), in its dialog or not: nobody is asked anything.
+  enum Kind { kIdle, kQuitting, kOpening, kCommandWaiting, kCommandDialog, kCommandWorking, kModalWindow, kClosing };
   Kind kind = kIdle;
   CString name;
 };
@@ -114,11 +115,8 @@ class VELA_EXPORT VelaAppContextIF {
   // The name of the command that runs (the innermost); empty when none does or its name is not known.
   virtual CString GetRunningCommandName() { return CString(); }
   // The program's state as an automation call meets it (see VelaProgramState); without windows only a command
-  // that runs holds it.
-  virtual VelaProgramState GetProgramState() {
-    if (!IsCommandRunning()) return {};
-    return {VelaProgramState::kCommandWaiting, GetRunningCommandName()};
-  }
+  // that runs holds it: working while a long task of it runs (VelaLongTask), else waiting.
+  virtual VelaProgramState GetProgramState();
   // Runs the action once no command works on the documents any more: at once when no command waits for input
   // and no command's dialog is open; else the waiting command is cancelled (as Escape cancels it) and the
   // command's dialogs end as cancelled, for the reason given (noted for the command's caller), and the action

@@ -22,6 +22,7 @@ class STPHelper;
 }  // namespace STPIF
 
 class VisualDataCreator;
+class VelaLongTask;
 
 class TreeNodeInst;
 
@@ -81,7 +82,8 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   void DeleteVisualData(const std::vector<STPIF::Instance*>& instances);
 
   // The project tree: the root, the Views group with its groups, and one instance tree per IfcProject. Prints
-  // "CreateTreeNode=[%d]ms" to the command pane.
+  // "CreateTreeNode=[%d]ms" to the command pane. A long task (VelaLongTask): the status bar's Cancel, or the quit,
+  // ends it within moments (VelaExceptionCanceled), every few thousand instances or nodes.
   UTIL::TreeNode* CreateTreeNode() override;
   // The Views group with the main 3D view's node and the six empty groups, under the root.
   virtual void CreateTreeNodeView(UTIL::TreeNode* root);
@@ -89,6 +91,8 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   // a node per live related instance with its own tree, unless the instance is already on the path from the
   // project (a cycle). Each node takes one of nodesLeft; false when they ran out before the tree was complete.
   bool CreateTreeNodeIFCSub(TreeNodeInst* node, const RelationIndex& index, size_t& nodesLeft);
+  // A step of the tree's build (VelaLongTask::Step) every few thousand calls; nothing outside CreateTreeNode.
+  void TreeBuildStep(double fraction);
   // One node per live IfcProject under the root, in model order, each with the tree its relationships lead to.
   // Relationships of kinds the tree does not follow are left out and named, with their counts, in one line of the
   // command pane. The descent stops at an instance already on its path, and stops adding nodes past a budget of
@@ -146,4 +150,7 @@ class VELA_EXPORT VelaDbDatabaseIfc : public VelaDbDatabaseA {
   mutable bool m_nodesIndexed = false;
   // How many nodes MakeNode made: a list of nodes found earlier still holds every node only while it stays.
   mutable std::size_t m_nodesMade = 0;
+  // The tree's build while CreateTreeNode runs (not owned), and the calls of TreeBuildStep since its last step.
+  VelaLongTask* m_treeBuild = nullptr;
+  std::size_t m_treeBuildCalls = 0;
 };

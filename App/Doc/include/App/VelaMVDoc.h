@@ -229,14 +229,16 @@ VELA_EXPORT VelaMVDoc* GetActiveVelaMVDoc();
 // The one answer of the automation calls that run something or change something (a command, the undo mark, undo
 // and redo, a view's zoom and selection, a write of a model, an open) to the state the program is in
 // (VelaAppContextIF::GetProgramState): idle, nothing happens and the call goes on; in every other state (the
-// program ending, a model opening, a command waiting for input or showing its dialog, a modal window waiting for
-// a person, a document waiting to close) the call is refused at once with a VelaException: what was refused (the
-// text given, "The command \"_CmdZoom\" is not run"), then what holds the program and what to do. Nothing waits
-// and nothing runs nested in another's loop. The calls that end a model or the program (a document's close, the
-// documents' close, a view's close, the quit: VelaHeldCall::kEnd) are refused alike while a person is asked
-// something (a modal window of the program's, a command's dialog, a command waiting for a pick or a typed value),
-// and go on to answers of their own in the other states. Reads have answers of their own.
-enum class VelaHeldCall { kRunOrChange, kEnd };
+// program ending, a model opening, a command waiting for input, showing its dialog or working, a modal window
+// waiting for a person, a document waiting to close) the call is refused at once with a VelaException: what was
+// refused (the text given, "The command \"_CmdZoom\" is not run"), then what holds the program and what to do.
+// Nothing waits and nothing runs nested in another's loop. The calls that close a view or a model (a document's
+// close, the documents' close, a view's close: VelaHeldCall::kEnd) are refused alike while a command runs (waits,
+// asks or works, whatever else the program does meanwhile, its end included) or a person is asked something, and go
+// on to answers of their own in the other states. The quit (VelaHeldCall::kQuit) is refused only while a person is
+// asked something (a modal window of the program's, a command's dialog, a command waiting for a pick or a typed
+// value): a command that works is cancelled by it. Reads have answers of their own.
+enum class VelaHeldCall { kRunOrChange, kEnd, kQuit };
 VELA_EXPORT void RefuseWhileProgramIsHeld(const CString& refused, VelaHeldCall call = VelaHeldCall::kRunOrChange);
 // The sentence of that refusal for the state ("<refused>: <what holds the program and what to do>"); empty when
 // the state is idle.

@@ -29,7 +29,8 @@ class CommandInputWx : public COMMAND::CommandInputIF {
   // exits, after the command was cancelled. False when no command waits: the application exits as usual.
   bool TakeExitRequest();
   // The same for any request that must wait for the command's end (closing the main window): while a command
-  // waits, the innermost wait ends as quit and true is returned; again runs once that wait has ended.
+  // waits, the innermost wait ends as quit and true is returned; again runs once that wait has ended, however it
+  // ended (an Escape or an answer that came first), and requests taken one after another all run, in order.
   bool TakeRequest(std::function<void()> again);
   // True while a command waits in this input.
   bool IsWaiting() const { return !m_waits.empty(); }

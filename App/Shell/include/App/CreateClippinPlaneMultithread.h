@@ -2,6 +2,7 @@
 // solids kept with their IFC elements, and the cut faces and outlines become meshes of the capping model.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "App/VelaExport.h"
@@ -22,8 +23,10 @@ class Instance;
 
 class VELA_EXPORT CreateClippinPlaneMultithread : public UTIL::Parallel<std::size_t>, public UTIL::CriticalSection {
  public:
-  // The cuts may run on several threads (a solid's cut only reads it); the meshes are made afterwards on the
-  // calling thread, in facet order either way.
+  // The cuts may run on several threads (a solid's cut only reads it), on a thread of their own while the calling
+  // thread hands their progress to the sink (UTIL::ProgressRelay); the meshes are made afterwards on the calling
+  // thread, in facet order either way. The sink's Cancel flag stops every cut within moments, a boolean cut of a
+  // large solid included (LIBSOLIDIF::SolidA::GetIntWithPlaneUntil): the Make then makes nothing (WasStopped).
   CreateClippinPlaneMultithread(bool parallel, UTIL::ProgressBarIF1* progress);
 
   // The caps of the facets cut by the plane (its frame in model coordinates, z the normal), made in model and
@@ -38,6 +41,8 @@ class VELA_EXPORT CreateClippinPlaneMultithread : public UTIL::Parallel<std::siz
   const std::vector<STPIF::Instance*>& GetUncapped() const { return m_uncapped; }
   // The solids cut in the last Make.
   std::size_t GetSolidsCut() const { return m_solidsCut; }
+  // Whether the last Make was given up: the sink's Cancel flag was set before or while it cut (it made no caps).
+  bool WasStopped() const { return m_stopped; }
 
  private:
   // One element's cut.
@@ -47,8 +52,9 @@ class VELA_EXPORT CreateClippinPlaneMultithread : public UTIL::Parallel<std::siz
     std::vector<LIBSOLIDIF::SolidA::SectionFace> faces;
     bool failed = false;
   };
-  void CutElement(Cut& cut, const GE3D::Matrix3d& plane);
+  void CutElement(Cut& cut, const GE3D::Matrix3d& plane, const std::function<bool()>& stop);
 
   std::vector<STPIF::Instance*> m_uncapped;
   std::size_t m_solidsCut = 0;
+  bool m_stopped = false;
 };

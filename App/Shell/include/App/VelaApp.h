@@ -110,6 +110,10 @@ class VELA_EXPORT VelaApp : public MFC::MFCApp, public LibComServer::ComRheaAppl
   // The main window's close handler asks first: true when the close was taken over (the window closes through
   // Quit once nothing works any more); false for the quit's own close, which goes on as the framework's.
   bool TakeWindowClose(bool canVeto);
+  // The main window's close asked while a modal window is shown (which the toolkit drops): taken (true) as the
+  // window's quit while a command's long task works under its dialog (VelaLongTask), or while a quit is pending;
+  // otherwise left to the toolkit, which keeps the window under a person's window.
+  bool TakeCloseUnderModalWindow();
   // A session's end (its query, its end, SIGTERM) closes the window as its close does (Quit).
   void OnSessionEnd(wxCloseEvent& event);
   // Called by the program before it starts (never by tests): SIGTERM, which ends a desktop session, is a session's

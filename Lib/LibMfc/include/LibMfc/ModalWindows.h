@@ -3,9 +3,12 @@
 // them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "LibPlatform/CString.h"
+
+class wxTopLevelWindow;
 
 namespace MFC {
 
@@ -14,5 +17,25 @@ std::vector<CString> ModalWindowTitles();
 // Ends every modal window shown now as its Cancel (or its close, where it has no Cancel) ends it; each one's loop
 // returns once the handler that called this has returned. The titles of those ended, the oldest first.
 std::vector<CString> EndModalWindows();
+// The window manager's close of the window (its title bar's close, Alt+F4 on it, the window manager's close) while
+// a modal window of the program is shown, which the toolkit's own handler drops, is handed to take first, for the
+// life of the window: take answers whether it took the close; one it did not take goes on to the toolkit as
+// before. A modal window that holds the toolkit's grab keeps the close from every other window: it reaches take
+// only while the grabs are released (ModalGrabsReleased).
+void TakeCloseUnderModalWindow(wxTopLevelWindow& window, std::function<bool()> take);
+
+// For the life of the object the modal windows shown now give up the toolkit's grab, which keeps the window
+// manager's close from every other window, and take it again at the end (those still shown). The windows under
+// them stay disabled as their modal loops disabled them: no click or key reaches them meanwhile.
+class ModalGrabsReleased {
+ public:
+  ModalGrabsReleased();
+  ~ModalGrabsReleased();
+  ModalGrabsReleased(const ModalGrabsReleased&) = delete;
+  ModalGrabsReleased& operator=(const ModalGrabsReleased&) = delete;
+
+ private:
+  std::vector<void*> m_released;  // the toolkit's windows, each referenced until the end
+};
 
 }  // namespace MFC

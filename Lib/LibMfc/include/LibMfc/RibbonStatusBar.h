@@ -65,6 +65,9 @@ class RibbonStatusBar : public wxStatusBar {
   int m_percent = 0;
   bool m_bCancel = false;
   bool m_bYielding = false;
+  // The bar has kept the window answering for work since it was last idle (ShowIdle): the Cancel button shows,
+  // whatever the message and the gauge say, so that work whose first part takes long can be cancelled.
+  bool m_bWorking = false;
   std::chrono::steady_clock::time_point m_lastYield{};
 };
 

@@ -39,6 +39,9 @@ class OssSolid : public LIBSOLIDIF::SolidA {
   // its edge polylines. The section is cut by a half-space tool sized from the solid's bounding box, so solids
   // far from the coordinate origin (georeferenced models) are cut as well as those near it.
   std::vector<SectionFace> GetIntWithPlane(GE3D::Matrix3d placement) const override;
+  // The same, the boolean cut breaking off (and the section empty) once stop answers true.
+  std::vector<SectionFace> GetIntWithPlaneUntil(GE3D::Matrix3d placement,
+                                                const std::function<bool()>& stop) const override;
   // Not computed: fails the assertion "FALSE".
   GProps GetGProps() const override;
   std::vector<LIBSOLIDIF::FaceA*> GetFaces() const override;

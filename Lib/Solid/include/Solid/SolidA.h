@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Lib3d/Ge3d/AbstructObject.h"
@@ -59,6 +60,14 @@ class SolidA : public ABSTRUCT::OBJECT {
   // The triangulated faces of the section by the plane through the origin of placement (column 3) normal to
   // its z axis (column 2). Empty for a mesh-based solid.
   virtual std::vector<SectionFace> GetIntWithPlane(GE3D::Matrix3d placement) const = 0;
+  // The same section, given up as soon as stop answers true (asked from the thread that cuts, while it cuts: an
+  // OpenCASCADE solid asks it through its boolean cut's user break, so that a cut of a large solid stops within
+  // moments); then empty. A solid whose section is quick asks nothing.
+  virtual std::vector<SectionFace> GetIntWithPlaneUntil(GE3D::Matrix3d placement,
+                                                        const std::function<bool()>& stop) const {
+    (void)stop;
+    return GetIntWithPlane(placement);
+  }
   virtual GProps GetGProps() const = 0;
   // The faces in the solid's own order; the solid owns them (see FaceA).
   virtual std::vector<FaceA*> GetFaces() const = 0;
