@@ -93,29 +93,13 @@ GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetExtent() {
   GE3D::Extent3d extent;
   extent.Add(GE3D::Point3d(-0.001, -0.001, -0.001));
   extent.Add(GE3D::Point3d(0.001, 0.001, 0.001));
+  // Each model keeps its box per change: a frame, a mouse move or another view of the model walks no mesh.
   for (int group = 0; group < 4; ++group) {
     for (Model* model : GLViewPortAIF_GetModels(group)) {
-      for (MeshA* mesh : model->GetMeshes()) {
-        if (mesh->IsShown() && mesh->m_extent.IsValid() && IsWithinDrawingBound(mesh->m_extent)) {
-          extent.Add(mesh->m_extent);
-        }
-      }
+      if (const GE3D::Extent3d& shown = model->GetShownExtent(); shown.IsValid()) extent.Add(shown);
     }
   }
   return extent;
-}
-
-GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetFrameExtent() {
-  std::vector<std::pair<const Model*, std::uint64_t>> key;
-  key.reserve(m_frameExtentKey.size());
-  for (int group = 0; group < 4; ++group) {
-    for (Model* model : GLViewPortAIF_GetModels(group)) key.emplace_back(model, model->GetRevision());
-  }
-  if (key.empty() || key != m_frameExtentKey) {
-    m_frameExtent = GLViewPortAIF_GetExtent();
-    m_frameExtentKey = std::move(key);
-  }
-  return m_frameExtent;
 }
 
 GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetSelectedExtent() {
@@ -461,7 +445,6 @@ bool GLView3d::DrawPicture(int& width, int& height, std::vector<unsigned char>& 
   if (width <= 0 || height <= 0) return false;
   Config::ReadSysVal();
   if (!m.m_pWnd->GLView3dIF_MakeCurrent()) return false;
-  m.m_frameExtentKey.clear();
   ReleaseVertexBuffers();
   const PictureFramebuffer target(width, height);
   CString status;
@@ -487,8 +470,7 @@ void GLView3d::OnDraw() {
   if (!Imp::CapabilityOk()) return;
   Config::ReadSysVal();
   m.m_pWnd->GLView3dIF_MakeCurrent();
-  m.m_frameExtentKey.clear();  // each frame walks the meshes once for the near and far planes
-  ReleaseVertexBuffers();      // names of buffers whose meshes went
+  ReleaseVertexBuffers();  // names of buffers whose meshes went
   const std::vector<GLViewPortA*> leaves = DrawLeavesInto(0);
 
   bool reportPickFbo = false;

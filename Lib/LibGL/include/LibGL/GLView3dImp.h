@@ -44,7 +44,6 @@ class GLView3d::Imp : public GLViewPortAIF,
   bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) override;
   std::vector<Model*> GLViewPortAIF_GetModels(int group) override;
   GE3D::Extent3d GLViewPortAIF_GetExtent() override;
-  GE3D::Extent3d GLViewPortAIF_GetFrameExtent() override;
   GE3D::Extent3d GLViewPortAIF_GetSelectedExtent() override;
   DrawA* GLViewPortAIF_GetDrawA() override { return m_draw.get(); }
   void GLViewPortAIF_DrawModel(Model* model, bool pickPass) override;
@@ -150,9 +149,6 @@ class GLView3d::Imp : public GLViewPortAIF,
   CString m_infoText;              // the overlay's text after the last frame (empty before the first)
   int m_lastFrameMs = 0;           // how long the last frame took to draw
   std::vector<int> m_preSelected;  // ids of the facets the cursor pre-selected
-  // GLViewPortAIF_GetFrameExtent's box and the models with their revisions it was walked at; empty: none yet.
-  GE3D::Extent3d m_frameExtent;
-  std::vector<std::pair<const Model*, std::uint64_t>> m_frameExtentKey;
 };
 
 // Milliseconds of a monotonic clock: the frame's tick count.
