@@ -130,7 +130,11 @@ TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
   for (const wchar_t* command : arrangements) {
     SCOPED_TRACE(PLATFORM::WideToUtf8(command));
     std::vector<std::pair<int, int>> before;
-    for (MVGL::MVGLView* view : views) before.emplace_back(view->GetLayoutCount(), view->GetDrawCount());
+    std::vector<int> presentsBefore;
+    for (MVGL::MVGLView* view : views) {
+      before.emplace_back(view->GetLayoutCount(), view->GetDrawCount());
+      presentsBefore.push_back(view->GetEngine()->GetPresentCount());
+    }
     frame->RunCommand(command);
     // The views are released once the toolkit has settled; what they asked for then has been drawn a moment later.
     EXPECT_TRUE(MFCTESTING::PumpUntil([&] {
@@ -141,9 +145,11 @@ TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
     for (size_t i = 0; i < views.size(); ++i) {
       EXPECT_LE(views[i]->GetLayoutCount() - before[i].first, 1) << "view " << i;
       EXPECT_LE(views[i]->GetDrawCount() - before[i].second, 1) << "view " << i;
-      drawn += views[i]->GetDrawCount() - before[i].second;
+      // A view whose size stayed shows its last frame again.
+      drawn +=
+          views[i]->GetDrawCount() - before[i].second + views[i]->GetEngine()->GetPresentCount() - presentsBefore[i];
     }
-    // The views shown after it are drawn anew: all of them side by side, at least the selected one in one group.
+    // The views shown after it are on the screen: all of them side by side, at least the selected one in one group.
     const bool cascade = std::wstring(command) == L"_CmdWindowCascade";
     EXPECT_GE(drawn, cascade ? 1 : 5);
     if (cascade) continue;
