@@ -65,13 +65,13 @@ int main(int argc, char** argv) {
     for (const CString& name : names.types) types.emplace_back(name, name != CString(L"IfcWall"));
     const auto listed = std::chrono::steady_clock::now();
     std::size_t shownBefore = 0;
-    for (const GL3D::MeshA* mesh : display.GetMeshes()) shownBefore += mesh->m_bVisible ? 1 : 0;
+    for (const GL3D::MeshA* mesh : display.GetMeshes()) shownBefore += mesh->IsVisible() ? 1 : 0;
     const auto t4 = std::chrono::steady_clock::now();
     ApplyDisplaySetting(model, display, storeys, types);
     const auto t5 = std::chrono::steady_clock::now();
     std::size_t shownAfter = 0, meshes = 0;
     for (const GL3D::MeshA* mesh : display.GetMeshes()) {
-      shownAfter += mesh->m_bVisible ? 1 : 0;
+      shownAfter += mesh->IsVisible() ? 1 : 0;
       ++meshes;
     }
 

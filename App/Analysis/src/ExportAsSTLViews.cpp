@@ -22,7 +22,7 @@ bool ExportAsSTL::IsShownInMainView(STPIF::Instance* product) {
     const GL3D::Model* model = view && view->GetDocument() ? view->GetDocument()->GetModel() : nullptr;
     if (model) {
       for (const GL3D::Facet* facet : model->m_facets) {
-        if (facet && !facet->IsDeleted() && facet->m_parent) m_shown.try_emplace(facet->m_parent, facet->m_bVisible);
+        if (facet && !facet->IsDeleted() && facet->m_parent) m_shown.try_emplace(facet->m_parent, facet->IsVisible());
       }
     }
     m_shownReady = true;

@@ -50,8 +50,8 @@ std::vector<PSET::Property*> Row(const GL3D::MeshA& mesh, const wchar_t* kind, u
   cells.push_back(new PSET::PropertyInt(nullptr, L"", static_cast<std::int32_t>(vertexName)));
   cells.push_back(Text(normalText));
   cells.push_back(Flag(mesh.m_state != GL3D::MeshA::kStateNormal));
-  cells.push_back(Flag(mesh.m_bVisible));
-  cells.push_back(Flag(mesh.m_bDeleted));
+  cells.push_back(Flag(mesh.IsVisible()));
+  cells.push_back(Flag(mesh.IsDeleted()));
   cells.push_back(
       Text(ColorToStr(mesh.m_color.m_red, mesh.m_color.m_green, mesh.m_color.m_blue, mesh.m_color.m_alpha)));
   const GE3D::Extent3d& e = mesh.m_extent;

@@ -199,7 +199,7 @@ void ExpectDoorAndWindowTables(const TakeOffContext& context) {
 }
 
 TEST_F(TakeOffTest, DoorSizesComeFromTheItemMeshesLeavingDeletedOnesOut) {
-  BoxFacet(1104, 0.9, 0.1, 2.1)->m_bVisible = false;  // hidden prototypes count
+  BoxFacet(1104, 0.9, 0.1, 2.1)->SetVisible(false);  // hidden prototypes count
   GL3D::Facet* stale = BoxFacet(1104, 5, 5, 5);
   stale->SetDeleted(true);  // an old prototype of a regeneration does not
   ExpectDoorAndWindowTables(TakeOffContext(m_stp, *m_db, &m_model));

@@ -172,10 +172,10 @@ void ApplyDisplaySetting(STPIF::STPHelper& model, GL3D::Model& display,
   };
   for (GL3D::MeshA* mesh : display.GetMeshes()) {
     const auto flag = shown.find(mesh->m_parent);
-    if (flag != shown.end()) mesh->m_bVisible = flag->second;
+    if (flag != shown.end()) mesh->SetVisible(flag->second);
     if (hiddenTypes.empty()) continue;
     const auto* instance = dynamic_cast<const STPIF::Instance*>(mesh->m_parent);
-    if (instance && isOfHiddenType(instance)) mesh->m_bVisible = false;
+    if (instance && isOfHiddenType(instance)) mesh->SetVisible(false);
   }
 }
 

@@ -50,13 +50,13 @@ void RecolourDisplayModel(STPIF::STPHelper& model, GL3D::Model& display) {
   std::unordered_map<const GL3D::VertexBufferStore*, const STPIF::Instance*> itemOfBuffer;
   for (const GL3D::Facet* facet : display.m_facets) {
     const auto* item = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
-    if (!facet->m_bVisible && item && facet->m_vboVertex.GetStore() && item->IsDerivedFrom(L"IfcRepresentationItem"))
+    if (!facet->IsVisible() && item && facet->m_vboVertex.GetStore() && item->IsDerivedFrom(L"IfcRepresentationItem"))
       itemOfBuffer.emplace(facet->m_vboVertex.GetStore(), item);
   }
   const LIBIFC::LIBIFCCommon common(&model);
   for (GL3D::Facet* facet : display.m_facets) {
     const auto* product = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
-    if (!facet->m_bVisible || !product || product->IsDeleted()) continue;
+    if (!facet->IsVisible() || !product || product->IsDeleted()) continue;
     if (!(product->IsDerivedFrom(L"IfcElement") || product->IsDerivedFrom(L"IfcSite")) ||
         product->IsDerivedFrom(L"IfcFeatureElementSubtraction"))
       continue;

@@ -96,7 +96,7 @@ class DialogCommandsWindow : public IfcCommandsTest {
       for (const GL3D::MeshA* mesh : m_doc->GetModel()->GetMeshes()) {
         if (mesh->m_parent != product) continue;
         any = true;
-        all = all && mesh->m_bVisible;
+        all = all && mesh->IsVisible();
       }
       if (any && all) shown.push_back(id);
     }

@@ -151,7 +151,7 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
           GL3D::Facet* facet =
               m_model->CreateFacetFromBuffer(mesh->vertices.data(), mesh->normals.data(), mesh->vertices.size());
           facet->m_bEdge = ShowsEdges(item);
-          facet->m_bVisible = false;
+          facet->SetVisible(false);
           facet->m_parent = item;
           m_itemFacets.emplace(item, facet);
         }
@@ -159,7 +159,7 @@ void VisualDataCreator::Imp::CreateFromResults(Results results) {
           const std::vector<std::uint64_t> lengths(mesh->edgeCounts.begin(), mesh->edgeCounts.end());
           GL3D::LineSegs* lines =
               m_model->CreateLineSegsFromBuffer(lengths, mesh->edgeVertices.data(), mesh->edgeVertices.size());
-          lines->m_bVisible = false;
+          lines->SetVisible(false);
           lines->m_parent = item;
           m_itemLineSegs.emplace(item, lines);
         }
@@ -296,7 +296,7 @@ void VisualDataCreator::Imp::LogFailedCopy(const SolidCopy& copy) {
 void VisualDataCreator::Imp::AddMeshCopies(STPIF::Instance* product, STPIF::Instance* item, const float rgba[4],
                                            const GE3D::Matrix3d& placement) {
   auto place = [&](GL3D::MeshA* copy) {
-    copy->m_bVisible = true;
+    copy->SetVisible(true);
     copy->m_color = DRAWING::Color(rgba[0], rgba[1], rgba[2], rgba[3]);
     copy->transformBy(placement);
     copy->m_parent = product;

@@ -153,7 +153,7 @@ TEST(ViewAccess, SelectedInstancesAndTheCommandManagersSelection) {
   facet(products[0], GL3D::MeshA::kStateSelected);  // the same instance twice
   facet(products[1], GL3D::MeshA::kStateNormal);
   facet(products[2], GL3D::MeshA::kStateSelected)->SetDeleted(true);
-  facet(products[1], GL3D::MeshA::kStateSelected)->m_bVisible = false;  // a hidden prototype
+  facet(products[1], GL3D::MeshA::kStateSelected)->SetVisible(false);  // a hidden prototype
   GL3D::LineSegs* line = model->CreateLineSegs({{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0)}});
   line->m_parent = products[3];
   line->m_state = GL3D::MeshA::kStateSelected;

@@ -139,12 +139,12 @@ TEST(VisualData, PrototypesPerItemAndPlacedCopiesPerProduct) {
 
   const std::vector<GL3D::MeshA*> prototypes = model.Live(item);
   ASSERT_EQ(prototypes.size(), 2u);  // the edge lines and the facet
-  for (GL3D::MeshA* mesh : prototypes) EXPECT_FALSE(mesh->m_bVisible);
+  for (GL3D::MeshA* mesh : prototypes) EXPECT_FALSE(mesh->IsVisible());
   for (STPIF::Instance* product : {wall, slab}) {
     const std::vector<GL3D::MeshA*> copies = model.Live(product);
     ASSERT_EQ(copies.size(), 2u);
     for (GL3D::MeshA* copy : copies) {
-      EXPECT_TRUE(copy->m_bVisible);
+      EXPECT_TRUE(copy->IsVisible());
       EXPECT_FLOAT_EQ(copy->m_color.m_red, 0.5f);
       EXPECT_FLOAT_EQ(copy->m_color.m_green, 0.25f);
     }
@@ -421,7 +421,7 @@ TEST(VisualData, AViewThatGoesTakesItsMeshListsWithIt) {
   ASSERT_EQ(lists.size(), 2u);
   const auto visibility = [](const std::vector<GL3D::MeshA*>& meshes) {
     std::vector<bool> visible;
-    for (const GL3D::MeshA* mesh : meshes) visible.push_back(mesh->m_bVisible);
+    for (const GL3D::MeshA* mesh : meshes) visible.push_back(mesh->IsVisible());
     return visible;
   };
   const std::vector<bool> gridVisibility = visibility(gridMeshes);

@@ -86,8 +86,8 @@ void CreateClippinPlaneMultithread::Make(std::vector<GL3D::MeshA*>& out, const s
       for (GL3D::MeshA* mesh : made) {
         mesh->m_color = cut.facet->m_color;
         mesh->m_state = cut.facet->m_state;
-        mesh->m_bVisible = cut.facet->m_bVisible;
-        mesh->m_bDeleted = cut.facet->m_bDeleted;
+        mesh->SetVisible(cut.facet->IsVisible());
+        mesh->SetDeleted(cut.facet->IsDeleted());
         mesh->m_parent = cut.facet;
         out.push_back(mesh);
       }

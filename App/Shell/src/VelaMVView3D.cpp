@@ -230,8 +230,8 @@ void VelaMVView3D::ShowOwnMeshesOnly() {
   if (!doc) return;
   for (const auto& [view, lists] : doc->GetViewMeshLists()) {
     const bool own = view == this;
-    for (GL3D::Facet* facet : lists.Facets) facet->m_bVisible = own;
-    for (GL3D::LineSegs* lines : lists.LineSegs) lines->m_bVisible = own;
+    for (GL3D::Facet* facet : lists.Facets) facet->SetVisible(own);
+    for (GL3D::LineSegs* lines : lists.LineSegs) lines->SetVisible(own);
   }
 }
 
@@ -363,7 +363,7 @@ std::vector<STPIF::Instance*> VelaMVView3D::CollectSelectedInstances() const {
   // An element of several facets (a door, a window) is listed once, where its first selected facet stands.
   std::unordered_set<const STPIF::Instance*> seen;
   for (const GL3D::Facet* facet : document->GetModel()->m_facets) {
-    if (facet->m_bDeleted || !facet->m_bVisible || facet->m_state != GL3D::MeshA::kStateSelected) continue;
+    if (facet->IsDeleted() || !facet->IsVisible() || facet->m_state != GL3D::MeshA::kStateSelected) continue;
     STPIF::Instance* instance = GetInstanceOfMesh(facet);
     if (instance && seen.insert(instance).second) instances.push_back(instance);
   }

@@ -128,7 +128,7 @@ std::vector<GL3D::MeshA*> VelaMVViewPlan::AddGridLines(int storeyId) {
       if (mesh->IsDeleted() || mesh->m_parent != grid) continue;
       GL3D::MeshA* copy = CopyViewMesh(mesh);
       copy->transformBy(lift);
-      copy->m_bVisible = true;
+      copy->SetVisible(true);
       copy->m_parent = solid;
       copies.push_back(copy);
     }

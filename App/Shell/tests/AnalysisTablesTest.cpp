@@ -152,7 +152,7 @@ TEST_F(MeshStatisticsTable, ListsEveryMeshWithItsFlagsAndSelectsTheSourceOfARow)
   GL3D::Facet* wall = nullptr;
   for (GL3D::Facet* facet : model->m_facets) {
     const auto* source = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
-    if (source && source->GetId() == 100 && facet->m_bVisible) wall = facet;
+    if (source && source->GetId() == 100 && facet->IsVisible()) wall = facet;
   }
   ASSERT_NE(nullptr, wall);
   wall->m_state = GL3D::MeshA::kStatePreSelected;

@@ -132,18 +132,18 @@ TEST_F(Capping, CapsTakeTheCutFacetsStateAndFlags) {
   GiveSolids(m_wall, {new StandInSolid({Cap()})});
   GiveSolids(m_slab, {new StandInSolid({Cap()})});
   GL3D::Facet* hidden = FacetOf(m_wall);
-  hidden->m_bVisible = false;
+  hidden->SetVisible(false);
   hidden->m_state = GL3D::MeshA::kStateSelected;
   GL3D::Facet* deleted = FacetOf(m_slab);
-  deleted->m_bDeleted = true;
+  deleted->SetDeleted(true);
   CreateClippinPlaneMultithread worker(true, nullptr);
   std::vector<GL3D::MeshA*> caps;
   worker.Make(caps, {hidden, deleted}, &m_caps, m_plane);
   ASSERT_EQ(caps.size(), 4u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_FALSE(caps[i]->m_bVisible);
+    EXPECT_FALSE(caps[i]->IsVisible());
     EXPECT_EQ(caps[i]->m_state, GL3D::MeshA::kStateSelected);
-    EXPECT_TRUE(caps[i + 2]->m_bDeleted);
+    EXPECT_TRUE(caps[i + 2]->IsDeleted());
   }
 }
 

@@ -268,9 +268,9 @@ TEST_F(DerivedViews, AViewsOwnMeshesShowInItOnlyAndGoWithIt) {
   EXPECT_EQ(m_doc->GetViewMeshLists().at(plan).LineSegs.size(), 2u);
 
   m_view->ShowOwnMeshesOnly();
-  for (const GL3D::MeshA* mesh : own) EXPECT_FALSE(mesh->m_bVisible) << "hidden when the 3D view draws";
+  for (const GL3D::MeshA* mesh : own) EXPECT_FALSE(mesh->IsVisible()) << "hidden when the 3D view draws";
   plan->ShowOwnMeshesOnly();
-  for (const GL3D::MeshA* mesh : own) EXPECT_TRUE(mesh->m_bVisible) << "shown when the plan draws";
+  for (const GL3D::MeshA* mesh : own) EXPECT_TRUE(mesh->IsVisible()) << "shown when the plan draws";
   Close(plan);
   for (const GL3D::MeshA* mesh : own) EXPECT_TRUE(mesh->IsDeleted()) << "gone with the view";
   EXPECT_FALSE(facet->IsDeleted());
@@ -336,11 +336,11 @@ TEST_F(DerivedViews, APlanDrawsItsStoreysGridsAtThePlanHeight) {
     EXPECT_TRUE(axisFound) << "an axis end of the solid where the grid draws it";
 
     m_view->ShowOwnMeshesOnly();
-    for (const GL3D::MeshA* copy : copies) EXPECT_FALSE(copy->m_bVisible) << "not in the 3D view";
+    for (const GL3D::MeshA* copy : copies) EXPECT_FALSE(copy->IsVisible()) << "not in the 3D view";
     plan->ShowOwnMeshesOnly();
-    for (const GL3D::MeshA* copy : copies) EXPECT_TRUE(copy->m_bVisible);
+    for (const GL3D::MeshA* copy : copies) EXPECT_TRUE(copy->IsVisible());
     for (const GL3D::MeshA* original : originals)
-      EXPECT_FALSE(original->m_bVisible) << "the grid itself not in the plan";
+      EXPECT_FALSE(original->IsVisible()) << "the grid itself not in the plan";
   }
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units);
   EXPECT_FALSE(m_doc->IsModified());
@@ -482,9 +482,9 @@ TEST_F(DerivedViews, AnElevationDrawsLevelLinesAndTheCrossingGridAxes) {
   EXPECT_EQ(solid->GetFaces().front()->GetCurves().size(), lines.size());
 
   m_view->ShowOwnMeshesOnly();
-  EXPECT_FALSE(elevation->GetExtentFacet()->m_bVisible);
+  EXPECT_FALSE(elevation->GetExtentFacet()->IsVisible());
   elevation->ShowOwnMeshesOnly();
-  EXPECT_TRUE(elevation->GetExtentFacet()->m_bVisible);
+  EXPECT_TRUE(elevation->GetExtentFacet()->IsVisible());
   EXPECT_EQ(m_doc->GetUndoMgr()->GetUnits().size(), units) << "no undo step";
   EXPECT_FALSE(m_doc->IsModified());
   GL3D::Facet* facet = elevation->GetExtentFacet();
@@ -523,7 +523,7 @@ TEST_F(DerivedViews, AnElevationOfAPlacedGridAWAxisOneLevelOrNothingShown) {
   EXPECT_LT(level->GetLines()[0].m_pt2.distanceTo(level->GetLines()[1].m_pt2), 1e-6);
   EXPECT_EQ(level->GetTexts().size(), w->GetTexts().size()) << "each line its name and level";
 
-  for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) facet->m_bVisible = false;
+  for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) facet->SetVisible(false);
   VelaMVViewElevation* hidden = OpenElevation(L"Hidden", GE3D::Point3d(500, 0, 0), GE3D::Vector3d(0, 1, 0), kAxis1);
   ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(hidden->GetLines().empty());
@@ -715,7 +715,7 @@ TEST_F(DerivedViewsInMetres, SpaceLabelsAreSizedInMillimetres) {
   GL3D::Facet* cut = m_doc->GetModel()->CreateFacetFromTriangles(
       {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
   cut->m_parent = space;
-  cut->m_bVisible = false;
+  cut->SetVisible(false);
   GL3D::Model* caps = section->GetEngine()->GetImp().GLViewPortAIF_GetClipPlaneMgr()->GetModel();
   GL3D::Facet* cap =
       caps->CreateFacetFromTriangles({{GE3D::Point3d(0, 0, 1.2), GE3D::Point3d(6, 0, 1.2), GE3D::Point3d(0, 6, 1.2)}});

@@ -78,7 +78,7 @@ TEST_F(ExportWindow, TheCommandWritesTheShownElementsInBothFormsAsThePeersReadTh
     const auto* element = dynamic_cast<const STPIF::Instance*>(facet->m_parent);
     if (element && element->GetId() == 80) {
       hidden = facet->m_parent;
-      facet->m_bVisible = false;
+      facet->SetVisible(false);
     }
   }
   ASSERT_TRUE(hidden);

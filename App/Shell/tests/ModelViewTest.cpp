@@ -586,7 +586,7 @@ TEST_F(ModelView, ASectionViewLabelsTheNamedSpacesItCuts) {
     GL3D::Facet* cut = m_doc->GetModel()->CreateFacetFromTriangles(
         {{GE3D::Point3d(0, 0, 0), GE3D::Point3d(1, 0, 0), GE3D::Point3d(0, 1, 0)}});
     cut->m_parent = space;
-    cut->m_bVisible = false;
+    cut->SetVisible(false);
     GL3D::Facet* cap = caps->CreateFacetFromTriangles(
         {{GE3D::Point3d(0, 0, 1200), GE3D::Point3d(900, 0, 1200), GE3D::Point3d(0, 900, 1200)}});
     cap->m_parent = cut;
@@ -888,9 +888,9 @@ TEST_F(ModelView, APointQuerySnapsToTheSolidsOfTheElementUnderTheCursorAndTheCli
     EXPECT_TRUE(m_view->GLView3dIF_GetSnapGeometry(facet).empty());
     facet->m_state = GL3D::MeshA::kStateSelected;
     EXPECT_EQ(m_view->GLView3dIF_GetSnapGeometry(facet).size(), solids->m_solids.size());
-    facet->m_bVisible = false;
+    facet->SetVisible(false);
     EXPECT_TRUE(m_view->GLView3dIF_GetSnapGeometry(facet).empty());
-    facet->m_bVisible = true;
+    facet->SetVisible(true);
     facet->m_state = state;
   }
   EXPECT_EQ(command.answered, 1);
@@ -926,7 +926,7 @@ TEST_F(ModelView, MeshesAViewOwnsAreShownInThatViewOnly) {
     MFCTESTING::Pump(20);
   };
   drawn();
-  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->m_bVisible) << "another view's mesh is hidden here";
+  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->IsVisible()) << "another view's mesh is hidden here";
   const std::vector<GL3D::Facet*> slab = [&] {
     std::vector<GL3D::Facet*> others;
     for (GL3D::Facet* facet : m_doc->GetModel()->m_facets) {
@@ -936,12 +936,12 @@ TEST_F(ModelView, MeshesAViewOwnsAreShownInThatViewOnly) {
   }();
   ASSERT_FALSE(slab.empty()) << "meshes no view owns stay as they are";
   for (GL3D::Facet* facet : slab) {
-    facet->m_bVisible = false;
+    facet->SetVisible(false);
     m_doc->AddViewFacet(m_view, facet);
   }
   drawn();
-  for (GL3D::Facet* facet : slab) EXPECT_TRUE(facet->m_bVisible) << "the view's own mesh is shown";
-  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->m_bVisible);
+  for (GL3D::Facet* facet : slab) EXPECT_TRUE(facet->IsVisible()) << "the view's own mesh is shown";
+  for (GL3D::Facet* facet : wall) EXPECT_FALSE(facet->IsVisible());
   m_view->GetCanvas()->Unbind(wxEVT_PAINT, counted);
 }
 

@@ -309,8 +309,8 @@ void ClipPlaneMakerSimple::MakeCappingMeshes(std::vector<MeshA*>& out) {
       mesh->m_color = cut->m_color;
       // Pre-selection belongs to the cursor, not to the cut.
       mesh->m_state = cut->m_state == MeshA::kStatePreSelected ? MeshA::kStateNormal : cut->m_state;
-      mesh->m_bVisible = cut->m_bVisible;
-      mesh->m_bDeleted = cut->m_bDeleted;
+      mesh->SetVisible(cut->IsVisible());
+      mesh->SetDeleted(cut->IsDeleted());
       mesh->m_parent = cut;
       out.push_back(mesh);
     }

@@ -43,6 +43,31 @@ GLView3d::Imp::Imp(GLView3dIF* wnd) : m_pWnd(wnd) {
   m_clipPlaneMgr = std::make_unique<ClipPlaneMgr>(this);
 }
 
+// The copy of the last frame: a colour buffer of the client size, and what the frame showed.
+struct GLView3d::Imp::LastFrame {
+  GLuint fbo = 0;
+  GLuint color = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::pair<const Model*, std::uint64_t>> models;  // with their revisions
+  LastFrame(int w, int h) : width(w), height(h) {
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  ~LastFrame() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+  }
+  LastFrame(const LastFrame&) = delete;
+  LastFrame& operator=(const LastFrame&) = delete;
+};
+
 GLView3d::Imp::~Imp() {
   // Snap records point at ports: they go before the ports do, so that no timer tick reaches a freed port.
   m_snapMgr->Clear();
@@ -58,6 +83,7 @@ GLView3d::Imp::~Imp() {
   m_clippedModel.reset();
   m_overlayB.reset();
   m_pickFbo.reset();
+  m_lastFrame.reset();
   m_snapMgr.reset();
   for (RubberBandA* band : m_rubberBands) delete band;
   m_rubberBands.clear();
@@ -93,29 +119,13 @@ GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetExtent() {
   GE3D::Extent3d extent;
   extent.Add(GE3D::Point3d(-0.001, -0.001, -0.001));
   extent.Add(GE3D::Point3d(0.001, 0.001, 0.001));
+  // Each model keeps its box per change: a frame, a mouse move or another view of the model walks no mesh.
   for (int group = 0; group < 4; ++group) {
     for (Model* model : GLViewPortAIF_GetModels(group)) {
-      for (MeshA* mesh : model->GetMeshes()) {
-        if (mesh->IsShown() && mesh->m_extent.IsValid() && IsWithinDrawingBound(mesh->m_extent)) {
-          extent.Add(mesh->m_extent);
-        }
-      }
+      if (const GE3D::Extent3d& shown = model->GetShownExtent(); shown.IsValid()) extent.Add(shown);
     }
   }
   return extent;
-}
-
-GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetFrameExtent() {
-  std::vector<std::pair<const Model*, std::uint64_t>> key;
-  key.reserve(m_frameExtentKey.size());
-  for (int group = 0; group < 4; ++group) {
-    for (Model* model : GLViewPortAIF_GetModels(group)) key.emplace_back(model, model->GetRevision());
-  }
-  if (key.empty() || key != m_frameExtentKey) {
-    m_frameExtent = GLViewPortAIF_GetExtent();
-    m_frameExtentKey = std::move(key);
-  }
-  return m_frameExtent;
 }
 
 GE3D::Extent3d GLView3d::Imp::GLViewPortAIF_GetSelectedExtent() {
@@ -461,7 +471,6 @@ bool GLView3d::DrawPicture(int& width, int& height, std::vector<unsigned char>& 
   if (width <= 0 || height <= 0) return false;
   Config::ReadSysVal();
   if (!m.m_pWnd->GLView3dIF_MakeCurrent()) return false;
-  m.m_frameExtentKey.clear();
   ReleaseVertexBuffers();
   const PictureFramebuffer target(width, height);
   CString status;
@@ -487,9 +496,9 @@ void GLView3d::OnDraw() {
   if (!Imp::CapabilityOk()) return;
   Config::ReadSysVal();
   m.m_pWnd->GLView3dIF_MakeCurrent();
-  m.m_frameExtentKey.clear();  // each frame walks the meshes once for the near and far planes
-  ReleaseVertexBuffers();      // names of buffers whose meshes went
+  ReleaseVertexBuffers();  // names of buffers whose meshes went
   const std::vector<GLViewPortA*> leaves = DrawLeavesInto(0);
+  m.KeepFrame();
 
   bool reportPickFbo = false;
   if (m.m_pickFbo) {
@@ -516,6 +525,53 @@ void GLView3d::OnDraw() {
   m.m_infoText = m.MakeInfoText(elapsed);
   if (reportPickFbo) throw GE3D::Exception(L"System Error");
 }
+
+std::vector<std::pair<const Model*, std::uint64_t>> GLView3d::Imp::FrameModels() {
+  std::vector<std::pair<const Model*, std::uint64_t>> models;
+  for (int group = 0; group < 4; ++group) {
+    for (Model* model : GLViewPortAIF_GetModels(group)) models.emplace_back(model, model->GetRevision());
+  }
+  return models;
+}
+
+void GLView3d::Imp::KeepFrame() {
+  double left = 0, top = 0, w = 0, h = 0;
+  m_pWnd->GLView3dIF_GetClientRect(left, top, w, h);
+  const int width = static_cast<int>(w);
+  const int height = static_cast<int>(h);
+  if (width <= 0 || height <= 0) {
+    m_lastFrame.reset();
+    return;
+  }
+  if (!m_lastFrame || m_lastFrame->width != width || m_lastFrame->height != height)
+    m_lastFrame = std::make_unique<LastFrame>(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_lastFrame->fbo);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m_lastFrame->models = FrameModels();
+}
+
+bool GLView3d::PresentLastFrame() {
+  Imp& m = *m_imp;
+  if (!m.m_lastFrame || !m.m_bInitialized || !Imp::CapabilityOk()) return false;
+  double left = 0, top = 0, w = 0, h = 0;
+  m.m_pWnd->GLView3dIF_GetClientRect(left, top, w, h);
+  const int width = static_cast<int>(w);
+  const int height = static_cast<int>(h);
+  if (width != m.m_lastFrame->width || height != m.m_lastFrame->height) return false;
+  if (m.FrameModels() != m.m_lastFrame->models) return false;
+  if (!m.m_pWnd->GLView3dIF_MakeCurrent()) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.m_lastFrame->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.m_pWnd->GLView3dIF_SwapBuffers();
+  ++m.m_presents;
+  return true;
+}
+
+int GLView3d::GetPresentCount() const { return m_imp->m_presents; }
 
 void GLView3d::OnSize(unsigned type, int cx, int cy) {
   if (!Imp::CapabilityOk()) return;

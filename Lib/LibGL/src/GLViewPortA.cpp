@@ -532,11 +532,11 @@ void GLViewPortA::DrawTools() {
     for (Tool* tool : tools->m_tools) {
       for (Tool* other : tools->m_tools) {
         for (const auto& [part, mesh] : other->m_parts) {
-          if (mesh) mesh->m_bVisible = false;
+          if (mesh) mesh->SetVisible(false);
         }
       }
       for (const auto& [part, mesh] : tool->m_parts) {
-        if (mesh) mesh->m_bVisible = true;
+        if (mesh) mesh->SetVisible(true);
       }
       tool->Draw(this, false);
     }

@@ -206,7 +206,7 @@ void GLViewPortParse::Pan(ClientPoint cursor) {
 }
 
 void GLViewPortParse::UpdateNearFar() {
-  const GE3D::Extent3d e = m_pEngine->GLViewPortAIF_GetFrameExtent();
+  const GE3D::Extent3d e = m_pEngine->GLViewPortAIF_GetExtent();
   const double dx = e.m_maxX - e.m_minX;
   const double dy = e.m_maxY - e.m_minY;
   const double dz = e.m_maxZ - e.m_minZ;

@@ -38,7 +38,14 @@ GE3D::Extent3d ExtentOf(const float* floats, std::uint64_t count) {
 }  // namespace
 
 void MeshA::SetDeleted(bool deleted) {
+  if (deleted == m_bDeleted) return;
   m_bDeleted = deleted;
+  if (m_model) m_model->Touch();
+}
+
+void MeshA::SetVisible(bool visible) {
+  if (visible == m_bVisible) return;
+  m_bVisible = visible;
   if (m_model) m_model->Touch();
 }
 

@@ -10,6 +10,7 @@
 #include "Lib3d/Ge3d/GLTesselater.h"
 #include "Lib3d/Ge3d/SectionedSpine.h"
 #include "Lib3d/Ge3d/Tetra3d.h"
+#include "LibGL/GLViewPortAIF.h"
 #include "LibGL/MeshUndoUnits.h"
 
 namespace GL3D {
@@ -67,6 +68,20 @@ std::vector<MeshA*> Model::GetMeshes() const {
   std::vector<MeshA*> meshes(m_lineSegs.begin(), m_lineSegs.end());
   meshes.insert(meshes.end(), m_facets.begin(), m_facets.end());
   return meshes;
+}
+
+const GE3D::Extent3d& Model::GetShownExtent() const {
+  if (m_shownExtentRevision == m_revision) return m_shownExtent;
+  ++m_extentWalks;
+  GE3D::Extent3d extent;
+  const auto add = [&](const MeshA* mesh) {
+    if (mesh->IsShown() && mesh->m_extent.IsValid() && IsWithinDrawingBound(mesh->m_extent)) extent.Add(mesh->m_extent);
+  };
+  for (const LineSegs* lines : m_lineSegs) add(lines);
+  for (const Facet* facet : m_facets) add(facet);
+  m_shownExtent = extent;
+  m_shownExtentRevision = m_revision;
+  return m_shownExtent;
 }
 
 std::vector<std::pair<Facet*, std::vector<Triangle>>> Model::GetVisibleFacetTriangles() const {

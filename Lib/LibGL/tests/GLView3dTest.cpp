@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "Lib3d/Base/Exception.h"
@@ -67,7 +68,7 @@ TEST_P(EngineInfoText, CountsTheDocumentModel) {
   GL3D::OffscreenViewWindow wnd(context, 16, 16);
   GL3D::GLView3d engine(&wnd);
   wnd.m_model->CreateFacetFromTriangles(Triangles(12));
-  wnd.m_model->CreateFacetFromTriangles(Triangles(5))->m_bDeleted = true;
+  wnd.m_model->CreateFacetFromTriangles(Triangles(5))->SetDeleted(true);
   wnd.m_model->CreateLineSegs({{Point3d(0, 0, 0), Point3d(1, 0, 0)}, {Point3d(0, 0, 0)}, {}});
   CString expected = GetParam().fps;
   expected += L"#Facets=[1]\n#Faces=[36]\n#Lines=[3]\n";
@@ -112,8 +113,8 @@ TEST_F(EngineOffscreen, PicksAFacetByTheColourOfItsId) {
 
 TEST_F(EngineOffscreen, ExtentsOfNothingShownAndNothingSelected) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
-  m_wnd->m_model->CreateFacetFromTriangles(Triangles(3))->m_bVisible = false;
-  Imp().m_overlayB->CreateFacetFromTriangles(Triangles(3))->m_bDeleted = true;
+  m_wnd->m_model->CreateFacetFromTriangles(Triangles(3))->SetVisible(false);
+  Imp().m_overlayB->CreateFacetFromTriangles(Triangles(3))->SetDeleted(true);
   GE3D::Extent3d e = Imp().GLViewPortAIF_GetExtent();
   EXPECT_DOUBLE_EQ(-0.001, e.m_minX);
   EXPECT_DOUBLE_EQ(0.001, e.m_maxZ);
@@ -137,30 +138,55 @@ TEST_F(EngineOffscreen, TheExtentLeavesOutMeshesBeyondTheDrawingBound) {
     GL3D::Facet* outlier = m_wnd->m_model->CreateFacetFromTriangles(Triangles(1));
     outlier->m_extent.m_maxX = far;
     EXPECT_DOUBLE_EQ(4.0, Imp().GLViewPortAIF_GetExtent().m_maxX);
-    outlier->m_bDeleted = true;
+    outlier->SetDeleted(true);
   }
 }
 
-// The extent of the near and far planes is walked once per frame and again when a model of the groups changes,
-// so that mouse moves between frames do not walk every mesh; a visibility flag changed directly waits for the
-// next frame.
-TEST_F(EngineOffscreen, TheFrameExtentFollowsModelChangesAndEachFrame) {
+// The extent that fits a view and sets its near and far planes is walked once per change of a model, whatever the
+// change (a mesh added, freed, moved, shown or hidden, marked deleted, that mark undone or redone), and not again
+// for any number of frames, mouse moves and views of the model: with forty models open each frame of each view
+// walked every mesh of its model.
+TEST_F(EngineOffscreen, TheExtentIsWalkedOncePerChangeOfAModel) {
   ASSERT_TRUE(Make()) << GL3D::TESTING::ContextError();
-  GL3D::Facet* a = m_wnd->m_model->CreateFacetFromTriangles(Triangles(3));
-  EXPECT_DOUBLE_EQ(3.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX);
-  GL3D::Facet* b = Imp().m_overlayA->CreateFacetFromTriangles(Triangles(5));
-  EXPECT_DOUBLE_EQ(5.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a mesh added to an engine model";
-  b->SetDeleted(true);
-  EXPECT_DOUBLE_EQ(3.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a deletion mark";
+  UTIL::DocUndoMgr& undo = m_wnd->m_undo;
+  GL3D::Model& model = *m_wnd->m_model;
+  Source element;
+  GL3D::Facet* a = model.CreateFacetFromTriangles(Triangles(3));
+  a->m_parent = &element;
+  GL3D::Facet* b = nullptr;
   GE3D::Matrix3d shift;
   shift.entry[0][3] = 10.0;
-  a->transformBy(shift);
-  EXPECT_DOUBLE_EQ(13.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a mesh moved";
-  a->m_bVisible = false;
-  EXPECT_DOUBLE_EQ(13.0, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "a flag alone: until the next frame";
-  EXPECT_DOUBLE_EQ(0.001, Imp().GLViewPortAIF_GetExtent().m_maxX) << "the fresh walk sees it at once";
-  m_engine->OnDraw();
-  EXPECT_DOUBLE_EQ(0.001, Imp().GLViewPortAIF_GetFrameExtent().m_maxX) << "the next frame";
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    double maxX;  // of the extent afterwards
+  };
+  const std::vector<Change> changes = {
+      {"a mesh added", [&] { b = model.CreateFacetFromTriangles(Triangles(5)); }, 5.0},
+      {"a mesh moved", [&] { a->transformBy(shift); }, 13.0},
+      {"a mesh hidden", [&] { a->SetVisible(false); }, 5.0},
+      {"a mesh shown", [&] { a->SetVisible(true); }, 13.0},
+      {"a mesh deleted",
+       [&] {
+         undo.Add(new UTIL::UndoUnitMark());
+         model.DeleteMeshes({&element});
+       },
+       5.0},
+      {"the deletion undone", [&] { undo.Undo(); }, 13.0},
+      {"the deletion redone", [&] { undo.Redo(); }, 5.0},
+      {"a mesh freed", [&] { model.Free({b}); }, 0.001},
+  };
+  EXPECT_DOUBLE_EQ(3.0, Imp().GLViewPortAIF_GetExtent().m_maxX);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const int before = model.GetExtentWalkCount();
+    change.make();
+    for (int frame = 0; frame < 3; ++frame) {
+      m_engine->OnDraw();
+      EXPECT_DOUBLE_EQ(change.maxX, Imp().GLViewPortAIF_GetExtent().m_maxX);
+    }
+    EXPECT_EQ(model.GetExtentWalkCount() - before, 1);
+  }
 }
 
 TEST_F(EngineOffscreen, DeleteMeshesOverEveryGroupWithUndo) {

@@ -69,7 +69,7 @@ TEST(MeshCopies, ShareBuffersAndKeepEveryField) {
   source->m_color = DRAWING::Color(0.2f, 0.3f, 0.4f, 0.5f);
   source->m_state = GL3D::MeshA::kStateSelected;
   source->m_bEdge = true;
-  source->m_bDeleted = true;
+  source->SetDeleted(true);
   Facet* copy = model.CopyFacet(*source);
   EXPECT_NE(source->m_id, copy->m_id);
   EXPECT_TRUE(copy->IsDeleted());  // a copy of a deleted mesh is deleted
@@ -280,8 +280,8 @@ TEST(ModelLists, LineMeshesBeforeFacetsDeletedIncluded) {
   LineSegs* l1 = model.CreateLineSegs({{Point3d(0, 0, 0), Point3d(1, 0, 0)}});
   Facet* f2 = model.CreateFacetFromTriangles({kTri});
   LineSegs* l2 = model.CreateLineSegs({});
-  f1->m_bDeleted = true;
-  l2->m_bVisible = false;
+  f1->SetDeleted(true);
+  l2->SetVisible(false);
   const std::vector<GL3D::MeshA*> expected{l1, l2, f1, f2};
   EXPECT_EQ(expected, model.GetMeshes());
 }
@@ -289,8 +289,8 @@ TEST(ModelLists, LineMeshesBeforeFacetsDeletedIncluded) {
 TEST(ModelLists, VisibleFacetTrianglesSkipDeletedAndHidden) {
   Model model(nullptr);
   Facet* shown = model.CreateFacetFromTriangles({kTri, kTri});
-  model.CreateFacetFromTriangles({kTri})->m_bDeleted = true;
-  model.CreateFacetFromTriangles({kTri})->m_bVisible = false;
+  model.CreateFacetFromTriangles({kTri})->SetDeleted(true);
+  model.CreateFacetFromTriangles({kTri})->SetVisible(false);
   GE3D::Matrix3d shift;
   shift.setOrigin(Point3d(0, 0, 5));
   shown->transformBy(shift);

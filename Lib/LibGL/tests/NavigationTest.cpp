@@ -120,17 +120,17 @@ TEST_F(RectSelection, TheEdgeCases) {
   // A vertex on the border is not inside.
   GL3D::Facet* onBorder = Tri(Point3d(-20, 0, 0), Point3d(-10, -5, 0), Point3d(-10, 5, 0));
   EXPECT_EQ(V{}, Select(false));
-  onBorder->m_bVisible = false;
+  onBorder->SetVisible(false);
   // The rectangle inside one triangle: no corner inside, no edge across.
   GL3D::Facet* around = Tri(Point3d(-100, -100, 0), Point3d(100, -100, 0), Point3d(0, 100, 0));
   EXPECT_EQ(V{}, Select(true));
   EXPECT_EQ(V{}, Select(false));
-  around->m_bVisible = false;
+  around->SetVisible(false);
   // One vertex inside: crossing only.
   GL3D::Facet* one = Tri(Point3d(0, 0, 0), Point3d(-60, 10, 0), Point3d(-60, -10, 0));
   EXPECT_EQ(V{one}, Select(true));
   EXPECT_EQ(V{}, Select(false));
-  one->m_bVisible = false;
+  one->SetVisible(false);
   // Two separate triangles of one facet, one wholly inside and one wholly outside: no edge crosses the outline
   // and not every corner is inside, so neither mode selects it.
   GL3D::Facet* two =
@@ -142,7 +142,7 @@ TEST_F(RectSelection, TheEdgeCases) {
   GL3D::Facet* inside = Tri(Point3d(-5, -5, 1), Point3d(5, -5, 1), Point3d(0, 5, 1));
   m_wnd->m_model->CreateLineSegs({{Point3d(-5, 0, 0), Point3d(5, 0, 0)}});
   EXPECT_EQ(V{inside}, Select(true));
-  two->m_bVisible = false;
+  two->SetVisible(false);
   inside->SetDeleted(true);
   EXPECT_EQ(V{}, Select(true));
   inside->SetDeleted(false);
@@ -158,7 +158,7 @@ TEST_F(RectSelection, CrossingsBelowASectionPlaneDoNotCount) {
   const std::vector<GE3D::Plane> planes{GE3D::Plane(Point3d(0, 0, 0), GE3D::UnitVector3d(0, 0, 1))};
   EXPECT_EQ(std::vector<GL3D::Facet*>{below}, Select(true));
   EXPECT_EQ(std::vector<GL3D::Facet*>{}, Select(true, planes));
-  below->m_bVisible = false;
+  below->SetVisible(false);
   // Mirrored in z the crossings lie at +3.3: kept.
   GL3D::Facet* above = Tri(Point3d(-60, 0, -10), Point3d(0, -5, 10), Point3d(0, 5, 10));
   EXPECT_EQ(std::vector<GL3D::Facet*>{above}, Select(true, planes));

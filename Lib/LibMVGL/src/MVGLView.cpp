@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -197,6 +198,7 @@ void MVGLView::OnInitialUpdate() {
   if (ViewCanvas* canvas = Canvas()) {
     const wxSize size = canvas->GetPixelSize();
     m_pEngine->OnSize(0, size.x, size.y);
+    m_laidOutSize = size;
   }
 }
 
@@ -210,6 +212,12 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
   wxPaintDC dc(m_pCanvas.get());
   if (m_bLayoutHeld) m_bPaintSkipped = m_bHeldActivity = true;
   if (m_bDrawingHeld || m_bLayoutHeld) return;
+  // A canvas nobody can see (its page behind another tab, its window minimised) draws nothing: the frame it owes is
+  // drawn when it is shown again (the toolkit exposes it then).
+  if (!IsSeen()) {
+    m_bFrameWanted = true;
+    return;
+  }
   MFC::CatchAtEventBoundary(
       GetMainFrame(),
       [&] {
@@ -217,6 +225,13 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
           m_bInitialUpdateDone = true;
           OnInitialUpdate();
         }
+        // A canvas shown again may be painted before its new size reaches it: the frame is drawn at the size it has.
+        if (ViewCanvas* canvas = Canvas(); canvas && canvas->GetPixelSize() != m_laidOutSize) LayOutAtCanvasSize();
+        // The toolkit exposes every canvas of the main window whenever it lays out or repaints around them (a page
+        // added, the status bar's gauge and Cancel coming and going): when nothing the view shows has changed since
+        // its last frame, that frame is shown again instead of drawing its model anew.
+        if (!m_bFrameWanted && m_pEngine->PresentLastFrame()) return;
+        m_bFrameWanted = false;
         ++m_draws;
         m_pEngine->OnDraw();
       },
@@ -226,7 +241,7 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
 void MVGLView::HoldDrawing(bool hold) {
   if (hold == m_bDrawingHeld) return;
   m_bDrawingHeld = hold;
-  if (!hold && m_pCanvas) m_pCanvas->Refresh(false);
+  if (!hold) GLView3dIF_Redraw();
 }
 
 bool MVGLView::TakeHeldActivity() { return std::exchange(m_bHeldActivity, false); }
@@ -243,7 +258,8 @@ void MVGLView::HoldLayout(bool hold) {
   const bool sized = std::exchange(m_bSizeNoted, false);
   const bool skipped = std::exchange(m_bPaintSkipped, false);
   if (sized) MFC::CatchAtEventBoundary(GetMainFrame(), [&] { LayOutAtCanvasSize(); });
-  // A paint passed over meanwhile is asked for again (a new layout asked for its frame already).
+  // A paint passed over meanwhile is asked for again (a new layout asked for its frame already): an expose, which
+  // shows the last frame again when nothing else changed.
   if (skipped && m_pCanvas) m_pCanvas->Refresh(false);
 }
 
@@ -251,9 +267,13 @@ void MVGLView::LayOutAtCanvasSize() {
   ViewCanvas* canvas = Canvas();
   if (!canvas) return;
   const wxSize size = canvas->GetPixelSize();
+  // The toolkit sends a canvas its size again when its page is shown or its window laid out: the same size is no
+  // new layout and asks for no frame.
+  if (m_bInitialUpdateDone && size == m_laidOutSize) return;
   ++m_layouts;
   // The engine asks for a frame (a refresh of the canvas), which the next paint draws.
   m_pEngine->OnSize(0, size.x, size.y);
+  if (m_bInitialUpdateDone) m_laidOutSize = size;
 }
 
 void MVGLView::OnCanvasSize(wxSizeEvent& event) {
@@ -347,6 +367,15 @@ void MVGLView::OnCanvasMouse(wxMouseEvent& event) {
   if (skip) event.Skip();
 }
 
+bool MVGLView::IsSeen() const {
+  wxWindow* canvas = m_pCanvas.get();
+  if (!canvas || !canvas->IsShownOnScreen()) return false;
+  const wxSize size = canvas->GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(canvas));
+  return !top || !top->IsIconized();
+}
+
 bool MVGLView::IsActiveView() const {
   MFC::MFCMainFrameMDI* frame = GetMainFrame();
   return frame && frame->GetActiveView() == this;
@@ -397,6 +426,7 @@ GL3D::GLWndIF* MVGLView::GLView3dIF_GetWnd() {
 GL3D::Model* MVGLView::GLView3dIF_GetModel() { return GetDocument()->GetModel(); }
 
 void MVGLView::GLView3dIF_Redraw() {
+  m_bFrameWanted = true;
   if (ViewCanvas* canvas = Canvas()) canvas->Refresh(false);
 }
 

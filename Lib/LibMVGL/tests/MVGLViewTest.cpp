@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "Lib3d/Base/Exception.h"
 #include "LibGL/ClipPlaneMgr.h"
@@ -446,3 +448,90 @@ TEST_F(MVGLView, WindowInterfaceAnswersInPixelsOfTheCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a view did: frames drawn and frames shown again.
+struct Activity {
+  int draws;
+  int presents;
+  bool operator==(const Activity&) const = default;
+};
+
+Activity ActivityOf(MVGL::MVGLView* view) { return {view->GetDrawCount(), view->GetEngine()->GetPresentCount()}; }
+
+}  // namespace
+
+// A view draws only when what it shows changed and somebody can see it: a change to one model draws the seen views
+// of that model once and no other view; the toolkit's exposes of every canvas (a page added, the status bar's gauge
+// and Cancel coming and going lay the window out again) show each seen view's last frame again; a view behind
+// another tab draws nothing until its tab is chosen. With forty models open side by side every expose drew every
+// model again, and a client's Documents.Add took minutes.
+TEST_F(MVGLView, AViewDrawsOnlyWhatChangedAndOnlyWhenSeen) {
+  TwoFacetDoc* changed = NewDocument();
+  TwoFacetDoc* other = NewDocument();
+  TwoFacetDoc* behind = NewDocument();
+  ASSERT_TRUE(changed && other && behind);
+  MVGL::MVGLView* changedView = ViewOf(changed);
+  MVGL::MVGLView* otherView = ViewOf(other);
+  MVGL::MVGLView* behindView = ViewOf(behind);
+  // The first two side by side, the third behind the first one's tab.
+  wxAuiMDIClientWindow* notebook = m_frame->GetClientWindow();
+  notebook->Split(notebook->GetPageIndex(otherView->GetFrame()), wxRIGHT);
+  notebook->SetSelection(notebook->GetPageIndex(changedView->GetFrame()));
+  ASSERT_TRUE(MFCTESTING::PumpUntil([&] { return changedView->IsSeen() && otherView->IsSeen(); }));
+  ASSERT_FALSE(behindView->IsSeen());
+  ASSERT_TRUE(WaitForFrame(changedView) && WaitForFrame(otherView));
+  MFCTESTING::Pump(300);
+  const std::vector<MVGL::MVGLView*> views = {changedView, otherView, behindView};
+  struct Road {
+    const char* what;
+    std::function<void()> take;
+    std::vector<int> draws;  // of each view afterwards
+    bool presents;           // whether the seen views showed their last frame again
+  };
+  const std::vector<Road> roads = {
+      {"the toolkit exposes every canvas", [&] { m_frame->Refresh(); }, {0, 0, 0}, true},
+      {"one model changes",
+       [&] {
+         GE3D::Matrix3d shift;
+         shift.entry[0][3] = 3.0;
+         changed->GetModel()->CopyFacet(*changed->m_red)->transformBy(shift);
+         changed->UpdateAllViews();
+         behind->GetModel()->CopyFacet(*behind->m_red)->transformBy(shift);
+         behind->UpdateAllViews();
+       },
+       {1, 0, 0},
+       false},
+      {"the tab behind is chosen",
+       [&] { notebook->SetSelection(notebook->GetPageIndex(behindView->GetFrame())); },
+       {0, 0, 1},
+       false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    std::vector<Activity> before;
+    for (MVGL::MVGLView* view : views) before.push_back(ActivityOf(view));
+    road.take();
+    // Each view whose frame is due has drawn it; the rest have had the time to do what they would.
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] {
+      for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i]->GetDrawCount() - before[i].draws < road.draws[i]) return false;
+      }
+      return true;
+    }));
+    MFCTESTING::Pump(300);
+    int presents = 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_EQ(views[i]->GetDrawCount() - before[i].draws, road.draws[i]) << "view " << i;
+      presents += ActivityOf(views[i]).presents - before[i].presents;
+    }
+    if (road.presents) {
+      EXPECT_GE(presents, 2) << "both seen views show their last frame again";
+    }
+  }
+  // A frame shown again is the frame drawn: the canvas still shows the model.
+  const wxImage shot = MFCTESTING::CaptureWindow(otherView->GetCanvas());
+  const wxPoint red = ClientPointOf(otherView, GE3D::Point3d(-1.125, 0, 0));
+  EXPECT_TRUE(MFCTESTING::ColoursNear(MFCTESTING::PixelAt(shot, red.x, red.y), 0xFF0000, 8));
+}

@@ -48,8 +48,14 @@ class GLView3d : public COMMAND::CommandMgrIFView {
   // First set-up of the OpenGL side: settings, context, GLEW, the capability check (its exception reaches the
   // caller and leaves the engine uninitialised), the pick buffer, one port, the axis tool.
   void OnInitialUpdate();
-  // One frame: every port to framebuffer 0, then into the pick buffer, then present.
+  // One frame: every port to framebuffer 0 (kept for PresentLastFrame), then into the pick buffer, then present.
   void OnDraw();
+  // Shows the last frame of OnDraw again without drawing anything, when the client size and every model of the frame
+  // (Model::GetRevision) are as they were then: what a window shows when the toolkit exposed it and nothing it shows
+  // has changed. False, with nothing done, when there is no such frame; the caller then draws (OnDraw).
+  bool PresentLastFrame();
+  // How many frames PresentLastFrame showed again.
+  int GetPresentCount() const;
   // The picture of OnDraw's frame, drawn at the client size into a framebuffer of its own and read back: width x
   // height RGB pixels, rows from the top. The window's buffers are untouched, so a covered or minimised window
   // gives the same picture, and nothing is presented. False (nothing read) before initialisation, at an empty

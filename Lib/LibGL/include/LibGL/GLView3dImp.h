@@ -44,7 +44,6 @@ class GLView3d::Imp : public GLViewPortAIF,
   bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) override;
   std::vector<Model*> GLViewPortAIF_GetModels(int group) override;
   GE3D::Extent3d GLViewPortAIF_GetExtent() override;
-  GE3D::Extent3d GLViewPortAIF_GetFrameExtent() override;
   GE3D::Extent3d GLViewPortAIF_GetSelectedExtent() override;
   DrawA* GLViewPortAIF_GetDrawA() override { return m_draw.get(); }
   void GLViewPortAIF_DrawModel(Model* model, bool pickPass) override;
@@ -147,12 +146,18 @@ class GLView3d::Imp : public GLViewPortAIF,
   std::vector<RubberBandA*> m_rubberBands;  // owned
   int m_modes[6] = {2, 1, 0, 2, 1, 0};      // left, right, middle; then their defaults
   ClientPoint m_cursor;
-  CString m_infoText;              // the overlay's text after the last frame (empty before the first)
-  int m_lastFrameMs = 0;           // how long the last frame took to draw
+  CString m_infoText;     // the overlay's text after the last frame (empty before the first)
+  int m_lastFrameMs = 0;  // how long the last frame took to draw
+  // A copy of the last frame OnDraw presented, with the client size and the models' revisions it was drawn at:
+  // PresentLastFrame shows it again. Null before the first frame.
+  struct LastFrame;
+  std::unique_ptr<LastFrame> m_lastFrame;
+  // The models of the four groups with their revisions.
+  std::vector<std::pair<const Model*, std::uint64_t>> FrameModels();
+  // Copies framebuffer 0, just drawn, into m_lastFrame.
+  void KeepFrame();
+  int m_presents = 0;              // frames shown again by PresentLastFrame
   std::vector<int> m_preSelected;  // ids of the facets the cursor pre-selected
-  // GLViewPortAIF_GetFrameExtent's box and the models with their revisions it was walked at; empty: none yet.
-  GE3D::Extent3d m_frameExtent;
-  std::vector<std::pair<const Model*, std::uint64_t>> m_frameExtentKey;
 };
 
 // Milliseconds of a monotonic clock: the frame's tick count.

@@ -43,13 +43,10 @@ class GLViewPortAIF {
   virtual int GLViewPortAIF_GetMode(int button) = 0;
   virtual bool GLViewPortAIF_IsOnViewPortBorder(ClientPoint point) = 0;
   virtual std::vector<Model*> GLViewPortAIF_GetModels(int group) = 0;
-  // The box of every shown mesh of the four groups within the drawing bound (at least +-0.001 about the origin),
-  // walked afresh.
+  // The box of every shown mesh of the four groups within the drawing bound (at least +-0.001 about the origin):
+  // the union of the models' boxes, each walked once per change of its model (Model::GetShownExtent), so that the
+  // near and far planes of every matrix load, every frame and every mouse move walk no mesh.
   virtual GE3D::Extent3d GLViewPortAIF_GetExtent() = 0;
-  // The same box, walked at most once per frame and again when a model of the groups changes (Model::GetRevision):
-  // what the near and far planes of every matrix load use, so that a mouse move does not walk the meshes. A
-  // visibility flag changed directly shows from the next frame on.
-  virtual GE3D::Extent3d GLViewPortAIF_GetFrameExtent() = 0;
   virtual GE3D::Extent3d GLViewPortAIF_GetSelectedExtent() = 0;
   virtual DrawA* GLViewPortAIF_GetDrawA() = 0;
   virtual void GLViewPortAIF_DrawModel(Model* model, bool pickPass) = 0;

@@ -33,6 +33,9 @@ class MeshA : public Object {
   bool IsDeleted() const { return m_bDeleted; }
   // Sets the mark; the model counts the change (Model::GetRevision).
   void SetDeleted(bool deleted);
+  bool IsVisible() const { return m_bVisible; }
+  // Shows or hides the mesh; the model counts the change (Model::GetRevision), so that its extent follows.
+  void SetVisible(bool visible);
   // Visible and not deleted: what drawing, extents and statistics count.
   bool IsShown() const { return m_bVisible && !m_bDeleted; }
   // The placement as a matrix (rows), from the column-order array.
@@ -44,14 +47,17 @@ class MeshA : public Object {
   DRAWING::Color m_color;                // alpha below 1 draws the facet translucent
   Model* m_model = nullptr;              // the owning model
   int m_state = kStateNormal;
-  GE3D::Extent3d m_extent;  // of the vertices, moved by transformBy
-  bool m_bVisible = true;
-  bool m_bDeleted = false;  // the mark that deletion, undo and redo toggle
+  GE3D::Extent3d m_extent;                                                    // of the vertices, moved by transformBy
   double m_placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column order, for glMultMatrixd
 
  protected:
   explicit MeshA(Model* model) : m_model(model) {}
   MeshA(const MeshA&) = default;  // copies of meshes keep every field; the model gives the copy its own id
+
+ private:
+  // Written only through SetVisible and SetDeleted: the model's extent (Model::GetShownExtent) is kept per change.
+  bool m_bVisible = true;
+  bool m_bDeleted = false;  // the mark that deletion, undo and redo toggle
 };
 
 }  // namespace GL3D

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Lib3d/Ge3d/Extent3d.h"
 #include "Lib3d/Ge3d/Point2d.h"
 #include "Lib3d/Ge3d/Polygon3d.h"
 #include "Lib3d/Ge3d/Vector3d.h"
@@ -82,10 +83,15 @@ class Model : public Object {
   // The facet of the id (deleted or not), or null: picks find facets here without walking the lists.
   Facet* FindFacet(int id) const;
   ModelIF* GetOwner() const { return m_owner; }
-  // Counts the changes that can move the model's extent: meshes added, deletion marks set or cleared, meshes
-  // moved. Caches of the extent compare it; a visibility flag changed directly is not counted.
+  // Counts the changes that can move the model's extent: meshes added or freed, deletion marks set or cleared
+  // (deletion, undo, redo), meshes shown or hidden, meshes moved.
   std::uint64_t GetRevision() const { return m_revision; }
   void Touch() { ++m_revision; }
+  // The box of the shown meshes whose extent lies within the drawing bound (kDrawingBound; invalid when there is
+  // none): walked once per change of the model (GetRevision), however many views and frames ask for it.
+  const GE3D::Extent3d& GetShownExtent() const;
+  // How often GetShownExtent walked the meshes.
+  int GetExtentWalkCount() const { return m_extentWalks; }
   // Alive exactly as long as the model; undo units watch it.
   std::weak_ptr<const int> GetLifetimeToken() const { return m_lifetime; }
 
@@ -106,6 +112,9 @@ class Model : public Object {
 
   ModelIF* m_owner;  // not owned; may be null
   std::uint64_t m_revision = 0;
+  mutable GE3D::Extent3d m_shownExtent;                             // GetShownExtent's box at m_shownExtentRevision
+  mutable std::uint64_t m_shownExtentRevision = ~std::uint64_t{0};  // none yet
+  mutable int m_extentWalks = 0;
   std::unordered_map<int, Facet*> m_facetById;
   std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

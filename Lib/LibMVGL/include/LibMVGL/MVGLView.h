@@ -73,8 +73,14 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // once they have stopped coming.
   bool TakeHeldActivity();
   // What the view did so far: the sizes it handed the engine (layouts) and the frames the engine drew on the canvas.
+  // A paint draws a frame only when one was asked for (GLView3dIF_Redraw: every change of what the view shows asks)
+  // or the engine cannot show its last one again (GL3D::GLView3d::PresentLastFrame, GetPresentCount), and only while
+  // the canvas is seen (IsSeen).
   int GetLayoutCount() const { return m_layouts; }
   int GetDrawCount() const { return m_draws; }
+  // Whether somebody can see the canvas: shown on the screen with its page and window, not empty, the window not
+  // minimised.
+  bool IsSeen() const;
 
   // GL3D::GLView3dIF.
   UTIL::DocUndoMgr* ModelIF_GetUndoMgr() override;
@@ -159,6 +165,8 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   bool m_bSizeNoted = false;     // a size came while the layout was held
   bool m_bPaintSkipped = false;  // a paint came while the layout was held
   bool m_bHeldActivity = false;  // a size or a paint came since TakeHeldActivity was asked last
+  bool m_bFrameWanted = true;    // a frame was asked for (GLView3dIF_Redraw) and not drawn yet
+  wxSize m_laidOutSize;          // the canvas's size in pixels the engine was last given
   int m_layouts = 0;
   int m_draws = 0;
   MFC::RepeatGuard m_paintGuard;
