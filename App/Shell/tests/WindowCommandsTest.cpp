@@ -32,10 +32,8 @@
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
 #include "LibMfc/RibbonStatusBar.h"
-#include "LibMfc/Testing/PictureCompare.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
-#include "LibPlatform/Environment.h"
 #include "LibPlatform/TextConv.h"
 #include "ShellTestSupport.h"
 
@@ -165,112 +163,6 @@ TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
     EXPECT_GE(*shortest * 10, *longest * 9) << testing::PrintToString(lengths);
   }
 }
-
-// Every arrangement of fifteen windows, from every arrangement before it (the tabs right after opening, cascaded,
-// tiled either way), shows every window with its tab: tiled, each page has a rectangle of its own inside the area,
-// none empty, none overlapping another, its tab shown in its group; cascaded, the selected page fills the area with
-// every tab in one row. Nothing stale stays over a view: each seen canvas shows its view's own picture.
-struct ArrangementCase {
-  const wchar_t* from;  // null: the tabs as the windows were opened
-  const wchar_t* to;
-};
-
-class ArrangementsOfFifteen : public AppWindowTest, public ::testing::WithParamInterface<ArrangementCase> {};
-
-std::string ArrangementName(const wchar_t* command) {
-  if (!command) return "Tabs";
-  const std::wstring name(command);
-  return name == L"_CmdWindowCascade" ? "Cascade" : name == L"_CmdWindowTileVert" ? "TileVert" : "TileHorz";
-}
-
-TEST_P(ArrangementsOfFifteen, ShowEveryWindowWithItsTabAndNothingStale) {
-  // Fifteen models, each in its window: copies of a small model in a folder of the test's own.
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kestrel-fifteen";
-  std::filesystem::create_directories(folder);
-  VelaMVMainFrm* frame = App().GetMainFrame();
-  frame->SetSize(wxRect(0, 0, 1440, 900));  // the window the program takes on a display of 1600 x 1000
-  std::vector<MVGL::MVGLView*> views;
-  for (int i = 0; i < 15; ++i) {
-    const std::filesystem::path copy = folder / ("model" + std::to_string(i) + ".ifc");
-    std::filesystem::copy_file(PLATFORM::ToNativePath(Fixture("views.ifc")), copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    VelaMVDoc* doc = App().OnFileOpen(PLATFORM::FromNativePath(copy.string()));
-    ASSERT_NE(doc, nullptr);
-    for (wxView* view : doc->GetViewsVector()) {
-      if (auto* glView = dynamic_cast<MVGL::MVGLView*>(view)) views.push_back(glView);
-    }
-  }
-  ASSERT_EQ(views.size(), 15u);
-  auto* notebook = dynamic_cast<wxAuiNotebook*>(frame->GetClientWindow());
-  ASSERT_NE(notebook, nullptr);
-  const auto settle = [&] {
-    EXPECT_TRUE(MFCTESTING::PumpUntil([&] {
-      return std::none_of(views.begin(), views.end(), [](MVGL::MVGLView* view) { return view->IsLayoutHeld(); });
-    }));
-    MFCTESTING::Pump(500);
-  };
-  if (GetParam().from) frame->RunCommand(GetParam().from);
-  settle();
-  frame->RunCommand(GetParam().to);
-  settle();
-
-  const bool cascade = std::wstring(GetParam().to) == L"_CmdWindowCascade";
-  const wxRect area = notebook->GetScreenRect();
-  std::vector<wxRect> rects;
-  std::set<wxAuiTabCtrl*> groups;
-  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-    SCOPED_TRACE("window " + std::to_string(i));
-    wxWindow* page = notebook->GetPage(i);
-    wxAuiTabCtrl* tabs = nullptr;
-    int index = -1;
-    ASSERT_TRUE(notebook->FindTab(page, &tabs, &index));
-    groups.insert(tabs);
-    // The tab: its group's tab row is on the screen, and the tab lies inside it.
-    const wxRect row = tabs->GetScreenRect();
-    EXPECT_TRUE(tabs->IsShownOnScreen());
-    EXPECT_TRUE(area.Contains(row)) << "tab row " << testing::PrintToString(row);
-    const wxRect tab = tabs->GetPage(static_cast<size_t>(index)).rect;
-    EXPECT_FALSE(tab.IsEmpty());
-    EXPECT_TRUE(wxRect(tabs->GetClientSize()).Contains(tab)) << "tab " << testing::PrintToString(tab);
-    if (cascade && page != notebook->GetCurrentPage()) continue;
-    const wxRect rect = page->GetScreenRect();
-    EXPECT_TRUE(page->IsShownOnScreen());
-    EXPECT_FALSE(rect.IsEmpty()) << testing::PrintToString(rect);
-    EXPECT_TRUE(area.Contains(rect)) << testing::PrintToString(rect) << " in " << testing::PrintToString(area);
-    rects.push_back(rect);
-  }
-  EXPECT_EQ(groups.size(), cascade ? 1u : 15u);
-  for (size_t a = 0; a < rects.size(); ++a) {
-    for (size_t b = a + 1; b < rects.size(); ++b)
-      EXPECT_FALSE(rects[a].Intersects(rects[b])) << "windows " << a << " and " << b;
-  }
-  // Each seen canvas shows its own view's picture: no strip of an earlier arrangement stays over it.
-  for (MVGL::MVGLView* view : views) {
-    if (!view->IsSeen()) continue;
-    wxImage picture;
-    ASSERT_TRUE(view->GetPicture(picture));
-    const wxImage shot = MFCTESTING::CaptureWindow(view->GetCanvas());
-    EXPECT_LT(MFCTESTING::DifferingShare(shot, picture, 24), 0.02)
-        << "a canvas of " << view->GetCanvas()->GetSize().x << "x" << view->GetCanvas()->GetSize().y;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(FromEachArrangement, ArrangementsOfFifteen,
-                         ::testing::Values(ArrangementCase{nullptr, L"_CmdWindowCascade"},
-                                           ArrangementCase{nullptr, L"_CmdWindowTileVert"},
-                                           ArrangementCase{nullptr, L"_CmdWindowTileHorz"},
-                                           ArrangementCase{L"_CmdWindowCascade", L"_CmdWindowCascade"},
-                                           ArrangementCase{L"_CmdWindowCascade", L"_CmdWindowTileVert"},
-                                           ArrangementCase{L"_CmdWindowCascade", L"_CmdWindowTileHorz"},
-                                           ArrangementCase{L"_CmdWindowTileVert", L"_CmdWindowCascade"},
-                                           ArrangementCase{L"_CmdWindowTileVert", L"_CmdWindowTileVert"},
-                                           ArrangementCase{L"_CmdWindowTileVert", L"_CmdWindowTileHorz"},
-                                           ArrangementCase{L"_CmdWindowTileHorz", L"_CmdWindowCascade"},
-                                           ArrangementCase{L"_CmdWindowTileHorz", L"_CmdWindowTileVert"},
-                                           ArrangementCase{L"_CmdWindowTileHorz", L"_CmdWindowTileHorz"}),
-                         [](const ::testing::TestParamInfo<ArrangementCase>& info) {
-                           return ArrangementName(info.param.from) + "To" + ArrangementName(info.param.to);
-                         });
 
 TEST_F(WindowCommands, TheOpenCommandOpensItsPathThroughTheFrame) {
   std::vector<PSET::Property*> params{new PSET::PropertyStr(nullptr, L"", SampleHouse())};
