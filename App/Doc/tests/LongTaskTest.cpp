@@ -55,7 +55,9 @@ TEST_P(LongTaskStops, AtTheStepThatFindsTheFlag) {
   {
     VelaLongTask task(L"test", L"Testing");
     EXPECT_TRUE(VelaLongTask::IsLongTaskRunning());
-    if (c.withSink) EXPECT_EQ(sink.m_message, CString(L"Testing"));
+    if (c.withSink) {
+      EXPECT_EQ(sink.m_message, CString(L"Testing"));
+    }
     try {
       for (int i = 0; i < 10; ++i) {
         task.Step(i, 10);

@@ -670,52 +670,6 @@ TEST(LongPolylineReads, AskTheirPollAndStopWhenItThrows) {
   }
 }
 
-// A Cancel while a long profile is read, checked, built, triangulated or packed ends the run without records and
-// without an error line, whenever it comes.
-TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
-  const ModelFile file(CircleProfile(20000) + "#40=IFCEXTRUDEDAREASOLID(#98,#4,#2,3.);\n" + WallOf("#40"));
-  const auto model = LIBIFCTEST::Open(file.Path());
-  ASSERT_NE(model, nullptr);
-  // A sink whose flag is set once it has been asked so many times (never when negative); counts the questions.
-  class CancelAfter : public UTIL::ProgressBarIF1 {
-   public:
-    explicit CancelAfter(long polls) : m_polls(polls) {}
-    void ProgressBarIF1_SetPos(double&) override {}
-    void ProgressBarIF1_SetMessage(const CString&) override {}
-    bool ProgressBarIF1_IsFlagSet() override {
-      const long asked = m_asked++;
-      return m_polls >= 0 && asked >= m_polls;
-    }
-    void ProgressBarIF1_SetFlag() override { m_polls = 0; }
-    long Asked() const { return m_asked; }
-
-   private:
-    long m_polls;
-    std::atomic<long> m_asked{0};
-  };
-  // The whole run, counting the questions: the long steps of the profile's item ask most of them.
-  long total = 0;
-  {
-    CancelAfter never(-1);
-    MesherIfcStepcode mesher(model.get(), true, nullptr, &never);
-    const MesherRecords records(mesher.CreateMeshInstances({}));
-    EXPECT_EQ(1u, records.MeshKeys().count(40));
-    total = never.Asked();
-  }
-  // The read of the profile's points asks once every 1,024 of them: the first questions of the run (after the
-  // pipeline's few) come from it, so that a Cancel reaches the read before its end.
-  for (const long polls : {0L, 3L, 8L, 14L, total / 4, total / 2, 3 * total / 4, total - 1}) {
-    SCOPED_TRACE(std::to_string(polls) + " of " + std::to_string(total));
-    CancelAfter cancel(polls);
-    RecordingLogger logger;
-    MesherIfcStepcode mesher(model.get(), true, &logger, &cancel);
-    const MesherRecords records(mesher.CreateMeshInstances({}));
-    EXPECT_TRUE(records.MeshKeys().empty());
-    EXPECT_TRUE(records.Instances().empty());
-    EXPECT_TRUE(logger.m_lines.empty()) << Joined(logger.m_lines);
-  }
-}
-
 // A sink whose flag is set from its question number `at` on (never when negative); counts the questions.
 class CancelAtQuestion : public UTIL::ProgressBarIF1 {
  public:
@@ -733,6 +687,35 @@ class CancelAtQuestion : public UTIL::ProgressBarIF1 {
   long m_at;
   std::atomic<long> m_asked{0};
 };
+
+// A Cancel while a long profile is read, checked, built, triangulated or packed ends the run without records and
+// without an error line, whenever it comes.
+TEST_F(MesherHostile, ACancelDuringALongProfileEndsTheRunWithoutRecords) {
+  const ModelFile file(CircleProfile(20000) + "#40=IFCEXTRUDEDAREASOLID(#98,#4,#2,3.);\n" + WallOf("#40"));
+  const auto model = LIBIFCTEST::Open(file.Path());
+  ASSERT_NE(model, nullptr);
+  // The whole run, counting the questions: the long steps of the profile's item ask most of them.
+  long total = 0;
+  {
+    CancelAtQuestion never(-1);
+    MesherIfcStepcode mesher(model.get(), true, nullptr, &never);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    EXPECT_EQ(1u, records.MeshKeys().count(40));
+    total = never.Asked();
+  }
+  // The read of the profile's points asks once every 1,024 of them: the first questions of the run (after the
+  // pipeline's few) come from it, so that a Cancel reaches the read before its end.
+  for (const long polls : {0L, 3L, 8L, 14L, total / 4, total / 2, 3 * total / 4, total - 1}) {
+    SCOPED_TRACE(std::to_string(polls) + " of " + std::to_string(total));
+    CancelAtQuestion cancel(polls);
+    RecordingLogger logger;
+    MesherIfcStepcode mesher(model.get(), true, &logger, &cancel);
+    const MesherRecords records(mesher.CreateMeshInstances({}));
+    EXPECT_TRUE(records.MeshKeys().empty());
+    EXPECT_TRUE(records.Instances().empty());
+    EXPECT_TRUE(logger.m_lines.empty()) << Joined(logger.m_lines);
+  }
+}
 
 // The polygon profile #<id> over the polyline #<id+1> of the corners of a circle of radius 1000 about (cx, 0), its
 // points from #<first> on.

@@ -129,7 +129,11 @@ TEST_F(StatusBar, NewPercentsArePaintedByTheYieldsNotEachAtOnce) {
     EXPECT_EQ(m_pBar->GetPercent(), i);
   }
   EXPECT_LT(*paints, 20);
+  // Back at 0 % the work may go on (the bar keeps its Cancel while it has yielded for work); the operation's end
+  // gives the bar back without it.
   SetPos(frame, 0.0);
+  frame->ProgressBarIF1_BeginOperation();
+  frame->ProgressBarIF1_EndOperation();
   EXPECT_FALSE(m_pBar->GetCancelButton()->IsShown());
 }
 
