@@ -17,8 +17,10 @@ namespace UTIL {
 // TDoc is the owning document: anything with SetModifiedFlag(BOOL).
 //
 // The one definition of "modified": a document is modified exactly when its state differs from the one last opened
-// or saved (MarkSaved). The state is the last unit done that is not a mark (marks only bound user steps), so an undo
-// or redo back onto the saved state clears the flag and one away from it sets it; a unit that a new recording drops
+// or saved (MarkSaved). The state is the last unit done that changes the document's data (UndoUnit::ChangesData:
+// marks only bound user steps, and the units of display meshes or tree items only follow the data), so a step that
+// recorded no change of the data (a regeneration of the display) is no change, an undo or redo back onto the saved
+// state clears the flag and one away from it sets it; a unit that a new recording drops
 // takes the saved state with it (it can no longer be reached), and a change that no unit records
 // (MarkChangedOutsideHistory) keeps the document modified until the next save. The manager sets the document's flag
 // from this whenever the position or the saved state changes.
@@ -51,7 +53,7 @@ class TUndoMgr {
     if (!m_bEnabled || m_bBusy) return;
     DropUnitsAfter(m_current);
     m_units.push_back(owned.get());
-    m_serials.push_back(owned->IsMark() ? 0 : ++m_lastSerial);
+    m_serials.push_back(owned->ChangesData() ? ++m_lastSerial : 0);
     owned.release();
     m_current = static_cast<int>(m_units.size()) - 1;
     if (IsUiThread()) {
@@ -194,7 +196,7 @@ class TUndoMgr {
   // The saved state that no position can reach any more (its unit was dropped).
   static constexpr std::uint64_t kUnreachable = std::numeric_limits<std::uint64_t>::max();
 
-  // The serial of the last unit done that is not a mark; 0 for the state before every unit. Under the mutex.
+  // The serial of the last unit done that changes data; 0 for the state before every unit. Under the mutex.
   std::uint64_t CurrentState() const {
     for (int i = m_current; i >= 0; --i) {
       if (m_serials[static_cast<std::size_t>(i)] != 0) return m_serials[static_cast<std::size_t>(i)];
@@ -231,7 +233,7 @@ class TUndoMgr {
   };
 
   std::vector<UndoUnit*> m_units;        // oldest first; owned
-  std::vector<std::uint64_t> m_serials;  // per unit: 0 for a mark, else a number no other unit had
+  std::vector<std::uint64_t> m_serials;  // per unit: 0 for one that changes no data, else a number no other had
   std::uint64_t m_lastSerial = 0;
   std::uint64_t m_savedState = 0;  // CurrentState() when last opened or saved, or kUnreachable
   bool m_changedOutsideHistory = false;
