@@ -410,8 +410,7 @@ TEST_P(DocSaveKilled, LeavesTheFileAndItsBackupsAndTheTemporaryFileGoesAtTheNext
     ::setenv("KESTREL_KILLED_SAVE_FILE", m_path.c_str(), 1);
     ::setenv("KESTREL_KILLED_SAVE_READY", ready.c_str(), 1);
     const std::string log = (m_folder.Dir() / "child.log").string();
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
     ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
