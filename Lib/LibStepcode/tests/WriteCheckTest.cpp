@@ -465,7 +465,9 @@ TEST(WriteCheck, TheWritesOfOneEditAreCheckedTogether) {
       EXPECT_EQ(refusal, c.refusal);
     }
     // A write alone is the batch of that write.
-    if (writes.size() == 1) EXPECT_EQ(Utf8(STPIF::WriteRefusal(*writes[0].attr, writes[0].write)), refusal);
+    if (writes.size() == 1) {
+      EXPECT_EQ(Utf8(STPIF::WriteRefusal(*writes[0].attr, writes[0].write)), refusal);
+    }
   }
 }
 
