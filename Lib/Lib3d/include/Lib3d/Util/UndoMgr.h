@@ -53,7 +53,9 @@ class TUndoMgr {
     if (!m_bEnabled || m_bBusy) return;
     DropUnitsAfter(m_current);
     m_units.push_back(owned.get());
-    m_serials.push_back(owned->ChangesData() ? ++m_lastSerial : 0);
+    const std::uint64_t serial = owned->ChangesData() ? ++m_lastSerial : 0;
+    m_serials.push_back(serial);
+    m_states.push_back(serial != 0 ? serial : m_states.empty() ? 0 : m_states.back());
     owned.release();
     m_current = static_cast<int>(m_units.size()) - 1;
     if (IsUiThread()) {
@@ -122,6 +124,7 @@ class TUndoMgr {
       const std::lock_guard<std::recursive_mutex> lock(m_mutex);
       DeleteUndoUnits(m_units);
       m_serials.clear();
+      m_states.clear();
       m_current = -1;
       m_savedState = 0;
       m_changedOutsideHistory = false;
@@ -197,12 +200,7 @@ class TUndoMgr {
   static constexpr std::uint64_t kUnreachable = std::numeric_limits<std::uint64_t>::max();
 
   // The serial of the last unit done that changes data; 0 for the state before every unit. Under the mutex.
-  std::uint64_t CurrentState() const {
-    for (int i = m_current; i >= 0; --i) {
-      if (m_serials[static_cast<std::size_t>(i)] != 0) return m_serials[static_cast<std::size_t>(i)];
-    }
-    return 0;
-  }
+  std::uint64_t CurrentState() const { return m_current >= 0 ? m_states[static_cast<std::size_t>(m_current)] : 0; }
   // Deletes the units after the index (the last first); the saved state goes when its unit does. Under the mutex.
   void DropUnitsAfter(int index) {
     while (static_cast<int>(m_units.size()) > index + 1) {
@@ -210,6 +208,7 @@ class TUndoMgr {
       delete m_units.back();
       m_units.pop_back();
       m_serials.pop_back();
+      m_states.pop_back();
     }
   }
   void ApplyModifiedFlag() { m_pDoc->SetModifiedFlag(IsAwayFromSaved() ? TRUE : FALSE); }
@@ -234,6 +233,8 @@ class TUndoMgr {
 
   std::vector<UndoUnit*> m_units;        // oldest first; owned
   std::vector<std::uint64_t> m_serials;  // per unit: 0 for one that changes no data, else a number no other had
+  std::vector<std::uint64_t> m_states;   // per unit: the serial of the last unit up to it that changes data (0: none),
+                                         // so that a long run of marks or display units costs nothing to look through
   std::uint64_t m_lastSerial = 0;
   std::uint64_t m_savedState = 0;  // CurrentState() when last opened or saved, or kUnreachable
   bool m_changedOutsideHistory = false;
