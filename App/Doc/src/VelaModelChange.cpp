@@ -24,6 +24,14 @@ bool OnlyMarksAfter(const UTIL::DocUndoMgr& undo, int position) {
   return true;
 }
 
+// True when none of the units recorded after the position changes the model's data (marks, display meshes and tree
+// items only).
+bool NoDataChangeAfter(const UTIL::DocUndoMgr& undo, int position) {
+  for (int i = position + 1; i <= undo.GetCurrent(); ++i)
+    if (undo.GetUnits()[static_cast<std::size_t>(i)]->ChangesData()) return false;
+  return true;
+}
+
 // True when the units recorded after the position are marks, the tree's caption notes and value changes of STRING
 // attributes, at least one.
 bool OnlyStringWritesAfter(const UTIL::DocUndoMgr& undo, int position) {
@@ -86,6 +94,7 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
   }
   // A deleted instance's nodes left the tree with it and its name stays as it was: the live ones take their names
   // (a deletion of a whole model changes hundreds of thousands).
+  const bool instancesChanged = !changed.empty();
   std::erase_if(changed, [](const STPIF::Instance* instance) { return !instance || instance->IsDeleted(); });
   if (!changed.empty()) UpdateTreeNodeCaptions(changed);
   if (doc) {
@@ -95,9 +104,10 @@ void ChangeModelSub(const VelaModelEdit& edit, const VelaModelRemesh& remesh, bo
     } else {
       doc->UpdateAllViews();
     }
-    // The recorded units mark the model (the undo manager tells it from its position); a change that recorded
-    // nothing can be undone by nobody and marks it until the next save.
-    if (!undo || OnlyMarksAfter(*undo, before))
+    // The recorded units mark the model (the undo manager tells it from its position); a change of instances that
+    // recorded none can be undone by nobody and marks it until the next save. Units of the display alone are no
+    // change of the model.
+    if (!undo || (NoDataChangeAfter(*undo, before) && instancesChanged))
       doc->Modify(true);
     else
       undo->SyncModifiedFlag();

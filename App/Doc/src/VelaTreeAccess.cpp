@@ -45,6 +45,8 @@ class UndoUnitTreeCaption : public UTIL::UndoUnit {
   explicit UndoUnitTreeCaption(STPIF::Instance* instance) : m_instance(instance) {}
   void Undo() override {}
   void Redo() override {}
+  // A caption follows the instance's name: it is no change of the data.
+  bool ChangesData() const override { return false; }
   STPIF::Instance* GetInstance() const { return m_instance; }
 
  private:

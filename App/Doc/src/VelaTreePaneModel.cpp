@@ -18,6 +18,8 @@ class UndoUnitTreeNode : public UTIL::UndoUnit {
       : m_pane(pane), m_node(node), m_added(added) {}
   void Undo() override { m_added ? Remove() : PutBack(); }
   void Redo() override { m_added ? PutBack() : Remove(); }
+  // A tree item follows the model's instances: it is no change of the data.
+  bool ChangesData() const override { return false; }
 
  private:
   // Each step sets the state it stands for (a node removed outside the history stays removed).

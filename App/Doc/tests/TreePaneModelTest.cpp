@@ -69,7 +69,8 @@ TEST_F(TreePaneModel, UndoOfAnInsertionRemovesTheNode) {
   UTIL::TreeNode* c = Node(m_root.get(), L"C");
   m_pane.AddTreeNode(c);
   EXPECT_EQ(Utf8(m_pane.Dump()), "root\n  b\n    b1\n  a\n  C\n");
-  EXPECT_TRUE(m_doc.IsModified());
+  // A tree item only shows the model: its insertion is a step to undo but no change of the model.
+  EXPECT_FALSE(m_doc.IsModified());
   m_doc.GetUndoMgr()->Undo();
   EXPECT_TRUE(c->IsDeleted());
   EXPECT_EQ(Utf8(m_pane.Dump()), "root\n  a\n  b\n    b1\n");

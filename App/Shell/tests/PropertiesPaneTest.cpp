@@ -1921,6 +1921,91 @@ TEST_F(GroupCommands, AppliedValuesOfEitherGridKeepTheRulesOfTheirTypesAndGlobal
   EXPECT_EQ(reopened->FindInstanceById(70)->GetStr(L"GlobalId"), guid);
 }
 
+// The GlobalIds of one Apply, in either grid, are checked together: two instances given one new GlobalId are
+// refused (naming the first, nothing written, no undo step), two instances swapping theirs are written. The pane
+// shows the relationship #103 with its property set #102; the explorer lists the model's three IfcRelAggregates and
+// takes the first two. The saved file reads back with the swapped GlobalIds.
+TEST_F(GroupCommands, TheGlobalIdsOfOneApplyAreCheckedAgainstEachOtherInEitherGrid) {
+  STPIF::Instance* relation = Model()->FindInstanceById(103);
+  ASSERT_NE(relation, nullptr);
+  // The two GlobalId rows of the window, and the instances they belong to.
+  const auto rows = [&](bool explorer) -> std::vector<std::pair<wxPGProperty*, STPIF::Instance*>> {
+    if (!explorer) {
+      Frame()->ShowInstanceProperties(relation);
+      ShowSet("IfcRelDefinesByProperties");
+      return {{Row({"GlobalId"}), relation},
+              {Row({"RelatingPropertyDefinition", "GlobalId"}), Model()->FindInstanceById(102)}};
+    }
+    ShowType(L"IfcRelAggregates(");
+    wxPGProperty* top = Explorer().GetTopRow();
+    if (auto* group = dynamic_cast<MFC::CMFCPropertyGridGroupProperty*>(top)) group->CreateSubItems();
+    std::vector<std::pair<wxPGProperty*, STPIF::Instance*>> found;
+    for (unsigned i = 0; top && i < 2 && i < top->GetChildCount(); ++i)
+      found.emplace_back(Below(top->Item(i), {"GlobalId"}), PropertyGridPropInfo(top->Item(i)).m_instance);
+    return found;
+  };
+  const auto apply = [&](bool explorer) {
+    if (explorer) {
+      RunReportingErrors([&] { Explorer().Apply(); });
+    } else {
+      PressApply();
+    }
+  };
+  for (bool explorer : {false, true}) {
+    SCOPED_TRACE(NameOf(explorer));
+    std::vector<std::pair<wxPGProperty*, STPIF::Instance*>> two = rows(explorer);
+    ASSERT_EQ(two.size(), 2u);
+    for (const auto& [row, instance] : two) {
+      ASSERT_NE(row, nullptr);
+      ASSERT_NE(instance, nullptr);
+    }
+    const CString first = two[0].second->GetStr(L"GlobalId");
+    const CString second = two[1].second->GetStr(L"GlobalId");
+
+    // One new GlobalId for both: refused, nothing written.
+    const int position = UndoPosition();
+    const bool modified = m_doc->IsModified();
+    m_printedBefore = App().GetPrintedLines().size();
+    for (const auto& [row, instance] : two)
+      ASSERT_TRUE(GridOf(WindowOf(explorer))->ChangePropertyValue(row, wxVariant("0AAAAAAAAAAAAAAAAAAAAA")));
+    apply(explorer);
+    CString refusal;
+    refusal.Format(L"given \"0AAAAAAAAAAAAAAAAAAAAA\", which the same edit gives #%lld (",
+                   static_cast<long long>(two[0].second->GetId()));
+    EXPECT_TRUE(PrintedContains(refusal.GetString())) << ::testing::PrintToString(Printed());
+    EXPECT_EQ(two[0].second->GetStr(L"GlobalId"), first);
+    EXPECT_EQ(two[1].second->GetStr(L"GlobalId"), second);
+    EXPECT_EQ(UndoPosition(), position);
+    if (explorer) {
+      m_explorer.reset();
+    } else {
+      PLATFORM::ScriptedPrompt drop;
+      drop.Answer(IDNO);
+      Frame()->ShowInstanceProperties(nullptr);
+    }
+    EXPECT_EQ(m_doc->IsModified(), modified);
+
+    // The two swap theirs: written, one undo step.
+    two = rows(explorer);
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_TRUE(GridOf(WindowOf(explorer))->ChangePropertyValue(two[0].first, wxVariant(second.GetString())));
+    ASSERT_TRUE(GridOf(WindowOf(explorer))->ChangePropertyValue(two[1].first, wxVariant(first.GetString())));
+    m_printedBefore = App().GetPrintedLines().size();
+    apply(explorer);
+    EXPECT_EQ(two[0].second->GetStr(L"GlobalId"), second) << ::testing::PrintToString(Printed());
+    EXPECT_EQ(two[1].second->GetStr(L"GlobalId"), first);
+    EXPECT_TRUE(m_doc->IsModified());
+    if (explorer) m_explorer.reset();
+  }
+  // The saved file reads back with the swapped GlobalIds, each instance's its own.
+  const CString relationGuid = relation->GetStr(L"GlobalId");
+  const CString setGuid = Model()->FindInstanceById(102)->GetStr(L"GlobalId");
+  STPIF::STPHelper* reopened = SavedAndReopened("swapped-globalids");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->FindInstanceById(103)->GetStr(L"GlobalId"), relationGuid);
+  EXPECT_EQ(reopened->FindInstanceById(102)->GetStr(L"GlobalId"), setGuid);
+}
+
 // The wall's attributes with an edited name (drawn bold until Apply) and the name's description look as expected.
 TEST_F(PropertiesPane, TheWallsAttributesWithAnEditedNameLookLikeTheirPicture) {
   Edit(Row({"Name"}), wxVariant("Wall A"));

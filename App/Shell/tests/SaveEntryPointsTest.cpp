@@ -1,7 +1,8 @@
 // Every save of a model, by every road a user or a program takes, follows one rule: window Save and Save As (with
 // its Replace, by the model's own name, through ".." or a link), Ctrl+S from a table tab and from the command input,
 // the typed command, automation Save and SaveAs, and the command a program sends. The modified mark says whether the
-// model differs from its file, and the frame's keys hold in every pane.
+// model differs from its file (a command that changes no instance leaves none), and the frame's keys hold in every
+// pane.
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/aui/framemanager.h>  // first: the MDI header tests wxUSE_AUI before it includes anything
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "App/TakeOff.h"
+#include "App/TreeNodeInst.h"
 #include "App/VelaAppAccess.h"
 #include "App/VelaAppContextIF.h"
 #include "App/VelaDbDatabaseIfc.h"
@@ -30,6 +32,7 @@
 #include "App/VelaMVViewGrid2.h"
 #include "Lib3d/Util/FileHelper.h"
 #include "LibCtrl/CommandPromptWnd.h"
+#include "LibGL/Model.h"
 #include "LibGlobal/SysValHelper.h"
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/Testing/UiTesting.h"
@@ -225,6 +228,67 @@ TEST_F(SaveEntryPoints, EveryRoadSavesWithItsBackupAndTheMarkFollowsUndoAfterwar
     m_frame->RunCommand(L"_CmdRedo");
     EXPECT_FALSE(doc->IsModified()) << "back as saved";
     GetVelaAppContext()->CloseVelaMVDoc(doc);
+    MFCTESTING::Pump(5);
+  }
+}
+
+// A command that changes no instance leaves the model unmodified, whatever its road: a regeneration of the whole
+// model or of a storey makes the display again and records its meshes (an undo takes them back), but no change of
+// the model, so no mark, a client's close is not refused for changes, and a save writes nothing and keeps no backup.
+TEST_F(SaveEntryPoints, ACommandThatChangesNoInstanceLeavesTheModelUnmodifiedOnEveryRoad) {
+  const auto program = [](const std::function<void()>& call) {
+    PLATFORM::UnattendedCall served;
+    call();
+  };
+  const auto treeMenu = [this](VelaMVDoc* doc, const wchar_t* type) {
+    auto* database = dynamic_cast<VelaDbDatabaseIfc*>(doc->m_velaDocument->FindDatabase());
+    ASSERT_NE(database, nullptr);
+    const std::vector<TreeNodeInst*> nodes = database->FindTreeNodeInstByType(type);
+    ASSERT_FALSE(nodes.empty()) << "a tree node of " << PLATFORM::WideToUtf8(type);
+    m_frame->DocPaneTreeIF_OnCommand(L"_CmdRegen", nodes.front());
+  };
+  const struct {
+    const char* name;
+    std::function<void(VelaMVDoc*)> run;
+  } roads[] = {
+      {"typed _CmdRegen", [this](VelaMVDoc*) { m_frame->CommandPromptWndIF_OnEnter(L"_CmdRegen"); }},
+      {"the tree's Regenerate of the project", [&](VelaMVDoc* doc) { treeMenu(doc, L"IfcProject"); }},
+      {"the tree's Regenerate of a storey", [&](VelaMVDoc* doc) { treeMenu(doc, L"IfcBuildingStorey"); }},
+      {"a client's SendCommand _CmdRegen",
+       [&](VelaMVDoc* doc) { program([&] { doc->CoComIF_SendCommand(L"_CmdRegen"); }); }},
+  };
+  int index = 0;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const fs::path file = m_folder / ("regen" + std::to_string(index++)) / "plan.ifc";
+    VelaMVDoc* doc = OpenCopy(SampleHouse(), file);
+    ASSERT_NE(doc, nullptr);
+    MFCTESTING::Pump(5);
+    ASSERT_FALSE(doc->IsModified());
+    const PLATFORM::FileStamp opened = PLATFORM::StampOfFile(Text(file));
+    const std::size_t meshes = doc->GetModel()->m_facets.size();
+    road.run(doc);
+    MFCTESTING::Pump(5);
+    EXPECT_GT(doc->GetModel()->m_facets.size(), meshes) << "the display was made again";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->GetUserReadableName().EndsWith(" *")) << doc->GetUserReadableName();
+    m_frame->RunCommand(L"_CmdUndo");
+    EXPECT_FALSE(doc->IsModified()) << "the regeneration taken back";
+    m_frame->CommandPromptWndIF_OnEnter(L"_CmdFileSave");
+    MFCTESTING::Pump(5);
+    EXPECT_EQ(PLATFORM::StampOfFile(Text(file)), opened) << "nothing to write";
+    EXPECT_FALSE(fs::exists(file.string() + ".1~"));
+    EXPECT_EQ(Questions(), 0u);
+    // A client's close of the model is not refused for changes.
+    road.run(doc);
+    MFCTESTING::Pump(5);
+    EXPECT_NO_THROW(program([&] { App().ComCloseDocuments(); }));
+    MFCTESTING::Pump(5);
+    EXPECT_TRUE(ModelDocs().empty()) << "the model was closed";
+    for (VelaMVDoc* left : ModelDocs()) {
+      left->Modify(false);
+      GetVelaAppContext()->CloseVelaMVDoc(left);
+    }
     MFCTESTING::Pump(5);
   }
 }

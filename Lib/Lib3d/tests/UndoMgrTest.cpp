@@ -36,6 +36,13 @@ class JournalUnit : public UTIL::UndoUnit {
   int* m_deaths;
 };
 
+// A unit of what only shows the data (a display mesh, say): no change of the document's data.
+class ShownUnit : public JournalUnit {
+ public:
+  using JournalUnit::JournalUnit;
+  bool ChangesData() const override { return false; }
+};
+
 class UndoHistory : public ::testing::Test {
  protected:
   // Records A, a mark, B and C.
@@ -153,7 +160,8 @@ TEST_F(UndoHistory, RollBackUndoesAndDropsWhatCameAfterThePositionAndTheFlagFoll
 struct ModifiedCase {
   const char* name;
   const char* saveAfter;  // steps before the save ("" saves right after the recording)
-  const char* steps;      // u: undo, r: redo, m: a mark, D: a new unit D, o: a change outside the history
+  const char* steps;      // u: undo, r: redo, m: a mark, D: a new unit D, V: a unit of the display, o: a change outside
+                          // the history
   const char* flags;      // the flag after each step: 1 modified, 0 not
 };
 
@@ -175,6 +183,9 @@ TEST_P(UndoModified, FollowsTheDistanceFromTheSavedState) {
         break;
       case 'D':
         m_mgr.Add(Unit("D"));
+        break;
+      case 'V':
+        m_mgr.Add(new ShownUnit("V", &m_journal, &m_deaths));
         break;
       case 'o':
         m_mgr.MarkChangedOutsideHistory();
@@ -202,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifiedCase{"a mark after undo drops the saved state with the redoable units", "", "umu", "111"},
                       ModifiedCase{"saved before a new step: undo comes back onto it", "u", "mDur", "0101"},
                       ModifiedCase{"a new unit after undo leaves the saved state behind", "", "uDuu", "1111"},
-                      ModifiedCase{"a change outside the history stays until the save", "", "ourm", "1111"}));
+                      ModifiedCase{"a change outside the history stays until the save", "", "ourm", "1111"},
+                      ModifiedCase{"a step that only rebuilds the display changes nothing", "", "mVVur", "00000"},
+                      ModifiedCase{"display units after a change belong to its step", "", "mDVur", "01101"},
+                      ModifiedCase{"the display rebuilt after an undo away stays away", "", "umV", "111"},
+                      ModifiedCase{"the display rebuilt after an undo back stays saved", "", "urmV", "1000"}));
 
 TEST_F(UndoHistory, ClearIsTheStateOfAModelJustOpened) {
   RecordAMarkBC();

@@ -252,7 +252,7 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
     const auto refuseCount = [&](std::size_t count) {
       return RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, STPIF::ProposedWrite::Count(count));
     };
-    // One element's value, against the element type's rules.
+    // The values against the element type's rules and, for a SET, against each other.
     const auto refuseValue = [&](const STPIF::ProposedWrite& write) {
       return RefuseAgainstSchema(IID_ISTEPAttributeAggregate, aggr, write);
     };
@@ -273,9 +273,10 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (FAILED(UTIL::ConvAsInts(values, ints))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(ints.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_INT) {
-          for (const std::int32_t v : ints) {
-            if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Integer(v)); refused != S_OK) return refused;
-          }
+          std::vector<STPIF::ProposedWrite> proposed;
+          for (const std::int32_t v : ints) proposed.push_back(STPIF::ProposedWrite::Integer(v));
+          if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Values(std::move(proposed))); refused != S_OK)
+            return refused;
           return replace([&](AggrImp& held) {
             for (const std::int32_t v : ints) held.AddNode(new IntNode(v));
           });
@@ -296,9 +297,10 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         std::vector<double> reals;
         if (FAILED(UTIL::ConvAsReals(values, reals))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(reals.size()); refused != S_OK) return refused;
-        for (const double v : reals) {
-          if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Real(v)); refused != S_OK) return refused;
-        }
+        std::vector<STPIF::ProposedWrite> proposed;
+        for (const double v : reals) proposed.push_back(STPIF::ProposedWrite::Real(v));
+        if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Values(std::move(proposed))); refused != S_OK)
+          return refused;
         WriteValue([&](STPIF::AttrAggr& held) { held.GetAggrImp()->SetValuesAsReal(reals); });
         return S_OK;
       }
@@ -308,9 +310,10 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
         if (FAILED(UTIL::ConvAsStrs(values, texts))) return Refuse(L"The values are no readable array.");
         if (const HRESULT refused = refuseCount(texts.size()); refused != S_OK) return refused;
         if (element == STPIF::ATTRTYPE_STR) {
-          for (const CString& text : texts) {
-            if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Text(text)); refused != S_OK) return refused;
-          }
+          std::vector<STPIF::ProposedWrite> proposed;
+          for (const CString& text : texts) proposed.push_back(STPIF::ProposedWrite::Text(text));
+          if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Values(std::move(proposed))); refused != S_OK)
+            return refused;
           return replace([&](AggrImp& held) {
             for (const CString& text : texts) held.AddValueAsStr(text, false);
           });
@@ -329,6 +332,13 @@ HRESULT STEPAttributeAggregate::put_values(const VARIANT& values) {
             return Refuse(message);
           }
         }
+        // A SET of items holds each once.
+        std::vector<CString> items;
+        for (const CString& text : texts) items.push_back(WithoutDots(text));
+        std::vector<STPIF::ProposedWrite> proposed;
+        for (const CString& item : items) proposed.push_back(STPIF::ProposedWrite::Text(item));
+        if (const HRESULT refused = refuseValue(STPIF::ProposedWrite::Values(std::move(proposed))); refused != S_OK)
+          return refused;
         return replace([&](AggrImp& held) {
           for (const CString& text : texts) held.AddValueAsEnum(text, false);
         });

@@ -917,6 +917,47 @@ TEST_F(STEPObjects, ValuesKeepTheRulesOfTheirTypesASetItsMembersOnceAndAGlobalId
   EXPECT_EQ(3u, model->FindInstanceById(9)->GetAttrAggr(L"RelatedObjects")->size());
 }
 
+// A SET of values holds each value once on the automation road as a SET of instances holds each instance once:
+// IFC4's IfcRecurrencePattern.DayComponent (a SET of IfcDayInMonthNumber) given (31, 31) whole is refused with the
+// sentence and nothing is written or recorded; (1, 31) is written, and then its element 1 given 1 is refused.
+TEST_F(STEPObjects, ASetOfValuesHoldsEachValueOnce) {
+  std::unique_ptr<STPIF::STPHelper> model = New(STPIF::kSchemaIFC4);
+  STPIF::Instance* pattern = model->CreateInstance(L"IfcRecurrencePattern");
+  ASSERT_TRUE(pattern);
+  const std::int64_t id = pattern->GetId();
+  const auto putDays = [&](std::vector<std::int32_t> days) {
+    VARIANT values = UTIL::ConvIntsToVariant(days);
+    const HRESULT hr = AttrTwin<STEPAttributeAggregate>(*model, id, L"DayComponent")->put_values(values);
+    VariantClear(&values);
+    return hr;
+  };
+  const auto day = [&](std::size_t i) {
+    STPIF::Attr* attr = model->FindInstanceById(id)->GetAttrAggr(L"DayComponent")->GetAttrs()[i];
+    return dynamic_cast<STEPAttributeInt*>(attr->ComGetComObject());
+  };
+  CString twice;
+  twice.Format(
+      L"An element of the attribute \"DayComponent\" of #%lld (IfcRecurrencePattern) takes a value the SET does not "
+      L"hold yet; it was given 31, which it would hold twice: nothing was written.",
+      static_cast<long long>(id));
+  const WriteCase cases[] = {
+      {"the days 31 and 31",
+       [&] {
+         return putDays({31, 31});
+       },
+       twice.GetString()},
+      {"the days 1 and 31",
+       [&] {
+         return putDays({1, 31});
+       },
+       nullptr},
+      {"the second day given the first's", [&] { return day(1)->put_Value(1); }, L"*"},
+      {"the second day given 15", [&] { return day(1)->put_Value(15); }, nullptr},
+  };
+  for (const WriteCase& c : cases) CheckWrite(c);
+  EXPECT_EQ((std::vector<int>{1, 15}), model->FindInstanceById(id)->GetAttrAggr(L"DayComponent")->GetValuesAsInt());
+}
+
 // IFC4's texts keep their widths on the automation road too: a wall's Name (IfcLabel, at most 255 characters) of
 // 256 or of 2 million characters is refused with the sentence and nothing is written or recorded; its Description
 // (IfcText, of any width) takes 2 million characters.

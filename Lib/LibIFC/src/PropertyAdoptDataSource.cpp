@@ -2,6 +2,7 @@
 #include "LibIFC/PropertyAdoptDataSource.h"
 
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "ErrorMessage.h"
@@ -299,6 +300,9 @@ PropertyAdoptDataSource::~PropertyAdoptDataSource() = default;
 PropertyAdoptDataSource::Imp::~Imp() = default;
 
 void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits) const {
+  // The edits of one Apply are checked together: against each other as well as against the model.
+  std::vector<STPIF::AttributeWrite> writes;
+  std::deque<CString> texts;  // the texts the proposals view, kept in place while they are checked
   for (const auto& [value, p] : edits) {
     if (p == nullptr) continue;
     const Kind kind = KindOf(p);
@@ -312,7 +316,8 @@ void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits)
     }
     if (attr == nullptr) continue;
     // A select keeps the type it holds: the value is checked as that type.
-    CString typed;
+    texts.emplace_back();
+    CString& typed = texts.back();
     if (attr->GetType() == STPIF::ATTRTYPE_SELECT) {
       auto* select = static_cast<STPIF::AttrSelect*>(attr);
       if (select->IsNull()) continue;
@@ -323,14 +328,15 @@ void PropertyAdoptDataSource::Imp::Check(const std::vector<PropertyEdit>& edits)
       continue;
     }
     if (kind == Kind::kStr) {
-      const CString text = ConvVariantAsStr(value);
-      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Text(text.View(), typed.View()));
+      texts.push_back(ConvVariantAsStr(value));
+      writes.push_back({attr, STPIF::ProposedWrite::Text(texts.back().View(), typed.View())});
     } else if (kind == Kind::kReal) {
-      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Real(ToReal(value), typed.View()));
+      writes.push_back({attr, STPIF::ProposedWrite::Real(ToReal(value), typed.View())});
     } else {
-      STPIF::CheckWrite(*attr, STPIF::ProposedWrite::Integer(ToInt(value), typed.View()));
+      writes.push_back({attr, STPIF::ProposedWrite::Integer(ToInt(value), typed.View())});
     }
   }
+  STPIF::CheckWrites(writes);
 }
 
 void PropertyAdoptDataSource::Imp::Execute(std::vector<PropertyEdit> edits) {

@@ -36,6 +36,8 @@ class UndoUnitTreeNodeAdd : public UTIL::UndoUnit {
   UndoUnitTreeNodeAdd(DocPaneTree::Imp* pane, UTIL::TreeNode* node) : m_pane(pane), m_node(node) {}
   void Undo() override { RemoveNode(*m_pane, m_node); }
   void Redo() override { PutNodeBack(*m_pane, m_node); }
+  // A tree item follows the model's instances: it is no change of the data.
+  bool ChangesData() const override { return false; }
 
  private:
   DocPaneTree::Imp* m_pane;
@@ -48,6 +50,8 @@ class UndoUnitTreeNodeDel : public UTIL::UndoUnit {
   UndoUnitTreeNodeDel(DocPaneTree::Imp* pane, UTIL::TreeNode* node) : m_pane(pane), m_node(node) {}
   void Undo() override { PutNodeBack(*m_pane, m_node); }
   void Redo() override { RemoveNode(*m_pane, m_node); }
+  // A tree item follows the model's instances: it is no change of the data.
+  bool ChangesData() const override { return false; }
 
  private:
   DocPaneTree::Imp* m_pane;

@@ -98,6 +98,13 @@ bool MFCDoc::OnNewDocument() { return wxDocument::OnNewDocument(); }
 
 bool MFCDoc::OnOpenDocument(const wxString& path) {
   if (AppContextIF* context = GetAppContext()) context->AppContextIF_AddToRecentFileList(FromWx(path));
+  // What a save of this file that was killed left beside it goes now (a save the next save would otherwise take
+  // away): only this program's temporary files of the file, the user's own, that no running save holds.
+  try {
+    PLATFORM::RemoveStaleTempFiles(PLATFORM::ResolveLinks(FromWx(path)));
+  } catch (const PLATFORM::PlatformError&) {
+    // A loop of links: the read reports the file.
+  }
   // Before the content is read: a change made on disk while it is read counts as a change since the open.
   m_fileStamp = PLATFORM::StampOfFile(FromWx(path));
   m_fileStamped = true;
@@ -357,21 +364,29 @@ BOOL MFCDoc::SaveToFile(const CString& requested) {
     // for the new file and the backups only.
     const bool backups = exists && GLOBAL::_GetSysVal<GLOBAL::SysValBool>(L"MakeBackUpFile")->GetValue();
     CString newBackup;                          // made by this save
-    std::optional<PLATFORM::FileStamp> before;  // the file's stamp once the backup is made
+    std::optional<PLATFORM::FileStamp> before;  // the file's stamp before the write
     std::map<int, CString> olderBackups;
     int keep = 0;
     // The write replaces the file only while it is still the file expected, checked at the moment of the
     // replacement: a save of another window or program that came first is never silently written over.
     std::optional<PLATFORM::ReplaceExpectation> expectation(std::in_place, path, *expected);
-    try {
-      if (backups || (backupAnyway && exists)) {
-        newBackup = UTIL::FileHelper::MakeBackup(path, &olderBackups);
+    if (backups || (backupAnyway && exists)) {
+      // The backup is made by the write once the new file is complete, right before it replaces the file: a save
+      // that fails or is killed before then adds none (and pushes none of the older ones out).
+      expectation->SetBackupMaker([&, backups](const CString& file) {
+        try {
+          newBackup = UTIL::FileHelper::MakeBackup(file, &olderBackups);
+        } catch (const GE3D::Exception& e) {
+          throw PLATFORM::PlatformError(e.GetMessage());
+        }
         // A backup kept only for this save takes none of the others away.
         if (backups)
           keep = GLOBAL::_GetSysVal<GLOBAL::SysValInt>(L"MakeBackUpFileCount")->GetValue();
         else
           olderBackups.clear();
-      }
+      });
+    }
+    try {
       if (exists) before = PLATFORM::StampOfFile(path);
       if (!OnSaveDocument(ToWx(path))) {
         CString text;

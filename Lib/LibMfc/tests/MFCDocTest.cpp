@@ -1,15 +1,19 @@
 // The document base without windows: saves with numbered backups and their failures, the title marker and
 // the recent-file list.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/log.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "Lib3d/Base/Exception.h"
 #include "Lib3d/Util/FileHelper.h"
@@ -20,6 +24,7 @@
 #include "LibMfc/MFCDocManager.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
+#include "LibPlatform/Files.h"
 #include "LibPlatform/Prompt.h"
 #include "LibPlatform/Unattended.h"
 #include "LibUnitTest/WriteTargets.h"
@@ -30,11 +35,11 @@ namespace {
 using namespace MFCTEST;
 
 enum class SaveMode {
-  kWrite,                        // the document's own write
-  kReturnFalse,                  // the save fails without a word
-  kThrowError,                   // the save throws the system's own error
-  kWriteInPlaceThrowInt,         // half a file written over the old one, then something that is no error class
-  kWriteInPlaceLockFolderThrow,  // the same, and the folder is locked so that the file cannot be put back
+  kWrite,                       // the document's own write
+  kReturnFalse,                 // the save fails without a word
+  kThrowError,                  // the save throws the system's own error
+  kReplaceThenThrowInt,         // the file replaced by the new one, then something that is no error class
+  kReplaceThenLockFolderThrow,  // the same, and the folder is locked so that the file cannot be put back
 };
 
 class TestDoc : public MFC::MFCDoc {
@@ -48,11 +53,11 @@ class TestDoc : public MFC::MFCDoc {
         return false;
       case SaveMode::kThrowError:
         throw GE3D::Exception(L"The disk is full.");
-      case SaveMode::kWriteInPlaceThrowInt:
-        WriteFile(path.ToStdString(), "half");
+      case SaveMode::kReplaceThenThrowInt:
+        MFC::MFCDoc::OnSaveDocument(path);
         throw 42;
-      case SaveMode::kWriteInPlaceLockFolderThrow:
-        WriteFile(path.ToStdString(), "half");
+      case SaveMode::kReplaceThenLockFolderThrow:
+        MFC::MFCDoc::OnSaveDocument(path);
         if (m_lockFolder) m_lockFolder();
         throw 42;
     }
@@ -216,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"save returns false", SaveMode::kReturnFalse, true, false, nullptr},
         FailureCase{"save throws the system's error", SaveMode::kThrowError, true, false, L"The disk is full."},
-        FailureCase{"save throws an int after writing half the file", SaveMode::kWriteInPlaceThrowInt, true, false,
+        FailureCase{"save throws an int after replacing the file", SaveMode::kReplaceThenThrowInt, true, false,
                     L"An unexpected error occurred."},
         FailureCase{"the system's error without backups", SaveMode::kThrowError, false, false, L"The disk is full."},
         FailureCase{"read-only folder", SaveMode::kWrite, true, true, nullptr},
@@ -270,8 +275,8 @@ TEST_F(DocSave, TakenBackupNameFailsBeforeAnythingChanges) {
 
 TEST_F(DocSave, FileThatCannotBePutBackKeepsItsBackupAndNamesIt) {
   SetBackups(true, 5);
-  m_doc.m_mode = SaveMode::kWriteInPlaceLockFolderThrow;
-  // The folder refuses writes only once the backup is made and the file half written.
+  m_doc.m_mode = SaveMode::kReplaceThenLockFolderThrow;
+  // The folder refuses writes only once the backup is made and the file replaced.
   std::optional<ScopedOtherUser> otherUser;
   m_doc.m_lockFolder = [&] {
     fs::permissions(m_folder.Work(), fs::perms::owner_write, fs::perm_options::remove);
@@ -359,6 +364,96 @@ TEST_F(DocSave, StaleTemporaryFilesOfAKilledSaveGoAtTheNextSave) {
             (std::vector<std::string>{".model.ifc.tmpX1y2Z3", ".notes.txt.tmpABC123", ".other.ifc.kestrel-tmp-X1y2Z3",
                                       ".report.docx.tmp9x8Y7z", "model.ifc"}));
 }
+
+// A save whose process is killed (kill -9) while it writes leaves the file as it was and adds no backup, so that
+// repeated interrupted saves never push the real older backups out; the temporary file it left goes when the model
+// is next opened (or saved: above). The test runs its own program again as the saving process, which says where it
+// stands by a file of its own and then waits to be killed: the test waits for that file, never for a time.
+struct KilledSaveCase {
+  const char* name;
+  const char* point;     // where the save stands when it is killed: "write" (before it writes), "replace" (its new
+                         // file complete, just before it replaces the file)
+  bool leavesTemporary;  // whether its temporary file is left beside the file
+};
+
+class DocSaveKilled : public DocSave, public ::testing::WithParamInterface<KilledSaveCase> {};
+
+TEST_P(DocSaveKilled, LeavesTheFileAndItsBackupsAndTheTemporaryFileGoesAtTheNextOpen) {
+  const KilledSaveCase& c = GetParam();
+  SetBackups(true, 5);
+  if (const char* child = std::getenv("KESTREL_KILLED_SAVE_FILE")) {
+    // The saving process: the model's file, where to stop, and the file that says it stopped there.
+    const std::string ready = std::getenv("KESTREL_KILLED_SAVE_READY");
+    const auto stop = [ready] {
+      WriteFile(ready, "stopped");
+      for (;;) ::pause();
+    };
+    const fs::path file = child;
+    m_doc.SetFilename(MFC::ToWx(Wide(file)));
+    if (std::string(c.point) == "write") m_doc.m_beforeWrite = stop;
+    PLATFORM::SetBeforeReplaceHook([&](const CString& target) {
+      if (std::string(c.point) == "replace" && target == Wide(file)) stop();
+    });
+    m_doc.DoFileSave();
+    ADD_FAILURE() << "the save ran to its end";
+    return;
+  }
+  MakeBackups({1, 2});
+  const auto before = WorkFiles();
+  const fs::path ready = m_folder.Dir() / "ready";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const std::string filter = std::string("--gtest_filter=") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ::setenv("KESTREL_KILLED_SAVE_FILE", m_path.c_str(), 1);
+    ::setenv("KESTREL_KILLED_SAVE_READY", ready.c_str(), 1);
+    const std::string log = (m_folder.Dir() / "child.log").string();
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
+    ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Until the saving process says it stands where it is killed (or it ended: then it failed).
+  int status = 0;
+  bool ended = false;
+  while (!fs::exists(ready) && !ended) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(ended) << c.name << ": the saving process ended first\n" << ReadFile(m_folder.Dir() / "child.log");
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  fs::remove(ready);
+  fs::remove(m_folder.Dir() / "child.log");
+
+  // The file as it was, no backup added, and the save's temporary file where it stopped after it began to write.
+  auto after = WorkFiles();
+  std::vector<std::string> temporaries;
+  for (auto it = after.begin(); it != after.end();) {
+    if (PLATFORM::IsTempFileOf(L"model.ifc", it->first)) {
+      temporaries.push_back(it->first);
+      it = after.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  EXPECT_EQ(after, before) << c.name;
+  EXPECT_EQ(BackupNumbers(), (std::vector<int>{1, 2})) << c.name;
+  EXPECT_EQ(temporaries.size(), c.leavesTemporary ? 1u : 0u) << c.name;
+
+  // The next open of the model takes the leftover away. (Its process is a later one than the killed save's: this one
+  // started before it, so the file is made to look as old as a leftover of an earlier run.)
+  for (const std::string& name : temporaries)
+    fs::last_write_time(m_folder.Work() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  TestDoc opened;
+  EXPECT_TRUE(opened.OnOpenDocument(MFC::ToWx(Wide(m_path)))) << c.name;
+  EXPECT_EQ(WorkFiles(), before) << c.name << ": only the file and its backups are left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DocSaveKilled,
+                         ::testing::Values(KilledSaveCase{"killed before it writes", "write", false},
+                                           KilledSaveCase{"killed with its new file complete", "replace", true}));
 
 TEST_F(DocSave, SaveOverALinkReplacesTheFileItNames) {
   SetBackups(true, 5);

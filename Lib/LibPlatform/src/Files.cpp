@@ -348,6 +348,13 @@ ReplaceExpectation::~ReplaceExpectation() {
   if (t_expectation == this) t_expectation = m_previous;
 }
 
+void ReplaceExpectation::MakeBackupOf(const CString& file) {
+  if (!m_backup) return;
+  const BackupMaker maker = std::exchange(m_backup, BackupMaker());
+  struct stat st {};
+  if (::stat(ToNativePath(file).c_str(), &st) == 0) maker(file);
+}
+
 ReplaceExpectation* ReplaceExpectation::For(const CString& file) {
   if (!t_expectation) return nullptr;
   const CString named = FileNamed(file);
@@ -399,6 +406,10 @@ void AtomicFileWriter::Discard() noexcept {
   if (m_fd >= 0) {
     ::close(m_fd);
     m_fd = -1;
+  }
+  if (m_holdFd >= 0) {
+    ::close(m_holdFd);
+    m_holdFd = -1;
   }
   if (!m_tempPath.IsEmpty()) {
     ::unlink(ToNativePath(m_tempPath).c_str());
@@ -455,6 +466,9 @@ void AtomicFileWriter::Finish() {
   // After the owner: changing it takes the set-user and set-group bits away.
   if (::fchmod(m_fd, mode) != 0) err = errno;
   if (!err && ::fsync(m_fd) != 0) err = errno;
+  // The complete file stays open in this process until it is renamed: a file open in some process is no leftover
+  // of a killed write, so another instance's removal of stale temporary files leaves it alone meanwhile.
+  if (!err) m_holdFd = ::dup(m_fd);
   if (::close(m_fd) != 0 && !err) err = errno;
   m_fd = -1;
   if (err) {
@@ -470,6 +484,16 @@ void AtomicFileWriter::Rename() {
     hook = Hook();
   }
   if (hook) hook(m_target);
+  // The backup of the file replaced, now that the new content is complete: a save interrupted before this point
+  // adds none. Made before the folder's lock is taken (a copy is itself an atomic write in that folder).
+  if (m_expectation) {
+    try {
+      m_expectation->MakeBackupOf(m_target);
+    } catch (...) {
+      Discard();
+      throw;
+    }
+  }
   const std::string temp = ToNativePath(m_tempPath);
   const std::string target = ToNativePath(m_target);
   // A write that expects a file checks it and renames under the folder's lock, so that no other such write comes
@@ -512,6 +536,10 @@ void AtomicFileWriter::Rename() {
   }
   m_tempPath.Empty();
   m_committed = true;
+  if (m_holdFd >= 0) {
+    ::close(m_holdFd);
+    m_holdFd = -1;
+  }
   if (m_expectation) m_expectation->SetWritten(written);
   // Make the rename itself durable.
   const int dirFd = ::open(ToNativePath(FolderOf(m_target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -519,6 +547,18 @@ void AtomicFileWriter::Rename() {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+int LinkFile(const CString& file, const CString& name) {
+  BeforeReplaceHook hook;
+  {
+    const std::lock_guard<std::mutex> lock(HookMutex());
+    hook = Hook();
+  }
+  if (hook) hook(name);
+  if (::linkat(AT_FDCWD, ToNativePath(file).c_str(), AT_FDCWD, ToNativePath(name).c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  return errno;
 }
 
 void AtomicFileWriter::Commit() {

@@ -196,59 +196,115 @@ CString TextRefusal(const Target& target, std::wstring_view text) {
   return CString();
 }
 
-// The instance of the model, other than the holder and not deleted, whose attribute of the same descriptor holds
-// the text; null when none. One pass over the model's instances, comparing the stored texts.
-const SDAI_Application_instance* HolderOfText(const Instance& holder, const AttrDescriptor* attribute,
-                                              std::wstring_view text) {
-  const SDAI_Application_instance* own = holder.GetSdaiInstance();
-  const STPHelper* model = holder.GetSTPHelper();
-  const STPInstMgr* instances = model != nullptr ? model->GetDataInstMgr() : nullptr;
-  if (own == nullptr || instances == nullptr) return nullptr;
-  int position = -1;
-  for (int i = 0; i < own->attributes.list_length(); ++i) {
-    if (own->attributes[i].getADesc() == attribute) position = i;
-  }
-  if (position < 0) return nullptr;
-  std::string narrow;
-  for (const wchar_t c : text) {
-    if (c > 0x7f) return nullptr;  // a GlobalId holds ASCII characters only: no other instance holds this one
-    narrow += static_cast<char>(c);
-  }
+// A GlobalId an edit writes: the instance that is given it, the attribute and the text.
+struct GlobalIdWrite {
+  const Instance* holder = nullptr;
+  const Target* target = nullptr;
+  std::wstring_view text;
+};
+
+// For each text, the first instance of the model in model order, not deleted and none of the excluded ones, whose
+// attribute of the same descriptor (at the same place) holds it; null when none. One pass over the model's
+// instances, comparing the stored texts.
+std::vector<const SDAI_Application_instance*> HoldersOfTexts(
+    const STPHelper& model, const AttrDescriptor* attribute, int position, const std::vector<std::string>& texts,
+    const std::vector<const SDAI_Application_instance*>& excluded) {
+  std::vector<const SDAI_Application_instance*> holders(texts.size(), nullptr);
+  const STPInstMgr* instances = model.GetDataInstMgr();
+  if (instances == nullptr || texts.empty()) return holders;
   // The instances in blocks, each read on one of several threads (a model of millions of instances reads in a
   // fraction of a second); the first holder in model order is named.
   const std::span<SDAI_Application_instance* const> all = instances->GetSdaiInstMgr().Instances();
   constexpr std::size_t kBlock = 1 << 14;
-  std::vector<const SDAI_Application_instance*> found((all.size() + kBlock - 1) / kBlock, nullptr);
-  PLATFORM::ParallelFor(found.size(), [&](std::size_t block) {
+  const std::size_t blocks = (all.size() + kBlock - 1) / kBlock;
+  std::vector<const SDAI_Application_instance*> found(blocks * texts.size(), nullptr);
+  PLATFORM::ParallelFor(blocks, [&](std::size_t block) {
     const std::size_t end = std::min(all.size(), (block + 1) * kBlock);
-    for (std::size_t i = block * kBlock; i < end && found[block] == nullptr; ++i) {
+    for (std::size_t i = block * kBlock; i < end; ++i) {
       const SDAI_Application_instance* other = all[i];
-      if (other == nullptr || other == own || other->IsDeleted() || other->attributes.list_length() <= position)
-        continue;
+      if (other == nullptr || other->IsDeleted() || other->attributes.list_length() <= position) continue;
       const STEPattribute& value = other->attributes[position];
       if (value.getADesc() != attribute || value.is_null()) continue;
       // The stored form of a text is its exchange-file form, between quotes; a GlobalId's characters need no escape.
       const SDAI_String* stored = value.String();
       if (stored == nullptr) continue;
       const std::string_view form = stored->View();
-      if (form.size() == narrow.size() + 2 && form.front() == '\'' && form.compare(1, narrow.size(), narrow) == 0)
-        found[block] = other;
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        const std::string& text = texts[t];
+        if (found[block * texts.size() + t] != nullptr || form.size() != text.size() + 2 || form.front() != '\'' ||
+            form.compare(1, text.size(), text) != 0)
+          continue;
+        if (std::find(excluded.begin(), excluded.end(), other) != excluded.end()) continue;
+        found[block * texts.size() + t] = other;
+      }
     }
   });
-  for (const SDAI_Application_instance* other : found) {
-    if (other != nullptr) return other;
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    for (std::size_t block = 0; block < blocks && holders[t] == nullptr; ++block)
+      holders[t] = found[block * texts.size() + t];
   }
-  return nullptr;
+  return holders;
 }
 
-CString GlobalIdRefusal(const Target& target, const Instance* holder, std::wstring_view text) {
-  if (target.element || holder == nullptr || target.attribute->Name() != "GlobalId") return CString();
-  const SDAI_Application_instance* other = HolderOfText(*holder, target.attribute, text);
-  if (other == nullptr) return CString();
+CString GlobalIdTaken(const GlobalIdWrite& write, const CString& by) {
   CString given;
-  given.Format(L"%s, which #%lld (%s) holds", Quoted(text).GetString(), static_cast<long long>(other->StepFileId()),
-               TypeName(other->eDesc).GetString());
-  return Refusal(target, L"a GlobalId that no other instance of the model holds", given);
+  given.Format(L"%s, which %s", Quoted(write.text).GetString(), by.GetString());
+  return Refusal(*write.target, L"a GlobalId that no other instance of the model holds", given);
+}
+
+// The GlobalIds of one edit against each other, then against the instances of the model whose GlobalIds the edit
+// leaves as they are.
+CString GlobalIdsRefusal(const std::vector<GlobalIdWrite>& writes) {
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (writes[j].holder != writes[i].holder && writes[j].text == writes[i].text)
+        return GlobalIdTaken(writes[i], L"the same edit gives " + InstanceText(*writes[j].holder));
+    }
+  }
+  // Grouped by model and attribute (every GlobalId is IfcRoot's: one group in practice).
+  std::vector<bool> done(writes.size(), false);
+  for (std::size_t first = 0; first < writes.size(); ++first) {
+    if (done[first]) continue;
+    const SDAI_Application_instance* own = writes[first].holder->GetSdaiInstance();
+    const STPHelper* model = writes[first].holder->GetSTPHelper();
+    const AttrDescriptor* attribute = writes[first].target->attribute;
+    int position = -1;
+    for (int i = 0; own != nullptr && i < own->attributes.list_length(); ++i) {
+      if (own->attributes[i].getADesc() == attribute) position = i;
+    }
+    std::vector<std::size_t> group;
+    std::vector<const SDAI_Application_instance*> excluded;
+    for (std::size_t k = first; k < writes.size(); ++k) {
+      if (done[k] || writes[k].holder->GetSTPHelper() != model || writes[k].target->attribute != attribute) continue;
+      done[k] = true;
+      group.push_back(k);
+      excluded.push_back(writes[k].holder->GetSdaiInstance());
+    }
+    if (model == nullptr || position < 0) continue;
+    std::vector<std::string> texts;
+    std::vector<std::size_t> asked;
+    for (const std::size_t k : group) {
+      std::string narrow;
+      bool ascii = true;
+      for (const wchar_t c : writes[k].text) {
+        ascii = ascii && c <= 0x7f;
+        narrow += static_cast<char>(c);
+      }
+      if (!ascii) continue;  // a GlobalId holds ASCII characters only: no other instance holds this one
+      texts.push_back(std::move(narrow));
+      asked.push_back(k);
+    }
+    const std::vector<const SDAI_Application_instance*> holders =
+        HoldersOfTexts(*model, attribute, position, texts, excluded);
+    for (std::size_t t = 0; t < asked.size(); ++t) {
+      const SDAI_Application_instance* other = holders[t];
+      if (other == nullptr) continue;
+      CString by;
+      by.Format(L"#%lld (%s) holds", static_cast<long long>(other->StepFileId()), TypeName(other->eDesc).GetString());
+      return GlobalIdTaken(writes[asked[t]], by);
+    }
+  }
+  return CString();
 }
 
 // The type a value is written as: for a select, the member of that name (through nested selects too), when the
@@ -349,11 +405,92 @@ Target ElementOf(const Target& target) {
   return element;
 }
 
-}  // namespace
+// A value of a list of numbers or texts, as a SET compares it: numbers by value (31 and 31.0 are one), texts
+// exactly (an enumeration's item without its dots).
+struct ListValue {
+  bool number = false;
+  bool integer = false;
+  double value = 0.0;
+  std::wstring text;
+  bool SameAs(const ListValue& other) const {
+    return number == other.number && (number ? value == other.value : text == other.text);
+  }
+  CString Shown() const { return number ? NumberText(value, integer) : Quoted(text); }
+};
 
-CString WriteRefusal(const Attr& attr, const ProposedWrite& write) {
-  const Target whole = TargetOf(attr);
-  if (whole.attribute == nullptr) return CString();
+ListValue ValueOf(const ProposedWrite& write) {
+  ListValue value;
+  value.number = write.kind == ProposedWrite::Kind::kNumber;
+  value.integer = write.integer;
+  value.value = write.number;
+  if (!value.number) value.text = std::wstring(write.text);
+  return value;
+}
+
+CString ValueTwiceRefusal(const Target& element, const ListValue& value) {
+  return Refusal(element,
+                 L"a value the " + CString(element.list->AggrKind() == SET_TYPE ? L"SET" : L"list of unique elements") +
+                     L" does not hold yet",
+                 value.Shown() + L", which it would hold twice");
+}
+
+// The values the live elements of the list hold, each with its element's wrapper; an unset element, and an element
+// that is no number, text or enumeration item, holds none.
+std::vector<std::pair<const Attr*, ListValue>> HeldValues(const AttrAggr::Imp& aggregate) {
+  std::vector<std::pair<const Attr*, ListValue>> held;
+  const std::vector<Attr*> elements = aggregate.GetAttrs();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i] == nullptr || elements[i]->IsNull()) continue;
+    ListValue value;
+    switch (aggregate.GetValueType(i)) {
+      case ATTRTYPE_INT:
+        value.number = value.integer = true;
+        value.value = aggregate.GetValueAsInt(i);
+        break;
+      case ATTRTYPE_REAL:
+        value.number = true;
+        value.value = aggregate.GetValueAsReal(i);
+        break;
+      case ATTRTYPE_STR:
+        value.text = std::wstring(aggregate.GetValueAsStr(i).View());
+        break;
+      case ATTRTYPE_ENUM: {
+        CString item = aggregate.GetValueAsEnum(i);
+        if (item.GetLength() >= 2 && item[0] == L'.' && item[item.GetLength() - 1] == L'.')
+          item = item.Mid(1, item.GetLength() - 2);
+        value.text = std::wstring(item.View());
+        break;
+      }
+      default:
+        continue;
+    }
+    held.emplace_back(elements[i], std::move(value));
+  }
+  return held;
+}
+
+// The list an element belongs to; null for an attribute that is no element.
+const AttrAggr::Imp* ListOfElement(const Attr& attr) {
+  const auto* node = dynamic_cast<const AttrNodeA*>(attr.GetImp());
+  return node != nullptr ? dynamic_cast<const AttrAggr::Imp*>(node->GetAggregateImp()) : nullptr;
+}
+
+// Whether the proposal is a GlobalId: its type (or the select's member it is written as) is IfcGloballyUniqueId.
+bool IsGlobalIdText(const Target& target, const ProposedWrite& write) {
+  if (write.kind != ProposedWrite::Kind::kText || target.element || target.attribute == nullptr ||
+      target.attribute->Name() != "GlobalId")
+    return false;
+  int steps = 0;
+  for (const TypeDescriptor* type = ValueType(target, write.typeName);
+       type != nullptr && !type->IsAggrType() && steps < 16; type = type->ReferentType(), ++steps) {
+    if (type->CurrName("IfcGloballyUniqueId")) return true;
+  }
+  return false;
+}
+
+// The rules a write keeps by itself: everything but the questions that read the model or the other writes (a
+// GlobalId held elsewhere, a value a SET holds already).
+CString AloneRefusal(const Attr& attr, const ProposedWrite& write, const Target& whole) {
   // A value proposed for a list attribute is one of its elements.
   const bool value = write.kind == ProposedWrite::Kind::kNumber || write.kind == ProposedWrite::Kind::kText;
   const Target target = value ? ElementOf(whole) : whole;
@@ -374,17 +511,33 @@ CString WriteRefusal(const Attr& attr, const ProposedWrite& write) {
     case ProposedWrite::Kind::kText: {
       Target typed = target;
       typed.declared = ValueType(target, write.typeName);
-      if (CString refused = TextRefusal(typed, write.text); !refused.IsEmpty()) return refused;
-      bool guid = false;
-      for (const TypeDescriptor* type = typed.declared; type != nullptr && !type->IsAggrType() && !guid;
-           type = type->ReferentType())
-        guid = type->CurrName("IfcGloballyUniqueId");
-      return guid ? GlobalIdRefusal(target, attr.GetInstance(), write.text) : CString();
+      return TextRefusal(typed, write.text);
     }
     case ProposedWrite::Kind::kNumber:
       return NumberRefusal(target, ValueType(target, write.typeName), write.number, write.integer);
     case ProposedWrite::Kind::kCount:
       return CountRefusal(target, write.count);
+    case ProposedWrite::Kind::kValues: {
+      if (CString refused = CountRefusal(target, write.count); !refused.IsEmpty()) return refused;
+      const Target element = ElementOf(target);
+      if (element.list == nullptr || element.list == target.list) return CString();
+      for (const ProposedWrite& one : write.values) {
+        if (one.kind != ProposedWrite::Kind::kNumber && one.kind != ProposedWrite::Kind::kText) continue;
+        if (CString refused = AloneRefusal(attr, one, target); !refused.IsEmpty()) return refused;
+      }
+      if (!DistinctElements(element.list)) return CString();
+      // A SET holds each value once: among the new elements.
+      std::vector<ListValue> seen;
+      for (const ProposedWrite& one : write.values) {
+        if (one.kind != ProposedWrite::Kind::kNumber && one.kind != ProposedWrite::Kind::kText) continue;
+        ListValue value = ValueOf(one);
+        for (const ListValue& before : seen) {
+          if (before.SameAs(value)) return ValueTwiceRefusal(element, value);
+        }
+        seen.push_back(std::move(value));
+      }
+      return CString();
+    }
     case ProposedWrite::Kind::kReferences: {
       if (CString refused = CountRefusal(target, write.count); !refused.IsEmpty()) return refused;
       const Target element = ElementOf(target);
@@ -410,8 +563,85 @@ CString WriteRefusal(const Attr& attr, const ProposedWrite& write) {
   return CString();
 }
 
+// The elements of SETs (and lists of unique elements) of values that the writes give values, against each other and
+// against the elements of their lists that they leave as they are.
+CString ElementValuesRefusal(std::span<const AttributeWrite> writes, const std::vector<Target>& targets) {
+  std::vector<const AttrAggr::Imp*> lists;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const ProposedWrite::Kind kind = writes[i].write.kind;
+    if (kind != ProposedWrite::Kind::kNumber && kind != ProposedWrite::Kind::kText) continue;
+    if (!targets[i].element || !DistinctElements(targets[i].list)) continue;
+    const AttrAggr::Imp* list = ListOfElement(*writes[i].attr);
+    if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+  }
+  for (const AttrAggr::Imp* list : lists) {
+    // The list as the writes leave it: each element with its value and the write that gave it (or none).
+    std::vector<std::pair<const Attr*, ListValue>> after = HeldValues(*list);
+    std::vector<std::size_t> writer(after.size(), writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      if (ListOfElement(*writes[i].attr) != list) continue;
+      const ProposedWrite::Kind kind = writes[i].write.kind;
+      if (kind != ProposedWrite::Kind::kNumber && kind != ProposedWrite::Kind::kText) continue;
+      std::size_t at = 0;
+      while (at < after.size() && after[at].first != writes[i].attr) ++at;
+      if (at == after.size()) {
+        after.emplace_back(writes[i].attr, ListValue());  // an unset element given a value
+        writer.push_back(i);
+      }
+      after[at].second = ValueOf(writes[i].write);
+      writer[at] = i;
+    }
+    for (std::size_t a = 0; a < after.size(); ++a) {
+      for (std::size_t b = 0; b < after.size(); ++b) {
+        if (a == b || !after[a].second.SameAs(after[b].second)) continue;
+        // The element a write gave the value is refused (the later one when both were written).
+        const std::size_t refused = writer[a] != writes.size() && (writer[b] == writes.size() || a > b) ? a : b;
+        if (writer[refused] == writes.size()) continue;
+        return ValueTwiceRefusal(targets[writer[refused]], after[refused].second);
+      }
+    }
+  }
+  return CString();
+}
+
+}  // namespace
+
+CString WriteRefusal(std::span<const AttributeWrite> writes) {
+  std::vector<Target> targets;
+  targets.reserve(writes.size());
+  // Each write by itself first.
+  for (const AttributeWrite& one : writes) {
+    targets.push_back(one.attr != nullptr ? TargetOf(*one.attr) : Target());
+    if (one.attr == nullptr || targets.back().attribute == nullptr) continue;
+    if (CString refused = AloneRefusal(*one.attr, one.write, targets.back()); !refused.IsEmpty()) return refused;
+  }
+  // The GlobalIds the writes give, each instance's last one.
+  std::vector<GlobalIdWrite> globalIds;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i].attr == nullptr || targets[i].attribute == nullptr) continue;
+    const Instance* holder = writes[i].attr->GetInstance();
+    if (holder == nullptr || !IsGlobalIdText(targets[i], writes[i].write)) continue;
+    std::erase_if(globalIds, [&](const GlobalIdWrite& earlier) {
+      return earlier.holder == holder && earlier.target->attribute == targets[i].attribute;
+    });
+    globalIds.push_back({holder, &targets[i], writes[i].write.text});
+  }
+  if (CString refused = GlobalIdsRefusal(globalIds); !refused.IsEmpty()) return refused;
+  return ElementValuesRefusal(writes, targets);
+}
+
+CString WriteRefusal(const Attr& attr, const ProposedWrite& write) {
+  const AttributeWrite one{&attr, write};
+  return WriteRefusal(std::span<const AttributeWrite>(&one, 1));
+}
+
 void CheckWrite(const Attr& attr, const ProposedWrite& write) {
   const CString refused = WriteRefusal(attr, write);
+  if (!refused.IsEmpty()) throw GE3D::Exception(refused);
+}
+
+void CheckWrites(std::span<const AttributeWrite> writes) {
+  const CString refused = WriteRefusal(writes);
   if (!refused.IsEmpty()) throw GE3D::Exception(refused);
 }
 

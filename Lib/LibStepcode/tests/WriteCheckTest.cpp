@@ -1,5 +1,6 @@
 // Writes checked against the schema before anything is recorded (a reference of the declared type and never to a
-// deleted instance, no unset value in a mandatory attribute, a list within its bounds, a text within its width), and
+// deleted instance, no unset value in a mandatory attribute, a list within its bounds, a text within its width, a SET
+// of distinct instances or values, a GlobalId of its own), alone or the several writes of one edit together, and
 // what a plain save names: the instances that edits since the open left with a mandatory value unset or referring to
 // a deleted instance.
 #include <gtest/gtest.h>
@@ -320,6 +321,152 @@ TEST(WriteCheck, TextsKeepTheWidthsOfTheirIfc4Types) {
       EXPECT_NE(refusal.find("takes a text of at most 255 characters (IfcIdentifier)"), std::string::npos) << refusal;
     } else {
       EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+}
+
+// The writes of one edit, checked together (sets_ifc4.ifc, sets_ifc2x3.ifc): the values of a SET (a list given whole
+// by a client, or its elements written one by one, several in one edit), and GlobalIds given to several instances at
+// once, against each other and against the model as the edit leaves it.
+struct BatchWrite {
+  std::int64_t id;
+  const wchar_t* attr;
+  int element;  // -1: the attribute itself
+  STPIF::ProposedWrite write;
+};
+struct BatchCase {
+  const char* what;
+  const char* file;
+  std::vector<BatchWrite> writes;
+  const char* refusal;  // empty: taken; "*": refused, naming the attribute of the first write's instance
+};
+
+const std::vector<BatchCase>& BatchCases() {
+  using W = STPIF::ProposedWrite;
+  const auto days = [](std::vector<W> values) { return W::Values(std::move(values)); };
+  static const std::vector<BatchCase> cases = {
+      {"a SET of days given 31 twice",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", -1, days({W::Integer(31), W::Integer(31)})}},
+       "An element of the attribute \"DayComponent\" of #1 (IfcRecurrencePattern) takes a value the SET does not hold "
+       "yet; it was given 31, which it would hold twice: nothing was written."},
+      {"a SET of days given 31 and 31.0",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", -1, days({W::Integer(31), W::Real(31.0)})}},
+       "*"},
+      {"a SET of days given 1 and 31",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", -1, days({W::Integer(1), W::Integer(31)})}},
+       ""},
+      {"a SET of days given 32",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", -1, days({W::Integer(32)})}},
+       "An element of the attribute \"DayComponent\" of #1 (IfcRecurrencePattern) takes a value of "
+       "IfcDayInMonthNumber within its rule ValidRange (1 <= SELF <= 31); it was given 32: nothing was written."},
+      {"a SET of days given nothing",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", -1, days({})}},
+       "The attribute \"DayComponent\" of #1 (IfcRecurrencePattern) takes at least 1 element; it was given 0: "
+       "nothing was written."},
+      {"a LIST of integers given 1 twice",
+       "sets_ifc4.ifc",
+       {{5, L"ListPositions", -1, days({W::Integer(1), W::Integer(1)})}},
+       ""},
+      {"a SET's element given the day of the other",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", 1, W::Integer(1)}},
+       "An element of the attribute \"DayComponent\" of #1 (IfcRecurrencePattern) takes a value the SET does not hold "
+       "yet; it was given 1, which it would hold twice: nothing was written."},
+      {"a SET's element given its own day", "sets_ifc4.ifc", {{1, L"DayComponent", 0, W::Integer(1)}}, ""},
+      {"a SET's element given a day it lacks", "sets_ifc4.ifc", {{1, L"DayComponent", 0, W::Integer(3)}}, ""},
+      {"a SET's elements swapped in one edit",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", 0, W::Integer(15)}, {1, L"DayComponent", 1, W::Integer(1)}},
+       ""},
+      {"a SET's two elements given one day in one edit",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", 0, W::Integer(20)}, {1, L"DayComponent", 1, W::Integer(20)}},
+       "An element of the attribute \"DayComponent\" of #1 (IfcRecurrencePattern) takes a value the SET does not hold "
+       "yet; it was given 20, which it would hold twice: nothing was written."},
+      {"a SET's element and another SET's in one edit",
+       "sets_ifc4.ifc",
+       {{1, L"DayComponent", 0, W::Integer(2)}, {1, L"MonthComponent", 0, W::Integer(2)}},
+       "*"},
+      {"a list of unique texts given one text twice",
+       "sets_ifc2x3.ifc",
+       {{3, L"PunchList", -1, days({W::Text(L"a"), W::Text(L"a")})}},
+       "An element of the attribute \"PunchList\" of #3 (IfcMove) takes a value the list of unique elements does not "
+       "hold yet; it was given \"a\", which it would hold twice: nothing was written."},
+      {"a list of unique texts given texts that differ in case",
+       "sets_ifc2x3.ifc",
+       {{3, L"PunchList", -1, days({W::Text(L"a"), W::Text(L"A")})}},
+       ""},
+      {"a list of unique texts with an element given the other's text",
+       "sets_ifc2x3.ifc",
+       {{3, L"PunchList", 0, W::Text(L"b")}},
+       "*"},
+      {"two walls given one new GlobalId in one edit",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"0AAAAAAAAAAAAAAAAAAAAA")},
+        {3, L"GlobalId", -1, W::Text(L"0AAAAAAAAAAAAAAAAAAAAA")}},
+       "The attribute \"GlobalId\" of #3 (IfcWall) takes a GlobalId that no other instance of the model holds; it was "
+       "given \"0AAAAAAAAAAAAAAAAAAAAA\", which the same edit gives #2 (IfcWall): nothing was written."},
+      {"two walls swapping their GlobalIds",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"2O2Fr$t4X7Zf8NOew3FLOJ")},
+        {3, L"GlobalId", -1, W::Text(L"2O2Fr$t4X7Zf8NOew3FLOH")}},
+       ""},
+      {"a wall given the GlobalId of another",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"2O2Fr$t4X7Zf8NOew3FLOJ")}},
+       "The attribute \"GlobalId\" of #2 (IfcWall) takes a GlobalId that no other instance of the model holds; it was "
+       "given \"2O2Fr$t4X7Zf8NOew3FLOJ\", which #3 (IfcWall) holds: nothing was written."},
+      {"a wall given the GlobalId another gives up in the same edit",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"2O2Fr$t4X7Zf8NOew3FLOK")},
+        {4, L"GlobalId", -1, W::Text(L"0BBBBBBBBBBBBBBBBBBBBB")}},
+       ""},
+      {"a wall given the GlobalId of another while a third gets a new one",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"2O2Fr$t4X7Zf8NOew3FLOJ")},
+        {4, L"GlobalId", -1, W::Text(L"0BBBBBBBBBBBBBBBBBBBBB")}},
+       "*"},
+      {"a wall's GlobalId written twice, the last taken",
+       "sets_ifc4.ifc",
+       {{2, L"GlobalId", -1, W::Text(L"0AAAAAAAAAAAAAAAAAAAAA")},
+        {2, L"GlobalId", -1, W::Text(L"0CCCCCCCCCCCCCCCCCCCCC")},
+        {3, L"GlobalId", -1, W::Text(L"0AAAAAAAAAAAAAAAAAAAAA")}},
+       ""},
+  };
+  return cases;
+}
+
+TEST(WriteCheck, TheWritesOfOneEditAreCheckedTogether) {
+  for (const BatchCase& c : BatchCases()) {
+    SCOPED_TRACE(c.what);
+    const Model model(c.file);
+    ASSERT_TRUE(model.stp);
+    std::vector<STPIF::AttributeWrite> writes;
+    for (const BatchWrite& w : c.writes) {
+      STPIF::Attr* attr = model.Attr(w.id, w.attr);
+      ASSERT_TRUE(attr);
+      if (w.element >= 0) {
+        auto* list = dynamic_cast<STPIF::AttrAggr*>(attr);
+        ASSERT_TRUE(list);
+        attr = list->GetAttrs().at(static_cast<std::size_t>(w.element));
+      }
+      writes.push_back({attr, w.write});
+    }
+    const std::string refusal = Utf8(STPIF::WriteRefusal(writes));
+    if (std::string(c.refusal) == "*") {
+      EXPECT_NE(refusal.find(" of #" + std::to_string(c.writes.front().id) + " ("), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find(": nothing was written."), std::string::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, c.refusal);
+    }
+    // A write alone is the batch of that write.
+    if (writes.size() == 1) {
+      EXPECT_EQ(Utf8(STPIF::WriteRefusal(*writes[0].attr, writes[0].write)), refusal);
     }
   }
 }

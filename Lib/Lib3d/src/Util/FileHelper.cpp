@@ -227,12 +227,23 @@ CString FileHelper::MakeBackup(const CString& path, std::map<int, CString>* olde
   constexpr int kAttempts = 8;
   for (int attempt = 0;; ++attempt) {
     const CString backup = GetFolder(file) + BackupName(GetFileName(file), number + attempt);
-    const bool taken = IsFileExist(backup);  // a file of that name already there fails the copy as it is
-    try {
-      Copy(path, backup, false);
-    } catch (const GE3D::Exception&) {
-      if (!taken && attempt + 1 < kAttempts && IsFileExist(backup)) continue;
-      throw;
+    const bool taken = IsFileExist(backup);  // a file of that name already there fails the backup as it is
+    // A second name of the file: made at once and in one step, however large the file (the save that replaces the
+    // file then leaves it the old content); a copy where the file system makes no second names.
+    const int linked = PLATFORM::LinkFile(file, backup);
+    if (linked == EEXIST) {
+      if (!taken && attempt + 1 < kAttempts) continue;
+      CString text;
+      text.Format(L"File exists already and can not overrite it.[%s]", backup.GetString());
+      throw GE3D::Exception(text);
+    }
+    if (linked != 0) {
+      try {
+        Copy(path, backup, false);
+      } catch (const GE3D::Exception&) {
+        if (!taken && attempt + 1 < kAttempts && IsFileExist(backup)) continue;
+        throw;
+      }
     }
     if (older) *older = std::move(backups);
     return backup;

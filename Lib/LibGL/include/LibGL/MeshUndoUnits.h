@@ -16,6 +16,8 @@ class MeshUndoUnit : public UTIL::UndoUnit {
   explicit MeshUndoUnit(MeshA* mesh);
   void Undo() override;
   void Redo() override { Undo(); }
+  // A display mesh shows the model's data and is made again from it: it is no change of the data.
+  bool ChangesData() const override { return false; }
   // False once the mesh's model (and the mesh with it) is gone.
   bool IsAlive() const { return !m_modelAlive.expired(); }
 

@@ -58,9 +58,11 @@ class PropertyAdoptDataSource::Imp {
   // edits before a failing one stay written; the rest are not made. Check runs first: a value the schema refuses
   // writes nothing at all.
   void Execute(std::vector<PropertyEdit> edits);
-  // The schema's word on the edits before anything is recorded (STPIF::CheckWrite): a text written into a STRING
-  // attribute or element keeps the width of its type (a GlobalId its 22 characters of the compressed form). The
-  // first refusal is thrown as GE3D::Exception with its sentence.
+  // The schema's word on the edits before anything is recorded, all of them together as one batch
+  // (STPIF::CheckWrites): a text written into a STRING attribute or element keeps the width of its type (a GlobalId
+  // its 22 characters of the compressed form, held by no other instance of the model as the edits leave it and
+  // given to no two instances), a number the rules of its type, the elements of a SET distinct values. The first
+  // refusal is thrown as GE3D::Exception with its sentence.
   void Check(const std::vector<PropertyEdit>& edits) const;
 };
 

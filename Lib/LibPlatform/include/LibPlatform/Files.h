@@ -97,11 +97,21 @@ class ReplaceExpectation {
   void SetRefused() { m_refused = true; }
   void SetWritten(const FileStamp& stamp) { m_written = stamp; }
 
+  // A routine that keeps a copy of the file as it is (a backup), run by the write of that file once its new content is
+  // complete on disk, just before the file is replaced, and only while the file exists: a write that does not get
+  // that far (it fails, or its process is killed) leaves no copy. What the routine throws (a PlatformError) fails the
+  // write before the file is touched; a write refused after it has run leaves the copy to the caller. Runs once.
+  using BackupMaker = std::function<void(const CString& file)>;
+  void SetBackupMaker(BackupMaker maker) { m_backup = std::move(maker); }
+  // Runs the routine, if one is set and has not run yet, for the file.
+  void MakeBackupOf(const CString& file);
+
  private:
   CString m_file;
   FileStamp m_expected;
   FileStamp m_written;
   bool m_refused = false;
+  BackupMaker m_backup;
   ReplaceExpectation* m_previous = nullptr;
 };
 
@@ -122,7 +132,8 @@ BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook);
 // user the group when it is one of its own). The temporary name, ".<name>.kestrel-tmp-" and six letters, stays
 // within the 255 bytes a name may have (FitName). Before its own temporary file is made, the writer removes the
 // stale temporary files a killed write of the same file left beside it (RemoveStaleTempFiles). A write of a file
-// that a ReplaceExpectation of this thread names replaces it only while it is the file expected.
+// that a ReplaceExpectation of this thread names replaces it only while it is the file expected, and the
+// expectation's backup of the file is made only once the new content is complete, right before the replacement.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const CString& target);  // throws PlatformError
@@ -152,7 +163,8 @@ class AtomicFileWriter {
   CString m_target;
   CString m_tempPath;
   int m_fd = -1;
-  int m_mode = -1;  // -1: keep the target's permissions (or the umask's for a new file)
+  int m_holdFd = -1;  // the complete temporary file, held open until its rename
+  int m_mode = -1;    // -1: keep the target's permissions (or the umask's for a new file)
   std::optional<std::pair<unsigned, unsigned>> m_owner;  // none: keep the target's (or the process's)
   std::optional<FileStamp> m_expected;                   // none: replace whatever is there
   ReplaceExpectation* m_expectation = nullptr;           // the thread's expectation that named the target
@@ -163,6 +175,12 @@ class AtomicFileWriter {
 // is completed on disk first, and only then are they renamed over their targets; when one cannot be completed
 // or renamed, the files already replaced are put back as they were and every temporary file goes.
 void CommitTogether(const std::vector<AtomicFileWriter*>& writers);  // throws PlatformError
+
+// Gives the file (its links followed) the new name as a second name of its own (a hard link): a copy of it made at
+// once and in one step, with its content, permissions, owner and group, that a later replacement of the file leaves as
+// it is. Calls the before-replace routine with the new name first. Returns 0, or the system's error: EEXIST when the
+// name is taken, another (EPERM, EOPNOTSUPP, EXDEV, EMLINK) when the file system makes no such name.
+int LinkFile(const CString& file, const CString& name);
 
 // One-call form of AtomicFileWriter.
 void WriteFileAtomically(const CString& target, std::string_view bytes);

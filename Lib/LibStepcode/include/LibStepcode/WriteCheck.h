@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct ProposedWrite {
     kCount,       // a list attribute left with that many elements
     kReferences,  // a list attribute's new elements, all of them instances
     kNumber,      // an INTEGER or REAL value
+    kValues,      // a list attribute's new elements, all of them values (numbers or texts: values)
   };
   Kind kind = Kind::kUnset;
   const Instance* reference = nullptr;
@@ -38,6 +40,8 @@ struct ProposedWrite {
   bool integer = false;  // kNumber: the number is an INTEGER
   // For a SELECT: the type the value is written as ("IfcPositiveLengthMeasure"); empty: the attribute's own type.
   std::wstring_view typeName;
+  // kValues: the elements, each a kNumber or kText proposal (count: their number).
+  std::vector<ProposedWrite> values;
 
   static ProposedWrite Unset() { return {}; }
   static ProposedWrite Reference(const Instance* target) {
@@ -87,6 +91,14 @@ struct ProposedWrite {
     write.integer = true;
     return write;
   }
+  // The whole list of a list attribute of numbers or texts (an enumeration's items as texts), in order.
+  static ProposedWrite Values(std::vector<ProposedWrite> elements) {
+    ProposedWrite write;
+    write.kind = Kind::kValues;
+    write.count = elements.size();
+    write.values = std::move(elements);
+    return write;
+  }
   static ProposedWrite Text(std::wstring_view value, std::wstring_view typed) {
     ProposedWrite write = Text(value);
     write.typeName = typed;
@@ -103,8 +115,9 @@ struct ProposedWrite {
 //   instance that is deleted;
 // - a list keeps the bounds its type gives (IfcCartesianPoint's Coordinates: 1 to 3 elements); bounds worked out
 //   per instance are not checked;
-// - a SET (or a list of UNIQUE elements) never holds one instance twice: a list given whole, instances appended
-//   and one element written are each checked against the rest;
+// - a SET (or a list of UNIQUE elements) never holds one instance or one value twice: a list given whole,
+//   instances appended and one element written are each checked against the rest; values are the same when they
+//   are equal numbers (31 and 31.0) or exactly the same texts (enumeration items included);
 // - a number keeps the range rules of its defined type and of every type that one is defined over
 //   (IfcPositiveLengthMeasure "SELF > 0.", IfcDimensionCount "{ 0 < SELF <= 3 }"), as the schema tables carry
 //   them (TypeDescriptor::Ranges); a value that is not a number (NaN) keeps none of them;
@@ -114,8 +127,27 @@ struct ProposedWrite {
 //   question reads the model once (a GlobalId is rarely written), no other does.
 // For a SELECT, the value's type is the one named (typeName), when the select has it.
 // A proposal of a kind that does not fit the attribute's kind (a text for a reference) is left to the writer.
+// The write alone: WriteRefusal of a batch of that one write.
 CString WriteRefusal(const Attr& attr, const ProposedWrite& write);
 // Throws WriteRefusal's sentence as a GE3D::Exception when it is not empty.
 void CheckWrite(const Attr& attr, const ProposedWrite& write);
+
+// One write of an edit that makes several: the attribute (or the element of a list) and what it is given.
+struct AttributeWrite {
+  const Attr* attr = nullptr;
+  ProposedWrite write;
+};
+// The writes of one edit (the properties pane's or the instance explorer's Apply, over one or several instances),
+// checked together, as the model will be once all of them are made; the first refusal, or empty. Each write keeps
+// the rules above, and the writes keep them against each other as well as against the model:
+// - a GlobalId is checked against the other GlobalIds the edit writes (two instances given the same one: the second
+//   is refused, naming the first) and against the model as the edit leaves it: an instance whose GlobalId the edit
+//   changes no longer holds its old one (two instances may swap theirs), every other instance keeps its own;
+// - the elements of one SET (or list of unique elements) that the edit writes are checked against each other and
+//   against the elements it leaves as they are.
+// An instance's attribute written twice keeps the last write.
+CString WriteRefusal(std::span<const AttributeWrite> writes);
+// Throws that sentence as a GE3D::Exception when it is not empty.
+void CheckWrites(std::span<const AttributeWrite> writes);
 
 }  // namespace STPIF

@@ -51,9 +51,10 @@ class FileHelper {
   // The numbered backup copies "<name>.<number>~" beside the file path names (its links followed), by number; a
   // name too long for that is fitted (PLATFORM::FitName: its start and a mark of the whole name).
   static std::map<int, CString> GetBackupFiles(const CString& path);
-  // Copies the file path names (its links followed) to the next numbered backup "<file>.<number>~" beside it,
-  // one above the highest there, with the file's permissions, owner and group; returns the backup's path and
-  // gives the backups that were there before in older. Throws GE3D::Exception when the copy fails.
+  // Keeps the file path names (its links followed) as the next numbered backup "<file>.<number>~" beside it, one
+  // above the highest there, with the file's permissions, owner and group: a second name of the file (made at once,
+  // PLATFORM::LinkFile), or a copy where the file system makes none; returns the backup's path and gives the
+  // backups that were there before in older. Throws GE3D::Exception when no backup could be made.
   static CString MakeBackup(const CString& path, std::map<int, CString>* older = nullptr);
   // Creates every missing folder of the chain; true when the whole path is a folder afterwards.
   static bool CreateFolders(const CString& path);

@@ -17,8 +17,10 @@ namespace UTIL {
 // TDoc is the owning document: anything with SetModifiedFlag(BOOL).
 //
 // The one definition of "modified": a document is modified exactly when its state differs from the one last opened
-// or saved (MarkSaved). The state is the last unit done that is not a mark (marks only bound user steps), so an undo
-// or redo back onto the saved state clears the flag and one away from it sets it; a unit that a new recording drops
+// or saved (MarkSaved). The state is the last unit done that changes the document's data (UndoUnit::ChangesData:
+// marks only bound user steps, and the units of display meshes or tree items only follow the data), so a step that
+// recorded no change of the data (a regeneration of the display) is no change, an undo or redo back onto the saved
+// state clears the flag and one away from it sets it; a unit that a new recording drops
 // takes the saved state with it (it can no longer be reached), and a change that no unit records
 // (MarkChangedOutsideHistory) keeps the document modified until the next save. The manager sets the document's flag
 // from this whenever the position or the saved state changes.
@@ -51,7 +53,9 @@ class TUndoMgr {
     if (!m_bEnabled || m_bBusy) return;
     DropUnitsAfter(m_current);
     m_units.push_back(owned.get());
-    m_serials.push_back(owned->IsMark() ? 0 : ++m_lastSerial);
+    const std::uint64_t serial = owned->ChangesData() ? ++m_lastSerial : 0;
+    m_serials.push_back(serial);
+    m_states.push_back(serial != 0 ? serial : m_states.empty() ? 0 : m_states.back());
     owned.release();
     m_current = static_cast<int>(m_units.size()) - 1;
     if (IsUiThread()) {
@@ -120,6 +124,7 @@ class TUndoMgr {
       const std::lock_guard<std::recursive_mutex> lock(m_mutex);
       DeleteUndoUnits(m_units);
       m_serials.clear();
+      m_states.clear();
       m_current = -1;
       m_savedState = 0;
       m_changedOutsideHistory = false;
@@ -194,13 +199,8 @@ class TUndoMgr {
   // The saved state that no position can reach any more (its unit was dropped).
   static constexpr std::uint64_t kUnreachable = std::numeric_limits<std::uint64_t>::max();
 
-  // The serial of the last unit done that is not a mark; 0 for the state before every unit. Under the mutex.
-  std::uint64_t CurrentState() const {
-    for (int i = m_current; i >= 0; --i) {
-      if (m_serials[static_cast<std::size_t>(i)] != 0) return m_serials[static_cast<std::size_t>(i)];
-    }
-    return 0;
-  }
+  // The serial of the last unit done that changes data; 0 for the state before every unit. Under the mutex.
+  std::uint64_t CurrentState() const { return m_current >= 0 ? m_states[static_cast<std::size_t>(m_current)] : 0; }
   // Deletes the units after the index (the last first); the saved state goes when its unit does. Under the mutex.
   void DropUnitsAfter(int index) {
     while (static_cast<int>(m_units.size()) > index + 1) {
@@ -208,6 +208,7 @@ class TUndoMgr {
       delete m_units.back();
       m_units.pop_back();
       m_serials.pop_back();
+      m_states.pop_back();
     }
   }
   void ApplyModifiedFlag() { m_pDoc->SetModifiedFlag(IsAwayFromSaved() ? TRUE : FALSE); }
@@ -231,7 +232,9 @@ class TUndoMgr {
   };
 
   std::vector<UndoUnit*> m_units;        // oldest first; owned
-  std::vector<std::uint64_t> m_serials;  // per unit: 0 for a mark, else a number no other unit had
+  std::vector<std::uint64_t> m_serials;  // per unit: 0 for one that changes no data, else a number no other had
+  std::vector<std::uint64_t> m_states;   // per unit: the serial of the last unit up to it that changes data (0: none),
+                                         // so that a long run of marks or display units costs nothing to look through
   std::uint64_t m_lastSerial = 0;
   std::uint64_t m_savedState = 0;  // CurrentState() when last opened or saved, or kUnreachable
   bool m_changedOutsideHistory = false;

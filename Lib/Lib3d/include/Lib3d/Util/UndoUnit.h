@@ -18,6 +18,10 @@ class UndoUnit {
   UndoUnit& operator=(const UndoUnit&) = delete;
 
   bool IsMark() const { return m_bMark; }
+  // Whether the unit records a change of the document's data, what its file holds. A mark records none, nor do the
+  // units of what only shows the data (display meshes, tree items and captions), which a regeneration makes again:
+  // their classes say so. The document's modified state follows the units that change its data only.
+  virtual bool ChangesData() const { return !m_bMark; }
 
   bool m_bMark;  // true only for UndoUnitMark
 };
