@@ -3,6 +3,10 @@
 import ctypes
 import time
 
+from Xlib import X
+from Xlib import display as xdisplay
+from Xlib.protocol import event as xevent
+
 from automation_bus import STATE
 
 
@@ -51,6 +55,33 @@ class Person:
         self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
         self.x.XSync(self.display, 0)
         time.sleep(0.5)
+
+    def settled(self, window, within=STATE):
+        """Whether the program answers a ping (_NET_WM_PING, as a window manager asks) sent to the window within the
+        seconds. Its toolkit answers from its event loop in the order the events came: the answer says the program
+        has taken every key and click sent before (so that what a client does next comes after them)."""
+        link = xdisplay.Display()
+        try:
+            root = link.screen().root
+            root.change_attributes(event_mask=X.SubstructureNotifyMask)
+            protocols = link.intern_atom("WM_PROTOCOLS")
+            ping = link.intern_atom("_NET_WM_PING")
+            stamp = int(time.time() * 1000) & 0x7FFFFFFF
+            target = link.create_resource_object("window", window)
+            target.send_event(xevent.ClientMessage(window=target, client_type=protocols,
+                                                   data=(32, [ping, stamp, window, 0, 0])), event_mask=X.NoEventMask)
+            link.flush()
+            deadline = time.time() + within
+            while time.time() < deadline:
+                while link.pending_events():
+                    e = link.next_event()
+                    if e.type == X.ClientMessage and e.client_type == protocols and e.data[1][0] == ping \
+                            and e.data[1][1] == stamp:
+                        return True
+                time.sleep(0.02)
+            return False
+        finally:
+            link.close()
 
     def windows(self):
         """The top-level windows with their titles."""

@@ -97,6 +97,8 @@ def escape_until_gone(person, window, title):
 def delete_key(person, wall_id):
     """The person's Delete in the model's window, the selection made first by the client (None: nothing)."""
     person.click_middle()
+    # The click taken before the client's selection, which it would otherwise replace.
+    person.settled(person.find("Kestrel ", whole=False))
     view = Proxy(Proxy(document.get_Views(), "IRheaViews").Item(1), "IRheaView3D")
     # The click may have picked something: the selection is made anew (no ids: none).
     view.Select(dbus.Array([wall_id] if wall_id else [], signature="i"))
