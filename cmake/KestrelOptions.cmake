@@ -68,12 +68,12 @@ set(KESTREL_TEST_RUNNER "${PROJECT_SOURCE_DIR}/scripts/test-process")
 # suites listed in SOLO must run each test in a process of its own (process-wide state, exit behaviour, or long tables
 # whose rows are better run side by side) and keep one entry per test. Every entry runs through KESTREL_TEST_RUNNER,
 # with settings, state, data and temporary folders of its own. The suites listed in WINDOWS show windows and read them
-# back (screenshots, focus): each of their entries (label "window"; a long suite in parts of about eight tests) gets an X
-# server of its own, so that they run side by side and no other test's window lies over theirs. Every entry sees only
-# the tests' fonts (FONTCONFIG_FILE, cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label
-# "release": checks of whole models that take many minutes under the sanitizers, which scripts/test runs in its Release
-# leg only (the sanitizer leg runs their sampled variants). The list of suites is read from the executable after each
-# build.
+# back (screenshots, focus): each of their entries (label "window"; a long suite in parts of about four tests, so
+# that no entry holds a run for minutes under the sanitizers) gets an X server of its own, so that they run side by
+# side and no other test's window lies over theirs. Every entry sees only the tests' fonts (FONTCONFIG_FILE,
+# cmake/TestFonts.cmake). The suites listed in RELEASE also carry the label "release": checks of whole models that take
+# many minutes under the sanitizers, which scripts/test runs in its Release leg only (the sanitizer leg runs their
+# sampled variants). The list of suites is read from the executable after each build.
 function(kestrel_register_suites exe label)
   cmake_parse_arguments(KR "" "NAME" "SOLO;WINDOWS;RELEASE" ${ARGN})
   if(NOT KR_NAME)

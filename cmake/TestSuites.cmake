@@ -79,7 +79,7 @@ endforeach()
 # A window suite of more than WINDOW_PART tests runs in parts of about equal counts, consecutive tests each, as
 # entries "<prefix>/<Suite>/part<i>of<n>": a process each, side by side, so that no entry of a long suite holds the
 # end of a run.
-set(WINDOW_PART 8)
+set(WINDOW_PART 4)
 foreach(suite IN LISTS suites)
   list(LENGTH "tests_${suite}" count)
   if(suite IN_LIST WINDOWS AND count GREATER WINDOW_PART)
