@@ -81,15 +81,18 @@ if(CHECK STREQUAL "folders")
     endforeach()
   endif()
   # A process that leaves one running (as a bus launched on its display would be): the entry fails, naming it, and
-  # nothing of it runs on; a process that ends what it started passes. Neither finds a session bus to reach.
-  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c [[
-      sleep 600 & echo "bus=$DBUS_SESSION_BUS_ADDRESS"; dbus-send --session --print-reply --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1 && echo "a bus answered"; exit 0]]
+  # nothing of it runs on; a process that ends what it started passes. Neither finds a session bus to reach. The
+  # process left running has a command line of this check's own (the same check of another build may run beside it).
+  string(RANDOM LENGTH 9 ALPHABET 0123456789 token)
+  set(sleeper "sleep 599.${token}")
+  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c "${sleeper} & echo \"bus=$DBUS_SESSION_BUS_ADDRESS\"; \
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetId \
+      >/dev/null 2>&1 && echo \"a bus answered\"; exit 0"
     RESULT_VARIABLE leaving OUTPUT_VARIABLE leaving_out ERROR_VARIABLE leaving_err)
-  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c "sleep 600 & kill $!; wait; exit 0"
+  execute_process(COMMAND env ${env} "${RUNNER}" -- sh -c "${sleeper} & kill $!; wait; exit 0"
     RESULT_VARIABLE tidy ERROR_VARIABLE tidy_err)
-  execute_process(COMMAND pgrep -x -f "sleep 600" RESULT_VARIABLE still OUTPUT_VARIABLE still_out)
-  if(leaving EQUAL 0 OR NOT leaving_err MATCHES "left running after its entry ended: pid [0-9]+: sleep 600")
+  execute_process(COMMAND pgrep -x -f "${sleeper}" RESULT_VARIABLE still OUTPUT_VARIABLE still_out)
+  if(leaving EQUAL 0 OR NOT leaving_err MATCHES "left running after its entry ended: pid [0-9]+: ${sleeper}")
     string(APPEND failures "a process left running did not fail its entry (${leaving}): ${leaving_err}\n")
   endif()
   if(NOT leaving_out MATCHES "bus=unix:path=[^\n]*/runtime/no-session-bus" OR leaving_out MATCHES "a bus answered")
