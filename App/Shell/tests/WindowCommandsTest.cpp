@@ -31,6 +31,7 @@
 #include "LibMfc/DocPaneCommand.h"
 #include "LibMfc/DocPaneProperties.h"
 #include "LibMfc/DocPaneTree.h"
+#include "LibMfc/MDIClientWindow.h"
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibMfc/WxText.h"
@@ -163,6 +164,91 @@ TEST_F(WindowCommands, AnArrangementLaysOutAndDrawsEachViewAtMostOnce) {
     EXPECT_GE(*shortest * 10, *longest * 9) << testing::PrintToString(lengths);
   }
 }
+
+// Where the area cannot hold a band (row or column) for every group at its least size, the bands hold several groups.
+TEST(WindowGrid, TheGroupsTakeAsFewBandsEachAsTheAreaAllows) {
+  struct Case {
+    int count, length, least, between;
+    MFC::MDIClientWindow::Grid grid;
+  };
+  const Case cases[] = {
+      {4, 475, 45, 7, {4, 1}},     // four rows fit
+      {9, 475, 45, 7, {9, 1}},     // nine rows of 45 and eight sashes: 469 pixels
+      {10, 475, 45, 7, {5, 2}},    // ten do not: five rows of two
+      {15, 475, 45, 7, {8, 2}},    // the last row holds one group
+      {40, 475, 45, 7, {8, 5}},    //
+      {3, 10, 45, 7, {1, 3}},      // not even one band fits: one band of all
+      {15, 1331, 45, 7, {15, 1}},  // side by side across a wide area
+  };
+  for (const Case& c : cases) {
+    const MFC::MDIClientWindow::Grid grid = MFC::MDIClientWindow::GridOf(c.count, c.length, c.least, c.between);
+    EXPECT_EQ(std::make_pair(grid.bands, grid.perBand), std::make_pair(c.grid.bands, c.grid.perBand))
+        << c.count << " groups in " << c.length;
+  }
+}
+
+// Every arrangement, from every other, shows every child window with its tab on the screen, each page inside the area
+// and none over another, however many windows there are: with fifteen rows below their tab rows the pages were given
+// no height, and a window the toolkit cannot make that small keeps its former size on the screen, so that the first
+// page hid every group after it (and a former column stood over the rows).
+class ManyWindows : public WindowCommands, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ManyWindows, EveryArrangementShowsEveryWindowWithItsTab) {
+  VelaMVDoc* doc = App().OnFileOpen(SampleHouse());
+  ASSERT_NE(doc, nullptr);
+  VelaMVMainFrm* frame = App().GetMainFrame();
+  // A window of the size a person's is on a screen of 1600 by 1000 with the panes shown: its area about 475 pixels
+  // high.
+  frame->SetSize(0, 0, 1280, 850);
+  for (int i = 1; i < GetParam(); ++i) frame->RunCommand(L"_CmdView3D");
+  MFCTESTING::Pump(100);
+  auto* notebook = dynamic_cast<MFC::MDIClientWindow*>(frame->GetClientWindow());
+  ASSERT_NE(notebook, nullptr);
+  ASSERT_EQ(notebook->GetPageCount(), static_cast<size_t>(GetParam()));
+  const wchar_t* const arrangements[] = {L"_CmdWindowTileHorz", L"_CmdWindowCascade",  L"_CmdWindowTileHorz",
+                                         L"_CmdWindowTileVert", L"_CmdWindowTileHorz", L"_CmdWindowTileVert",
+                                         L"_CmdWindowCascade",  L"_CmdWindowTileVert"};
+  for (const wchar_t* command : arrangements) {
+    SCOPED_TRACE(PLATFORM::WideToUtf8(command));
+    frame->RunCommand(command);
+    // The views are released once the toolkit has settled.
+    EXPECT_TRUE(MFCTESTING::PumpUntil([&] {
+      const wxViewVector views = doc->GetViewsVector();
+      return std::none_of(views.begin(), views.end(), [](wxView* view) {
+        auto* glView = dynamic_cast<MVGL::MVGLView*>(view);
+        return glView && glView->IsLayoutHeld();
+      });
+    }));
+    MFCTESTING::Pump(300);
+    const wxRect area = notebook->GetScreenRect();
+    std::vector<wxAuiTabCtrl*> tabRows;
+    for (wxWindow* child : notebook->GetChildren()) {
+      if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child); tabs && tabs->IsShown()) tabRows.push_back(tabs);
+    }
+    const bool cascade = std::wstring(command) == L"_CmdWindowCascade";
+    EXPECT_EQ(tabRows.size(), cascade ? 1u : notebook->GetPageCount());
+    std::vector<wxRect> shown;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+      wxWindow* page = notebook->GetPage(i);
+      // Its tab in a tab row on the screen, inside the area.
+      const auto row = std::find_if(tabRows.begin(), tabRows.end(),
+                                    [page](wxAuiTabCtrl* tabs) { return tabs->GetIdxFromWindow(page) != wxNOT_FOUND; });
+      ASSERT_NE(row, tabRows.end()) << "page " << i;
+      EXPECT_TRUE(area.Contains((*row)->GetScreenRect())) << "page " << i;
+      if (cascade && static_cast<int>(i) != notebook->GetSelection()) continue;
+      // The page on the screen, with room for its view, inside the area and over no other.
+      const wxRect rect = page->GetScreenRect();
+      EXPECT_TRUE(page->IsShownOnScreen()) << "page " << i;
+      EXPECT_GE(rect.height, 8) << "page " << i;
+      EXPECT_GE(rect.width, 8) << "page " << i;
+      EXPECT_TRUE(area.Contains(rect)) << "page " << i;
+      for (const wxRect& other : shown) EXPECT_FALSE(other.Intersects(rect)) << "page " << i;
+      shown.push_back(rect);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ManyWindows, ::testing::Values(4, 15, 24));
 
 TEST_F(WindowCommands, TheOpenCommandOpensItsPathThroughTheFrame) {
   std::vector<PSET::Property*> params{new PSET::PropertyStr(nullptr, L"", SampleHouse())};
