@@ -13,8 +13,10 @@
 // the task is met at work on a small model: started as a person starts it (the command typed into the command pane,
 // its dialogs answered by keys; the tree by the model opened from the command line, then by a client's Open), the
 // person's click on the status bar's Cancel ends it (its dialog gone, the program free and still running, an export
-// with no file), then the task started again is ended by the window's close, SIGTERM or a client's quit (which cancels
-// a command that only works). The rows run side by side, a CTest entry each.
+// with no file), then the task started again is ended by the window's close, SIGTERM, a client's quit (which cancels
+// a command that only works) or the person's Exit (Ctrl+Q: the frame's keyboard focus is on the status bar's Cancel
+// while the work lasts, the frame's other windows being disabled; not for the cut under its modal dialog, where the
+// frame's keys are not taken, as under every modal window). The rows run side by side, a CTest entry each.
 #include <filesystem>
 #include <string>
 
@@ -58,18 +60,23 @@ const ClientRow kCloseRows[] = {
     Working("window-working-takeoff", "ended True\n"),
     Working("session-working-takeoff", "ended True\n"),
     Working("client-working-takeoff", "quit ok\nended True\n"),
+    Working("exit-working-takeoff", "ended True\n"),
     Working("window-working-search", "ended True\n"),
     Working("session-working-search", "ended True\n"),
     Working("client-working-search", "quit ok\nended True\n"),
+    Working("exit-working-search", "ended True\n"),
     Working("window-working-collision", "ended True\n"),
     Working("session-working-collision", "ended True\n"),
     Working("client-working-collision", "quit ok\nended True\n"),
+    Working("exit-working-collision", "ended True\n"),
     Working("window-working-export", "ended True\n"),
     Working("session-working-export", "ended True\n"),
     Working("client-working-export", "quit ok\nended True\n"),
+    Working("exit-working-export", "ended True\n"),
     Working("window-working-tree", "ended True\n"),
     Working("session-working-tree", "ended True\n"),
     Working("client-working-tree", "quit ok\nended True\n"),
+    Working("exit-working-tree", "ended True\n"),
 };
 
 class ProgramClose : public AutomationProgramTest, public ::testing::WithParamInterface<ClientRow> {};
