@@ -2,6 +2,7 @@
 #include "App/VelaLongTask.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -63,6 +64,10 @@ void VelaLongTask::Step(std::size_t item, std::size_t count) {
 
 void VelaLongTask::Hold() {
   m_held = true;
+  // The test that holds the task reads this line in the program's output: the task is at work, and it is this one.
+  std::fprintf(stderr, "The long task \"%s\" is held until it is cancelled.\n",
+               PLATFORM::WideToUtf8(m_kind.GetString()).c_str());
+  std::fflush(stderr);
   double half = 0.5;
   while (!IsCancelled()) {
     m_sink->ProgressBarIF1_SetPos(half);

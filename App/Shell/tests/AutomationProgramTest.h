@@ -80,9 +80,13 @@ class AutomationProgramTest : public ::testing::Test {
     if (!bus.Started()) return {};
     std::vector<std::string> argv{Program().string()};
     if (clientRow.modelOnCommandLine) argv.push_back(model.string());
-    Process program(argv, ProgramEnvironment(bus.Address()), m_root / (row + "-program.txt"));
+    const std::filesystem::path programOutput = m_root / (row + "-program.txt");
+    Process program(argv, ProgramEnvironment(bus.Address()), programOutput);
+    // The client may read what the program printed (KESTREL_TEST_PROGRAM_OUTPUT): a test hook's line.
+    std::vector<std::string> clientEnvironment = ProgramBudgets::ClientEnvironment(bus.Address());
+    clientEnvironment.push_back("KESTREL_TEST_PROGRAM_OUTPUT=" + programOutput.string());
     Process client({"/usr/bin/python3", std::string(KESTREL_TEST_DATA_DIR) + "/" + script, row, model.string()},
-                   ProgramBudgets::ClientEnvironment(bus.Address()), m_root / (row + "-client.txt"));
+                   clientEnvironment, m_root / (row + "-client.txt"));
     EXPECT_EQ(0, client.Wait(ProgramBudgets::kClient)) << client.Output();
     std::string said = client.Output();
     for (size_t at = said.find(model.string()); at != std::string::npos; at = said.find(model.string()))

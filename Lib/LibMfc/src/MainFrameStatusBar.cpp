@@ -1,8 +1,10 @@
 // The main frame's status bar and the progress interface with its cancel flag.
+#include <wx/button.h>
 #include <wx/thread.h>
 
 #include "Lib3d/Base/Assert.h"
 #include "LibMfc/MFCMainFrameMDI.h"
+#include "LibMfc/MFCView.h"
 #include "LibMfc/RibbonStatusBar.h"
 
 namespace MFC {
@@ -49,6 +51,10 @@ void MFCMainFrameMDI::ProgressBarIF1_EndOperation() {
   // An operation inside another (a command that an action runs) leaves the bar to the outer one.
   if (m_operationDepth > 0 || !m_pStatusBar) return;
   m_pStatusBar->ShowIdle(GetIdleStatusText());
+  // The work gave the keyboard focus to Cancel and found none of the frame's to give back: the active view takes it.
+  if (wxWindow::FindFocus() == m_pStatusBar->GetCancelButton()) {
+    if (MFCView* view = GetActiveView(); view && view->GetViewWindow()) view->GetViewWindow()->SetFocus();
+  }
 }
 
 }  // namespace MFC

@@ -1,6 +1,7 @@
 // The main frame's status bar with the progress gauge and the Cancel button.
 #include "LibMfc/RibbonStatusBar.h"
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/button.h>
@@ -30,6 +31,15 @@ RibbonStatusBar::RibbonStatusBar(wxWindow* frame) : wxStatusBar(frame, wxID_ANY)
   }
   m_pCancel = new wxButton(this, kCancelButtonId, ToWx(cancel), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetCancel(); });
+  // While the bar works the keys come to its Cancel, which has the focus then (YieldIfDue): the frame's Exit (the
+  // key its accelerators give wxID_EXIT) goes on to the frame, which quits through its close, and the keys that
+  // press the button (Space, Return) to the button; every other key is dropped, as the frame's disabled windows
+  // would drop it.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!m_bWorking || event.GetEventObject() != m_pCancel || IsExitKey(event) || event.GetKeyCode() == WXK_SPACE ||
+        event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+      event.Skip();
+  });
   SetMinHeight(std::max(m_pCancel->GetBestSize().y, m_pGauge->GetBestSize().y) + 4);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     PlaceControls();
@@ -70,6 +80,11 @@ void RibbonStatusBar::SetMessage(const CString& text) {
 
 void RibbonStatusBar::ShowIdle(const CString& text) {
   m_bWorking = false;
+  // The keyboard focus goes back to where the work found it.
+  if (wxWindow* before = m_focusBefore.get();
+      before && wxWindow::FindFocus() == m_pCancel && before->IsEnabled() && before->IsShownOnScreen())
+    before->SetFocus();
+  m_focusBefore = nullptr;
   m_message = text;
   m_percent = 0;
   m_pGauge->SetValue(0);
@@ -125,6 +140,21 @@ void RibbonStatusBar::PlaceControls() {
   place(m_pCancel);
 }
 
+bool RibbonStatusBar::IsExitKey(const wxKeyEvent& event) const {
+  wxWindow* frame = GetParent();
+  const wxAcceleratorTable* table = frame ? frame->GetAcceleratorTable() : nullptr;
+  if (!table || !table->IsOk()) return false;
+  // The table reads key-down events; a letter comes in upper case.
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  const int code = event.GetKeyCode();
+  key.m_keyCode = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+  key.m_controlDown = event.ControlDown();
+  key.m_shiftDown = event.ShiftDown();
+  key.m_altDown = event.AltDown();
+  key.m_metaDown = event.MetaDown();
+  return table->GetCommand(key) == wxID_EXIT;
+}
+
 void RibbonStatusBar::Repaint() {
   Refresh();
   Update();
@@ -138,6 +168,14 @@ void RibbonStatusBar::YieldIfDue() {
     m_bWorking = true;
     UpdateLayout();
     Repaint();
+    // The keyboard focus of the frame goes to Cancel for the work: a key given to a disabled window goes nowhere
+    // (the toolkit stops it there), so the frame's Exit would be lost while the work lasts. The focus in another
+    // top-level window (a dialog the work runs under) stays there.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || (wxGetTopLevelParent(focus) == wxGetTopLevelParent(this) && focus != m_pCancel)) {
+      m_focusBefore = focus;
+      m_pCancel->SetFocus();
+    }
   }
   // Only the status bar takes input meanwhile: every other window of the frame is disabled for the time.
   std::vector<wxWeakRef<wxWindow>> disabled;

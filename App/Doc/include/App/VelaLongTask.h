@@ -47,8 +47,9 @@ class VELA_EXPORT VelaLongTask {
   // Whether a long task runs now.
   static bool IsLongTaskRunning();
   // A test's hold of the tasks of a kind (empty: none): the first step of each waits, the status bar answering,
-  // until the task is cancelled, so that a test meets the task at work on a small model. Set from the environment
-  // variable KESTREL_HOLD_LONG_TASKS when the program starts (the program tests).
+  // until the task is cancelled, so that a test meets the task at work on a small model; the hold prints
+  // 'The long task "<kind>" is held until it is cancelled.' to the standard error when it begins. Set from the
+  // environment variable KESTREL_HOLD_LONG_TASKS when the program starts (the program tests).
   static void SetHold(const CString& kind);
 
  private:

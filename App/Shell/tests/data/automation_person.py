@@ -34,6 +34,8 @@ class Person:
         self.x.XStringToKeysym.restype = ctypes.c_ulong
         self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
         self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XKeycodeToKeysym.restype = ctypes.c_ulong
+        self.x.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int]
         self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x.XFree.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -46,6 +48,57 @@ class Person:
         # A window that is not shown yet refuses the focus: the error is ignored and the keys are pressed again.
         self.on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
         self.x.XSetErrorHandler(self.on_error)
+
+    def click_at(self, x, y):
+        """A click at the point of the screen."""
+        self.xtst.XTestFakeMotionEvent(self.display, 0, int(x), int(y), 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x.XSync(self.display, 0)
+
+    def geometry(self, window):
+        """The window's place on the screen and its size: x, y, width, height."""
+        link = xdisplay.Display()
+        try:
+            target = link.create_resource_object("window", window)
+            size = target.get_geometry()
+            place = target.translate_coords(link.screen().root, 0, 0)
+            return -place.x, -place.y, size.width, size.height
+        finally:
+            link.close()
+
+    def shown(self, window, within=STATE):
+        """Whether the window is shown (mapped, so that it takes the focus) within the seconds."""
+        link = xdisplay.Display()
+        try:
+            target = link.create_resource_object("window", window)
+            deadline = time.time() + within
+            while True:
+                try:
+                    if target.get_attributes().map_state == X.IsViewable:
+                        return True
+                except Exception:  # gone
+                    return False
+                if time.time() >= deadline:
+                    return False
+                time.sleep(0.05)
+        finally:
+            link.close()
+
+    def command(self, main, name):
+        """The command typed into the main window's command pane (its input line, the lowest line of the pane
+        above the status bar) and entered."""
+        x, y, width, height = self.geometry(main)
+        self.click_at(x + 200, y + height - 90)
+        self.settled(main)
+        self.type(main, name)
+        self.press(main, "Return")
+
+    def cancel_work(self, main):
+        """A click on the status bar's Cancel, at the right end of the bar (left of the size grip) in the main
+        window's lowest line."""
+        x, y, width, height = self.geometry(main)
+        self.click_at(x + width - 59, y + height - 17)
 
     def click_middle(self):
         """A click in the middle of the screen (the model's view), which gives the program the keys."""
@@ -125,6 +178,25 @@ class Person:
         event.data[0] = self.x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         event.data[1] = 0  # CurrentTime
         self.x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.x.XSync(self.display, 0)
+
+    def type(self, window, text):
+        """The text typed into the window, which takes the focus first (Shift held for the characters that need it)."""
+        self.x.XSetInputFocus(self.display, window, 2, 0)  # RevertToParent, CurrentTime
+        self.x.XSync(self.display, 0)
+        time.sleep(0.3)
+        names = {"_": "underscore", ".": "period", "*": "asterisk", " ": "space", "-": "minus"}
+        shift = self.x.XKeysymToKeycode(self.display, self.x.XStringToKeysym(b"Shift_L"))
+        for character in text:
+            keysym = self.x.XStringToKeysym(names.get(character, character).encode())
+            code = self.x.XKeysymToKeycode(self.display, keysym)
+            shifted = self.x.XKeycodeToKeysym(self.display, code, 0) != keysym
+            if shifted:
+                self.xtst.XTestFakeKeyEvent(self.display, shift, 1, 0)
+            self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+            self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+            if shifted:
+                self.xtst.XTestFakeKeyEvent(self.display, shift, 0, 0)
         self.x.XSync(self.display, 0)
 
     def press(self, window, *keys):

@@ -1,9 +1,12 @@
 // The main frame's status bar: a message field, and on its right the progress gauge and the Cancel button of
 // long operations. A message spans the bar in place of the gauge; the Cancel button shows while progress or a
-// message is shown, and a click on it sets the cancel flag that the operation asks for.
+// message is shown, and a click on it sets the cancel flag that the operation asks for. While the bar works the
+// frame's keyboard focus is on Cancel, and of the keys only the frame's Exit (and the button's own) are taken.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/statusbr.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 
@@ -56,8 +59,11 @@ class RibbonStatusBar : public wxStatusBar {
   // Paints the bar now.
   void Repaint();
   // At most every kYieldInterval, lets the user click Cancel: the frame's other windows are disabled while user
-  // input and paint events are handled.
+  // input and paint events are handled. The first yield of the work gives the frame's keyboard focus to Cancel
+  // (ShowIdle gives it back).
   void YieldIfDue();
+  // Whether the key is the one the frame's accelerators give its Exit (wxID_EXIT).
+  bool IsExitKey(const wxKeyEvent& event) const;
 
   wxGauge* m_pGauge;
   wxButton* m_pCancel;
@@ -69,6 +75,8 @@ class RibbonStatusBar : public wxStatusBar {
   // whatever the message and the gauge say, so that work whose first part takes long can be cancelled.
   bool m_bWorking = false;
   std::chrono::steady_clock::time_point m_lastYield{};
+  // The frame's window that had the keyboard focus when the work began (Cancel has it meanwhile).
+  wxWeakRef<wxWindow> m_focusBefore;
 };
 
 }  // namespace MFC
