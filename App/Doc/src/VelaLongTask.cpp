@@ -9,6 +9,7 @@
 #include "App/VelaAppContextIF.h"
 #include "App/VelaException.h"
 #include "Lib3d/Util/ProgressBar.h"
+#include "LibMVGL/MVGLView.h"
 #include "LibMfc/ModalWindows.h"
 #include "LibPlatform/TextConv.h"
 
@@ -30,13 +31,19 @@ VelaLongTask::VelaLongTask(const wchar_t* kind, const CString& text) : m_kind(ki
   VelaAppContextIF* context = GetVelaAppContext();
   m_sink = context ? context->GetProgressBar() : nullptr;
   ++g_running;
-  if (m_outermost && m_sink) m_grabs = std::make_unique<MFC::ModalGrabsReleased>();
+  if (m_outermost && m_sink) {
+    m_grabs = std::make_unique<MFC::ModalGrabsReleased>();
+    // The steps keep the window answering: a view's new frame (seconds on a large model) waits for the task's end.
+    MVGL::MVGLView::HoldNewFrames(true);
+    m_framesHeld = true;
+  }
   if (m_sink && m_outermost && !text.IsEmpty()) m_sink->ProgressBarIF1_SetMessage(text);
 }
 
 VelaLongTask::~VelaLongTask() {
   --g_running;
   m_grabs.reset();
+  if (m_framesHeld) MVGL::MVGLView::HoldNewFrames(false);
   if (!m_sink || !m_outermost) return;
   try {
     double zero = 0.0;

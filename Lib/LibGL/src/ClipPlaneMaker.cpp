@@ -242,9 +242,36 @@ void ClipPlaneMakerSimple::Make(std::vector<MeshA*>& out, Model* docModel, std::
   m_results.clear();
   m_results.resize(m_work.size());
   m_threads.clear();
+  m_bStopped = false;
+  m_cut = 0;
   std::vector<std::size_t> items(m_work.size());
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = i;
-  Run(items, [this](std::size_t item) { CutFacet(item); });
+  // The sink (the status bar) answers on this thread only: its flag is read here, between the items of the
+  // sequential loop and around each chunk of the parallel one; the chunk's progress position before it is where
+  // the status bar takes a click on Cancel.
+  struct Stopped {};
+  UTIL::ProgressBarIF1* const sink = m_pProgressBar;
+  const auto checkFlag = [sink] {
+    if (sink && sink->ProgressBarIF1_IsFlagSet()) throw Stopped();
+  };
+  const bool parallel = m_bParallel;
+  try {
+    Run(
+        items,
+        [&](std::size_t item) {
+          if (!parallel) checkFlag();
+          CutFacet(item);
+        },
+        checkFlag, checkFlag);
+  } catch (const Stopped&) {
+    // Given up: no caps and no facet left for the view, as of a cut that never ran.
+    m_bStopped = true;
+    m_results.clear();
+    m_work.clear();
+    double zero = 0.0;
+    if (sink) sink->ProgressBarIF1_SetPos(zero);
+    return;
+  }
   for (std::size_t i = 0; i < m_work.size(); ++i) {
     if (m_results[i].m_bLeft) left.push_back(m_work[i].first);
   }
@@ -252,6 +279,10 @@ void ClipPlaneMakerSimple::Make(std::vector<MeshA*>& out, Model* docModel, std::
 }
 
 void ClipPlaneMakerSimple::CutFacet(std::size_t item) {
+  {
+    const Guard lock(*this);
+    ++m_cut;
+  }
   Result& result = m_results[item];
   // A facet whose box lies clearly on one side has no triangle the plane reaches.
   const GE3D::Extent3d& box = m_work[item].first->m_extent;

@@ -85,16 +85,29 @@ void ClipPlane::Update() {
   const bool faces = view.m_Displays[Config::ViewConfig::kDisplayCappingFaces];
   if (!edges && !faces) return;
   std::vector<MeshA*> made;
+  UTIL::ProgressBarIF1* const sink = m_pOwner->ClipPlaneMgrIF_GetProgressBarIF();
+  bool stopped = false;
   try {
     ClipPlaneMakerSimple simple(m_pCappingModel, m_pOwner, m, edges, faces);
     std::vector<Facet*> left;
     simple.Make(made, m_pDocModel, left);
-    ClipPlaneMakerOss oss(m_pCappingModel, m_pOwner, m, edges, faces);
-    oss.Make(made, left);
+    stopped = simple.WasStopped();
+    if (!stopped) {
+      ClipPlaneMakerOss oss(m_pCappingModel, m_pOwner, m, edges, faces);
+      oss.Make(made, left);
+      // The window's capping breaks off at the same flag.
+      stopped = sink && sink->ProgressBarIF1_IsFlagSet();
+    }
   } catch (...) {
     m_pCappingModel->Free(made);
     m_bPlaced = false;  // the next update tries again
     throw;
+  }
+  if (stopped) {
+    // A cut given up at Cancel leaves no caps, and the next update caps again.
+    m_pCappingModel->Free(made);
+    m_bPlaced = false;
+    return;
   }
   m_cappingMeshes = std::move(made);
 }

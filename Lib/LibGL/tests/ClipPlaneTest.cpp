@@ -92,13 +92,20 @@ double Area(const std::vector<Triangle>& triangles) {
   return area;
 }
 
+// Records the positions; its Cancel flag is set from question number m_flagAt on (never when negative), or by
+// SetFlag, and it counts the questions.
 class RecordingProgress : public UTIL::ProgressBarIF1 {
  public:
   void ProgressBarIF1_SetPos(double& fraction) override { m_positions.push_back(fraction); }
   void ProgressBarIF1_SetMessage(const CString&) override {}
-  bool ProgressBarIF1_IsFlagSet() override { return false; }
-  void ProgressBarIF1_SetFlag() override {}
+  bool ProgressBarIF1_IsFlagSet() override {
+    const long asked = m_asked++;
+    return m_flagAt >= 0 && asked >= m_flagAt;
+  }
+  void ProgressBarIF1_SetFlag() override { m_flagAt = 0; }
   std::vector<double> m_positions;
+  long m_flagAt = -1;
+  long m_asked = 0;
 };
 
 // An engine over an offscreen window of 400 x 300 in an orthographic port whose scale makes one model unit one
@@ -513,6 +520,80 @@ TEST_F(ClipPlaneTest, ParallelMakesWhatSequentialMakesOnManyBoxes) {
   if (std::thread::hardware_concurrency() > 1) {
     EXPECT_GT(threads[1], 1);
   }
+}
+
+// The capping loop breaks off at the sink's Cancel flag, in sequence between two facets and in parallel around a
+// chunk: it asks no more once it has seen the flag, cuts no facet after it and makes nothing. Forty boxes, eight
+// chunks of five.
+struct StopCase {
+  const char* name;
+  bool parallel;
+  long flagAt;      // the sink's question that finds the flag
+  std::size_t cut;  // the facets taken up before
+};
+
+class CappingStops : public ClipPlaneTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(CappingStops, AtTheQuestionThatFindsTheFlag) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  const StopCase& c = GetParam();
+  for (int i = 0; i < 40; ++i) AddFacet(Box(i * 3, 0, -1, i * 3 + 1, 1, 1));
+  SetParallel(c.parallel);
+  RecordingProgress sink;
+  sink.m_flagAt = c.flagAt;
+  m_wnd->m_pProgress = &sink;
+  GL3D::ClipPlaneMakerSimple maker(&Caps(), &m_engine->GetImp(), GE3D::Matrix3d::kIdentity, true, true);
+  std::vector<GL3D::MeshA*> made;
+  std::vector<GL3D::Facet*> left;
+  maker.Make(made, m_wnd->m_model.get(), left);
+  EXPECT_TRUE(maker.WasStopped());
+  EXPECT_EQ(c.flagAt + 1, sink.m_asked) << "no question after the one that found the flag";
+  EXPECT_EQ(c.cut, maker.FacetsCut());
+  EXPECT_TRUE(made.empty());
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(Caps().GetMeshes().empty());
+
+  // The section plane of a view: no caps while the flag is set, all of them at its next update once it is not.
+  sink.m_asked = 0;
+  const int number = m_engine->AddClipPlane(Point3d(0, 0, 0), UnitVector3d(0, 0, 1), false);
+  GL3D::ClipPlane* plane = Mgr().GetClipPlanes().back();
+  EXPECT_TRUE(plane->GetCappingMeshes().empty());
+  EXPECT_TRUE(Caps().GetMeshes().empty());
+  sink.m_flagAt = -1;
+  plane->Update();
+  EXPECT_EQ(80u, plane->GetCappingMeshes().size());
+  Mgr().DeleteClipPlane(number);
+  EXPECT_TRUE(Caps().GetMeshes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, CappingStops,
+                         ::testing::Values(StopCase{"SequentialFlagBefore", false, 0, 0},
+                                           StopCase{"SequentialAtTheThirdFacet", false, 3, 2},
+                                           StopCase{"ParallelFlagBefore", true, 0, 0},
+                                           StopCase{"ParallelAfterTheSecondChunk", true, 3, 10}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// The window's capping of the facets left to it breaks off at the same flag (the view's cut of the elements' solids
+// does when Cancel is pressed meanwhile): the plane keeps none of the caps made before, the engine's included.
+TEST_F(ClipPlaneTest, AWindowCappingThatMeetsTheFlagLeavesNoCap) {
+  KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
+  AddFacet(Box(-2, -1, -1, 2, 1, 1));
+  AddFacet({{Point3d(4, -1, -2), Point3d(6, -1, -2), Point3d(5, 0, 0)},
+            {Point3d(6, -1, -2), Point3d(6, 1, -2), Point3d(5, 0, 0)},
+            {Point3d(6, 1, -2), Point3d(4, 1, -2), Point3d(5, 0, 0)},
+            {Point3d(4, 1, -2), Point3d(4, -1, -2), Point3d(5, 0, 0)}});
+  RecordingProgress sink;
+  m_wnd->m_pProgress = &sink;
+  m_wnd->m_capping = [&sink](std::vector<GL3D::MeshA*>& out, const std::vector<GL3D::Facet*>&, GL3D::Model* target,
+                             const GE3D::Matrix3d&) {
+    out.push_back(target->CreateFacetFromTriangles({{Point3d(4, 0, 0), Point3d(6, 0, 0), Point3d(5, 1, 0)}}));
+    sink.ProgressBarIF1_SetFlag();
+  };
+  m_engine->AddClipPlane(Point3d(0, 0, 0), UnitVector3d(0, 0, 1), true);
+  ASSERT_EQ(1u, Mgr().GetClipPlanes().size());
+  EXPECT_TRUE(Mgr().GetClipPlanes()[0]->GetCappingMeshes().empty());
+  EXPECT_TRUE(Caps().GetMeshes().empty());
+  Frame();  // nothing left that a frame could trip over
 }
 
 // Triangles over a small pool of corners, some moved within the tolerance and some just beyond it.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "CommandQueries.h"
 #include "EngineInput.h"
@@ -48,9 +49,19 @@ void ForEachMouseEvent(F&& f) {
 
 }  // namespace
 
-MVGLView::MVGLView() : m_pEngine(std::make_unique<GL3D::GLView3d>(this)) {}
+namespace {
+// User-interface thread only: the holds of new frames and the views alive.
+int g_newFramesHeld = 0;
+std::vector<MVGLView*>& LiveViews() {
+  static std::vector<MVGLView*> views;
+  return views;
+}
+}  // namespace
+
+MVGLView::MVGLView() : m_pEngine(std::make_unique<GL3D::GLView3d>(this)) { LiveViews().push_back(this); }
 
 MVGLView::~MVGLView() {
+  std::erase(LiveViews(), this);
   UnbindCanvas();
   MakeCurrentForTeardown();
   m_pEngine.reset();
@@ -231,6 +242,10 @@ void MVGLView::OnCanvasPaint(wxPaintEvent&) {
         // added, the status bar's gauge and Cancel coming and going): when nothing the view shows has changed since
         // its last frame, that frame is shown again instead of drawing its model anew.
         if (!m_bFrameWanted && m_pEngine->PresentLastFrame()) return;
+        if (g_newFramesHeld > 0) {
+          m_bFrameOwed = true;
+          return;
+        }
         m_bFrameWanted = false;
         ++m_draws;
         m_pEngine->OnDraw();
@@ -245,6 +260,20 @@ void MVGLView::HoldDrawing(bool hold) {
 }
 
 bool MVGLView::TakeHeldActivity() { return std::exchange(m_bHeldActivity, false); }
+
+void MVGLView::HoldNewFrames(bool hold) {
+  if (hold) {
+    ++g_newFramesHeld;
+    return;
+  }
+  if (g_newFramesHeld == 0 || --g_newFramesHeld > 0) return;
+  for (MVGLView* view : LiveViews()) {
+    if (!std::exchange(view->m_bFrameOwed, false)) continue;
+    if (ViewCanvas* canvas = view->Canvas()) canvas->Refresh(false);
+  }
+}
+
+bool MVGLView::AreNewFramesHeld() { return g_newFramesHeld > 0; }
 
 void MVGLView::HoldLayout(bool hold) {
   if (hold == m_bLayoutHeld) return;

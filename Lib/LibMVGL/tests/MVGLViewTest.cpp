@@ -465,8 +465,9 @@ Activity ActivityOf(MVGL::MVGLView* view) { return {view->GetDrawCount(), view->
 // A view draws only when what it shows changed and somebody can see it: a change to one model draws the seen views
 // of that model once and no other view; the toolkit's exposes of every canvas (a page added, the status bar's gauge
 // and Cancel coming and going lay the window out again) show each seen view's last frame again; a view behind
-// another tab draws nothing until its tab is chosen. With forty models open side by side every expose drew every
-// model again, and a client's Documents.Add took minutes.
+// another tab draws nothing until its tab is chosen; while a long task works no view draws, and the frames owed are
+// drawn when it ends. With forty models open side by side every expose drew every model again, and a client's
+// Documents.Add took minutes.
 TEST_F(MVGLView, AViewDrawsOnlyWhatChangedAndOnlyWhenSeen) {
   TwoFacetDoc* changed = NewDocument();
   TwoFacetDoc* other = NewDocument();
@@ -503,6 +504,18 @@ TEST_F(MVGLView, AViewDrawsOnlyWhatChangedAndOnlyWhenSeen) {
        },
        {1, 0, 0},
        false},
+      // A long task's steps let the window answer: a model changed meanwhile is not drawn until the task ends.
+      {"one model changes while a long task holds new frames",
+       [&] {
+         MVGL::MVGLView::HoldNewFrames(true);
+         GE3D::Matrix3d shift;
+         shift.entry[1][3] = 3.0;
+         changed->GetModel()->CopyFacet(*changed->m_red)->transformBy(shift);
+         changed->UpdateAllViews();
+       },
+       {0, 0, 0},
+       false},
+      {"the long task ends", [&] { MVGL::MVGLView::HoldNewFrames(false); }, {1, 0, 0}, false},
       {"the tab behind is chosen",
        [&] { notebook->SetSelection(notebook->GetPageIndex(behindView->GetFrame())); },
        {0, 0, 1},

@@ -23,7 +23,9 @@ class ProgressBarIF1;
 // Sink(). While a task runs the program's state says that its command works (IsLongTaskRunning), not that it waits
 // for a person. Tasks may nest (an export inside a take-off's table): the outer one owns the status bar's text.
 // A task that works under its command's modal dialog (the views' cut) lets the window manager's close of the main
-// window through to the quit meanwhile (MFC::ModalGrabsReleased; VelaApp::TakeCloseUnderModalWindow).
+// window through to the quit meanwhile (MFC::ModalGrabsReleased; VelaApp::TakeCloseUnderModalWindow). While the
+// outermost task works the views draw no new frame (MVGL::MVGLView::HoldNewFrames): a step that lets the window
+// answer never spends seconds drawing a large model; the frames owed are drawn when the task ends.
 class VELA_EXPORT VelaLongTask {
  public:
   // The kind names the task for a test's hold ("section", "plan", "elevation", "takeoff", "search", "collision",
@@ -59,5 +61,6 @@ class VELA_EXPORT VelaLongTask {
   UTIL::ProgressBarIF1* m_sink = nullptr;  // not owned; the application's status bar
   bool m_outermost = false;
   bool m_held = false;                               // the hold was met (once a task)
+  bool m_framesHeld = false;                         // the outermost task's hold of the views' new frames
   std::unique_ptr<MFC::ModalGrabsReleased> m_grabs;  // the outermost task's
 };

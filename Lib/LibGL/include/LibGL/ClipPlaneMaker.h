@@ -62,15 +62,22 @@ class ClipPlaneMakerA : public UTIL::ProgressBar1 {
 
 // The facets the document model shows, cut in eight chunks ("UseMultiProcesser" read when the builder is made).
 // Workers read the placed triangles in place and fill their own slots, the caps' buffers included; the meshes
-// are only registered afterwards on the calling thread, in work-list order in both modes.
+// are only registered afterwards on the calling thread, in work-list order in both modes. The progress sink's
+// Cancel flag (the status bar's: the person's Cancel, or the quit's) is read on the calling thread only, before
+// each item in sequence and around each chunk in parallel: once it is set the loop breaks off and the Make makes
+// nothing (WasStopped).
 class ClipPlaneMakerSimple : public ClipPlaneMakerA, public UTIL::Parallel<std::size_t>, public UTIL::CriticalSection {
  public:
   ClipPlaneMakerSimple(Model* cappingModel, ClipPlaneMgrIF* owner, const GE3D::Matrix3d& placement, bool capLines,
                        bool capFaces);
 
   // Cuts every shown facet of docModel (may be null): the meshes are appended to out, the facets with more
-  // than two cut points but no outline to left.
+  // than two cut points but no outline to left. Stopped by the sink's flag: out, left and the results untouched.
   void Make(std::vector<MeshA*>& out, Model* docModel, std::vector<Facet*>& left);
+  // Whether the last Make broke off at the sink's Cancel flag.
+  bool WasStopped() const { return m_bStopped; }
+  // The facets the last Make took up (the sequential loop breaks off between two of them).
+  std::size_t FacetsCut() const { return m_cut; }
 
   // The threads that cut a facet in the last Make (the calling thread included when it did).
   int ThreadsSeen() const { return static_cast<int>(m_threads.size()); }
@@ -95,6 +102,8 @@ class ClipPlaneMakerSimple : public ClipPlaneMakerA, public UTIL::Parallel<std::
   GE3D::Plane m_plane;
   bool m_bFaces = false;  // the settings at the start of Make
   bool m_bLines = false;
+  bool m_bStopped = false;  // the last Make broke off
+  std::size_t m_cut = 0;    // facets cut by the last Make (under the lock)
   std::vector<std::pair<Facet*, const std::vector<Triangle>*>> m_work;
   std::vector<Result> m_results;  // one slot per work item
   std::vector<std::size_t> m_threads;

@@ -60,7 +60,8 @@ class ClipPlane : public EVENT::EventHandlerIF, public Object {
   GE3D::Matrix3d GetMatrix() const;
   // The plane of GetMatrix: normal its z axis, through its origin.
   GE3D::Plane GetPlane() const;
-  // Caps anew when the placement differs from the one capped last (or nothing was capped yet).
+  // Caps anew when the placement differs from the one capped last (or nothing was capped yet). A cut that meets the
+  // owner's progress sink's Cancel flag leaves no caps, and the next update caps again.
   void Update();
 
   // EVENT::EventHandlerIF: the handle moved by itself, or moved during its drag.

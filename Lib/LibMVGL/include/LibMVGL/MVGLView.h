@@ -68,6 +68,13 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   // Released, the view takes the size it ended with once and asks for one frame.
   void HoldLayout(bool hold);
   bool IsLayoutHeld() const { return m_bLayoutHeld; }
+  // While a long task works (App's VelaLongTask; nested holds counted), every view's paints draw no new frame: a
+  // paint shows the view's last frame when nothing it shows has changed, and otherwise leaves the canvas as it is and
+  // notes the frame owed. A frame of a large model takes seconds on the user interface's thread, which the task's
+  // progress steps keep answering (a click on Cancel, the window's close). When the last hold ends, each view that
+  // owes a frame asks for it.
+  static void HoldNewFrames(bool hold);
+  static bool AreNewFramesHeld();
   // Whether a size or a paint came while the layout was held, since the hold began or this was asked last: the
   // toolkit lays the moved windows out in frames of its own after the arrangement, and the holder releases the views
   // once they have stopped coming.
@@ -166,6 +173,7 @@ class MVGLView : public MFC::MFCView, public GL3D::GLView3dIF {
   bool m_bPaintSkipped = false;  // a paint came while the layout was held
   bool m_bHeldActivity = false;  // a size or a paint came since TakeHeldActivity was asked last
   bool m_bFrameWanted = true;    // a frame was asked for (GLView3dIF_Redraw) and not drawn yet
+  bool m_bFrameOwed = false;     // a paint passed over a new frame while new frames were held
   wxSize m_laidOutSize;          // the canvas's size in pixels the engine was last given
   int m_layouts = 0;
   int m_draws = 0;
