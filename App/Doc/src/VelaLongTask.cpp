@@ -32,7 +32,9 @@ VelaLongTask::VelaLongTask(const wchar_t* kind, const CString& text) : m_kind(ki
   m_sink = context ? context->GetProgressBar() : nullptr;
   ++g_running;
   if (m_outermost && m_sink) {
-    m_grabs = std::make_unique<MFC::ModalGrabsReleased>();
+    // The window manager's close of the dialog the task works under is the person's Cancel.
+    UTIL::ProgressBarIF1* sink = m_sink;
+    m_grabs = std::make_unique<MFC::ModalGrabsReleased>([sink] { sink->ProgressBarIF1_SetFlag(); });
     // The steps keep the window answering: a view's new frame (seconds on a large model) waits for the task's end.
     MVGL::MVGLView::HoldNewFrames(true);
     m_framesHeld = true;

@@ -16,7 +16,9 @@
 // with no file), then the task started again is ended by the window's close, SIGTERM, a client's quit (which cancels
 // a command that only works) or the person's Exit (Ctrl+Q: the frame's keyboard focus is on the status bar's Cancel
 // while the work lasts, the frame's other windows being disabled; not for the cut under its modal dialog, where the
-// frame's keys are not taken, as under every modal window). The rows run side by side, a CTest entry each.
+// frame's keys are not taken, as under every modal window). In the rows ROAD-closing-KIND the person closes the cut's
+// dialog instead (its title bar's close, Alt+F4 on it), which is its Cancel: the toolkit dropped that close while the
+// cut worked. The rows run side by side, a CTest entry each.
 #include <filesystem>
 #include <string>
 
@@ -27,7 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A long task's row (ROAD-working-KIND): the task held at work, the status bar's Cancel, the task again, the road.
+// A long task's row (ROAD-working-KIND): the task held at work, the status bar's Cancel (ROAD-closing-KIND: the close
+// of the task's dialog), the task again, the road.
 ClientRow Working(const char* name, const std::string& roadLines) {
   const std::string kind = std::string(name).substr(std::string(name).rfind('-') + 1);
   return {name, kind == "tree",
@@ -77,6 +80,10 @@ const ClientRow kCloseRows[] = {
     Working("session-working-tree", "ended True\n"),
     Working("client-working-tree", "quit ok\nended True\n"),
     Working("exit-working-tree", "ended True\n"),
+    // The close of the dialog a cut works under is its Cancel.
+    Working("window-closing-section", "ended True\n"),
+    Working("client-closing-plan", "quit ok\nended True\n"),
+    Working("session-closing-elevation", "ended True\n"),
 };
 
 class ProgramClose : public AutomationProgramTest, public ::testing::WithParamInterface<ClientRow> {};
@@ -88,9 +95,9 @@ TEST_P(ProgramClose, EveryRoadTakesTheQuitsInEveryState) {
   const ClientRow& row = GetParam();
   const std::string name = row.name;
   fs::path source;
-  if (const std::size_t working = name.find("-working-"); working != std::string::npos) {
+  if (name.find("-working-") != std::string::npos || name.find("-closing-") != std::string::npos) {
     // A small model with storeys, grid axes and walls for every kind of task, which the test hook holds at work.
-    m_extraEnvironment.push_back("KESTREL_HOLD_LONG_TASKS=" + name.substr(working + 9));
+    m_extraEnvironment.push_back("KESTREL_HOLD_LONG_TASKS=" + name.substr(name.rfind('-') + 1));
     source = fs::path(KESTREL_TEST_DATA_DIR) / "views_grid_on_storey.ifc";
   } else {
     source = SharedData() / "ifc" / "AC20-FZK-Haus.ifc";

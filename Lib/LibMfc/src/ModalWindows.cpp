@@ -87,8 +87,29 @@ void TakeCloseUnderModalWindow(wxTopLevelWindow& window, std::function<bool()> t
                         &DeleteTake, GConnectFlags(0));
 }
 
-ModalGrabsReleased::ModalGrabsReleased() {
+namespace {
+
+// A close of a modal window that works: handed to the object's onClose, and taken.
+gboolean OnWorkingWindowEvent(GtkWidget*, GdkEvent* event, gpointer data) {
+  if (event->type != GDK_DELETE) return FALSE;
+  try {
+    (*static_cast<std::function<void()>*>(data))();
+  } catch (...) {
+    // A close that could not be handed on is dropped, as the toolkit drops it.
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+ModalGrabsReleased::ModalGrabsReleased(std::function<void()> onClose) {
+  if (onClose) m_onClose = std::make_unique<std::function<void()>>(std::move(onClose));
   for (GtkWindow* window : ShownModalWindows()) {
+    if (m_onClose) {
+      g_object_ref(window);
+      m_watched.emplace_back(window,
+                             g_signal_connect(window, "event", G_CALLBACK(OnWorkingWindowEvent), m_onClose.get()));
+    }
     if (!gtk_widget_has_grab(GTK_WIDGET(window))) continue;
     gtk_grab_remove(GTK_WIDGET(window));
     g_object_ref(window);
@@ -102,6 +123,10 @@ ModalGrabsReleased::~ModalGrabsReleased() {
     if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_modal(window) &&
         !gtk_widget_has_grab(GTK_WIDGET(window)))
       gtk_grab_add(GTK_WIDGET(window));
+    g_object_unref(window);
+  }
+  for (const auto& [window, handler] : m_watched) {
+    if (g_signal_handler_is_connected(window, handler)) g_signal_handler_disconnect(window, handler);
     g_object_unref(window);
   }
 }

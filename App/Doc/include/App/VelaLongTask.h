@@ -23,7 +23,8 @@ class ProgressBarIF1;
 // Sink(). While a task runs the program's state says that its command works (IsLongTaskRunning), not that it waits
 // for a person. Tasks may nest (an export inside a take-off's table): the outer one owns the status bar's text.
 // A task that works under its command's modal dialog (the views' cut) lets the window manager's close of the main
-// window through to the quit meanwhile (MFC::ModalGrabsReleased; VelaApp::TakeCloseUnderModalWindow). While the
+// window through to the quit meanwhile (MFC::ModalGrabsReleased; VelaApp::TakeCloseUnderModalWindow), and takes the
+// window manager's close of that dialog (Alt+F4 on it, its title bar's close) as the person's Cancel. While the
 // outermost task works the views draw no new frame (MVGL::MVGLView::HoldNewFrames): a step that lets the window
 // answer never spends seconds drawing a large model; the frames owed are drawn when the task ends.
 class VELA_EXPORT VelaLongTask {

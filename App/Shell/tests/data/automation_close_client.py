@@ -2,6 +2,7 @@
 # A client that closes the running program by one road in one state, and prints what it saw, one line per step.
 #   automation_close_client.py ROAD-STATE MODEL
 #   automation_close_client.py ROAD-working-KIND MODEL
+#   automation_close_client.py ROAD-closing-KIND MODEL
 # The states:
 #   opening   the program opens MODEL from its command line: the close comes while a call finds it still being
 #             opened (its meshing threads working, the status bar pumping events for them)
@@ -14,6 +15,8 @@
 #             collision, export), or the project tree's build of MODEL being opened (tree: from the command line,
 #             then from a client's Open). The person first clicks the status bar's Cancel: the task ends, its dialog
 #             is gone and the program is free and still runs; then the task is started again, and the road ends it
+#   closing   as working, for a task that works under its dialog (section, plan, elevation), but the person closes
+#             that dialog (WM_DELETE_WINDOW: its title bar's close, Alt+F4 on it) instead of the Cancel: its Cancel
 # The roads:
 #   window    the main window asked to close (WM_DELETE_WINDOW: its title bar's close, Alt+F4, the window manager's)
 #   session   SIGTERM, with which a desktop session ends its programs
@@ -148,7 +151,7 @@ app = application()
 documents = Proxy(app.get_Documents(), "IRheaDocuments")
 person = Person()
 
-if state == "working":
+if state in ("working", "closing"):
     stl = os.path.splitext(model)[0] + ".stl"
     # The task at work: held at its first step (the hold's line), the program reporting what holds it.
     if kind == "tree":
@@ -159,7 +162,10 @@ if state == "working":
         print("working", bool(until(lambda: held(1) and WORKING in refusal(document_path))))
     # The person's click on the status bar's Cancel ends the task: its dialogs are gone, the window answers, and the
     # program is free (a command sent answers; the open ended without a model) and still runs.
-    person.cancel_work(main_window(person))
+    if state == "closing":
+        person.close(dialogs_shown()[0])
+    else:
+        person.cancel_work(main_window(person))
     if kind == "tree":
         ended = until(lambda: documents.get_Count() == 0 and "no document yet" == opening_refusal())
     else:
@@ -234,5 +240,5 @@ elif road == "exit":
     person.press(main_window(person), "Control_L", "q")
 
 print("ended", bool(until(lambda: not bus.name_has_owner(NAME), WORK)), flush=True)
-if state == "working" and opener:
+if state in ("working", "closing") and opener:
     opener.wait(WORK)

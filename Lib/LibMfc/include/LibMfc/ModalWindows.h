@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "LibPlatform/CString.h"
@@ -26,16 +28,20 @@ void TakeCloseUnderModalWindow(wxTopLevelWindow& window, std::function<bool()> t
 
 // For the life of the object the modal windows shown now give up the toolkit's grab, which keeps the window
 // manager's close from every other window, and take it again at the end (those still shown). The windows under
-// them stay disabled as their modal loops disabled them: no click or key reaches them meanwhile.
+// them stay disabled as their modal loops disabled them: no click or key reaches them meanwhile. Given onClose, the
+// window manager's close of one of those modal windows (its title bar's close, Alt+F4 on it), which the toolkit
+// drops while the window is disabled for work, is handed to onClose instead.
 class ModalGrabsReleased {
  public:
-  ModalGrabsReleased();
+  explicit ModalGrabsReleased(std::function<void()> onClose = {});
   ~ModalGrabsReleased();
   ModalGrabsReleased(const ModalGrabsReleased&) = delete;
   ModalGrabsReleased& operator=(const ModalGrabsReleased&) = delete;
 
  private:
-  std::vector<void*> m_released;  // the toolkit's windows, each referenced until the end
+  std::vector<void*> m_released;                           // the toolkit's windows, each referenced until the end
+  std::vector<std::pair<void*, unsigned long>> m_watched;  // the modal windows and their close handlers, referenced
+  std::unique_ptr<std::function<void()>> m_onClose;
 };
 
 }  // namespace MFC
