@@ -148,6 +148,14 @@ class ClipPlaneTest : public ::testing::Test {
     f->m_color = color;
     return f;
   }
+  // A box across the plane z = 0 and a pyramid without its base whose apex touches it (left to the window's capping).
+  void AddBoxAndOpenPyramid() {
+    AddFacet(Box(-2, -1, -1, 2, 1, 1));
+    AddFacet({{Point3d(4, -1, -2), Point3d(6, -1, -2), Point3d(5, 0, 0)},
+              {Point3d(6, -1, -2), Point3d(6, 1, -2), Point3d(5, 0, 0)},
+              {Point3d(6, 1, -2), Point3d(4, 1, -2), Point3d(5, 0, 0)},
+              {Point3d(4, 1, -2), Point3d(4, -1, -2), Point3d(5, 0, 0)}});
+  }
   GL3D::TESTING::Pixels Frame() {
     m_engine->OnDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -577,11 +585,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, CappingStops,
 // does when Cancel is pressed meanwhile): the plane keeps none of the caps made before, the engine's included.
 TEST_F(ClipPlaneTest, AWindowCappingThatMeetsTheFlagLeavesNoCap) {
   KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
-  AddFacet(Box(-2, -1, -1, 2, 1, 1));
-  AddFacet({{Point3d(4, -1, -2), Point3d(6, -1, -2), Point3d(5, 0, 0)},
-            {Point3d(6, -1, -2), Point3d(6, 1, -2), Point3d(5, 0, 0)},
-            {Point3d(6, 1, -2), Point3d(4, 1, -2), Point3d(5, 0, 0)},
-            {Point3d(4, 1, -2), Point3d(4, -1, -2), Point3d(5, 0, 0)}});
+  AddBoxAndOpenPyramid();
   RecordingProgress sink;
   m_wnd->m_pProgress = &sink;
   m_wnd->m_capping = [&sink](std::vector<GL3D::MeshA*>& out, const std::vector<GL3D::Facet*>&, GL3D::Model* target,
@@ -745,11 +749,7 @@ TEST_F(ClipPlaneTest, RetiredCapsAreFreedOverAHundredRebuilds) {
 
 TEST_F(ClipPlaneTest, AWindowThatThrowsLeavesNoHandleAndNoCap) {
   KESTREL_REQUIRE(Make(), GL3D::TESTING::ContextError());
-  AddFacet(Box(-2, -1, -1, 2, 1, 1));
-  AddFacet({{Point3d(4, -1, -2), Point3d(6, -1, -2), Point3d(5, 0, 0)},
-            {Point3d(6, -1, -2), Point3d(6, 1, -2), Point3d(5, 0, 0)},
-            {Point3d(6, 1, -2), Point3d(4, 1, -2), Point3d(5, 0, 0)},
-            {Point3d(4, 1, -2), Point3d(4, -1, -2), Point3d(5, 0, 0)}});
+  AddBoxAndOpenPyramid();
   m_wnd->m_capping = [](std::vector<GL3D::MeshA*>& out, const std::vector<GL3D::Facet*>&, GL3D::Model* target,
                         const GE3D::Matrix3d&) {
     out.push_back(target->CreateFacetFromTriangles({{Point3d(4, 0, 0), Point3d(6, 0, 0), Point3d(5, 1, 0)}}));
