@@ -85,6 +85,7 @@ void RibbonStatusBar::ShowIdle(const CString& text) {
       before && wxWindow::FindFocus() == m_pCancel && before->IsEnabled() && before->IsShownOnScreen())
     before->SetFocus();
   m_focusBefore = nullptr;
+  m_idleText = text;
   m_message = text;
   m_percent = 0;
   m_pGauge->SetValue(0);
@@ -104,7 +105,9 @@ void RibbonStatusBar::ClearCancel() {
 
 void RibbonStatusBar::UpdateLayout() {
   const bool gauge = m_message.IsEmpty();
-  const bool cancel = !m_message.IsEmpty() || m_percent > 0 || m_bWorking;
+  // Cancel shows while work is reported: a message of the work, a part done, or yields for it; the idle text ("Ready",
+  // also written back by a client's clear of the bar) is no work, and a Cancel beside it would cancel nothing.
+  const bool cancel = m_bWorking || m_percent > 0 || (!m_message.IsEmpty() && !ShowsIdleText());
   std::vector<int> widths{-1};
   if (gauge) widths.push_back(kGaugeWidth + 8);
   if (cancel) widths.push_back(m_pCancel->GetBestSize().x + 8);
@@ -155,6 +158,10 @@ bool RibbonStatusBar::IsExitKey(const wxKeyEvent& event) const {
   return table->GetCommand(key) == wxID_EXIT;
 }
 
+bool RibbonStatusBar::ShowsIdleText() const {
+  return !m_idleText.IsEmpty() && m_message == m_idleText && m_percent == 0;
+}
+
 void RibbonStatusBar::Repaint() {
   Refresh();
   Update();
@@ -164,7 +171,8 @@ void RibbonStatusBar::YieldIfDue() {
   const auto now = std::chrono::steady_clock::now();
   if (m_bYielding || now - m_lastYield < kYieldInterval) return;
   if (!wxTheApp || !IsShownOnScreen()) return;
-  if (!m_bWorking) {
+  // A yield for the idle text written again (a client's clear of the bar) is no work.
+  if (!m_bWorking && !ShowsIdleText()) {
     m_bWorking = true;
     UpdateLayout();
     Repaint();

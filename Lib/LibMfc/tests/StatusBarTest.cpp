@@ -17,6 +17,7 @@
 #include "LibMfc/RibbonStatusBar.h"
 #include "LibMfc/Testing/UiTesting.h"
 #include "LibPlatform/Prompt.h"
+#include "LibPlatform/TextConv.h"
 
 namespace {
 
@@ -134,6 +135,28 @@ TEST_F(StatusBar, NewPercentsArePaintedByTheYieldsNotEachAtOnce) {
   SetPos(frame, 0.0);
   frame->ProgressBarIF1_BeginOperation();
   frame->ProgressBarIF1_EndOperation();
+  EXPECT_FALSE(m_pBar->GetCancelButton()->IsShown());
+}
+
+// The bar at rest shows its idle text ("Ready" in the program) without a Cancel, whichever road brings it back: the
+// operation's end, or the text written again as a message (a client's clear of the bar); any other message is work.
+TEST_F(StatusBar, TheIdleTextComesWithoutCancel) {
+  MakeFrame();
+  m_pBar->ShowIdle(L"Ready");
+  EXPECT_EQ(m_pBar->GetStatusText(0), "Ready");
+  EXPECT_FALSE(m_pBar->GetCancelButton()->IsShown());
+  const struct {
+    const wchar_t* message;
+    double fraction;
+    bool cancel;
+  } cases[] = {{L"Reading the model", 0.0, true}, {L"Ready", 0.0, false}, {L"Ready", 0.4, true}, {L"", 0.0, false}};
+  for (const auto& c : cases) {
+    m_pBar->ShowIdle(L"Ready");
+    m_pBar->SetMessage(c.message);
+    m_pBar->SetPos(c.fraction);
+    EXPECT_EQ(m_pBar->GetCancelButton()->IsShown(), c.cancel) << PLATFORM::WideToUtf8(c.message) << " " << c.fraction;
+  }
+  m_pBar->ShowIdle(L"Ready");
   EXPECT_FALSE(m_pBar->GetCancelButton()->IsShown());
 }
 

@@ -38,8 +38,9 @@ class RibbonStatusBar : public wxStatusBar {
   void SetMessage(const CString& text);
   const CString& GetMessage() const { return m_message; }
 
-  // The bar between operations: the text at position 0, laid out and painted at once and never yielding, so that
-  // the end of an operation lets no other event (a call of an automation client) run inside it.
+  // The bar between operations: the text at position 0, without Cancel, laid out and painted at once and never
+  // yielding, so that the end of an operation lets no other event (a call of an automation client) run inside it.
+  // The same text given again as a message (a client's clear of the bar) is no work either.
   void ShowIdle(const CString& text);
 
   bool IsCancelSet() const { return m_bCancel; }
@@ -58,6 +59,8 @@ class RibbonStatusBar : public wxStatusBar {
   bool MessageFieldFits() const;
   // Paints the bar now.
   void Repaint();
+  // Whether the bar shows its idle text at 0 %: at rest.
+  bool ShowsIdleText() const;
   // At most every kYieldInterval, lets the user click Cancel: the frame's other windows are disabled while user
   // input and paint events are handled. The first yield of the work gives the frame's keyboard focus to Cancel
   // (ShowIdle gives it back).
@@ -68,6 +71,7 @@ class RibbonStatusBar : public wxStatusBar {
   wxGauge* m_pGauge;
   wxButton* m_pCancel;
   CString m_message;
+  CString m_idleText;  // what the bar shows at rest (ShowIdle)
   int m_percent = 0;
   bool m_bCancel = false;
   bool m_bYielding = false;
