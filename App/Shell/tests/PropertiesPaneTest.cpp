@@ -1222,6 +1222,17 @@ class GroupCommands : public PropertiesPane {
     return std::any_of(lines.begin(), lines.end(), [&](const CString& line) { return line.Find(text) != -1; });
   }
 
+  // The refused edit dropped: the explorer closed, or the pane's edit given up (its question answered No).
+  void DropRefusedEdit(bool explorer) {
+    if (explorer) {
+      m_explorer.reset();
+    } else {
+      PLATFORM::ScriptedPrompt drop;
+      drop.Answer(IDNO);
+      Frame()->ShowInstanceProperties(nullptr);
+    }
+  }
+
   std::unique_ptr<DlgIFCExplore> m_explorer;
 };
 
@@ -1892,13 +1903,7 @@ TEST_F(GroupCommands, AppliedValuesOfEitherGridKeepTheRulesOfTheirTypesAndGlobal
       EXPECT_EQ(UndoPosition(), position);
       // The refused edit is dropped before the next (the pane's edit waits on as typed until then); the model is
       // as modified as before it.
-      if (explorer) {
-        m_explorer.reset();
-      } else {
-        PLATFORM::ScriptedPrompt drop;
-        drop.Answer(IDNO);
-        Frame()->ShowInstanceProperties(nullptr);
-      }
+      DropRefusedEdit(explorer);
       EXPECT_EQ(m_doc->IsModified(), modified);
     }
     wxWindow* window = WindowOf(explorer);
@@ -1976,13 +1981,7 @@ TEST_F(GroupCommands, TheGlobalIdsOfOneApplyAreCheckedAgainstEachOtherInEitherGr
     EXPECT_EQ(two[0].second->GetStr(L"GlobalId"), first);
     EXPECT_EQ(two[1].second->GetStr(L"GlobalId"), second);
     EXPECT_EQ(UndoPosition(), position);
-    if (explorer) {
-      m_explorer.reset();
-    } else {
-      PLATFORM::ScriptedPrompt drop;
-      drop.Answer(IDNO);
-      Frame()->ShowInstanceProperties(nullptr);
-    }
+    DropRefusedEdit(explorer);
     EXPECT_EQ(m_doc->IsModified(), modified);
 
     // The two swap theirs: written, one undo step.
